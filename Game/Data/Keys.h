@@ -1126,4 +1126,11 @@ constexpr const char* kProposalJoiningCaptionKey = "bloc.proposal.join.caption";
 constexpr const char* kProposalLeavingCaptionKey = "bloc.proposal.leave.caption";
 constexpr const char* kProposalSignPrefix = "-";
 
+// Preference keys of the sound settings (floats): the master volume and the music volume; and the
+// error of a playlist name the audio package does not know.
+constexpr const char* kMasterVolumePreference = "Sound.MasterVolume";
+constexpr const char* kMusicVolumePreference = "Sound.MusicVolume";
+constexpr const char* kUnknownPlaylistPrefix = "FloatSettings: the audio package has no playlist \"";
+constexpr const char* kUnknownPlaylistSuffix = "\"";
+
 } // namespace Game::Keys

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
@@ -84,6 +85,10 @@ void DebtModule::Repay(int32_t amount)
         return;
     SetValue(GetValue() - amount);
     treasury->SetValue(treasury->GetValue() - amount);
+    GameSession* session = GameSession::GetCurrent();
+    FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr;
+    if (owner != nullptr && owner->IsPlayer() && VantoEngine::IsAlive(settings))
+        settings->PlaySound(settings->GetPaymentSound());
 }
 
 void DebtModule::WriteBinary(BinaryWriter& writer)

@@ -1,5 +1,6 @@
 #include "Game/UI/ScreenHooks.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -116,6 +117,26 @@ void HideWarWindow()
 {
     if (WarWindow* window = WarWindow::Find(true))
         window->Hide();
+}
+
+FloatSettings* SessionSounds()
+{
+    GameSession* session = GameSession::GetCurrent();
+    FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr;
+    return VantoEngine::IsAlive(settings) ? settings : nullptr;
+}
+
+void PlayWarMusic()
+{
+    if (FloatSettings* settings = SessionSounds())
+        settings->PlayThirdPlaylist();
+}
+
+// The game's music again once the player's last front closed, unless the war window holds the war's.
+void PlayGameMusic()
+{
+    if (FloatSettings* settings = SessionSounds(); settings != nullptr && settings->IsNormalMusicAllowed())
+        settings->PlaySecondPlaylist();
 }
 
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
@@ -250,6 +271,10 @@ void InstallWars()
         if (window != nullptr && window->GetLink() == front)
             window->RefreshContent();
     };
+    // The player's war events play the war's music; the end of its last front the game's again.
+    hooks.playWarPlaylist = &PlayWarMusic;
+    hooks.startWarMusic = &PlayWarMusic;
+    hooks.startGameMusic = &PlayGameMusic;
 }
 
 void InstallBlocsCouncilItems()
@@ -395,6 +420,9 @@ void Clear()
     hooks.closeFrontScreen = nullptr;
     WarModuleHost::Screens.setMarker = nullptr;
     hooks.refreshFrontScreen = nullptr;
+    hooks.playWarPlaylist = nullptr;
+    hooks.startWarMusic = nullptr;
+    hooks.startGameMusic = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     BlocManager::Screens.showProposalPanel = nullptr;

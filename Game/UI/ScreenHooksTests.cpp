@@ -14,6 +14,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace screenhookstests
@@ -66,6 +67,32 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_EQ(nullptr, Game::ScenarioEventManager::Screens.showEvent);
     EXPECT_EQ(nullptr, Game::EventReport::Screens.refreshPanel);
 }
+// The player's war events play the war's playlist once; the end of its last front gives the game's
+// back, but not while the war window holds the war's.
+TEST_F(ScreenHooksTest, TheWarsMusicHooksSwitchThePlaylistsAndTheGamesWaitsForTheWarWindow)
+{
+    StartHud();
+    soundtestsupport::SoundRig sounds;
+    Game::FloatSettings* settings = sounds.Wake();
+    m_Session->SetFloatSettings(settings);
+    Game::WarScreens& hooks = Game::WarManager::Screens;
+    ASSERT_NE(nullptr, hooks.playWarPlaylist);
+    hooks.playWarPlaylist();
+    EXPECT_EQ(soundtestsupport::kWarPlaylist, sounds.CurrentPlaylist());
+    hooks.startWarMusic();
+    EXPECT_EQ(soundtestsupport::kWarPlaylist, sounds.CurrentPlaylist());
+    settings->SetNormalMusicAllowed(false);
+    hooks.startGameMusic();
+    EXPECT_EQ(soundtestsupport::kWarPlaylist, sounds.CurrentPlaylist()) << "the war window holds the war's";
+    settings->SetNormalMusicAllowed(true);
+    hooks.startGameMusic();
+    EXPECT_EQ(soundtestsupport::kGamePlaylist, sounds.CurrentPlaylist());
+    m_Session->SetFloatSettings(nullptr);
+    m_Hud.Destroy();
+    EXPECT_EQ(nullptr, hooks.startGameMusic) << "the hooks go with the registry";
+    soundtestsupport::ForgetVolumes();
+}
+
 TEST_F(ScreenHooksTest, ABlocProposalIsAChoiceOnThePopupAndTheTappedAnswerReachesTheBlocs)
 {
     StartHud();

@@ -1671,15 +1671,17 @@ struct SceneWriter
     }
 
     // Whether a value of the description stands for a reference: {"gameObject": NAME, ...},
-    // {"textAsset": NAME}, {"texture": NAME} or {"builtinResource": NAME, "class": CLASS}.
+    // {"textAsset": NAME}, {"texture": NAME}, {"audioClip": NAME} or {"builtinResource": NAME, "class": CLASS}.
     static bool IsReferenceDescription(const rapidjson::Value& value)
     {
         if (!value.IsObject())
             return false;
         const auto gameObject = value.FindMember("gameObject");
         const auto textAsset = value.FindMember("textAsset");
+        const auto audioClip = value.FindMember("audioClip");
         return (gameObject != value.MemberEnd() && gameObject->value.IsString()) ||
-               (textAsset != value.MemberEnd() && textAsset->value.IsString()) || IsTextureReference(value) ||
+               (textAsset != value.MemberEnd() && textAsset->value.IsString()) ||
+               (audioClip != value.MemberEnd() && audioClip->value.IsString()) || IsTextureReference(value) ||
                IsBuiltinResourceReference(value);
     }
 
@@ -1691,8 +1693,8 @@ struct SceneWriter
     }
 
     // The instance of what a reference names: {"gameObject": NAME}, {"gameObject": NAME,
-    // "component": "Transform" | a script of that object}, {"textAsset": NAME}, {"texture": NAME} (one of the
-    // description's textures) or {"builtinResource": NAME,
+    // "component": "Transform" | a script of that object}, {"textAsset": NAME}, {"texture": NAME} or
+    // {"audioClip": NAME} (one of the description's textures or clips) or {"builtinResource": NAME,
     // "class": CLASS} (an object of the built-in resources, such as the default font "Arial.ttf").
     bool ResolveReference(const rapidjson::Value& value, int32_t& instanceID, std::string& error) const
     {
@@ -1709,6 +1711,21 @@ struct SceneWriter
             if (named == textAssets.end())
             {
                 error = std::string("names no text asset \"") + asset->value.GetString() + "\"";
+                return false;
+            }
+            instanceID = named->second;
+            return true;
+        }
+        const auto clip = value.IsObject() ? value.FindMember("audioClip") : value.MemberEnd();
+        if (clip != value.MemberEnd() && clip->value.IsString())
+        {
+            // A live scene plays no sound: it makes no clips, and a field naming one reads as none there.
+            if (!drawing)
+                return true;
+            const auto named = audioClips.find(clip->value.GetString());
+            if (named == audioClips.end())
+            {
+                error = std::string("names no audio clip \"") + clip->value.GetString() + "\"";
                 return false;
             }
             instanceID = named->second;

@@ -11,8 +11,9 @@
 // The description's scene made in the running engine instead of written, so that tests and benchmarks
 // play a description in process: the game objects with their names, transforms and script components
 // (their fields set as BundleWriter::Write sets them) and the text assets they name; cameras, lights,
-// the other drawing components, audio sources and the scene builders' screens are left out. Made asleep;
-// Activate wakes them as a scene load wakes what it read. Destroying it destroys what it made.
+// the other drawing components, audio sources and clips (a field naming a clip reads as none) and the
+// scene builders' screens are left out. Made asleep; Activate wakes them as a scene load wakes what it
+// read. Destroying it destroys what it made.
 class LiveScene
 {
 public:

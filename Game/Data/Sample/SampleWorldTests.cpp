@@ -169,6 +169,9 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("a new game of scenario")) << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("refused")) << played.out;
+    // The sound settings know every playlist they name, and the package is ready when they play.
+    EXPECT_EQ(std::string::npos, played.out.find("FloatSettings:")) << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("AudioPackage:")) << played.out;
     // The map, copied by the scene flow once the session has its world index, gives every province a
     // view with its label and its neighbours.
     EXPECT_EQ(std::string::npos, played.out.find("has no province view")) << played.out;
@@ -239,6 +242,19 @@ TEST_F(SampleWorldTest, AListOfReferencesNamingNoObjectIsRefusedByTheDataTool)
     EXPECT_NE(std::string::npos,
               written.err.find("field \"scenarioPrefabs\" of script Game.GameSession names no game object \"Nowhere\""))
         << written.err;
+}
+
+TEST_F(SampleWorldTest, AScriptFieldNamingNoAudioClipIsRefusedByTheDataTool)
+{
+    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+    const std::string named = "{\"audioClip\": \"Tick\"}";
+    const size_t reference = description.find(named);
+    ASSERT_NE(std::string::npos, reference);
+    description.replace(reference, named.size(), "{\"audioClip\": \"Silence\"}");
+    const SampleRun written = Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                   WriteDescription(description), m_Folder.GetPath() + "/bundle"});
+    EXPECT_NE(0, written.exitCode);
+    EXPECT_NE(std::string::npos, written.err.find("names no audio clip \"Silence\"")) << written.err;
 }
 
 TEST_F(SampleWorldTest, ASceneFlowNamingASceneTheBuildLacksIsRefusedByTheDataTool)

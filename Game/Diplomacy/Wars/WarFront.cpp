@@ -1600,12 +1600,16 @@ void WarFront::Close()
 
 bool WarFront::PlayerFightsOn() const
 {
-    Nation* player = FrontPlayerMember(GetPlayerSide());
-    if (player == nullptr)
+    return FightsAnOpenFront(FrontPlayerMember(GetPlayerSide()));
+}
+
+bool WarFront::FightsAnOpenFront(Nation* nation)
+{
+    if (nation == nullptr)
         return false;
-    for (const War* playerWar : player->GetWars())
+    for (const War* war : nation->GetWars())
     {
-        const WarFront* front = playerWar->GetLink();
+        const WarFront* front = war->GetLink();
         if (front != nullptr && front->GetState() != FrontState::Closed)
             return true;
     }

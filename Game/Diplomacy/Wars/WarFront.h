@@ -306,6 +306,8 @@ public:
     FrontSide* GetPlayerSide() const;
     // Some war of the player's nation (found on this front) still has a front that is not closed.
     bool PlayerFightsOn() const;
+    // Some war of the nation has a front that is not closed.
+    static bool FightsAnOpenFront(Nation* nation);
     // Rebellion wars: the rebels' action counts its cooldown down a day and is sized from the owner;
     // the rescale alone sizes it without a day passing.
     void TickRebelAction();

@@ -22,6 +22,7 @@
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
@@ -94,8 +95,8 @@
 //   ApplyScenarioChange: display and ladder registration (as above), debug options (206).
 //   StartPlay 3 and 13 display and ladder (as above), 7
 //     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (no operation of
-//     ArmyModule is named for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
-//   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
+//     ArmyModule is named for it), 15 panel entries (as above), 23 the sound selection (FloatSettings).
+//   PrepareForScene: the restored music volume and the sound selection (FloatSettings).
 //   OnApplicationPause (autosave on touch devices, which this build never is).
 
 namespace Game
@@ -909,6 +910,14 @@ void GameSession::StartPlay(bool loaded)
     // 19.
     if (camera != nullptr && capital != nullptr)
         camera->MoveTo(capital->GetAnchorPosition());
+    // 20. The game's music; a loaded game whose player fights keeps the war's its fronts started.
+    if (VantoEngine::IsAlive(m_FloatSettings))
+    {
+        if (WarFront::FightsAnOpenFront(m_PlayerNation))
+            m_FloatSettings->PlayThirdPlaylist();
+        else
+            m_FloatSettings->PlaySecondPlaylist();
+    }
     // 21. A loaded game keeps the order it was saved with: sorted again on today's values, it would go on
     // from another ranking than the saved game did.
     if (m_WorldRegistry != nullptr && !loaded)
@@ -942,6 +951,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     {
     case 0:
         m_GameState = kStateMenu;
+        StartCoroutine(WaitForSettingsRoutine());
         break;
     case 1:
     {
@@ -998,6 +1008,14 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     default:
         break;
     }
+}
+
+scriptrt::Enumerator GameSession::WaitForSettingsRoutine()
+{
+    // The menu's music once the settings have made the package's objects (never, without settings).
+    while (!VantoEngine::IsAlive(m_FloatSettings) || !m_FloatSettings->IsReady())
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    m_FloatSettings->PlayFirstPlaylist();
 }
 
 scriptrt::Enumerator GameSession::RefreshMapModeRoutine()

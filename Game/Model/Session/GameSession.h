@@ -313,6 +313,7 @@ public:
     scriptrt::Enumerator StartUp();
     // Half a second of real time after a game scene's preparation (the map has drawn its first frames),
     // the map painted again in its mode.
+    scriptrt::Enumerator WaitForSettingsRoutine();
     scriptrt::Enumerator RefreshMapModeRoutine();
     static constexpr float kMapModeRefreshSeconds = 0.5f;
     // How long into play the map camera selects the player's capital.

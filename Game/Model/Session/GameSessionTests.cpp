@@ -6,6 +6,7 @@
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Packages/TextMesh/MeshFontAsset.h"
 #include "Packages/TextMesh/MeshFontSet.h"
 #include "Runtime/TextRendering/TextLayoutTestSupport.h"
@@ -424,6 +425,26 @@ TEST_F(GameSessionTest,
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ("GameSession \"Session\": floatSettingsPrefab: the prefab has no FloatSettings", lines[lines.size() - 2]);
     VantoEngine::Object::DestroyImmediate(session->floatSettingsPrefab);
+}
+
+// The menu's playlist once the settings have made the package's objects (the title waits for them),
+// the game's at the start of play.
+TEST_F(GameSessionTest, TheMenusPlaylistStartsOnceTheSettingsAreReadyAndTheGamesWithThePlay)
+{
+    GameSession* session = StartSession();
+    soundtestsupport::SoundRig sounds;
+    session->PrepareForScene(0, nullptr, nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ("(none)", sounds.CurrentPlaylist()) << "no settings yet";
+    session->SetFloatSettings(sounds.Wake());
+    Frame();
+    EXPECT_EQ(soundtestsupport::kMenuPlaylist, sounds.CurrentPlaylist());
+    session->SetPlayerNation(MakeNation("Player"));
+    session->StartPlay(false);
+    EXPECT_EQ(soundtestsupport::kGamePlaylist, sounds.CurrentPlaylist());
+    session->SetFloatSettings(nullptr);
+    soundtestsupport::ForgetVolumes();
 }
 
 TEST_F(GameSessionTest, StartUpWaitsForTheSceneFlow)

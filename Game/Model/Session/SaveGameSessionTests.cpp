@@ -12,6 +12,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/NationScriptModule.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 
 namespace gamesessiontests
 {
@@ -2263,5 +2264,37 @@ TEST_F(GoalSessionTest, TheScriptGoalConditionAnswersFromTheSet)
     EXPECT_TRUE(Game::NationScriptModule::IsGoalReached(StringNew("first"), true));
     EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("first"), false));
     EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("unknown"), true));
+}
+// The start of a loaded game plays the game's music, unless the player fights: then the war's that its
+// loaded fronts started stays.
+TEST_F(SaveGameSessionTest, ALoadedGameAtWarKeepsTheWarsPlaylistAndOneAtPeacePlaysTheGames)
+{
+    m_WithRebellions = true; // the scenario's war manager comes with them
+    GameSession* session = PlayNewGame(1);
+    Game::WarManager* wars = session->GetWarManager();
+    ASSERT_NE(nullptr, wars);
+    wars->alwaysAllowWar = true;
+    soundtestsupport::SoundRig sounds;
+    session->SetFloatSettings(sounds.Wake());
+    const std::vector<uint8_t> atPeace = SessionTestSave(*session);
+    Game::War* war =
+        wars->StartWar(session->GetPlayerNation(), session->GetWorldRegistry()->GetNationByIndex(3), false, true);
+    ASSERT_NE(nullptr, war);
+    war->CreateLink(1)->Start();
+    PlayDays(2);
+    const std::vector<uint8_t> atWar = SessionTestSave(*session);
+    session->SetGameState(GameSession::kStatePlaying); // the game menu's load
+    for (const bool fighting : {true, false})
+    {
+        session->GetFloatSettings()->PlayFirstPlaylist();
+        {
+            LogCapture quiet;
+            ASSERT_EQ("", SessionTestLoad(*session, fighting ? atWar : atPeace));
+        }
+        EXPECT_EQ(fighting ? soundtestsupport::kWarPlaylist : soundtestsupport::kGamePlaylist, sounds.CurrentPlaylist())
+            << fighting;
+    }
+    session->SetFloatSettings(nullptr);
+    soundtestsupport::ForgetVolumes();
 }
 } // namespace gamesessiontests

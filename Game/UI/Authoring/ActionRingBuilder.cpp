@@ -6,7 +6,6 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/ActionMenuWindow.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/BlocProposalAction.h"
 #include "Game/UI/Diplomacy/BlocProposalWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
@@ -98,7 +97,6 @@ VantoEngine::GameObject* SideColumn(const char* name, VantoEngine::Transform* pa
 void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<ActionMenuWindow>("ActionMenu", hudCanvas);
-    window->get_gameObject()->AddComponent<ActionSoundSet>();
     // The root stays shown: the rings under it run every frame and hide their own buttons.
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);

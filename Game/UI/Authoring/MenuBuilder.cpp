@@ -1,5 +1,7 @@
 #include "Game/UI/Authoring/MenuBuilder.h"
 
+#include <string>
+
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/SaveLoadBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -34,6 +36,7 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/StandaloneInputModule.h"
 #include "UILibrary/Graphics/Image.h"
@@ -144,6 +147,25 @@ VantoEngine::GameObject* EventSystemObject()
     return events;
 }
 
+// A slider of 0 to 1 in its row of the options window, its caption at its right.
+VantoEngine::UI::Slider* VolumeSlider(VantoEngine::Transform* panel, int32_t row, const char* name,
+                                      const char* captionKey, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect rect = Theme::OptionsVolumeSliderRect(row);
+    VantoEngine::UI::Text* caption = KeyedCaption(
+        panel, {rect.get_xMax() + 12.0f, rect.get_y(), Theme::kOptionsCaptionWidth, rect.get_height()}, captionKey);
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    caption->get_gameObject()->set_name(scriptrt::StringNew((std::string(name) + "Caption").c_str()));
+    VantoEngine::GameObject* made = VantoEngine::UI::ControlFactory::CreateSlider(FactoryResources(sprite));
+    made->set_name(scriptrt::StringNew(name));
+    made->get_transform()->SetParent(panel, false);
+    Place(made, rect);
+    auto* slider = made->GetComponent<VantoEngine::UI::Slider>();
+    slider->set_minimum(0.0f);
+    slider->set_maximum(1.0f);
+    slider->Set(1.0f, false);
+    return slider;
+}
 } // namespace
 
 OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
@@ -166,6 +188,10 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     options->tutorialOption = toggle->get_gameObject()->AddComponent<TutorialOptionToggle>();
     options->tutorialOption->toggle = toggle;
     Bind(toggle->onChange, options->tutorialOption, "OnToggleChanged");
+    options->masterVolumeSlider = VolumeSlider(panel, 0, "MasterVolume", "menu.masterVolume", sprite);
+    BindWithArgument(options->masterVolumeSlider->get_valueChanged(), options, "OnMasterVolume");
+    options->musicVolumeSlider = VolumeSlider(panel, 1, "MusicVolume", "menu.musicVolume", sprite);
+    BindWithArgument(options->musicVolumeSlider->get_valueChanged(), options, "OnMusicVolume");
     MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
                "Close", "menu.close");
     // The language can change after the first launch, on the title only: the change reloads the texts by

@@ -123,6 +123,15 @@ constexpr VantoEngine::Rect OptionsLanguageDropdownRect()
 {
     return {16.0f, kOptionsToggleY - 24.0f - kOptionsDropdownHeight, kOptionsDropdownWidth, kOptionsDropdownHeight};
 }
+// The master and music volume sliders under the language choice, each with its caption at its right.
+constexpr float kOptionsSliderHeight = 28.0f;
+constexpr float kOptionsSliderGap = 16.0f;
+constexpr VantoEngine::Rect OptionsVolumeSliderRect(int32_t row)
+{
+    const float top = kOptionsToggleY - 24.0f - kOptionsDropdownHeight - 24.0f - kOptionsSliderHeight;
+    return {16.0f, top - static_cast<float>(row) * (kOptionsSliderHeight + kOptionsSliderGap), kOptionsDropdownWidth,
+            kOptionsSliderHeight};
+}
 
 // The hover tooltip window: its label's rectangle (the text is centred in it), the background's
 // border, and the fade.

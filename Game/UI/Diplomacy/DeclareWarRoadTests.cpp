@@ -16,7 +16,6 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/BlocProposalAction.h"
 #include "Game/UI/Diplomacy/BlocProposalWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
@@ -26,6 +25,7 @@
 #include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -93,6 +93,8 @@ protected:
 TEST_F(DeclareWarRoadTest, TheRingsWarButtonOpensTheWindowAndConfirmStartsTheWarOnceAndClosesBoth)
 {
     StartWithFocus();
+    soundtestsupport::SoundRig sounds;
+    session->SetFloatSettings(sounds.Wake());
     if (Game::IntValueModule* points = Game::IntValueModule::Of(N(1)->GetPrimaryModule()))
         points->SetValue(50);
     ASSERT_NE(nullptr, Game::MapModeController::GetCurrent()) << "the world's map modes";
@@ -139,10 +141,13 @@ TEST_F(DeclareWarRoadTest, TheRingsWarButtonOpensTheWindowAndConfirmStartsTheWar
     EXPECT_EQ(warmonger + cost, Warmonger(N(1))) << "the declaration paid once";
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(NationRing()->IsOpen());
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kDeclare)) << "the declaration's sound";
     // A second confirm (a double tap reaching the handler) declares nothing more.
     window->OnConfirm();
     EXPECT_EQ(1u, wars->GetWars().size());
     EXPECT_EQ(warmonger + cost, Warmonger(N(1)));
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kDeclare)) << "and no second";
+    session->SetFloatSettings(nullptr);
 }
 
 // The window over previews the war manager makes, the player's action points set around a need of 6:
@@ -353,16 +358,16 @@ TEST_F(DeclareWarRoadTest, TheProposalDialogShowsTheTermsAndAcceptsOnlyAnAccepta
 TEST_F(DeclareWarRoadTest, ALockedButtonIsGreyDeniesTheClickAndActsOnNothing)
 {
     StartWithFocus();
-    Game::ActionSoundSet* sounds = Game::ActionSoundSet::GetCurrent();
-    ASSERT_NE(nullptr, sounds);
+    soundtestsupport::SoundRig sounds;
+    session->SetFloatSettings(sounds.Wake());
     Reopen();
-    EXPECT_EQ(Game::ActionSound::Open, sounds->GetLastSound()) << "the ring's open sound";
+    EXPECT_EQ(soundtestsupport::kOpen, sounds.LastPlayed()) << "the ring's open sound";
     Game::DeclareWarAction* war = WarButton();
     war->SetLocked(true);
     m_Driver->Frames(2);
     EXPECT_EQ(VantoEngine::Color::get_grey(), war->target->get_targetGraphic()->get_color());
     m_Driver->Tap(war->get_gameObject());
-    EXPECT_EQ(Game::ActionSound::Denied, sounds->GetLastSound());
+    EXPECT_EQ(soundtestsupport::kDenied, sounds.LastPlayed());
     EXPECT_FALSE(Window()->IsShown()) << "a locked button acts on nothing";
     EXPECT_TRUE(NationRing()->IsOpen()) << "it returns before the ring closes";
 
@@ -370,7 +375,7 @@ TEST_F(DeclareWarRoadTest, ALockedButtonIsGreyDeniesTheClickAndActsOnNothing)
     m_Driver->Frames(2);
     EXPECT_EQ(VantoEngine::Color::get_white(), war->target->get_targetGraphic()->get_color());
     m_Driver->Tap(war->get_gameObject());
-    EXPECT_EQ(Game::ActionSound::Confirm, sounds->GetLastSound());
+    EXPECT_EQ(soundtestsupport::kConfirm, sounds.LastPlayed());
     EXPECT_TRUE(Window()->IsShown());
 
     // Closing a closed ring plays no hide on its buttons: a button shown by hand stays.
@@ -378,5 +383,6 @@ TEST_F(DeclareWarRoadTest, ALockedButtonIsGreyDeniesTheClickAndActsOnNothing)
     war->get_gameObject()->SetActive(true);
     NationRing()->HideAll();
     EXPECT_TRUE(war->get_gameObject()->get_activeSelf());
+    session->SetFloatSettings(nullptr);
 }
 } // namespace declarewarroadtests

@@ -1,8 +1,8 @@
 #include "Game/UI/Diplomacy/MapActionButton.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Packages/WidgetKit/KitTween.h"
@@ -64,10 +64,10 @@ bool MapActionButton::FillTooltip()
 
 void MapActionButton::PlayClickSound()
 {
-    if (settings == nullptr)
-        settings = ActionSoundSet::GetCurrent();
+    if (!VantoEngine::IsAlive(settings))
+        settings = GetSettings();
     if (settings != nullptr)
-        settings->Play(IsUsable() ? ActionSound::Confirm : ActionSound::Denied);
+        settings->PlaySound(IsUsable() ? settings->GetConfirmSound() : settings->GetDeniedSound());
 }
 
 void MapActionButton::CloseMenu()

@@ -21,7 +21,7 @@ class KitTween;
 
 namespace Game
 {
-class ActionSoundSet;
+class FloatSettings;
 class MapActionMenu;
 class Nation;
 class ProvinceView;
@@ -36,7 +36,7 @@ public:
     // State.
     MapActionMenu* menu = nullptr;
     bool visible = true;
-    ActionSoundSet* settings = nullptr;
+    FloatSettings* settings = nullptr;
     bool enabled = true;
     WidgetKit::KitTween* tween = nullptr;
     bool hiding = false;
@@ -63,6 +63,8 @@ public:
     virtual void AddTooltipLines() {}
     // The title line and the condition lines.
     bool FillTooltip() override;
+    // A click plays the confirm or the denied sound (PlayClickSound).
+    bool PlaysItsOwnClickSound() const override { return true; }
     void PlayClickSound();
     // The shown ring's HideAll (nothing outside a ring).
     void CloseMenu();

@@ -1,12 +1,13 @@
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/MapActionButton.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -29,11 +30,6 @@ void Forget(scriptrt::List<MapActionMenu*>* menus, const MapActionMenu* menu)
             RemoveListItemAt(*menus, i);
 }
 
-ActionSoundSet* SessionSounds()
-{
-    GameSession* session = GameSession::GetCurrent();
-    return session != nullptr ? ActionSoundSet::GetCurrent() : nullptr;
-}
 } // namespace
 
 bool MapActionMenu::IsMapModeAllowed()
@@ -66,10 +62,10 @@ void MapActionMenu::OpenAt(float x, float y, float z)
         else
             button->get_gameObject()->SetActive(false);
     }
-    if (settings == nullptr)
-        settings = SessionSounds();
+    if (!VantoEngine::IsAlive(settings))
+        settings = NationComponent::GetSettings();
     if (settings != nullptr)
-        settings->Play(ActionSound::Open);
+        settings->PlaySound(settings->GetOpenSound());
 }
 
 void MapActionMenu::Layout(float frameTime)

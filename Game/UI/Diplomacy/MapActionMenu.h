@@ -15,7 +15,7 @@ class AnimationCurve;
 
 namespace Game
 {
-class ActionSoundSet;
+class FloatSettings;
 class MapActionButton;
 
 class MapActionMenu : public VantoEngine::NovaBehaviour
@@ -32,7 +32,7 @@ public:
     bool closed = true;
     scriptrt::List<MapActionButton*>* buttons = nullptr;
     float radiusScale = 1.0f;
-    ActionSoundSet* settings = nullptr;
+    FloatSettings* settings = nullptr;
 
     // Nothing outside map modes 1 to 6; else the ring placed at the point, its buttons refreshed and
     // shown or deactivated by their visible flag, and the open sound played.

@@ -8,11 +8,12 @@
 
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace mapactionringclicktests
@@ -119,20 +120,20 @@ TEST_F(MapActionRingClickTest, ARightTapOnAForeignProvinceOpensTheRingThereAndAL
 TEST_F(MapActionRingClickTest, ATapPressedAndReleasedWithinAFrameOnARingButtonClicksItAndLeavesTheMapAlone)
 {
     Build();
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
     OpenRingOnProvince();
     ASSERT_TRUE(Ring()->IsOpen());
+    ASSERT_EQ(soundtestsupport::kOpen, sounds.LastPlayed());
     Game::DeclareWarAction* war = WarButton();
     war->SetLocked(true);
     m_Driver->Frames(2);
-    Game::ActionSoundSet* sounds = Game::ActionSoundSet::GetCurrent();
-    ASSERT_NE(nullptr, sounds);
-    ASSERT_EQ(Game::ActionSound::Open, sounds->GetLastSound());
 
     const Vector2 button = ScreenDriver::ScreenCentre(war->get_gameObject());
     m_Driver->PressAt(button);
     m_Driver->ReleaseAt(button);
     m_Driver->Frames(2);
-    EXPECT_EQ(Game::ActionSound::Denied, sounds->GetLastSound()) << "the click reached the button";
+    EXPECT_EQ(soundtestsupport::kDenied, sounds.LastPlayed()) << "the click reached the button";
     EXPECT_TRUE(Ring()->IsOpen()) << "no map click closed the ring";
     EXPECT_EQ(0, s_LeftClicks);
     EXPECT_TRUE(s_Declarations.empty());
@@ -144,5 +145,28 @@ TEST_F(MapActionRingClickTest, ATapPressedAndReleasedWithinAFrameOnARingButtonCl
     m_Driver->Frames(2);
     EXPECT_FALSE(Ring()->IsOpen());
     EXPECT_EQ(1, s_LeftClicks);
+    m_Session->SetFloatSettings(nullptr);
+}
+// With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category
+// tab clicks once, while a ring button plays only its own confirm sound, never the click as well.
+class MapActionRingSoundTest : public soundtestsupport::WithSounds<MapActionRingClickTest>
+{
+};
+
+TEST_F(MapActionRingSoundTest, ARingButtonPlaysItsConfirmWithoutTheClickAndATabClicksOnce)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    m_Driver->Tap(WarButton()->get_gameObject());
+    ASSERT_EQ(1u, s_Declarations.size()) << "the tap reached the war button";
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kConfirm));
+    EXPECT_EQ(0, m_Rig->Plays(soundtestsupport::kClick)) << "no click beside the ring's own sound";
+
+    VantoEngine::Transform* tab =
+        m_Hud.categoryMenu->get_transform()->Find(scriptrt::StringNew("Tabs/category.nation"));
+    ASSERT_NE(nullptr, tab);
+    m_Driver->Tap(tab->get_gameObject());
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kClick)) << "the tab's click";
 }
 } // namespace mapactionringclicktests

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/Actions/WarAction.h"
@@ -163,6 +164,8 @@ void WarActionRow::OnConfirmRun()
 {
     if (!HasLiveAction())
         return;
+    if (FloatSettings* settings = GetSettings())
+        settings->PlaySound(settings->GetConfirmSound());
     action->TryExecute();
 }
 

@@ -1,5 +1,6 @@
 #include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -9,9 +10,9 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Stages/NationStageTable.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/NationStock.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -166,8 +167,8 @@ void WarDeclarationWindow::OnConfirm()
             attacker = nullptr;
             defender = nullptr;
             war = nullptr;
-            if (ActionSoundSet* sounds = ActionSoundSet::GetCurrent())
-                sounds->Play(ActionSound::Declaration);
+            if (FloatSettings* settings = NationComponent::GetSettings())
+                settings->PlaySound(settings->GetDeclarationSound());
         }
     }
     GameWindowBase::Hide();

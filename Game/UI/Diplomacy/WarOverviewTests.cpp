@@ -26,6 +26,7 @@
 #include "Game/UI/Diplomacy/WarSideCard.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/WarEffort/WarEffortWindow.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -562,6 +563,8 @@ TEST_F(WarOverviewTest, AConfirmationAnsweredAfterItsWarEndedStartsNothing)
 TEST_F(WarOverviewTest, TheWholeRoadRunsAnActionFromTheCardAndClosesItsResult)
 {
     StartWorld();
+    soundtestsupport::SoundRig sounds;
+    Game::GameSession::GetCurrent()->SetFloatSettings(sounds.Wake());
     War* war = FightingWar();
     PlayerArmy()->SetUnitCount(12);
     OpenOverview();
@@ -569,8 +572,10 @@ TEST_F(WarOverviewTest, TheWholeRoadRunsAnActionFromTheCardAndClosesItsResult)
     ASSERT_TRUE(m_Driver->RunUntil([&] { return m_Driver->Find(run.c_str()) != nullptr; }, 10, "the war card's row"));
     m_Driver->Tap(run.c_str());
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 10, "the confirmation shown"));
+    EXPECT_EQ(0, sounds.Plays(soundtestsupport::kConfirm)) << "not before the answer";
     m_Driver->Tap(kPopupFirst);
     ASSERT_NE(nullptr, PlayerArmy()->GetPendingAction());
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kConfirm)) << "the confirmation's sound, once";
     for (int day = 0; day < 10 && PlayerArmy()->GetPendingAction() != nullptr; ++day)
         PlayerArmy()->OnDay();
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
@@ -580,6 +585,7 @@ TEST_F(WarOverviewTest, TheWholeRoadRunsAnActionFromTheCardAndClosesItsResult)
     EXPECT_FALSE(Result()->IsShown());
     EXPECT_EQ(7, PlayerArmy()->GetPoints()) << "paid once";
     EXPECT_NE(nullptr, Overview()->FindCard(war));
+    Game::GameSession::GetCurrent()->SetFloatSettings(nullptr);
 }
 
 TEST_F(WarOverviewTest, AConfirmationWithPointsShortPaysNothing)

@@ -59,6 +59,11 @@ GameClock& RequireClock()
 }
 } // namespace
 
+void GameWindowBase::EquipControls()
+{
+    NationComponent::EquipSoundControls(get_gameObject());
+}
+
 void GameWindowBase::Wake()
 {
     if (items == nullptr)

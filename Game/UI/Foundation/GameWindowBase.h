@@ -78,7 +78,7 @@ public:
     // Overridable, in slot order; an override of Wake and OnDestroy calls the base.
     virtual void RegisterWithPanelManager() {}
     virtual void Wake();
-    virtual void EquipControls() {}
+    virtual void EquipControls();
     virtual void PrepareWake() {}
     virtual bool SortsByOrderOnly() { return false; }
     virtual void OnDestroy();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
@@ -36,6 +37,7 @@ void NationComponent::SetUp()
     TextTable* table = TextTable::GetInstance();
     tooltipText = VantoEngine::IsAlive(table) && !IsNullOrEmpty(tooltipKey) ? table->Get(tooltipKey) : tooltipKey;
     ApplySessionFont(get_transform(), false);
+    EquipSoundControls(get_gameObject());
     // Adding a filter to an object that already carries one would stack filters at every re-run.
     MapModeFilter* existing = get_gameObject()->GetComponent<MapModeFilter>();
     mapModeFilter = VantoEngine::IsAlive(existing) ? existing : get_gameObject()->AddComponent<MapModeFilter>();
@@ -168,6 +170,22 @@ ShownNationInfo* NationComponent::GetSelectedNation()
 TooltipPanel* NationComponent::GetTooltipPanel()
 {
     return TooltipPanel::GetInstance();
+}
+
+FloatSettings* NationComponent::GetSettings()
+{
+    GameSession* session = GameSession::GetCurrent();
+    FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr;
+    return VantoEngine::IsAlive(settings) ? settings : nullptr;
+}
+
+void NationComponent::EquipSoundControls(VantoEngine::GameObject* root)
+{
+    if (GetSettings() == nullptr)
+        return;
+    FloatSettings::AddClickSoundsA(root);
+    FloatSettings::AddClickSoundsB(root);
+    FloatSettings::AddClickSoundsC(root);
 }
 
 bool NationComponent::AreTooltipsEnabled()

@@ -24,6 +24,7 @@ class Text;
 
 namespace Game
 {
+class FloatSettings;
 class GameSession;
 class MapModeFilter;
 class ShownNationInfo;
@@ -68,6 +69,9 @@ public:
     virtual void Prepare() {}
     // True when the subclass filled the tooltip panel itself (the base text is then skipped).
     virtual bool FillTooltip() { return false; }
+    // Whether the component plays its control's click sound itself: then the settings give the control
+    // no click of theirs (it would sound twice).
+    virtual bool PlaysItsOwnClickSound() const { return false; }
     virtual VantoEngine::Vector3 GetTooltipPosition();
     virtual void HandlePointerEnter();
     virtual void UpdateTooltipTimer();
@@ -99,6 +103,10 @@ public:
     // The session's shown-nation reader.
     static ShownNationInfo* GetSelectedNation();
     static TooltipPanel* GetTooltipPanel();
+    // The session's sound settings; none without a session or settings.
+    static FloatSettings* GetSettings();
+    // With the session's settings, the buttons, sliders and toggles below the object get their sounds.
+    static void EquipSoundControls(VantoEngine::GameObject* root);
     // True without touch input; with it, the touch-tooltip option of the display settings.
     static bool AreTooltipsEnabled();
     // The session's fonts for every text of the subtree (UI texts unless meshTextOnly, then mesh texts);

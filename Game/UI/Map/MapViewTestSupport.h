@@ -101,6 +101,9 @@ protected:
     // With `hud` the HUD too (its event system decides what is over the UI, its panel manager holds the
     // provinces' markers). The driver's window is the screen as it is then; the provinces draw with
     // `material` (none by default), the markers' plates with `m_SpriteMaterial`.
+    // What a fixture gives the session before the HUD wakes over the map.
+    virtual void BeforeHudBuilt() {}
+
     void BuildMap(bool mouse = false, bool unowned = false, bool hud = false, VantoEngine::Material* material = nullptr)
     {
         m_Session = Session();
@@ -139,6 +142,7 @@ protected:
         m_Session->provinceMarkerPrefab = m_Map.markerPrefab;
         if (hud)
         {
+            BeforeHudBuilt();
             m_Hud = Game::Authoring::HudBuilder::Build();
             m_Hud.Activate();
         }

@@ -2,16 +2,19 @@
 
 #include <string>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/LanguageEntry.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/Slider.h"
 
 namespace Game
 {
@@ -64,6 +67,26 @@ void OptionsWindow::OnShowing()
     GameWindowBase::OnShowing();
     if (VantoEngine::IsAlive(tutorialOption))
         tutorialOption->Sync();
+    // The volumes as they are, set without a report: opening changes nothing.
+    if (FloatSettings* settings = NationComponent::GetSettings())
+    {
+        if (VantoEngine::IsAlive(masterVolumeSlider))
+            masterVolumeSlider->Set(FloatSettings::GetMasterVolume(), false);
+        if (VantoEngine::IsAlive(musicVolumeSlider))
+            musicVolumeSlider->Set(settings->GetMusicVolume(), false);
+    }
+}
+
+void OptionsWindow::OnMasterVolume(float value)
+{
+    if (NationComponent::GetSettings() != nullptr)
+        FloatSettings::SetMasterVolume(false, value);
+}
+
+void OptionsWindow::OnMusicVolume(float value)
+{
+    if (NationComponent::GetSettings() != nullptr)
+        FloatSettings::SetMusicVolume(value);
 }
 
 void OptionsWindow::ChooseLanguage(int32_t index)
@@ -82,6 +105,10 @@ SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBas
     c.AddField("languageChoice", &OptionsWindow::languageChoice);
     c.AddField("resolutionChoice", &OptionsWindow::resolutionChoice);
     c.AddField("tutorialOption", &OptionsWindow::tutorialOption);
+    c.AddField("masterVolumeSlider", &OptionsWindow::masterVolumeSlider);
+    c.AddField("musicVolumeSlider", &OptionsWindow::musicVolumeSlider);
     c.AddMethod<&OptionsWindow::Close>("Close");
+    c.AddMethod<&OptionsWindow::OnMasterVolume>("OnMasterVolume");
+    c.AddMethod<&OptionsWindow::OnMusicVolume>("OnMusicVolume");
 }
 } // namespace Game

@@ -51,10 +51,14 @@ protected:
             clock->speeds->Add(Game::SpeedEntry::New(names[i], 1.0f / static_cast<float>(i + 1)));
         clock->SetSpeed(1);
         m_Session->SetGameState(Game::GameSession::kStatePlaying);
+        BeforeHudBuilt();
         m_Hud = Game::Authoring::HudBuilder::Build();
         m_Hud.Activate();
         m_Driver->Frames(2);
     }
+
+    // What a fixture gives the session before the HUD wakes over it.
+    virtual void BeforeHudBuilt() {}
 
     Game::PanelManager* Panels() const { return m_Hud.panels; }
     Game::WindowQueue* Queue() const { return m_Hud.panels->GetWindowQueue(); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Classes/WindowInput.h"
+#include "Game/UI/Foundation/ControlSounds.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
@@ -15,6 +16,7 @@
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Packages/AudioPackage/PlaylistController.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
 #include "Packages/WidgetKit/KitTween.h"
@@ -93,6 +95,8 @@ void ScreenDriver::Frame()
     UpdateAll<WidgetKit::KitHoverSource>();
     UpdateAll<WidgetKit::KitTween>();
     UpdateAll<WidgetKit::KitGrid>();
+    UpdateAll<SliderTickSound>();
+    UpdateAll<AudioPackage::PlaylistController>();
     UpdateAll<HoverTooltipWindow>();
     UpdateAll<ScenarioEventPopup>();
     UpdateAll<ItemTreeWindow>();

@@ -12,6 +12,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Windows/AmountDialog.h"
 #include "Game/UI/Windows/WindowCloseButton.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -179,5 +180,33 @@ TEST_F(AmountDialogTest, TheCloseButtonHidesTheDialogWithoutSpendingAndOutsideAW
     EXPECT_EQ(nullptr, button->window);
     button->OnClick();
     EXPECT_TRUE(Dialog()->IsShown());
+}
+
+// With the session's sounds the dialog's controls carry theirs: the slider ticks as it moves, the
+// buttons click, and the player's repayment plays the payment sound; another nation's plays none.
+class AmountDialogSoundTest : public soundtestsupport::WithSounds<AmountDialogTest>
+{
+};
+
+TEST_F(AmountDialogSoundTest, TheSliderTicksTheConfirmClicksAndThePlayersRepaymentPlaysThePaymentSound)
+{
+    Stocks(300, 250);
+    Open();
+    ASSERT_EQ(0, m_Rig->Plays(soundtestsupport::kTick));
+    SlideToEnd();
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kTick)) << "the slider's move";
+    EXPECT_EQ(0, m_Rig->Plays(soundtestsupport::kPayment));
+    Driver().Tap("MainCanvas(Clone)/AmountDialog/Root/Panel/Confirm");
+    Driver().Frame();
+    ASSERT_EQ(50, Points().GetValue());
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kClick)) << "the button's click";
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kPayment)) << "the repayment's sound, once";
+
+    Game::Nation* other = Keep(GameObject::New(scriptrt::StringNew("Other")))->AddComponent<Game::Nation>();
+    Game::IntValueModule::Of(other->GetStateSet()->GetTreasury())->SetValue(100);
+    Game::DebtModule::OfNation(*other).SetValue(100);
+    Game::DebtModule::OfNation(*other).Repay(40);
+    ASSERT_EQ(60, Game::DebtModule::OfNation(*other).GetValue());
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kPayment)) << "not the player's: no sound";
 }
 } // namespace amountdialogtests

@@ -356,7 +356,10 @@ void WarWindow::SwitchMusic(bool war)
     if (!VantoEngine::IsAlive(settings))
         return;
     settings->SetNormalMusicAllowed(!war);
-    settings->PlayMusic(war ? settings->GetWarMusic() : settings->GetNormalMusic());
+    if (war)
+        settings->PlayThirdPlaylist();
+    else
+        settings->PlaySecondPlaylist();
 }
 
 void WarWindow::OpenActions()

@@ -27,13 +27,13 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/WarPairTooltip.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/OperationNationRow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/UnitItem.h"
 #include "Game/UI/Windows/WarWindow.h"
-#include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
@@ -345,43 +345,42 @@ TEST_F(WarWindowTest, AFrontOfThePlayersWarOpensTheWindowWhenItFightsAndTheClose
     EXPECT_FALSE(Window()->IsShown());
 }
 
-TEST_F(WarWindowTest, TheWarMusicPlaysWhileTheWindowShowsAndTheNormalMusicOnceItHides)
+TEST_F(WarWindowTest, TheWarPlaylistPlaysWhileTheWindowShowsAndTheGamePlaylistOnceItHides)
 {
     MakeWarWorld(3);
     StartHudOnWorld();
     wars->battleTypes->Add(StillBattle());
-    auto* settings = VantoEngine::GameObject::New(scriptrt::StringNew("Music"))->AddComponent<Game::FloatSettings>();
+    soundtestsupport::SoundRig sounds;
+    Game::FloatSettings* settings = sounds.Wake();
     Game::GameSession::GetCurrent()->SetFloatSettings(settings);
-    const auto clip = []
-    { return static_cast<VantoEngine::AudioClip*>(scriptrt::ObjectNew(VantoEngine::AudioClip::StaticClass())); };
-    settings->warMusic = clip();
-    settings->normalMusic = clip();
+    AudioPackage::PlaylistController* music = AudioPackage::PlaylistController::GetFirst();
+    ASSERT_NE(nullptr, music);
     war = wars->StartWar(N(1), N(0), false, true);
     front = Fighting(war);
     ASSERT_TRUE(Window()->IsShown());
-    EXPECT_EQ(settings->warMusic, settings->GetCurrentMusic());
+    EXPECT_EQ(soundtestsupport::kWarPlaylist, sounds.CurrentPlaylist());
     EXPECT_FALSE(settings->IsNormalMusicAllowed());
 
-    settings->currentMusic = nullptr;
+    music->StartPlaylist(nullptr);
     Window()->ShowLink(Fighting(wars->StartWar(N(1), N(2), false, true)));
-    EXPECT_EQ(nullptr, settings->GetCurrentMusic()) << "another front in the shown window keeps the music playing";
+    EXPECT_EQ("", sounds.CurrentPlaylist()) << "another front in the shown window keeps the music playing";
 
     m_Driver->Frames(2);
     TapWar("Close");
     ASSERT_FALSE(Window()->IsShown());
-    EXPECT_EQ(settings->normalMusic, settings->GetCurrentMusic());
+    EXPECT_EQ(soundtestsupport::kGamePlaylist, sounds.CurrentPlaylist());
     EXPECT_TRUE(settings->IsNormalMusicAllowed());
-    settings->currentMusic = nullptr;
+    music->StartPlaylist(nullptr);
     Window()->Hide();
-    EXPECT_EQ(nullptr, settings->GetCurrentMusic()) << "hiding a hidden window switches nothing";
+    EXPECT_EQ("", sounds.CurrentPlaylist()) << "hiding a hidden window switches nothing";
 
-    // The settings outlive the scene: a window destroyed while shown gives the normal music back.
+    // The settings outlive the scene: a window destroyed while shown gives the game's music back.
     Window()->ShowLink(front);
-    ASSERT_EQ(settings->warMusic, settings->GetCurrentMusic());
+    ASSERT_EQ(soundtestsupport::kWarPlaylist, sounds.CurrentPlaylist());
     VantoEngine::Object::DestroyImmediate(Window()->get_gameObject());
-    EXPECT_EQ(settings->normalMusic, settings->GetCurrentMusic());
+    EXPECT_EQ(soundtestsupport::kGamePlaylist, sounds.CurrentPlaylist());
     EXPECT_TRUE(settings->IsNormalMusicAllowed());
-    VantoEngine::Object::DestroyImmediate(settings->get_gameObject());
+    Game::GameSession::GetCurrent()->SetFloatSettings(nullptr);
 }
 
 TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFreeUnitsClampedToZero)
