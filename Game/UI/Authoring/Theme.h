@@ -588,4 +588,8 @@ constexpr VantoEngine::Color kItemTreeOtherColour{0.45f, 0.45f, 0.45f, 1.0f};
 constexpr VantoEngine::Color kItemTreeDisabledTint{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kItemTreeSlotColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kItemTreeSlotFillColour{0.30f, 0.70f, 0.35f, 1.0f};
+// Over the list: the filter dropdown, then a row of tag filter toggles, each lit while on.
+constexpr float kItemTreeFilterHeight = 28.0f;
+constexpr float kItemTreeFilterToggleWidth = 96.0f;
+constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};
 } // namespace Game::Authoring::Theme

@@ -22,6 +22,11 @@ NationItemModule* ListPlayerItems()
     Nation* player = GetSessionPlayerNation();
     return player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
 }
+
+void ListFilterChosen(ItemListView* view, int32_t index)
+{
+    view->OnFilterSelected(index);
+}
 } // namespace
 
 ItemListRecord* ItemListRecord::New(ItemNode* definition, int32_t sequenceIndex, scriptrt::String* displayName)
@@ -145,6 +150,11 @@ void ItemListView::SetFilterDefinitions(scriptrt::List<ItemFilterDefinition*>* d
     for (int32_t i = 0; i < definitions->Count(); ++i)
         names->Add(TextTable::LookUp((*definitions)[i]->nameKey));
     filterDropdown->AddOptions(names);
+    // Chosen before the listener hears: the first choice shows without being applied.
+    filterDropdown->set_value(0);
+    auto* chosen = VantoEngine::EventAction<int32_t>::FromFunction<&ListFilterChosen>(this);
+    filterDropdown->get_onValueChanged()->RemoveListener(chosen);
+    filterDropdown->get_onValueChanged()->AddListener(chosen);
 }
 
 void ItemListView::OnFilterSelected(int32_t index)

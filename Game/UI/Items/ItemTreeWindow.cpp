@@ -13,6 +13,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemFilterToggle.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemListView.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
@@ -136,7 +137,27 @@ void ItemTreeWindow::BuildCategoryTabs()
         first = false;
     }
     if (listView != nullptr)
+    {
         listView->SetFilterDefinitions(catalog->filters);
+        BuildFilterToggles(catalog->filters);
+    }
+}
+
+void ItemTreeWindow::BuildFilterToggles(scriptrt::List<ItemFilterDefinition*>* definitions)
+{
+    if (filterTogglesBuilt || filterTogglePrefab == nullptr || filterToggleBar == nullptr || definitions == nullptr)
+        return;
+    filterTogglesBuilt = true;
+    // Tag 0 is the dropdown's "no filter": a toggle of it would filter nothing.
+    for (int32_t i = 0; i < definitions->Count(); ++i)
+        if (ItemFilterDefinition* definition = (*definitions)[i]; definition != nullptr && definition->tag != 0)
+        {
+            auto* toggle = VantoEngine::Object::Instantiate<ItemFilterToggle>(filterTogglePrefab, filterToggleBar);
+            toggle->get_gameObject()->set_name(definition->nameKey);
+            toggle->get_gameObject()->SetActive(true);
+            toggle->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+            toggle->Set(definition, listView);
+        }
 }
 
 ItemTreeCategoryTab* ItemTreeWindow::GetTab(const scriptrt::String* treeId)
@@ -455,6 +476,8 @@ SCRIPTRT_CLASS(ItemTreeWindow, "Game.dll", "Game", "ItemTreeWindow", GameWindowB
     c.AddField("pointerFlag", &Self::pointerFlag);
     c.AddField("glideSpeed", &Self::glideSpeed);
     c.AddField("entryPanel", &Self::entryPanel);
+    c.AddField("filterTogglePrefab", &Self::filterTogglePrefab);
+    c.AddField("filterToggleBar", &Self::filterToggleBar);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::Hide>("Hide");

@@ -27,6 +27,8 @@ namespace Game
 class GameSession;
 class ItemCategory;
 class ItemEntryView;
+class ItemFilterDefinition;
+class ItemFilterToggle;
 class ItemJobSlotBar;
 class ItemListView;
 class ItemTreeCategoryTab;
@@ -58,6 +60,9 @@ public:
     PointerOverFlag* pointerFlag = nullptr;
     float glideSpeed = 5.0f;
     ItemEntryView* entryPanel = nullptr; // the tapped node's entry, where it is started or revoked
+    // One toggle per tag filter of the catalogue, made under the bar beside the list's dropdown.
+    ItemFilterToggle* filterTogglePrefab = nullptr;
+    VantoEngine::Transform* filterToggleBar = nullptr;
     // State.
     scriptrt::String* focusedKey = nullptr; // the key last asked for
     VantoEngine::Vector3 targetScale{1.0f, 1.0f, 1.0f};
@@ -101,6 +106,7 @@ public:
 private:
     ItemTreeCategoryTab* CreateTab();
     void BindPages();
+    void BuildFilterToggles(scriptrt::List<ItemFilterDefinition*>* definitions);
     static void OnItemsChanged(ItemRegistryEntry* entry, void* context);
     VantoEngine::RectTransform* AttachPage(VantoEngine::GameObject* page);
     void StepZoom(bool updateFocus);
@@ -111,5 +117,6 @@ private:
 
     OrderedMap<scriptrt::String*, ItemTreeCategoryTab*, ManagedStringHash, ManagedStringEqual> tabsById;
     NationItemModule* listenedItems = nullptr;
+    bool filterTogglesBuilt = false;
 };
 } // namespace Game
