@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -19,6 +20,8 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/PointerOverFlag.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Nation/StageCard.h"
+#include "Game/UI/Nation/StageCardList.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -312,6 +315,8 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
         FitPage(layout);
         trees->layoutPrefabs->Add(page);
     }
+    trees->overviewPrefab = BuildStageOverviewPage(holder->get_transform(), flat)->get_gameObject();
+    trees->overviewTitleKey = scriptrt::StringNew(Keys::kItemTreeOverviewTitleKey);
     return holder;
 }
 
@@ -378,6 +383,11 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
                                              Theme::kItemCardWidth, Theme::kItemCardHeight},
                                             sprite);
     window->entryPanel->get_gameObject()->SetActive(false);
+    window->stagePanel = BuildStageCard("StagePanel", panel,
+                                        {width - margin - Theme::kStageCardWidth - 8.0f, viewBottom + 8.0f,
+                                         Theme::kStageCardWidth, Theme::kStageCardHeight},
+                                        sprite, 0);
+    window->stagePanel->get_gameObject()->SetActive(false);
 
     VantoEngine::GameObject* slots = RectObject("Slots", panel);
     Place(slots, {margin, margin, width - 2.0f * margin, Theme::kItemTreeSlotHeight});

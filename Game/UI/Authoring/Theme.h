@@ -592,4 +592,12 @@ constexpr VantoEngine::Color kItemTreeSlotFillColour{0.30f, 0.70f, 0.35f, 1.0f};
 constexpr float kItemTreeFilterHeight = 28.0f;
 constexpr float kItemTreeFilterToggleWidth = 96.0f;
 constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};
+// A stage card: its name, then one line per figure (caption left, value right); the overview's cards
+// side by side. Values short of their need in the short colour.
+constexpr float kStageCardWidth = 220.0f;
+constexpr float kStageCardHeight = 236.0f;
+constexpr float kStageCardLineHeight = 24.0f;
+constexpr float kStageCardGap = 16.0f;
+constexpr VantoEngine::Color kStageCardColour{0.20f, 0.24f, 0.32f, 1.0f};
+constexpr VantoEngine::Color kStageCardShortColour{0.90f, 0.40f, 0.35f, 1.0f};
 } // namespace Game::Authoring::Theme

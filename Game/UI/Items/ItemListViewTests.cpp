@@ -26,6 +26,7 @@ protected:
         ItemTreeSampleTest::SetUp();
         StartSample();
         ShowTree();
+        ShowCategory("economy");
     }
     ItemListView* List() const { return Tree()->listView; }
     std::vector<std::string> Keys() const

@@ -25,9 +25,11 @@ namespace itemtreewindowtests
 {
 using itemtreetestsupport::ItemTreeSampleTest;
 
+// The category pages' own behaviour: the catalogue without its overview page.
 class ItemTreeWindowTest : public ItemTreeSampleTest
 {
 protected:
+    ItemTreeWindowTest() { m_Overview = false; }
     Game::ItemTreeCategoryTab* TabOf(int32_t index) const { return (*Tree()->layouts)[index]->GetTab(); }
     bool PageShown(int32_t index) const { return (*Tree()->layouts)[index]->get_gameObject()->get_activeInHierarchy(); }
     VantoEngine::Vector2 ViewCentre() const
