@@ -1,6 +1,7 @@
 // The item tree window's list of the shown tree over the sample's economy tree (roads with railways
 // under it, then harbours): tag filters, entries the player lacks, the dropdown's no-filter choice, the
-// three sort modes both ways, and a row following the entry of the record it shows.
+// three sort modes both ways, a row following the entry of the record it shows, and the sample's
+// filter toggles and dropdown tapped in the built window.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "Game/UI/Items/ItemListRow.h"
 #include "Game/UI/Items/ItemListView.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Dropdown.h"
 
 namespace itemlistviewtests
 {
@@ -134,5 +137,60 @@ TEST_F(ItemListViewTest, ARowGivenAnotherRecordFollowsTheNewEntryOnly)
     row->SetRecord(ItemListRecord::New(harbours->GetData(), 9, harbours->GetDisplayName()), 0);
     EXPECT_FALSE(follows(roads));
     EXPECT_TRUE(follows(harbours));
+}
+
+// The sample's own filters in the built window: "transport" (tag 1: roads, railways) and "industry"
+// (tag 2: railways, harbours).
+TEST_F(ItemListViewTest, TheSamplesFilterTogglesListOnlyItemsWithEveryTagOnAndAFailingParentKeepsItsChildren)
+{
+    EXPECT_EQ(nullptr, Game::Testing::ScreenDriver::Find(PathIn("List/Filters/items.filter.all").c_str()))
+        << "tag 0 filters nothing: it has no toggle";
+    const struct
+    {
+        const char* toggle;
+        Keys_ expected;
+    } steps[] = {
+        {"items.filter.industry", {"railways", "harbours"}},
+        {"items.filter.transport", {"railways"}},
+        {"items.filter.industry", {"roads", "railways"}},
+        {"items.filter.transport", {"roads", "railways", "harbours"}},
+    };
+    for (const auto& step : steps)
+    {
+        m_Driver->Tap(PathIn(std::string("List/Filters/") + step.toggle).c_str());
+        m_Driver->Frames(1);
+        EXPECT_EQ(step.expected, Keys()) << "after tapping " << step.toggle;
+        EXPECT_EQ(static_cast<int32_t>(step.expected.size()), List()->GetShownRowCount());
+    }
+}
+
+TEST_F(ItemListViewTest, TheDropdownsChoiceAppliesItsFilterAndItsFirstChoiceListsEverything)
+{
+    VantoEngine::UI::Dropdown* dropdown = List()->filterDropdown;
+    ASSERT_TRUE(dropdown->get_gameObject()->get_activeInHierarchy());
+    ASSERT_EQ(3, dropdown->get_options()->Count());
+    const auto choose = [&](const char* item)
+    {
+        m_Driver->Tap(dropdown->get_gameObject());
+        m_Driver->Frames(2);
+        VantoEngine::Transform* list = dropdown->get_transform()->Find(scriptrt::StringNew("Dropdown List"));
+        ASSERT_NE(nullptr, list) << "the dropdown opened";
+        VantoEngine::Transform* option = nullptr;
+        scriptrt::TypedArray<VantoEngine::Transform*>* all = list->GetComponentsInChildren<VantoEngine::Transform>();
+        for (size_t i = 0; i < all->Length() && option == nullptr; ++i)
+            if (screentestsupport::Utf8((*all)[i]->get_gameObject()->get_name()) == item)
+                option = (*all)[i];
+        ASSERT_NE(nullptr, option) << item;
+        m_Driver->Tap(option->get_gameObject());
+        // The list fades out before it is gone: the next opening makes a new one.
+        ASSERT_TRUE(m_Driver->RunUntil(
+            [&] { return dropdown->get_transform()->Find(scriptrt::StringNew("Dropdown List")) == nullptr; }, 60,
+            "the dropdown closed"));
+    };
+    choose("Item 2: Industry");
+    EXPECT_EQ(2, dropdown->get_value());
+    EXPECT_EQ((Keys_{"railways", "harbours"}), Keys());
+    choose("Item 0: All items");
+    EXPECT_EQ((Keys_{"roads", "railways", "harbours"}), Keys());
 }
 } // namespace itemlistviewtests

@@ -244,10 +244,11 @@ void ItemTreeWindow::SelectTab(ItemTreeCategoryTab* tab)
             current->toggle->Set(false, false);
         current->SetSelected(false);
     }
-    if (overviewTab != nullptr && overviewTab != tab && overviewTab->toggle != nullptr &&
-        overviewTab->toggle->get_isOn())
+    // The tab group may have switched the overview's toggle off already: its page goes either way.
+    if (overviewTab != nullptr && overviewTab != tab)
     {
-        overviewTab->toggle->Set(false, false);
+        if (overviewTab->toggle != nullptr && overviewTab->toggle->get_isOn())
+            overviewTab->toggle->Set(false, false);
         overviewTab->SetSelected(false);
     }
     if (tab->toggle != nullptr)
