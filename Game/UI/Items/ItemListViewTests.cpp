@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Items/ItemListRow.h"
 #include "Game/UI/Items/ItemListView.h"
@@ -137,6 +138,24 @@ TEST_F(ItemListViewTest, ARowGivenAnotherRecordFollowsTheNewEntryOnly)
     row->SetRecord(ItemListRecord::New(harbours->GetData(), 9, harbours->GetDisplayName()), 0);
     EXPECT_FALSE(follows(roads));
     EXPECT_TRUE(follows(harbours));
+}
+
+TEST_F(ItemListViewTest, TheBuiltListsRowsAnswerWhetherTheirEntryCarriesAnActionOfAKind)
+{
+    auto* row = VantoEngine::TryCast<Game::ItemListActionFilterRow>((*List()->GetRows())[0]);
+    ASSERT_NE(nullptr, row) << "the built list's rows are the filter rows";
+    Game::ItemNode* roads = Entry("roads")->GetData();
+    scriptrt::List<Game::NationActionDefinition*>* kept = roads->actions;
+    roads->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = 6;
+    roads->actions->Add(action);
+    EXPECT_TRUE(row->HasActionOfKind(6));
+    EXPECT_FALSE(row->HasActionOfKind(7));
+    roads->actions = kept;
+    row->SetRecord(nullptr, 0);
+    row->entry = nullptr;
+    EXPECT_FALSE(row->HasActionOfKind(6)) << "no entry, no action";
 }
 
 // The sample's own filters in the built window: "transport" (tag 1: roads, railways) and "industry"
