@@ -1137,7 +1137,6 @@ constexpr const char* kStagePointsKey = "stage.capability";
 constexpr const char* kStageMoneyKey = "stage.money";
 constexpr const char* kStageActionPointsKey = "stage.points";
 constexpr const char* kStageDaysKey = "stage.days";
-constexpr const char* kStageStartKey = "stage.start";
 constexpr const char* kItemTreeOverviewTitleKey = "items.overview";
 
 } // namespace Game::Keys

@@ -218,8 +218,8 @@ ItemFilterToggle* FilterTogglePrefab(VantoEngine::Transform* holder, VantoEngine
     back->set_color(Theme::kCategoryTabColour);
     auto* toggle = object->AddComponent<VantoEngine::UI::Toggle>();
     toggle->set_targetGraphic(back);
-    toggle->m_Graphic = Inert("On", object->get_transform(), {0.0f, 0.0f, width, 3.0f}, Theme::kItemTreeFilterOnColour,
-                              flat);
+    toggle->m_Graphic =
+        Inert("On", object->get_transform(), {0.0f, 0.0f, width, 3.0f}, Theme::kItemTreeFilterOnColour, flat);
     toggle->Set(false, false);
     auto* filter = object->AddComponent<ItemFilterToggle>();
     filter->toggle = toggle;

@@ -18,7 +18,8 @@ namespace Game::Authoring
 namespace
 {
 // A line at the row's place from the top: its caption left, its value right.
-StageCardRow* StageLine(const char* name, VantoEngine::Transform* parent, float width, float top, const char* captionKey)
+StageCardRow* StageLine(const char* name, VantoEngine::Transform* parent, float width, float top,
+                        const char* captionKey)
 {
     const float height = Theme::kStageCardLineHeight;
     VantoEngine::GameObject* row = RectObject(name, parent);
@@ -30,7 +31,8 @@ StageCardRow* StageLine(const char* name, VantoEngine::Transform* parent, float 
     at->set_sizeDelta({width, height});
     KeyedCaption(row->get_transform(), {8.0f, 0.0f, width * 0.55f, height}, captionKey)
         ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
-    VantoEngine::UI::Text* value = InertLabel("Value", row->get_transform(), {width * 0.55f, 0.0f, width * 0.45f - 8.0f, height});
+    VantoEngine::UI::Text* value =
+        InertLabel("Value", row->get_transform(), {width * 0.55f, 0.0f, width * 0.45f - 8.0f, height});
     value->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     return StageCardRow::New(value, row);
 }
@@ -67,7 +69,8 @@ StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, Vant
     VantoEngine::GameObject* costs = StageGroup("Costs", face);
     card->actionObject = costs;
     card->moneyRow = StageLine("Treasury", costs->get_transform(), width, next(), Keys::kStageMoneyKey);
-    card->actionPointRow = StageLine("ActionPoints", costs->get_transform(), width, next(), Keys::kStageActionPointsKey);
+    card->actionPointRow =
+        StageLine("ActionPoints", costs->get_transform(), width, next(), Keys::kStageActionPointsKey);
     card->daysRow = StageLine("Days", face, width, next(), Keys::kStageDaysKey);
     Bind(button, card, "OnClick");
     return card;
@@ -92,10 +95,9 @@ StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngin
     for (int i = 0; i < kLevels; ++i)
     {
         const std::string name = "Stage" + std::to_string(i);
-        list->cards->Add(BuildStageCard(name.c_str(), page->get_transform(),
-                                        {gap + static_cast<float>(i) * (width + gap), gap, width,
-                                         Theme::kStageCardHeight},
-                                        sprite, i));
+        list->cards->Add(BuildStageCard(
+            name.c_str(), page->get_transform(),
+            {gap + static_cast<float>(i) * (width + gap), gap, width, Theme::kStageCardHeight}, sprite, i));
     }
     return list;
 }

@@ -44,8 +44,8 @@ public:
     // Nothing when either is null; else both kept, the label the tree's name.
     void Set(ItemCategory* tree, VantoEngine::GameObject* page);
     void SetTexts(scriptrt::String* text);
-    // Selected: the window opens the tab's tree (or, for the overview, no tree); the page shown exactly while selected, the content
-    // sized to it.
+    // Selected: the window opens the tab's tree (the overview's tab: no tree); the page shown exactly while
+    // selected, the content sized to it.
     void SetSelected(bool selected);
     // The toggle's value listener: switched on by a tap, the window selects the tab.
     void OnToggleChanged(bool on);

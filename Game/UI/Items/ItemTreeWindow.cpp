@@ -284,8 +284,8 @@ scriptrt::Enumerator ItemTreeWindow::FocusRoutine(scriptrt::String* key)
     if (tab == nullptr)
         co_return;
     SelectTab(tab);
-    VantoEngine::RectTransform* target = VantoEngine::IsAlive(node->nodeWidget) ? TreeRectOf(node->nodeWidget)
-                                                                                 : TreeRectOf(node->stageCard);
+    VantoEngine::RectTransform* target =
+        VantoEngine::IsAlive(node->nodeWidget) ? TreeRectOf(node->nodeWidget) : TreeRectOf(node->stageCard);
     if (target == nullptr)
         co_return;
     if (!IsShown())

@@ -63,7 +63,7 @@ public:
     PointerOverFlag* pointerFlag = nullptr;
     float glideSpeed = 5.0f;
     ItemEntryView* entryPanel = nullptr; // the tapped node's entry, where it is started or revoked
-    StageCard* stagePanel = nullptr;      // the chosen stage card's level, where its order is started
+    StageCard* stagePanel = nullptr;     // the chosen stage card's level, where its order is started
     // One toggle per tag filter of the catalogue, made under the bar beside the list's dropdown.
     ItemFilterToggle* filterTogglePrefab = nullptr;
     VantoEngine::Transform* filterToggleBar = nullptr;

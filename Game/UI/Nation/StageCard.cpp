@@ -361,8 +361,8 @@ void StageCard::AddSelected(SelectedHandler handler, void* context)
 
 void StageCard::RemoveSelected(SelectedHandler handler, void* context)
 {
-    std::erase_if(selected, [&](const Listener& listener)
-                  { return listener.handler == handler && listener.context == context; });
+    std::erase_if(selected,
+                  [&](const Listener& listener) { return listener.handler == handler && listener.context == context; });
 }
 
 void StageCard::RaiseSelected()

@@ -146,4 +146,18 @@ TEST_F(StageCardTest, WithoutAFreeJobSlotATapShowsTheSlotLimitAndStartsNothing)
     m_Driver->Tap(kPopupFirst);
     Items()->baseSlots = base;
 }
+TEST_F(StageCardTest, AKeyWhoseNodeIsAStageCardBringsTheTreeToThatNodesPage)
+{
+    Game::ItemTreeLayout* state = (*Tree()->layouts)[1];
+    Game::ItemTreeNode* node = Game::ItemTreeNode::New(scriptrt::StringNew("level1"), nullptr);
+    node->stageCard = Card(1);
+    state->nodes->Add(node);
+    state->RebuildMap();
+    Tree()->FocusOnKey(scriptrt::StringNew("level1"));
+    EXPECT_TRUE(m_Driver->RunUntil([&] { return Tree()->GetCurrentLayout() == state; }, 5, "the state page"));
+    EXPECT_TRUE(state->get_gameObject()->get_activeInHierarchy());
+    EXPECT_FALSE(Tree()->GetOverviewTab()->pageObject->get_activeInHierarchy());
+    state->nodes->RemoveAt(state->nodes->Count() - 1);
+    state->RebuildMap();
+}
 } // namespace stagecardtests
