@@ -397,7 +397,9 @@ void ItemTreeWindow::BindPages()
     if (listView != nullptr)
         listView->SubscribeToEntries();
     // The stage cards follow the player's jobs (bound again for a new player; binding twice adds nothing).
-    if (overviewTab != nullptr && overviewTab->overviewPage != nullptr)
+    if (overviewTab == nullptr)
+        WireWidgets();
+    else if (overviewTab->overviewPage != nullptr)
         overviewTab->overviewPage->Bind(this);
     if (stagePanel != nullptr)
         stagePanel->FollowJobs(items);

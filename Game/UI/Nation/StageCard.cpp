@@ -1,5 +1,6 @@
 #include "Game/UI/Nation/StageCard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
