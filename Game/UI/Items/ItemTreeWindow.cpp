@@ -362,7 +362,18 @@ void ItemTreeWindow::OnShowing()
     SetMapViewEnabled(false);
 }
 
-void ItemTreeWindow::OnItemsChanged(ItemRegistryEntry*, void* context)
+void ItemTreeWindow::FollowJobs(NationItemModule* items, bool follow)
+{
+    // The items' orders are told as entry changes, the level orders (no items) only as jobs changes.
+    items->RemoveEntryChangedHandler(&OnJobsChanged, this);
+    items->RemoveJobsChangedHandler(&OnJobsChanged, this);
+    if (!follow)
+        return;
+    items->AddEntryChangedHandler(&OnJobsChanged, this);
+    items->AddJobsChangedHandler(&OnJobsChanged, this);
+}
+
+void ItemTreeWindow::OnJobsChanged(ItemRegistryEntry*, void* context)
 {
     // A job started or ended: the slot bar follows.
     auto* window = static_cast<ItemTreeWindow*>(context);
@@ -376,7 +387,7 @@ void ItemTreeWindow::OnDestroy()
     if (mapViewOff)
         RestoreMapView();
     if (listenedItems != nullptr)
-        listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
+        FollowJobs(listenedItems, false);
     listenedItems = nullptr;
     GameWindowBase::OnDestroy();
 }
@@ -406,8 +417,8 @@ void ItemTreeWindow::BindPages()
     if (items != nullptr && items != listenedItems)
     {
         if (listenedItems != nullptr)
-            listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
-        items->AddEntryChangedHandler(&OnItemsChanged, this);
+            FollowJobs(listenedItems, false);
+        FollowJobs(items, true);
         listenedItems = items;
     }
 }

@@ -121,7 +121,8 @@ private:
     ItemTreeCategoryTab* CreateTab(scriptrt::String* name);
     void BindPages();
     void BuildFilterToggles(scriptrt::List<ItemFilterDefinition*>* definitions);
-    static void OnItemsChanged(ItemRegistryEntry* entry, void* context);
+    void FollowJobs(NationItemModule* items, bool follow);
+    static void OnJobsChanged(ItemRegistryEntry* entry, void* context);
     static void OnStageChosen(KeyedEntry* stage, void* context);
     VantoEngine::RectTransform* AttachPage(VantoEngine::GameObject* page);
     void StepZoom(bool updateFocus);

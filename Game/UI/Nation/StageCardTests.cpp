@@ -12,6 +12,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Nation/StageCard.h"
@@ -128,6 +129,9 @@ TEST_F(StageCardTest, TappingAnAvailableCardAsksThenStartsTheLevelOrderAndShowsT
     m_Driver->Frames(2);
     EXPECT_EQ(StageCard::kInProgress, Card(1)->GetMode());
     EXPECT_EQ(StageCard::kInProgress, Tree()->stagePanel->GetMode()) << "the panel follows the jobs too";
+    const Game::ItemOrder* shown = Tree()->jobSlotBar->GetSlot(0)->GetJob();
+    ASSERT_NE(nullptr, shown) << "the level order takes the first job slot";
+    EXPECT_EQ(LevelOrder(1), shown->entry);
     Items()->CancelOrder(LevelOrder(1), nullptr);
 }
 
