@@ -103,6 +103,8 @@ public:
     // A stage card was chosen: its level in the stage panel (hidden for none), the entry panel cleared.
     virtual void OnWidgetClicked(KeyedEntry* stage);
     void ClearSidePanels();
+    // A stage card's selection handler: the window's OnWidgetClicked.
+    static void OnStageChosen(KeyedEntry* stage, void* context);
 
     void OnDestroy() override;
     void OnShowing() override;
@@ -123,7 +125,6 @@ private:
     void BuildFilterToggles(scriptrt::List<ItemFilterDefinition*>* definitions);
     void FollowJobs(NationItemModule* items, bool follow);
     static void OnJobsChanged(ItemRegistryEntry* entry, void* context);
-    static void OnStageChosen(KeyedEntry* stage, void* context);
     VantoEngine::RectTransform* AttachPage(VantoEngine::GameObject* page);
     void StepZoom(bool updateFocus);
     float ReadZoomInput() const;

@@ -9,16 +9,6 @@
 
 namespace Game
 {
-namespace
-{
-void OwnerStageSelected(KeyedEntry* stage, void* context)
-{
-    auto* owner = static_cast<ItemTreeWindow*>(context);
-    if (VantoEngine::IsAlive(owner))
-        owner->OnWidgetClicked(stage);
-}
-} // namespace
-
 void StageCardList::Bind(ItemTreeWindow* owner)
 {
     GameSession* session = GameSession::GetCurrent();
@@ -39,8 +29,11 @@ void StageCardList::Bind(ItemTreeWindow* owner)
         if (KeyedEntry* stage = ladder->FindEntryById(card->index))
             card->SetStage(stage);
         if (owner != nullptr)
-            card->AddSelected(&OwnerStageSelected, owner);
+            card->AddSelected(&ItemTreeWindow::OnStageChosen, owner);
         card->FollowJobs(items);
+        // Binding set the card's stage afresh: its mode is the player's again before a tap acts on it.
+        if (player != nullptr)
+            card->Refresh();
     }
 }
 

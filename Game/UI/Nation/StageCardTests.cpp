@@ -150,6 +150,43 @@ TEST_F(StageCardTest, WithoutAFreeJobSlotATapShowsTheSlotLimitAndStartsNothing)
     m_Driver->Tap(kPopupFirst);
     Items()->baseSlots = base;
 }
+
+TEST_F(StageCardTest, TheWindowShownAgainWhileUpKeepsEachCardsModeSoATapTwoStepsAwayAsksNothing)
+{
+    ASSERT_EQ(StageCard::kUnavailable, Card(2)->GetMode());
+    Tree()->Show();
+    m_Driver->Frames(2);
+    EXPECT_EQ(StageCard::kCurrent, Card(0)->GetMode());
+    EXPECT_EQ(StageCard::kAvailable, Card(1)->GetMode());
+    EXPECT_EQ(StageCard::kUnavailable, Card(2)->GetMode()) << "the cards bound again are refreshed too";
+    m_Driver->Tap(Card(2)->get_gameObject());
+    m_Driver->Frames(3);
+    EXPECT_FALSE(Popup()->IsChoiceShown()) << "no level order two steps away";
+    EXPECT_EQ(nullptr, Items()->FindOrderById(LevelOrder(2)->GetIdentifier()));
+}
+
+TEST_F(StageCardTest, AfterThePlayerChangesNationTheCardsShowAndFollowTheNewNationsLevelAndJobs)
+{
+    Game::Nation* first = Player();
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : Session()->GetWorldRegistry()->GetNations())
+        if (other == nullptr && nation != first)
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    Tree()->Hide();
+    m_Driver->Frames(1);
+    other->GetStateSet()->SetLevelForced(1);
+    Session()->SetPlayerNation(other);
+    ShowTree();
+    EXPECT_EQ(StageCard::kCurrent, Card(1)->GetMode()) << "the new player's level";
+    EXPECT_NE(StageCard::kCurrent, Card(0)->GetMode());
+
+    ASSERT_NE(nullptr, Items()->StartOrder(LevelOrder(2), nullptr, nullptr, false, -1));
+    EXPECT_EQ(StageCard::kInProgress, Card(2)->GetMode()) << "the new player's jobs are heard";
+    Items()->CancelOrder(LevelOrder(2), nullptr);
+    EXPECT_NE(StageCard::kInProgress, Card(2)->GetMode());
+    Session()->SetPlayerNation(first);
+}
 TEST_F(StageCardTest, AKeyWhoseNodeIsAStageCardBringsTheTreeToThatNodesPage)
 {
     Game::ItemTreeLayout* state = (*Tree()->layouts)[1];
