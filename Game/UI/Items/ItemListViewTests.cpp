@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Items/ItemListRow.h"
 #include "Game/UI/Items/ItemListView.h"
@@ -211,5 +213,50 @@ TEST_F(ItemListViewTest, TheDropdownsChoiceAppliesItsFilterAndItsFirstChoiceList
     EXPECT_EQ((Keys_{"railways", "harbours"}), Keys());
     choose("Item 0: All items");
     EXPECT_EQ((Keys_{"roads", "railways", "harbours"}), Keys());
+}
+
+TEST_F(ItemListViewTest, ATogglesFilterHoldsWhileTheListIsRebuiltByTheEntriesTheWindowShownAgainAndAnotherTree)
+{
+    m_Driver->Tap(PathIn("List/Filters/items.filter.industry").c_str());
+    m_Driver->Frames(1);
+    ASSERT_EQ((Keys_{"railways", "harbours"}), Keys());
+    auto* money = Game::IntValueModule::Of(Player()->GetStateSet()->GetTreasury());
+    auto* points = Game::IntValueModule::Of(Player()->GetPrimaryModule());
+    money->SetValue(500);
+    points->SetValue(50);
+    ASSERT_NE(nullptr, Items()->StartOrder(Entry("roads"), nullptr, nullptr, false, -1));
+    EXPECT_EQ((Keys_{"railways", "harbours"}), Keys()) << "rebuilt by the entry change, still filtered";
+    Tree()->Show();
+    m_Driver->Frames(2);
+    EXPECT_EQ((Keys_{"railways", "harbours"}), Keys()) << "the window shown again";
+    ShowCategory("state");
+    ShowCategory("economy");
+    EXPECT_EQ((Keys_{"railways", "harbours"}), Keys()) << "back from another tree";
+    m_Driver->Tap(PathIn("List/Filters/items.filter.industry").c_str());
+    m_Driver->Frames(1);
+    EXPECT_EQ((Keys_{"roads", "railways", "harbours"}), Keys());
+}
+
+// Catalogues without filter choices, or with none at all: no dropdown, no toggles, every item listed.
+class ItemListWithoutFiltersTest : public ItemTreeSampleTest
+{
+};
+
+TEST_F(ItemListWithoutFiltersTest, NoFilterChoicesHideTheDropdownMakeNoTogglesAndListEverything)
+{
+    for (const bool none : {true, false})
+    {
+        StartSample([none](Game::ScenarioItemData& catalog)
+                    { catalog.filters = none ? nullptr : scriptrt::List<Game::ItemFilterDefinition*>::New(); });
+        ShowTree();
+        ShowCategory("economy");
+        ItemListView* list = Tree()->listView;
+        EXPECT_FALSE(list->filterDropdown->get_gameObject()->get_activeInHierarchy()) << none;
+        EXPECT_EQ(0, Tree()->filterToggleBar->get_childCount()) << none;
+        list->OnFilterSelected(0);
+        EXPECT_EQ(3, list->GetListed()->Count()) << none;
+        m_Hud.Destroy();
+        m_Game.Stop();
+    }
 }
 } // namespace itemlistviewtests
