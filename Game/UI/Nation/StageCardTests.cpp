@@ -1,10 +1,12 @@
 // The item tree's overview page over the played sample: its three level cards (the player stands on
 // level 0), the modes they show and follow as the level order starts and ends, a tap that asks and
-// starts the order, the slot-limit message without a free job slot, and the tab that opens the page.
+// starts the order, the slot-limit message without a free job slot, the tab that opens the page, and
+// the cards bound again: the window shown again, another player nation, a loaded game.
 
 #include <gtest/gtest.h>
 
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -187,6 +189,24 @@ TEST_F(StageCardTest, AfterThePlayerChangesNationTheCardsShowAndFollowTheNewNati
     EXPECT_NE(StageCard::kInProgress, Card(2)->GetMode());
     Session()->SetPlayerNation(first);
 }
+TEST_F(StageCardTest, AfterALoadTheCardsShowTheLoadedLevelOrderAndFollowTheLoadedPlayersJobs)
+{
+    ASSERT_NE(nullptr, Items()->StartOrder(LevelOrder(1), nullptr, nullptr, false, -1));
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*Session());
+    Items()->CancelOrder(LevelOrder(1), nullptr);
+    Tree()->Hide();
+    m_Driver->Frames(1);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*Session(), saved));
+    m_Driver->Frames(2);
+    ShowTree();
+    ASSERT_EQ(3, Overview()->cards->Count());
+    EXPECT_EQ(Session()->GetWorldCycle()->FindEntryById(1), Card(1)->GetStage()) << "the loaded game's level";
+    EXPECT_EQ(StageCard::kInProgress, Card(1)->GetMode()) << "the saved level order";
+    EXPECT_EQ(StageCard::kCurrent, Card(0)->GetMode());
+    Items()->CancelOrder(LevelOrder(1), nullptr);
+    EXPECT_EQ(StageCard::kAvailable, Card(1)->GetMode()) << "the loaded player's jobs are heard";
+}
+
 TEST_F(StageCardTest, AKeyWhoseNodeIsAStageCardBringsTheTreeToThatNodesPage)
 {
     Game::ItemTreeLayout* state = (*Tree()->layouts)[1];
