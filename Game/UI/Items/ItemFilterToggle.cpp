@@ -35,6 +35,8 @@ void ItemFilterToggle::SetValues(scriptrt::String* nameKey, int32_t filterTag, V
     if (icon != nullptr && iconImage != nullptr)
         iconImage->set_sprite(icon);
     targetView = view;
+    if (view != nullptr)
+        view->AddFilterToggle(this);
     if (label != nullptr)
         label->set_text(nameText);
 }

@@ -10,8 +10,10 @@
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemFilterToggle.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/Toggle.h"
 
 namespace Game
 {
@@ -164,7 +166,17 @@ void ItemListView::OnFilterSelected(int32_t index)
     filters.clear();
     if (const int32_t tag = (*filterDefinitions)[index]->tag; tag != 0)
         filters.push_back(tag);
+    // A toggle left lit over a cleared filter would need two taps to filter again.
+    for (ItemFilterToggle* filter : filterToggles)
+        if (VantoEngine::IsAlive(filter) && filter->toggle != nullptr)
+            filter->toggle->Set(std::find(filters.begin(), filters.end(), filter->tag) != filters.end(), false);
     RefreshFromSource();
+}
+
+void ItemListView::AddFilterToggle(ItemFilterToggle* toggle)
+{
+    if (std::find(filterToggles.begin(), filterToggles.end(), toggle) == filterToggles.end())
+        filterToggles.push_back(toggle);
 }
 
 void ItemListView::AddFilter(int32_t tag)

@@ -17,6 +17,7 @@
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/Toggle.h"
 
 namespace itemlistviewtests
 {
@@ -49,6 +50,32 @@ protected:
         node->tags = scriptrt::List<int32_t>::New();
         for (int32_t tag : tags)
             node->tags->Add(tag);
+    }
+    // The dropdown opened and its option of that name tapped, then closed.
+    void Choose(const char* item)
+    {
+        VantoEngine::UI::Dropdown* dropdown = List()->filterDropdown;
+        m_Driver->Tap(dropdown->get_gameObject());
+        m_Driver->Frames(2);
+        VantoEngine::Transform* list = dropdown->get_transform()->Find(scriptrt::StringNew("Dropdown List"));
+        ASSERT_NE(nullptr, list) << "the dropdown opened";
+        VantoEngine::Transform* option = nullptr;
+        scriptrt::TypedArray<VantoEngine::Transform*>* all = list->GetComponentsInChildren<VantoEngine::Transform>();
+        for (size_t i = 0; i < all->Length() && option == nullptr; ++i)
+            if (screentestsupport::Utf8((*all)[i]->get_gameObject()->get_name()) == item)
+                option = (*all)[i];
+        ASSERT_NE(nullptr, option) << item;
+        m_Driver->Tap(option->get_gameObject());
+        // The list fades out before it is gone: the next opening makes a new one.
+        ASSERT_TRUE(m_Driver->RunUntil(
+            [&] { return dropdown->get_transform()->Find(scriptrt::StringNew("Dropdown List")) == nullptr; }, 60,
+            "the dropdown closed"));
+    }
+    bool ToggleOn(const char* name) const
+    {
+        return Game::Testing::ScreenDriver::Find(PathIn(std::string("List/Filters/") + name).c_str())
+            ->GetComponent<VantoEngine::UI::Toggle>()
+            ->get_isOn();
     }
     using Keys_ = std::vector<std::string>;
 };
@@ -190,29 +217,27 @@ TEST_F(ItemListViewTest, TheDropdownsChoiceAppliesItsFilterAndItsFirstChoiceList
     VantoEngine::UI::Dropdown* dropdown = List()->filterDropdown;
     ASSERT_TRUE(dropdown->get_gameObject()->get_activeInHierarchy());
     ASSERT_EQ(3, dropdown->get_options()->Count());
-    const auto choose = [&](const char* item)
-    {
-        m_Driver->Tap(dropdown->get_gameObject());
-        m_Driver->Frames(2);
-        VantoEngine::Transform* list = dropdown->get_transform()->Find(scriptrt::StringNew("Dropdown List"));
-        ASSERT_NE(nullptr, list) << "the dropdown opened";
-        VantoEngine::Transform* option = nullptr;
-        scriptrt::TypedArray<VantoEngine::Transform*>* all = list->GetComponentsInChildren<VantoEngine::Transform>();
-        for (size_t i = 0; i < all->Length() && option == nullptr; ++i)
-            if (screentestsupport::Utf8((*all)[i]->get_gameObject()->get_name()) == item)
-                option = (*all)[i];
-        ASSERT_NE(nullptr, option) << item;
-        m_Driver->Tap(option->get_gameObject());
-        // The list fades out before it is gone: the next opening makes a new one.
-        ASSERT_TRUE(m_Driver->RunUntil(
-            [&] { return dropdown->get_transform()->Find(scriptrt::StringNew("Dropdown List")) == nullptr; }, 60,
-            "the dropdown closed"));
-    };
-    choose("Item 2: Industry");
+    Choose("Item 2: Industry");
     EXPECT_EQ(2, dropdown->get_value());
     EXPECT_EQ((Keys_{"railways", "harbours"}), Keys());
-    choose("Item 0: All items");
+    Choose("Item 0: All items");
     EXPECT_EQ((Keys_{"roads", "railways", "harbours"}), Keys());
+}
+
+TEST_F(ItemListViewTest, TheDropdownsChoiceLightsExactlyTheTogglesOfTheFiltersItLeaves)
+{
+    m_Driver->Tap(PathIn("List/Filters/items.filter.transport").c_str());
+    m_Driver->Frames(1);
+    ASSERT_TRUE(ToggleOn("items.filter.transport"));
+    Choose("Item 2: Industry");
+    EXPECT_FALSE(ToggleOn("items.filter.transport")) << "its filter was cleared by the choice";
+    EXPECT_TRUE(ToggleOn("items.filter.industry")) << "the chosen filter";
+    Choose("Item 0: All items");
+    EXPECT_FALSE(ToggleOn("items.filter.industry"));
+    EXPECT_EQ((Keys_{"roads", "railways", "harbours"}), Keys());
+    m_Driver->Tap(PathIn("List/Filters/items.filter.transport").c_str());
+    m_Driver->Frames(1);
+    EXPECT_EQ((Keys_{"roads", "railways"}), Keys()) << "one tap filters again";
 }
 
 TEST_F(ItemListViewTest, ATogglesFilterHoldsWhileTheListIsRebuiltByTheEntriesTheWindowShownAgainAndAnotherTree)
