@@ -1125,6 +1125,19 @@ constexpr const char* kProposalLeavingTextKey = "bloc.proposal.leave.text";
 constexpr const char* kProposalJoiningCaptionKey = "bloc.proposal.join.caption";
 constexpr const char* kProposalLeavingCaptionKey = "bloc.proposal.leave.caption";
 constexpr const char* kProposalSignPrefix = "-";
+// The stage cards of the item tree's overview: the question before a level order, the message when no job
+// slot is free ({0} free, {1} slots), and the captions of the card's lines.
+constexpr const char* kStageConfirmKey = "stage.confirm";
+constexpr const char* kStageSlotsFullTitleKey = "stage.slots.title";
+constexpr const char* kStageSlotsFullFormatKey = "stage.slots.format";
+constexpr const char* kStageRateAKey = "stage.rate.income";
+constexpr const char* kStageRateBKey = "stage.rate.growth";
+constexpr const char* kStagePoolKey = "stage.budget";
+constexpr const char* kStagePointsKey = "stage.capability";
+constexpr const char* kStageMoneyKey = "stage.money";
+constexpr const char* kStageActionPointsKey = "stage.points";
+constexpr const char* kStageDaysKey = "stage.days";
+constexpr const char* kItemTreeOverviewTitleKey = "items.overview";
 
 // Preference keys of the sound settings (floats): the master volume and the music volume; and the
 // error of a playlist name the audio package does not know.

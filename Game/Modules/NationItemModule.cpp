@@ -356,6 +356,7 @@ ItemOrder* NationItemModule::StartOrder(ItemRegistryEntry* entry, Nation* target
         ++usedSlots;
     if (orderEvent != nullptr)
         orderEvent(entry, handlerContext);
+    RaiseJobsChanged(entry);
     return order;
 }
 
@@ -412,12 +413,33 @@ void NationItemModule::RemoveEntryChangedHandler(EntryHandler handler, void* con
                   { return listener.handler == handler && listener.context == context; });
 }
 
+void NationItemModule::AddJobsChangedHandler(EntryHandler handler, void* context)
+{
+    RemoveJobsChangedHandler(handler, context);
+    jobListeners.push_back({handler, context});
+}
+
+void NationItemModule::RemoveJobsChangedHandler(EntryHandler handler, void* context)
+{
+    std::erase_if(jobListeners, [&](const EntryListener& listener)
+                  { return listener.handler == handler && listener.context == context; });
+}
+
 void NationItemModule::RaiseOrderEvent(ItemRegistryEntry* entry)
 {
     if (entry != nullptr && entry->IsItemLike())
         RaiseStateChanged(entry);
     else if (orderEvent != nullptr)
         orderEvent(entry, handlerContext);
+    RaiseJobsChanged(entry);
+}
+
+void NationItemModule::RaiseJobsChanged(ItemRegistryEntry* entry)
+{
+    // A copy: a listener may take itself off while it is told.
+    const GameList<EntryListener> listeners = jobListeners;
+    for (const EntryListener& listener : listeners)
+        listener.handler(entry, listener.context);
 }
 
 void NationItemModule::RemoveOrder(ItemOrder* order)

@@ -77,6 +77,11 @@ public:
     GameList<EntryListener> entryListeners;
     void AddEntryChangedHandler(EntryHandler handler, void* context);
     void RemoveEntryChangedHandler(EntryHandler handler, void* context);
+    // Screens' listeners of jobs: told with the entry whenever an order starts or ends, of any entry
+    // (the stage cards follow the level orders, which are no items). Adding removes the same first.
+    GameList<EntryListener> jobListeners;
+    void AddJobsChangedHandler(EntryHandler handler, void* context);
+    void RemoveJobsChangedHandler(EntryHandler handler, void* context);
 
     // ---- Slots ----
     int32_t GetTotalSlots() const { return baseSlots + extraSlotsA + extraSlotsB; }
@@ -157,6 +162,7 @@ private:
     void BuildEntries(ItemRegistry* registry);
     void RaiseStateChanged(ItemRegistryEntry* entry);
     void RaiseOrderEvent(ItemRegistryEntry* entry);
+    void RaiseJobsChanged(ItemRegistryEntry* entry);
     // The player's leadership window shown afresh when the entry is a founding requirement the player,
     // leading no bloc, may now meet.
     void RefreshPlayerWindow(const ItemRegistryEntry* entry) const;

@@ -311,6 +311,8 @@ SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", scriptr
     c.Serializable();
     c.AddField("filters", &ScenarioItemData::filters);
     c.AddField("layoutPrefabs", &ScenarioItemData::layoutPrefabs);
+    c.AddField("overviewPrefab", &ScenarioItemData::overviewPrefab);
+    c.AddField("overviewTitleKey", &ScenarioItemData::overviewTitleKey);
     c.AddField("slotCount", &ScenarioItemData::slotCount);
     c.AddField("categories", &ScenarioItemData::categories);
     c.AddField("popupTitleKey", &ScenarioItemData::popupTitleKey);

@@ -102,6 +102,9 @@ public:
     scriptrt::List<ItemFilterDefinition*>* filters = nullptr;
     // Scene data of the item tree window: one page prefab per category, each naming its tree id.
     scriptrt::List<VantoEngine::GameObject*>* layoutPrefabs = nullptr;
+    // The window's first page, its stage cards, under its own tab (none: the first category's tab first).
+    VantoEngine::GameObject* overviewPrefab = nullptr;
+    scriptrt::String* overviewTitleKey = nullptr;
 
     // The category of the key (the item tree window's tree id); null when none.
     ItemCategory* FindCategory(const scriptrt::String* key) const;

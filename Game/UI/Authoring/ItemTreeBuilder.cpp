@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -9,6 +10,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemEntryCard.h"
+#include "Game/UI/Items/ItemFilterToggle.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemListRow.h"
 #include "Game/UI/Items/ItemListView.h"
@@ -18,11 +20,14 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/PointerOverFlag.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Nation/StageCard.h"
+#include "Game/UI/Nation/StageCardList.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Toggle.h"
@@ -201,13 +206,57 @@ ItemJobSlot* SlotPrefab(VantoEngine::Transform* holder, VantoEngine::Sprite* fla
     slot->filledObject->SetActive(false);
     return slot;
 }
-// The list of the shown tree: rows stacked down from its top, each a tap that brings the tree to its item.
-ItemListView* ListView(VantoEngine::Transform* panel, VantoEngine::Rect rect, VantoEngine::Sprite* flat)
+// A tag filter of the list: a toggle lit while on, the filter's name over it.
+ItemFilterToggle* FilterTogglePrefab(VantoEngine::Transform* holder, VantoEngine::Sprite* flat)
+{
+    const float width = Theme::kItemTreeFilterToggleWidth;
+    const float height = Theme::kItemTreeFilterHeight - 4.0f;
+    VantoEngine::GameObject* object = RectObject("Filter", holder);
+    Place(object, {0.0f, 0.0f, width, height});
+    VantoEngine::UI::Image* back = object->AddComponent<VantoEngine::UI::Image>();
+    back->set_sprite(flat);
+    back->set_color(Theme::kCategoryTabColour);
+    auto* toggle = object->AddComponent<VantoEngine::UI::Toggle>();
+    toggle->set_targetGraphic(back);
+    toggle->m_Graphic =
+        Inert("On", object->get_transform(), {0.0f, 0.0f, width, 3.0f}, Theme::kItemTreeFilterOnColour, flat);
+    toggle->Set(false, false);
+    auto* filter = object->AddComponent<ItemFilterToggle>();
+    filter->toggle = toggle;
+    filter->label = InertLabel("Label", object->get_transform(), {4.0f, 2.0f, width - 8.0f, height - 4.0f});
+    BindWithArgument(toggle->m_OnValueChanged, filter, "OnToggleChanged");
+    return filter;
+}
+
+// The list of the shown tree: its filter dropdown and toggles at the top, rows stacked down under them,
+// each a tap that brings the tree to its item.
+ItemListView* ListView(ItemTreeWindow* window, VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                       VantoEngine::Sprite* flat)
 {
     VantoEngine::UI::Image* back = Panel("List", panel, rect, Theme::kBackdropColour, flat);
     auto* list = back->get_gameObject()->AddComponent<ItemListView>();
+    const float filterHeight = Theme::kItemTreeFilterHeight;
+    VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(FactoryResources(flat));
+    dropdown->set_name(scriptrt::StringNew("FilterChoice"));
+    dropdown->get_transform()->SetParent(back->get_transform(), false);
+    Place(dropdown, {0.0f, rect.get_height() - filterHeight, rect.get_width(), filterHeight - 2.0f});
+    // The factory gives the list's item background a colour only: the screens draw every image with a sprite.
+    scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
+        dropdown->GetComponentsInChildren<VantoEngine::UI::Image>(true);
+    for (size_t i = 0; i < images->Length(); ++i)
+        if (!VantoEngine::IsAlive((*images)[i]->get_sprite()))
+            (*images)[i]->set_sprite(flat);
+    list->filterDropdown = dropdown->GetComponent<VantoEngine::UI::Dropdown>();
+    VantoEngine::GameObject* toggles = RectObject("Filters", back->get_transform());
+    Place(toggles, {0.0f, rect.get_height() - 2.0f * filterHeight, rect.get_width(), filterHeight});
+    auto* toggleRow = toggles->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    toggleRow->set_cellSize({Theme::kItemTreeFilterToggleWidth, filterHeight - 4.0f});
+    toggleRow->set_spacing({4.0f, 0.0f});
+    window->filterToggleBar = toggles->get_transform();
+    const float rowsHeight = rect.get_height() - 2.0f * filterHeight;
     VantoEngine::GameObject* rows = RectObject("Rows", back->get_transform());
-    TopLeft(rows, {rect.get_width(), rect.get_height()});
+    TopLeft(rows, {rect.get_width(), rowsHeight});
+    RectOf(rows)->set_anchoredPosition({0.0f, -2.0f * filterHeight});
     rows->AddComponent<VantoEngine::UI::RectMask2D>();
     list->rowParent = rows->get_transform();
     list->rowHeight = Theme::kItemTreeListRowHeight;
@@ -217,7 +266,7 @@ ItemListView* ListView(VantoEngine::Transform* panel, VantoEngine::Rect rect, Va
     VantoEngine::UI::Button* button = PushButton("Row", templates->get_transform(), whole, Theme::kItemTreeOtherColour);
     button->set_transition(VantoEngine::UI::TransitionKind::None);
     TopLeft(button->get_gameObject(), {whole.get_width(), whole.get_height()});
-    auto* row = button->get_gameObject()->AddComponent<ItemListRow>();
+    auto* row = button->get_gameObject()->AddComponent<ItemListActionFilterRow>();
     row->background = button->GetComponent<VantoEngine::UI::Image>();
     row->background->set_sprite(flat);
     row->availableColour = Theme::kItemTreeOpenColour;
@@ -227,6 +276,7 @@ ItemListView* ListView(VantoEngine::Transform* panel, VantoEngine::Rect rect, Va
         InertLabel("Name", button->get_transform(), {6.0f, 0.0f, whole.get_width() - 12.0f, whole.get_height()});
     Bind(button, row, "OnClick");
     list->rowPrefab = row;
+    window->filterTogglePrefab = FilterTogglePrefab(templates->get_transform(), flat);
     return list;
 }
 } // namespace
@@ -265,6 +315,8 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
         FitPage(layout);
         trees->layoutPrefabs->Add(page);
     }
+    trees->overviewPrefab = BuildStageOverviewPage(holder->get_transform(), flat)->get_gameObject();
+    trees->overviewTitleKey = scriptrt::StringNew(Keys::kItemTreeOverviewTitleKey);
     return holder;
 }
 
@@ -302,7 +354,7 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     const float viewHeight = tabTop - margin - viewBottom;
     // The shown tree as a list along the view's left.
     const float listWidth = Theme::kItemTreeListWidth;
-    window->listView = ListView(panel, {margin, viewBottom, listWidth, viewHeight}, sprite);
+    window->listView = ListView(window, panel, {margin, viewBottom, listWidth, viewHeight}, sprite);
     const float viewLeft = margin + listWidth + margin;
     VantoEngine::UI::Image* view = Panel("View", panel, {viewLeft, viewBottom, width - viewLeft - margin, viewHeight},
                                          Theme::kBackdropColour, sprite);
@@ -331,6 +383,11 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
                                              Theme::kItemCardWidth, Theme::kItemCardHeight},
                                             sprite);
     window->entryPanel->get_gameObject()->SetActive(false);
+    window->stagePanel = BuildStageCard("StagePanel", panel,
+                                        {width - margin - Theme::kStageCardWidth - 8.0f, viewBottom + 8.0f,
+                                         Theme::kStageCardWidth, Theme::kStageCardHeight},
+                                        sprite, 0);
+    window->stagePanel->get_gameObject()->SetActive(false);
 
     VantoEngine::GameObject* slots = RectObject("Slots", panel);
     Place(slots, {margin, margin, width - 2.0f * margin, Theme::kItemTreeSlotHeight});

@@ -37,3 +37,21 @@ namespace Game::Authoring
 // running the card's click (so does its main button); its rows one under another, indented by tree level.
 ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
 } // namespace Game::Authoring
+
+namespace Game
+{
+class StageCard;
+class StageCardList;
+} // namespace Game
+
+namespace Game::Authoring
+{
+// A stage card in the rectangle for the level of the index: its name over its lines (each a caption and
+// its value), the requirements and the order's costs in groups shown as the card decides; a tap on it
+// runs the card's click.
+StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                          VantoEngine::Sprite* sprite, int index);
+// The item tree's overview page: one stage card per level the level orders reach, side by side, under a
+// holder that the window instantiates; the list binds the cards at play time.
+StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngine::Sprite* sprite);
+} // namespace Game::Authoring

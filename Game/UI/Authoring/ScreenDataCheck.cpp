@@ -31,9 +31,11 @@
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Hud/WarPairTooltip.h"
+#include "Game/UI/Items/ItemFilterToggle.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
+#include "Game/UI/Nation/StageCard.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
@@ -81,6 +83,7 @@
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -250,6 +253,24 @@ private:
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))
             Require(gameObject, image, {{"sprite", image->get_sprite()}});
+        if (auto* card = dynamic_cast<StageCard*>(component))
+        {
+            const auto label = [](const StageCardRow* row) -> VantoEngine::Object*
+            { return row != nullptr && VantoEngine::IsAlive(row->object) ? row->label : nullptr; };
+            Require(gameObject, card,
+                    {{"nameLabel", card->nameLabel},
+                     {"actionObject", card->actionObject},
+                     {"requirementsObject", card->requirementsObject},
+                     {"rateARow", label(card->rateARow)},
+                     {"rateBRow", label(card->rateBRow)},
+                     {"poolRow", label(card->poolRow)},
+                     {"pointsRow", label(card->pointsRow)},
+                     {"moneyRow", label(card->moneyRow)},
+                     {"actionPointRow", label(card->actionPointRow)},
+                     {"daysRow", label(card->daysRow)}});
+        }
+        if (auto* filter = dynamic_cast<ItemFilterToggle*>(component))
+            Require(gameObject, filter, {{"toggle", filter->toggle}, {"label", filter->label}});
         if (auto* panels = dynamic_cast<PanelManager*>(component))
         {
             Require(gameObject, panels,

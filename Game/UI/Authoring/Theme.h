@@ -597,4 +597,16 @@ constexpr VantoEngine::Color kItemTreeOtherColour{0.45f, 0.45f, 0.45f, 1.0f};
 constexpr VantoEngine::Color kItemTreeDisabledTint{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kItemTreeSlotColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kItemTreeSlotFillColour{0.30f, 0.70f, 0.35f, 1.0f};
+// Over the list: the filter dropdown, then a row of tag filter toggles, each lit while on.
+constexpr float kItemTreeFilterHeight = 28.0f;
+constexpr float kItemTreeFilterToggleWidth = 96.0f;
+constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};
+// A stage card: its name, then one line per figure (caption left, value right); the overview's cards
+// side by side. Values short of their need in the short colour.
+constexpr float kStageCardWidth = 220.0f;
+constexpr float kStageCardHeight = 236.0f;
+constexpr float kStageCardLineHeight = 24.0f;
+constexpr float kStageCardGap = 16.0f;
+constexpr VantoEngine::Color kStageCardColour{0.20f, 0.24f, 0.32f, 1.0f};
+constexpr VantoEngine::Color kStageCardShortColour{0.90f, 0.40f, 0.35f, 1.0f};
 } // namespace Game::Authoring::Theme

@@ -4,6 +4,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
@@ -121,4 +122,15 @@ SCRIPTRT_CLASS(ItemListRow, "Game.dll", "Game", "ItemListRow", SortedListRow)
     c.AddMethod<&Self::OnClick>("OnClick");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
+
+bool ItemListActionFilterRow::HasActionOfKind(int32_t kind) const
+{
+    scriptrt::List<NationActionDefinition*>* actions = entry != nullptr ? entry->GetEffects() : nullptr;
+    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
+        if (const NationActionDefinition* action = (*actions)[i]; action != nullptr && action->kind == kind)
+            return true;
+    return false;
+}
+
+SCRIPTRT_CLASS(ItemListActionFilterRow, "Game.dll", "Game", "ItemListActionFilterRow", ItemListRow) {}
 } // namespace Game

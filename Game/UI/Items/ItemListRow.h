@@ -51,4 +51,13 @@ private:
     void ShowNameAndIcon();
     void Follow(NationItemEntry* next);
 };
+
+// The row the built list uses: it also answers whether its entry carries an action of a kind.
+class ItemListActionFilterRow : public ItemListRow
+{
+    SCRIPTRT_MANAGED_CLASS(ItemListActionFilterRow)
+public:
+    // False without an entry.
+    bool HasActionOfKind(int32_t kind) const;
+};
 } // namespace Game

@@ -10,8 +10,10 @@
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemFilterToggle.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/Toggle.h"
 
 namespace Game
 {
@@ -21,6 +23,11 @@ NationItemModule* ListPlayerItems()
 {
     Nation* player = GetSessionPlayerNation();
     return player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+}
+
+void ListFilterChosen(ItemListView* view, int32_t index)
+{
+    view->OnFilterSelected(index);
 }
 } // namespace
 
@@ -145,6 +152,11 @@ void ItemListView::SetFilterDefinitions(scriptrt::List<ItemFilterDefinition*>* d
     for (int32_t i = 0; i < definitions->Count(); ++i)
         names->Add(TextTable::LookUp((*definitions)[i]->nameKey));
     filterDropdown->AddOptions(names);
+    // Chosen before the listener hears: the first choice shows without being applied.
+    filterDropdown->set_value(0);
+    auto* chosen = VantoEngine::EventAction<int32_t>::FromFunction<&ListFilterChosen>(this);
+    filterDropdown->get_onValueChanged()->RemoveListener(chosen);
+    filterDropdown->get_onValueChanged()->AddListener(chosen);
 }
 
 void ItemListView::OnFilterSelected(int32_t index)
@@ -154,7 +166,17 @@ void ItemListView::OnFilterSelected(int32_t index)
     filters.clear();
     if (const int32_t tag = (*filterDefinitions)[index]->tag; tag != 0)
         filters.push_back(tag);
+    // A toggle left lit over a cleared filter would need two taps to filter again.
+    for (ItemFilterToggle* filter : filterToggles)
+        if (VantoEngine::IsAlive(filter) && filter->toggle != nullptr)
+            filter->toggle->Set(std::find(filters.begin(), filters.end(), filter->tag) != filters.end(), false);
     RefreshFromSource();
+}
+
+void ItemListView::AddFilterToggle(ItemFilterToggle* toggle)
+{
+    if (std::find(filterToggles.begin(), filterToggles.end(), toggle) == filterToggles.end())
+        filterToggles.push_back(toggle);
 }
 
 void ItemListView::AddFilter(int32_t tag)

@@ -20,6 +20,7 @@ namespace Game
 {
 class ItemCategory;
 class ItemFilterDefinition;
+class ItemFilterToggle;
 class ItemNode;
 class ItemRegistryEntry;
 
@@ -60,8 +61,10 @@ public:
     void SubscribeToEntries();
 
     void SetFilterDefinitions(scriptrt::List<ItemFilterDefinition*>* definitions);
-    // The dropdown's choice: its tag the only filter, or none for tag 0.
+    // The dropdown's choice: its tag the only filter, or none for tag 0; the toggles show what it left.
     void OnFilterSelected(int32_t index);
+    // A toggle of one tag filter of this view (kept once).
+    void AddFilterToggle(ItemFilterToggle* toggle);
     void AddFilter(int32_t tag);
     void RemoveFilter(int32_t tag);
     void ResetFilters();
@@ -76,6 +79,7 @@ private:
     void Unsubscribe();
 
     std::vector<int32_t> filters;
+    std::vector<ItemFilterToggle*> filterToggles;
     class NationItemModule* listenedItems = nullptr;
 };
 } // namespace Game

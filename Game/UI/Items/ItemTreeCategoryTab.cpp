@@ -22,13 +22,18 @@ void ItemTreeCategoryTab::Set(ItemCategory* tree, VantoEngine::GameObject* page)
         return;
     definition = tree;
     pageObject = page;
+    SetTexts(TextTable::LookUp(tree->nameKey));
+}
+
+void ItemTreeCategoryTab::SetTexts(scriptrt::String* text)
+{
     if (labelText != nullptr)
-        labelText->set_text(TextTable::LookUp(tree->nameKey));
+        labelText->set_text(text);
 }
 
 void ItemTreeCategoryTab::SetSelected(bool selected)
 {
-    if (selected && VantoEngine::IsAlive(window) && definition != nullptr)
+    if (selected && VantoEngine::IsAlive(window) && (definition != nullptr || overviewPage != nullptr))
         window->Open(definition, layout);
     if (pageObject != nullptr && pageObject->get_activeSelf() != selected)
         pageObject->SetActive(selected);

@@ -22,6 +22,7 @@ namespace Game
 class ItemCategory;
 class ItemTreeLayout;
 class ItemTreeWindow;
+class StageCardList;
 
 class ItemTreeCategoryTab : public VantoEngine::NovaBehaviour
 {
@@ -37,12 +38,14 @@ public:
     VantoEngine::GameObject* pageObject = nullptr;
     ItemTreeLayout* layout = nullptr;
     ItemTreeWindow* window = nullptr;
+    StageCardList* overviewPage = nullptr; // the overview tab's page of stage cards
 
     void Awake();
     // Nothing when either is null; else both kept, the label the tree's name.
     void Set(ItemCategory* tree, VantoEngine::GameObject* page);
-    // Selected: the window opens the tab's tree; the page shown exactly while selected, the content
-    // sized to it.
+    void SetTexts(scriptrt::String* text);
+    // Selected: the window opens the tab's tree (the overview's tab: no tree); the page shown exactly while
+    // selected, the content sized to it.
     void SetSelected(bool selected);
     // The toggle's value listener: switched on by a tap, the window selects the tab.
     void OnToggleChanged(bool on);

@@ -13,6 +13,7 @@
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Nation/StageCard.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -287,6 +288,7 @@ SCRIPTRT_CLASS(ItemTreeNode, "Game.dll", "Game", "ItemTreeNode", scriptrt::Manag
     c.Serializable();
     c.AddField("key", &ItemTreeNode::key);
     c.AddField("nodeWidget", &ItemTreeNode::nodeWidget);
+    c.AddField("stageCard", &ItemTreeNode::stageCard);
 }
 
 SCRIPTRT_CLASS(ItemTreeLayout, "Game.dll", "Game", "ItemTreeLayout", VantoEngine::NovaBehaviour)

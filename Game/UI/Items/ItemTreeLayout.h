@@ -18,6 +18,7 @@ class ItemNode;
 class ItemRegistryEntry;
 class ItemTreeCategoryTab;
 class ItemEntryButton;
+class StageCard;
 class ItemTreeWindow;
 class NationItemModule;
 class ScenarioDefinition;
@@ -33,6 +34,7 @@ public:
 
     scriptrt::String* key = nullptr;
     ItemEntryButton* nodeWidget = nullptr;
+    StageCard* stageCard = nullptr; // stands for the node instead of a widget (focusing finds it)
 };
 
 class ItemTreeLayout : public VantoEngine::NovaBehaviour

@@ -21,6 +21,7 @@
 #include "Game/UI/Authoring/ItemTreeBuilder.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeLayout.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -61,6 +62,8 @@ protected:
         ASSERT_NE(nullptr, Catalog());
         // The data tool's step for the scenario's scene: the live scene in process has no builders run.
         ASSERT_NE(nullptr, Game::Authoring::BuildItemTreePages(*Session()->GetCurrentScenario()));
+        if (!m_Overview)
+            Catalog()->overviewPrefab = nullptr;
         if (beforeHud)
             beforeHud(*Catalog());
         m_Hud = Game::Authoring::HudBuilder::Build();
@@ -84,8 +87,16 @@ protected:
         ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 3, "the item tree shown"));
         m_Driver->Frames(2);
     }
+    // The category's tab tapped (the overview's tab is the one selected when the window opens).
+    void ShowCategory(const char* treeId)
+    {
+        m_Driver->Tap(PathIn("Tabs/" + std::string(treeId)).c_str());
+        m_Driver->Frames(2);
+        ASSERT_EQ(Tree()->GetTab(scriptrt::StringNew(treeId))->layout, Tree()->GetCurrentLayout());
+    }
     static std::string PathIn(const std::string& rest) { return std::string(kWindowPath) + "/" + rest; }
 
+    bool m_Overview = true; // the catalogue keeps the built overview page
     livegametestsupport::LiveGame m_Game;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;

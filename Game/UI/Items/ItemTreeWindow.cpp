@@ -13,12 +13,15 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemFilterToggle.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemListView.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeLayout.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/PointerOverFlag.h"
+#include "Game/UI/Nation/StageCard.h"
+#include "Game/UI/Nation/StageCardList.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
@@ -73,12 +76,62 @@ void ItemTreeWindow::OnStart()
 {
     HideRoot();
     session = GameSession::GetCurrent();
-    BuildCategoryTabs();
+    BuildAll();
 }
 
-ItemTreeCategoryTab* ItemTreeWindow::CreateTab()
+void ItemTreeWindow::BuildAll()
+{
+    BuildOverviewTab();
+    BuildCategoryTabs();
+    if (overviewTab == nullptr)
+        WireWidgets();
+}
+
+void ItemTreeWindow::BuildOverviewTab()
+{
+    ScenarioItemData* catalog = TreeCatalog(session);
+    if (catalog == nullptr || catalog->overviewPrefab == nullptr || tabPrefab == nullptr || overviewTab != nullptr)
+        return;
+    ItemTreeCategoryTab* tab = CreateTab(scriptrt::StringNew(kOverviewTabName));
+    tab->SetTexts(TextTable::LookUp(catalog->overviewTitleKey));
+    VantoEngine::GameObject* page = VantoEngine::Object::Instantiate(catalog->overviewPrefab);
+    tab->pageRect = AttachPage(page);
+    tab->overviewPage = page->GetComponent<StageCardList>();
+    if (tab->overviewPage != nullptr)
+        tab->overviewPage->Bind(this);
+    tab->pageObject = page;
+    overviewTab = tab;
+    if (tab->toggle != nullptr)
+        tab->toggle->Set(true, false);
+    tab->SetSelected(true);
+}
+
+void ItemTreeWindow::WireWidgets()
+{
+    // The stage cards standing for nodes of the pages, wired as the overview's list wires its own.
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    scriptrt::TypedArray<StageCard*>* cards = GetComponentsInChildren<StageCard>(true);
+    for (size_t i = 0; i < cards->Length(); ++i)
+    {
+        StageCard* card = (*cards)[i];
+        card->AddSelected(&OnStageChosen, this);
+        card->FollowJobs(items);
+        card->Refresh();
+    }
+}
+
+void ItemTreeWindow::OnStageChosen(KeyedEntry* stage, void* context)
+{
+    auto* window = static_cast<ItemTreeWindow*>(context);
+    if (VantoEngine::IsAlive(window))
+        window->OnWidgetClicked(stage);
+}
+
+ItemTreeCategoryTab* ItemTreeWindow::CreateTab(scriptrt::String* name)
 {
     auto* tab = VantoEngine::Object::Instantiate<ItemTreeCategoryTab>(tabPrefab, tabBar);
+    tab->get_gameObject()->set_name(name);
     tab->get_gameObject()->SetActive(true);
     tab->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
     tab->windowContent = content;
@@ -108,8 +161,8 @@ void ItemTreeWindow::BuildCategoryTabs()
     ScenarioItemData* catalog = TreeCatalog(session);
     if (catalog == nullptr || catalog->layoutPrefabs == nullptr || tabPrefab == nullptr)
         return;
-    // There is no overview page: the first category tab is the one selected.
-    bool first = true;
+    // Without an overview page the first category tab is the one selected.
+    bool first = overviewTab == nullptr;
     tabsById.Clear();
     for (int32_t i = 0; i < catalog->layoutPrefabs->Count(); ++i)
     {
@@ -118,7 +171,7 @@ void ItemTreeWindow::BuildCategoryTabs()
         ItemCategory* tree = prefabLayout != nullptr ? catalog->FindCategory(prefabLayout->treeId) : nullptr;
         if (tree == nullptr)
             continue;
-        ItemTreeCategoryTab* tab = CreateTab();
+        ItemTreeCategoryTab* tab = CreateTab(tree->key);
         auto* layout = VantoEngine::Object::Instantiate<ItemTreeLayout>(prefabLayout);
         layout->catalog = catalog;
         layout->SetTab(tab);
@@ -136,7 +189,27 @@ void ItemTreeWindow::BuildCategoryTabs()
         first = false;
     }
     if (listView != nullptr)
+    {
         listView->SetFilterDefinitions(catalog->filters);
+        BuildFilterToggles(catalog->filters);
+    }
+}
+
+void ItemTreeWindow::BuildFilterToggles(scriptrt::List<ItemFilterDefinition*>* definitions)
+{
+    if (filterTogglesBuilt || filterTogglePrefab == nullptr || filterToggleBar == nullptr || definitions == nullptr)
+        return;
+    filterTogglesBuilt = true;
+    // Tag 0 is the dropdown's "no filter": a toggle of it would filter nothing.
+    for (int32_t i = 0; i < definitions->Count(); ++i)
+        if (ItemFilterDefinition* definition = (*definitions)[i]; definition != nullptr && definition->tag != 0)
+        {
+            auto* toggle = VantoEngine::Object::Instantiate<ItemFilterToggle>(filterTogglePrefab, filterToggleBar);
+            toggle->get_gameObject()->set_name(definition->nameKey);
+            toggle->get_gameObject()->SetActive(true);
+            toggle->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+            toggle->Set(definition, listView);
+        }
 }
 
 ItemTreeCategoryTab* ItemTreeWindow::GetTab(const scriptrt::String* treeId)
@@ -171,6 +244,13 @@ void ItemTreeWindow::SelectTab(ItemTreeCategoryTab* tab)
             current->toggle->Set(false, false);
         current->SetSelected(false);
     }
+    // The tab group may have switched the overview's toggle off already: its page goes either way.
+    if (overviewTab != nullptr && overviewTab != tab)
+    {
+        if (overviewTab->toggle != nullptr && overviewTab->toggle->get_isOn())
+            overviewTab->toggle->Set(false, false);
+        overviewTab->SetSelected(false);
+    }
     if (tab->toggle != nullptr)
         tab->toggle->Set(true, false);
     tab->SetSelected(true);
@@ -191,7 +271,8 @@ scriptrt::Enumerator ItemTreeWindow::FocusRoutine(scriptrt::String* key)
     for (int32_t i = 0; found == nullptr && i < layouts->Count(); ++i)
     {
         ItemTreeNode* candidate = (*layouts)[i]->TryGetNode(key);
-        if (candidate != nullptr && VantoEngine::IsAlive(candidate->nodeWidget))
+        if (candidate != nullptr &&
+            (VantoEngine::IsAlive(candidate->nodeWidget) || VantoEngine::IsAlive(candidate->stageCard)))
         {
             found = (*layouts)[i];
             node = candidate;
@@ -203,7 +284,8 @@ scriptrt::Enumerator ItemTreeWindow::FocusRoutine(scriptrt::String* key)
     if (tab == nullptr)
         co_return;
     SelectTab(tab);
-    VantoEngine::RectTransform* target = TreeRectOf(node->nodeWidget);
+    VantoEngine::RectTransform* target =
+        VantoEngine::IsAlive(node->nodeWidget) ? TreeRectOf(node->nodeWidget) : TreeRectOf(node->stageCard);
     if (target == nullptr)
         co_return;
     if (!IsShown())
@@ -280,7 +362,18 @@ void ItemTreeWindow::OnShowing()
     SetMapViewEnabled(false);
 }
 
-void ItemTreeWindow::OnItemsChanged(ItemRegistryEntry*, void* context)
+void ItemTreeWindow::FollowJobs(NationItemModule* items, bool follow)
+{
+    // The items' orders are told as entry changes, the level orders (no items) only as jobs changes.
+    items->RemoveEntryChangedHandler(&OnJobsChanged, this);
+    items->RemoveJobsChangedHandler(&OnJobsChanged, this);
+    if (!follow)
+        return;
+    items->AddEntryChangedHandler(&OnJobsChanged, this);
+    items->AddJobsChangedHandler(&OnJobsChanged, this);
+}
+
+void ItemTreeWindow::OnJobsChanged(ItemRegistryEntry*, void* context)
 {
     // A job started or ended: the slot bar follows.
     auto* window = static_cast<ItemTreeWindow*>(context);
@@ -294,7 +387,7 @@ void ItemTreeWindow::OnDestroy()
     if (mapViewOff)
         RestoreMapView();
     if (listenedItems != nullptr)
-        listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
+        FollowJobs(listenedItems, false);
     listenedItems = nullptr;
     GameWindowBase::OnDestroy();
 }
@@ -306,7 +399,7 @@ void ItemTreeWindow::BindPages()
     if (session == nullptr)
         session = GameSession::GetCurrent();
     if (layouts->Count() == 0)
-        BuildCategoryTabs();
+        BuildAll();
     Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
     NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
     for (int32_t i = 0; items != nullptr && i < layouts->Count(); ++i)
@@ -314,11 +407,18 @@ void ItemTreeWindow::BindPages()
             (*layouts)[i]->BindToPlayer(this);
     if (listView != nullptr)
         listView->SubscribeToEntries();
+    // The stage cards follow the player's jobs (bound again for a new player; binding twice adds nothing).
+    if (overviewTab == nullptr)
+        WireWidgets();
+    else if (overviewTab->overviewPage != nullptr)
+        overviewTab->overviewPage->Bind(this);
+    if (stagePanel != nullptr)
+        stagePanel->FollowJobs(items);
     if (items != nullptr && items != listenedItems)
     {
         if (listenedItems != nullptr)
-            listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
-        items->AddEntryChangedHandler(&OnItemsChanged, this);
+            FollowJobs(listenedItems, false);
+        FollowJobs(items, true);
         listenedItems = items;
     }
 }
@@ -326,7 +426,7 @@ void ItemTreeWindow::BindPages()
 void ItemTreeWindow::OnHiding()
 {
     RestoreMapView();
-    OnNodeClicked(nullptr);
+    ClearSidePanels();
 }
 
 void ItemTreeWindow::RefreshContent()
@@ -346,6 +446,8 @@ void ItemTreeWindow::RefreshSlots()
 
 void ItemTreeWindow::OnNodeClicked(NationItemEntry* entry)
 {
+    if (entry != nullptr)
+        OnWidgetClicked(nullptr);
     if (entryPanel == nullptr)
         return;
     VantoEngine::GameObject* panel = entryPanel->get_gameObject();
@@ -353,6 +455,25 @@ void ItemTreeWindow::OnNodeClicked(NationItemEntry* entry)
         panel->SetActive(entry != nullptr);
     if (entry != nullptr)
         entryPanel->Bind(entry);
+}
+
+void ItemTreeWindow::OnWidgetClicked(KeyedEntry* stage)
+{
+    if (stage != nullptr)
+        OnNodeClicked(nullptr);
+    if (stagePanel == nullptr)
+        return;
+    NationComponent::SetActiveIfChanged(stagePanel->get_gameObject(), stage != nullptr);
+    if (stage == nullptr)
+        return;
+    stagePanel->SetStage(stage);
+    stagePanel->Refresh();
+}
+
+void ItemTreeWindow::ClearSidePanels()
+{
+    OnNodeClicked(nullptr);
+    OnWidgetClicked(nullptr);
 }
 
 float ItemTreeWindow::ReadZoomInput() const
@@ -455,6 +576,9 @@ SCRIPTRT_CLASS(ItemTreeWindow, "Game.dll", "Game", "ItemTreeWindow", GameWindowB
     c.AddField("pointerFlag", &Self::pointerFlag);
     c.AddField("glideSpeed", &Self::glideSpeed);
     c.AddField("entryPanel", &Self::entryPanel);
+    c.AddField("stagePanel", &Self::stagePanel);
+    c.AddField("filterTogglePrefab", &Self::filterTogglePrefab);
+    c.AddField("filterToggleBar", &Self::filterToggleBar);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::Hide>("Hide");

@@ -27,12 +27,16 @@ namespace Game
 class GameSession;
 class ItemCategory;
 class ItemEntryView;
+class ItemFilterDefinition;
+class ItemFilterToggle;
 class ItemJobSlotBar;
 class ItemListView;
 class ItemTreeCategoryTab;
 class ItemRegistryEntry;
 class ItemTreeLayout;
+class KeyedEntry;
 class NationItemModule;
+class StageCard;
 class NationItemEntry;
 class PointerOverFlag;
 
@@ -40,6 +44,7 @@ class ItemTreeWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(ItemTreeWindow)
 public:
+    static constexpr const char* kOverviewTabName = "overview";
     // Scene data.
     ItemTreeCategoryTab* tabPrefab = nullptr;
     VantoEngine::Transform* tabBar = nullptr;
@@ -58,6 +63,10 @@ public:
     PointerOverFlag* pointerFlag = nullptr;
     float glideSpeed = 5.0f;
     ItemEntryView* entryPanel = nullptr; // the tapped node's entry, where it is started or revoked
+    StageCard* stagePanel = nullptr;     // the chosen stage card's level, where its order is started
+    // One toggle per tag filter of the catalogue, made under the bar beside the list's dropdown.
+    ItemFilterToggle* filterTogglePrefab = nullptr;
+    VantoEngine::Transform* filterToggleBar = nullptr;
     // State.
     scriptrt::String* focusedKey = nullptr; // the key last asked for
     VantoEngine::Vector3 targetScale{1.0f, 1.0f, 1.0f};
@@ -66,6 +75,7 @@ public:
     bool mapViewOff = false; // the map's camera turned off by this window, until it gives it back
     bool horizontalBarShown = false;
     ItemTreeLayout* currentLayout = nullptr;
+    ItemTreeCategoryTab* overviewTab = nullptr; // null without an overview page
     scriptrt::List<ItemTreeLayout*>* layouts = nullptr;
     GameSession* session = nullptr;
     VantoEngine::Vector2 pageAnchor{0.0f, 1.0f};
@@ -74,7 +84,11 @@ public:
     void RegisterWithPanelManager() override;
     // Closed, the session kept, every tab and page built from the current scenario.
     void OnStart() override;
+    // The overview tab, the category tabs and, without an overview, the wiring of the pages' stage cards.
+    void BuildAll();
+    void BuildOverviewTab();
     void BuildCategoryTabs();
+    void WireWidgets();
     // The tab's tree and page (both may be null): title, zoom reset, the non-touch object.
     void Open(ItemCategory* tree, ItemTreeLayout* layout);
     void SelectTab(ItemTreeCategoryTab* tab);
@@ -86,6 +100,11 @@ public:
     void RefreshSlots();
     // A node of a page was tapped: its entry in the entry panel (hidden for none).
     virtual void OnNodeClicked(NationItemEntry* entry);
+    // A stage card was chosen: its level in the stage panel (hidden for none), the entry panel cleared.
+    virtual void OnWidgetClicked(KeyedEntry* stage);
+    void ClearSidePanels();
+    // A stage card's selection handler: the window's OnWidgetClicked.
+    static void OnStageChosen(KeyedEntry* stage, void* context);
 
     void OnDestroy() override;
     void OnShowing() override;
@@ -95,13 +114,17 @@ public:
 
     ItemTreeLayout* GetCurrentLayout() const { return currentLayout; }
     ItemTreeCategoryTab* GetTab(const scriptrt::String* treeId);
+    ItemTreeCategoryTab* GetOverviewTab() const { return overviewTab; }
     float GetContentScale() const;
     bool IsGliding() const { return gliding; }
 
 private:
-    ItemTreeCategoryTab* CreateTab();
+    // Named for what it opens: scripts and tests find it by that name.
+    ItemTreeCategoryTab* CreateTab(scriptrt::String* name);
     void BindPages();
-    static void OnItemsChanged(ItemRegistryEntry* entry, void* context);
+    void BuildFilterToggles(scriptrt::List<ItemFilterDefinition*>* definitions);
+    void FollowJobs(NationItemModule* items, bool follow);
+    static void OnJobsChanged(ItemRegistryEntry* entry, void* context);
     VantoEngine::RectTransform* AttachPage(VantoEngine::GameObject* page);
     void StepZoom(bool updateFocus);
     float ReadZoomInput() const;
@@ -111,5 +134,6 @@ private:
 
     OrderedMap<scriptrt::String*, ItemTreeCategoryTab*, ManagedStringHash, ManagedStringEqual> tabsById;
     NationItemModule* listenedItems = nullptr;
+    bool filterTogglesBuilt = false;
 };
 } // namespace Game

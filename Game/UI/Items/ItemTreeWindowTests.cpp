@@ -6,6 +6,8 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
@@ -13,6 +15,7 @@
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Items/PointerOverFlag.h"
+#include "Game/UI/Nation/StageCard.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
@@ -25,9 +28,11 @@ namespace itemtreewindowtests
 {
 using itemtreetestsupport::ItemTreeSampleTest;
 
+// The category pages' own behaviour: the catalogue without its overview page.
 class ItemTreeWindowTest : public ItemTreeSampleTest
 {
 protected:
+    ItemTreeWindowTest() { m_Overview = false; }
     Game::ItemTreeCategoryTab* TabOf(int32_t index) const { return (*Tree()->layouts)[index]->GetTab(); }
     bool PageShown(int32_t index) const { return (*Tree()->layouts)[index]->get_gameObject()->get_activeInHierarchy(); }
     VantoEngine::Vector2 ViewCentre() const
@@ -47,6 +52,43 @@ TEST_F(ItemTreeWindowTest, WithoutAnOverviewTheFirstTreesTabIsSelectedAndItsPage
     EXPECT_FALSE(PageShown(1));
     EXPECT_EQ(TabOf(0), Tree()->GetTab(scriptrt::StringNew("economy")));
     EXPECT_EQ("Economy", screentestsupport::Utf8(Tree()->titleText->get_text()));
+}
+
+TEST_F(ItemTreeWindowTest, WithoutAnOverviewAStageCardOnAPageIsWiredTappedAndFollowsTheJobs)
+{
+    StartSample(
+        [](Game::ScenarioItemData& catalog)
+        {
+            // Beside the state page's census node, in the view.
+            auto* page = (*catalog.layoutPrefabs)[1]->GetComponent<Game::ItemTreeLayout>();
+            auto* census =
+                page->TryGetNode(scriptrt::StringNew("census"))->nodeWidget->GetComponent<VantoEngine::RectTransform>();
+            Game::StageCard* card = Game::Authoring::BuildStageCard("Stage1", page->get_transform(),
+                                                                    {0.0f, 0.0f, 200.0f, 200.0f}, nullptr, 1);
+            auto* at = card->GetComponent<VantoEngine::RectTransform>();
+            at->set_anchorMin(census->get_anchorMin());
+            at->set_anchorMax(census->get_anchorMax());
+            at->set_pivot(census->get_pivot());
+            at->set_anchoredPosition(census->get_anchoredPosition() +
+                                     VantoEngine::Vector2{census->get_sizeDelta().x + 20.0f, 0.0f});
+        });
+    ShowTree();
+    EXPECT_EQ(nullptr, Tree()->GetOverviewTab());
+    EXPECT_EQ(nullptr, Game::Testing::ScreenDriver::Find(PathIn("Tabs/overview").c_str()));
+    Game::StageCard* card = (*Tree()->layouts)[1]->GetComponentInChildren<Game::StageCard>(true);
+    ASSERT_NE(nullptr, card);
+    card->SetStage(Session()->GetWorldCycle()->FindEntryById(1));
+    card->Refresh();
+    ASSERT_EQ(Game::StageCard::kAvailable, card->GetMode());
+    m_Driver->Tap(TabOf(1)->get_gameObject());
+    m_Driver->Frames(2);
+    m_Driver->Tap(card->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->stagePanel->get_gameObject()->get_activeSelf(); }, 5,
+                                   "the stage panel"));
+    EXPECT_EQ(card->GetStage(), Tree()->stagePanel->GetStage());
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return card->GetMode() == Game::StageCard::kInProgress; }, 5,
+                                   "the card following its level order"));
 }
 
 TEST_F(ItemTreeWindowTest, TappingTheSecondTabShowsItsPageAndHidesTheFirst)
