@@ -840,6 +840,8 @@ void WarManager::OpenPeaceTalks(War* war, Nation* nation)
     if (record == nullptr)
         return;
     record->Open();
+    if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
+        record->SetClockWasPaused(clock->IsPaused());
     if (Screens.showPeaceTalks != nullptr)
         Screens.showPeaceTalks(record);
 }

@@ -163,7 +163,9 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
 
     // Both nations at the edges, the balance and the cost between them.
     const float nationY = height - 24.0f - 3.0f * line;
-    const float side = (width - Theme::kPeaceBarWidth) / 2.0f - 24.0f;
+    // A name runs from beside its flag to a gap before the bar (the owner's) or after the balance label
+    // that ends the bar (the opponent's).
+    const float side = (width - Theme::kPeaceBarWidth) / 2.0f - 32.0f - Theme::kWarFlagWidth;
     window->ownerFlagImage =
         Panel("OwnerFlag", panel, {16.0f, nationY + 2.0f, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
               Theme::kTextColour, sprite);
