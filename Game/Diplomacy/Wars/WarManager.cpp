@@ -1266,6 +1266,10 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("agreementLengthDays", &WarManager::agreementLengthDays);
     c.AddField("breakTruceWarmonger", &WarManager::breakTruceWarmonger);
     c.AddField("breakPactWarmonger", &WarManager::breakPactWarmonger);
+    c.AddField("coreCessionValue", &WarManager::coreCessionValue);
+    c.AddField("otherCessionValue", &WarManager::otherCessionValue);
+    c.AddField("playerProposalDelay", &WarManager::playerProposalDelay);
+    c.AddField("computerProposalDelay", &WarManager::computerProposalDelay);
     c.AddMethod<&WarManager::Awake>("Awake");
     c.AddMethod<&WarManager::Start>("Start");
     c.AddMethod<&WarManager::Update>("Update");

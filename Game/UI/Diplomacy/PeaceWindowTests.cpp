@@ -28,6 +28,7 @@
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
@@ -540,6 +541,60 @@ TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }
 
+// The enemy's answer to the player's proposal comes as a popup. A refusal gives back the clock the talks
+// found running and shows the war again; an acceptance ends the war and leaves a clock that stood still
+// when the talks opened standing.
+class PeaceAnswerTest : public PeaceWindowTest
+{
+protected:
+    void ProposeAndRead(bool accept, bool pausedBefore)
+    {
+        StartTalks();
+        if (pausedBefore)
+            warClock->Pause();
+        OpenFromWarWindow();
+        TapPeace("Confirm");
+        ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+        ASSERT_FALSE(WarWin()->IsShown());
+        if (accept)
+            own->Accept();
+        else
+            own->Reject();
+
+        Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceAnswerTitleKey)), Text(popup->titleLabel));
+        const char* textKey = accept ? Game::Keys::kPeaceAnswerAcceptedKey : Game::Keys::kPeaceAnswerRejectedKey;
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp(textKey)), Text(popup->textLabel));
+        EXPECT_TRUE(warClock->IsPaused()) << "the popup holds the clock";
+        m_Driver->Frames(1);
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
+        m_Driver->Frames(2);
+    }
+    int32_t Running() const
+    {
+        return static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war));
+    }
+};
+
+TEST_F(PeaceAnswerTest, ARefusalRunsTheClockTheTalksFoundRunningAndShowsTheWarAgain)
+{
+    ProposeAndRead(false, false);
+    EXPECT_FALSE(warClock->IsPaused());
+    EXPECT_TRUE(WarWin()->IsShown());
+    EXPECT_EQ(front, WarWin()->GetLink());
+    EXPECT_EQ(1, Running());
+}
+
+TEST_F(PeaceAnswerTest, AnAcceptanceEndsTheWarAndLeavesAClockThatStoodStillStanding)
+{
+    ProposeAndRead(true, true);
+    EXPECT_TRUE(warClock->IsPaused());
+    EXPECT_FALSE(WarWin()->IsShown());
+    EXPECT_EQ(0, Running());
+}
+
 // The computer answers on its day step while the player looks at the waiting talks: the war is over, and
 // talks over it would offer a Reject that goes nowhere.
 TEST_F(PeaceWindowTest, TalksOpenWhenTheirWarEndsCloseAndLowerTheBackdrop)
@@ -562,6 +617,12 @@ TEST_F(PeaceWindowTest, TalksOpenWhenTheirWarEndsCloseAndLowerTheBackdrop)
     own->Accept();
     m_Driver->Frames(2);
     EXPECT_FALSE(Peace()->IsShown());
+    // The answer's popup holds the backdrop of its own until it is read.
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+    m_Driver->Frames(1);
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
     EXPECT_EQ(0, BackdropCount());
 }
 // A game loaded in place ends every war first, the one whose provinces the player is picking too.
