@@ -17,9 +17,11 @@
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
 #include "Game/UI/Diplomacy/PeaceTermItem.h"
@@ -539,6 +541,40 @@ TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
 
     own->Accept();
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
+}
+
+// A claimant whose stage makes a war need a claim may take only provinces it claims: the player claims
+// two of the enemy's and the enemy none of the player's, so only the offered cession is blocked, and its
+// row ignores taps until the stage no longer asks for a claim.
+TEST_F(PeaceWindowTest, ACessionIsBlockedWhileTheClaimantsStageNeedsAClaimItLacks)
+{
+    StartTalks();
+    auto* table = VantoEngine::GameObject::New(scriptrt::StringNew("Stages"))->AddComponent<Game::NationStageTable>();
+    Game::NationStage* stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+    stage->claimRule = true;
+    for (int32_t i = 0; i <= std::max(N(0)->GetTierIndex(), N(1)->GetTierIndex()); ++i)
+        table->stages->Add(stage);
+    Game::GameSession::GetCurrent()->SetStageTable(table);
+    OpenFromWarWindow();
+
+    TapPeace("Tabs/Demands");
+    EXPECT_TRUE(Row(Demands(), cede)->IsInteractive()) << "the player claims the enemy's p4 and p5";
+    TapPeace("Tabs/Offers");
+    PeaceTermItem* offered = Row(Offers(), cede);
+    EXPECT_FALSE(offered->IsInteractive());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceTermBlockedKey)), Text(offered->descriptionLabel));
+    TapRow(Offers(), cede);
+    EXPECT_EQ(PeaceTermSection::kNoPick, Offers()->GetPickMode());
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_TRUE(Peace()->IsShown());
+
+    stage->claimRule = false;
+    TapPeace("Tabs/Offers");
+    EXPECT_TRUE(offered->IsInteractive()) << "a stage without the claim rule restricts nothing";
+    TapRow(Offers(), cede);
+    EXPECT_EQ(PeaceTermSection::kCessionPick, Offers()->GetPickMode());
+    TapPick("Done");
+    Game::GameSession::GetCurrent()->SetStageTable(nullptr);
 }
 
 // The enemy's answer to the player's proposal comes as a popup. A refusal gives back the clock the talks
