@@ -577,6 +577,36 @@ TEST_F(PeaceWindowTest, ACessionIsBlockedWhileTheClaimantsStageNeedsAClaimItLack
     Game::GameSession::GetCurrent()->SetStageTable(nullptr);
 }
 
+// While the map picks provinces the screens have stepped aside for it: the war window's peace button and
+// a province term's row refuse their clicks until the map is back in a mode of its own.
+TEST_F(PeaceWindowTest, PeaceClicksWaitWhileTheMapPicksProvinces)
+{
+    StartTalks();
+    Game::MapModeController* map = Game::MapModeController::GetCurrent();
+    const int32_t mode = map->GetMode();
+    WarWin()->ShowLink(front);
+    m_Driver->Frames(2);
+    for (const int32_t pick : {7, 8, 9, 12})
+    {
+        map->SetMode(pick);
+        m_Driver->Tap((std::string(kWarPanel) + "Peace").c_str());
+        EXPECT_FALSE(Peace()->IsShown()) << "map mode " << pick;
+    }
+    map->SetMode(mode);
+    OpenFromWarWindow();
+
+    TapPeace("Tabs/Demands");
+    map->SetMode(12);
+    TapRow(Demands(), cede);
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+    TapRow(Demands(), disarm);
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, disarm)) << "a term without provinces is no pick";
+    map->SetMode(mode);
+    TapRow(Demands(), cede);
+    EXPECT_EQ(PeaceTermSection::kCessionPick, Demands()->GetPickMode());
+    TapPick("Done");
+}
+
 // The enemy's answer to the player's proposal comes as a popup. A refusal gives back the clock the talks
 // found running and shows the war again; an acceptance ends the war and leaves a clock that stood still
 // when the talks opened standing.
