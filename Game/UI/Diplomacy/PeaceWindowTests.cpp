@@ -33,6 +33,7 @@
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -180,6 +181,42 @@ protected:
 };
 
 // ---- Window ----
+
+// The pointer rests on the war window's Peace when it opens the talks: the button's tooltip goes with
+// the war window, not over the talks.
+TEST_F(PeaceWindowTest, ThePeaceTooltipGoesWithTheWarWindow)
+{
+    StartTalks();
+    WarWin()->ShowLink(front);
+    m_Driver->Frames(2);
+    VantoEngine::GameObject* button = Game::Testing::ScreenDriver::Find((std::string(kWarPanel) + "Peace").c_str());
+    m_Driver->HoverAt(Game::Testing::ScreenDriver::ScreenCentre(button));
+    m_Driver->Frames(2);
+    Game::TooltipPanel* tooltip = Game::TooltipPanel::GetInstance();
+    ASSERT_TRUE(tooltip->IsShown());
+    ASSERT_EQ(button, tooltip->GetAnchor());
+
+    m_Driver->Tap(button);
+    ASSERT_TRUE(Peace()->IsShown());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(tooltip->IsShown() && tooltip->GetAnchor() == button);
+}
+
+// Talks shown again while open (a second opening, or the enemy's proposal over the player's own) hold
+// the backdrop once: the window's one close lowers it.
+TEST_F(PeaceWindowTest, TalksShownTwiceHoldTheBackdropOnce)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    wars->OpenPeaceTalks(war, N(1));
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(1, BackdropCount());
+    TapPeace("Reject");
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+    EXPECT_TRUE(WarWin()->IsShown()) << "the talks came from the war window";
+}
 
 TEST_F(PeaceWindowTest, ThePeaceButtonOpensTheTalksOverTheBackdropAndRejectGoesBackToTheWarWindow)
 {
