@@ -1,5 +1,7 @@
 #include "Game/UI/ScreenHooks.h"
 
+#include <algorithm>
+
 #include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
@@ -145,8 +147,14 @@ void OnAcceptedPeaceClosed(WarSideRecord* record)
 }
 void OnRejectedPeaceClosed(WarSideRecord* record)
 {
+    // A game loaded while the refusal waited ended its war: the loaded game is left as it is.
+    const War* war = record->GetWar();
+    const WarManager* manager = war != nullptr ? war->GetManager() : nullptr;
+    if (manager == nullptr ||
+        std::find(manager->GetWars().begin(), manager->GetWars().end(), war) == manager->GetWars().end())
+        return;
     ResumeUnlessTalksFoundItPaused(record);
-    if (const War* war = record->GetWar(); war != nullptr && war->GetLink() != nullptr)
+    if (war->GetLink() != nullptr)
         ShowInWarWindow(war->GetLink());
 }
 void ShowPeaceAnswer(WarSideRecord* record, bool accepted)

@@ -690,6 +690,24 @@ TEST_F(PeaceAnswerTest, ARefusalRunsTheClockTheTalksFoundRunningAndShowsTheWarAg
     EXPECT_EQ(1, Running());
 }
 
+// A game loaded in place while the refusal waits to be read: the war it answered is gone, and reading it
+// shows no war window over the loaded game.
+TEST_F(PeaceAnswerTest, ARefusalReadAfterALoadShowsNoWarWindow)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Confirm");
+    own->Reject();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+    wars->ClearWars();
+    m_Driver->Frames(2);
+    if (popup->IsShown())
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    m_Driver->Frames(2);
+    EXPECT_FALSE(WarWin()->IsShown());
+}
+
 TEST_F(PeaceAnswerTest, AnAcceptanceEndsTheWarAndLeavesAClockThatStoodStillStanding)
 {
     ProposeAndRead(true, true);
