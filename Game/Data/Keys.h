@@ -1052,6 +1052,9 @@ constexpr const char* kPeaceTermBlockedKey = "peace.term.blocked";
 constexpr const char* kPeacePickCaptionKey = "peace.pick.caption";
 constexpr const char* kPeacePickDoneKey = "peace.pick.done";
 constexpr const char* kPeacePickDiscardKey = "peace.pick.discard";
+constexpr const char* kPeaceAnswerTitleKey = "peace.answer.title";
+constexpr const char* kPeaceAnswerAcceptedKey = "peace.answer.accepted";
+constexpr const char* kPeaceAnswerRejectedKey = "peace.answer.rejected";
 // The army's window: its title and the texts of its active and inactive panels.
 // The default words for an operation's chance.
 constexpr const char* kChanceLowKey = "war.chance.low";

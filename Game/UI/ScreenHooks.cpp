@@ -1,6 +1,9 @@
 #include "Game/UI/ScreenHooks.h"
 
+#include <algorithm>
+
 #include "Game/Data/FloatSettings.h"
+#include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -12,6 +15,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -144,6 +148,44 @@ PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::S
     return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
 }
 
+// The answer to the player's proposal. Its popup gives the clock back as the talks found it; a peace
+// that released nations leaves it standing (no window lists released nations yet), and a refusal
+// shows the war again while it has a front.
+constexpr int32_t kPeaceAcceptedIcon = 25;
+constexpr int32_t kPeaceRejectedIcon = 26;
+void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
+{
+    const War* war = record->GetWar();
+    const WarManager* manager = war != nullptr ? war->GetManager() : nullptr;
+    GameClock* clock = manager != nullptr ? manager->GetClock() : nullptr;
+    if (!record->GetClockWasPaused() && VantoEngine::IsAlive(clock))
+        clock->Resume();
+}
+void OnAcceptedPeaceClosed(WarSideRecord* record)
+{
+    if (!record->HasReleasedNations())
+        ResumeUnlessTalksFoundItPaused(record);
+}
+void OnRejectedPeaceClosed(WarSideRecord* record)
+{
+    // A game loaded while the refusal waited ended its war: the loaded game is left as it is.
+    const War* war = record->GetWar();
+    const WarManager* manager = war != nullptr ? war->GetManager() : nullptr;
+    if (manager == nullptr ||
+        std::find(manager->GetWars().begin(), manager->GetWars().end(), war) == manager->GetWars().end())
+        return;
+    ResumeUnlessTalksFoundItPaused(record);
+    if (war->GetLink() != nullptr)
+        ShowInWarWindow(war->GetLink());
+}
+void ShowPeaceAnswer(WarSideRecord* record, bool accepted)
+{
+    PopupAction* closed = accepted ? Action<&OnAcceptedPeaceClosed>(record) : Action<&OnRejectedPeaceClosed>(record);
+    Message(closed, TextTable::LookUp(Keys::kPeaceAnswerTitleKey),
+            TextTable::LookUp(accepted ? Keys::kPeaceAnswerAcceptedKey : Keys::kPeaceAnswerRejectedKey),
+            accepted ? kPeaceAcceptedIcon : kPeaceRejectedIcon);
+}
+
 void InstallPopups()
 {
     PopupScreens::Hooks.showMessage = [](scriptrt::String* title, scriptrt::String* message)
@@ -218,6 +260,7 @@ void InstallWars()
         peace->ShowOwnNegotiation(record);
         peace->SetWarWindowPutAway(false);
     };
+    hooks.showPeaceAnswer = &ShowPeaceAnswer;
     hooks.showPeaceOffer = [](WarSideRecord* record, bool own)
     {
         if (PeaceWindow* peace = PeaceWindow::Find(); peace != nullptr && own)
@@ -412,6 +455,7 @@ void Clear()
     hooks.hideWarPanel = nullptr;
     hooks.showPeaceTalks = nullptr;
     hooks.showPeaceOffer = nullptr;
+    hooks.showPeaceAnswer = nullptr;
     hooks.isOfferBlocked = nullptr;
     hooks.showWarActionResult = nullptr;
     hooks.showDeclareWarPanel = nullptr;

@@ -55,9 +55,10 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_NE(nullptr, Game::ScenarioEventManager::Screens.showEvent);
     EXPECT_NE(nullptr, Game::EventReport::Screens.refreshPanel);
     EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceOffer);
-    EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceAnswer) << "a window not built yet leaves its hook unset";
+    EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceAnswer);
     m_Hud.Destroy();
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceOffer);
+    EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceAnswer);
     EXPECT_EQ(nullptr, Game::PopupScreens::Hooks.showMessage);
     EXPECT_EQ(nullptr, Game::PopupScreens::Hooks.showChoice);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showMessage);

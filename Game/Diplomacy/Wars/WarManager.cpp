@@ -840,6 +840,8 @@ void WarManager::OpenPeaceTalks(War* war, Nation* nation)
     if (record == nullptr)
         return;
     record->Open();
+    if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
+        record->SetClockWasPaused(clock->IsPaused());
     if (Screens.showPeaceTalks != nullptr)
         Screens.showPeaceTalks(record);
 }
@@ -1264,6 +1266,10 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("agreementLengthDays", &WarManager::agreementLengthDays);
     c.AddField("breakTruceWarmonger", &WarManager::breakTruceWarmonger);
     c.AddField("breakPactWarmonger", &WarManager::breakPactWarmonger);
+    c.AddField("coreCessionValue", &WarManager::coreCessionValue);
+    c.AddField("otherCessionValue", &WarManager::otherCessionValue);
+    c.AddField("playerProposalDelay", &WarManager::playerProposalDelay);
+    c.AddField("computerProposalDelay", &WarManager::computerProposalDelay);
     c.AddMethod<&WarManager::Awake>("Awake");
     c.AddMethod<&WarManager::Start>("Start");
     c.AddMethod<&WarManager::Update>("Update");

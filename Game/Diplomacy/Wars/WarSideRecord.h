@@ -79,6 +79,9 @@ public:
     bool WasAccepted() const { return accepted; }
     bool IsLocked() const { return locked; }
     bool HasReleasedNations() const { return releasedNations; }
+    // Whether the clock stood still when the player's talks opened: the answer's popup leaves it so.
+    bool GetClockWasPaused() const { return clockWasPaused; }
+    void SetClockWasPaused(bool value) { clockWasPaused = value; }
     int32_t GetDaysUntilNextProposal() const;
     bool IsProposalDayReached() const;
     bool CanPropose() const { return !locked && IsProposalDayReached(); }
@@ -166,6 +169,7 @@ private:
     bool accepted = false;
     bool resetOnOpen = true;
     bool releasedNations = false;
+    bool clockWasPaused = false;
     float totalCost = 0.0f;
     int32_t termPoints[2] = {0, 0};
     int32_t cessionPoints[2] = {0, 0};

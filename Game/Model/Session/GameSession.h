@@ -222,6 +222,7 @@ public:
     // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
     void SetEventManager(ScenarioEventManager* manager) { m_EventManager = manager; }
     void SetWarManager(WarManager* manager) { m_WarManager = manager; }
+    void SetStageTable(NationStageTable* table) { m_StageTable = table; }
     void SetBlocManager(BlocManager* manager) { m_BlocManager = manager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }

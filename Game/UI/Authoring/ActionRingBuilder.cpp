@@ -3,6 +3,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/ActionMenuWindow.h"
@@ -24,14 +25,21 @@ namespace Game::Authoring
 {
 namespace
 {
+// A ring button reads by its drawn icon, dark on the white (or grey) face the button tints.
 template <class Action>
-Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transform* ring, VantoEngine::Sprite* sprite)
+Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transform* ring, VantoEngine::Sprite* sprite,
+                   Icon drawn, std::vector<VantoEngine::Sprite*>& icons)
 {
     const float size = Theme::kRingButtonSize;
     VantoEngine::UI::Button* button =
         PushButton(name, ring, {-size / 2.0f, -size / 2.0f, size, size}, VantoEngine::Color::get_white());
     auto* image = button->GetComponent<VantoEngine::UI::Image>();
     image->set_sprite(sprite);
+    icons.push_back(IconSprite(drawn));
+    const float inset = Theme::kRingIconInset;
+    Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
+          Theme::kToggleIconOnColour, icons.back())
+        ->set_raycastTarget(false);
     auto* action = button->get_gameObject()->AddComponent<Action>();
     action->target = button;
     action->icon = image;
@@ -94,7 +102,8 @@ VantoEngine::GameObject* SideColumn(const char* name, VantoEngine::Transform* pa
 }
 } // namespace
 
-void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                  std::vector<VantoEngine::Sprite*>& icons)
 {
     auto* window = WindowRoot<ActionMenuWindow>("ActionMenu", hudCanvas);
     // The root stays shown: the rings under it run every frame and hide their own buttons.
@@ -103,7 +112,8 @@ void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine
     window->root = root;
     window->nationRing = Ring("NationRing", root->get_transform());
     VantoEngine::Transform* nation = window->nationRing->get_transform();
-    auto* bloc = RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, sprite);
+    auto* bloc =
+        RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, sprite, Icon::Diplomacy, icons);
     const float size = Theme::kRingButtonSize;
     bloc->joinIcon = RectObject("Join", bloc->get_transform());
     Place(bloc->joinIcon, {size / 4.0f, size / 4.0f, size / 2.0f, size / 2.0f});
@@ -119,11 +129,11 @@ void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine
     bloc->influenceLineKey = scriptrt::StringNew(Keys::kRingBlocInfluenceKey);
     bloc->joinTitleKey = scriptrt::StringNew(Keys::kRingBlocJoinKey);
     bloc->leaveTitleKey = scriptrt::StringNew(Keys::kRingBlocLeaveKey);
-    auto* war = RingButton<DeclareWarAction>("War", Keys::kRingWarTitleKey, nation, sprite);
+    auto* war = RingButton<DeclareWarAction>("War", Keys::kRingWarTitleKey, nation, sprite, Icon::War, icons);
     war->relationLineKey = scriptrt::StringNew(Keys::kRingWarRelationKey);
     war->reasonLineKeyA = scriptrt::StringNew(Keys::kRingWarReasonAKey);
     war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
-    RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, sprite);
+    RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, sprite, Icon::Peace, icons);
     // The province ring's construction buttons are rebuilt from the construction definitions.
     window->provinceRing = Ring("ProvinceRing", root->get_transform());
 }

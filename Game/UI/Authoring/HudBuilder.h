@@ -115,8 +115,9 @@ public:
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The nation and province action rings in the HUD canvas, the war declaration window and the bloc
-    // proposal dialog (ActionRingBuilder.cpp).
-    static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    // proposal dialog (ActionRingBuilder.cpp); the rings add the icons they draw to `icons`.
+    static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                 std::vector<VantoEngine::Sprite*>& icons);
     static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The item tree window with its tab, page view and job slot bar (ItemTreeBuilder.cpp).

@@ -140,6 +140,12 @@ IconShapes ShapesOf(Icon icon)
         return {"Weight", {BoxOf(6, 18, 11, 27), BoxOf(13.5f, 12, 18.5f, 27), BoxOf(21, 6, 26, 27)}};
     case Icon::Star:
         return {"Star", StarShapes()};
+    case Icon::Peace:
+        // A ring round a stem whose two arms fall to the lower left and right.
+        return {"Peace",
+                {RingOf(16, 16, 10.5f, 13), BoxOf(15, 4, 17, 28), TriangleOf(15, 16, 17, 17.5f, 8, 26),
+                 TriangleOf(8, 26, 9.5f, 27.5f, 17, 17.5f), TriangleOf(17, 16, 15, 17.5f, 24, 26),
+                 TriangleOf(24, 26, 22.5f, 27.5f, 15, 17.5f)}};
     }
     return {"Icon", {}};
 }

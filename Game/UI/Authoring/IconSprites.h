@@ -25,6 +25,7 @@ enum class Icon
     Economy,
     Weight,
     Star,
+    Peace,
 };
 
 // A new sprite of the icon (one texture each), named for it.

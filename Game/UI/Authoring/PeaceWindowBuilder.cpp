@@ -15,6 +15,7 @@
 #include "Game/UI/Diplomacy/PeaceWindow.h"
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Foundation/GameButton.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -71,6 +72,8 @@ PeaceTermItem* TermRowTemplate(VantoEngine::Transform* parent, float width, Vant
     VantoEngine::GameObject* object = button->get_gameObject();
     VantoEngine::Transform* inside = object->get_transform();
     auto* item = object->AddComponent<PeaceTermItem>();
+    // Its province terms start a pick only while the map runs none.
+    object->AddComponent<GameButton>();
     Bind(button, item, "OnClicked");
     item->toggle = KitCheckBox("Chosen", inside, {8.0f, (height - 20.0f) / 2.0f, 20.0f, 20.0f}, sprite);
     // The row takes the click, not the check box.
@@ -163,7 +166,9 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
 
     // Both nations at the edges, the balance and the cost between them.
     const float nationY = height - 24.0f - 3.0f * line;
-    const float side = (width - Theme::kPeaceBarWidth) / 2.0f - 24.0f;
+    // A name runs from beside its flag to a gap before the bar (the owner's) or after the balance label
+    // that ends the bar (the opponent's).
+    const float side = (width - Theme::kPeaceBarWidth) / 2.0f - 32.0f - Theme::kWarFlagWidth;
     window->ownerFlagImage =
         Panel("OwnerFlag", panel, {16.0f, nationY + 2.0f, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
               Theme::kTextColour, sprite);

@@ -512,6 +512,7 @@ constexpr float kWarEffectLine = 28.0f;
 // The map's action rings: button size, the radius for one to five visible buttons (a straight line
 // through the first and the last), the easing speed; the declaration window's size and row height.
 constexpr float kRingButtonSize = 48.0f;
+constexpr float kRingIconInset = 6.0f;
 constexpr float kRingRadiusOne = 56.0f;
 constexpr float kRingRadiusFive = 88.0f;
 constexpr float kRingRadiusSpeed = 20.0f;

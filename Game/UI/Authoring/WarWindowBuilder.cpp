@@ -9,6 +9,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/SideStockPanel.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Foundation/GameButton.h"
 #include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
@@ -385,6 +386,7 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->peaceButton = peace;
     window->peaceButtonObject = peace->get_gameObject();
     window->peaceTooltip = peace->get_gameObject()->AddComponent<TooltipText>();
+    window->interactionGuard = window->get_gameObject()->AddComponent<GameButton>();
     VantoEngine::UI::Image* cooldown =
         Panel("Cooldown", peace->get_transform(), {0.0f, 0.0f, buttonWidth, buttonHeight},
               Theme::kWarPeaceCooldownColour, sprite);

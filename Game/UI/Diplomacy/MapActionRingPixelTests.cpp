@@ -1,10 +1,12 @@
 // The built HUD at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): the nation ring opened
 // at the screen's centre, its usable buttons drawn in the white tint and a locked one in the engine's
-// grey, at the centres the ring placed them. The test skips without an OpenGL ES context.
+// grey, on the face beside the icon of each button where the ring placed it. The test skips without an OpenGL ES
+// context.
 
 #include <gtest/gtest.h>
 
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -23,7 +25,10 @@ protected:
     void ExpectButton(Game::MapActionButton* button, VantoEngine::Color colour, const char* what)
     {
         const VantoEngine::Vector2 centre = Game::Testing::ScreenDriver::ScreenCentre(button->get_gameObject());
-        ExpectPixel(static_cast<int>(centre.x), static_cast<int>(centre.y), OpaquePixel(colour), 2, what);
+        // Between the drawn icon and the button's edge.
+        namespace Theme = Game::Authoring::Theme;
+        const float face = (Theme::kRingButtonSize - Theme::kRingIconInset) / 2.0f;
+        ExpectPixel(static_cast<int>(centre.x + face), static_cast<int>(centre.y), OpaquePixel(colour), 2, what);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Game/UI/Diplomacy/PeaceTermItem.h"
+#include "Game/UI/Foundation/GameButton.h"
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -165,7 +166,12 @@ void PeaceTermItem::AppendProvinceNames(const GameList<Province*>& provinces)
 
 void PeaceTermItem::OnClicked()
 {
-    if (!VantoEngine::IsAlive(tab) || !interactive)
+    if (!VantoEngine::IsAlive(tab) || !interactive || term == nullptr)
+        return;
+    // A province term starts a pick: not while the map runs one.
+    GameButton* guard = GetComponent<GameButton>();
+    if ((term->type == PeaceTerm::kCession || term->type == PeaceTerm::kRelease) &&
+        (!VantoEngine::IsAlive(guard) || !guard->IsClickAllowed()))
         return;
     tab->ToggleTerm(term);
 }

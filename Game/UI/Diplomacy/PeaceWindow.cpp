@@ -277,6 +277,10 @@ void PeaceWindow::OnRejectClicked()
 
 void PeaceWindow::OnShowing()
 {
+    // Shown again while open (a second opening, the enemy's proposal over the player's own): the
+    // backdrop is up and the way back known already.
+    if (IsShown())
+        return;
     warWindowWasShown = WarWindow::Find(true) != nullptr || warWindowPutAway;
     warWindowPutAway = false;
     if (ModalBackdrop* backdrop = PeaceBackdrop())

@@ -17,9 +17,11 @@
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
 #include "Game/UI/Diplomacy/PeaceTermItem.h"
@@ -28,8 +30,10 @@
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -177,6 +181,42 @@ protected:
 };
 
 // ---- Window ----
+
+// The pointer rests on the war window's Peace when it opens the talks: the button's tooltip goes with
+// the war window, not over the talks.
+TEST_F(PeaceWindowTest, ThePeaceTooltipGoesWithTheWarWindow)
+{
+    StartTalks();
+    WarWin()->ShowLink(front);
+    m_Driver->Frames(2);
+    VantoEngine::GameObject* button = Game::Testing::ScreenDriver::Find((std::string(kWarPanel) + "Peace").c_str());
+    m_Driver->HoverAt(Game::Testing::ScreenDriver::ScreenCentre(button));
+    m_Driver->Frames(2);
+    Game::TooltipPanel* tooltip = Game::TooltipPanel::GetInstance();
+    ASSERT_TRUE(tooltip->IsShown());
+    ASSERT_EQ(button, tooltip->GetAnchor());
+
+    m_Driver->Tap(button);
+    ASSERT_TRUE(Peace()->IsShown());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(tooltip->IsShown() && tooltip->GetAnchor() == button);
+}
+
+// Talks shown again while open (a second opening, or the enemy's proposal over the player's own) hold
+// the backdrop once: the window's one close lowers it.
+TEST_F(PeaceWindowTest, TalksShownTwiceHoldTheBackdropOnce)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    wars->OpenPeaceTalks(war, N(1));
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(1, BackdropCount());
+    TapPeace("Reject");
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+    EXPECT_TRUE(WarWin()->IsShown()) << "the talks came from the war window";
+}
 
 TEST_F(PeaceWindowTest, ThePeaceButtonOpensTheTalksOverTheBackdropAndRejectGoesBackToTheWarWindow)
 {
@@ -540,6 +580,142 @@ TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }
 
+// A claimant whose stage makes a war need a claim may take only provinces it claims: the player claims
+// two of the enemy's and the enemy none of the player's, so only the offered cession is blocked, and its
+// row ignores taps until the stage no longer asks for a claim.
+TEST_F(PeaceWindowTest, ACessionIsBlockedWhileTheClaimantsStageNeedsAClaimItLacks)
+{
+    StartTalks();
+    auto* table = VantoEngine::GameObject::New(scriptrt::StringNew("Stages"))->AddComponent<Game::NationStageTable>();
+    Game::NationStage* stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+    stage->claimRule = true;
+    for (int32_t i = 0; i <= std::max(N(0)->GetTierIndex(), N(1)->GetTierIndex()); ++i)
+        table->stages->Add(stage);
+    Game::GameSession::GetCurrent()->SetStageTable(table);
+    OpenFromWarWindow();
+
+    TapPeace("Tabs/Demands");
+    EXPECT_TRUE(Row(Demands(), cede)->IsInteractive()) << "the player claims the enemy's p4 and p5";
+    TapPeace("Tabs/Offers");
+    PeaceTermItem* offered = Row(Offers(), cede);
+    EXPECT_FALSE(offered->IsInteractive());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceTermBlockedKey)), Text(offered->descriptionLabel));
+    TapRow(Offers(), cede);
+    EXPECT_EQ(PeaceTermSection::kNoPick, Offers()->GetPickMode());
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_TRUE(Peace()->IsShown());
+
+    stage->claimRule = false;
+    TapPeace("Tabs/Offers");
+    EXPECT_TRUE(offered->IsInteractive()) << "a stage without the claim rule restricts nothing";
+    TapRow(Offers(), cede);
+    EXPECT_EQ(PeaceTermSection::kCessionPick, Offers()->GetPickMode());
+    TapPick("Done");
+    Game::GameSession::GetCurrent()->SetStageTable(nullptr);
+}
+
+// While the map picks provinces the screens have stepped aside for it: the war window's peace button and
+// a province term's row refuse their clicks until the map is back in a mode of its own.
+TEST_F(PeaceWindowTest, PeaceClicksWaitWhileTheMapPicksProvinces)
+{
+    StartTalks();
+    Game::MapModeController* map = Game::MapModeController::GetCurrent();
+    const int32_t mode = map->GetMode();
+    WarWin()->ShowLink(front);
+    m_Driver->Frames(2);
+    for (const int32_t pick : {7, 8, 9, 12})
+    {
+        map->SetMode(pick);
+        m_Driver->Tap((std::string(kWarPanel) + "Peace").c_str());
+        EXPECT_FALSE(Peace()->IsShown()) << "map mode " << pick;
+    }
+    map->SetMode(mode);
+    OpenFromWarWindow();
+
+    TapPeace("Tabs/Demands");
+    map->SetMode(12);
+    TapRow(Demands(), cede);
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+    TapRow(Demands(), disarm);
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, disarm)) << "a term without provinces is no pick";
+    map->SetMode(mode);
+    TapRow(Demands(), cede);
+    EXPECT_EQ(PeaceTermSection::kCessionPick, Demands()->GetPickMode());
+    TapPick("Done");
+}
+
+// The enemy's answer to the player's proposal comes as a popup. A refusal gives back the clock the talks
+// found running and shows the war again; an acceptance ends the war and leaves a clock that stood still
+// when the talks opened standing.
+class PeaceAnswerTest : public PeaceWindowTest
+{
+protected:
+    void ProposeAndRead(bool accept, bool pausedBefore)
+    {
+        StartTalks();
+        if (pausedBefore)
+            warClock->Pause();
+        OpenFromWarWindow();
+        TapPeace("Confirm");
+        ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+        ASSERT_FALSE(WarWin()->IsShown());
+        if (accept)
+            own->Accept();
+        else
+            own->Reject();
+
+        Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceAnswerTitleKey)), Text(popup->titleLabel));
+        const char* textKey = accept ? Game::Keys::kPeaceAnswerAcceptedKey : Game::Keys::kPeaceAnswerRejectedKey;
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp(textKey)), Text(popup->textLabel));
+        EXPECT_TRUE(warClock->IsPaused()) << "the popup holds the clock";
+        m_Driver->Frames(1);
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
+        m_Driver->Frames(2);
+    }
+    int32_t Running() const
+    {
+        return static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war));
+    }
+};
+
+TEST_F(PeaceAnswerTest, ARefusalRunsTheClockTheTalksFoundRunningAndShowsTheWarAgain)
+{
+    ProposeAndRead(false, false);
+    EXPECT_FALSE(warClock->IsPaused());
+    EXPECT_TRUE(WarWin()->IsShown());
+    EXPECT_EQ(front, WarWin()->GetLink());
+    EXPECT_EQ(1, Running());
+}
+
+// A game loaded in place while the refusal waits to be read: the war it answered is gone, and reading it
+// shows no war window over the loaded game.
+TEST_F(PeaceAnswerTest, ARefusalReadAfterALoadShowsNoWarWindow)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Confirm");
+    own->Reject();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+    wars->ClearWars();
+    m_Driver->Frames(2);
+    if (popup->IsShown())
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    m_Driver->Frames(2);
+    EXPECT_FALSE(WarWin()->IsShown());
+}
+
+TEST_F(PeaceAnswerTest, AnAcceptanceEndsTheWarAndLeavesAClockThatStoodStillStanding)
+{
+    ProposeAndRead(true, true);
+    EXPECT_TRUE(warClock->IsPaused());
+    EXPECT_FALSE(WarWin()->IsShown());
+    EXPECT_EQ(0, Running());
+}
+
 // The computer answers on its day step while the player looks at the waiting talks: the war is over, and
 // talks over it would offer a Reject that goes nowhere.
 TEST_F(PeaceWindowTest, TalksOpenWhenTheirWarEndsCloseAndLowerTheBackdrop)
@@ -562,6 +738,12 @@ TEST_F(PeaceWindowTest, TalksOpenWhenTheirWarEndsCloseAndLowerTheBackdrop)
     own->Accept();
     m_Driver->Frames(2);
     EXPECT_FALSE(Peace()->IsShown());
+    // The answer's popup holds the backdrop of its own until it is read.
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+    m_Driver->Frames(1);
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
     EXPECT_EQ(0, BackdropCount());
 }
 // A game loaded in place ends every war first, the one whose provinces the player is picking too.

@@ -61,6 +61,10 @@ Nation* NationComponent::GetNation()
 
 void NationComponent::ShowTooltip()
 {
+    // A click that closed this one's window reaches it afterwards: off screen, nothing would ever take
+    // its tooltip away.
+    if (!get_gameObject()->get_activeInHierarchy())
+        return;
     TooltipPanel& panel = Checked::Ref(GetTooltipPanel(), "the tooltip panel");
     if (!FillTooltip())
     {

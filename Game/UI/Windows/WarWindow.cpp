@@ -1,5 +1,7 @@
 #include "Game/UI/Windows/WarWindow.h"
 
+#include "Game/UI/Foundation/GameButton.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -376,8 +378,9 @@ void WarWindow::OnPeaceClicked()
     War* war = link != nullptr ? link->GetWar() : nullptr;
     const WarSideRecord* attacker = war != nullptr ? war->GetAttackerSideRecord() : nullptr;
     WarManager* wars = war != nullptr ? war->GetManager() : nullptr;
-    if (!CanAct() || attacker == nullptr || !attacker->CanPropose() ||
-        attacker->GetProposalState() != WarSideRecord::kEditing || !VantoEngine::IsAlive(wars))
+    if (!VantoEngine::IsAlive(interactionGuard) || !interactionGuard->IsClickAllowed() || !CanAct() ||
+        attacker == nullptr || !attacker->CanPropose() || attacker->GetProposalState() != WarSideRecord::kEditing ||
+        !VantoEngine::IsAlive(wars))
         return;
     wars->OpenPeaceTalks(war, PlayerNation());
 }
@@ -449,6 +452,7 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("peaceButton", &Self::peaceButton);
     c.AddField("peaceCooldownObject", &Self::peaceCooldownObject);
     c.AddField("peaceTooltip", &Self::peaceTooltip);
+    c.AddField("interactionGuard", &Self::interactionGuard);
     c.AddField("progressBar", &Self::progressBar);
     c.AddField("progressDaysLabel", &Self::progressDaysLabel);
     c.AddField("firstDeploymentPanel", &Self::firstDeploymentPanel);

@@ -29,6 +29,7 @@ class Slider;
 namespace Game
 {
 class FrontActionWindow;
+class GameButton;
 class FrontOrderPanel;
 class FrontSide;
 class LineTooltip;
@@ -75,6 +76,8 @@ public:
     VantoEngine::UI::Button* peaceButton = nullptr;
     VantoEngine::GameObject* peaceCooldownObject = nullptr;
     TooltipText* peaceTooltip = nullptr;
+    // Refuses the peace click while the map picks provinces.
+    GameButton* interactionGuard = nullptr;
     VantoEngine::UI::Slider* progressBar = nullptr;
     VantoEngine::UI::Text* progressDaysLabel = nullptr;
     UnitDeploymentPanel* firstDeploymentPanel = nullptr;
