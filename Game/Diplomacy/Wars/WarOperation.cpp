@@ -618,6 +618,7 @@ SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefiniti
     c.AddField("enemyType", &WarOperationDefinition::enemyType);
     c.AddField("enemyTypeKey", &WarOperationDefinition::enemyTypeKey);
     c.AddField("weight", &WarOperationDefinition::weight);
+    c.AddField("danger", &WarOperationDefinition::danger);
     c.AddField("preparationDays", &WarOperationDefinition::preparationDays);
     c.AddField("holdsStacks", &WarOperationDefinition::holdsStacks);
     c.AddField("pictures", &WarOperationDefinition::pictures);

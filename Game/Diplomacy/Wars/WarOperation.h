@@ -61,6 +61,8 @@ public:
     bool enemyType = false;
     scriptrt::String* enemyTypeKey = nullptr;
     float weight = 1.0f;
+    // How risky the screens call it, 0 (safe) to 1: the tint of its row.
+    float danger = 0.0f;
     int32_t preparationDays = 0;
     bool holdsStacks = false;
     bool endsFront = false;

@@ -137,7 +137,12 @@ FrontOrderPanel* OrderPanel(const char* name, VantoEngine::Transform* parent, fl
     VantoEngine::UI::Image* background = Panel(name, parent, {x, y, width, height}, Theme::kItemListRowColour, sprite);
     VantoEngine::Transform* inside = background->get_transform();
     auto* panel = background->get_gameObject()->AddComponent<FrontOrderPanel>();
-    panel->actionTitle = InertLabel("Title", inside, {8.0f, height - 8.0f - row, width - 16.0f, row});
+    VantoEngine::UI::Image* badge =
+        Panel("Badge", inside, {8.0f, height - 8.0f - row, row, row}, Theme::kTextColour, sprite);
+    badge->set_raycastTarget(false);
+    panel->actionBadge = badge->get_gameObject()->AddComponent<OperationPictureImage>();
+    panel->actionBadge->image = badge;
+    panel->actionTitle = InertLabel("Title", inside, {12.0f + row, height - 8.0f - row, width - 20.0f - row, row});
     VantoEngine::UI::Image* fill = nullptr;
     panel->progressBar = Bar(inside, {8.0f, height - 16.0f - 2.0f * row, width - 16.0f, 16.0f}, sprite, &fill);
     panel->barColourA = panel->progressBar->GetComponent<VantoEngine::UI::Image>();
@@ -224,6 +229,9 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
     Bind(button, row, "OnClick");
     Panel("Body", inside, {2.0f, 2.0f, width - 4.0f, height - 4.0f}, Theme::kButtonColour, sprite)
         ->set_raycastTarget(false);
+    // The danger strip down the row's left edge.
+    row->tintGraphic = Panel("Danger", inside, {2.0f, 2.0f, 3.0f, height - 4.0f}, Theme::kTextColour, sprite);
+    row->tintGraphic->set_raycastTarget(false);
     row->iconImage = Panel("Icon", inside, {6.0f, height - 6.0f - line, line, line}, Theme::kTextColour, sprite);
     row->iconImage->set_raycastTarget(false);
     row->picture = row->iconImage->get_gameObject()->AddComponent<OperationPictureImage>();
@@ -232,11 +240,12 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
     row->firstFigureLabel = InertLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
     row->secondFigureLabel = InertLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
     VantoEngine::GameObject* detail = RectObject("Detail", inside);
-    Place(detail, {width - 100.0f, height - 6.0f - line, 96.0f, line});
+    // The chance on the name's line, the verdict under it.
+    Place(detail, {width - 100.0f, height - 6.0f - 2.0f * line, 96.0f, 2.0f * line});
     row->detailObject = detail;
-    row->chanceBar = Bar(detail->get_transform(), {0.0f, 0.0f, 48.0f, line}, sprite, nullptr);
-    row->chanceLabel = InertLabel("Chance", detail->get_transform(), {52.0f, 0.0f, 44.0f, line});
-    row->chanceBandLabel = InertLabel("ChanceBand", detail->get_transform(), {0.0f, -line, 96.0f, line});
+    row->chanceBar = Bar(detail->get_transform(), {0.0f, line, 48.0f, line}, sprite, nullptr);
+    row->chanceLabel = InertLabel("Chance", detail->get_transform(), {52.0f, line, 44.0f, line});
+    row->chanceBandLabel = InertLabel("ChanceBand", detail->get_transform(), {0.0f, 0.0f, 96.0f, line});
     const float column = Theme::kActionRequirementWidth;
     row->ownRequirementParent =
         Column("OwnRequirements", inside, {6.0f, 4.0f, width / 2.0f - 8.0f, height - 12.0f - line}, {column, line});
@@ -252,6 +261,9 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     VantoEngine::GameObject* object = RectObject("FrontActionWindow", canvas);
     Stretch(object);
     auto* window = object->AddComponent<FrontActionWindow>();
+    // The war window under it dimmed, and out of the pointer's reach while the player chooses.
+    VantoEngine::UI::Image* dim = Panel("Dim", object->get_transform(), {0, 0, 0, 0}, Theme::kBackdropColour, sprite);
+    Stretch(dim->get_gameObject());
     const VantoEngine::Rect area = Theme::ActionWindowRect();
     VantoEngine::Transform* panel =
         Panel("Panel", object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();

@@ -4,11 +4,14 @@
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "UILibrary/Graphics/Image.h"
 
 namespace Game
@@ -64,6 +67,16 @@ void SideStockPanel::SetUp()
         item->Init((*database->unitTypes)[i], this);
         stockItems->Add(item);
     }
+}
+
+void SideStockPanel::Refresh()
+{
+    const FrontSide* side = link != nullptr ? (showFirstSide ? link->GetFirstSide() : link->GetSecondSide()) : nullptr;
+    const Nation* nation = side != nullptr ? side->GetEffectiveController() : nullptr;
+    const NationDefinition* definition = nation != nullptr ? nation->GetDefinition() : nullptr;
+    if (VantoEngine::IsAlive(sideFlagImage))
+        sideFlagImage->set_sprite(
+            VantoEngine::TryCast<VantoEngine::Sprite>(definition != nullptr ? definition->flagSprite : nullptr));
 }
 
 void SideStockPanel::ShowAction(WarOperationDefinition* action, const FrontSide* acting)

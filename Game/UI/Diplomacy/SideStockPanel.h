@@ -55,6 +55,8 @@ public:
     // The base start-up, then one stock item per unit type of the session's definitions, in their
     // order; a missing piece ends it with an error line, the items made before kept.
     void SetUp() override;
+    // The shown side's nation's flag.
+    void Refresh() override;
 
     WarFront* GetLink() const { return link; }
     void SetLink(WarFront* value) { link = value; }

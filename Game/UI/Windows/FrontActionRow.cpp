@@ -1,11 +1,13 @@
 #include "Game/UI/Windows/FrontActionRow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ChanceBandTable.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -46,6 +48,14 @@ void FrontActionRow::Set(WarOperationDefinition* shown, FrontSide* acting, Front
         BuildRequirementRows(otherRequirementParent, false);
         ShowModeObjects();
     }
+    if (VantoEngine::IsAlive(tintGraphic) && action != nullptr)
+        tintGraphic->set_color(DangerTint(action->danger));
+}
+
+VantoEngine::Color FrontActionRow::DangerTint(float danger)
+{
+    const float t = std::isfinite(danger) ? std::clamp(danger, 0.0f, 1.0f) : 0.0f;
+    return VantoEngine::Color::Lerp({0.0f, 1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, t);
 }
 
 void FrontActionRow::ShowAction()
@@ -133,10 +143,15 @@ void FrontActionRow::ShowChance(const FrontSide* acting)
     if (!VantoEngine::IsAlive(chanceBandLabel))
         return;
     SetActiveIfChanged(chanceBandLabel->get_gameObject(), true);
-    WarManager* wars = GetSessionWarManager();
+    // The manager of the war the front belongs to: the table of the world the chance was taken in.
+    const WarFront* front = acting != nullptr ? acting->GetFront() : nullptr;
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    WarManager* wars = war != nullptr ? war->GetManager() : GetSessionWarManager();
     const ChanceBand* band =
         VantoEngine::IsAlive(wars) && wars->chanceBands != nullptr ? wars->chanceBands->Find(chance) : nullptr;
     chanceBandLabel->set_text(band != nullptr ? TextTable::LookUp(band->textKey) : scriptrt::StringNew(""));
+    if (band != nullptr)
+        chanceBandLabel->set_color(band->colour);
 }
 
 void FrontActionRow::SetDetailVisible(bool visible)
@@ -190,6 +205,7 @@ SCRIPTRT_CLASS(FrontActionRow, "Game.dll", "Game", "FrontActionRow", NationCompo
     c.AddField("otherRequirementParent", &Self::otherRequirementParent);
     c.AddField("requirementRowTemplate", &Self::requirementRowTemplate);
     c.AddField("detailObject", &Self::detailObject);
+    c.AddField("tintGraphic", &Self::tintGraphic);
     c.AddField("chanceBar", &Self::chanceBar);
     c.AddField("highlightGraphic", &Self::highlightGraphic);
     c.AddField("failureTextKey", &Self::failureTextKey);

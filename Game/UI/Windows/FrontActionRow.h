@@ -46,6 +46,8 @@ public:
     VantoEngine::GameObject* otherRequirementParent = nullptr;
     ActionRequirementRow* requirementRowTemplate = nullptr;
     VantoEngine::GameObject* detailObject = nullptr;
+    // Green for a safe action through red for a dangerous one.
+    VantoEngine::UI::Graphic* tintGraphic = nullptr;
     VantoEngine::UI::Slider* chanceBar = nullptr;
     VantoEngine::UI::Graphic* highlightGraphic = nullptr;
     scriptrt::String* failureTextKey = nullptr;
@@ -73,6 +75,8 @@ public:
 
     // The chance text's figure: ⌊chance × factor⌋, 0 for a chance that is not a finite number.
     static int32_t ChanceFigure(float chance, float factor);
+    // Between green (0) and red (1) at the danger, clamped to [0, 1]; green for one not a number.
+    static VantoEngine::Color DangerTint(float danger);
 
 private:
     void BuildRequirementRows(VantoEngine::GameObject* parent, bool ownSide);

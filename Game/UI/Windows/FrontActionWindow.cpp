@@ -76,8 +76,12 @@ void FrontActionWindow::Open(FrontSide* record)
     if (record == nullptr)
         return;
     for (SideStockPanel* panel : {ownStockPanel, otherStockPanel})
-        if (VantoEngine::IsAlive(panel))
-            panel->SetLink(record->GetFront());
+    {
+        if (!VantoEngine::IsAlive(panel))
+            continue;
+        panel->SetLink(record->GetFront());
+        panel->Refresh();
+    }
     // The rows were refilled: the row kept selected from the last opening may hold another action now.
     if (VantoEngine::IsAlive(selectedRow))
         selectedRow->SetHighlighted(false);

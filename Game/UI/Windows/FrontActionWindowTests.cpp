@@ -12,8 +12,10 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/ChanceBandTable.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
@@ -32,6 +34,7 @@
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
+#include "Game/UI/Windows/OperationPictureImage.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "UILibrary/Controls/Slider.h"
@@ -209,6 +212,36 @@ TEST_F(FrontActionWindowTest, TheChanceIsTruncatedByTheFactorAndOneThatIsNotANum
     row->ShowChance(PlayerSide());
     EXPECT_EQ("50%", Utf8(row->chanceLabel->get_text()));
     EXPECT_FLOAT_EQ(0.5f, row->chanceBar->get_value());
+    Actions()->Close();
+}
+
+TEST_F(FrontActionWindowTest, TheVerdictIsTheChancesBandInItsColourAndTheTintFollowsTheDanger)
+{
+    const VantoEngine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    const VantoEngine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    struct Case
+    {
+        float danger;
+        VantoEngine::Color tint;
+    };
+    for (const Case& c : {Case{0.0f, green}, Case{1.0f, red}, Case{0.5f, {0.5f, 0.5f, 0.0f, 1.0f}}, Case{-1.0f, green},
+                          Case{3.0f, red}, Case{std::numeric_limits<float>::quiet_NaN(), green}})
+        EXPECT_TRUE(SameColour(c.tint, FrontActionRow::DangerTint(c.danger))) << c.danger;
+
+    // Through a shown row: 6 committed units on each side give even odds, the even band's words in its
+    // colour; the row's strip takes the action's danger.
+    StartFront();
+    Operation("raid")->danger = 1.0f;
+    Actions()->Open(PlayerSide());
+    ASSERT_FALSE(ActiveRows().empty());
+    FrontActionRow* row = ActiveRows().front();
+    EXPECT_TRUE(SameColour(red, row->tintGraphic->get_color()));
+    row->ShowChance(PlayerSide());
+    const Game::ChanceBand* even = wars->chanceBands->Find(0.5f);
+    ASSERT_NE(nullptr, even);
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(even->textKey)), Utf8(row->chanceBandLabel->get_text()));
+    EXPECT_TRUE(SameColour(even->colour, row->chanceBandLabel->get_color()));
+    EXPECT_FALSE(SameColour(wars->chanceBands->Find(0.0f)->colour, even->colour));
     Actions()->Close();
 }
 
@@ -436,6 +469,7 @@ TEST_F(FrontActionWindowTest, OrderingAnActionLaunchesItOnTheFrontAndItsOutcomeM
         front->GetFirstSide() == PlayerSide() ? Window()->firstOrderPanel : Window()->secondOrderPanel;
     ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->GetOrder() == launched; }, 5, "the order panel shows it"));
     EXPECT_TRUE(panel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(raid, panel->actionBadge->GetDefinition()) << "the badge shows the ordered operation";
 
     // Started on the next day, then the contest decides for the player.
     NextDay();

@@ -18,6 +18,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
+#include "Game/UI/Windows/OperationPictureImage.h"
 #include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -194,6 +195,9 @@ void FrontOrderPanel::Refresh()
                        actingInvolved || (OrderPanelInvolvesPlayer(t) && !bonusOnly && OrderPanelIsRunning(order)));
     ownRecord = actingIsOwn ? a : t;
     otherRecord = actingIsOwn ? t : a;
+    // The same operation keeps its picture: a new one only when the order's operation changed.
+    if (VantoEngine::IsAlive(actionBadge))
+        actionBadge->SetDefinition(order->GetDefinition());
     if (OrderPanelIsRunning(order))
         ShowRunning();
     else
@@ -398,6 +402,7 @@ SCRIPTRT_CLASS(FrontOrderPanel, "Game.dll", "Game", "FrontOrderPanel", NationCom
     using Self = FrontOrderPanel;
     c.AddField("viewFromFirstSide", &Self::viewFromFirstSide);
     c.AddField("actionTitle", &Self::actionTitle);
+    c.AddField("actionBadge", &Self::actionBadge);
     c.AddField("progressBar", &Self::progressBar);
     c.AddField("barColourA", &Self::barColourA);
     c.AddField("barColourB", &Self::barColourB);

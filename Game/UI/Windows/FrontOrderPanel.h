@@ -24,6 +24,7 @@ namespace Game
 {
 class ActionRequirementRow;
 class FrontSide;
+class OperationPictureImage;
 class OperationRequirement;
 class OperationRequirementsPanel;
 class WarOperation;
@@ -64,6 +65,8 @@ public:
     // Scene data.
     bool viewFromFirstSide = true;
     VantoEngine::UI::Text* actionTitle = nullptr;
+    // The operation's picture beside its name (also called FrontActionBadge).
+    OperationPictureImage* actionBadge = nullptr;
     VantoEngine::UI::Slider* progressBar = nullptr;
     VantoEngine::UI::Graphic* barColourA = nullptr;
     VantoEngine::UI::Graphic* barColourB = nullptr;
