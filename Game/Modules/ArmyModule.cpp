@@ -777,6 +777,8 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
     defenceModifier = defence;
     cooldown = cooldownLeft;
     capacity = readCapacity;
+    // The operation it fights is given back by the loaded fronts, after the nations.
+    assignment = nullptr;
     restored = true;
     orders.clear();
     for (ArmyOrder* order : read)

@@ -715,6 +715,36 @@ void SideForces::RefreshAutoDeploy()
     AutoDeploy();
 }
 
+// Which side launched the assignment's operation, as the save names it: 0 the entry's own, 1 the other;
+// -1 for an operation neither side runs.
+int32_t SideForces::LauncherOf(const OperationAssignment& assignment) const
+{
+    if (assignment.operation == nullptr)
+        return assignment.savedLauncher;
+    if (side != nullptr && assignment.operation == side->GetActiveOperation())
+        return 0;
+    const FrontSide* other = side != nullptr ? side->GetOpponent() : nullptr;
+    return other != nullptr && assignment.operation == other->GetActiveOperation() ? 1 : -1;
+}
+
+void SideForces::WriteAssignments(BinaryWriter& writer, const ForceEntry& entry) const
+{
+    int32_t count = 0;
+    for (const OperationAssignment* assignment : entry.assignments)
+        count += LauncherOf(*assignment) >= 0 ? 1 : 0;
+    writer.WriteInt32(count);
+    for (const OperationAssignment* assignment : entry.assignments)
+    {
+        const int32_t launcher = LauncherOf(*assignment);
+        if (launcher < 0)
+            continue;
+        writer.WriteBool(launcher == 1);
+        writer.WriteInt32(assignment->committedTotal);
+        writer.WriteInt32(assignment->committed);
+        writer.WriteBool(assignment->spent);
+    }
+}
+
 void SideForces::WriteTo(BinaryWriter& writer) const
 {
     // The first flag is whether the side deploys on its own at all.
@@ -729,6 +759,7 @@ void SideForces::WriteTo(BinaryWriter& writer) const
         writer.WriteInt32(entry->count);
         writer.WriteInt32(entry->pending);
         writer.WriteInt32(entry->operationRequirement);
+        WriteAssignments(writer, *entry);
         writer.WriteInt32(static_cast<int32_t>(entry->contributions.size()));
         for (const ForceContribution* contribution : entry->contributions)
         {
@@ -765,8 +796,9 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
     for (int32_t i = 0; unitTypes != nullptr && i < unitTypes->Count(); ++i)
         if ((*unitTypes)[i] != nullptr && !entries.Contains((*unitTypes)[i]))
             entries.TryAdd((*unitTypes)[i], ForceEntry::New((*unitTypes)[i], this));
-    // An entry: its key, four integers and at least its lenders' count; a lender: index, flag, amount.
-    const int32_t count = reader.ReadCount(17);
+    // An entry: its key, four integers and at least its assignments' and lenders' counts; an assignment:
+    // whose operation, two counts and a flag; a lender: index, flag, amount.
+    const int32_t count = reader.ReadCount(21);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         scriptrt::String* key = reader.ReadText();
@@ -774,6 +806,27 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
         const int32_t pending = reader.ReadInt32();
         const int32_t requirement = reader.ReadInt32();
         ForceEntry* entry = FindEntryByKey(key);
+        const int32_t assignments = reader.ReadCount(10);
+        for (int32_t j = 0; j < assignments && !reader.Failed(); ++j)
+        {
+            const bool otherLaunched = reader.ReadBool();
+            const int32_t committedTotal = reader.ReadInt32();
+            const int32_t stillCommitted = reader.ReadInt32();
+            const bool spent = reader.ReadBool();
+            if (committedTotal < 0 || stillCommitted < 0 || stillCommitted > committedTotal)
+                reader.MarkFailed();
+            if (entry != nullptr && !reader.Failed())
+            {
+                auto* assignment =
+                    static_cast<OperationAssignment*>(scriptrt::ObjectNew(OperationAssignment::StaticClass()));
+                assignment->entry = entry;
+                assignment->savedLauncher = otherLaunched ? 1 : 0;
+                assignment->committedTotal = committedTotal;
+                assignment->committed = stillCommitted;
+                assignment->spent = spent;
+                entry->assignments.push_back(assignment);
+            }
+        }
         const int32_t lenders = reader.ReadCount(9);
         for (int32_t j = 0; j < lenders && !reader.Failed(); ++j)
         {
@@ -832,6 +885,26 @@ void SideForces::RelinkLenders(const WorldRegistry* registry)
                     contribution->savedRebel
                         ? (registry != nullptr ? registry->FindRebelNationByIndex(contribution->savedIndex) : nullptr)
                         : FrontNationByIndex(registry, contribution->savedIndex);
+}
+
+void SideForces::RelinkAssignments()
+{
+    const FrontSide* other = side != nullptr ? side->GetOpponent() : nullptr;
+    for (const auto& pair : entries)
+    {
+        GameList<OperationAssignment*>& assignments = pair.second->assignments;
+        for (size_t i = assignments.size(); i-- > 0;)
+        {
+            OperationAssignment* assignment = assignments[i];
+            if (assignment->operation == nullptr && assignment->savedLauncher >= 0)
+                assignment->operation = assignment->savedLauncher == 0
+                                            ? (side != nullptr ? side->GetActiveOperation() : nullptr)
+                                            : (other != nullptr ? other->GetActiveOperation() : nullptr);
+            assignment->savedLauncher = -1;
+            if (assignment->operation == nullptr)
+                assignments.erase(assignments.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 // ---- Sides ----
@@ -1722,6 +1795,7 @@ void WarFront::Attach(War* owner)
         side->InitContributions();
         side->GetForces()->side = side;
         side->GetForces()->RelinkLenders(registry);
+        side->GetForces()->RelinkAssignments();
         if (WarOperation* operation = side->GetActiveOperation())
         {
             operation->SetFront(this);

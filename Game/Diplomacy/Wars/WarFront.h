@@ -74,6 +74,9 @@ public:
     int32_t committedTotal = 0;
     int32_t committed = 0;
     bool spent = false;
+    // Read from a save until the front is attached: 0 the entry's own side launched the operation, 1 the
+    // other side did.
+    int32_t savedLauncher = -1;
 
     // Within 0..the entry's available units.
     void Commit(int32_t amount);
@@ -174,6 +177,13 @@ public:
     void ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitTypes);
     // The lenders read from a save found again in the loaded world.
     void RelinkLenders(const WorldRegistry* registry);
+    // The units committed to operations, read from a save, given back their operations (the running ones
+    // of this side and of the other); those of an operation no longer running are dropped.
+    void RelinkAssignments();
+
+private:
+    int32_t LauncherOf(const OperationAssignment& assignment) const;
+    void WriteAssignments(BinaryWriter& writer, const ForceEntry& entry) const;
 };
 
 class FrontSide : public scriptrt::ManagedObject

@@ -528,6 +528,8 @@ void WarOperation::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(retargetInterval);
     writer.WriteInt32(daysSinceRetarget);
     writer.WriteInt32(endDay);
+    const ArmyModule* army = OperationArmyOf(launcher);
+    writer.WriteBool(savedArmyAssigned || (army != nullptr && army->assignment == this));
     for (int32_t side = 0; side < 2; ++side)
     {
         const GameList<Nation*>& participants = GetParticipants(side == 0);
@@ -571,6 +573,7 @@ void WarOperation::ReadFrom(BinaryReader& reader, const WorldRegistry* registry,
     retargetInterval = reader.ReadInt32();
     daysSinceRetarget = reader.ReadInt32();
     endDay = reader.ReadInt32();
+    savedArmyAssigned = reader.ReadBool();
     // A participant: its index and whether it is a rebel nation's.
     for (std::vector<SavedNation>& saved : savedParticipants)
     {
@@ -593,6 +596,11 @@ void WarOperation::Relink(const WorldRegistry* registry)
             AddParticipant(side == 0, saved.rebel ? registry->FindRebelNationByIndex(saved.index)
                                                   : registry->GetNationByIndex(saved.index));
         savedParticipants[side].clear();
+    }
+    if (ArmyModule* army = OperationArmyOf(launcher); savedArmyAssigned && army != nullptr)
+    {
+        savedArmyAssigned = false;
+        army->SetAssignment(this);
     }
 }
 

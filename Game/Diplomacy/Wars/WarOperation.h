@@ -174,7 +174,8 @@ public:
 
     void WriteTo(BinaryWriter& writer) const;
     void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager);
-    // The target province and the participants read from a save found again in the loaded world.
+    // The target province and the participants read from a save found again in the loaded world, and the
+    // launcher's army given the operation again when it fought it.
     void Relink(const WorldRegistry* registry);
 
 private:
@@ -210,6 +211,7 @@ private:
     GameList<Nation*> firstParticipants;
     GameList<Nation*> secondParticipants;
     std::vector<SavedNation> savedParticipants[2];
-    CallbackList<> changed; // not saved
+    bool savedArmyAssigned = false; // read from a save: the launcher's army fights it
+    CallbackList<> changed;         // not saved
 };
 } // namespace Game

@@ -582,6 +582,55 @@ TEST_F(WarTest, UnitsOnTheirWayAreSavedAndArriveOnceAfterALoad)
     EXPECT_EQ(entry->count, before + 5);
 }
 
+// An operation under way: the units both sides committed to it and the army fighting it come back with
+// it, so the loaded operation fights and ends as the saved one would.
+TEST_F(WarOperationTest, AnOperationUnderWayKeepsBothSidesCommittedUnitsAndItsArmyThroughALoad)
+{
+    Game::ArmyModule* army = Game::ArmyModule::Of(N(0)->GetKind24Module());
+    ASSERT_NE(army, nullptr);
+    army->SetActive(true);
+    army->cooldownLength = 3;
+    Game::WarOperation* operation = Launch();
+    ASSERT_NE(operation, nullptr);
+    operation->DailyStep();
+    ASSERT_EQ(army->assignment, operation);
+    ASSERT_EQ(operation->GetCommittedTotal(front->GetFirstSide()), 4);
+    ASSERT_EQ(operation->GetCommittedTotal(front->GetSecondSide()), 4);
+    const int32_t free = front->GetFirstSide()->GetForces()->FindEntry(infantry)->GetAvailable();
+
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    wars->RestoreFromSave(*data);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    WarFront* loaded = wars->GetWars()[0]->GetLink();
+    Game::WarOperation* restored = loaded->GetFirstSide()->GetActiveOperation();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetCommittedTotal(loaded->GetFirstSide()), 4);
+    EXPECT_EQ(restored->GetCommittedTotal(loaded->GetSecondSide()), 4) << "the defenders' units too";
+    EXPECT_EQ(loaded->GetFirstSide()->GetForces()->FindEntry(infantry)->GetAvailable(), free);
+    EXPECT_EQ(army->assignment, restored);
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    EXPECT_TRUE(std::ranges::equal(first.Bytes(), second.Bytes()));
+
+    restored->GetContest()->total = 100.0f;
+    restored->DailyStep();
+    ASSERT_TRUE(restored->IsFinished());
+    EXPECT_EQ(army->assignment, nullptr);
+    EXPECT_EQ(army->cooldown, 3) << "the army that fought it rests";
+
+    const std::vector<uint8_t> bytes(first.Bytes().begin(), first.Bytes().end());
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        Game::BinaryReader shortened(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(WarManager::ReadSaveData(shortened, wars), nullptr) << cut;
+    }
+}
+
 TEST_F(WarTest, DamagedWarRecordsFailTheReadWithoutFault)
 {
     MakeWarWorld(4);
