@@ -436,10 +436,11 @@ TEST_P(AuthoredShaderPixels, TheFontShaderDrawsACachedGlyphsCoverageTimesTheColo
     bool flipped = true;
     impl.GetCharacterRenderInfo('R', 40, 0, vert, uv, flipped);
     ASSERT_FALSE(flipped);
-    const float side = 256.0f;
-    ASSERT_EQ(256, texture->GetDataWidth());
-    const int glyphX = static_cast<int>(std::lround(uv.x * side)) + 1;
-    const int glyphY = static_cast<int>(std::lround((uv.y + uv.height) * side)) + 1;
+    // The cache places a whole character set on a font size's first use, so the texture's size is its own.
+    const float width = static_cast<float>(texture->GetDataWidth());
+    const float height = static_cast<float>(texture->GetDataHeight());
+    const int glyphX = static_cast<int>(std::lround(uv.x * width)) + 1;
+    const int glyphY = static_cast<int>(std::lround((uv.y + uv.height) * height)) + 1;
     auto coverage = [&](int tx, int ty) -> int
     {
         const int column = tx - glyphX, row = ty - glyphY;
@@ -463,8 +464,8 @@ TEST_P(AuthoredShaderPixels, TheFontShaderDrawsACachedGlyphsCoverageTimesTheColo
     for (int py = 1; py < 63; ++py)
         for (int px = 1; px < 63; ++px)
         {
-            const float u = (uv.x + (px + 0.5f) / 64.0f * uv.width) * side;
-            const float v = (uv.y + (py + 0.5f) / 64.0f * uv.height) * side;
+            const float u = (uv.x + (px + 0.5f) / 64.0f * uv.width) * width;
+            const float v = (uv.y + (py + 0.5f) / 64.0f * uv.height) * height;
             // Centres close to a texel edge could land on either texel.
             if (std::fabs(u - std::round(u)) < 0.1f || std::fabs(v - std::round(v)) < 0.1f)
                 continue;
