@@ -43,6 +43,7 @@ public:
     scriptrt::String* deniedSound = nullptr;      // an unusable ring action clicked
     scriptrt::String* declarationSound = nullptr; // the player declared a war
     scriptrt::String* paymentSound = nullptr;     // the player's debt paid back
+    scriptrt::String* frontStartSound = nullptr;  // an order on a front the player sees begins its contest
     scriptrt::List<scriptrt::String*>* collectedGroupNames = nullptr;
     scriptrt::String* stopGroupName = nullptr;
     scriptrt::String* firstPlaylist = nullptr;  // the menu's, from the session's start
@@ -70,6 +71,7 @@ public:
     scriptrt::String* GetDeniedSound() const { return deniedSound; }
     scriptrt::String* GetDeclarationSound() const { return declarationSound; }
     scriptrt::String* GetPaymentSound() const { return paymentSound; }
+    scriptrt::String* GetFrontStartSound() const { return frontStartSound; }
     scriptrt::List<scriptrt::String*>* GetCollectedGroupNames() const { return collectedGroupNames; }
     scriptrt::List<AudioPackage::SoundGroup*>* GetCollectedGroups() const { return collectedGroups; }
     AudioPackage::SoundGroup* GetStopGroup() const { return stopGroup; }

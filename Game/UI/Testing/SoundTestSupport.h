@@ -26,6 +26,7 @@ inline constexpr const char* kPayment = "Payment";
 inline constexpr const char* kOpen = "Open";
 inline constexpr const char* kDenied = "Denied";
 inline constexpr const char* kDeclare = "Declare";
+inline constexpr const char* kFrontStart = "Front";
 inline constexpr const char* kMenuPlaylist = "Menu";
 inline constexpr const char* kGamePlaylist = "Game";
 inline constexpr const char* kWarPlaylist = "War";
@@ -66,6 +67,7 @@ public:
         settings->deniedSound = scriptrt::StringNew(kDenied);
         settings->declarationSound = scriptrt::StringNew(kDeclare);
         settings->paymentSound = scriptrt::StringNew(kPayment);
+        settings->frontStartSound = scriptrt::StringNew(kFrontStart);
         settings->stopGroupName = scriptrt::StringNew(kClick);
         settings->collectedGroupNames = scriptrt::List<scriptrt::String*>::New();
         for (const char* name : kGroups)
@@ -118,7 +120,7 @@ public:
     Game::FloatSettings* settings = nullptr;
 
 private:
-    static constexpr const char* kGroups[] = {kClick, kTick, kConfirm, kPayment, kOpen, kDenied, kDeclare};
+    static constexpr const char* kGroups[] = {kClick, kTick, kConfirm, kPayment, kOpen, kDenied, kDeclare, kFrontStart};
 
     static VantoEngine::GameObject* Child(VantoEngine::GameObject* parent, const char* name)
     {

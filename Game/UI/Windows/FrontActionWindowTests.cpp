@@ -20,6 +20,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/Rules/Notifications/WarNotification.h"
@@ -29,6 +30,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
@@ -450,6 +452,8 @@ TEST_F(FrontActionWindowTest, ANegativeBalanceHidesTheApplyControlOnAFightingFro
 TEST_F(FrontActionWindowTest, OrderingAnActionLaunchesItOnTheFrontAndItsOutcomeMovesTheBalance)
 {
     StartFront();
+    soundtestsupport::SoundRig sounds;
+    Game::GameSession::GetCurrent()->SetFloatSettings(sounds.Wake());
     WarOperationDefinition* raid = Operation("raid");
     warClock->Resume();
     const uint64_t before = WarsHash();
@@ -472,13 +476,17 @@ TEST_F(FrontActionWindowTest, OrderingAnActionLaunchesItOnTheFrontAndItsOutcomeM
     EXPECT_EQ(raid, panel->actionBadge->GetDefinition()) << "the badge shows the ordered operation";
 
     // Started on the next day, then the contest decides for the player.
+    EXPECT_EQ(0, sounds.Plays(soundtestsupport::kFrontStart)) << "not while it prepares";
     NextDay();
     ASSERT_TRUE(launched->IsStarted());
+    panel->Refresh();
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kFrontStart)) << "the contest's start sounds once";
     launched->GetContest()->total = 100.0f;
     NextDay();
     EXPECT_TRUE(launched->IsFinished());
     EXPECT_EQ(balance + raid->points, front->GetBalanceFor(PlayerSide()));
     EXPECT_FALSE(panel->get_gameObject()->get_activeSelf()) << "an ended operation leaves its panel";
+    Game::GameSession::GetCurrent()->SetFloatSettings(nullptr);
 }
 
 // ---- The order panel ----

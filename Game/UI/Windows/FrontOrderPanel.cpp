@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -198,11 +199,15 @@ void FrontOrderPanel::Refresh()
     // The same operation keeps its picture: a new one only when the order's operation changed.
     if (VantoEngine::IsAlive(actionBadge))
         actionBadge->SetDefinition(order->GetDefinition());
-    if (OrderPanelIsRunning(order))
+    const bool running = OrderPanelIsRunning(order);
+    if (running && !wasRunning && !bonusOnly)
+        if (FloatSettings* settings = GetSettings())
+            settings->PlaySound(settings->GetFrontStartSound(), false);
+    if (running)
         ShowRunning();
     else
         ShowPreparation();
-    wasRunning = OrderPanelIsRunning(order);
+    wasRunning = running;
 }
 
 void FrontOrderPanel::ShowRunning()
