@@ -28,7 +28,7 @@ const Binding::InternalCall<ScriptableObject*(scriptrt::ManagedObject*)>
 
 EngineObjectArray* ResourcesObjects(scriptrt::Array* array)
 {
-    return static_cast<EngineObjectArray*>(CheckedArrayCast(array, Object::StaticClass()));
+    return scriptrt::ArrayAs<Object*>(CheckedArrayCast(array, Object::StaticClass()));
 }
 } // namespace
 
