@@ -14,6 +14,7 @@
 #include "Game/UI/Diplomacy/PeaceWindow.h"
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
+#include "Game/UI/Windows/ProvinceListPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -148,6 +149,9 @@ void PeaceTermSection::BeginProvincePick(PeaceTerm* term)
         offerKind == WarSideRecord::kOpponentGives ? negotiation->GetEnemyNation() : negotiation->GetOwnNation();
     if (giver != nullptr && VantoEngine::IsAlive(giver->GetCapitalView()))
         camera->SelectProvinceView(giver->GetCapitalView());
+    // The player's province list is ticked for the pick: whenever it is open it lists every province.
+    if (ProvinceListPanel* list = ProvinceListPanel::Find())
+        list->SetExpanded(true);
     const bool release = term->type == PeaceTerm::kRelease;
     modes->SetMode(release ? kReleaseMapMode : kCessionMapMode);
     pickMode = release ? kReleasePick : kCessionPick;

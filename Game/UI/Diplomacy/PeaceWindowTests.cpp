@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -19,6 +20,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -34,13 +36,19 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/CategoryItemButton.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/Windows/ProvinceListPanel.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -765,5 +773,118 @@ TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
     EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
     EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+}
+// ---- Province list ----
+
+// The category window's province list of the player's nation, opened as a player does (the war window
+// the fighting front showed closed first, then the nation tab and its provinces item) and closed again:
+// the list sleeps unticked with the window.
+class PeaceProvinceListTest : public PeaceWindowTest
+{
+protected:
+    static constexpr int32_t kNationTab = 0;
+    static constexpr int32_t kProvincesItem = 4;
+
+    Game::ProvinceListPanel* OpenAndCloseProvinceList()
+    {
+        Game::GameSession::GetCurrent()->selectedNation = static_cast<Game::ShownNationInfo*>(
+            MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+        WarWin()->Hide();
+        Game::CategoryMenu* menu = m_Hud.categoryMenu;
+        VantoEngine::GameObject* tab = (*menu->GetTabButtons())[kNationTab]->get_gameObject();
+        m_Driver->Tap(tab);
+        m_Driver->Frames(2);
+        m_Driver->Tap(menu->GetWindow()->GetItemButton(kProvincesItem)->get_gameObject());
+        m_Driver->Frames(2);
+        Game::ProvinceListPanel* list = Game::ProvinceListPanel::Find();
+        EXPECT_NE(nullptr, list) << "the list registers as it wakes";
+        m_Driver->Tap(tab);
+        m_Driver->Frames(2);
+        return list;
+    }
+
+    static std::vector<std::string> Listed(const Game::ProvinceListPanel* list)
+    {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < list->GetProvinceItems()->Count(); ++i)
+        {
+            Game::ProvinceListItem* item = (*list->GetProvinceItems())[i];
+            if (item->get_gameObject()->get_activeSelf())
+                names.push_back(Name(item->GetItemProvince()));
+        }
+        return names;
+    }
+
+    static std::vector<std::string> Names(const Game::Nation* nation)
+    {
+        std::vector<std::string> names;
+        for (const Province* province : nation->GetProvinces())
+            names.push_back(Name(province));
+        return names;
+    }
+
+    static bool Ticked(const Game::ProvinceListPanel* list) { return list->expandToggle->get_isOn(); }
+};
+
+TEST_F(PeaceProvinceListTest, APickTicksTheProvinceListWhichThenListsThePlayersProvinces)
+{
+    StartTalks();
+    Game::ProvinceListPanel* list = OpenAndCloseProvinceList();
+    ASSERT_NE(nullptr, list);
+    ASSERT_FALSE(Ticked(list));
+    ASSERT_TRUE(Listed(list).empty());
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    EXPECT_TRUE(Ticked(list));
+    EXPECT_EQ(Names(N(1)), Listed(list));
+    EXPECT_EQ(N(1), list->GetShownNation());
+    EXPECT_EQ(static_cast<int32_t>(N(1)->GetProvinces().size()), list->GetShownProvinceCount());
+
+    ClickOnMap("p4");
+    TapPick("Done");
+    EXPECT_TRUE(Ticked(list)) << "the pick leaves the list as it set it";
+    EXPECT_EQ(Names(N(1)), Listed(list));
+}
+
+// The clock stands still and the list's window is closed, so no refresh sees the province the player
+// gained meanwhile: the pick's own tick lists it and records the new count.
+TEST_F(PeaceProvinceListTest, TheListTheReleasePickTicksHoldsAProvinceGainedSinceItsLastRefresh)
+{
+    StartTalks();
+    Game::ProvinceListPanel* list = OpenAndCloseProvinceList();
+    ASSERT_NE(nullptr, list);
+    const int32_t before = list->GetShownProvinceCount();
+    Province* gained = ProvinceOf("p3");
+    gained->GetOwner()->TakeProvince(N(1), gained, false, false, false, false);
+    ASSERT_EQ(before + 1, static_cast<int32_t>(N(1)->GetProvinces().size()));
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Offers");
+    TapRow(Offers(), release);
+    ASSERT_EQ(PeaceTermSection::kReleasePick, Offers()->GetPickMode());
+    EXPECT_TRUE(Ticked(list));
+    EXPECT_EQ(Names(N(1)), Listed(list));
+    EXPECT_EQ(before + 1, list->GetShownProvinceCount());
+    EXPECT_EQ("" + std::to_string(before + 1), Text(list->provinceCountText));
+}
+
+// A list whose window went with a former scene leaves the pick to run without it.
+TEST_F(PeaceProvinceListTest, APickRunsWithoutAListWhoseObjectIsGone)
+{
+    StartTalks();
+    Game::ProvinceListPanel* list = OpenAndCloseProvinceList();
+    ASSERT_NE(nullptr, list);
+    VantoEngine::Object::DestroyImmediate(list->get_gameObject());
+    ASSERT_EQ(nullptr, Game::ProvinceListPanel::Find());
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    EXPECT_TRUE(Pick()->IsShown());
+    ClickOnMap("p4");
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
 }
 } // namespace peacewindowtests

@@ -23,6 +23,7 @@
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Game/UI/ScreenHooks.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ProvinceListPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"

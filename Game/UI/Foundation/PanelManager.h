@@ -33,6 +33,7 @@ class NationComponent;
 class MapActionButton;
 class MapActionMenu;
 class PopupWindow;
+class ProvinceListPanel;
 class TooltipPanel;
 class WindowCatalog;
 class WindowQueue;

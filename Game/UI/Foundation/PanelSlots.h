@@ -65,7 +65,7 @@
     X(BlocEditWindow, GameWindowBase)                                                                                  \
     X(ContentPackWindow, GameWindowBase)                                                                               \
     X(EventDetailWindow, GameWindowBase)                                                                               \
-    X(ProvinceToggleList, NationComponent)                                                                             \
+    X(ProvinceToggleList, ProvinceListPanel)                                                                           \
     X(WarEffortWindow, GameWindowBase)                                                                                 \
     X(WarActionResultWindow, GameWindowBase)                                                                           \
     X(WarModuleWindow, GameWindowBase)                                                                                 \

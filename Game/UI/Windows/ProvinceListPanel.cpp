@@ -35,6 +35,13 @@ void ProvinceListPanel::Construct()
     provinceItems = scriptrt::List<ProvinceListItem*>::New();
 }
 
+ProvinceListPanel* ProvinceListPanel::Find()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    ProvinceListPanel* panel = VantoEngine::IsAlive(panels) ? panels->GetProvinceToggleList() : nullptr;
+    return VantoEngine::IsAlive(panel) ? panel : nullptr;
+}
+
 void ProvinceListPanel::SetUp()
 {
     NationComponent::SetUp();

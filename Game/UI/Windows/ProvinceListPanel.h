@@ -35,6 +35,8 @@ public:
     Nation* shownNation = nullptr;
 
     void Construct();
+    // The registry's province list, or none.
+    static ProvinceListPanel* Find();
     // Engine message: shown, it shows the displayed nation as it is now, not as at the last refresh of its
     // window.
     void OnEnable() { Refresh(); }
