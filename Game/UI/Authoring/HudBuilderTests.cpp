@@ -14,9 +14,11 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/WindowCatalog.h"
+#include "Game/UI/Windows/ProvinceListPanel.h"
 #include "Game/UI/Windows/RequirementPanel.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
@@ -228,6 +230,8 @@ TEST_F(HudBuilderTest, TheCheckNamesTheObjectAndTheFieldOfEachFault)
     VantoEngine::Object::DestroyImmediate(
         m_Hud.mainCanvasPrefab->get_transform()->Find(scriptrt::StringNew("BlocEditWindow"))->get_gameObject());
     m_Hud.mainCanvasPrefab->GetComponentInChildren<Game::RequirementPanel>(true)->percentRow->text = nullptr;
+    // Without its toggle the province list could never be ticked, by the player or by a peace pick.
+    m_Hud.categoryMenu->GetComponentInChildren<Game::ProvinceListPanel>(true)->expandToggle = nullptr;
 
     const std::vector<std::string> problems = Problems();
     EXPECT_TRUE(Has(problems, "HudCanvas/TimeBar/Fast: Button.onClick: no method OnSpeedButtonD on TimeControlBar"))
@@ -240,6 +244,10 @@ TEST_F(HudBuilderTest, TheCheckNamesTheObjectAndTheFieldOfEachFault)
         Has(problems,
             "MainCanvas/WarWindow/Root/Panel/FirstDeployment/Requirement: RequirementPanel.percentRow.text: empty"))
         << testing::PrintToString(problems);
-    EXPECT_EQ(4u, problems.size()) << testing::PrintToString(problems);
+    EXPECT_TRUE(
+        Has(problems,
+            "HudCanvas/CategoryMenu/Templates/category.nation.item5/Provinces: ProvinceListPanel.expandToggle: empty"))
+        << testing::PrintToString(problems);
+    EXPECT_EQ(5u, problems.size()) << testing::PrintToString(problems);
 }
 } // namespace hudbuildertests

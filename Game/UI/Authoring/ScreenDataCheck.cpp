@@ -54,6 +54,7 @@
 #include "Game/UI/Windows/ProjectRows.h"
 #include "Game/UI/Windows/ProjectWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
+#include "Game/UI/Windows/ProvinceListPanel.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
 #include "Game/UI/Windows/RequirementCountRow.h"
@@ -393,6 +394,13 @@ private:
             Require(
                 gameObject, pick,
                 {{"worthLabel", pick->worthLabel}, {"namesLabel", pick->namesLabel}, {"listObject", pick->listObject}});
+        if (auto* list = dynamic_cast<ProvinceListPanel*>(component))
+            Require(gameObject, list,
+                    {{"provinceItemPrefab", list->provinceItemPrefab},
+                     {"provinceCountText", list->provinceCountText},
+                     {"expandToggle", list->expandToggle}});
+        if (auto* item = dynamic_cast<ProvinceListItem*>(component))
+            Require(gameObject, item, {{"provinceNameText", item->provinceNameText}});
         if (auto* module = dynamic_cast<WarModuleWindow*>(component))
             Require(gameObject, module, {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
         if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))
