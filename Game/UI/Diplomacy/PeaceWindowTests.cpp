@@ -868,7 +868,29 @@ TEST_F(PeaceProvinceListTest, TheListTheReleasePickTicksHoldsAProvinceGainedSinc
     EXPECT_TRUE(Ticked(list));
     EXPECT_EQ(Names(N(1)), Listed(list));
     EXPECT_EQ(before + 1, list->GetShownProvinceCount());
-    EXPECT_EQ("" + std::to_string(before + 1), Text(list->provinceCountText));
+    EXPECT_EQ(std::to_string(before + 1), Text(list->provinceCountText));
+}
+
+// The player now plays the enemy (as after loading a game of the other side): the pick lists the new
+// player's provinces, not those the closed list showed last.
+TEST_F(PeaceProvinceListTest, AfterThePlayersNationChangesThePickListsTheNewPlayersProvinces)
+{
+    StartTalks();
+    Game::ProvinceListPanel* list = OpenAndCloseProvinceList();
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(N(1), list->GetShownNation());
+    N(1)->SetIsPlayer(false);
+    N(0)->SetIsPlayer(true);
+    Game::GameSession::GetCurrent()->SetPlayerNation(N(0));
+
+    OpenFromWarWindow();
+    ASSERT_EQ(N(0), Peace()->GetNegotiation()->GetOwnNation());
+    TapPeace("Tabs/Offers");
+    TapRow(Offers(), cede);
+    ASSERT_EQ(PeaceTermSection::kCessionPick, Offers()->GetPickMode());
+    EXPECT_EQ(N(0), list->GetShownNation());
+    EXPECT_EQ(Names(N(0)), Listed(list));
+    EXPECT_EQ(std::to_string(N(0)->GetProvinces().size()), Text(list->provinceCountText));
 }
 
 // A list whose window went with a former scene leaves the pick to run without it.
