@@ -286,8 +286,10 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     const float height = Theme::kPopupHeight;
     popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
     popup->textArea = RectObject("TextArea", panel);
-    Place(popup->textArea, {16.0f, 120.0f, width - 32.0f, height - 176.0f});
-    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, height - 176.0f}, "");
+    const float textBottom = Theme::PopupChipRect().get_yMax() + 8.0f;
+    const float textHeight = height - 56.0f - textBottom;
+    Place(popup->textArea, {16.0f, textBottom, width - 32.0f, textHeight});
+    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, textHeight}, "");
     popup->pictureArea = RectObject("PictureArea", panel);
     Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
     popup->picture =
@@ -297,14 +299,17 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     popup->optionsContainer = RectObject("OptionRows", panel);
     const VantoEngine::Rect rows = Theme::PopupOptionsRect();
     Place(popup->optionsContainer, rows);
-    auto* rowLayout = popup->optionsContainer->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-    rowLayout->set_expandChildrenHeight(false);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(popup->optionsContainer);
     popup->optionRowPrefab =
         BuildActionRow("OptionRow", panel, {0.0f, 0.0f, rows.get_width(), Theme::kPopupOptionRowHeight}, sprite);
 
     VantoEngine::GameObject* options = RectObject("Options", panel);
-    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupCellHeight});
+    // The answers stand on the panel's bottom margin, centred; the touch layout makes them taller, so their
+    // area holds that height and they grow upward into it, never out of the panel.
+    static_assert(Theme::kPopupAnswersHeight == Theme::kPopupCellHeight * PopupWindow::kTouchCellHeightFactor);
+    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupAnswersHeight});
     popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    popup->optionGrid->set_alignment(VantoEngine::UI::LayoutAlignment::LowerCenter);
     popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
     popup->optionGrid->set_spacing({16.0f, 0.0f});
     CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");

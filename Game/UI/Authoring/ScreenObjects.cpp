@@ -25,6 +25,7 @@
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/LinearLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -70,6 +71,14 @@ VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent
     if (spacing != 0.0f)
         layout->set_spacing({0.0f, spacing});
     return column;
+}
+
+void KeepChildSizes(VantoEngine::UI::LinearLayoutGroup* layout)
+{
+    layout->set_controlChildrenWidth(false);
+    layout->set_controlChildrenHeight(false);
+    layout->set_expandChildrenWidth(false);
+    layout->set_expandChildrenHeight(false);
 }
 
 void Stretch(VantoEngine::GameObject* gameObject)

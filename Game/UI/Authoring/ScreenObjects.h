@@ -19,6 +19,7 @@ class Sprite;
 namespace UI
 {
 class Button;
+class LinearLayoutGroup;
 class Selectable;
 class Image;
 class Slider;
@@ -50,6 +51,16 @@ void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // `spacing` apart.
 VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                 VantoEngine::Vector2 cell, float spacing = 0.0f);
+// A row or column layout on the holder (a horizontal or vertical layout group) that lines its children up
+// in order at the sizes they were built with: a row made of an empty holder has no size of its own to
+// report, so a layout sizing it would fold it to nothing.
+void KeepChildSizes(VantoEngine::UI::LinearLayoutGroup* layout);
+template <class Group> Group* StackOfOwnSizes(VantoEngine::GameObject* holder)
+{
+    auto* layout = holder->AddComponent<Group>();
+    KeepChildSizes(layout);
+    return layout;
+}
 // Its rectangle stretched over the whole parent.
 void Stretch(VantoEngine::GameObject* gameObject);
 // Wakes a built screen area's roots in order.

@@ -71,14 +71,17 @@ constexpr VantoEngine::Rect LanguageListRect()
 {
     return {(kPopupWidth - kPopupCellWidth) / 2.0f, 16.0f, kPopupCellWidth, kPopupHeight - 32.0f};
 }
+// The popup's answers' area over its bottom margin: as tall as the touch layout's answers (one and a
+// half cells).
+constexpr float kPopupAnswersHeight = kPopupCellHeight * 1.5f;
 // The popup's item chip and option rows (at the panel's left and right above the answers).
 constexpr VantoEngine::Rect PopupChipRect()
 {
-    return {16.0f, 64.0f, 120.0f, 48.0f};
+    return {16.0f, 20.0f + kPopupAnswersHeight, 120.0f, 48.0f};
 }
 constexpr VantoEngine::Rect PopupOptionsRect()
 {
-    return {144.0f, 64.0f, kPopupWidth - 160.0f, 48.0f};
+    return {144.0f, 20.0f + kPopupAnswersHeight, kPopupWidth - 160.0f, 48.0f};
 }
 constexpr float kPopupOptionRowHeight = 16.0f;
 // The tooltip panel's lines.
