@@ -156,11 +156,7 @@ VantoEngine::UI::Slider* VolumeSlider(VantoEngine::Transform* panel, int32_t row
         panel, {rect.get_xMax() + 12.0f, rect.get_y(), Theme::kOptionsCaptionWidth, rect.get_height()}, captionKey);
     caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     caption->get_gameObject()->set_name(scriptrt::StringNew((std::string(name) + "Caption").c_str()));
-    VantoEngine::GameObject* made = VantoEngine::UI::ControlFactory::CreateSlider(FactoryResources(sprite));
-    made->set_name(scriptrt::StringNew(name));
-    made->get_transform()->SetParent(panel, false);
-    Place(made, rect);
-    auto* slider = made->GetComponent<VantoEngine::UI::Slider>();
+    VantoEngine::UI::Slider* slider = ThemedSlider(name, panel, rect, sprite);
     slider->set_minimum(0.0f);
     slider->set_maximum(1.0f);
     slider->Set(1.0f, false);

@@ -298,6 +298,21 @@ WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* pare
     return holder->AddComponent<WidgetKit::KitToggle>();
 }
 
+VantoEngine::UI::Slider* ThemedSlider(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                      VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* made = VantoEngine::UI::ControlFactory::CreateSlider(FactoryResources(sprite));
+    made->set_name(scriptrt::StringNew(name));
+    made->get_transform()->SetParent(parent, false);
+    Place(made, rect);
+    auto* slider = made->GetComponent<VantoEngine::UI::Slider>();
+    // The factory's first child is the track.
+    made->get_transform()->GetChild(0)->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kSliderTrackColour);
+    slider->get_fill()->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kSliderFillColour);
+    slider->get_handle()->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kSliderHandleColour);
+    return slider;
+}
+
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
                              VantoEngine::UI::Image** fillImage, bool untinted)
 {

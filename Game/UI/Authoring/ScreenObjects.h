@@ -136,6 +136,10 @@ void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object
 // control.
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
                              VantoEngine::UI::Image** fillImage, bool untinted = false);
+// A slider of the control factory placed at the rectangle, its track, fill and handle in the theme's slider
+// colours (the factory leaves all three white).
+VantoEngine::UI::Slider* ThemedSlider(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                      VantoEngine::Sprite* sprite);
 // A square kit check box: the box in the off colour, its check in the on colour shown while on.
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite);

@@ -371,6 +371,8 @@ constexpr VantoEngine::Rect AmountSliderRect()
 }
 constexpr VantoEngine::Color kSliderTrackColour{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr VantoEngine::Color kSliderFillColour{0.30f, 0.70f, 0.35f, 1.0f};
+// A movable slider's handle: light over both the dark track and the fill.
+constexpr VantoEngine::Color kSliderHandleColour = kTextColour;
 constexpr float kNoticePresetFractions[] = {0.0f, 0.5f, 1.0f};
 // The side's requirement at the top of the deployment rows: up to three lines over one button.
 constexpr float kRequirementRowHeight = 22.0f;
