@@ -81,16 +81,6 @@ Window* PanelWindow(const char* name, VantoEngine::Transform* parent, VantoEngin
     return window;
 }
 
-VantoEngine::RectOffset* Padding(const int (&values)[4])
-{
-    VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
-    padding->set_left(values[0]);
-    padding->set_right(values[1]);
-    padding->set_top(values[2]);
-    padding->set_bottom(values[3]);
-    return padding;
-}
-
 template <class Stars>
 Stars* StarRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
 {

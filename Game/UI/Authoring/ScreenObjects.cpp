@@ -1,6 +1,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 
 #include "Game/UI/Authoring/Theme.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
@@ -79,6 +80,16 @@ void KeepChildSizes(VantoEngine::UI::LinearLayoutGroup* layout)
     layout->set_controlChildrenHeight(false);
     layout->set_expandChildrenWidth(false);
     layout->set_expandChildrenHeight(false);
+}
+
+VantoEngine::RectOffset* Padding(const int (&values)[4])
+{
+    VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
+    padding->set_left(values[0]);
+    padding->set_right(values[1]);
+    padding->set_top(values[2]);
+    padding->set_bottom(values[3]);
+    return padding;
 }
 
 void Stretch(VantoEngine::GameObject* gameObject)

@@ -14,6 +14,7 @@
 namespace VantoEngine
 {
 class CallbackEventBase;
+class RectOffset;
 class RectTransform;
 class Sprite;
 namespace UI
@@ -55,6 +56,8 @@ VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent
 // in order at the sizes they were built with: a row made of an empty holder has no size of its own to
 // report, so a layout sizing it would fold it to nothing.
 void KeepChildSizes(VantoEngine::UI::LinearLayoutGroup* layout);
+// A layout's padding: left, right, top, bottom.
+VantoEngine::RectOffset* Padding(const int (&values)[4]);
 template <class Group> Group* StackOfOwnSizes(VantoEngine::GameObject* holder)
 {
     auto* layout = holder->AddComponent<Group>();

@@ -84,9 +84,9 @@ constexpr VantoEngine::Rect PopupOptionsRect()
     return {144.0f, 20.0f + kPopupAnswersHeight, kPopupWidth - 160.0f, 48.0f};
 }
 constexpr float kPopupOptionRowHeight = 16.0f;
-// The tooltip panel's lines.
-constexpr float kTooltipWidth = 240.0f;
+// The tooltip panel's lines; the panel fits them within its padding (left, right, top, bottom).
 constexpr float kTooltipLineHeight = 20.0f;
+constexpr int kTooltipPadding[4] = {6, 6, 4, 4};
 // A queued window's panel, centred.
 constexpr VantoEngine::Rect WindowRect()
 {
@@ -540,8 +540,9 @@ constexpr VantoEngine::Color kItemOpenColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kItemDoneColour{0.20f, 0.46f, 0.24f, 1.0f};
 constexpr VantoEngine::Color kItemRevertedColour{0.46f, 0.22f, 0.18f, 1.0f};
 constexpr float kItemCardWidth = 240.0f;
-constexpr float kItemCardHeight = 120.0f;
 constexpr float kItemCardRowHeight = 20.0f;
+// Seven rows within its margins: name, status, the two costs, duration, relations and an action row.
+constexpr float kItemCardHeight = 7.0f * kItemCardRowHeight + 12.0f;
 constexpr float kItemCardButtonWidth = 72.0f;
 // The revoke marker (bottom right, the main button left of it) and the designer's marker (top right).
 constexpr float kItemCardMarkerSize = 12.0f;
