@@ -57,7 +57,8 @@ ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, Va
 ItemRelationIcon* RelationIconTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
     const float size = Theme::kItemCardRowHeight;
-    VantoEngine::UI::Button* button = PushButton("RelationIcon", parent, {0.0f, 0.0f, size, size}, Theme::kButtonColour);
+    VantoEngine::UI::Button* button =
+        PushButton("RelationIcon", parent, {0.0f, 0.0f, size, size}, Theme::kButtonColour);
     button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     button->get_gameObject()->SetActive(false);
     auto* relation = button->get_gameObject()->AddComponent<ItemRelationIcon>();

@@ -1,12 +1,12 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 
 #include "Game/UI/Authoring/Theme.h"
-#include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitTween.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"

@@ -198,8 +198,7 @@ TEST_F(TooltipPanelPixelTest, ItsLineHangsUnderThePointInABoxAsWideAsTheLine)
             const PixelRGB pixel = m_Pixels.Pixel(x, y);
             if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200)
                 ++inkPixels;
-            else if (std::abs(pixel.r - back.r) > 3 || std::abs(pixel.g - back.g) > 3 ||
-                     std::abs(pixel.b - back.b) > 3)
+            else if (std::abs(pixel.r - back.r) > 3 || std::abs(pixel.g - back.g) > 3 || std::abs(pixel.b - back.b) > 3)
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);

@@ -92,7 +92,8 @@ TEST_F(PopupWindowTest, TheTouchLayoutsTallerAnswersStandInsideThePanelUnderItsC
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the popup shown"));
     Driver().Frame();
     using Game::Testing::ScreenDriver;
-    const VantoEngine::Rect panel = ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel"));
+    const VantoEngine::Rect panel =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel"));
     const VantoEngine::Rect chip = ScreenDriver::ScreenRect(Popup()->entryChip->get_gameObject());
     const VantoEngine::Rect rows = ScreenDriver::ScreenRect(Popup()->optionsContainer);
     for (const char* answer : {"First", "Second"})

@@ -14,8 +14,8 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
-#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -145,8 +145,8 @@ TEST_F(TitlePixelTest, AThemedSliderShowsItsFillTrackAndHandleApart)
     const VantoEngine::Rect track = ScreenDriver::ScreenRect(slider->get_gameObject());
     const VantoEngine::Vector2 handle = ScreenDriver::ScreenCentre(slider->get_handle()->get_gameObject());
     const int y = static_cast<int>(track.get_center().y);
-    ExpectPixel(static_cast<int>(track.get_x() + track.get_width() * 0.1f), y, OpaquePixel(Theme::kSliderFillColour),
-                2, "the fill");
+    ExpectPixel(static_cast<int>(track.get_x() + track.get_width() * 0.1f), y, OpaquePixel(Theme::kSliderFillColour), 2,
+                "the fill");
     ExpectPixel(static_cast<int>(track.get_x() + track.get_width() * 0.9f), y, OpaquePixel(Theme::kSliderTrackColour),
                 2, "the track");
     ExpectPixel(static_cast<int>(handle.x), static_cast<int>(handle.y), OpaquePixel(Theme::kSliderHandleColour), 2,
