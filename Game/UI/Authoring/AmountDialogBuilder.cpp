@@ -9,7 +9,6 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
-#include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -49,12 +48,8 @@ void HudBuilder::BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::
     dialog->amountText->set_color(Theme::kTextColour);
     dialog->amountText->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 
-    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
-    VantoEngine::GameObject* slider = VantoEngine::UI::ControlFactory::CreateSlider(resources);
-    slider->set_name(scriptrt::StringNew("Slider"));
-    slider->get_transform()->SetParent(panel, false);
-    Place(slider, {margin, area.get_height() - 2.0f * (margin + row), inner, row});
-    dialog->amountSlider = slider->GetComponent<VantoEngine::UI::Slider>();
+    dialog->amountSlider =
+        ThemedSlider("Slider", panel, {margin, area.get_height() - 2.0f * (margin + row), inner, row}, sprite);
     dialog->amountSlider->set_minimum(0.0f);
     dialog->amountSlider->set_maximum(1.0f);
     BindWithArgument(dialog->amountSlider->get_valueChanged(), dialog, "OnSliderChanged");

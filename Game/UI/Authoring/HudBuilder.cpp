@@ -49,7 +49,10 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
@@ -250,30 +253,45 @@ void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Spri
 
 void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
-    // The line and separator templates sleep beside the panel, which copies them as it needs.
+    const float line = Theme::kTooltipLineHeight;
+    // The line and separator templates sleep beside the panel, which copies them as it needs. A line is
+    // its icon (shown only with a sprite) and its text side by side, as wide as the text.
     VantoEngine::GameObject* linePrefab = RectObject("TooltipLine", canvas);
-    Place(linePrefab, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
-    auto* line = linePrefab->AddComponent<TooltipLine>();
-    line->SetLabel(Label(
-        "Text", linePrefab->get_transform(),
-        {Theme::kTooltipLineHeight, 0.0f, Theme::kTooltipWidth - Theme::kTooltipLineHeight, Theme::kTooltipLineHeight},
-        ""));
-    line->icon =
-        Panel("Icon", linePrefab->get_transform(), {0.0f, 0.0f, Theme::kTooltipLineHeight, Theme::kTooltipLineHeight},
-              {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    Place(linePrefab, {0.0f, 0.0f, line, line});
+    auto* lineLayout = linePrefab->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    lineLayout->set_controlChildrenHeight(false);
+    lineLayout->set_expandChildrenWidth(false);
+    lineLayout->set_expandChildrenHeight(false);
+    lineLayout->set_spacing(4.0f);
+    auto* tooltipLine = linePrefab->AddComponent<TooltipLine>();
+    tooltipLine->icon =
+        Panel("Icon", linePrefab->get_transform(), {0.0f, 0.0f, line, line}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    tooltipLine->icon->get_gameObject()->AddComponent<VantoEngine::UI::LayoutElement>()->set_preferredWidth(line);
+    VantoEngine::UI::Text* text = Label("Text", linePrefab->get_transform(), {0.0f, 0.0f, line, line}, "");
+    text->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    tooltipLine->SetLabel(text);
     linePrefab->SetActive(false);
     VantoEngine::GameObject* separator =
-        Panel("TooltipSeparator", canvas, {0.0f, 0.0f, Theme::kTooltipWidth, 2.0f}, Theme::kTextColour, sprite)
-            ->get_gameObject();
+        Panel("TooltipSeparator", canvas, {0.0f, 0.0f, line, 2.0f}, Theme::kTextColour, sprite)->get_gameObject();
+    separator->AddComponent<VantoEngine::UI::LayoutElement>()->set_preferredHeight(2.0f);
     separator->SetActive(false);
+    // The panel is as large as its lines, and hangs from its top left corner at the point it is shown at
+    // (under a button placed by its bottom left corner), which the panel's own keeping on screen assumes.
     VantoEngine::GameObject* holder = RectObject("TooltipPanel", canvas);
-    Place(holder, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
+    Place(holder, {0.0f, 0.0f, line, line});
+    RectOf(holder)->set_pivot({0.0f, 1.0f});
     auto* background = holder->AddComponent<VantoEngine::UI::Image>();
     background->set_sprite(sprite);
     background->set_color(Theme::kHoverColour);
+    auto* lines = holder->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
+    lines->set_padding(Padding(Theme::kTooltipPadding));
+    lines->set_expandChildrenHeight(false);
+    auto* fitter = holder->AddComponent<VantoEngine::UI::ContentSizeFitter>();
+    fitter->set_horizontalFit(VantoEngine::UI::FitMode::PreferredSize);
+    fitter->set_verticalFit(VantoEngine::UI::FitMode::PreferredSize);
     auto* panel = holder->AddComponent<TooltipPanel>();
-    panel->linePrefab = line;
-    panel->headerPrefab = line;
+    panel->linePrefab = tooltipLine;
+    panel->headerPrefab = tooltipLine;
     panel->separatorPrefab = separator;
 }
 
@@ -286,8 +304,10 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     const float height = Theme::kPopupHeight;
     popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
     popup->textArea = RectObject("TextArea", panel);
-    Place(popup->textArea, {16.0f, 120.0f, width - 32.0f, height - 176.0f});
-    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, height - 176.0f}, "");
+    const float textBottom = Theme::PopupChipRect().get_yMax() + 8.0f;
+    const float textHeight = height - 56.0f - textBottom;
+    Place(popup->textArea, {16.0f, textBottom, width - 32.0f, textHeight});
+    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, textHeight}, "");
     popup->pictureArea = RectObject("PictureArea", panel);
     Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
     popup->picture =
@@ -297,14 +317,17 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     popup->optionsContainer = RectObject("OptionRows", panel);
     const VantoEngine::Rect rows = Theme::PopupOptionsRect();
     Place(popup->optionsContainer, rows);
-    auto* rowLayout = popup->optionsContainer->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-    rowLayout->set_expandChildrenHeight(false);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(popup->optionsContainer);
     popup->optionRowPrefab =
         BuildActionRow("OptionRow", panel, {0.0f, 0.0f, rows.get_width(), Theme::kPopupOptionRowHeight}, sprite);
 
     VantoEngine::GameObject* options = RectObject("Options", panel);
-    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupCellHeight});
+    // The answers stand on the panel's bottom margin, centred; the touch layout makes them taller, so their
+    // area holds that height and they grow upward into it, never out of the panel.
+    static_assert(Theme::kPopupAnswersHeight == Theme::kPopupCellHeight * PopupWindow::kTouchCellHeightFactor);
+    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupAnswersHeight});
     popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    popup->optionGrid->set_alignment(VantoEngine::UI::LayoutAlignment::LowerCenter);
     popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
     popup->optionGrid->set_spacing({16.0f, 0.0f});
     CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");

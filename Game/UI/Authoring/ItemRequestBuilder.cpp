@@ -91,8 +91,7 @@ void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEng
     VantoEngine::GameObject* actions = RectObject("Actions", panel);
     Place(actions, {margin, y - Theme::kItemRequestActionRows * row, width, Theme::kItemRequestActionRows * row});
     window->actionsArea = actions;
-    auto* actionLayout = actions->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-    actionLayout->set_expandChildrenHeight(false);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(actions);
     window->actionsContainer = actions->get_transform();
     window->actionRowPrefab = BuildActionRow("ActionRow", panel, {0.0f, 0.0f, width, row}, sprite);
     y -= Theme::kItemRequestActionRows * row + 8.0f;
@@ -105,8 +104,7 @@ void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEng
         RequestLine("RequirementCost", requirements->get_transform(), requirementsHeight - row, width);
     VantoEngine::GameObject* rows = RectObject("Rows", requirements->get_transform());
     Place(rows, {0.0f, 0.0f, width, requirementsHeight - row});
-    auto* layout = rows->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-    layout->set_expandChildrenHeight(false);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(rows);
     window->requirementsContainer = rows->get_transform();
     window->requirementRowPrefab = RequirementRowTemplate(panel, width, sprite);
 
@@ -136,8 +134,7 @@ void HudBuilder::BuildItemDependentsWindow(VantoEngine::Transform* canvas, Vanto
         RequestText("Title", panel, {margin + row + 4.0f, area.get_height() - margin - row, width - row - 4.0f, row});
     VantoEngine::GameObject* chips = RectObject("Chips", panel);
     Place(chips, {margin, margin, width, area.get_height() - 2.0f * margin - row - 8.0f});
-    auto* layout = chips->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-    layout->set_expandChildrenHeight(false);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(chips);
     window->chipParent = chips->get_transform();
     window->chipPrefab = BuildItemChip(panel, {0.0f, 0.0f, width, row + 8.0f}, sprite);
     window->chipPrefab->get_gameObject()->SetActive(false);

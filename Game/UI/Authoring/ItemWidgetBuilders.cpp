@@ -39,6 +39,8 @@ ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, Va
     auto* row = holder->AddComponent<ItemActionRow>();
     row->iconImage = Panel("Icon", holder->get_transform(), {0.0f, 0.0f, size, size}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
     row->iconImage->set_raycastTarget(false);
+    // Shown once a row has a picture to put in it.
+    row->iconImage->set_enabled(false);
     const float half = (width - size) / 2.0f;
     row->nameLabel = Label("Name", holder->get_transform(), {size, 0.0f, half, size}, "");
     row->valueLabel = Label("Value", holder->get_transform(), {size + half, 0.0f, half, size}, "");
@@ -49,17 +51,20 @@ ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, Va
     }
     return row;
 }
-// A relation icon template (inactive): the item's picture, a mark while it is not completed and the
-// link mark, its tap opening the tree on the item.
+// A relation icon template (inactive): the item's picture over a button-coloured square (the tap target,
+// which stays when an item has no picture), a mark while it is not completed and the link mark, its tap
+// opening the tree on the item.
 ItemRelationIcon* RelationIconTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
     const float size = Theme::kItemCardRowHeight;
     VantoEngine::UI::Button* button =
-        PushButton("RelationIcon", parent, {0.0f, 0.0f, size, size}, {1.0f, 1.0f, 1.0f, 1.0f});
+        PushButton("RelationIcon", parent, {0.0f, 0.0f, size, size}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     button->get_gameObject()->SetActive(false);
     auto* relation = button->get_gameObject()->AddComponent<ItemRelationIcon>();
-    relation->iconImage = button->GetComponent<VantoEngine::UI::Image>();
-    relation->iconImage->set_sprite(sprite);
+    relation->iconImage =
+        Panel("Picture", button->get_transform(), {0.0f, 0.0f, size, size}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    relation->iconImage->set_raycastTarget(false);
     const float mark = size / 3.0f;
     relation->notCompletedMark =
         Panel("NotCompleted", button->get_transform(), {size - mark, 0.0f, mark, mark}, Theme::kCostShortColour, sprite)
@@ -92,9 +97,7 @@ ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     VantoEngine::GameObject* rows = RectObject("Rows", button->get_transform());
     const float width = rect.get_width() - icon - 12.0f;
     Place(rows, {icon + 8.0f, 4.0f, width, rect.get_height() - 8.0f});
-    auto* layout = rows->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-    layout->set_expandChildrenHeight(false);
-    card->indentLayout = layout;
+    card->indentLayout = StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(rows);
     // Each row shows and hides itself; the card lays out only those shown.
     card->nameText = CardRow("Name", rows->get_transform(), width);
     card->descriptionText = CardRow("Description", rows->get_transform(), width);
@@ -109,9 +112,7 @@ ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->stagePointsRow = CardRow("StagePoints", rows->get_transform(), width);
     VantoEngine::GameObject* relations = RectObject("Relations", rows->get_transform());
     Place(relations, {0.0f, 0.0f, width, Theme::kItemCardRowHeight});
-    auto* relationLayout = relations->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
-    relationLayout->set_expandChildrenWidth(false);
-    relationLayout->set_expandChildrenHeight(false);
+    StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(relations);
     card->relationContainer = relations;
     card->relationIconPrefab = RelationIconTemplate(button->get_transform(), sprite);
     card->actionParent = rows->get_transform();

@@ -81,16 +81,6 @@ Window* PanelWindow(const char* name, VantoEngine::Transform* parent, VantoEngin
     return window;
 }
 
-VantoEngine::RectOffset* Padding(const int (&values)[4])
-{
-    VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
-    padding->set_left(values[0]);
-    padding->set_right(values[1]);
-    padding->set_top(values[2]);
-    padding->set_bottom(values[3]);
-    return padding;
-}
-
 template <class Stars>
 Stars* StarRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
 {
@@ -156,11 +146,7 @@ VantoEngine::UI::Slider* VolumeSlider(VantoEngine::Transform* panel, int32_t row
         panel, {rect.get_xMax() + 12.0f, rect.get_y(), Theme::kOptionsCaptionWidth, rect.get_height()}, captionKey);
     caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     caption->get_gameObject()->set_name(scriptrt::StringNew((std::string(name) + "Caption").c_str()));
-    VantoEngine::GameObject* made = VantoEngine::UI::ControlFactory::CreateSlider(FactoryResources(sprite));
-    made->set_name(scriptrt::StringNew(name));
-    made->get_transform()->SetParent(panel, false);
-    Place(made, rect);
-    auto* slider = made->GetComponent<VantoEngine::UI::Slider>();
+    VantoEngine::UI::Slider* slider = ThemedSlider(name, panel, rect, sprite);
     slider->set_minimum(0.0f);
     slider->set_maximum(1.0f);
     slider->Set(1.0f, false);

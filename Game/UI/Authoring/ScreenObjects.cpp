@@ -6,6 +6,7 @@
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitTween.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -25,6 +26,7 @@
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/LinearLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -70,6 +72,24 @@ VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent
     if (spacing != 0.0f)
         layout->set_spacing({0.0f, spacing});
     return column;
+}
+
+void KeepChildSizes(VantoEngine::UI::LinearLayoutGroup* layout)
+{
+    layout->set_controlChildrenWidth(false);
+    layout->set_controlChildrenHeight(false);
+    layout->set_expandChildrenWidth(false);
+    layout->set_expandChildrenHeight(false);
+}
+
+VantoEngine::RectOffset* Padding(const int (&values)[4])
+{
+    VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
+    padding->set_left(values[0]);
+    padding->set_right(values[1]);
+    padding->set_top(values[2]);
+    padding->set_bottom(values[3]);
+    return padding;
 }
 
 void Stretch(VantoEngine::GameObject* gameObject)
@@ -287,6 +307,21 @@ WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* pare
     check->set_raycastTarget(false);
     toggle->m_Graphic = check;
     return holder->AddComponent<WidgetKit::KitToggle>();
+}
+
+VantoEngine::UI::Slider* ThemedSlider(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                      VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* made = VantoEngine::UI::ControlFactory::CreateSlider(FactoryResources(sprite));
+    made->set_name(scriptrt::StringNew(name));
+    made->get_transform()->SetParent(parent, false);
+    Place(made, rect);
+    auto* slider = made->GetComponent<VantoEngine::UI::Slider>();
+    // The factory's first child is the track.
+    made->get_transform()->GetChild(0)->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kSliderTrackColour);
+    slider->get_fill()->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kSliderFillColour);
+    slider->get_handle()->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kSliderHandleColour);
+    return slider;
 }
 
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,

@@ -14,11 +14,13 @@
 namespace VantoEngine
 {
 class CallbackEventBase;
+class RectOffset;
 class RectTransform;
 class Sprite;
 namespace UI
 {
 class Button;
+class LinearLayoutGroup;
 class Selectable;
 class Image;
 class Slider;
@@ -50,6 +52,18 @@ void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // `spacing` apart.
 VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                 VantoEngine::Vector2 cell, float spacing = 0.0f);
+// A row or column layout on the holder (a horizontal or vertical layout group) that lines its children up
+// in order at the sizes they were built with: a row made of an empty holder has no size of its own to
+// report, so a layout sizing it would fold it to nothing.
+void KeepChildSizes(VantoEngine::UI::LinearLayoutGroup* layout);
+// A layout's padding: left, right, top, bottom.
+VantoEngine::RectOffset* Padding(const int (&values)[4]);
+template <class Group> Group* StackOfOwnSizes(VantoEngine::GameObject* holder)
+{
+    auto* layout = holder->AddComponent<Group>();
+    KeepChildSizes(layout);
+    return layout;
+}
 // Its rectangle stretched over the whole parent.
 void Stretch(VantoEngine::GameObject* gameObject);
 // Wakes a built screen area's roots in order.
@@ -125,6 +139,10 @@ void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object
 // control.
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
                              VantoEngine::UI::Image** fillImage, bool untinted = false);
+// A slider of the control factory placed at the rectangle, its track, fill and handle in the theme's slider
+// colours (the factory leaves all three white).
+VantoEngine::UI::Slider* ThemedSlider(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                      VantoEngine::Sprite* sprite);
 // A square kit check box: the box in the off colour, its check in the on colour shown while on.
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite);

@@ -71,19 +71,22 @@ constexpr VantoEngine::Rect LanguageListRect()
 {
     return {(kPopupWidth - kPopupCellWidth) / 2.0f, 16.0f, kPopupCellWidth, kPopupHeight - 32.0f};
 }
+// The popup's answers' area over its bottom margin: as tall as the touch layout's answers (one and a
+// half cells).
+constexpr float kPopupAnswersHeight = kPopupCellHeight * 1.5f;
 // The popup's item chip and option rows (at the panel's left and right above the answers).
 constexpr VantoEngine::Rect PopupChipRect()
 {
-    return {16.0f, 64.0f, 120.0f, 48.0f};
+    return {16.0f, 20.0f + kPopupAnswersHeight, 120.0f, 48.0f};
 }
 constexpr VantoEngine::Rect PopupOptionsRect()
 {
-    return {144.0f, 64.0f, kPopupWidth - 160.0f, 48.0f};
+    return {144.0f, 20.0f + kPopupAnswersHeight, kPopupWidth - 160.0f, 48.0f};
 }
 constexpr float kPopupOptionRowHeight = 16.0f;
-// The tooltip panel's lines.
-constexpr float kTooltipWidth = 240.0f;
+// The tooltip panel's lines; the panel fits them within its padding (left, right, top, bottom).
 constexpr float kTooltipLineHeight = 20.0f;
+constexpr int kTooltipPadding[4] = {6, 6, 4, 4};
 // A queued window's panel, centred.
 constexpr VantoEngine::Rect WindowRect()
 {
@@ -368,6 +371,8 @@ constexpr VantoEngine::Rect AmountSliderRect()
 }
 constexpr VantoEngine::Color kSliderTrackColour{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr VantoEngine::Color kSliderFillColour{0.30f, 0.70f, 0.35f, 1.0f};
+// A movable slider's handle: light over both the dark track and the fill.
+constexpr VantoEngine::Color kSliderHandleColour = kTextColour;
 constexpr float kNoticePresetFractions[] = {0.0f, 0.5f, 1.0f};
 // The side's requirement at the top of the deployment rows: up to three lines over one button.
 constexpr float kRequirementRowHeight = 22.0f;
@@ -535,8 +540,9 @@ constexpr VantoEngine::Color kItemOpenColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kItemDoneColour{0.20f, 0.46f, 0.24f, 1.0f};
 constexpr VantoEngine::Color kItemRevertedColour{0.46f, 0.22f, 0.18f, 1.0f};
 constexpr float kItemCardWidth = 240.0f;
-constexpr float kItemCardHeight = 120.0f;
 constexpr float kItemCardRowHeight = 20.0f;
+// Seven rows within its margins: name, status, the two costs, duration, relations and an action row.
+constexpr float kItemCardHeight = 7.0f * kItemCardRowHeight + 12.0f;
 constexpr float kItemCardButtonWidth = 72.0f;
 // The revoke marker (bottom right, the main button left of it) and the designer's marker (top right).
 constexpr float kItemCardMarkerSize = 12.0f;

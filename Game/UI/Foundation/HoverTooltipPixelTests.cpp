@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -148,14 +149,16 @@ TEST_F(HoverTooltipPixelTest, TheBackgroundCoversTheRectangleComputedBesideThePo
 }
 
 // The tooltip panel as the HUD builder makes it, one line shown on a canvas wide enough for it: its white
-// line is drawn over the theme's dark tooltip colour (a white panel hid every line).
+// line is drawn over the theme's dark tooltip colour (a white panel hid every line), in a box as wide as
+// the line that hangs from the point it is shown at (a fixed box standing on that point covered the button
+// it was for and the ones beside it).
 class TooltipPanelPixelTest : public HoverTooltipPixelTest
 {
 protected:
     TooltipPanelPixelTest() : HoverTooltipPixelTest(256, 64) {}
 };
 
-TEST_F(TooltipPanelPixelTest, ItsWhiteLineIsDrawnOverTheThemesDarkBackground)
+TEST_F(TooltipPanelPixelTest, ItsLineHangsUnderThePointInABoxAsWideAsTheLine)
 {
     VANTO_START_UI_PIXEL_DEVICE();
     TextRendering::InitializeFontEngine();
@@ -170,26 +173,44 @@ TEST_F(TooltipPanelPixelTest, ItsWhiteLineIsDrawnOverTheThemesDarkBackground)
     Game::TooltipLine* line = panel->AddLine(scriptrt::StringNew("HHHH"), nullptr, false);
     ASSERT_NE(nullptr, line);
     line->GetLabel()->set_fontSize(16);
-    m_Input->mousePosition = Vector2f(8.0f, 8.0f);
-    panel->ShowAt({8.0f, 8.0f, 0.0f});
+    constexpr int kAnchorX = 40;
+    constexpr int kAnchorY = 56;
+    m_Input->mousePosition = Vector2f(kAnchorX, kAnchorY);
+    panel->ShowAt({kAnchorX, kAnchorY, 0.0f});
+    // Its frame step (which these frames do not run) places it at the point.
     for (int i = 0; i < 3; ++i)
+    {
         Frame(0.1);
+        panel->UpdateTooltipTimer();
+    }
     ASSERT_TRUE(panel->IsShown());
     Draw();
 
     const PixelRGB back = Over(uilibrarytests::kUIPixelBackground, Game::Authoring::Theme::kHoverColour);
-    int backPixels = 0;
+    int left = 256;
+    int right = -1;
+    int bottom = 64;
+    int top = -1;
     int inkPixels = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x)
         {
             const PixelRGB pixel = m_Pixels.Pixel(x, y);
-            if (std::abs(pixel.r - back.r) <= 3 && std::abs(pixel.g - back.g) <= 3 && std::abs(pixel.b - back.b) <= 3)
-                ++backPixels;
-            else if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200)
+            if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200)
                 ++inkPixels;
+            else if (std::abs(pixel.r - back.r) > 3 || std::abs(pixel.g - back.g) > 3 || std::abs(pixel.b - back.b) > 3)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
         }
-    EXPECT_GT(backPixels, 240 * 10) << "the panel's background in the tooltip colour";
-    EXPECT_GT(inkPixels, 0) << "the line's white glyphs over it";
+    EXPECT_GT(inkPixels, 0) << "the line's white glyphs over the dark box";
+    const int lineWidth = static_cast<int>(line->GetLabel()->get_preferredWidth());
+    EXPECT_GE(right - left + 1, lineWidth);
+    EXPECT_LE(right - left + 1, lineWidth + 16) << "the line and the padding, no more";
+    EXPECT_NEAR(kAnchorX, left, 1) << "the box's left at the point";
+    EXPECT_NEAR(kAnchorY - 1, top, 1) << "the box's top at the point";
+    EXPECT_NEAR(kAnchorY - 28, bottom, 2) << "one line and the padding under the point";
 }
 } // namespace hovertooltippixeltests

@@ -1,6 +1,6 @@
 // The popup window and the modal backdrop as the HUD builder makes them, on a 160 x 120 overlay canvas
 // scaled from the HUD's reference resolution, drawn by the engine on OpenGL ES (Mesa headless): a plain
-// message shows its first answer's image, the panel where a second answer would be, and the dimmed
+// message shows its one answer's image centred, the panel beside it, and the dimmed
 // frame outside. Pixel centres against the theme's colours from the theme's layout; the test skips
 // without an OpenGL ES context.
 
@@ -143,11 +143,11 @@ TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimme
     ExpectPixel(kWidth - 4, kHeight - 4, dimmed, 3, "the backdrop outside the popup");
     int x = 0;
     int y = 0;
-    // The first answer fills the options' first cell; the second cell stays the panel's for one answer.
+    // The one answer stands centred on the panel's bottom margin; beside it the panel shows.
     const float cellMiddle = 12.0f + Theme::kPopupCellHeight / 2.0f;
-    PanelPixel(16.0f + Theme::kPopupCellWidth / 2.0f, cellMiddle, x, y);
-    ExpectPixel(x, y, Over(dimmed, Theme::kButtonColour), 3, "the first answer's image");
-    PanelPixel(16.0f + Theme::kPopupCellWidth * 1.5f + 16.0f, cellMiddle, x, y);
-    ExpectPixel(x, y, Over(dimmed, Theme::kPopupColour), 3, "the panel where no second answer is");
+    PanelPixel(Theme::kPopupWidth / 2.0f, cellMiddle, x, y);
+    ExpectPixel(x, y, Over(dimmed, Theme::kButtonColour), 3, "the answer's image");
+    PanelPixel((Theme::kPopupWidth - Theme::kPopupCellWidth) / 4.0f, cellMiddle, x, y);
+    ExpectPixel(x, y, Over(dimmed, Theme::kPopupColour), 3, "the panel beside the one answer");
 }
 } // namespace popupwindowpixeltests

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
@@ -15,6 +18,7 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -76,6 +80,33 @@ TEST_F(PopupWindowTest, TouchInputGrowsTheOptionCellsByHalfEachTimeTheStepRuns)
             << (c.mouse ? "mouse" : "touch");
         m_Hud.Destroy();
         DestroyMade();
+    }
+}
+
+TEST_F(PopupWindowTest, TheTouchLayoutsTallerAnswersStandInsideThePanelUnderItsChipAndRows)
+{
+    StartHud();
+    ASSERT_EQ(60.0f, Popup()->optionGrid->get_cellSize().y) << "the touch layout";
+    PopupWindow::ShowChoice(Confirm(), Confirm(), scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true,
+                            nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the popup shown"));
+    Driver().Frame();
+    using Game::Testing::ScreenDriver;
+    const VantoEngine::Rect panel =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel"));
+    const VantoEngine::Rect chip = ScreenDriver::ScreenRect(Popup()->entryChip->get_gameObject());
+    const VantoEngine::Rect rows = ScreenDriver::ScreenRect(Popup()->optionsContainer);
+    for (const char* answer : {"First", "Second"})
+    {
+        VantoEngine::GameObject* button =
+            ScreenDriver::Find((std::string("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/") + answer).c_str());
+        ASSERT_NE(nullptr, button) << answer;
+        const VantoEngine::Rect rect = ScreenDriver::ScreenRect(button);
+        EXPECT_GT(rect.get_y(), panel.get_y()) << answer << " above the panel's bottom edge";
+        EXPECT_LT(rect.get_xMin(), rect.get_xMax());
+        EXPECT_GE(rect.get_xMin(), panel.get_xMin()) << answer;
+        EXPECT_LE(rect.get_xMax(), panel.get_xMax()) << answer;
+        EXPECT_LE(rect.get_yMax(), std::min(chip.get_y(), rows.get_y())) << answer << " under the chip and the rows";
     }
 }
 

@@ -80,8 +80,7 @@ bool ItemActionRow::Set(NationActionDefinition* shown, ItemRegistryEntry* owner,
                 valueLabel->set_text(description->effectText);
             if (nameLabel != nullptr)
                 nameLabel->set_text(description->title);
-            if (iconImage != nullptr)
-                iconImage->set_sprite(dynamic_cast<VantoEngine::Sprite*>(description->picture));
+            ShowIcon(dynamic_cast<VantoEngine::Sprite*>(description->picture));
         }
         if (const ModuleKeyedValue* record = module->FindKeyedValue(shown->key))
         {
@@ -111,8 +110,7 @@ void ItemActionRow::SetPlain(scriptrt::String* text, scriptrt::String* valueText
     if (nameLabel != nullptr)
         nameLabel->set_text(text);
     ItemRegistry* registry = ItemRegistry::GetCurrent();
-    if (iconImage != nullptr)
-        iconImage->set_sprite(registry != nullptr ? registry->GetDefaultIcon() : nullptr);
+    ShowIcon(registry != nullptr ? registry->GetDefaultIcon() : nullptr);
 }
 
 void ItemActionRow::ResetTo(const ItemActionRow& fresh)
@@ -131,7 +129,19 @@ void ItemActionRow::ResetTo(const ItemActionRow& fresh)
             label->set_color(from->get_color());
         }
     if (iconImage != nullptr && fresh.iconImage != nullptr)
+    {
         iconImage->set_sprite(fresh.iconImage->get_sprite());
+        iconImage->set_enabled(fresh.iconImage->get_enabled());
+    }
+}
+
+void ItemActionRow::ShowIcon(VantoEngine::Sprite* sprite)
+{
+    if (iconImage == nullptr)
+        return;
+    // Without a sprite the image would draw a white box.
+    iconImage->set_sprite(sprite);
+    iconImage->set_enabled(sprite != nullptr);
 }
 
 void ItemActionRow::SetHighlighted(bool highlighted)

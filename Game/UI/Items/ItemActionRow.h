@@ -9,10 +9,14 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "ScriptingAPI/Math/Color.h"
 
-namespace VantoEngine::UI
+namespace VantoEngine
+{
+class Sprite;
+namespace UI
 {
 class Image;
-} // namespace VantoEngine::UI
+} // namespace UI
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -67,5 +71,7 @@ public:
 
 private:
     ModuleDescription* Describe(Nation* nation, int32_t argument) const;
+    // The sprite in the icon, the icon shown only with one.
+    void ShowIcon(VantoEngine::Sprite* sprite);
 };
 } // namespace Game

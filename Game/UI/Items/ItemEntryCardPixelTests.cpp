@@ -1,7 +1,8 @@
-// Five built item entry cards drawn by the engine on OpenGL ES (Mesa headless), one in each display
+// Built item entry cards drawn by the engine on OpenGL ES (Mesa headless). Five, one in each display
 // state (not started, running, completed, reverted, locked): each card's background shows the theme's
-// colour of its state, and its main button white only while it can be started. The test skips without
-// an OpenGL ES context.
+// colour of its state, and its main button white only while it can be started. One with a prerequisite:
+// its rows stand inside it one under another, and its pictureless relation icon and plain action row draw
+// no white box. The tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,14 @@
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemEntryCard.h"
+#include "Game/UI/Items/ItemRelationIcon.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
 
 namespace itementrycardpixeltests
@@ -93,5 +99,69 @@ TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
     ExpectPixel(static_cast<int>(16.0f + 4.0f + icon / 2.0f),
                 static_cast<int>(16.0f + Theme::kItemCardHeight - 4.0f - icon / 2.0f), OpaquePixel(colours[0]), 2,
                 "the place of an item's missing icon");
+}
+
+TEST_F(ItemEntryCardPixelTest, ItsRowsStandInsideItOneUnderAnotherAndPicturelessIconsDrawNoBox)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    Game::Nation* player = StartSessionWithPlayer();
+    Game::NationItemModule* module = Game::NationItemModule::Of(player->GetItemModule());
+    module->entries.clear();
+    BuildHud();
+    VantoEngine::GameObject* canvas = Game::Authoring::Canvas("Cards");
+    m_Objects.push_back(canvas);
+    Game::NationItemEntry* entries[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = scriptrt::StringNew(i == 0 ? "roads" : "railways");
+        node->name = node->key;
+        node->id = 3000 + i;
+        node->fixedResourceCost = 40;
+        node->fixedPrimaryCost = 4;
+        node->duration = 30;
+        entries[i] = Game::NationItemEntry::NewTemplate(node);
+        entries[i]->nation = player;
+        module->entries.push_back(entries[i]);
+    }
+    entries[1]->prerequisites.push_back(entries[0]);
+    const VantoEngine::Rect at{16.0f, 16.0f, Theme::kItemCardWidth, Theme::kItemCardHeight};
+    Game::ItemEntryView* card = Game::Authoring::BuildItemEntryCard(canvas->get_transform(), at, nullptr);
+    card->Bind(entries[1]);
+    m_Driver->Frames(1);
+    Draw();
+
+    // Each shown row of the card's column keeps its height inside the card, under the one before it
+    // (a column that folded its rows to nothing hung them all over the card's top edge).
+    using Game::Testing::ScreenDriver;
+    const VantoEngine::Rect box = ScreenDriver::ScreenRect(card->get_gameObject());
+    VantoEngine::Transform* rows = card->nameText->get_transform()->get_parent()->get_parent();
+    float above = box.get_yMax();
+    int shown = 0;
+    for (int32_t i = 0; i < rows->get_childCount(); ++i)
+    {
+        VantoEngine::GameObject* row = rows->GetChild(i)->get_gameObject();
+        if (!row->get_activeSelf())
+            continue;
+        ++shown;
+        const VantoEngine::Rect rect = ScreenDriver::ScreenRect(row);
+        const std::string name = scriptrt::StringToUTF8(row->get_name());
+        EXPECT_NEAR(Theme::kItemCardRowHeight, rect.get_height(), 0.5f) << name;
+        EXPECT_LE(rect.get_yMax(), above + 0.5f) << name << " under the row before it";
+        EXPECT_GE(rect.get_y(), box.get_y() - 0.5f) << name << " inside the card";
+        above = rect.get_y();
+    }
+    EXPECT_GE(shown, 4) << "name, status, costs and relations at least";
+
+    // Neither item has a picture: the relation icon shows its button colour, the plain action row's icon
+    // place the card's own.
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    const VantoEngine::Vector2 relation = ScreenDriver::ScreenCentre((*card->prerequisiteIcons)[0]->get_gameObject());
+    ExpectPixel(static_cast<int>(relation.x), static_cast<int>(relation.y), OpaquePixel(Theme::kButtonColour), 2,
+                "the relation icon without a picture");
+    ASSERT_EQ(1, card->GetShownActionRowCount());
+    const VantoEngine::Vector2 icon = ScreenDriver::ScreenCentre((*card->actionRows)[0]->iconImage->get_gameObject());
+    ExpectPixel(static_cast<int>(icon.x), static_cast<int>(icon.y), OpaquePixel(Theme::kItemOpenColour), 2,
+                "the plain action row's icon without a picture");
 }
 } // namespace itementrycardpixeltests

@@ -23,7 +23,12 @@ void ItemRelationIcon::Bind(ItemRegistryEntry* shown)
 {
     entry = shown;
     if (iconImage != nullptr)
-        iconImage->set_sprite(shown != nullptr ? shown->GetIcon() : nullptr);
+    {
+        // Without a picture the image would draw a white box.
+        VantoEngine::Sprite* picture = shown != nullptr ? shown->GetIcon() : nullptr;
+        iconImage->set_sprite(picture);
+        iconImage->set_enabled(picture != nullptr);
+    }
     const ItemNode* definition = shown != nullptr ? shown->GetDefinition() : nullptr;
     name = definition != nullptr && definition->name != nullptr ? definition->name
            : shown != nullptr                                   ? shown->GetDisplayName()

@@ -1,7 +1,8 @@
 // The built title screen at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): on a desktop
 // build without saves the shown buttons fill the column's cells from the top, each at its computed
-// rectangle, with the title's background in the gaps and below the last one. The test skips without an
-// OpenGL ES context.
+// rectangle, with the title's background in the gaps and below the last one; the options window's kind
+// of slider shows its fill, track and handle in the theme's colours. The tests skip without an OpenGL ES
+// context.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,14 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/UIAssembly.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
@@ -123,5 +126,30 @@ TEST_F(TitlePixelTest, TheShownButtonsFillTheColumnsCellsFromTheTop)
                     static_cast<int>(above.get_y() - Theme::kTitleButtonGap / 2.0f),
                     OpaquePixel(Theme::kTitleBackgroundColour), 2, "the gap under button " + std::to_string(gap));
     }
+}
+
+TEST_F(TitlePixelTest, AThemedSliderShowsItsFillTrackAndHandleApart)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    OpenTitle();
+    // The options window's volume slider, over the title.
+    const VantoEngine::Rect at{16.0f, 16.0f, Theme::kOptionsDropdownWidth, Theme::kOptionsSliderHeight};
+    VantoEngine::UI::Slider* slider =
+        Game::Authoring::ThemedSlider("Volume", m_Title.screen->get_transform(), at, m_Title.flatSprite);
+    slider->Set(0.25f, false);
+    m_Driver->Frames(1);
+    Draw();
+    // A quarter filled: the fill left of the handle, the track right of it, the handle between (the factory
+    // drew all three white, so the handle vanished on its track).
+    using Game::Testing::ScreenDriver;
+    const VantoEngine::Rect track = ScreenDriver::ScreenRect(slider->get_gameObject());
+    const VantoEngine::Vector2 handle = ScreenDriver::ScreenCentre(slider->get_handle()->get_gameObject());
+    const int y = static_cast<int>(track.get_center().y);
+    ExpectPixel(static_cast<int>(track.get_x() + track.get_width() * 0.1f), y, OpaquePixel(Theme::kSliderFillColour), 2,
+                "the fill");
+    ExpectPixel(static_cast<int>(track.get_x() + track.get_width() * 0.9f), y, OpaquePixel(Theme::kSliderTrackColour),
+                2, "the track");
+    ExpectPixel(static_cast<int>(handle.x), static_cast<int>(handle.y), OpaquePixel(Theme::kSliderHandleColour), 2,
+                "the handle");
 }
 } // namespace titlepixeltests

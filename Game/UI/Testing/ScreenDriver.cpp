@@ -270,9 +270,15 @@ VantoEngine::GameObject* ScreenDriver::Find(const char* path)
 
 VantoEngine::Vector2 ScreenDriver::ScreenCentre(VantoEngine::GameObject* target)
 {
+    const VantoEngine::Rect rect = ScreenRect(target);
+    return {rect.get_x() + rect.get_width() / 2.0f, rect.get_y() + rect.get_height() / 2.0f};
+}
+
+VantoEngine::Rect ScreenDriver::ScreenRect(VantoEngine::GameObject* target)
+{
     auto* rect = static_cast<VantoEngine::RectTransform*>(target->get_transform());
     auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
     rect->GetWorldCorners(corners);
-    return {((*corners)[0].x + (*corners)[2].x) / 2.0f, ((*corners)[0].y + (*corners)[2].y) / 2.0f};
+    return {(*corners)[0].x, (*corners)[0].y, (*corners)[2].x - (*corners)[0].x, (*corners)[2].y - (*corners)[0].y};
 }
 } // namespace Game::Testing

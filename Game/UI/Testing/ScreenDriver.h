@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Math/Vector2.h"
 
 namespace VantoEngine
@@ -76,6 +77,8 @@ public:
     static VantoEngine::GameObject* Find(const char* path);
     // The centre of the object's rectangle in screen pixels (origin at the bottom left).
     static VantoEngine::Vector2 ScreenCentre(VantoEngine::GameObject* target);
+    // The object's rectangle in screen pixels (origin at the bottom left).
+    static VantoEngine::Rect ScreenRect(VantoEngine::GameObject* target);
 
 private:
     void SendKey(int sdlKey, bool down);

@@ -444,13 +444,7 @@ TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFr
 TEST_F(WarWindowTest, EachSidesUnitRowsStandClearOfItsButtonsAndItsNationRows)
 {
     StartFront();
-    const auto area = [](VantoEngine::GameObject* object)
-    {
-        auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
-        VantoEngine::TryCast<VantoEngine::RectTransform>(object->get_transform())->GetWorldCorners(corners);
-        return VantoEngine::Rect::New((*corners)[0].x, (*corners)[0].y, (*corners)[2].x - (*corners)[0].x,
-                                      (*corners)[2].y - (*corners)[0].y);
-    };
+    const auto area = &Game::Testing::ScreenDriver::ScreenRect;
     const auto overlap = [](VantoEngine::Rect a, VantoEngine::Rect b)
     {
         return a.get_x() < b.get_x() + b.get_width() && b.get_x() < a.get_x() + a.get_width() &&
