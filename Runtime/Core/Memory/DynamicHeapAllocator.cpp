@@ -40,21 +40,21 @@ constexpr int kLargeAllocationProbes = 4;
 class ConditionalLock
 {
 public:
-    ConditionalLock(Mutex& mutex, bool lock) : m_Mutex(lock ? &mutex : nullptr)
+    ConditionalLock(RecursiveLock& heapLock, bool lock) : m_Lock(lock ? &heapLock : nullptr)
     {
-        if (m_Mutex != nullptr)
-            m_Mutex->Lock();
+        if (m_Lock != nullptr)
+            m_Lock->Lock();
     }
     ~ConditionalLock()
     {
-        if (m_Mutex != nullptr)
-            m_Mutex->Unlock();
+        if (m_Lock != nullptr)
+            m_Lock->Unlock();
     }
     ConditionalLock(const ConditionalLock&) = delete;
     ConditionalLock& operator=(const ConditionalLock&) = delete;
 
 private:
-    Mutex* m_Mutex;
+    RecursiveLock* m_Lock;
 };
 
 size_t AlignHeapSize(size_t value, size_t align)
@@ -124,7 +124,7 @@ void DynamicHeapAllocator::Unlink(PoolLink& link)
 void* DynamicHeapAllocator::Allocate(size_t size, int align)
 {
     VANTO_ASSERT(align > 0 && (align & (align - 1)) == 0);
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     size_t adjusted;
     if (!AdjustRequestSize(size, static_cast<size_t>(align), adjusted))
     {
@@ -294,7 +294,7 @@ bool DynamicHeapAllocator::TryDeallocate(void* p)
 {
     if (p == nullptr)
         return true;
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     if (PoolElement* pool = FindPool(p))
     {
         ReleaseFromPool(*pool, p);
@@ -325,7 +325,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int align)
         return nullptr;
     }
     VANTO_ASSERT(align > 0 && (align & (align - 1)) == 0);
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     size_t oldSize;
     if (PoolElement* pool = FindPool(p))
     {
@@ -353,7 +353,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int align)
 
 bool DynamicHeapAllocator::Contains(const void* p) const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThread::IsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThread::IsMainThread());
     if (FindPool(p) != nullptr)
         return true;
     for (const LargeAllocation* record = m_LargeAllocations; record != nullptr; record = record->next)
@@ -366,7 +366,7 @@ bool DynamicHeapAllocator::Contains(const void* p) const
 
 size_t DynamicHeapAllocator::GetPtrSize(const void* p) const
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking || !CurrentThread::IsMainThread());
+    ConditionalLock lock(m_Lock, m_UseLocking || !CurrentThread::IsMainThread());
     if (FindPool(p) != nullptr)
         return tlsf_usable_size(p);
     return LargeRequestedSize(p);
@@ -394,7 +394,7 @@ void CheckPoolBlock(void* ptr, size_t size, bool used, void* user)
 
 bool DynamicHeapAllocator::CheckIntegrity()
 {
-    ConditionalLock lock(m_Mutex, m_UseLocking);
+    ConditionalLock lock(m_Lock, m_UseLocking);
     bool intact = true;
     for (PoolLink* list : {&m_SmallPools, &m_LargePools})
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/RecursiveLock.h"
 
 // A pooled heap over LowLevelAllocator: large pools from the system heap carved by a
 // TLSF allocator (one instance per pool); requests too large for a pool get a direct
@@ -13,7 +13,7 @@ class DynamicHeapAllocator : public BaseAllocator
 public:
     // Requests whose adjusted size is below smallPoolLimit use the small-pool list
     // (0 sends everything to the large-pool list). With useLocking every operation
-    // holds the (recursive) mutex.
+    // holds the recursive lock.
     DynamicHeapAllocator(size_t poolSize, size_t smallPoolLimit, bool useLocking, const char* name);
     // Returns every pool; direct blocks are left to the system.
     ~DynamicHeapAllocator() override;
@@ -49,7 +49,7 @@ private:
     size_t m_SmallPoolLimit;
     PoolLink m_SmallPools;
     PoolLink m_LargePools;
-    mutable Mutex m_Mutex;
+    mutable RecursiveLock m_Lock;
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeAllocation* m_LargeAllocations = nullptr; // newest first

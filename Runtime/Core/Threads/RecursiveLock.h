@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Core/Threads/Thread.h"
+
+// A recursive lock whose uncontended path is inline: one compare-and-swap to take it, one exchange
+// to give it back, nothing else. The owner may lock it again and must unlock as often. A thread
+// that finds it held spins briefly (holders of a hot-path lock let go within a few hundred cycles),
+// then sleeps until it is handed back.
+// For locks taken on every call of a hot path (the pooled heap); Mutex elsewhere.
+class RecursiveLock
+{
+public:
+    RecursiveLock() = default;
+    RecursiveLock(const RecursiveLock&) = delete;
+    RecursiveLock& operator=(const RecursiveLock&) = delete;
+
+    void Lock()
+    {
+        const uintptr_t self = CurrentThreadToken();
+        // Only this thread ever stores its own token, so a match means it holds the lock.
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Depth;
+            return;
+        }
+        uint32_t expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            LockContended();
+        m_Owner.store(self, std::memory_order_relaxed);
+        m_Depth = 1;
+    }
+
+    void Unlock()
+    {
+        if (--m_Depth != 0)
+            return;
+        m_Owner.store(0, std::memory_order_relaxed);
+        if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
+            m_State.notify_one();
+    }
+
+private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kHeld = 1;
+    static constexpr uint32_t kHeldWithSleepers = 2;
+    static constexpr int kSpins = 100;
+
+    // The address of a per-thread byte: unique among live threads, never 0, free to compute.
+    static uintptr_t CurrentThreadToken()
+    {
+        static thread_local char token;
+        return reinterpret_cast<uintptr_t>(&token);
+    }
+
+    void LockContended()
+    {
+        for (int spin = 0; spin < kSpins; ++spin)
+        {
+            SpinPause();
+            uint32_t expected = kFree;
+            if (m_State.load(std::memory_order_relaxed) == kFree &&
+                m_State.compare_exchange_weak(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+        }
+        // Marked as having sleepers before sleeping, so the holder's unlock wakes one; a thread that
+        // gets it this way keeps the mark, which costs at most one needless wake.
+        while (m_State.exchange(kHeldWithSleepers, std::memory_order_acquire) != kFree)
+            m_State.wait(kHeldWithSleepers, std::memory_order_relaxed);
+    }
+
+    std::atomic<uint32_t> m_State{kFree};
+    std::atomic<uintptr_t> m_Owner{0};
+    uint32_t m_Depth = 0; // touched only by the holder
+};

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/Threads/RecursiveLock.h"
+
+namespace
+{
+TEST(RecursiveLock, OtherThreadWaitsUntilEveryNestedLockIsGivenBack)
+{
+    RecursiveLock lock;
+    lock.Lock();
+    lock.Lock();
+    lock.Lock();
+    std::atomic<bool> taken{false};
+    std::thread other(
+        [&]
+        {
+            lock.Lock();
+            taken.store(true);
+            lock.Unlock();
+        });
+    lock.Unlock();
+    lock.Unlock();
+    // Still held once: however long the other thread runs, it cannot have it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(taken.load());
+    lock.Unlock();
+    other.join();
+    EXPECT_TRUE(taken.load());
+    // Free again for this thread, at depth one.
+    lock.Lock();
+    lock.Unlock();
+}
+
+// Threads take it nested and sometimes hold it across a yield, so waiters both spin and sleep; an
+// unguarded counter comes out exact only if no two holders ever overlapped and no wake was lost.
+TEST(RecursiveLock, KeepsHoldersApartUnderLoad)
+{
+    RecursiveLock lock;
+    int64_t counter = 0;
+    int holders = 0;
+    bool overlapped = false;
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    lock.Lock();
+                    if (++holders != 1)
+                        overlapped = true;
+                    lock.Lock();
+                    ++counter;
+                    if ((round + t) % 64 == 0)
+                        std::this_thread::yield();
+                    lock.Unlock();
+                    --holders;
+                    lock.Unlock();
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(counter, int64_t(kThreads) * kRounds);
+}
+} // namespace
