@@ -120,7 +120,13 @@ scriptrt::Enumerator DebugOptions::LoadBundle()
     while (!download->get_isDone())
         co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
     const scriptrt::String* error = download->get_error();
-    VantoEngine::AssetBundle* bundle = error == nullptr || error->Length() == 0 ? download->get_assetBundle() : nullptr;
+    // A download error (no bundle file in the folder among them) ends the load quietly; a file read
+    // whole that holds no bundle is damaged and said so.
+    const bool downloaded = error == nullptr || error->Length() == 0;
+    VantoEngine::AssetBundle* bundle = downloaded ? download->get_assetBundle() : nullptr;
+    if (downloaded && bundle == nullptr)
+        GameLog::Error("DebugOptions: the content bundle \"" + file +
+                       "\" is no asset bundle (empty, cut short or damaged); the game runs without it");
     if (bundle != nullptr)
     {
         VantoEngine::AssetBundleRequest* request =

@@ -4,8 +4,8 @@
 // lowest bit (1) means applied. The game asks HasFlag(1) before it uses anything of the pack (the event
 // chains' daily step, the missions, the hidden modules' actions, the saves' mission record). The pack is
 // either built into the scene (applied at once) or a bundle file in the content folder beside the data
-// (loaded asynchronously, then applied); a bundle whose main object is missing is reported once and the
-// game runs without it. The first instance survives scene loads; a later one destroys itself. The
+// (loaded asynchronously, then applied); a damaged bundle file, or one whose main object is missing, is
+// reported once and the game runs without it. The first instance survives scene loads; a later one destroys itself. The
 // loading screen is reached through hooks the screens fill. Main thread only.
 
 #include <cstdint>
