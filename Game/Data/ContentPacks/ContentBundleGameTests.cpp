@@ -1,5 +1,6 @@
 // The content pack as a bundle file: written by the data tool's writer into the content folder, loaded by
-// the start-up routine while the sample starts, applied, and its programs drawing tasks; a damaged bundle
+// the start-up routine while the sample starts, applied (its song joins the game's playlist), and its
+// programs drawing tasks; a damaged bundle
 // reported and the game played without it. The content folder is the test program's own (beside it, as
 // the player's is), so every case runs in this one test, one after another.
 
@@ -14,12 +15,15 @@
 
 #include "Game/Data/ContentPacks/SampleContentPack.h"
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Rules/Content/ContentPack.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Packages/AudioPackage/SoundMaster.h"
+#include "Packages/AudioPackage/SoundRecords.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -114,6 +118,16 @@ protected:
         return count;
     }
 
+    // The songs of the sound settings' game playlist.
+    static int32_t GameSongs()
+    {
+        const Game::FloatSettings* sounds = Game::FloatSettings::GetInstance();
+        const AudioPackage::SoundMaster* master = AudioPackage::SoundMaster::GetCurrent();
+        const AudioPackage::Playlist* playlist =
+            sounds != nullptr && master != nullptr ? master->FindPlaylist(sounds->secondPlaylist) : nullptr;
+        return playlist != nullptr && playlist->songs != nullptr ? playlist->songs->Count() : -1;
+    }
+
     static bool ReportsTheBundle(const LogCapture& log)
     {
         for (const LogCapture::Message& message : log.Messages())
@@ -125,6 +139,7 @@ protected:
 
 TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADamagedOneIsReportedAndLeftOut)
 {
+    int32_t songsWithPack = 0;
     {
         SCOPED_TRACE("a whole bundle");
         ASSERT_EQ("", WriteBundle());
@@ -135,6 +150,8 @@ TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADam
         Game::ContentPack* pack = Game::ContentPack::GetInstance();
         ASSERT_NE(nullptr, pack);
         ASSERT_EQ(kPrograms, pack->GetPrograms()->Count());
+        songsWithPack = GameSongs();
+        ASSERT_GT(songsWithPack, 0);
         Game::ProgramRegistry* registry = Game::ProgramRegistry::GetCurrent();
         ASSERT_NE(nullptr, registry);
         for (int32_t p = 0; p < kPrograms; ++p)
@@ -184,6 +201,7 @@ TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADam
         EXPECT_EQ(damage.present, ReportsTheBundle(log));
         EXPECT_FALSE(Game::DebugOptions::HasFlag(Game::DebugOptions::kContentApplied));
         EXPECT_EQ(nullptr, Game::ContentPack::GetInstance());
+        EXPECT_EQ(songsWithPack - 1, GameSongs());
         const uint64_t before = Hash();
         PlayDays(2);
         EXPECT_NE(before, Hash());

@@ -44,12 +44,13 @@ inline std::string PackPrefab(int32_t programs, int32_t tasks)
            programList + "]}}]}";
 }
 
-// The manifest of a pack whose only prefab is its singleton, on an object named `name`.
+// The manifest of a pack whose only prefab is its singleton, on an object named `name`, with one quiet
+// song (volume 0.25, no clip) for the game's playlist.
 inline std::string ManifestObject(const std::string& name)
 {
     return "{\"name\": \"" + name +
            "\", \"components\": [{\"script\": \"Game.ContentManifest\", \"fields\": {\"prefabs\": "
-           "[{\"gameObject\": \"Content Pack\"}]}}]}";
+           "[{\"gameObject\": \"Content Pack\"}], \"soundListB\": [{\"volume\": 0.25}]}}]}";
 }
 
 // A description of the data tool writing the pack as the bundle `file`: its main object the manifest

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "Game/Data/ContentPacks/ContentManifest.h"
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/GameLog.h"
@@ -162,6 +163,7 @@ void DebugOptions::ApplyContent()
     InstantiateAll(manifest->prefabs);
     if (Screens.addImages != nullptr)
         Screens.addImages(manifest->loadingImages);
+    AddSoundLists();
     GameSession* session = GameSession::GetCurrent();
     ApplyScenarioVariant(session != nullptr ? session->GetCurrentScenarioIndex() : -1);
     if (session != nullptr)
@@ -198,6 +200,16 @@ void DebugOptions::RefreshContentEvents()
         return;
     if (ContentPack* pack = ContentPack::GetInstance())
         pack->Refresh();
+}
+
+void DebugOptions::AddSoundLists()
+{
+    FloatSettings* sounds = FloatSettings::GetInstance();
+    if (!HasFlag(kContentApplied) || !VantoEngine::IsAlive(manifest) || sounds == nullptr)
+        return;
+    sounds->SetFirstPlaylistSongs(manifest->soundListA);
+    sounds->SetSecondPlaylistSongs(manifest->soundListB);
+    sounds->SetThirdPlaylistSongs(manifest->soundListC);
 }
 
 void DebugOptions::AddPanelContent()

@@ -79,13 +79,16 @@ public:
     static bool IsLoading() { return s_Loading; }
 
     // Nothing without a manifest. Else the flag, the manifest's prefabs made, the loading pictures
-    // handed on, the session's scenario variant, the session's extra components, then the events.
+    // handed on, the sound lists, the session's scenario variant, the session's extra components, then
+    // the events.
     void ApplyContent();
     // The applied manifest's variant instance replaced by the one of the index (none outside the
     // list), then the content events registered anew (or cleared without a pack singleton).
     void ApplyScenarioVariant(int32_t index);
     // The pack singleton refreshed when the content is applied.
     static void RefreshContentEvents();
+    // The applied manifest's three sound lists appended to the sound settings' three playlists.
+    void AddSoundLists();
     void AddPanelContent();
     // 1 applies the content; any other state is warned of.
     void OnLoadResult(int32_t state);
