@@ -722,8 +722,8 @@ void WriteWorldDescriptionSeeds()
         Seed("world_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
 
-// The data tool's descriptions: one scene, and a list of scenes with the description's objects in the one
-// "scene" names.
+// The data tool's descriptions: one scene, a list of scenes with the description's objects in the one
+// "scene" names, and an asset bundle.
 void WriteDataDescriptionSeeds()
 {
     const std::pair<const char*, const char*> descriptions[] = {
@@ -732,6 +732,8 @@ void WriteDataDescriptionSeeds()
           "gameObjects": [{"name": "Root", "position": [1, 2, 3], "children": [{"name": "Leaf", "active": false}]}]})"},
         {"scenes", R"({"gameObjects": [{"name": "Designer"}],
           "scenes": [{"name": "Menu", "objects": [{"name": "Title"}]}, {"name": "Sample", "build": []}]})"},
+        {"asset_bundle", R"({"assetBundles": [{"file": "Data/Content/content.bundle", "mainObject": "Main",
+          "gameObjects": [{"name": "Main", "children": [{"name": "Part"}]}, {"name": "Prefab", "active": false}]}]})"},
     };
     for (const auto& [name, text] : descriptions)
         Seed("data_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));

@@ -20,12 +20,15 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Files/Archive/ArchiveWriter.h"
+#include "Runtime/Files/Archive/Compression.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -195,6 +198,15 @@ public:
     }
 
     const std::string& GetPath() const { return m_Path; }
+
+    // Every object made or adopted here, in the order made.
+    std::vector<int32_t> GetInstanceIDs() const
+    {
+        std::vector<int32_t> instanceIDs;
+        for (const Entry& entry : m_Objects)
+            instanceIDs.push_back(entry.instanceID);
+        return instanceIDs;
+    }
 
     // Every object made here, awoken as a scene load awakes what it read (one queue, in the engine's
     // group order).
@@ -1043,6 +1055,53 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
         const auto children = entry.FindMember("children");
         if (children != entry.MemberEnd() && !ReadGameObjects(children->value, description.children, depth + 1, error))
             return false;
+    }
+    return true;
+}
+
+// A path under the bundle folder: relative, with no step up out of it.
+bool IsPathInside(const std::string& path)
+{
+    const fs::path given(path);
+    if (path.empty() || given.is_absolute() || !given.has_filename())
+        return false;
+    return std::none_of(given.begin(), given.end(), [](const fs::path& step) { return step == ".."; });
+}
+
+bool ReadAssetBundles(const rapidjson::Value& list, std::vector<BundleWriter::AssetBundleDescription>& out,
+                      std::string& error)
+{
+    if (!list.IsArray())
+    {
+        error = "\"assetBundles\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& entry : list.GetArray())
+    {
+        if (!entry.IsObject())
+        {
+            error = "an asset bundle must be a JSON object";
+            return false;
+        }
+        BundleWriter::AssetBundleDescription& bundle = out.emplace_back();
+        if (!ReadString(entry, "file", bundle.file, error) ||
+            !ReadString(entry, "mainObject", bundle.mainObject, error))
+            return false;
+        if (!IsPathInside(bundle.file))
+        {
+            error = "asset bundle file \"" + bundle.file + "\" must be a relative path inside the bundle folder";
+            return false;
+        }
+        const auto objects = entry.FindMember("gameObjects");
+        if (objects != entry.MemberEnd() && !ReadGameObjects(objects->value, bundle.objects, 0, error))
+            return false;
+        if (std::none_of(bundle.objects.begin(), bundle.objects.end(),
+                         [&](const BundleWriter::GameObjectDescription& object)
+                         { return object.name == bundle.mainObject; }))
+        {
+            error = "asset bundle \"" + bundle.file + "\" has no root object \"" + bundle.mainObject + "\"";
+            return false;
+        }
     }
     return true;
 }
@@ -2175,6 +2234,9 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     m_Scenes.clear();
     if (!ReadScenes(document, m_ScenePath, std::move(mainObjects), m_Scenes, m_MainScene, error))
         return false;
+    const auto assetBundles = document.FindMember("assetBundles");
+    if (assetBundles != document.MemberEnd() && !ReadAssetBundles(assetBundles->value, m_AssetBundles, error))
+        return false;
     for (const SceneDescription& scene : m_Scenes)
     {
         if (!scene.builders.empty() && m_AuthoringLibrary.empty() && m_SceneBuild == nullptr)
@@ -2674,6 +2736,85 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
     return true;
 }
 
+bool BundleWriter::WriteAssetBundles(const std::string& folder, std::string& error)
+{
+    for (const AssetBundleDescription& description : m_AssetBundles)
+    {
+        const fs::path path = fs::path(folder) / description.file;
+        const std::string name = path.stem().string();
+        std::error_code made;
+        fs::create_directories(path.parent_path(), made);
+        // The serialized file is written beside the archive first, then packed into it.
+        const std::string serializedPath = path.string() + ".serialized";
+        {
+            FileObjects file(serializedPath);
+            auto* bundle = file.Make<AssetBundle>(&TypeOf::AssetBundle, 1);
+            std::map<std::string, int32_t> scripts;
+            if (bundle == nullptr || !MakeScripts(description.objects, m_Assemblies, file, scripts, error))
+            {
+                if (bundle == nullptr)
+                    error = "the asset bundle class cannot be produced";
+                error = "asset bundle \"" + description.file + "\": " + error;
+                return false;
+            }
+            const std::map<std::string, int32_t> noTextAssets;
+            SceneWriter writer(file, scripts, noTextAssets);
+            writer.drawing = false;
+            writer.nextPathID = kFirstScriptPathID + static_cast<int64_t>(scripts.size());
+            for (const GameObjectDescription& object : description.objects)
+                if (!writer.Add(object, nullptr, error))
+                {
+                    error = "asset bundle \"" + description.file + "\": " + error;
+                    return false;
+                }
+            if (!writer.ApplyFields(error))
+            {
+                error = "asset bundle \"" + description.file + "\": " + error;
+                return false;
+            }
+            for (const auto& [gameObject, active] : writer.activeFlags)
+                gameObject->SetSelfActiveFlag(active);
+            // Everything but the table itself loads with the main object.
+            for (const int32_t instanceID : file.GetInstanceIDs())
+                if (instanceID != bundle->GetInstanceID())
+                    bundle->GetPreloadTable().push_back(PPtr<Object>(instanceID));
+            AssetInfo main;
+            main.preloadSize = static_cast<int32_t>(bundle->GetPreloadTable().size());
+            for (const auto& [gameObject, active] : writer.activeFlags)
+                if (gameObject->GetName() == description.mainObject &&
+                    gameObject->QueryTransform()->GetParent() == nullptr)
+                {
+                    main.asset = PPtr<Object>(gameObject->GetInstanceID());
+                    break;
+                }
+            std::string key = description.mainObject;
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            bundle->SetName(name.c_str());
+            bundle->GetContainer().emplace(EngineString(key.c_str()), main);
+            bundle->SetMainAsset(main);
+            bundle->SetAssetBundleName(name.c_str());
+            if (!file.Write(error))
+                return false;
+        }
+        std::ifstream input(serializedPath, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        input.close();
+        fs::remove(serializedPath, made);
+        ArchiveWriter archive;
+        uint32_t crc = 0;
+        const std::string node = "CAB-" + name;
+        if (!archive.Initialize(path.string().c_str()) || !archive.BeginBlock(false, kStoreLz4, 1, 131072) ||
+            !archive.AddData(bytes.data(), bytes.size()) ||
+            !archive.AddNode(node.c_str(), kNodeSerializedFile, 0, bytes.size()) || !archive.Finalize(crc))
+        {
+            error = "cannot write the asset bundle " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the scene builders made for one scene, and what those objects reach.
 struct BundleWriter::BuiltSceneObjects
 {
@@ -3091,5 +3232,5 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         if (!writeScene(index, m_Scenes[index]))
             return false;
     }
-    return true;
+    return WriteAssetBundles(bundleFolder, error);
 }

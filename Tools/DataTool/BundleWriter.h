@@ -73,7 +73,9 @@ private:
 //                        "collider": { "type": "box", "size": [1, 1, 1], "center": [0, 0, 0], "radius": 0.5,
 //                                      "height": 1, "direction": "y", "isTrigger": false },
 //                        "children": [ ... ] } ] },
-//     "scenes": [ { "name": "Menu", "objects": [ ... ] }, { "name": "Sample", "build": [] } ] }
+//     "scenes": [ { "name": "Menu", "objects": [ ... ] }, { "name": "Sample", "build": [] } ],
+//     "assetBundles": [ { "file": "Data/Content/content.bundle", "mainObject": "ContentManifest",
+//                         "gameObjects": [ ... ] } ] }
 // Without "scenes" the bundle has one scene, "scene", holding "gameObjects". With it, the build settings list its
 // scenes in order (the player starts in the first), each at "<name>.vanto" in the folder of "scene"; the entry
 // named as "scene" is that scene, holding "gameObjects" and then its own "objects". "build" names the scene
@@ -94,6 +96,12 @@ private:
 // assets, sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its
 // prefabs there and instantiates them. The start-up splash screen is off unless the description turns it on: a bundle
 // made for testing should show its first scene at once.
+//
+// Asset bundles: each of "assetBundles" is an archive at "file" (relative to the bundle folder, never outside it)
+// holding one serialized file: the bundle's table, one script asset per script its objects use, and its game objects
+// with their transforms and script components (fields as in a scene; references reach only the bundle's own
+// objects). The root object named "mainObject" is the bundle's main asset, found by that name; every object is in
+// its preload run, so loading it loads the prefabs it names. The drawing and physics components are left out.
 //
 // Drawing: "rotation" is Euler angles in degrees (z, then x, then y). A camera with "backgroundColor" (0..1 RGB)
 // clears to it instead of the skybox; "renderingPath" is "graphicsSettings" (the default), "vertexLit", "forward",
@@ -149,6 +157,8 @@ public:
 
     // Writes every file under bundleFolder (created when missing). False with the reason in `error`.
     [[nodiscard]] bool Write(const std::string& bundleFolder, std::string& error);
+    // Writes only the description's asset bundles, each at its "file" under `folder` (Write writes them too).
+    [[nodiscard]] bool WriteAssetBundles(const std::string& folder, std::string& error);
     // Makes the scene in the running engine, whose scripting manager holds the assemblies' classes
     // already (the libraries are not opened). False with the reason in `error`.
     [[nodiscard]] bool BuildLiveScene(LiveScene& scene, std::string& error);
@@ -334,6 +344,14 @@ public:
         std::vector<std::string> builders;
     };
 
+    // An asset bundle file of game objects, with the root object that is its main asset.
+    struct AssetBundleDescription
+    {
+        std::string file; // relative to the bundle folder
+        std::string mainObject;
+        std::vector<GameObjectDescription> objects;
+    };
+
     struct AssemblyDescription
     {
         std::string name;    // "Game.dll"
@@ -364,6 +382,7 @@ private:
     std::vector<SceneDescription> m_Scenes{{"Sample", m_ScenePath, {}, {}}}; // in build order, never empty
     size_t m_MainScene = 0; // the scene "scene" names, which a live scene makes
     std::vector<AssemblyDescription> m_Assemblies;
+    std::vector<AssetBundleDescription> m_AssetBundles;
     std::vector<TextAssetDescription> m_TextAssets;
     std::vector<TextureDescription> m_Textures;
     std::vector<SpriteDescription> m_Sprites;

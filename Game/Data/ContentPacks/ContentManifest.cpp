@@ -1,5 +1,6 @@
 #include "Game/Data/ContentPacks/ContentManifest.h"
 
+#include "Packages/AudioPackage/SoundRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

@@ -8,6 +8,11 @@
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
+namespace AudioPackage
+{
+class SongSetting;
+} // namespace AudioPackage
+
 namespace VantoEngine
 {
 class GameObject;
@@ -33,9 +38,10 @@ public:
     scriptrt::List<VantoEngine::GameObject*>* prefabs = nullptr;
     scriptrt::List<VantoEngine::GameObject*>* panelPrefabs = nullptr;
     scriptrt::List<VantoEngine::GameObject*>* sessionPrefabs = nullptr;
-    scriptrt::List<scriptrt::ManagedObject*>* soundListA = nullptr;
-    scriptrt::List<scriptrt::ManagedObject*>* soundListB = nullptr;
-    scriptrt::List<scriptrt::ManagedObject*>* soundListC = nullptr;
+    // Songs appended to the sound settings' menu, game and war playlists.
+    scriptrt::List<AudioPackage::SongSetting*>* soundListA = nullptr;
+    scriptrt::List<AudioPackage::SongSetting*>* soundListB = nullptr;
+    scriptrt::List<AudioPackage::SongSetting*>* soundListC = nullptr;
     scriptrt::List<VantoEngine::Texture*>* loadingImages = nullptr;
 };
 } // namespace Game

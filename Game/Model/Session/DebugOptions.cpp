@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "Game/Data/ContentPacks/ContentManifest.h"
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/GameLog.h"
@@ -120,7 +121,13 @@ scriptrt::Enumerator DebugOptions::LoadBundle()
     while (!download->get_isDone())
         co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
     const scriptrt::String* error = download->get_error();
-    VantoEngine::AssetBundle* bundle = error == nullptr || error->Length() == 0 ? download->get_assetBundle() : nullptr;
+    // A download error (no bundle file in the folder among them) ends the load quietly; a file read
+    // whole that holds no bundle is damaged and said so.
+    const bool downloaded = error == nullptr || error->Length() == 0;
+    VantoEngine::AssetBundle* bundle = downloaded ? download->get_assetBundle() : nullptr;
+    if (downloaded && bundle == nullptr)
+        GameLog::Error("DebugOptions: the content bundle \"" + file +
+                       "\" is no asset bundle (empty, cut short or damaged); the game runs without it");
     if (bundle != nullptr)
     {
         VantoEngine::AssetBundleRequest* request =
@@ -156,6 +163,7 @@ void DebugOptions::ApplyContent()
     InstantiateAll(manifest->prefabs);
     if (Screens.addImages != nullptr)
         Screens.addImages(manifest->loadingImages);
+    AddSoundLists();
     GameSession* session = GameSession::GetCurrent();
     ApplyScenarioVariant(session != nullptr ? session->GetCurrentScenarioIndex() : -1);
     if (session != nullptr)
@@ -192,6 +200,16 @@ void DebugOptions::RefreshContentEvents()
         return;
     if (ContentPack* pack = ContentPack::GetInstance())
         pack->Refresh();
+}
+
+void DebugOptions::AddSoundLists()
+{
+    FloatSettings* sounds = FloatSettings::GetInstance();
+    if (!HasFlag(kContentApplied) || !VantoEngine::IsAlive(manifest) || sounds == nullptr)
+        return;
+    sounds->SetFirstPlaylistSongs(manifest->soundListA);
+    sounds->SetSecondPlaylistSongs(manifest->soundListB);
+    sounds->SetThirdPlaylistSongs(manifest->soundListC);
 }
 
 void DebugOptions::AddPanelContent()

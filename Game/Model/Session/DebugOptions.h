@@ -4,8 +4,8 @@
 // lowest bit (1) means applied. The game asks HasFlag(1) before it uses anything of the pack (the event
 // chains' daily step, the missions, the hidden modules' actions, the saves' mission record). The pack is
 // either built into the scene (applied at once) or a bundle file in the content folder beside the data
-// (loaded asynchronously, then applied); a bundle whose main object is missing is reported once and the
-// game runs without it. The first instance survives scene loads; a later one destroys itself. The
+// (loaded asynchronously, then applied); a damaged bundle file, or one whose main object is missing, is
+// reported once and the game runs without it. The first instance survives scene loads; a later one destroys itself. The
 // loading screen is reached through hooks the screens fill. Main thread only.
 
 #include <cstdint>
@@ -79,13 +79,16 @@ public:
     static bool IsLoading() { return s_Loading; }
 
     // Nothing without a manifest. Else the flag, the manifest's prefabs made, the loading pictures
-    // handed on, the session's scenario variant, the session's extra components, then the events.
+    // handed on, the sound lists, the session's scenario variant, the session's extra components, then
+    // the events.
     void ApplyContent();
     // The applied manifest's variant instance replaced by the one of the index (none outside the
     // list), then the content events registered anew (or cleared without a pack singleton).
     void ApplyScenarioVariant(int32_t index);
     // The pack singleton refreshed when the content is applied.
     static void RefreshContentEvents();
+    // The applied manifest's three sound lists appended to the sound settings' three playlists.
+    void AddSoundLists();
     void AddPanelContent();
     // 1 applies the content; any other state is warned of.
     void OnLoadResult(int32_t state);

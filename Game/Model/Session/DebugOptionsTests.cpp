@@ -19,6 +19,7 @@
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -54,6 +55,9 @@ protected:
 
     void TearDown() override
     {
+        // The variant instance is a clone of the test's prefab, made outside the test world's objects.
+        if (VantoEngine::IsAlive(manifest->currentVariant))
+            VantoEngine::Object::DestroyImmediate(manifest->currentVariant);
         DebugOptions::SetMask(0);
         DebugOptions::ContentStateChanged.Remove(nullptr, &OnState);
         DebugOptions::ContentApplied.Remove(nullptr, &OnApplied);

@@ -1,0 +1,241 @@
+// The content pack as a bundle file: written by the data tool's writer into the content folder, loaded by
+// the start-up routine while the sample starts, applied (its song joins the game's playlist), and its
+// programs drawing tasks; a damaged bundle
+// reported and the game played without it. The content folder is the test program's own (beside it, as
+// the player's is), so every case runs in this one test, one after another.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Game/Data/ContentPacks/SampleContentPack.h"
+#include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Data/FloatSettings.h"
+#include "Game/Data/Keys.h"
+#include "Game/Model/Session/DebugOptions.h"
+#include "Game/Rules/Content/ContentPack.h"
+#include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Packages/AudioPackage/SoundMaster.h"
+#include "Packages/AudioPackage/SoundRecords.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+#include "Tools/DataTool/BundleWriter.h"
+
+namespace contentbundlegametests
+{
+constexpr int32_t kPrograms = 2;
+constexpr int32_t kTasks = 3;
+// The bundle's file and its main object are read on threads of their own: frames pass, each after the
+// player loop's preloading step, a millisecond apart, until the load ends or this time is up.
+constexpr auto kLoadTime = std::chrono::seconds(60);
+
+class ContentBundleGameTest : public describedgametestsupport::DescribedGameTest
+{
+protected:
+    void SetUp() override
+    {
+        describedgametestsupport::DescribedGameTest::SetUp();
+        std::error_code ignored;
+        std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
+    }
+
+    void TearDown() override
+    {
+        describedgametestsupport::DescribedGameTest::TearDown();
+        // The options and the pack outlive their scene as they outlive a scene load.
+        if (Game::DebugOptions* options = Game::DebugOptions::GetInstance())
+            VantoEngine::Object::DestroyImmediate(options->get_gameObject());
+        if (Game::ContentPack* pack = Game::ContentPack::GetInstance())
+            VantoEngine::Object::DestroyImmediate(pack->get_gameObject());
+        Game::DebugOptions::SetMask(0);
+        dynamic_array<Object*> bundles(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeOf::AssetBundle, bundles, false);
+        for (Object* bundle : bundles)
+            UnloadAssetBundle(*static_cast<AssetBundle*>(bundle), true);
+        std::error_code ignored;
+        std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
+    }
+
+    static std::string BundlePath()
+    {
+        return Game::DebugOptions::ContentFolder() + "/" + Game::Keys::kContentBundleFileName;
+    }
+
+    // The pack written by the data tool's writer as the content bundle. Empty, or what failed.
+    static std::string WriteBundle(const std::string& mainObject = Game::Keys::kContentMainObjectName)
+    {
+        BundleWriter writer;
+        std::string error;
+        if (!writer.ParseDescription(samplecontentpack::ContentBundleDescription(Game::Keys::kContentBundleFileName,
+                                                                                 kPrograms, kTasks, mainObject),
+                                     error) ||
+            !writer.WriteAssetBundles(Game::DebugOptions::ContentFolder(), error))
+            return error;
+        return "";
+    }
+
+    // The sample with the content object started, and frames played until the bundle's load ended.
+    std::string StartAndLoad()
+    {
+        std::string error;
+        const std::string description =
+            samplecontentpack::WithContentFolder(describedgametestsupport::SampleDescription(), error);
+        if (!error.empty())
+            return error;
+        error = StartGame(description, describedgametestsupport::SampleFolder(), 7);
+        if (!error.empty())
+            return error;
+        const auto end = std::chrono::steady_clock::now() + kLoadTime;
+        while (Game::DebugOptions::IsLoading() && std::chrono::steady_clock::now() < end)
+        {
+            GetPreloadManager().UpdatePreloading();
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Game::DebugOptions::IsLoading() ? "the bundle's load did not end" : "";
+    }
+
+    static int32_t Assigned()
+    {
+        const Game::ProgramObjectiveManager* tasks = Game::ProgramObjectiveManager::GetCurrent();
+        scriptrt::List<Game::NationalProgram*>* programs = Game::ContentPack::GetInstance()->GetPrograms();
+        int32_t count = 0;
+        for (int32_t i = 0; i < programs->Count(); ++i)
+            count += tasks != nullptr && tasks->GetOffer((*programs)[i]) != nullptr ? 1 : 0;
+        return count;
+    }
+
+    // The songs of the sound settings' game playlist.
+    static int32_t GameSongs()
+    {
+        const Game::FloatSettings* sounds = Game::FloatSettings::GetInstance();
+        const AudioPackage::SoundMaster* master = AudioPackage::SoundMaster::GetCurrent();
+        const AudioPackage::Playlist* playlist =
+            sounds != nullptr && master != nullptr ? master->FindPlaylist(sounds->secondPlaylist) : nullptr;
+        return playlist != nullptr && playlist->songs != nullptr ? playlist->songs->Count() : -1;
+    }
+
+    static bool ReportsTheBundle(const LogCapture& log)
+    {
+        for (const LogCapture::Message& message : log.Messages())
+            if (message.text.find(BundlePath()) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADamagedOneIsReportedAndLeftOut)
+{
+    int32_t songsWithPack = 0;
+    {
+        SCOPED_TRACE("a whole bundle");
+        ASSERT_EQ("", WriteBundle());
+        LogCapture log;
+        ASSERT_EQ("", StartAndLoad());
+        EXPECT_FALSE(ReportsTheBundle(log));
+        EXPECT_TRUE(Game::DebugOptions::HasFlag(Game::DebugOptions::kContentApplied));
+        Game::ContentPack* pack = Game::ContentPack::GetInstance();
+        ASSERT_NE(nullptr, pack);
+        ASSERT_EQ(kPrograms, pack->GetPrograms()->Count());
+        songsWithPack = GameSongs();
+        ASSERT_GT(songsWithPack, 0);
+        Game::ProgramRegistry* registry = Game::ProgramRegistry::GetCurrent();
+        ASSERT_NE(nullptr, registry);
+        for (int32_t p = 0; p < kPrograms; ++p)
+            ASSERT_TRUE(registry->StartProgram(scriptrt::StringNew(samplecontentpack::ProgramKey(p).c_str())));
+        PlayDays(1);
+        EXPECT_EQ(kPrograms, Assigned());
+        TearDown();
+        SetUp();
+    }
+
+    ASSERT_EQ("", WriteBundle());
+    std::vector<char> whole;
+    {
+        std::ifstream in(BundlePath(), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 64u);
+    struct Damage
+    {
+        const char* name;
+        std::vector<char> bytes; // the file's; with `mainObject` the bundle written so instead
+        const char* mainObject;
+        bool present; // false: no file in the folder, the state of a player without a pack (quiet)
+    };
+    std::vector<char> garbage(whole.size());
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 131 + 7) % 251);
+    const std::vector<Damage> damages = {
+        {"an empty file", {}, nullptr, true},
+        {"cut short", std::vector<char>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)), nullptr,
+         true},
+        {"no bundle at all", garbage, nullptr, true},
+        {"no manifest under the main object's name", {}, "Manifest", true},
+        {"an empty content folder", {}, nullptr, false},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.name);
+        std::filesystem::create_directories(Game::DebugOptions::ContentFolder());
+        if (damage.mainObject != nullptr)
+            ASSERT_EQ("", WriteBundle(damage.mainObject));
+        else if (damage.present)
+            std::ofstream(BundlePath(), std::ios::binary | std::ios::trunc)
+                .write(damage.bytes.data(), static_cast<std::streamsize>(damage.bytes.size()));
+        LogCapture log;
+        ASSERT_EQ("", StartAndLoad());
+        EXPECT_EQ(damage.present, ReportsTheBundle(log));
+        EXPECT_FALSE(Game::DebugOptions::HasFlag(Game::DebugOptions::kContentApplied));
+        EXPECT_EQ(nullptr, Game::ContentPack::GetInstance());
+        EXPECT_EQ(songsWithPack - 1, GameSongs());
+        const uint64_t before = Hash();
+        PlayDays(2);
+        EXPECT_NE(before, Hash());
+        TearDown();
+        SetUp();
+    }
+}
+} // namespace contentbundlegametests
+
+namespace contentbundlegametests
+{
+TEST(ContentBundleDescriptionTest, ABundleOutsideItsFolderOrWithoutItsMainObjectIsRefused)
+{
+    struct Case
+    {
+        const char* description;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"assetBundles": {}})", "\"assetBundles\" must be an array"},
+        {R"({"assetBundles": [{"file": "../content.bundle", "mainObject": "A", "gameObjects": [{"name": "A"}]}]})",
+         "must be a relative path inside the bundle folder"},
+        {R"({"assetBundles": [{"file": "/tmp/content.bundle", "mainObject": "A", "gameObjects": [{"name": "A"}]}]})",
+         "must be a relative path inside the bundle folder"},
+        {R"({"assetBundles": [{"file": "content.bundle", "mainObject": "A",
+             "gameObjects": [{"name": "B", "children": [{"name": "A"}]}]}]})",
+         "has no root object \"A\""},
+    };
+    for (const Case& c : cases)
+    {
+        BundleWriter writer;
+        std::string error;
+        EXPECT_FALSE(writer.ParseDescription(c.description, error)) << c.description;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
+}
+} // namespace contentbundlegametests
