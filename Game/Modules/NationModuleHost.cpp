@@ -374,8 +374,13 @@ OrderedMap<UnitType*, int32_t> NationModuleHost::GetPendingByDefinition() const
 
 StockRecord* NationModuleHost::FindItem(scriptrt::String* key) const
 {
+    return FindItem(ResolveKey(key));
+}
+
+UnitType* NationModuleHost::ResolveKey(scriptrt::String* key) const
+{
     GameSession* session = GameSession::GetCurrent();
-    return FindItem(StockResolveFor(*this, session != nullptr ? session->GetWorldIndex() : nullptr, key));
+    return StockResolveFor(*this, session != nullptr ? session->GetWorldIndex() : nullptr, key);
 }
 
 bool NationModuleHost::AddBonus(scriptrt::String* key, int32_t count)

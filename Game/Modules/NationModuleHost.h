@@ -116,6 +116,8 @@ public:
     // The record of the unit type under the key: through the session's index, without one among the
     // host's records; none for an unknown key.
     StockRecord* FindItem(scriptrt::String* key) const;
+    // The unit type under the key as FindItem resolves it (of a duplicated key, the one the index keeps).
+    UnitType* ResolveKey(scriptrt::String* key) const;
     int32_t GetTotal(UnitType* type) const;
     int32_t GetAssigned(UnitType* type) const;
     int32_t GetAvailableBonus(UnitType* type) const;
