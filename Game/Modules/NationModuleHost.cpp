@@ -374,8 +374,13 @@ OrderedMap<UnitType*, int32_t> NationModuleHost::GetPendingByDefinition() const
 
 StockRecord* NationModuleHost::FindItem(scriptrt::String* key) const
 {
+    return FindItem(ResolveKey(key));
+}
+
+UnitType* NationModuleHost::ResolveKey(scriptrt::String* key) const
+{
     GameSession* session = GameSession::GetCurrent();
-    return FindItem(StockResolveFor(*this, session != nullptr ? session->GetWorldIndex() : nullptr, key));
+    return StockResolveFor(*this, session != nullptr ? session->GetWorldIndex() : nullptr, key);
 }
 
 bool NationModuleHost::AddBonus(scriptrt::String* key, int32_t count)
@@ -531,21 +536,28 @@ void NationModuleHost::ResetCapacityOffset()
 
 // ---- Ordering ----
 
-int32_t NationModuleHost::GetMaxOrderable(UnitType* type) const
+NationModuleHost::OrderLimits NationModuleHost::GetOrderLimits() const
 {
-    if (FindItem(type) == nullptr)
-        return 0;
-    const int64_t room =
-        std::max<int64_t>(0, static_cast<int64_t>(Main().GetCapacity()) - Main().GetValue()) - GetPendingTotal();
+    return {std::max<int64_t>(0, static_cast<int64_t>(Main().GetCapacity()) - Main().GetValue()) - GetPendingTotal(),
+            StockValueOf(StockPrimary(nation)), GetFreeBudget()};
+}
+
+int32_t NationModuleHost::OrderLimits::MaxOrderable(const UnitType& type) const
+{
     int64_t limit1 = room;
     int64_t limit2 = room;
-    if (type->primaryCost > 0)
+    if (type.primaryCost > 0)
     {
-        limit1 = limit2 = StockValueOf(StockPrimary(nation)) / type->primaryCost;
-        if (type->budgetRequirement != 0)
-            limit2 = StockClampLowFirst(GetFreeBudget() / type->budgetRequirement, 0, INT32_MAX);
+        limit1 = limit2 = points / type.primaryCost;
+        if (type.budgetRequirement != 0)
+            limit2 = StockClampLowFirst(freeBudget / type.budgetRequirement, 0, INT32_MAX);
     }
     return StockClampToInt(std::min(room, StockClampLowFirst(limit1, 0, limit2)));
+}
+
+int32_t NationModuleHost::GetMaxOrderable(UnitType* type) const
+{
+    return FindItem(type) != nullptr ? GetOrderLimits().MaxOrderable(*type) : 0;
 }
 
 int32_t NationModuleHost::GetBuildDays(const UnitType& type) const

@@ -116,6 +116,8 @@ public:
     // The record of the unit type under the key: through the session's index, without one among the
     // host's records; none for an unknown key.
     StockRecord* FindItem(scriptrt::String* key) const;
+    // The unit type under the key as FindItem resolves it (of a duplicated key, the one the index keeps).
+    UnitType* ResolveKey(scriptrt::String* key) const;
     int32_t GetTotal(UnitType* type) const;
     int32_t GetAssigned(UnitType* type) const;
     int32_t GetAvailableBonus(UnitType* type) const;
@@ -152,8 +154,19 @@ public:
     void ReduceCapacity(bool temporary, float fraction, int32_t days = -1);
     void ResetCapacityOffset();
 
-    // The units of the type that can be ordered now: the free capacity less the pending orders
-    // (negative when they exceed it), limited by points and budget.
+    // What bounds new orders now, for every unit type alike: the free capacity less the pending orders
+    // (negative when they exceed it), the action points and the free budget. It holds until the next
+    // order or change of the host's nation, so a caller trying several types reads it once.
+    struct OrderLimits
+    {
+        int64_t room = 0;
+        int32_t points = 0;
+        int32_t freeBudget = 0;
+        // The units of the type these limits allow: the room, limited by points and budget.
+        int32_t MaxOrderable(const UnitType& type) const;
+    };
+    OrderLimits GetOrderLimits() const;
+    // The units of the type that can be ordered now (the order limits' answer; 0 without a record).
     int32_t GetMaxOrderable(UnitType* type) const;
     int32_t GetBuildDays(const UnitType& type) const;
     // Pays cash, points and budget for up to n units; none, with nothing changed, when any cost

@@ -466,7 +466,24 @@ bool NationDefinition::ClaimsAnyProvinceOf(const Nation* other) const
 
 bool NationDefinition::Contains(const scriptrt::String* provinceKey) const
 {
-    return DefinitionFindEntry(claimKeys, provinceKey) >= 0;
+    if (provinceKey == nullptr || claimKeys == nullptr)
+        return DefinitionFindEntry(claimKeys, provinceKey) >= 0;
+    const auto& keys = GetClaimKeySet().keys;
+    return !keys.empty() && keys.find(provinceKey) != keys.end();
+}
+
+const NationDefinition::ClaimKeySet& NationDefinition::GetClaimKeySet() const
+{
+    if (claimKeySet.list != claimKeys || claimKeySet.version != claimKeys->version)
+    {
+        claimKeySet.list = claimKeys;
+        claimKeySet.version = claimKeys->version;
+        claimKeySet.keys.clear();
+        for (int32_t i = 0; i < claimKeys->Count(); ++i)
+            if (const ProvinceKeyEntry* entry = (*claimKeys)[i]; entry != nullptr && entry->key != nullptr)
+                claimKeySet.keys.insert(entry->key);
+    }
+    return claimKeySet;
 }
 
 bool NationDefinition::ListsHomeProvince(const scriptrt::String* provinceKey) const

@@ -7,6 +7,7 @@
 // the definition back to its nation. Main thread only.
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
@@ -216,5 +217,19 @@ private:
     // given from elsewhere (a rebel shows its owner's), is none of these.
     VantoEngine::Texture2D* paintedFlag = nullptr;
     VantoEngine::Object* paintedSprite = nullptr;
+
+    // The claim keys' texts for Contains, which the planners and relations ask of every pair of nations
+    // daily: read again whenever claimKeys is another list or its version moved (every change to a
+    // runtime list moves it).
+    struct ClaimKeySet
+    {
+        const KeyList* list = nullptr;
+        int32_t version = 0;
+        std::unordered_set<const scriptrt::String*, ManagedStringHash, ManagedStringEqual,
+                           gc_allocator<const scriptrt::String*>>
+            keys;
+    };
+    const ClaimKeySet& GetClaimKeySet() const;
+    mutable ClaimKeySet claimKeySet;
 };
 } // namespace Game

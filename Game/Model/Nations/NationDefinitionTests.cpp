@@ -6,6 +6,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -81,6 +82,32 @@ TEST_F(NationDefinitionTest, NamesTheTextOfTheNameKeyIsNotTheNationsOwn)
     definition->SetDisplayName(Text(""));
     EXPECT_EQ("Aster", Utf8(definition->displayName));
     EXPECT_EQ(1u, log.CountOf(std::string(Game::Keys::kNationEmptyNameText) + "n"));
+}
+
+TEST_F(NationDefinitionTest, TheClaimLookupFollowsEveryChangeToTheClaimList)
+{
+    NationDefinition* definition = NationDefinition::New();
+    using KeyList = NationDefinition::KeyList;
+    const auto claims = [definition](const char* key) { return definition->Contains(Text(key)); };
+    EXPECT_FALSE(claims("p1")) << "no list";
+    definition->claimKeys = KeyList::New();
+    definition->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p1")));
+    EXPECT_TRUE(claims("p1")) << "the text counts, not the string object";
+    EXPECT_FALSE(claims("p2"));
+    definition->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p2")));
+    EXPECT_TRUE(claims("p2")) << "an entry added after a lookup";
+    Game::RemoveListItemAt(*definition->claimKeys, 0);
+    EXPECT_FALSE(claims("p1")) << "an entry removed after a lookup";
+    definition->claimKeys->Clear();
+    EXPECT_FALSE(claims("p2")) << "a cleared list";
+    KeyList* other = KeyList::New();
+    other->Add(Game::ProvinceKeyEntry::New(Text("p3")));
+    definition->claimKeys = other;
+    EXPECT_TRUE(claims("p3")) << "another list";
+    definition->claimKeys->Add(nullptr);
+    EXPECT_TRUE(claims("p3")) << "an empty entry is skipped";
+    definition->claimKeys = nullptr;
+    EXPECT_FALSE(claims("p3"));
 }
 
 TEST_F(NationDefinitionTest, ClaimsAreRecordedOnceOnBothSidesAndDroppedWithTheirClaimant)

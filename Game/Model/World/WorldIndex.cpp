@@ -97,6 +97,7 @@ void WorldIndex::AddEntries(scriptrt::List<DefinitionRecord*>* list, Dictionary<
 
 void WorldIndex::Build()
 {
+    ++m_BuildCount;
     DefinitionDatabase& database = GetDatabase();
     const auto check = [](bool empty, const char* text)
     {
@@ -124,6 +125,7 @@ void WorldIndex::Build()
 
 void WorldIndex::Release()
 {
+    ++m_BuildCount;
     // The provinces belong to the released definitions: no view keeps one into the next build.
     for (ProvinceView* view : m_MapModes->GetViews())
     {

@@ -78,6 +78,8 @@ public:
     void RelinkProvinceDefinitions(scriptrt::List<ProvinceInfo*>* scenarioProvinces);
 
     MapModeController* GetMapModeController() const { return m_MapModes; }
+    // Counts the builds and releases: a lookup remembered at one count answers as the index until the next.
+    uint32_t GetBuildCount() const { return m_BuildCount; }
     DefinitionDatabase& GetDatabase() const;
     const WorldSources& GetSources() const { return m_Sources; }
     const Dictionary<ProvinceInfo>& GetProvinceDefinitions() const { return m_ProvinceDefinitions; }
@@ -93,6 +95,7 @@ private:
                     const char* suffix);
 
     WorldSources m_Sources;
+    uint32_t m_BuildCount = 0;
     Dictionary<ProvinceInfo> m_ProvinceDefinitions;
     Dictionary<ProvinceAttributeA> m_AttributesA;
     Dictionary<NamedDefinition> m_NamedDefinitions;

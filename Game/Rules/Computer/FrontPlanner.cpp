@@ -1,6 +1,7 @@
 #include "Game/Rules/Computer/FrontPlanner.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -154,9 +155,30 @@ void FrontPlanner::OrderForDemand()
     const NationStateSet* states = nation->GetStateSet();
     NationModule* economy = states != nullptr ? states->GetEconomyModule() : nullptr;
     NationModule* second = states != nullptr ? states->GetSlot(NationStateSet::kSlotKinds[1]) : nullptr;
-    for (const UnitDemand& entry : GameList<UnitDemand>(demand))
+    // Points, money and the host's limits change only when an order is placed: read once, and again
+    // after each order (most days none is, and every type would read the same values).
+    struct Budget
     {
-        const int32_t points = GetActionPoints();
+        int32_t points = 0;
+        int64_t spendable = 0;
+        std::optional<NationModuleHost::OrderLimits> limits;
+    };
+    const auto read = [&]
+    {
+        Budget budget{GetActionPoints(), GetMoney(), std::nullopt};
+        const int64_t reserve = int64_t{RoundHalfEvenToInt32(static_cast<double>(economyReserve) *
+                                                             (economy != nullptr ? economy->GetValueNumber() : 0.0f))} -
+                                int64_t{RoundHalfEvenToInt32(second != nullptr ? second->GetValueNumber() : 0.0f)};
+        if (reserve >= 0)
+            budget.spendable += reserve;
+        return budget;
+    };
+    Budget budget = read();
+    // By position: an order leaves the demand as it is, and a copy would be made every day.
+    for (size_t i = 0; i < demand.size(); ++i)
+    {
+        const UnitDemand entry = demand[i];
+        const int32_t points = budget.points;
         if (points <= 0)
             break;
         UnitType* type = FindType(entry.key);
@@ -168,17 +190,16 @@ void FrontPlanner::OrderForDemand()
                                                            : points / type->primaryCost;
         if (byPoints <= 0 || !CanBuild(*type))
             continue;
-        int64_t spendable = GetMoney();
-        const int64_t reserve = int64_t{RoundHalfEvenToInt32(static_cast<double>(economyReserve) *
-                                                             (economy != nullptr ? economy->GetValueNumber() : 0.0f))} -
-                                int64_t{RoundHalfEvenToInt32(second != nullptr ? second->GetValueNumber() : 0.0f)};
-        if (reserve >= 0)
-            spendable += reserve;
         const int32_t price = NationModuleHost::GetPrice(*type, nation);
-        const int64_t byMoney = price != 0 ? FloorToInt32(static_cast<double>(spendable) / price) : INT32_MAX;
+        const int64_t byMoney = price != 0 ? FloorToInt32(static_cast<double>(budget.spendable) / price) : INT32_MAX;
         const int64_t quantity = std::min({static_cast<int64_t>(entry.missing), byPoints, byMoney});
-        if (quantity > 0)
-            host->PlaceOrder(type, static_cast<int32_t>(quantity));
+        if (quantity <= 0)
+            continue;
+        // An order the host's limits allow none of would be refused: skip its own checks.
+        if (!budget.limits)
+            budget.limits = host->GetOrderLimits();
+        if (budget.limits->MaxOrderable(*type) > 0 && host->PlaceOrder(type, static_cast<int32_t>(quantity)) != nullptr)
+            budget = read();
     }
 }
 

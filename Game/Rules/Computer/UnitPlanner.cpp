@@ -10,6 +10,8 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationItemModule.h"
@@ -124,10 +126,30 @@ bool UnitPlanner::CanBuild(const UnitType& type) const
     return items != nullptr && items->IsCompleted(type.itemKey);
 }
 
+UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::String* key)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    // Without an index the host searches its own records, which change with it.
+    if (index == nullptr || key == nullptr)
+        return host.ResolveKey(key);
+    if (index != resolvedIndex || index->GetBuildCount() != resolvedBuild)
+    {
+        resolvedTypes.Clear();
+        resolvedIndex = index;
+        resolvedBuild = index->GetBuildCount();
+    }
+    if (UnitType* const* known = resolvedTypes.Find(key))
+        return *known;
+    UnitType* type = host.ResolveKey(key);
+    resolvedTypes.Set(key, type);
+    return type;
+}
+
 UnitType* UnitPlanner::FindType(scriptrt::String* key)
 {
     const NationModuleHost* host = GetHost();
-    const StockRecord* record = host != nullptr ? host->FindItem(key) : nullptr;
+    const StockRecord* record = host != nullptr ? host->FindItem(ResolveType(*host, key)) : nullptr;
     if (record != nullptr)
         return record->definition;
     if (!loggedUnknownKey)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
 #include "Game/Rules/Computer/NationRule.h"
 
 namespace Game
@@ -16,6 +17,7 @@ class NationModuleHost;
 class StockRecord;
 class UnitCount;
 class UnitType;
+class WorldIndex;
 
 // The share of the planned total one unit type should have.
 class UnitShare : public scriptrt::ManagedObject
@@ -78,7 +80,13 @@ protected:
 
 private:
     void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
+    // The host's resolution of the key, remembered per key string for the session's index until that is
+    // built again: the planned keys are looked up every day.
+    UnitType* ResolveType(const NationModuleHost& host, scriptrt::String* key);
 
     bool loggedUnknownKey = false;
+    const WorldIndex* resolvedIndex = nullptr;
+    uint32_t resolvedBuild = 0;
+    OrderedMap<scriptrt::String*, UnitType*> resolvedTypes;
 };
 } // namespace Game

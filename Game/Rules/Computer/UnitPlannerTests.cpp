@@ -151,6 +151,29 @@ TEST_F(UnitPlannerTest, TheFrontPlannersEdgeCases)
     }
 }
 
+TEST_F(UnitPlannerTest, TheFrontPlannersNextOrderSpendsWhatTheOrderBeforeItLeft)
+{
+    // A second type "guard" (price 10, one point) and a host without stock: each type wants 30.
+    Game::UnitType* guard = worldtestsupport::NewRecord<Game::UnitType>("guard");
+    guard->basePrice = 10;
+    guard->primaryCost = 1;
+    database->unitTypes->Add(guard);
+    N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
+    Host()->GetMainState()->baseCount = 60;
+    Host()->GetMainState()->capacityFactor = 1.0f;
+    Game::IntValueModule::Of(N(2)->GetStateSet()->GetTreasury())->Value = 400;
+    FrontPlanner* planner = Planned<FrontPlanner>(0.5f);
+    planner->weights->Add(Game::UnitShare::New(guard->key, 0.5f));
+    planner->Tick();
+    const Game::OrderedMap<Game::UnitType*, int32_t> pending = Host()->GetPendingByDefinition();
+    ASSERT_NE(nullptr, pending.Find(infantry));
+    EXPECT_EQ(30, *pending.Find(infantry));
+    ASSERT_NE(nullptr, pending.Find(guard)) << "money and points read before the first order would ask for "
+                                               "30 more guards, which the host refuses whole";
+    EXPECT_EQ(10, *pending.Find(guard)) << "the 100 in cash the infantry left";
+    EXPECT_EQ(10, Game::IntValueModule::Of(N(2)->GetPrimaryModule())->Value);
+}
+
 TEST_F(UnitPlannerTest, TheStockPlannerActsEverySixthTickOrdersOneAndStopsWhenNothingIsAffordable)
 {
     StockPlanner* planner = Planned<StockPlanner>(1.0f);

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Model/Base/ManagedListEdit.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -72,5 +76,45 @@ TEST_F(UnitPlannersGameTest, AYearOfTheSampleWithThePlannersPlaysAlikeTwiceOrder
     ASSERT_EQ(first.size(), second.size());
     const auto differs = std::mismatch(first.begin(), first.end(), second.begin());
     EXPECT_EQ(first.end(), differs.first) << "the runs part on day " << (differs.first - first.begin() + 1);
+}
+// A planner remembers how its keys resolve; a rebuilt index answers anew. The index rebuilt without the
+// first unit type leaves its key unknown: the planner no longer finds the type and so gives none of it up.
+TEST_F(UnitPlannersGameTest, APlannersUnitLookupFollowsTheIndexRebuilt)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    PlayDays(1);
+    Game::WorldIndex* index = m_Session->GetWorldIndex();
+    scriptrt::List<Game::UnitType*>* types = index->GetDatabase().unitTypes;
+    ASSERT_GT(types->Count(), 0);
+    Game::UnitType* type = (*types)[0];
+    Game::FrontPlanner* planner = nullptr;
+    Game::NationModuleHost* host = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+    {
+        const Game::NationController* controller = nation->GetController();
+        if (nation->IsPlayer() || controller == nullptr || nation->GetModuleHost()->GetAssigned(type) <= 0)
+            continue;
+        planner = dynamic_cast<Game::FrontPlanner*>(controller->FindBehaviour(Game::FrontPlanner::kKind));
+        host = nation->GetModuleHost();
+        if (planner != nullptr)
+            break;
+    }
+    ASSERT_NE(nullptr, planner) << "a computer nation with units of the first type to give up";
+    planner->weights = scriptrt::List<Game::UnitShare*>::New();
+    planner->weights->Add(Game::UnitShare::New(type->key, 0.0f));
+    planner->target = 0;
+    const int32_t owned = host->GetTotal(type);
+
+    Game::RemoveListItemAt(*types, 0);
+    index->Rebuild(index->GetSources());
+    planner->DisbandSurplus();
+    EXPECT_EQ(owned, host->GetTotal(type)) << "the key resolved as before the rebuild";
+
+    Game::InsertListItemAt(*types, 0, type);
+    index->Rebuild(index->GetSources());
+    planner->DisbandSurplus();
+    EXPECT_LT(host->GetTotal(type), owned) << "wanted none of them";
 }
 } // namespace unitplannersgametests

@@ -284,6 +284,31 @@ TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintRedoesExactlyTheViewsThatC
     EXPECT_TRUE(View(0)->secondaryShown);
 }
 
+// The skip counts the writes of what a paint leaves: a colour written over the paint, or a marker made to
+// show another owner, and the next daily repaint paints that view again.
+TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintRedoesAViewWrittenOverSinceItsPaint)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    Game::Nation* first = OwnerWithColour(MakeNation("First"), {0.1f, 0.2f, 0.3f, 1.0f});
+    View(0)->GetProvince()->SetOwner(first);
+    View(1)->GetProvince()->SetOwner(first);
+    controller->SetMode(MapModeController::Political);
+
+    View(0)->SetBaseColor(0.9f, 0.9f, 0.9f);
+    View(1)->SetSecondaryColor(0.9f, 0.9f, 0.9f);
+    View(1)->SetSecondaryShown(true);
+    controller->Refresh();
+    ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+    EXPECT_FALSE(View(1)->secondaryShown) << "no bloc: no stripe";
+
+    Game::ProvinceMarker* marker = View(0)->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    ASSERT_EQ(first, marker->GetShownOwner());
+    Game::ProvinceMarker::UpdateOwner(marker, false, nullptr, View(0)->GetProvince()->GetInfo());
+    controller->Refresh();
+    EXPECT_EQ(first, marker->GetShownOwner());
+}
+
 // Without relations every other owner stands at 0 toward the reference: red; the reference's own
 // provinces are blue and never striped, others it lists are striped blue.
 TEST_F(MapModeControllerTest, TheRelationsModePaintsFromThePlayersSide)

@@ -161,44 +161,23 @@ bool ProvinceViewPaint::operator==(const ProvinceViewPaint& other) const
            brightening == other.brightening;
 }
 
-bool ProvinceView::ColourState::operator==(const ColourState& other) const
+ProvinceView::WriteState ProvinceView::CurrentWriteState() const
 {
-    return SameColour(base, other.base) && SameColour(selection, other.selection) &&
-           SameColour(currentMain, other.currentMain) && SameColour(secondary, other.secondary) &&
-           SameColour(requestedSecondary, other.requestedSecondary) && secondaryShown == other.secondaryShown &&
-           effectA == other.effectA && effectB == other.effectB && markerOwner == other.markerOwner &&
-           markerCapital == other.markerCapital;
-}
-
-ProvinceView::ColourState ProvinceView::CurrentColourState() const
-{
+    const ProvinceView* twin = GetTwin();
     const ProvinceMarker* shown = GetMarker();
-    return {baseColour,
-            selectionColour,
-            currentMainColour,
-            secondaryColour,
-            requestedSecondaryColour,
-            secondaryShown,
-            currentEffectA,
-            currentEffectB,
-            shown != nullptr ? shown->GetShownOwner() : nullptr,
-            shown != nullptr && shown->IsCapitalShown()};
+    return {colourWrites, twin, twin != nullptr ? twin->colourWrites : 0u, shown,
+            shown != nullptr ? shown->GetOwnerWrites() : 0u};
 }
 
 bool ProvinceView::IsPaintedAs(const ProvinceViewPaint& paint) const
 {
-    if (!paintRemembered || !(rememberedPaint == paint) || !(paintedState == CurrentColourState()))
-        return false;
-    const ProvinceView* twin = GetTwin();
-    return twin == nullptr || paintedTwinState == twin->CurrentColourState();
+    return paintRemembered && paintedState == CurrentWriteState() && rememberedPaint == paint;
 }
 
 void ProvinceView::RememberPaint(const ProvinceViewPaint& paint)
 {
     rememberedPaint = paint;
-    paintedState = CurrentColourState();
-    const ProvinceView* twin = GetTwin();
-    paintedTwinState = twin != nullptr ? twin->CurrentColourState() : ColourState{};
+    paintedState = CurrentWriteState();
     paintRemembered = true;
 }
 
@@ -207,6 +186,7 @@ void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
     float alpha = 0.0f;
     float k = 0.0f;
     GetFillTerms(alpha, k);
+    ++colourWrites;
     baseColour = {r, g, b, alpha};
     selectionColour = {r + k, g + k, b + k, alpha};
     currentMainColour = baseColour;
@@ -217,6 +197,7 @@ void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
 
 void ProvinceView::SetSecondaryColor(float r, float g, float b, bool noMirror)
 {
+    ++colourWrites;
     secondaryColour = {r, g, b, 1.0f};
     ApplyColors(false);
     if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
@@ -225,6 +206,7 @@ void ProvinceView::SetSecondaryColor(float r, float g, float b, bool noMirror)
 
 void ProvinceView::SetSecondaryShown(bool shown, bool noMirror)
 {
+    ++colourWrites;
     secondaryShown = shown;
     requestedSecondaryColour = shown ? secondaryColour : kTransparent;
     ApplyColors(false);
@@ -234,6 +216,7 @@ void ProvinceView::SetSecondaryShown(bool shown, bool noMirror)
 
 void ProvinceView::Select(bool noMirror)
 {
+    ++colourWrites;
     selected = true;
     currentMainColour = selectionColour;
     const MapColourSettings* settings = GetColorSettings();
@@ -246,6 +229,7 @@ void ProvinceView::Select(bool noMirror)
 
 void ProvinceView::Deselect(bool noMirror)
 {
+    ++colourWrites;
     selected = false;
     currentMainColour = baseColour;
     currentEffectA = 0.0f;

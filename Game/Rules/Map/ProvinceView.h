@@ -120,6 +120,10 @@ public:
     float appliedEffectB = 0.0f;
     int32_t blockWrites = 0; // how often the property block reached the main renderer
     bool blockStale = false; // values changed while hidden, not yet written
+    // Counts the writes of the colours a paint leaves (fill, selection, stripe, effects): every setter
+    // below and the twin's copy of them add one, so a paint tells whether anything wrote them since by
+    // comparing counts. Code writing those fields directly must count too.
+    uint32_t colourWrites = 0;
 
     // Engine messages. Wake clears the twin links and sets a view up unless it is a twin copy; start
     // makes the marker and gives a drawn view near the east or west edge its twin copy.
@@ -222,22 +226,20 @@ public:
     bool IsHighlighted() const { return highlighted; }
 
 private:
-    // The colours a paint leaves, compared to tell whether anything changed them since.
-    struct ColourState
+    // The write counts of what a paint leaves: the view's colours, its twin's and its marker's owner.
+    struct WriteState
     {
-        VantoEngine::Color base, selection, currentMain, secondary, requestedSecondary;
-        bool secondaryShown = false;
-        float effectA = 0.0f;
-        float effectB = 0.0f;
-        const Nation* markerOwner = nullptr;
-        bool markerCapital = false;
-        bool operator==(const ColourState& other) const;
+        uint32_t writes = 0;
+        const ProvinceView* twin = nullptr;
+        uint32_t twinWrites = 0;
+        const ProvinceMarker* marker = nullptr;
+        uint32_t markerWrites = 0;
+        bool operator==(const WriteState& other) const = default;
     };
-    ColourState CurrentColourState() const;
+    WriteState CurrentWriteState() const;
 
     ProvinceViewPaint rememberedPaint;
-    ColourState paintedState;
-    ColourState paintedTwinState;
+    WriteState paintedState;
     bool paintRemembered = false;
 
     // Set-up steps 1 to 7, for a view with a renderer.

@@ -223,6 +223,8 @@ void ProvinceMarker::UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation*
 {
     if (marker == nullptr || info == nullptr)
         return;
+    if (marker->capitalShown != isCapital || marker->shownOwner != owner)
+        ++marker->ownerWrites;
     marker->capitalShown = isCapital;
     marker->shownOwner = owner;
     marker->SetDetailShown(isCapital);

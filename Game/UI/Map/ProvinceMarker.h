@@ -81,6 +81,7 @@ public:
     bool needsUpdate = true; // the content is stale: the map modes' next pass fills it even unforced
     bool capitalShown = false;
     Nation* shownOwner = nullptr; // the nation whose capital detail and image the marker shows
+    uint32_t ownerWrites = 0;     // changes of the two above, which the map's paints compare
     bool textChangePending = false;
     bool wasVisible = false;
     bool visible = false;
@@ -133,6 +134,7 @@ public:
     Nation* GetFocusedNation() const { return focusedNation; }
     bool IsCapitalShown() const { return capitalShown; }
     Nation* GetShownOwner() const { return shownOwner; }
+    uint32_t GetOwnerWrites() const { return ownerWrites; }
     int32_t GetTransformWrites() const { return transformWrites; }
 
     // Switches the renderer of the object, of its first child and of that child's first child, each

@@ -251,6 +251,7 @@ void ProvinceView::CreateTwin(int32_t side)
     copy->currentMainColour = currentMainColour;
     copy->currentEffectA = currentEffectA;
     copy->currentEffectB = currentEffectB;
+    ++copy->colourWrites;
     copy->ApplyColors(true);
 }
 } // namespace Game
