@@ -69,6 +69,8 @@ public:
     bool registered = false;
     // The window holds the time bar's buttons off (while it stops the game); given back on destroy.
     bool holdsTimeButtons = false;
+    // Shown when its start ended: one of the HUD's own windows, which stays up over a load.
+    bool standing = false;
 
     // Engine messages.
     void Awake() { Wake(); }
@@ -121,6 +123,7 @@ public:
     bool GetLocksQueue() const { return locksQueue; }
     bool GetFollowsGameTime() const { return followsGameTime; }
     bool IsRegistered() const { return registered; }
+    bool IsStanding() const { return standing; }
     VantoEngine::GameObject* GetRoot() const { return root; }
     void SetRoot(VantoEngine::GameObject* value) { root = value; }
     bool GetMayOverlay() const { return mayOverlay; }
