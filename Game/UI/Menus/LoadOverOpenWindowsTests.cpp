@@ -293,3 +293,21 @@ TEST_F(LoadOverOpenWindowsTest, TheWarWindowWithItsFrontActionsOpenClosesAndTheN
     EXPECT_EQ(window->link->GetSideOf(Player()), window->actionWindow->side) << "the loaded game's front";
 }
 } // namespace loadoveropenwindowstests
+
+namespace loadoveropenwindowstests
+{
+// The category window goes with the game while its menu stays: the menu forgets the tab that opened
+// it, so one tap on that tab opens the window again.
+TEST_F(LoadOverOpenWindowsTest, TheCategoryWindowClosedByTheLoadOpensAgainWithOneTapOnItsTab)
+{
+    const char* tab = "HudCanvas/CategoryMenu/Tabs/category.nation";
+    m_Driver->Tap(tab);
+    Game::CategoryWindow* window = m_Hud.categoryMenu->GetWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "the category window"));
+    LoadFromMenu("Before");
+    ASSERT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, m_Hud.categoryMenu->GetSelectedTab()) << "no tab lit for a closed window";
+    m_Driver->Tap(tab);
+    EXPECT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "shown again by one tap"));
+}
+} // namespace loadoveropenwindowstests
