@@ -69,8 +69,9 @@ public:
     bool registered = false;
     // The window holds the time bar's buttons off (while it stops the game); given back on destroy.
     bool holdsTimeButtons = false;
-    // Shown when its start ended: one of the HUD's own windows, which stays up over a load.
-    bool standing = false;
+    // Stays up over a load: shown when its start ended (one of the HUD's own windows), or not started
+    // yet (it shows no game so far).
+    bool standing = true;
 
     // Engine messages.
     void Awake() { Wake(); }

@@ -165,8 +165,7 @@ void PanelManager::CloseGameWindows()
             CollectWindows(canvas, windows);
     // The windows that opened the backdrop close it; what stays open of it goes last.
     for (GameWindowBase* window : windows)
-        if (VantoEngine::IsAlive(window) && window != ModalBackdropSlot && !window->IsStanding() &&
-            VantoEngine::IsAlive(window->GetRoot()) && window->IsShown())
+        if (VantoEngine::IsAlive(window) && window != ModalBackdropSlot && !window->IsStanding() && window->IsShown())
             window->Hide();
     // A window's close may have asked for the next one.
     if (VantoEngine::IsAlive(windowQueue))

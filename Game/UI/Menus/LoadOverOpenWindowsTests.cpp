@@ -245,10 +245,7 @@ TEST_F(LoadOverOpenWindowsTest, EveryOpenedWindowClosesOverTheLoadAndTheLoadedGa
         EXPECT_FALSE(window->IsShown()) << c.name << ": nothing showed it again";
     }
 }
-} // namespace loadoveropenwindowstests
 
-namespace loadoveropenwindowstests
-{
 // A war of the running game on screen with its front's actions open: both go with the war, and the
 // loaded game's next war shows on a window that takes actions again.
 TEST_F(LoadOverOpenWindowsTest, TheWarWindowWithItsFrontActionsOpenClosesAndTheNextWarCanAct)
@@ -292,10 +289,7 @@ TEST_F(LoadOverOpenWindowsTest, TheWarWindowWithItsFrontActionsOpenClosesAndTheN
     EXPECT_TRUE(window->actionWindow->IsOpen());
     EXPECT_EQ(window->link->GetSideOf(Player()), window->actionWindow->side) << "the loaded game's front";
 }
-} // namespace loadoveropenwindowstests
 
-namespace loadoveropenwindowstests
-{
 // The category window goes with the game while its menu stays: the menu forgets the tab that opened
 // it, so one tap on that tab opens the window again.
 TEST_F(LoadOverOpenWindowsTest, TheCategoryWindowClosedByTheLoadOpensAgainWithOneTapOnItsTab)
@@ -309,5 +303,19 @@ TEST_F(LoadOverOpenWindowsTest, TheCategoryWindowClosedByTheLoadOpensAgainWithOn
     EXPECT_EQ(nullptr, m_Hud.categoryMenu->GetSelectedTab()) << "no tab lit for a closed window";
     m_Driver->Tap(tab);
     EXPECT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "shown again by one tap"));
+}
+
+// A game loaded as its scene's screens wake (the title's load enters a fresh game scene): windows whose
+// start has not run show no game yet and are left to start as they are; the HUD's own come up.
+TEST_F(LoadOverOpenWindowsTest, TheHudsWindowsNotStartedYetWhenTheLoadRunsComeUpOverTheLoadedGame)
+{
+    m_Hud.Destroy();
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Hud.Activate();
+    const Game::SaveResult loaded = Session()->GetSaveGames()->LoadSlot(Session()->GetSaveGames()->FindSlot("Before"));
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    m_Driver->Frames(3);
+    EXPECT_TRUE(m_Hud.categoryMenu->IsShown());
+    EXPECT_TRUE(m_Hud.mapModeWindow->IsShown());
 }
 } // namespace loadoveropenwindowstests
