@@ -388,6 +388,17 @@ void ClosePeriodChoice()
         window->ClosePeriodChoice();
 }
 
+// A load replaces the game every open screen shows: they close over it, the loaded game's start puts
+// its own questions up again.
+void CloseGameScreens()
+{
+    if (PanelManager* panels = PanelManager::GetInstance(); VantoEngine::IsAlive(panels))
+        panels->CloseGameWindows();
+    if (ScenarioEventPopupHolder* holder = ScenarioEventPopupHolder::GetCurrent();
+        holder != nullptr && VantoEngine::IsAlive(holder->popup))
+        holder->popup->Close();
+}
+
 void InstallEvents()
 {
     SaveGameManager::Screens.showSavingNotice = []
@@ -400,6 +411,7 @@ void InstallEvents()
         if (GameWindowBase* window = SavingNotice())
             window->Hide();
     };
+    SaveGameManager::Screens.closeGameScreens = &CloseGameScreens;
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
     ScenarioEventManager::Screens.isEventShown = &ScenarioEventPopupHolder::IsShowing;
@@ -480,6 +492,7 @@ void Clear()
     EventReport::Screens.refreshPanel = nullptr;
     SaveGameManager::Screens.showSavingNotice = nullptr;
     SaveGameManager::Screens.hideSavingNotice = nullptr;
+    SaveGameManager::Screens.closeGameScreens = nullptr;
     TutorialManager::Screens.openScreen = nullptr;
     ProvinceSelection::Screens.showReleaseResult = nullptr;
 }

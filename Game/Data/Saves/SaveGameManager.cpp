@@ -733,6 +733,11 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
         explicit LoadingScope(bool& loading) : flag(loading) { flag = true; }
         ~LoadingScope() { flag = false; }
     } loading(isLoading);
+    // From here the running game goes whatever the outcome: the screens close over it while its objects
+    // still stand, before anything of the load is applied (their closing gives the clock back, which
+    // the loaded game's start sets again).
+    if (Screens.closeGameScreens != nullptr)
+        Screens.closeGameScreens();
     // The game before the load, kept to be put back when the file cannot be applied after all.
     std::vector<uint8_t> before;
     {

@@ -66,11 +66,13 @@ enum class SaveWriteStep
     Rename,
 };
 
-// What saving asks of the screens: a notice shown while the game is written. Unset hooks are skipped.
+// What saving and loading ask of the screens: a notice shown while the game is written, and every
+// screen that shows the running game closed before a load replaces it. Unset hooks are skipped.
 struct SaveScreens
 {
     void (*showSavingNotice)() = nullptr;
     void (*hideSavingNotice)() = nullptr;
+    void (*closeGameScreens)() = nullptr;
 };
 
 class SaveGameManager : public scriptrt::ManagedObject, public TimedObject

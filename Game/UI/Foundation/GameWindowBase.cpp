@@ -113,6 +113,7 @@ scriptrt::Enumerator GameWindowBase::StartRoutine()
     ApplyUIFont(get_transform());
     if (!VantoEngine::IsAlive(root))
         root = get_gameObject();
+    standing = IsShown();
     scrollViews = GetComponentsInChildren<VantoEngine::UI::ScrollRect>(true);
     PanelManager* panels = PanelManager::GetInstance();
     if (scrollViews->Length() > 0 && VantoEngine::IsAlive(panels))

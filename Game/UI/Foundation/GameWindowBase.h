@@ -69,6 +69,9 @@ public:
     bool registered = false;
     // The window holds the time bar's buttons off (while it stops the game); given back on destroy.
     bool holdsTimeButtons = false;
+    // Stays up over a load: shown when its start ended (one of the HUD's own windows), or not started
+    // yet (it shows no game so far).
+    bool standing = true;
 
     // Engine messages.
     void Awake() { Wake(); }
@@ -121,6 +124,7 @@ public:
     bool GetLocksQueue() const { return locksQueue; }
     bool GetFollowsGameTime() const { return followsGameTime; }
     bool IsRegistered() const { return registered; }
+    bool IsStanding() const { return standing; }
     VantoEngine::GameObject* GetRoot() const { return root; }
     void SetRoot(VantoEngine::GameObject* value) { root = value; }
     bool GetMayOverlay() const { return mayOverlay; }

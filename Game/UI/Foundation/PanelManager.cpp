@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
@@ -149,6 +150,37 @@ void PanelManager::ShowGameWindows()
 {
     if (VantoEngine::IsAlive(mainCanvas))
         mainCanvas->ShowSecondSet();
+}
+
+void PanelManager::CloseGameWindows()
+{
+    if (VantoEngine::IsAlive(windowQueue))
+        windowQueue->DropWaiting();
+    std::vector<GameWindowBase*> windows;
+    for (VantoEngine::Component* canvas :
+         {static_cast<VantoEngine::Component*>(hudCanvas), static_cast<VantoEngine::Component*>(mainCanvas)})
+        if (VantoEngine::IsAlive(canvas))
+            CollectWindows(canvas->get_gameObject(), windows);
+    for (VantoEngine::GameObject* canvas : {secondCanvas, thirdCanvas})
+        if (VantoEngine::IsAlive(canvas))
+            CollectWindows(canvas, windows);
+    // The windows that opened the backdrop close it; what stays open of it goes last.
+    for (GameWindowBase* window : windows)
+        if (VantoEngine::IsAlive(window) && window != ModalBackdropSlot && !window->IsStanding() && window->IsShown())
+            window->Hide();
+    // A window's close may have asked for the next one.
+    if (VantoEngine::IsAlive(windowQueue))
+        windowQueue->DropWaiting();
+    if (VantoEngine::IsAlive(ModalBackdropSlot))
+        while (ModalBackdropSlot->IsShown())
+            ModalBackdropSlot->Close();
+}
+
+void PanelManager::CollectWindows(VantoEngine::GameObject* canvas, std::vector<GameWindowBase*>& windows)
+{
+    scriptrt::TypedArray<GameWindowBase*>* found = canvas->GetComponentsInChildren<GameWindowBase>(true);
+    for (size_t i = 0; i < found->Length(); ++i)
+        windows.push_back((*found)[i]);
 }
 
 void PanelManager::ShowNationContextMenu(bool closeOthers)

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "Game/UI/Foundation/PanelSlots.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -132,6 +133,10 @@ public:
     void AttachToSecondCanvas(VantoEngine::GameObject* window);
     void AttachToThirdCanvas(VantoEngine::GameObject* window);
     void ShowGameWindows();
+    // Before a load replaces the running game: the queue's lines go unshown and every shown window but
+    // the HUD's standing ones closes (each bound anew by whatever opens it again). The standing windows
+    // stay and follow the loaded game from their next refresh.
+    void CloseGameWindows();
     // The player's or the other nation's menu at the pointer, while a game is in progress, a nation is
     // focused and nothing modal or the UI is under the pointer.
     void ShowNationContextMenu(bool closeOthers);
@@ -139,6 +144,7 @@ public:
     MapActionMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
+    static void CollectWindows(VantoEngine::GameObject* canvas, std::vector<GameWindowBase*>& windows);
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);
     static inline PanelManager* s_Instance = nullptr;
 };

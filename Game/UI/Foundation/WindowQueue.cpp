@@ -148,6 +148,16 @@ void WindowQueue::CloseWaitingWindows()
     }
 }
 
+void WindowQueue::DropWaiting()
+{
+    EnsureLines();
+    waiting->Clear();
+    waitingMessages->Clear();
+    // No window follows to take a kept stop: it goes back as the closed window would have given it.
+    if (std::exchange(stopHandedOver, false))
+        ResumeAfter(true, windowHoldsTimeButtons);
+}
+
 void WindowQueue::RemoveWaitingWindow(const GameWindowBase* window)
 {
     EnsureLines();

@@ -52,6 +52,8 @@ public:
     void AddWindow(GameWindowBase* window);
     void AddMessage(PopupMessage* message);
     void CloseWaitingWindows();
+    // Both lines emptied with nothing of them shown: what waited belongs to a game that is gone.
+    void DropWaiting();
     // Takes the window's waiting places out of the line unshown (a request that no longer stands).
     void RemoveWaitingWindow(const GameWindowBase* window);
     // The current window leaves the line when it is the one hidden.

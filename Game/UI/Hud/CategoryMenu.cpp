@@ -172,6 +172,11 @@ void CategoryMenu::ResetWindow()
     place->SetParent(get_transform()->get_parent(), false);
     place->set_localScale({1.0f, 1.0f, 1.0f});
     place->SetAsFirstSibling();
+    ForgetSelectedTab();
+}
+
+void CategoryMenu::ForgetSelectedTab()
+{
     selectedTab = nullptr;
     RefreshTabs();
 }

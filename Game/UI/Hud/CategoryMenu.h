@@ -38,6 +38,8 @@ public:
     // listened to if the camera woke after the menu (run at start).
     void OnStart() override;
     void ResetWindow();
+    // No tab selected, and the tabs lit so.
+    void ForgetSelectedTab();
     // The open tab with `toggle` closes the window; any other tab opens it on that tab.
     void SelectTab(CategoryTabButton* tab, bool toggle);
     void CloseWindow();

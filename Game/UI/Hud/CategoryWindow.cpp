@@ -63,6 +63,13 @@ void CategoryWindow::OnDestroy()
     GameWindowBase::OnDestroy();
 }
 
+void CategoryWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    if (VantoEngine::IsAlive(menu))
+        menu->ForgetSelectedTab();
+}
+
 void CategoryWindow::ShowTab(CategoryTabButton* tab)
 {
     CategoryTabButton& shown = Checked::Ref(tab, "the category tab");

@@ -42,6 +42,8 @@ public:
     void Construct();
     void Wake() override;
     void OnDestroy() override;
+    // However it closes (its tab, a load), its menu lights no tab for it any more.
+    void OnHiding() override;
     void ShowTab(CategoryTabButton* tab);
     void ShowItems(int32_t tabIndex);
     void AddItemButton();

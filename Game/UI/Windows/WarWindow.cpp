@@ -338,6 +338,10 @@ void WarWindow::OnHiding()
     busy = false;
     setUpPending = false;
     HideAmountWindows();
+    // Left open, its front's actions would hold the clock, the backdrop and the lock for a front that
+    // may be gone (a load, the war's end) and keep the window from acting on the next one.
+    if (VantoEngine::IsAlive(actionWindow))
+        actionWindow->Close();
     SwitchMusic(false);
 }
 
