@@ -1,5 +1,7 @@
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
 
+#include <string>
+
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -103,6 +105,8 @@ void PeaceTermSection::Refresh(WarSideRecord* negotiation)
         made->get_transform()->set_localScale(VantoEngine::Vector3::get_one());
         made->SetTab(this);
         termRows->Add(made);
+        // Named by place, so that a script or a test can tap the n-th term.
+        made->get_gameObject()->set_name(scriptrt::StringNew(("Term" + std::to_string(termRows->Count())).c_str()));
     }
     chosenTermCount = 0;
     for (int32_t i = 0; i < termRows->Count(); ++i)
