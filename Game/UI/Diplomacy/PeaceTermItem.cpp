@@ -157,7 +157,8 @@ scriptrt::String* PeaceTermItem::JoinProvinceNames(const GameList<Province*>& pr
 
 void PeaceTermItem::AppendProvinceNames(const GameList<Province*>& provinces)
 {
-    if (!VantoEngine::IsAlive(descriptionLabel))
+    // Nothing chosen yet: no empty brackets after the term's text.
+    if (!VantoEngine::IsAlive(descriptionLabel) || provinces.empty())
         return;
     std::u16string text(ScreenText::Chars(descriptionLabel->get_text()));
     text.append(ScreenText::Chars(ScreenText::Fill(kListFormat, ScreenText::Chars(JoinProvinceNames(provinces)))));

@@ -439,6 +439,8 @@ TEST_F(PeaceWindowTest, ATermRowShowsOnlyItsNonZeroFiguresAndTheChosenProvincesI
          {plain->ownAmountLabel, plain->enemyAmountLabel, plain->ownPointsLabel, plain->enemyPointsLabel})
         EXPECT_FALSE(Shown(label)) << "a term worth nothing shows no figure";
     EXPECT_FALSE(Row(Demands(), cede)->IsBlocked(own)) << "a claimant without claim rules is never blocked";
+    const std::string unchosen = Text(Row(Demands(), cede)->descriptionLabel);
+    EXPECT_EQ(std::string::npos, unchosen.find("()")) << "no empty list before a province is chosen: " << unchosen;
 
     TapRow(Demands(), cede);
     ClickOnMap("p4");
