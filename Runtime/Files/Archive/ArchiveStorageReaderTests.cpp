@@ -10,6 +10,7 @@
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -116,6 +117,44 @@ Bytes RandomData(size_t size, uint32_t seed)
     for (size_t i = 0; i < size / 2; ++i)
         data[i] = static_cast<uint8_t>(random());
     return data;
+}
+
+// The stored bytes of the first block of a BuildFS archive (they follow its header and info).
+size_t FirstBlockStoredSize(const Bytes& bytes)
+{
+    return ReadBigEndian32(bytes.data() + 46 + 16 + 4 + 4);
+}
+
+// Scrambles the middle of the second block's stored bytes of a BuildFS archive.
+void ScrambleSecondBlock(Bytes& bytes)
+{
+    const size_t infoSize = ReadBigEndian32(bytes.data() + 26 + 8);
+    const size_t secondStart = 46 + infoSize + FirstBlockStoredSize(bytes);
+    std::mt19937 random(1);
+    for (size_t i = secondStart + 20; i < secondStart + 200; ++i)
+        bytes[i] = static_cast<uint8_t>(random());
+}
+
+// Of 100000-byte blocks whose second one was scrambled: the first still reads back whole, the second
+// fails or does not give the source back.
+void ExpectOnlySecondBlockDamaged(ArchiveStorageReader& reader, const Bytes& data)
+{
+    Bytes buffer(100000);
+    uint64_t read = 0;
+    ASSERT_TRUE(reader.Read(0, 100000, buffer.data(), &read));
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin()));
+    const bool ok = reader.Read(100000, 100000, buffer.data(), &read);
+    EXPECT_TRUE(!ok || !std::equal(buffer.begin(), buffer.begin() + read, data.begin() + 100000));
+}
+
+void WriteMemoryFile(const char* path, const Bytes& bytes)
+{
+    FileAccessor accessor;
+    uint64_t written = 0;
+    ASSERT_TRUE(accessor.Open(path, kFileModeWrite));
+    ASSERT_TRUE(accessor.Write(bytes.size(), bytes.data(), &written));
+    ASSERT_EQ(written, bytes.size());
+    ASSERT_TRUE(accessor.Close());
 }
 } // namespace
 
@@ -505,22 +544,47 @@ TEST_F(ArchiveReaderTest, CorruptedBlocksFailTheirReads)
     {
         SCOPED_TRACE(c.name);
         Bytes bytes = BuildFS(data, 100000, c.type, c.streamed, {{"x", 0, 300000}});
-        Bytes intact = bytes;
-        // Scramble the middle of the second block's stored bytes (the data follows the info).
-        size_t infoSize = ReadBigEndian32(bytes.data() + 26 + 8);
-        size_t dataStart = 46 + infoSize;
-        size_t firstStored = ReadBigEndian32(bytes.data() + 46 + 16 + 4 + 4);
-        std::mt19937 random(1);
-        for (size_t i = dataStart + firstStored + 20; i < dataStart + firstStored + 200; ++i)
-            bytes[i] = static_cast<uint8_t>(random());
+        ScrambleSecondBlock(bytes);
         ArchiveStorageReader* reader = Open(WriteFile(c.name, bytes));
         ASSERT_NE(reader, nullptr);
-        Bytes buffer(100000);
-        uint64_t read = 0;
-        ASSERT_TRUE(reader->Read(0, 100000, buffer.data(), &read));
-        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin()));
-        bool ok = reader->Read(100000, 100000, buffer.data(), &read);
-        EXPECT_TRUE(!ok || !std::equal(buffer.begin(), buffer.begin() + read, data.begin() + 100000));
+        ExpectOnlySecondBlockDamaged(*reader, data);
+        reader->CloseArchiveFile();
+        reader->Release();
+    }
+}
+
+// The in-memory file system keeps a file's bytes in 8192-byte pieces, so each LZ4 block of this archive
+// spans several of them: it reads back as from a local file, and a damaged block fails there too.
+TEST_F(ArchiveReaderTest, ArchivesInTheMemoryFileSystemReadAcrossItsPieces)
+{
+    struct MemoryFiles
+    {
+        MemoryFiles() { GetFileSystem().RetainMemoryFileSystem(); }
+        ~MemoryFiles()
+        {
+            for (const char* path : {kIntact, kDamaged})
+                static_cast<void>(GetFileSystem().Delete(path, false));
+            GetFileSystem().ReleaseMemoryFileSystem();
+        }
+        const char* const kIntact = "mem:/reader-test-intact.vanto3d";
+        const char* const kDamaged = "mem:/reader-test-damaged.vanto3d";
+    } memory;
+    const Bytes data = Compressible(300000, 43);
+    Bytes bytes = BuildFS(data, 100000, kStoreLz4, false, {{"x", 0, 300000}});
+    ASSERT_GT(FirstBlockStoredSize(bytes), 2 * 8192u);
+    for (const char* path : {memory.kIntact, memory.kDamaged})
+    {
+        SCOPED_TRACE(path);
+        const bool damaged = path == memory.kDamaged;
+        if (damaged)
+            ScrambleSecondBlock(bytes);
+        WriteMemoryFile(path, bytes);
+        ArchiveStorageReader* reader = Open(path);
+        ASSERT_NE(reader, nullptr);
+        if (damaged)
+            ExpectOnlySecondBlockDamaged(*reader, data);
+        else
+            ExpectReadsMatch(*reader, data, 43);
         reader->CloseArchiveFile();
         reader->Release();
     }
