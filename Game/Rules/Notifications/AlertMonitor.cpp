@@ -1,0 +1,86 @@
+#include "Game/Rules/Notifications/AlertMonitor.h"
+
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSource.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+void AlertMonitor::Awake()
+{
+    if (thresholds == nullptr)
+        thresholds = NotificationThresholds::New();
+}
+
+void AlertMonitor::Start()
+{
+    session = GameSession::GetCurrent();
+    if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+        session->GetClock()->AddToTimeGroup(this, kTimeGroupId);
+}
+
+void AlertMonitor::OnDestroy()
+{
+    NotificationManager* manager = GetManager();
+    if (manager != nullptr && manager->GetWarSource() != nullptr)
+        manager->GetWarSource()->Unsubscribe();
+}
+
+NotificationManager* AlertMonitor::GetManager()
+{
+    NotificationManager* manager = GetComponent<NotificationManager>();
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+}
+
+bool AlertMonitor::HasProducers() const
+{
+    const NotificationManager* manager = const_cast<AlertMonitor*>(this)->GetManager();
+    return manager != nullptr && !manager->GetProducers().empty();
+}
+
+void AlertMonitor::OnTick()
+{
+    NotificationManager* manager = GetManager();
+    if (manager == nullptr)
+        return;
+    if (manager->GetProducers().empty())
+    {
+        BuildProducers();
+        return;
+    }
+    // A copy: a check reaches screens that may start another game.
+    const GameList<NotificationSource*> producers = manager->GetProducers();
+    for (NotificationSource* producer : producers)
+        producer->Refresh();
+}
+
+bool AlertMonitor::BuildProducers()
+{
+    NotificationManager* manager = GetManager();
+    if (manager == nullptr || session == nullptr ||
+        !manager->SetUpSources(session->GetGameState(), session->GetPlayerNation(), session->GetWorldRegistry()))
+        return false;
+    if (VantoEngine::IsAlive(session->GetWarManager()))
+        session->GetWarManager()->AnnounceRunningWars();
+    return true;
+}
+
+void AlertMonitor::Restart()
+{
+    if (NotificationManager* manager = GetManager())
+        manager->WithdrawSources();
+}
+
+SCRIPTRT_CLASS(AlertMonitor, "Game.dll", "Game", "AlertMonitor", VantoEngine::NovaBehaviour)
+{
+    c.AddField("thresholds", &AlertMonitor::thresholds);
+    c.AddMethod<&AlertMonitor::Awake>("Awake");
+    c.AddMethod<&AlertMonitor::Start>("Start");
+    c.AddMethod<&AlertMonitor::OnDestroy>("OnDestroy");
+}
+} // namespace Game
