@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
+#include "Game/Model/Definitions/ScenarioProvinceList.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
@@ -398,6 +399,14 @@ SCRIPTRT_CLASS(ScenarioKeyedValue, "Game.dll", "Game", "ScenarioKeyedValue", scr
     c.Serializable();
     c.AddField("key", &ScenarioKeyedValue::key);
     c.AddField("value", &ScenarioKeyedValue::value);
+}
+
+scriptrt::List<ProvinceInfo*>* ScenarioDefinition::GetOwnProvinces() const
+{
+    ScenarioProvinceList* list = const_cast<ScenarioDefinition*>(this)->GetComponent<ScenarioProvinceList>();
+    if (VantoEngine::IsAlive(list) && list->GetRecords() != nullptr && list->GetRecords()->Count() > 0)
+        return list->GetRecords();
+    return provinceDefinitions;
 }
 
 SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", VantoEngine::NovaBehaviour)

@@ -1133,7 +1133,7 @@ WorldSources GameSession::WorldSourcesOf(const ScenarioDefinition* scenario, Def
     sources.database = database;
     if (scenario != nullptr)
     {
-        scriptrt::List<ProvinceInfo*>* own = scenario->GetProvinceDefinitions();
+        scriptrt::List<ProvinceInfo*>* own = scenario->GetOwnProvinces();
         sources.scenarioProvinces = own != nullptr && own->Count() > 0 ? own : nullptr;
     }
     sources.text = &GameSession::LookUpText;
