@@ -55,7 +55,10 @@ public:
     WarNotification* FindWarNotification(const War* war) const;
     WarNotification* CreateWarNotification(War* war);
     NationThresholdNotification* FindWarmongerNotification(const Nation* nation) const;
-    void SyncKind(int32_t typeId, bool holds) { NotificationSource::SyncKind(kOwnAlertCategory, typeId, holds); }
+    template <class Condition> void SyncKind(int32_t typeId, Condition&& holds)
+    {
+        NotificationSource::SyncKind(kOwnAlertCategory, typeId, holds);
+    }
 
     // The player's warmonger points are at least the player's threshold.
     bool IsPlayerWarmongerAboveThreshold() const;

@@ -452,8 +452,8 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersWarmongerPoints)
     EXPECT_EQ(source->FindKindNotification(id), nullptr);
 }
 
-// A scenario that restricts the type id withdraws the standing alert and posts none; lifting the
-// restriction posts it again.
+// A scenario that restricts the type id withdraws the standing alert and posts none, without asking
+// the condition; lifting the restriction posts it again.
 TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
 {
     MakeAlertWorld(3);
@@ -473,6 +473,15 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
     notifications->Update();
     EXPECT_EQ(AlertsOfType(id), 0);
     source->RefreshWarmongerNotifications();
+    EXPECT_EQ(AlertsOfType(id), 0);
+    int32_t asked = 0;
+    source->SyncKind(id,
+                     [&asked]
+                     {
+                         ++asked;
+                         return true;
+                     });
+    EXPECT_EQ(asked, 0) << "a type switched off asks no condition";
     EXPECT_EQ(AlertsOfType(id), 0);
     settings->SetScenarioRestrictsNotifications(false);
     source->RefreshWarmongerNotifications();
