@@ -4,7 +4,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
-#include "Game/Model/Definitions/ScenarioProvinceList.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
@@ -12,6 +11,7 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/ScenarioProvinceList.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/WarModuleHost.h"

@@ -690,8 +690,7 @@ TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
     EngineString error;
     ASSERT_TRUE(DeserializeJSONIntoObject(
         R"({"thresholds":{"moduleThreshold":4,"playerWarmongerThreshold":6,"warmongerThreshold":2}})",
-        notifications->GetSettings(),
-        error, 0))
+        notifications->GetSettings(), error, 0))
         << error.c_str();
     const Game::NotificationThresholds* limits = notifications->GetThresholds();
     ASSERT_NE(limits, nullptr);
