@@ -1414,8 +1414,8 @@ void BM_GamePlainTiesRecompute(benchmark::State& state)
 }
 BENCHMARK(BM_GamePlainTiesRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
 
-// One tick of the alert monitor once its producers are made, over the ties world of N nations with the
-// first nation the player's (at war with the second, in a bloc of eight): the general, war, item and
+// The alert monitor's check once its producers are made (what each of its ticks in play runs), over the ties world of N
+// nations with the first nation the player's (at war with the second, in a bloc of eight): the general, war, item and
 // module producers' checks.
 void BM_GameAlertMonitorTick(benchmark::State& state)
 {
@@ -1444,7 +1444,7 @@ void BM_GameAlertMonitorTick(benchmark::State& state)
     }
     Game::AlertMonitor* monitor = notifications->GetSettings();
     for (auto _ : state)
-        monitor->OnTick();
+        monitor->CheckProducers();
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GameAlertMonitorTick)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);

@@ -46,13 +46,21 @@ bool AlertMonitor::HasProducers() const
 void AlertMonitor::OnTick()
 {
     NotificationManager* manager = GetManager();
-    if (manager == nullptr)
+    // Out of play (loading, or back at the menu) nothing is made or checked: the producers of the game
+    // left would read a world being replaced.
+    if (manager == nullptr || session == nullptr || session->GetGameState() != GameSession::kStatePlaying)
         return;
     if (manager->GetProducers().empty())
-    {
         BuildProducers();
+    else
+        CheckProducers();
+}
+
+void AlertMonitor::CheckProducers()
+{
+    NotificationManager* manager = GetManager();
+    if (manager == nullptr)
         return;
-    }
     // A copy: a check reaches screens that may start another game.
     const GameList<NotificationSource*> producers = manager->GetProducers();
     for (NotificationSource* producer : producers)

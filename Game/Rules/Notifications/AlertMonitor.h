@@ -33,9 +33,12 @@ public:
     // The producers are released and the war producer stops listening to the chains it follows.
     void OnDestroy();
 
-    // No producers yet: try to make them (nothing is checked on that tick); else check each, in order.
+    // Only in play: without producers, try to make them (nothing is checked on that tick); else check
+    // each, in order.
     void OnTick();
     void Tick() override { OnTick(); }
+    // Every producer's check, in the monitor's order.
+    void CheckProducers();
 
     // In the playing state (3) with a player's nation: the producers are made (those of an earlier game
     // withdrawn with their alerts) and the running wars are announced to the war producer. False, with

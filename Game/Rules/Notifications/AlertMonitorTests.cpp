@@ -124,6 +124,10 @@ TEST_F(AlertMonitorTest, TheFirstTickInPlayMakesTheFourProducersAndTheNextChecks
     EXPECT_EQ(notifications->GetModuleProducer(), producers[3]);
     EXPECT_EQ(player, notifications->GetWarSource()->GetPlayer());
     EXPECT_TRUE(added.empty()) << "the tick that makes the producers checks none";
+    session->SetGameState(GameSession::kStateLoading);
+    monitor->OnTick();
+    EXPECT_TRUE(added.empty()) << "a tick out of play checks none";
+    session->SetGameState(GameSession::kStatePlaying);
 
     monitor->OnTick();
     const ptrdiff_t warAlert =

@@ -120,7 +120,7 @@ TEST_F(ItemAlertProducerTest, ANewGameWithdrawsTheAlertsOfTheGameBefore)
     registry->AddNation(player, nullptr);
     ASSERT_TRUE(manager->SetUpSources(Game::GameSession::kStatePlaying, player, registry));
     Order(player, ItemOrderState::Preparing);
-    manager->GetSettings()->OnTick();
+    manager->GetSettings()->CheckProducers();
     ASSERT_EQ(1, manager->GetItemProducer()->GetAnnouncedCount());
     Game::Notification* first = manager->GetList(Game::kNotificationAlert).front();
     ASSERT_TRUE(manager->SetUpSources(Game::GameSession::kStatePlaying, player, registry));

@@ -200,7 +200,7 @@ TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
     notifications->GetThresholds()->warmongerThreshold = 1;
     notifications->GetThresholds()->playerWarmongerThreshold = 0;
     SetWarmonger(N(2), 1);
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     const size_t made = notifications->GetList(Game::kNotificationAlert).size();
     // Beside them the player's advisor keeps its own alerts, which a new set-up replaces as well.
     size_t advisorAlerts = 0;
@@ -211,7 +211,7 @@ TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
     ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
     notifications->Update();
     EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty());
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_EQ(notifications->GetList(Game::kNotificationAlert).size(), made);
     EXPECT_EQ(WarAlerts().size(), 1u);
 }
@@ -488,15 +488,15 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
     EXPECT_EQ(AlertsOfType(id), 1);
 }
 
-// The alert monitor's tick refreshes both: the player's war and a warmonger get their alerts.
-TEST_F(WarNotificationSourceTest, TheMonitorsTickRefreshesTheSource)
+// The alert monitor's check refreshes both: the player's war and a warmonger get their alerts.
+TEST_F(WarNotificationSourceTest, TheMonitorsCheckRefreshesTheSource)
 {
     MakeAlertWorld(3);
     War* war = wars->StartWar(N(0), N(1), false, true);
     war->CreateLink(0);
     notifications->GetThresholds()->warmongerThreshold = 1;
     SetWarmonger(N(2), 1);
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_NE(source->FindWarNotification(war), nullptr);
     EXPECT_NE(source->FindWarmongerNotification(N(2)), nullptr);
 }
@@ -648,14 +648,14 @@ TEST_F(WarNotificationSourceTest, TheAlertsOfEndedWarsDoNotPileUpInTheSource)
         mine->CreateLink(0);
         War* theirs = wars->StartWar(N(2), N(3), false, true);
         theirs->CreateLink(0)->GetFirstSide()->SetActionEnabled(true);
-        notifications->GetSettings()->OnTick();
+        notifications->GetSettings()->CheckProducers();
         ASSERT_NE(source->FindWarNotification(mine), nullptr);
         ASSERT_NE(source->FindWarNotification(theirs), nullptr);
         for (War* war : {mine, theirs})
             war->GetLink()->Close();
         ASSERT_TRUE(wars->GetWars().empty());
         notifications->Update();
-        notifications->GetSettings()->OnTick();
+        notifications->GetSettings()->CheckProducers();
         EXPECT_TRUE(WarAlerts().empty()) << round;
         EXPECT_TRUE(source->GetWarNotifications().empty()) << round;
     }
@@ -670,13 +670,13 @@ TEST_F(WarNotificationSourceTest, ARemovedWarmongersAlertEndsAndLeavesTheSource)
     Nation* staying = N(3);
     SetWarmonger(removed, 3);
     SetWarmonger(staying, 3);
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     Game::NationThresholdNotification* alert = source->FindWarmongerNotification(removed);
     ASSERT_NE(alert, nullptr);
     registry->RemoveNation(removed);
     notifications->Update();
     EXPECT_TRUE(alert->IsExpired());
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_EQ(source->GetWarmongerNotifications(),
               Game::GameList<Game::NationThresholdNotification*>{source->FindWarmongerNotification(staying)});
     EXPECT_NE(source->FindWarmongerNotification(staying), nullptr) << "the others stay";
@@ -700,7 +700,7 @@ TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
     ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
     source = notifications->GetWarSource();
     SetWarmonger(N(1), 2);
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_NE(source->FindWarmongerNotification(N(1)), nullptr);
 }
 
@@ -712,13 +712,13 @@ TEST_F(WarNotificationSourceTest, AnEnemyRemovedWhileItsWarsAlertIsUpEndsTheAler
     Nation* enemy = N(1);
     War* war = wars->StartWar(N(0), enemy, false, true);
     Fight(war->CreateLink(0));
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     ASSERT_NE(source->FindWarNotification(war), nullptr);
     registry->RemoveNation(enemy);
     NextDay();
     ASSERT_TRUE(wars->GetWars().empty());
     notifications->Update();
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     notifications->Update();
     EXPECT_TRUE(WarAlerts().empty());
     EXPECT_TRUE(source->GetWarNotifications().empty());
@@ -946,7 +946,7 @@ TEST_F(WarNotificationSourceTest, ARunningTreatyOfThePlayerIsAnnouncedOnce)
     const Game::Notification* pact = *watcher->GetShown().Find(wars->GetAgreements()->Find(N(0), N(1), 1));
     const std::string title = gametestsupport::Utf8(pact->GetTitle());
     EXPECT_EQ(Game::Keys::kPactNotificationKey, title) << "no table: the key; its slots are filled when it has them";
-    notifications->GetSettings()->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_EQ(1, AlertsOfType(Game::PairRecordNotification::kPactTypeId)) << "the daily tick checks too";
 }
 
