@@ -13,6 +13,7 @@ namespace Game
 {
 void AlertMonitor::Awake()
 {
+    manager = GetComponent<NotificationManager>();
     if (thresholds == nullptr)
         thresholds = NotificationThresholds::New();
 }
@@ -26,31 +27,30 @@ void AlertMonitor::Start()
 
 void AlertMonitor::OnDestroy()
 {
-    NotificationManager* manager = GetManager();
+    // The manager goes with the same object: its managed fields still hold the war source.
     if (manager != nullptr && manager->GetWarSource() != nullptr)
         manager->GetWarSource()->Unsubscribe();
 }
 
-NotificationManager* AlertMonitor::GetManager()
+NotificationManager* AlertMonitor::GetManager() const
 {
-    NotificationManager* manager = GetComponent<NotificationManager>();
     return VantoEngine::IsAlive(manager) ? manager : nullptr;
 }
 
 bool AlertMonitor::HasProducers() const
 {
-    const NotificationManager* manager = const_cast<AlertMonitor*>(this)->GetManager();
-    return manager != nullptr && !manager->GetProducers().empty();
+    const NotificationManager* live = GetManager();
+    return live != nullptr && !live->GetProducers().empty();
 }
 
 void AlertMonitor::OnTick()
 {
-    NotificationManager* manager = GetManager();
+    NotificationManager* live = GetManager();
     // Out of play (loading, or back at the menu) nothing is made or checked: the producers of the game
     // left would read a world being replaced.
-    if (manager == nullptr || session == nullptr || session->GetGameState() != GameSession::kStatePlaying)
+    if (live == nullptr || session == nullptr || session->GetGameState() != GameSession::kStatePlaying)
         return;
-    if (manager->GetProducers().empty())
+    if (live->GetProducers().empty())
         BuildProducers();
     else
         CheckProducers();
@@ -58,20 +58,20 @@ void AlertMonitor::OnTick()
 
 void AlertMonitor::CheckProducers()
 {
-    NotificationManager* manager = GetManager();
-    if (manager == nullptr)
+    const NotificationManager* live = GetManager();
+    if (live == nullptr)
         return;
     // A copy: a check reaches screens that may start another game.
-    const GameList<NotificationSource*> producers = manager->GetProducers();
+    const GameList<NotificationSource*> producers = live->GetProducers();
     for (NotificationSource* producer : producers)
         producer->Refresh();
 }
 
 bool AlertMonitor::BuildProducers()
 {
-    NotificationManager* manager = GetManager();
-    if (manager == nullptr || session == nullptr ||
-        !manager->SetUpSources(session->GetGameState(), session->GetPlayerNation(), session->GetWorldRegistry()))
+    NotificationManager* live = GetManager();
+    if (live == nullptr || session == nullptr ||
+        !live->SetUpSources(session->GetGameState(), session->GetPlayerNation(), session->GetWorldRegistry()))
         return false;
     if (VantoEngine::IsAlive(session->GetWarManager()))
         session->GetWarManager()->AnnounceRunningWars();
@@ -80,8 +80,8 @@ bool AlertMonitor::BuildProducers()
 
 void AlertMonitor::Restart()
 {
-    if (NotificationManager* manager = GetManager())
-        manager->WithdrawSources();
+    if (NotificationManager* live = GetManager())
+        live->WithdrawSources();
 }
 
 SCRIPTRT_CLASS(AlertMonitor, "Game.dll", "Game", "AlertMonitor", VantoEngine::NovaBehaviour)

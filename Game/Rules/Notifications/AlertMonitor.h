@@ -55,8 +55,10 @@ public:
     NotificationThresholds* thresholds = nullptr;
 
 private:
-    NotificationManager* GetManager();
+    // The manager on the same object; null once it is gone.
+    NotificationManager* GetManager() const;
 
+    NotificationManager* manager = nullptr;
     GameSession* session = nullptr;
 };
 } // namespace Game
