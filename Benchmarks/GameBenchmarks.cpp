@@ -77,6 +77,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/Time/TimedObject.h"
@@ -116,6 +117,8 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/RankingRewardSet.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -1410,6 +1413,41 @@ void BM_GamePlainTiesRecompute(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n * (n - 1)));
 }
 BENCHMARK(BM_GamePlainTiesRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// The alert monitor's check once its producers are made (what each of its ticks in play runs), over the ties world of N
+// nations with the first nation the player's (at war with the second, in a bloc of eight): the general, war, item and
+// module producers' checks.
+void BM_GameAlertMonitorTick(benchmark::State& state)
+{
+    GameTiesBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    auto* notifications = bench.engine.AddAwakeScripted<Game::NotificationManager>("Notifications");
+    Game::Nation* player = bench.engine.registry->GetNations().front();
+    if (notifications == nullptr || notifications->GetSettings() == nullptr)
+    {
+        state.SkipWithError("the notification manager or its alert monitor made no script instance");
+        return;
+    }
+    Game::SessionlessModuleWorld world;
+    world.registry = bench.engine.registry;
+    world.player = player;
+    world.blocs = bench.blocs;
+    world.wars = bench.wars;
+    world.notifications = notifications;
+    Game::SetSessionlessModuleWorld(world);
+    player->SetIsPlayer(true);
+    if (!notifications->SetUpSources(Game::GameSession::kStatePlaying, player, bench.engine.registry))
+    {
+        state.SkipWithError("the producers were not made");
+        return;
+    }
+    Game::AlertMonitor* monitor = notifications->GetSettings();
+    for (auto _ : state)
+        monitor->CheckProducers();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GameAlertMonitorTick)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);
 
 // One clock tick of the batch (batch size 1: about one row).
 void BM_GameRelationsBatchTick(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Definitions/ScenarioProvinceList.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/WarModuleHost.h"
@@ -398,6 +399,14 @@ SCRIPTRT_CLASS(ScenarioKeyedValue, "Game.dll", "Game", "ScenarioKeyedValue", scr
     c.Serializable();
     c.AddField("key", &ScenarioKeyedValue::key);
     c.AddField("value", &ScenarioKeyedValue::value);
+}
+
+scriptrt::List<ProvinceInfo*>* ScenarioDefinition::GetOwnProvinces() const
+{
+    ScenarioProvinceList* list = const_cast<ScenarioDefinition*>(this)->GetComponent<ScenarioProvinceList>();
+    if (VantoEngine::IsAlive(list) && list->GetRecords() != nullptr && list->GetRecords()->Count() > 0)
+        return list->GetRecords();
+    return provinceDefinitions;
 }
 
 SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", VantoEngine::NovaBehaviour)

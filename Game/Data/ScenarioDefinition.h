@@ -252,6 +252,9 @@ public:
     bool BlocksCouncilProposals() const { return blocksCouncilProposals; }
     DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }
     scriptrt::List<ProvinceInfo*>* GetProvinceDefinitions() const { return provinceDefinitions; }
+    // The provinces the scenario's world reads in place of the database's: the records of a province
+    // list on its object when it holds any, else its own definitions (either may be null or empty).
+    scriptrt::List<ProvinceInfo*>* GetOwnProvinces() const;
     // The selected variant's keys when there is a valid selection, else the scenario's own.
     scriptrt::List<scriptrt::String*>* GetPlayerNationKeys() const;
     // The value of the first band whose bound is greater than the position; 0 when none is.

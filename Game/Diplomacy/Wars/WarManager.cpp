@@ -808,22 +808,31 @@ void WarManager::ForgetFronts(const War* war)
 
 void WarManager::AnnounceWars()
 {
-    NotificationManager* notifications = GetSessionNotifications();
-    if (notifications == nullptr)
-        return;
     // A copy: the screens that follow FrontOpened may end wars.
     const GameList<War*> running = wars;
     for (War* war : running)
     {
         // A war without a front (declared, its front not yet opened) is passed over, not the end of the
         // walk: stopping there left every later war unannounced after each load.
+        if (war->GetLink() != nullptr)
+            RaiseFrontOpened(war);
+    }
+}
+
+void WarManager::AnnounceRunningWars()
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    WarNotificationSource* source = notifications != nullptr ? notifications->GetWarSource() : nullptr;
+    if (source == nullptr)
+        return;
+    const GameList<War*> running = wars;
+    for (War* war : running)
+    {
         const WarFront* front = war->GetLink();
-        if (front == nullptr)
-            continue;
-        RaiseFrontOpened(war);
-        const bool reinforced = (front->GetFirstSide() != nullptr && front->GetFirstSide()->IsReinforced()) ||
-                                (front->GetSecondSide() != nullptr && front->GetSecondSide()->IsReinforced());
-        if (WarNotificationSource* source = notifications->GetWarSource(); source != nullptr && reinforced)
+        const bool reinforced =
+            front != nullptr && ((front->GetFirstSide() != nullptr && front->GetFirstSide()->IsReinforced()) ||
+                                 (front->GetSecondSide() != nullptr && front->GetSecondSide()->IsReinforced()));
+        if (reinforced)
             source->ShowWarNotification(war);
     }
 }

@@ -285,9 +285,11 @@ public:
     // moves) without the war, its attacker, that view or a map camera.
     static bool FocusAttackerCapital(const War* war);
     void RaiseFrontOpened(War* war) { FrontOpened.Raise(war); }
-    // Once, when the notification sources are set up at the start of play: FrontOpened for each war in
-    // order up to the first without a front, and the alert of each whose side was reinforced.
+    // Once, at the start of play: FrontOpened for each war with a front, in order.
     void AnnounceWars();
+    // Once the alert monitor has made its producers: the war producer's alert of each war whose side was
+    // reinforced, so that wars begun before the producers existed are watched too.
+    void AnnounceRunningWars();
     // A front the player fights on waits for its link panel; it joins the queue once, after the frame
     // in which it was made.
     void QueueLinkPanel(WarFront* front);

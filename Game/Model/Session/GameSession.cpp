@@ -57,6 +57,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
@@ -176,6 +177,7 @@ std::vector<TimeGroupJoiner> SessionTimeGroupJoiners(GameSession& session)
     join(&session, WorldRegistry::kTimeGroup);
     join(&session, MapModeController::kTimeGroup);
     join(session.notificationPrefab, 0);
+    join(session.notificationPrefab, AlertMonitor::kTimeGroupId);
     if (VantoEngine::IsAlive(session.relationsPrefab))
     {
         join(session.relationsPrefab, NationRelations::kTimeGroup);
@@ -902,10 +904,11 @@ void GameSession::StartPlay(bool loaded)
         m_WorldMeter->Start();
         m_WorldMeter->ApplyCurrentStage(loaded);
     }
-    // The notification sources, then the wars that run already are announced to them.
-    if (VantoEngine::IsAlive(m_Notifications) &&
-        m_Notifications->SetUpSources(m_GameState, m_PlayerNation, m_WorldRegistry) &&
-        VantoEngine::IsAlive(m_WarManager))
+    // The alert monitor makes this game's producers on its next tick; the wars that run already are
+    // announced to the screens.
+    if (VantoEngine::IsAlive(m_Notifications) && VantoEngine::IsAlive(m_Notifications->GetSettings()))
+        m_Notifications->GetSettings()->Restart();
+    if (VantoEngine::IsAlive(m_WarManager))
         m_WarManager->AnnounceWars();
     // 19.
     if (camera != nullptr && capital != nullptr)
@@ -1130,7 +1133,7 @@ WorldSources GameSession::WorldSourcesOf(const ScenarioDefinition* scenario, Def
     sources.database = database;
     if (scenario != nullptr)
     {
-        scriptrt::List<ProvinceInfo*>* own = scenario->GetProvinceDefinitions();
+        scriptrt::List<ProvinceInfo*>* own = scenario->GetOwnProvinces();
         sources.scenarioProvinces = own != nullptr && own->Count() > 0 ? own : nullptr;
     }
     sources.text = &GameSession::LookUpText;

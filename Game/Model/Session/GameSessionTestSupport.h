@@ -111,6 +111,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
@@ -207,8 +208,8 @@ protected:
         // The start refuses a clock without a group its members join: the test's groups come first, then
         // every other group the session's members may join.
         std::vector<int32_t> ids = m_ClockGroupIds;
-        for (int32_t id :
-             {0, Game::NationRelations::kTimeGroup, Game::Nation::TimeGroupId, Game::MapModeController::kTimeGroup})
+        for (int32_t id : {0, Game::AlertMonitor::kTimeGroupId, Game::NationRelations::kTimeGroup,
+                           Game::Nation::TimeGroupId, Game::MapModeController::kTimeGroup})
             if (std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
         for (int32_t id : ids)

@@ -138,9 +138,10 @@ TEST_F(RebellionSessionTest, TheRebelFrontTouchesHandsTheOwnerItsTermsAndCommits
     EXPECT_EQ(army, rebelSide->GetForces()->FindEntry(infantry)->count) << "the army they rose with";
 }
 
-// The start of play sets up the war source for the session's player, then announces the running
-// wars: FrontOpened for each with a front, and the alert of one whose side was reinforced.
-TEST_F(RebellionSessionTest, TheStartOfPlaySetsUpTheWarSourceAndAnnouncesTheRunningWars)
+// The start of play announces the running wars (FrontOpened for each with a front); the alert monitor's
+// next tick sets up the war source for the session's player and hands it the alert of the war whose
+// side was reinforced.
+TEST_F(RebellionSessionTest, TheStartOfPlayAnnouncesTheRunningWarsAndTheMonitorSetsUpTheWarSource)
 {
     Prepare();
     PlayDays(1);
@@ -153,6 +154,8 @@ TEST_F(RebellionSessionTest, TheStartOfPlaySetsUpTheWarSourceAndAnnouncesTheRunn
     session->GetWarManager()->FrontOpened.Add(nullptr, [](scriptrt::ManagedObject*, Game::War*) { ++opened; });
     LogCapture quiet;
     session->StartPlay(true);
+    EXPECT_EQ(nullptr, session->GetNotifications()->GetWarSource()) << "made by the monitor's tick";
+    session->GetNotifications()->GetSettings()->OnTick();
     Game::WarNotificationSource* source = session->GetNotifications()->GetWarSource();
     ASSERT_NE(nullptr, source);
     EXPECT_EQ(session->GetPlayerNation(), source->GetPlayer());

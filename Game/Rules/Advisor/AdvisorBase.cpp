@@ -2,19 +2,11 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
-#include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
-bool AdvisorBase::IsTypeEnabled(int32_t typeId) const
-{
-    NotificationSettingsTable* settings =
-        VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
-    return !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
-}
-
 void AdvisorBase::ApplyCondition(int32_t category, int32_t typeId, bool result)
 {
     Notification* const* present = active.Find(typeId);

@@ -26,9 +26,6 @@ public:
     // Every active alert is dismissed (a new game replaces the advisor).
     void Withdraw() override;
 
-protected:
-    bool IsTypeEnabled(int32_t typeId) const;
-
 private:
     void ApplyCondition(int32_t category, int32_t typeId, bool result);
 

@@ -13,6 +13,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
 #include "Game/Rules/Notifications/ItemAlertProducer.h"
 #include "Game/Rules/Notifications/ItemOperationNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -119,7 +120,7 @@ TEST_F(ItemAlertProducerTest, ANewGameWithdrawsTheAlertsOfTheGameBefore)
     registry->AddNation(player, nullptr);
     ASSERT_TRUE(manager->SetUpSources(Game::GameSession::kStatePlaying, player, registry));
     Order(player, ItemOrderState::Preparing);
-    manager->OnTick();
+    manager->GetSettings()->CheckProducers();
     ASSERT_EQ(1, manager->GetItemProducer()->GetAnnouncedCount());
     Game::Notification* first = manager->GetList(Game::kNotificationAlert).front();
     ASSERT_TRUE(manager->SetUpSources(Game::GameSession::kStatePlaying, player, registry));

@@ -11,7 +11,9 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
 #include "Game/Rules/Notifications/ItemAlertProducer.h"
+#include "Game/Rules/Notifications/ModuleAlertProducer.h"
 #include "Game/Rules/Notifications/NotificationIconSet.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/PairRecordWatcher.h"
@@ -56,8 +58,9 @@ void NotificationManager::Awake()
 {
     if (templates == nullptr)
         templates = scriptrt::List<NotificationTemplate*>::New();
-    if (thresholds == nullptr)
-        thresholds = NotificationThresholds::New();
+    monitor = GetComponent<AlertMonitor>();
+    if (!VantoEngine::IsAlive(monitor))
+        monitor = get_gameObject()->AddComponent<AlertMonitor>();
     // A template starts with empty texts; scene data that leaves one out gives it none.
     static scriptrt::String* const empty = scriptrt::StringNew("");
     for (int32_t i = 0; i < templates->Count(); ++i)
@@ -97,45 +100,42 @@ void NotificationManager::OnTick()
     for (Notification* notification : m_Timed)
         notification->SetTimeLeft(notification->GetTimeLeft() - 1);
     busy = false;
-    if (warSource != nullptr)
-    {
-        warSource->Refresh();
-        warSource->RefreshWarmongerNotifications();
-    }
     if (pairWatcher != nullptr)
         pairWatcher->Check();
-    if (advisor != nullptr)
-        advisor->Update();
-    if (itemProducer != nullptr)
-        itemProducer->Scan();
 }
 
-void NotificationManager::OnDestroy()
+NotificationThresholds* NotificationManager::GetThresholds() const
 {
-    if (warSource != nullptr)
-        warSource->Unsubscribe();
+    return VantoEngine::IsAlive(monitor) ? monitor->GetThresholds() : nullptr;
 }
 
 bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry)
 {
     if (gameState != GameSession::kStatePlaying || !Nation::IsAlive(player))
         return false;
-    if (thresholds == nullptr)
-        thresholds = NotificationThresholds::New();
     // The alerts of the game played before would stand beside the new source's own.
-    if (warSource != nullptr)
-        warSource->Withdraw();
-    if (pairWatcher != nullptr)
-        pairWatcher->Withdraw();
-    if (advisor != nullptr)
-        advisor->Withdraw();
-    if (itemProducer != nullptr)
-        itemProducer->Withdraw();
+    WithdrawSources();
+    advisor = PlayerAdvisor::New(this, player, registry);
     warSource = WarNotificationSource::New(this, player, registry);
     pairWatcher = PairRecordWatcher::New(this, player, registry);
-    advisor = PlayerAdvisor::New(this, player, registry);
     itemProducer = ItemAlertProducer::New(this, player, registry);
+    moduleProducer = ModuleAlertProducer::New(this, player, registry);
+    producers = {advisor, warSource, itemProducer, moduleProducer};
     return true;
+}
+
+void NotificationManager::WithdrawSources()
+{
+    for (NotificationSource* source : producers)
+        source->Withdraw();
+    if (pairWatcher != nullptr)
+        pairWatcher->Withdraw();
+    producers.clear();
+    warSource = nullptr;
+    pairWatcher = nullptr;
+    advisor = nullptr;
+    itemProducer = nullptr;
+    moduleProducer = nullptr;
 }
 
 void NotificationManager::Post(Notification* notification)
@@ -350,12 +350,10 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
     c.AddField("notificationRemoved", &NotificationManager::notificationRemoved,
                scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("templates", &NotificationManager::templates);
-    c.AddField("thresholds", &NotificationManager::thresholds);
     c.AddField("iconSet", &NotificationManager::iconSet);
     c.AddMethod<&NotificationManager::Awake>("Awake");
     c.AddMethod<&NotificationManager::Start>("Start");
     c.AddMethod<&NotificationManager::Update>("Update");
-    c.AddMethod<&NotificationManager::OnDestroy>("OnDestroy");
     c.AddMethod<&NotificationManager::Post>("Post");
     c.AddMethod<&NotificationManager::PostFromTemplate>("PostFromTemplate");
     c.AddMethod<&NotificationManager::DismissTemplate>("DismissTemplate");

@@ -19,11 +19,14 @@
 namespace Game
 {
 class ActiveTemplateIds;
+class AlertMonitor;
 class BinaryReader;
 class BinaryWriter;
 class ItemAlertProducer;
+class ModuleAlertProducer;
 class Nation;
 class NotificationIconSet;
+class NotificationSource;
 class NotificationThresholds;
 class PairRecordWatcher;
 class PlayerAdvisor;
@@ -43,16 +46,16 @@ public:
     void SetTimeGroupJoin(Hook join) { m_JoinTimeGroup = join; }
     void SetReportSound(Hook play) { m_PlayReportSound = play; }
 
-    // The template list starts empty (scene data fills it).
+    // The template list starts empty (scene data fills it); the object gets its alert monitor when the
+    // scene gave it none.
     void Awake();
     // At start-up, after the text table loaded: the templates' titles and texts.
     void Start();
     // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1: each record
     // re-tests itself (Notification::Update), then goes when it has expired or was dismissed.
     void Update();
-    // The war source stops listening to the secession chains.
-    void OnDestroy();
-    // Time group 0: every timed record loses one day, then the sources refresh their alerts.
+    // Time group 0: every timed record loses one day, then the agreement watcher refreshes its alerts
+    // (the alert producers are checked by the alert monitor).
     void OnTick();
     void Tick() override { OnTick(); }
 
@@ -80,16 +83,25 @@ public:
     // Announces every alert again, head first, for screens that subscribed after they were filed.
     void ReannounceAlerts();
 
-    // The start of play: in the playing state (3) with a player's nation, the notification sources
-    // are made (those of an earlier game withdrawn with their alerts) and bound to the player and the world; false,
-    // with nothing made, otherwise.
+    // The alert monitor's making of the producers: in the playing state (3) with a player's nation, the
+    // notification sources are made (those of an earlier game withdrawn with their alerts) and bound to
+    // the player and the world; false, with nothing made, otherwise.
     bool SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry);
+    // Every source's alerts are withdrawn and the sources forgotten (a new game begins).
+    void WithdrawSources();
+    // The alert producers the monitor checks, in its order (general, war, item, module); empty before
+    // the sources are set up.
+    const GameList<NotificationSource*>& GetProducers() const { return producers; }
+    // The alert monitor on the manager's object: the thresholds the producers compare with.
+    AlertMonitor* GetSettings() const { return monitor; }
     // Null before the sources are set up.
     WarNotificationSource* GetWarSource() const { return warSource; }
     PairRecordWatcher* GetPairRecordWatcher() const { return pairWatcher; }
     PlayerAdvisor* GetAdvisor() const { return advisor; }
     ItemAlertProducer* GetItemProducer() const { return itemProducer; }
-    NotificationThresholds* GetThresholds() const { return thresholds; }
+    ModuleAlertProducer* GetModuleProducer() const { return moduleProducer; }
+    // The monitor's thresholds (null without a monitor).
+    NotificationThresholds* GetThresholds() const;
 
     void LocalizeTemplates();
     // Posts an alert from the first template with the id; nothing when none matches.
@@ -115,7 +127,6 @@ public:
     bool busy = false;
     bool registered = false;
     scriptrt::List<NotificationTemplate*>* templates = nullptr;
-    NotificationThresholds* thresholds = nullptr;
     // The screens' icon of each type id (scene data).
     NotificationIconSet* iconSet = nullptr;
 
@@ -135,6 +146,9 @@ private:
     PairRecordWatcher* pairWatcher = nullptr;
     PlayerAdvisor* advisor = nullptr;
     ItemAlertProducer* itemProducer = nullptr;
+    ModuleAlertProducer* moduleProducer = nullptr;
+    GameList<NotificationSource*> producers;
+    AlertMonitor* monitor = nullptr;
     Hook m_JoinTimeGroup = nullptr;
     Hook m_PlayReportSound = nullptr;
 };

@@ -16,14 +16,18 @@ void NotificationSource::Bind(NotificationManager* notifications, Nation* player
     registry = world;
 }
 
-void NotificationSource::SyncKind(int32_t category, int32_t typeId, bool holds)
+bool NotificationSource::IsTypeEnabled(int32_t typeId) const
 {
     NotificationSettingsTable* settings =
         VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
-    const bool enabled = !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
+    return !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
+}
+
+void NotificationSource::ApplyKind(int32_t category, int32_t typeId, bool holds)
+{
     Notification* const* present = kindNotifications.Find(typeId);
     Notification* existing = present != nullptr ? *present : nullptr;
-    if (holds && enabled)
+    if (holds)
     {
         if (existing != nullptr && !existing->IsExpired())
             return;

@@ -25,9 +25,12 @@ public:
     // the world whose nations the sources walk.
     void Bind(NotificationManager* manager, Nation* player, WorldRegistry* registry);
     // The source's alert of the category and type id is posted while the type is enabled in the
-    // manager's settings and `holds`; it is withdrawn (done) once either is no longer so. An alert the
-    // manager has swept away is posted anew.
-    void SyncKind(int32_t category, int32_t typeId, bool holds);
+    // manager's settings and `holds` (which is not asked while the type is off); it is withdrawn (done)
+    // once either is no longer so. An alert the manager has swept away is posted anew.
+    template <class Condition> void SyncKind(int32_t category, int32_t typeId, Condition&& holds)
+    {
+        ApplyKind(category, typeId, IsTypeEnabled(typeId) && holds());
+    }
     // The source's own alert of the type id; null when it has none.
     Notification* FindKindNotification(int32_t typeId) const;
     // The notification manager's periodic refresh.
@@ -42,12 +45,17 @@ public:
     WorldRegistry* GetRegistry() const { return registry; }
 
 protected:
+    // False when the scenario restricts notifications and the manager's settings switch the type off.
+    bool IsTypeEnabled(int32_t typeId) const;
+
     NotificationManager* manager = nullptr;
     NotificationThresholds* thresholds = nullptr;
     Nation* player = nullptr;
     WorldRegistry* registry = nullptr;
 
 private:
+    void ApplyKind(int32_t category, int32_t typeId, bool holds);
+
     OrderedMap<int32_t, Notification*> kindNotifications;
 };
 } // namespace Game

@@ -209,8 +209,8 @@ bool WarNotificationSource::IsAnyChainActive() const
 
 void WarNotificationSource::RefreshWarmongerNotifications()
 {
-    SyncKind(kWarmongerAlertTypeId, IsPlayerWarmongerAboveThreshold());
-    SyncKind(kChainAlertTypeId, IsAnyChainActive());
+    SyncKind(kWarmongerAlertTypeId, [this] { return IsPlayerWarmongerAboveThreshold(); });
+    SyncKind(kChainAlertTypeId, [this] { return IsAnyChainActive(); });
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();
     for (Nation* nation : nations)

@@ -37,7 +37,12 @@ public:
     static WarNotificationSource* New(NotificationManager* manager, Nation* player, WorldRegistry* registry,
                                       const GameList<SecessionChain*>* chains = nullptr);
 
-    void Refresh() override { RefreshWarNotifications(); }
+    // The monitor's check: the wars' alerts, then the warmonger and chain alerts.
+    void Refresh() override
+    {
+        RefreshWarNotifications();
+        RefreshWarmongerNotifications();
+    }
     void Withdraw() override;
     // Each war of the player's nation, in its list's order: a rebellion war only while its front
     // fights; an alert that expired or lost its war is dropped, and a war without one gets a new one.
@@ -50,7 +55,10 @@ public:
     WarNotification* FindWarNotification(const War* war) const;
     WarNotification* CreateWarNotification(War* war);
     NationThresholdNotification* FindWarmongerNotification(const Nation* nation) const;
-    void SyncKind(int32_t typeId, bool holds) { NotificationSource::SyncKind(kOwnAlertCategory, typeId, holds); }
+    template <class Condition> void SyncKind(int32_t typeId, Condition&& holds)
+    {
+        NotificationSource::SyncKind(kOwnAlertCategory, typeId, holds);
+    }
 
     // The player's warmonger points are at least the player's threshold.
     bool IsPlayerWarmongerAboveThreshold() const;

@@ -24,6 +24,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
@@ -199,7 +200,7 @@ TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
     notifications->GetThresholds()->warmongerThreshold = 1;
     notifications->GetThresholds()->playerWarmongerThreshold = 0;
     SetWarmonger(N(2), 1);
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     const size_t made = notifications->GetList(Game::kNotificationAlert).size();
     // Beside them the player's advisor keeps its own alerts, which a new set-up replaces as well.
     size_t advisorAlerts = 0;
@@ -210,7 +211,7 @@ TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
     ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
     notifications->Update();
     EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty());
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_EQ(notifications->GetList(Game::kNotificationAlert).size(), made);
     EXPECT_EQ(WarAlerts().size(), 1u);
 }
@@ -451,8 +452,8 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersWarmongerPoints)
     EXPECT_EQ(source->FindKindNotification(id), nullptr);
 }
 
-// A scenario that restricts the type id withdraws the standing alert and posts none; lifting the
-// restriction posts it again.
+// A scenario that restricts the type id withdraws the standing alert and posts none, without asking
+// the condition; lifting the restriction posts it again.
 TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
 {
     MakeAlertWorld(3);
@@ -473,28 +474,37 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
     EXPECT_EQ(AlertsOfType(id), 0);
     source->RefreshWarmongerNotifications();
     EXPECT_EQ(AlertsOfType(id), 0);
+    int32_t asked = 0;
+    source->SyncKind(id,
+                     [&asked]
+                     {
+                         ++asked;
+                         return true;
+                     });
+    EXPECT_EQ(asked, 0) << "a type switched off asks no condition";
+    EXPECT_EQ(AlertsOfType(id), 0);
     settings->SetScenarioRestrictsNotifications(false);
     source->RefreshWarmongerNotifications();
     EXPECT_EQ(AlertsOfType(id), 1);
 }
 
-// The manager's daily tick refreshes both: the player's war and a warmonger get their alerts.
-TEST_F(WarNotificationSourceTest, TheDailyTickRefreshesTheSource)
+// The alert monitor's check refreshes both: the player's war and a warmonger get their alerts.
+TEST_F(WarNotificationSourceTest, TheMonitorsCheckRefreshesTheSource)
 {
     MakeAlertWorld(3);
     War* war = wars->StartWar(N(0), N(1), false, true);
     war->CreateLink(0);
     notifications->GetThresholds()->warmongerThreshold = 1;
     SetWarmonger(N(2), 1);
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_NE(source->FindWarNotification(war), nullptr);
     EXPECT_NE(source->FindWarmongerNotification(N(2)), nullptr);
 }
 
 // ---- Announcing the wars at the start of play ----
 
-// FrontOpened for each war with a front, in order, past one without a front; the alert only of those
-// with a reinforced side (first or second).
+// FrontOpened for each war with a front, in order, past one without a front; the war producer gets the
+// alert only of those with a reinforced side (first or second).
 TEST_F(WarNotificationSourceTest, AnnounceWarsPassesOverAWarWithoutAFrontAndShowsOnlyReinforcedOnes)
 {
     MakeAlertWorld(8);
@@ -514,6 +524,8 @@ TEST_F(WarNotificationSourceTest, AnnounceWarsPassesOverAWarWithoutAFrontAndShow
     wars->FrontOpened.Add(nullptr, [](scriptrt::ManagedObject*, War* war) { opened.push_back(war); });
     wars->AnnounceWars();
     EXPECT_EQ(opened, (std::vector<War*>{plain, secondReinforced, firstReinforced, after}));
+    EXPECT_TRUE(WarAlerts().empty()) << "the screens' announcement posts no alert";
+    wars->AnnounceRunningWars();
     EXPECT_EQ(source->FindWarNotification(plain), nullptr);
     EXPECT_NE(source->FindWarNotification(secondReinforced), nullptr);
     EXPECT_NE(source->FindWarNotification(firstReinforced), nullptr);
@@ -521,14 +533,13 @@ TEST_F(WarNotificationSourceTest, AnnounceWarsPassesOverAWarWithoutAFrontAndShow
     EXPECT_NE(source->FindWarNotification(after), nullptr) << "past the war without a front";
     EXPECT_EQ(WarAlerts().size(), 3u);
 
-    opened.clear();
     Game::SetSessionlessModuleWorld({nullptr, nullptr, registry, N(0), nullptr, relations, blocs, wars});
-    wars->AnnounceWars();
-    EXPECT_TRUE(opened.empty()) << "no notification manager: nothing is announced";
+    wars->AnnounceRunningWars();
+    EXPECT_EQ(WarAlerts().size(), 3u) << "no notification manager: nothing is announced";
 }
 
 // Screens that end every war as its front opens: the announcement walks the wars it started with
-// and each is announced once.
+// and each is announced once; the war producer is then handed no ended war.
 TEST_F(WarNotificationSourceTest, AnnouncingWarsThatTheScreensEndMeanwhile)
 {
     MakeAlertWorld(6);
@@ -547,7 +558,8 @@ TEST_F(WarNotificationSourceTest, AnnouncingWarsThatTheScreensEndMeanwhile)
     wars->AnnounceWars();
     EXPECT_EQ(opened, 2);
     EXPECT_TRUE(wars->GetWars().empty());
-    EXPECT_EQ(WarAlerts().size(), 2u);
+    wars->AnnounceRunningWars();
+    EXPECT_TRUE(WarAlerts().empty());
 }
 
 // ---- A side's special action switched on ----
@@ -636,14 +648,14 @@ TEST_F(WarNotificationSourceTest, TheAlertsOfEndedWarsDoNotPileUpInTheSource)
         mine->CreateLink(0);
         War* theirs = wars->StartWar(N(2), N(3), false, true);
         theirs->CreateLink(0)->GetFirstSide()->SetActionEnabled(true);
-        notifications->OnTick();
+        notifications->GetSettings()->CheckProducers();
         ASSERT_NE(source->FindWarNotification(mine), nullptr);
         ASSERT_NE(source->FindWarNotification(theirs), nullptr);
         for (War* war : {mine, theirs})
             war->GetLink()->Close();
         ASSERT_TRUE(wars->GetWars().empty());
         notifications->Update();
-        notifications->OnTick();
+        notifications->GetSettings()->CheckProducers();
         EXPECT_TRUE(WarAlerts().empty()) << round;
         EXPECT_TRUE(source->GetWarNotifications().empty()) << round;
     }
@@ -658,13 +670,13 @@ TEST_F(WarNotificationSourceTest, ARemovedWarmongersAlertEndsAndLeavesTheSource)
     Nation* staying = N(3);
     SetWarmonger(removed, 3);
     SetWarmonger(staying, 3);
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     Game::NationThresholdNotification* alert = source->FindWarmongerNotification(removed);
     ASSERT_NE(alert, nullptr);
     registry->RemoveNation(removed);
     notifications->Update();
     EXPECT_TRUE(alert->IsExpired());
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_EQ(source->GetWarmongerNotifications(),
               Game::GameList<Game::NationThresholdNotification*>{source->FindWarmongerNotification(staying)});
     EXPECT_NE(source->FindWarmongerNotification(staying), nullptr) << "the others stay";
@@ -677,8 +689,8 @@ TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
     MakeAlertWorld(3);
     EngineString error;
     ASSERT_TRUE(DeserializeJSONIntoObject(
-        R"({"thresholds":{"moduleThreshold":4,"playerWarmongerThreshold":6,"warmongerThreshold":2}})", notifications,
-        error, 0))
+        R"({"thresholds":{"moduleThreshold":4,"playerWarmongerThreshold":6,"warmongerThreshold":2}})",
+        notifications->GetSettings(), error, 0))
         << error.c_str();
     const Game::NotificationThresholds* limits = notifications->GetThresholds();
     ASSERT_NE(limits, nullptr);
@@ -688,7 +700,7 @@ TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
     ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
     source = notifications->GetWarSource();
     SetWarmonger(N(1), 2);
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_NE(source->FindWarmongerNotification(N(1)), nullptr);
 }
 
@@ -700,13 +712,13 @@ TEST_F(WarNotificationSourceTest, AnEnemyRemovedWhileItsWarsAlertIsUpEndsTheAler
     Nation* enemy = N(1);
     War* war = wars->StartWar(N(0), enemy, false, true);
     Fight(war->CreateLink(0));
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     ASSERT_NE(source->FindWarNotification(war), nullptr);
     registry->RemoveNation(enemy);
     NextDay();
     ASSERT_TRUE(wars->GetWars().empty());
     notifications->Update();
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     notifications->Update();
     EXPECT_TRUE(WarAlerts().empty());
     EXPECT_TRUE(source->GetWarNotifications().empty());
@@ -934,7 +946,7 @@ TEST_F(WarNotificationSourceTest, ARunningTreatyOfThePlayerIsAnnouncedOnce)
     const Game::Notification* pact = *watcher->GetShown().Find(wars->GetAgreements()->Find(N(0), N(1), 1));
     const std::string title = gametestsupport::Utf8(pact->GetTitle());
     EXPECT_EQ(Game::Keys::kPactNotificationKey, title) << "no table: the key; its slots are filled when it has them";
-    notifications->OnTick();
+    notifications->GetSettings()->CheckProducers();
     EXPECT_EQ(1, AlertsOfType(Game::PairRecordNotification::kPactTypeId)) << "the daily tick checks too";
 }
 

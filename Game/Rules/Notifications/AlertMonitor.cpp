@@ -1,0 +1,94 @@
+#include "Game/Rules/Notifications/AlertMonitor.h"
+
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSource.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+void AlertMonitor::Awake()
+{
+    manager = GetComponent<NotificationManager>();
+    if (thresholds == nullptr)
+        thresholds = NotificationThresholds::New();
+}
+
+void AlertMonitor::Start()
+{
+    session = GameSession::GetCurrent();
+    if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+        session->GetClock()->AddToTimeGroup(this, kTimeGroupId);
+}
+
+void AlertMonitor::OnDestroy()
+{
+    // The manager goes with the same object: its managed fields still hold the war source.
+    if (manager != nullptr && manager->GetWarSource() != nullptr)
+        manager->GetWarSource()->Unsubscribe();
+}
+
+NotificationManager* AlertMonitor::GetManager() const
+{
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+}
+
+bool AlertMonitor::HasProducers() const
+{
+    const NotificationManager* live = GetManager();
+    return live != nullptr && !live->GetProducers().empty();
+}
+
+void AlertMonitor::OnTick()
+{
+    NotificationManager* live = GetManager();
+    // Out of play (loading, or back at the menu) nothing is made or checked: the producers of the game
+    // left would read a world being replaced.
+    if (live == nullptr || session == nullptr || session->GetGameState() != GameSession::kStatePlaying)
+        return;
+    if (live->GetProducers().empty())
+        BuildProducers();
+    else
+        CheckProducers();
+}
+
+void AlertMonitor::CheckProducers()
+{
+    const NotificationManager* live = GetManager();
+    if (live == nullptr)
+        return;
+    // A copy: a check reaches screens that may start another game.
+    const GameList<NotificationSource*> producers = live->GetProducers();
+    for (NotificationSource* producer : producers)
+        producer->Refresh();
+}
+
+bool AlertMonitor::BuildProducers()
+{
+    NotificationManager* live = GetManager();
+    if (live == nullptr || session == nullptr ||
+        !live->SetUpSources(session->GetGameState(), session->GetPlayerNation(), session->GetWorldRegistry()))
+        return false;
+    if (VantoEngine::IsAlive(session->GetWarManager()))
+        session->GetWarManager()->AnnounceRunningWars();
+    return true;
+}
+
+void AlertMonitor::Restart()
+{
+    if (NotificationManager* live = GetManager())
+        live->WithdrawSources();
+}
+
+SCRIPTRT_CLASS(AlertMonitor, "Game.dll", "Game", "AlertMonitor", VantoEngine::NovaBehaviour)
+{
+    c.AddField("thresholds", &AlertMonitor::thresholds);
+    c.AddMethod<&AlertMonitor::Awake>("Awake");
+    c.AddMethod<&AlertMonitor::Start>("Start");
+    c.AddMethod<&AlertMonitor::OnDestroy>("OnDestroy");
+}
+} // namespace Game

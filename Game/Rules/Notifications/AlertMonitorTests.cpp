@@ -1,0 +1,200 @@
+// The alert monitor in a played session: its ticks before play make nothing, the first tick in play
+// makes the four producers and checks none, the next checks them in their order; without a player no
+// producer is made; a new game's start of play withdraws the producers with their alerts at once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Advisor/PlayerAdvisor.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Notifications/AlertMonitor.h"
+#include "Game/Rules/Notifications/ItemAlertProducer.h"
+#include "Game/Rules/Notifications/ItemOperationNotification.h"
+#include "Game/Rules/Notifications/ModuleAlertProducer.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarNotification.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
+
+namespace alertmonitortests
+{
+using Game::AlertMonitor;
+using Game::GameSession;
+using Game::Notification;
+
+// The notifications added, in order.
+std::vector<Notification*>* s_Added = nullptr;
+
+void AlertMonitorAddedRecorder(Notification* notification)
+{
+    s_Added->push_back(notification);
+}
+
+class AlertMonitorTest : public gamesessiontests::SaveGameSessionTest
+{
+protected:
+    void TearDown() override
+    {
+        s_Added = nullptr;
+        gamesessiontests::SaveGameSessionTest::TearDown();
+    }
+
+    // A new game in play (with a war manager) whose monitor has made no producers yet.
+    void StartGame()
+    {
+        m_WithRebellions = true;
+        session = PlayNewGame(0);
+        {
+            LogCapture quiet;
+            session->StartPlay(false);
+        }
+        notifications = session->GetNotifications();
+        monitor = notifications->GetSettings();
+        ASSERT_NE(nullptr, monitor);
+        ASSERT_FALSE(monitor->HasProducers()) << "the start of play leaves the making to the monitor";
+        player = session->GetPlayerNation();
+        ASSERT_NE(nullptr, player);
+    }
+
+    void RecordAdded()
+    {
+        s_Added = &added;
+        notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+            scriptrt::DelegateFromFunction<&AlertMonitorAddedRecorder>(Game::NotificationHandler::StaticClass())));
+    }
+
+    // The player preparing an item order, and at war on an opened front: both have an alert to post.
+    void GiveThePlayerAnOrderAndAWar()
+    {
+        Game::ItemOrder* order = Game::ItemOrder::New();
+        order->nation = player;
+        order->state = Game::ItemOrderState::Preparing;
+        order->entryKind = 3;
+        Game::NationItemModule::Of(player->GetItemModule())->orders.push_back(order);
+        Game::Nation* enemy = nullptr;
+        for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+            if (nation != player && enemy == nullptr &&
+                (nation->GetBloc() == nullptr || nation->GetBloc() != player->GetBloc()))
+                enemy = nation;
+        ASSERT_NE(nullptr, enemy);
+        war = session->GetWarManager()->StartWar(player, enemy, false, true);
+        ASSERT_NE(nullptr, war);
+        war->CreateLink(0);
+    }
+
+    ptrdiff_t IndexOf(bool (*is)(const Notification*)) const
+    {
+        const auto found = std::find_if(added.begin(), added.end(), is);
+        return found == added.end() ? -1 : found - added.begin();
+    }
+
+    GameSession* session = nullptr;
+    Game::NotificationManager* notifications = nullptr;
+    AlertMonitor* monitor = nullptr;
+    Game::Nation* player = nullptr;
+    Game::War* war = nullptr;
+    std::vector<Notification*> added;
+};
+
+TEST_F(AlertMonitorTest, TheFirstTickInPlayMakesTheFourProducersAndTheNextChecksThemInOrder)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    RecordAdded();
+    for (int32_t state : {GameSession::kStateMenu, GameSession::kStatePreparing, GameSession::kStateLoading})
+    {
+        session->SetGameState(state);
+        monitor->OnTick();
+        EXPECT_FALSE(monitor->HasProducers()) << "state " << state;
+    }
+    session->SetGameState(GameSession::kStatePlaying);
+    monitor->OnTick();
+    ASSERT_TRUE(monitor->HasProducers());
+    const Game::GameList<Game::NotificationSource*>& producers = notifications->GetProducers();
+    ASSERT_EQ(4u, producers.size());
+    EXPECT_EQ(notifications->GetAdvisor(), producers[0]);
+    EXPECT_EQ(notifications->GetWarSource(), producers[1]);
+    EXPECT_EQ(notifications->GetItemProducer(), producers[2]);
+    EXPECT_EQ(notifications->GetModuleProducer(), producers[3]);
+    EXPECT_EQ(player, notifications->GetWarSource()->GetPlayer());
+    EXPECT_TRUE(added.empty()) << "the tick that makes the producers checks none";
+    session->SetGameState(GameSession::kStateLoading);
+    monitor->OnTick();
+    EXPECT_TRUE(added.empty()) << "a tick out of play checks none";
+    session->SetGameState(GameSession::kStatePlaying);
+
+    monitor->OnTick();
+    const ptrdiff_t warAlert =
+        IndexOf([](const Notification* n) { return dynamic_cast<const Game::WarNotification*>(n) != nullptr; });
+    const ptrdiff_t itemAlert = IndexOf([](const Notification* n)
+                                        { return dynamic_cast<const Game::ItemOperationNotification*>(n) != nullptr; });
+    ASSERT_GE(warAlert, 0);
+    ASSERT_GE(itemAlert, 0);
+    EXPECT_LT(warAlert, itemAlert) << "the war producer is checked before the item producer";
+    EXPECT_GT(warAlert, 0) << "the general producer's alerts come first";
+    EXPECT_EQ(notifications->GetWarSource()->FindWarNotification(war), added[static_cast<size_t>(warAlert)]);
+
+    const size_t posted = added.size();
+    monitor->OnTick();
+    EXPECT_EQ(posted, added.size()) << "alerts whose conditions still hold are not posted again";
+}
+
+TEST_F(AlertMonitorTest, ASessionWithoutAPlayerNeverGetsProducers)
+{
+    StartGame();
+    session->SetPlayerNation(nullptr);
+    for (int32_t tick = 0; tick < 3; ++tick)
+        monitor->OnTick();
+    EXPECT_FALSE(monitor->HasProducers());
+    EXPECT_EQ(nullptr, notifications->GetWarSource());
+}
+
+// The monitor ticks with the clock's group 1: a played day makes the producers and checks them.
+TEST_F(AlertMonitorTest, PlayedDaysReachTheMonitorThroughItsTimeGroup)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    Game::TimeGroup* group = session->GetClock()->FindGroup(AlertMonitor::kTimeGroupId);
+    ASSERT_NE(nullptr, group);
+    EXPECT_TRUE(group->Contains(monitor));
+    for (int32_t day = 0; day < 2; ++day)
+        m_Driver->AdvanceDay();
+    ASSERT_TRUE(monitor->HasProducers());
+    EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(war));
+    EXPECT_EQ(1, notifications->GetItemProducer()->GetAnnouncedCount());
+}
+
+// A second new game: the first game's alerts are withdrawn at its start of play, before the monitor
+// makes the new producers, and the new ones post their own.
+TEST_F(AlertMonitorTest, ANewGamesStartOfPlayWithdrawsTheFirstGamesAlerts)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    monitor->OnTick();
+    monitor->OnTick();
+    Game::WarNotificationSource* first = notifications->GetWarSource();
+    std::vector<Notification*> firstAlerts(notifications->GetList(Game::kNotificationAlert).begin(),
+                                           notifications->GetList(Game::kNotificationAlert).end());
+    ASSERT_FALSE(firstAlerts.empty());
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_FALSE(monitor->HasProducers());
+    for (Notification* alert : firstAlerts)
+        EXPECT_TRUE(alert->IsDismissed() || alert->IsDone());
+    notifications->Update();
+    EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty());
+    monitor->OnTick();
+    monitor->OnTick();
+    ASSERT_NE(nullptr, notifications->GetWarSource());
+    EXPECT_NE(first, notifications->GetWarSource());
+    EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(war));
+}
+} // namespace alertmonitortests
