@@ -308,9 +308,11 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
     ASSERT_EQ("", played.error);
     EXPECT_GE(played.councilTerms, 10) << "a term every half year";
     EXPECT_GE(played.councilMembers.size(), 4u) << "the four seats";
-    EXPECT_EQ((std::vector<std::string>{"goal.treasury", "goal.economy"}), played.completedGoals)
-        << "the player's goals, the legendary fortune out of reach";
-    EXPECT_EQ(2u, played.separatismRecords) << "the player's two provinces of other cultures";
+    // Nobody plays the player's nation: it commits no units to the secession war, whose rebels win its
+    // operations and take the two provinces of other cultures, and the economy goal with them.
+    EXPECT_EQ((std::vector<std::string>{"goal.treasury"}), played.completedGoals)
+        << "the player's treasury goal, the economy and the legendary fortune out of reach";
+    EXPECT_EQ(0u, played.separatismRecords) << "the provinces of other cultures seceded";
     EXPECT_EQ(2u, played.blocs);
 }
 
