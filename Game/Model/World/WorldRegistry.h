@@ -193,6 +193,9 @@ public:
     // Every nation's budget recalculated: the last step of a restored budget, run once the whole saved
     // game is back.
     void RecalculateRestoredBudgets();
+    // Every live nation's distances to every capital afresh: a new nation, a nation gone or a moved
+    // capital changes them for all (a distance not known reads as 0, next door).
+    void ComputeDistances();
     // Every live nation's ties set up afresh (from its saved records after a load), in registry order.
     void SetUpTies();
     // A main nation of the given index from the session's nation prefab, bound to the saved definition,
@@ -227,6 +230,8 @@ public:
 
 private:
     Nation* MakeRebelNation(int32_t index, scriptrt::String* key);
+    // Each ranked nation's rank is its place in the ranked order.
+    void NumberRanks();
 
     DefinitionMap definitionsByKey;
     DefinitionMap definitionsByHomeProvince;
