@@ -451,6 +451,8 @@ void WorldRegistry::RemoveRebelNation(Nation* nation)
         return;
     rebelNations.erase(found);
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
+    if (NationRemoved.HasListeners())
+        NationRemoved.Raise(nation);
     if (NationRelations* relations = RegistryRelations())
         relations->RemoveNation(nation);
     ForgetInProjects(nation);

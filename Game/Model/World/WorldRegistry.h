@@ -113,7 +113,8 @@ public:
     // object destroyed, the map repainted and the ranking rebuilt. Losing the player's nation is
     // reported.
     void RemoveNation(Nation* nation);
-    // Only a listed rebel nation: out of the lists, marked removed and its game object destroyed.
+    // Only a listed rebel nation: out of the lists (NationRemoved raised: its controller goes at once,
+    // not with its game object at the frame's end), marked removed and its game object destroyed.
     void RemoveRebelNation(Nation* nation);
     // Moves the definition of oldKey to newKey; false (nothing changed) when oldKey has none or newKey
     // is taken. The definition's own key is not changed here.
