@@ -20,16 +20,21 @@
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoal.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/PolicyRateModule.h"
@@ -308,9 +313,11 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
     ASSERT_EQ("", played.error);
     EXPECT_GE(played.councilTerms, 10) << "a term every half year";
     EXPECT_GE(played.councilMembers.size(), 4u) << "the four seats";
-    EXPECT_EQ((std::vector<std::string>{"goal.treasury", "goal.economy"}), played.completedGoals)
-        << "the player's goals, the legendary fortune out of reach";
-    EXPECT_EQ(2u, played.separatismRecords) << "the player's two provinces of other cultures";
+    // Nobody plays the player's nation: it commits no units to the secession war, whose rebels win its
+    // operations and take the two provinces of other cultures, and the economy goal with them.
+    EXPECT_EQ((std::vector<std::string>{"goal.treasury"}), played.completedGoals)
+        << "the player's treasury goal, the economy and the legendary fortune out of reach";
+    EXPECT_EQ(0u, played.separatismRecords) << "the provinces of other cultures seceded";
     EXPECT_EQ(2u, played.blocs);
 }
 
@@ -735,6 +742,56 @@ TEST_F(SampleSavedGameTest, AGameLoadedAsTheTitleLoadsItPlaysTheNextDayAsTheSave
     ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
     EXPECT_EQ(savedDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
     EXPECT_EQ(nextDay, playDay());
+}
+
+// A province of the sample's aster made a nation of its own, which aster claims back: every nation
+// knows how far its capital is (an unknown distance reads as next door), aster's claim marks it as held
+// against, and its lowland culture's civilisation ties it to the nations of that civilisation. Loaded,
+// the game holds the same (it plays on as the one that carried on): the loaded definition's cultures
+// were bare copies that shared no civilisation with anyone, the made nation's capital came back after
+// the distances were taken, and the claim's holder kept the flag of before the claim.
+TEST_F(SampleSavedGameTest, ANationMadeFromAProvinceIsPlacedTiedAndClaimedAsItsLoadedGameHasIt)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Frame();
+    PlayDays(1);
+    Game::WorldRegistry* registry = m_Session->GetWorldRegistry();
+    Game::ProvinceInfo* info = m_Session->GetWorldIndex()->FindByKey(scriptrt::StringNew("p10"));
+    ASSERT_NE(nullptr, info);
+    Game::Nation* aster = info->province->GetOwner();
+    ASSERT_NE(nullptr, aster);
+    Game::Nation* made =
+        registry->CreateNationFromProvince(info->province, aster, aster, nullptr, false, false, true, true);
+    ASSERT_NE(nullptr, made);
+    EXPECT_TRUE(made->HasClaimsHeldByOthers()) << "aster claims its province back";
+    int32_t sharingCivilisation = 0;
+    for (Game::Nation* other : registry->GetNations())
+    {
+        if (other == made)
+            continue;
+        SCOPED_TRACE(scriptrt::StringToUTF8(other->GetDefinition()->key));
+        EXPECT_GT(other->GetDistanceTo(made), 0.0f);
+        EXPECT_EQ(made->GetDistanceTo(other), other->GetDistanceTo(made));
+        const Game::NationRelationsPair* pair = m_Session->GetRelations()->FindPairRecord(made, other);
+        ASSERT_NE(nullptr, pair);
+        sharingCivilisation += pair->GetFactor(Game::RelationFactor::SharedCivilisation) != 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(sharingCivilisation, 0);
+    Frame();
+    PlayDays(1);
+    // The save takes the blocs' contacts afresh, as the load does.
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const uint64_t savedDay = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    Frame();
+    PlayDays(1);
+    const uint64_t nextDay = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    EXPECT_EQ(savedDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
+    Frame();
+    PlayDays(1);
+    EXPECT_EQ(nextDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
 }
 
 // Every nation of a loaded sample game keeps its painted flag through the collection of unused assets

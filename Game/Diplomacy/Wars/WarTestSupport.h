@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
@@ -19,6 +22,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -110,6 +114,31 @@ protected:
     }
 
     void NextDay() { warClock->AdvanceDay(); }
+
+    // The wars saved, read back whole and restored over the live ones, which save the same bytes again
+    // (the first difference named). The bytes first saved; empty when the read failed.
+    std::vector<uint8_t> ReloadWars()
+    {
+        Game::BinaryWriter first;
+        wars->WriteSave(first);
+        Game::BinaryReader reader(first.Bytes());
+        Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+        if (data == nullptr)
+        {
+            ADD_FAILURE() << "the saved wars do not read back";
+            return {};
+        }
+        EXPECT_EQ(reader.Remaining(), 0u);
+        wars->RestoreFromSave(*data);
+        Game::BinaryWriter second;
+        wars->WriteSave(second);
+        const std::vector<uint8_t> saved(first.Bytes().begin(), first.Bytes().end());
+        const std::vector<uint8_t> again(second.Bytes().begin(), second.Bytes().end());
+        const auto differ = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+        EXPECT_TRUE(saved == again) << "sizes " << saved.size() << " and " << again.size() << ", first difference at "
+                                    << (differ.first - saved.begin());
+        return saved;
+    }
 
     // A running war between n0 and n2 whose front is fighting.
     WarFront* FightingFront(War*& war)

@@ -529,21 +529,8 @@ TEST_F(WarTest, SavedWarsLoadAndSaveToTheSameBytes)
     concluded->CreateLink(0)->Conclude(concluded->GetLink()->GetFirstSide());
     wars->GetAgreements()->MakeOrRenew(N(1), N(3), 1, 12);
 
-    Game::BinaryWriter first;
-    wars->WriteSave(first);
-    Game::BinaryReader reader(first.Bytes());
-    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(reader.Remaining(), 0u);
-    wars->RestoreFromSave(*data);
+    ReloadWars();
     ASSERT_EQ(wars->GetWars().size(), 3u);
-    Game::BinaryWriter second;
-    wars->WriteSave(second);
-    const std::vector<uint8_t> a(first.Bytes().begin(), first.Bytes().end());
-    const std::vector<uint8_t> b(second.Bytes().begin(), second.Bytes().end());
-    const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at "
-                        << (differ.first - a.begin());
 
     EXPECT_EQ(wars->FindWar(N(5), N(2)), wars->GetWars()[1]);
     EXPECT_EQ(wars->GetWars()[1]->GetLink()->GetBalance(), -10);
@@ -567,12 +554,7 @@ TEST_F(WarTest, UnitsOnTheirWayAreSavedAndArriveOnceAfterALoad)
     front->GetFirstSide()->AddForces(infantry, 5);
     ASSERT_EQ(sent->pending, 5);
     wars->operations->Add(front->GetFirstSide()->GetCompletedOperations()[0]);
-    Game::BinaryWriter writer;
-    wars->WriteSave(writer);
-    Game::BinaryReader reader(writer.Bytes());
-    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
-    ASSERT_NE(data, nullptr);
-    wars->RestoreFromSave(*data);
+    ReloadWars();
     ASSERT_EQ(wars->GetWars().size(), 1u);
     Game::ForceEntry* entry = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetForces()->FindEntry(infantry);
     EXPECT_EQ(entry->pending, 5);
@@ -598,13 +580,7 @@ TEST_F(WarOperationTest, AnOperationUnderWayKeepsBothSidesCommittedUnitsAndItsAr
     ASSERT_EQ(operation->GetCommittedTotal(front->GetSecondSide()), 4);
     const int32_t free = front->GetFirstSide()->GetForces()->FindEntry(infantry)->GetAvailable();
 
-    Game::BinaryWriter first;
-    wars->WriteSave(first);
-    Game::BinaryReader reader(first.Bytes());
-    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(reader.Remaining(), 0u);
-    wars->RestoreFromSave(*data);
+    const std::vector<uint8_t> bytes = ReloadWars();
     ASSERT_EQ(wars->GetWars().size(), 1u);
     WarFront* loaded = wars->GetWars()[0]->GetLink();
     Game::WarOperation* restored = loaded->GetFirstSide()->GetActiveOperation();
@@ -613,9 +589,6 @@ TEST_F(WarOperationTest, AnOperationUnderWayKeepsBothSidesCommittedUnitsAndItsAr
     EXPECT_EQ(restored->GetCommittedTotal(loaded->GetSecondSide()), 4) << "the defenders' units too";
     EXPECT_EQ(loaded->GetFirstSide()->GetForces()->FindEntry(infantry)->GetAvailable(), free);
     EXPECT_EQ(army->assignment, restored);
-    Game::BinaryWriter second;
-    wars->WriteSave(second);
-    EXPECT_TRUE(std::ranges::equal(first.Bytes(), second.Bytes()));
 
     restored->GetContest()->total = 100.0f;
     restored->DailyStep();
@@ -623,7 +596,6 @@ TEST_F(WarOperationTest, AnOperationUnderWayKeepsBothSidesCommittedUnitsAndItsAr
     EXPECT_EQ(army->assignment, nullptr);
     EXPECT_EQ(army->cooldown, 3) << "the army that fought it rests";
 
-    const std::vector<uint8_t> bytes(first.Bytes().begin(), first.Bytes().end());
     for (size_t cut = 0; cut < bytes.size(); ++cut)
     {
         Game::BinaryReader shortened(std::span<const uint8_t>(bytes.data(), cut));
@@ -1022,21 +994,13 @@ TEST_F(WarTest, APlayersUnstartedFrontSurvivesALoadWithoutChargingTheAttackerAga
     const int32_t charged = primary->GetValue();
     EXPECT_LT(charged, 1000) << "the attacker pays for the front once";
 
-    Game::BinaryWriter first;
-    wars->WriteSave(first);
-    Game::BinaryReader reader(first.Bytes());
-    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
-    ASSERT_NE(data, nullptr);
-    wars->RestoreFromSave(*data);
+    ReloadWars();
     ASSERT_EQ(wars->GetWars().size(), 1u);
     WarFront* restored = wars->GetWars()[0]->GetLink();
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetState(), FrontState::Created);
     EXPECT_EQ(restored->GetFirstSide()->GetEffectiveController(), N(1));
     EXPECT_EQ(primary->GetValue(), charged);
-    Game::BinaryWriter second;
-    wars->WriteSave(second);
-    EXPECT_TRUE(std::equal(first.Bytes().begin(), first.Bytes().end(), second.Bytes().begin(), second.Bytes().end()));
     N(1)->SetIsPlayer(false);
 }
 } // namespace wartests

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -319,8 +320,12 @@ void NationDefinition::AddClaim(Province* province, Nation* holder)
     if (Nation::IsAlive(holder) && holder != nation)
     {
         claimedProvinces.push_back(province);
+        // The holder's flags follow the claims against it, as a load rebuilds them.
         if (NationDefinition* holderDefinition = holder->GetDefinition())
+        {
             holderDefinition->RecordClaimAgainst(province, nation);
+            holderDefinition->RefreshClaimFlags();
+        }
         RefreshClaimFlags();
     }
 }
@@ -340,7 +345,10 @@ void NationDefinition::DropClaim(Province* province, Nation* newHolder)
         if (found != claimedProvinces.end())
             claimedProvinces.erase(found);
         if (NationDefinition* holderDefinition = newHolder->GetDefinition())
+        {
             holderDefinition->ForgetClaimAgainst(province, nation);
+            holderDefinition->RefreshClaimFlags();
+        }
         RefreshClaimFlags();
     }
 }
@@ -728,20 +736,8 @@ void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
     claimKeys = DefinitionCopyList(source.claimKeys);
     traitKeys = DefinitionCopyList(source.traitKeys);
     capitalKey = source.capitalKey;
-    traits.clear();
-    WorldIndex* index = DefinitionWorldIndex();
-    for (NamedDefinition* trait : source.traits)
-    {
-        if (trait == nullptr)
-            continue;
-        NamedDefinition* found = index != nullptr && trait->key != nullptr ? index->FindByName(trait->key) : trait;
-        if (found == nullptr)
-            continue;
-        if (index != nullptr)
-            found->SetCivilisation(found->civilisationKey != nullptr ? index->FindCivilisation(found->civilisationKey)
-                                                                     : nullptr);
-        traits.push_back(found);
-    }
+    traits = source.traits;
+    RebindTraits(DefinitionWorldIndex());
     hasGeneratedFlag = source.hasGeneratedFlag;
     flagTemplateIndex = source.flagTemplateIndex;
     flagColour1 = source.flagColour1;
@@ -751,6 +747,24 @@ void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
     flagColourChoice2 = source.flagColourChoice2;
     flagColourChoice3 = source.flagColourChoice3;
     flagSourceKey = source.flagSourceKey;
+}
+
+void NationDefinition::RebindTraits(WorldIndex* index)
+{
+    GameList<NamedDefinition*> bound;
+    for (NamedDefinition* trait : traits)
+    {
+        if (trait == nullptr)
+            continue;
+        NamedDefinition* found = index != nullptr && trait->key != nullptr ? index->FindByName(trait->key) : trait;
+        if (found == nullptr)
+            continue;
+        if (index != nullptr)
+            found->SetCivilisation(found->civilisationKey != nullptr ? index->FindCivilisation(found->civilisationKey)
+                                                                     : nullptr);
+        bound.push_back(found);
+    }
+    traits = std::move(bound);
 }
 
 bool NationDefinition::CheckReference(VantoEngine::Object* owner, VantoEngine::Object* reference) const

@@ -159,6 +159,9 @@ public:
     bool HasCivilisationKey(const scriptrt::String* civilisationKey) const;
     bool HasCivilisation(const DefinitionRecord* civilisation) const;
     const GameList<NamedDefinition*>& GetSharedTraitList() const { return traits; }
+    // The traits as the world's own records of their keys, bound to their civilisations: a saved
+    // definition's are bare copies, which share a key but never a civilisation with anyone.
+    void RebindTraits(WorldIndex* index);
 
     // Set-up. Validate logs each problem (and a capitalKey that is not a home province falls back to
     // the first home province); Resolve binds the traits through the index (an unknown trait key is

@@ -106,11 +106,14 @@ void Nation::TakeProvince(Nation* receiver, Province* province, bool refreshWorl
     // 7. A giver that keeps provinces does not keep a capital it no longer holds: a load would
     // otherwise hand that province back to it.
     RecomputeTotals();
+    const bool capitalMoves = (capitalView == view && !provinceViews.empty()) || receiver->provinces.empty();
     if (capitalView == view && !provinceViews.empty())
         capitalView = provinceViews.front();
     // 8.
     if (receiver->provinces.empty())
         receiver->capitalView = view;
+    if (capitalMoves && worldRegistry != nullptr)
+        worldRegistry->ComputeDistances();
     // 9.
     receiver->AddProvince(province);
     if (receiver->FindProvinceView(view->GetKey()) == nullptr)

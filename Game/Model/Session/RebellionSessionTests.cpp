@@ -10,6 +10,7 @@
 #include "Game/Rules/Computer/ControllerTemplate.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "Game/Rules/Separatism/CultureConversion.h"
 #include "Game/Rules/Separatism/SeparatismNotification.h"
 
@@ -2023,5 +2024,42 @@ TEST_F(RebellionSessionTest, ARebelNationIsControlledFromItsRisingAndAfterALoad)
     };
     EXPECT_EQ(17, invitePeriodOf(registry->GetRebelNations()[0]));
     EXPECT_EQ(29, invitePeriodOf(registry->GetNationByIndex(rebelIndex)));
+}
+
+// Crushed rebels leave play with their controller at once: the game object goes only at the frame's
+// end, and a day played before it (a run without frames, or a day driver ahead of the frame) still
+// counted the rebel's controller and its rules, so that the player's run and one without frames
+// parted there.
+TEST_F(RebellionSessionTest, CrushedRebelsLoseTheirControllerAtOnceNotWithTheirObjectAtTheFramesEnd)
+{
+    auto* builder = Instance<Game::NationControllerBuilder>(
+        MakePrefab(Game::NationControllerBuilder::StaticClass(), "Controller Builder Prefab"));
+    builder->definitions = scriptrt::List<Game::ControllerTemplateDefinition*>::New();
+    Game::ControllerTemplateDefinition* defaults = Game::ControllerTemplateDefinition::New(StringNew("default"));
+    defaults->firstFactories->Add(Game::ControllerBehaviourFactory::New(Game::ComputerBlocBehaviour::kKind, nullptr));
+    builder->definitions->Add(defaults);
+    m_ControllerBuilderPrefab = builder->get_gameObject();
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Frame();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::NationController* controller = rebel->GetController();
+    ASSERT_NE(nullptr, controller);
+    Game::NationControllerBuilder* made = session->GetControllerBuilder();
+    const size_t controllers = made->GetControllers().size();
+    Game::WarFront* front = RebelWar()->GetLink();
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    ASSERT_TRUE(rebel->IsRemoved());
+    ASSERT_TRUE(Game::Nation::IsAlive(rebel)) << "its game object goes at the frame's end";
+    EXPECT_EQ(controllers - 1, made->GetControllers().size());
+    EXPECT_FALSE(controller->IsRegistered());
+    for (const Game::ControllerState* state : made->SaveStates())
+        EXPECT_FALSE(state->rebel) << "rebel " << state->nationIndex;
 }
 } // namespace gamesessiontests

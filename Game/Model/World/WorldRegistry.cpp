@@ -327,6 +327,8 @@ void WorldRegistry::AddNation(Nation* nation, NationDefinition* definition)
     added.SetWorldRegistry(this);
     nations.push_back(nation);
     rankedNations.push_back(nation);
+    // Ranked last until the next ranking, as a load ranks it from the saved order.
+    NumberRanks();
     ++nextNationIndex;
 }
 
@@ -389,6 +391,8 @@ void WorldRegistry::RemoveNation(Nation* nation)
         return;
     nations.erase(found);
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
+    NumberRanks();
+    ComputeDistances();
     if (NationRemoved.HasListeners())
         NationRemoved.Raise(nation);
     // 2. Its item module no longer hears of unique items taken and its army drops its subscription.
@@ -447,6 +451,8 @@ void WorldRegistry::RemoveRebelNation(Nation* nation)
         return;
     rebelNations.erase(found);
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
+    if (NationRemoved.HasListeners())
+        NationRemoved.Raise(nation);
     if (NationRelations* relations = RegistryRelations())
         relations->RemoveNation(nation);
     ForgetInProjects(nation);
@@ -501,6 +507,18 @@ void WorldRegistry::SortRanking()
                              return aliveA;
                          return aliveA && CompareNations(a, b) < 0;
                      });
+    NumberRanks();
+}
+
+void WorldRegistry::ComputeDistances()
+{
+    for (Nation* nation : nations)
+        if (Nation::IsAlive(nation))
+            nation->ComputeDistances();
+}
+
+void WorldRegistry::NumberRanks()
+{
     for (size_t i = 0; i < rankedNations.size(); ++i)
     {
         if (Nation::IsAlive(rankedNations[i]))

@@ -113,7 +113,8 @@ public:
     // object destroyed, the map repainted and the ranking rebuilt. Losing the player's nation is
     // reported.
     void RemoveNation(Nation* nation);
-    // Only a listed rebel nation: out of the lists, marked removed and its game object destroyed.
+    // Only a listed rebel nation: out of the lists (NationRemoved raised: its controller goes at once,
+    // not with its game object at the frame's end), marked removed and its game object destroyed.
     void RemoveRebelNation(Nation* nation);
     // Moves the definition of oldKey to newKey; false (nothing changed) when oldKey has none or newKey
     // is taken. The definition's own key is not changed here.
@@ -193,6 +194,9 @@ public:
     // Every nation's budget recalculated: the last step of a restored budget, run once the whole saved
     // game is back.
     void RecalculateRestoredBudgets();
+    // Every live nation's distances to every capital afresh: a new nation, a nation gone or a moved
+    // capital changes them for all (a distance not known reads as 0, next door).
+    void ComputeDistances();
     // Every live nation's ties set up afresh (from its saved records after a load), in registry order.
     void SetUpTies();
     // A main nation of the given index from the session's nation prefab, bound to the saved definition,
@@ -227,6 +231,8 @@ public:
 
 private:
     Nation* MakeRebelNation(int32_t index, scriptrt::String* key);
+    // Each ranked nation's rank is its place in the ranked order.
+    void NumberRanks();
 
     DefinitionMap definitionsByKey;
     DefinitionMap definitionsByHomeProvince;

@@ -218,6 +218,7 @@ Nation* WorldRegistry::CreateNationFromDefinition(int32_t index, NationDefinitio
     // The saved definition itself, read for this nation alone: a copy would lose the fields its copy
     // operation leaves out (the start values, the period).
     const int32_t counter = nextNationIndex;
+    definition->RebindTraits(worldIndex);
     AddNation(nation, definition);
     nation->SetIndex(index);
     // Indices are never used twice, even when a save lists one at or past its own counter.
@@ -268,18 +269,13 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
             // and flag would be lost.
             if (rebel != nullptr)
             {
+                snapshot->definition->RebindTraits(worldIndex);
                 rebel->SetDefinition(snapshot->definition);
                 snapshot->definition->SetNation(rebel);
             }
         }
         if (rebel != nullptr)
             rebel->LoadFromTemplate(snapshot);
-    }
-    // 6.
-    for (Nation* nation : nations)
-    {
-        if (Nation::IsAlive(nation))
-            nation->ComputeDistances();
     }
     // 7.-8.
     for (Nation* nation : created)
@@ -318,6 +314,8 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
         if (capital != nullptr && capital->GetProvince() != nullptr)
             capital->GetProvince()->SetOwner(nation);
     }
+    // 6. Once every capital is back: the nations made from provinces have theirs only now.
+    ComputeDistances();
     // 11.
     mapAnchorIndex = source.mapAnchorIndex;
     if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
@@ -332,8 +330,7 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
         if (Nation::IsAlive(nation) && std::find(ordered.begin(), ordered.end(), nation) == ordered.end())
             ordered.push_back(nation);
     rankedNations = ordered;
-    for (size_t i = 0; i < rankedNations.size(); ++i)
-        rankedNations[i]->SetRank(static_cast<int32_t>(i) + 1);
+    NumberRanks();
     rankingDirty = source.rankingDirty;
     rankingChanged = source.rankingChanged;
     firstRankingPending = source.firstRankingPending;
