@@ -13,6 +13,7 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -20,6 +21,24 @@ namespace Game
 BuildingDefinition* DefinitionDatabase::FindBuilding(const scriptrt::String* key) const
 {
     return BuildingDefinition::Find(buildings, key);
+}
+
+VantoEngine::Sprite* DefinitionDatabase::FindIcon(const scriptrt::String* name) const
+{
+    if (name == nullptr || name->Length() == 0)
+        return nullptr;
+    for (int32_t i = 0; icons != nullptr && i < icons->Count(); ++i)
+        if (VantoEngine::Sprite* icon = (*icons)[i];
+            VantoEngine::IsAlive(icon) && scriptrt::StringEquals(icon->get_name(), name))
+            return icon;
+    return nullptr;
+}
+
+void DefinitionDatabase::ResolveIcons()
+{
+    for (int32_t i = 0; unitTypes != nullptr && i < unitTypes->Count(); ++i)
+        if (UnitType* type = (*unitTypes)[i]; type != nullptr)
+            type->icon = FindIcon(type->iconName);
 }
 
 BuildingEffectKindInfo* DefinitionDatabase::FindEffectKind(int32_t kind) const
@@ -180,6 +199,7 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("namePatterns", &DefinitionDatabase::namePatterns);
     c.AddField("mapColours", &DefinitionDatabase::mapColours);
     c.AddField("buildingEffectKinds", &DefinitionDatabase::buildingEffectKinds);
+    c.AddField("icons", &DefinitionDatabase::icons);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
     // The name lookups the designer-facing selection lists call by name.
     c.AddMethod<&DefinitionDatabase::SyncNames1>("SyncNames1");

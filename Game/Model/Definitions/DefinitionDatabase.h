@@ -9,6 +9,11 @@
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class Sprite;
+} // namespace VantoEngine
+
 namespace Game
 {
 class BuildingDefinition;
@@ -81,6 +86,8 @@ public:
     // The label list: the name patterns of nations made from a province whose key a scenario nation
     // has, text keys whose "{0}" stands for the province's name.
     scriptrt::List<scriptrt::String*>* namePatterns = nullptr;
+    // The definitions' pictures, each under its sprite's name, which a definition's icon name gives.
+    scriptrt::List<VantoEngine::Sprite*>* icons = nullptr;
     // The name arrays, one per list; each starts with one empty slot.
     NameArray* nameArrays[kListCount] = {};
 
@@ -98,6 +105,10 @@ public:
     BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
     // The first display record of the effect kind, or null.
     BuildingEffectKindInfo* FindEffectKind(int32_t kind) const;
+    // The first picture named `name` (ordinal); null for a null or empty name or no match.
+    VantoEngine::Sprite* FindIcon(const scriptrt::String* name) const;
+    // Gives every unit type the picture its icon name names (none when no picture has that name).
+    void ResolveIcons();
 
     // The lists start empty, the tuning with its defaults and each name array with one empty slot,
     // unless scene data filled them.

@@ -7,6 +7,11 @@
 
 #include "Game/Model/Definitions/DefinitionRecord.h"
 
+namespace VantoEngine
+{
+class Sprite;
+} // namespace VantoEngine
+
 namespace Game
 {
 // A number of units of the unit type under `key`: a unit type's components, a nation's starting stock.
@@ -55,6 +60,11 @@ public:
     scriptrt::String* itemKey = nullptr;                // the item registry's item
     scriptrt::List<UnitModifier*>* modifiers = nullptr; // battle modifiers against other unit types
     scriptrt::List<UnitModifier*>* targetPreferences = nullptr; // percent chance of attacking each listed type
+    // The picture of iconName, found by the definition database when the session's world index is built;
+    // none without one.
+    VantoEngine::Sprite* icon = nullptr;
+
+    VantoEngine::Sprite* GetIcon() const { return icon; }
 
     // The first entry of the list named `name`; null when none.
     static const UnitModifier* FindEntry(scriptrt::List<UnitModifier*>* list, const scriptrt::String* name);

@@ -118,6 +118,7 @@ void WorldIndex::Build()
     Fill(database.namedDefinitions, m_NamedDefinitions, "namedDefinitions", true, false);
     Fill(ProvinceSource(), m_ProvinceDefinitions, "provinceDefinitions", true, false);
     Fill(database.unitTypes, m_UnitTypes, "unitTypes", false, false);
+    database.ResolveIcons();
 
     AddEntries(m_Sources.events, m_Events, Keys::kDuplicateEventPrefix, Keys::kDuplicateEventSuffix);
     AddEntries(m_Sources.goalEntries, m_GoalEntries, Keys::kDuplicateGoalPrefix, Keys::kDuplicateGoalSuffix);

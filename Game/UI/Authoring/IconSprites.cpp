@@ -146,6 +146,18 @@ IconShapes ShapesOf(Icon icon)
                 {RingOf(16, 16, 10.5f, 13), BoxOf(15, 4, 17, 28), TriangleOf(15, 16, 17, 17.5f, 8, 26),
                  TriangleOf(8, 26, 9.5f, 27.5f, 17, 17.5f), TriangleOf(17, 16, 15, 17.5f, 24, 26),
                  TriangleOf(24, 26, 22.5f, 27.5f, 15, 17.5f)}};
+    case Icon::Infantry:
+        // A standing figure: head, body and legs.
+        return {"Infantry", {DiscOf(16, 7, 4), BoxOf(12, 12, 20, 21), BoxOf(12, 21, 15, 29), BoxOf(17, 21, 20, 29)}};
+    case Icon::Armour:
+        // A tank: gun, turret, hull and tracks.
+        return {"Armour",
+                {BoxOf(17, 10, 29, 12), BoxOf(10, 8, 19, 15), BoxOf(4, 15, 28, 21), DiscOf(8, 24, 3.5f),
+                 DiscOf(16, 24, 3.5f), DiscOf(24, 24, 3.5f)}};
+    case Icon::Air:
+        // An aeroplane seen from above, nose up.
+        return {"Air",
+                {BoxOf(14.5f, 3, 17.5f, 29), TriangleOf(16, 10, 2, 20, 30, 20), TriangleOf(16, 22, 9, 28, 23, 28)}};
     }
     return {"Icon", {}};
 }

@@ -26,7 +26,14 @@ enum class Icon
     Weight,
     Star,
     Peace,
+    // The unit types' pictures, named as the sample's unit types name their icons.
+    Infantry,
+    Armour,
+    Air,
 };
+
+// The unit types' pictures, in the order of the enumeration.
+inline constexpr Icon kUnitIcons[] = {Icon::Infantry, Icon::Armour, Icon::Air};
 
 // A new sprite of the icon (one texture each), named for it.
 VantoEngine::Sprite* IconSprite(Icon icon);

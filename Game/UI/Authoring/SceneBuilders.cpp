@@ -4,14 +4,17 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ItemTreeBuilder.h"
 #include "Game/UI/Authoring/MapBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Map/MapNames.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game::Authoring
@@ -130,6 +133,25 @@ void BuildItemTrees(BuiltScene& scene)
     }
 }
 
+// The unit types' pictures, drawn into every described definition database, where each unit type finds
+// its icon by name when the session starts.
+void BuildDefinitionIcons(BuiltScene& scene)
+{
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<DefinitionDatabase*>* databases = root->GetComponentsInChildren<DefinitionDatabase>(true);
+        for (size_t i = 0; i < databases->Length(); ++i)
+        {
+            DefinitionDatabase* database = (*databases)[i];
+            if (database->icons == nullptr)
+                database->icons = scriptrt::List<VantoEngine::Sprite*>::New();
+            for (const Icon icon : kUnitIcons)
+                database->icons->Add(IconSprite(icon));
+            scene.extended.push_back(database->get_gameObject());
+        }
+    }
+}
+
 // A later screen area adds its builder in this list.
 constexpr SceneBuilderEntry kSceneBuilders[] = {
     {"Map", &BuildMap},
@@ -137,6 +159,7 @@ constexpr SceneBuilderEntry kSceneBuilders[] = {
     {"Title", &BuildTitle},
     {"Transition", &BuildTransition},
     {"ItemTrees", &BuildItemTrees},
+    {"DefinitionIcons", &BuildDefinitionIcons},
 };
 } // namespace
 

@@ -346,8 +346,10 @@ constexpr float kNoticeHeight = 420.0f;
 constexpr float kNoticeRowHeight = 28.0f;
 constexpr float kNoticeButtonWidth = 150.0f;
 constexpr float kNoticeButtonHeight = 36.0f;
-constexpr float kUnitRowWidth = 240.0f;
+constexpr float kUnitRowWidth = 264.0f;
 constexpr float kUnitFreeWidth = 36.0f;
+// A unit row's type picture, at its left.
+constexpr float kUnitIconSize = 20.0f;
 constexpr VantoEngine::Rect NoticeRect()
 {
     return {(kReferenceWidth - kNoticeWidth) / 2.0f, (kReferenceHeight - kNoticeHeight) / 2.0f, kNoticeWidth,

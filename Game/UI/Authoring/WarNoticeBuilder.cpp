@@ -65,8 +65,14 @@ UnitItem* UnitRowPrototype(VantoEngine::Transform* parent, VantoEngine::Sprite* 
     item->tooltipSuffixKey = scriptrt::StringNew(Keys::kUnitTooltipSuffixKey);
     item->alertLineKey = scriptrt::StringNew(Keys::kUnitAlertLineKey);
     const float half = Theme::kUnitRowWidth / 2.0f;
+    const float icon = Theme::kUnitIconSize;
+    const float iconMargin = (Theme::kNoticeRowHeight - icon) / 2.0f;
+    item->iconImage =
+        Panel("Icon", row->get_transform(), {iconMargin, iconMargin, icon, icon}, Theme::kTextColour, sprite);
+    item->iconImage->set_raycastTarget(false);
+    const float nameLeft = 2.0f * iconMargin + icon;
     item->nameText = NoticeLabel("Name", row->get_transform(),
-                                 {4.0f, 0.0f, half - Theme::kUnitFreeWidth - 4.0f, Theme::kNoticeRowHeight});
+                                 {nameLeft, 0.0f, half - Theme::kUnitFreeWidth - nameLeft, Theme::kNoticeRowHeight});
     item->freeText = NoticeLabel("Free", row->get_transform(),
                                  {half - Theme::kUnitFreeWidth, 0.0f, Theme::kUnitFreeWidth, Theme::kNoticeRowHeight});
     item->countText = NoticeLabel("Count", row->get_transform(), {half, 0.0f, half / 2.0f, Theme::kNoticeRowHeight});

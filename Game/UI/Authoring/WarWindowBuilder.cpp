@@ -35,18 +35,23 @@ namespace Game::Authoring
 {
 namespace
 {
-// The template of a requirement row: the item's icon, the amount and the bonus.
+// The template of a requirement row: the item's icon (shown once it has a picture), the amount and the bonus
+// over the row's background.
 ActionRequirementRow* RequirementRowTemplate(const char* name, VantoEngine::Transform* parent, float width,
                                              VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Image* icon =
-        Panel(name, parent, {0.0f, 0.0f, width, Theme::kOrderRowHeight}, Theme::kButtonColour, sprite);
-    auto* row = icon->get_gameObject()->AddComponent<ActionRequirementRow>();
-    row->iconImage = icon;
+    const float height = Theme::kOrderRowHeight;
+    VantoEngine::UI::Image* background = Panel(name, parent, {0.0f, 0.0f, width, height}, Theme::kButtonColour, sprite);
+    auto* row = background->get_gameObject()->AddComponent<ActionRequirementRow>();
+    row->iconImage = Panel("Icon", background->get_transform(), {2.0f, 2.0f, height - 4.0f, height - 4.0f},
+                           Theme::kTextColour, sprite);
+    row->iconImage->set_raycastTarget(false);
+    row->iconImage->set_enabled(false);
     const float half = width / 2.0f;
-    row->amountLabel = InertLabel("Amount", icon->get_transform(), {4.0f, 0.0f, half - 4.0f, Theme::kOrderRowHeight});
-    row->bonusLabel = InertLabel("Bonus", icon->get_transform(), {half, 0.0f, half, Theme::kOrderRowHeight});
-    icon->get_gameObject()->SetActive(false);
+    row->amountLabel =
+        InertLabel("Amount", background->get_transform(), {height + 2.0f, 0.0f, half - height - 2.0f, height});
+    row->bonusLabel = InertLabel("Bonus", background->get_transform(), {half, 0.0f, half, height});
+    background->get_gameObject()->SetActive(false);
     return row;
 }
 

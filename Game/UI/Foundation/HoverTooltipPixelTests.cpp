@@ -13,6 +13,7 @@
 
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
@@ -156,61 +157,113 @@ class TooltipPanelPixelTest : public HoverTooltipPixelTest
 {
 protected:
     TooltipPanelPixelTest() : HoverTooltipPixelTest(256, 64) {}
+
+    // The drawn box (in the tooltip colour or the line's white ink) of a one-line tooltip shown at the point.
+    struct Box
+    {
+        int left = 256;
+        int right = -1;
+        int bottom = 64;
+        int top = -1;
+        int inkPixels = 0;
+        int lineWidth = 0;
+    };
+    Box ShowLineAt(int anchorX, int anchorY)
+    {
+        Box box;
+        if (Game::TooltipPanel::GetInstance() == nullptr)
+        {
+            TextRendering::InitializeFontEngine();
+            GetGraphicsCaps().usesCPUFontTextureUpdates = true;
+            TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
+            m_FontObjects = pixelFont.objects;
+            SessionWithFont(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
+            Game::Authoring::HudBuilder::BuildTooltipPanel(m_Canvas->get_transform(), Flat({255, 255, 255}));
+            Frame();
+        }
+        Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+        if (panel == nullptr)
+            return box;
+        panel->Clear();
+        Game::TooltipLine* line = panel->AddLine(scriptrt::StringNew("HHHH"), nullptr, false);
+        line->GetLabel()->set_fontSize(16);
+        m_Input->mousePosition = Vector2f(anchorX, anchorY);
+        panel->ShowAt({static_cast<float>(anchorX), static_cast<float>(anchorY), 0.0f});
+        // The session takes touch input, whose UI scale measures the panel in screen pixels: this canvas
+        // draws at scale 1.
+        if (Game::DisplaySettings* settings = Game::DisplaySettings::GetInstance())
+            settings->uiScale = 1.0f;
+        // Its frame step (which these frames do not run) places it at the point by the size the last
+        // drawing's layout fitted, as the game's frames do.
+        for (int i = 0; i < 3; ++i)
+        {
+            Frame(0.1);
+            panel->UpdateTooltipTimer();
+            Draw();
+        }
+        if (!panel->IsShown())
+            return box;
+        Draw();
+        box.lineWidth = static_cast<int>(line->GetLabel()->get_preferredWidth());
+        const PixelRGB back = Over(uilibrarytests::kUIPixelBackground, Game::Authoring::Theme::kHoverColour);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 256; ++x)
+            {
+                const PixelRGB pixel = m_Pixels.Pixel(x, y);
+                if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200)
+                    ++box.inkPixels;
+                else if (std::abs(pixel.r - back.r) > 3 || std::abs(pixel.g - back.g) > 3 ||
+                         std::abs(pixel.b - back.b) > 3)
+                    continue;
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y);
+            }
+        return box;
+    }
 };
 
 TEST_F(TooltipPanelPixelTest, ItsLineHangsUnderThePointInABoxAsWideAsTheLine)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    TextRendering::InitializeFontEngine();
-    GetGraphicsCaps().usesCPUFontTextureUpdates = true;
-    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
-    m_FontObjects = pixelFont.objects;
-    SessionWithFont(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
-    Game::Authoring::HudBuilder::BuildTooltipPanel(m_Canvas->get_transform(), Flat({255, 255, 255}));
-    Frame();
-    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
-    ASSERT_NE(nullptr, panel);
-    Game::TooltipLine* line = panel->AddLine(scriptrt::StringNew("HHHH"), nullptr, false);
-    ASSERT_NE(nullptr, line);
-    line->GetLabel()->set_fontSize(16);
     constexpr int kAnchorX = 40;
     constexpr int kAnchorY = 56;
-    m_Input->mousePosition = Vector2f(kAnchorX, kAnchorY);
-    panel->ShowAt({kAnchorX, kAnchorY, 0.0f});
-    // Its frame step (which these frames do not run) places it at the point.
-    for (int i = 0; i < 3; ++i)
-    {
-        Frame(0.1);
-        panel->UpdateTooltipTimer();
-    }
-    ASSERT_TRUE(panel->IsShown());
-    Draw();
+    const Box box = ShowLineAt(kAnchorX, kAnchorY);
+    EXPECT_GT(box.inkPixels, 0) << "the line's white glyphs over the dark box";
+    EXPECT_GE(box.right - box.left + 1, box.lineWidth);
+    EXPECT_LE(box.right - box.left + 1, box.lineWidth + 16) << "the line and the padding, no more";
+    EXPECT_NEAR(kAnchorX, box.left, 1) << "the box's left at the point";
+    EXPECT_NEAR(kAnchorY - 1, box.top, 1) << "the box's top at the point";
+    EXPECT_NEAR(kAnchorY - 28, box.bottom, 2) << "one line and the padding under the point";
+}
 
-    const PixelRGB back = Over(uilibrarytests::kUIPixelBackground, Game::Authoring::Theme::kHoverColour);
-    int left = 256;
-    int right = -1;
-    int bottom = 64;
-    int top = -1;
-    int inkPixels = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 256; ++x)
-        {
-            const PixelRGB pixel = m_Pixels.Pixel(x, y);
-            if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200)
-                ++inkPixels;
-            else if (std::abs(pixel.r - back.r) > 3 || std::abs(pixel.g - back.g) > 3 || std::abs(pixel.b - back.b) > 3)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
-        }
-    EXPECT_GT(inkPixels, 0) << "the line's white glyphs over the dark box";
-    const int lineWidth = static_cast<int>(line->GetLabel()->get_preferredWidth());
-    EXPECT_GE(right - left + 1, lineWidth);
-    EXPECT_LE(right - left + 1, lineWidth + 16) << "the line and the padding, no more";
-    EXPECT_NEAR(kAnchorX, left, 1) << "the box's left at the point";
-    EXPECT_NEAR(kAnchorY - 1, top, 1) << "the box's top at the point";
-    EXPECT_NEAR(kAnchorY - 28, bottom, 2) << "one line and the padding under the point";
+// Shown near an edge, the fitted box is pulled left or pushed up whole onto the screen, never cut by it.
+TEST_F(TooltipPanelPixelTest, NearTheRightOrBottomEdgeTheWholeBoxStaysOnScreen)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    struct Case
+    {
+        int x, y;
+        bool pulledLeft, pushedUp;
+    };
+    for (const Case c : {Case{250, 56, true, false}, Case{40, 6, false, true}, Case{254, 1, true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "shown at " << c.x << ", " << c.y);
+        const Box box = ShowLineAt(c.x, c.y);
+        ASSERT_GT(box.inkPixels, 0);
+        EXPECT_GE(box.right - box.left + 1, box.lineWidth) << "the whole line's box is drawn";
+        EXPECT_GE(box.left, 0);
+        EXPECT_LE(box.right, 255);
+        EXPECT_GE(box.bottom, 0);
+        if (c.pulledLeft)
+            EXPECT_NEAR(255, box.right, 1) << "its right edge on the screen's";
+        else
+            EXPECT_NEAR(c.x, box.left, 1);
+        if (c.pushedUp)
+            EXPECT_NEAR(0, box.bottom, 1) << "its bottom edge on the screen's";
+        else
+            EXPECT_NEAR(c.y - 1, box.top, 1);
+    }
 }
 } // namespace hovertooltippixeltests

@@ -45,7 +45,7 @@ void UnitBonusTooltipTrigger::FillTooltipFor(scriptrt::List<UnitType*>* types)
             panel.AddLine(ScreenText::Fill(Keys::kUnitBonusLineFormat, ScreenText::Chars(type->displayName),
                                            ScreenText::Chars(FormatSigned(bonus->value)),
                                            ScreenText::Chars(kindLabels[kind])),
-                          nullptr, false);
+                          type->GetIcon(), false);
             ++added;
         }
     }

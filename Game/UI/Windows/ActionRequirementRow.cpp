@@ -13,6 +13,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -97,15 +98,21 @@ void ActionRequirementRow::ShowBonus(const OperationRequirement* shown)
 
 void ActionRequirementRow::ShowItem()
 {
-    if (requirement == nullptr || ScreenText::IsNullOrEmpty(requirement->itemKey))
-        return;
     const GameSession* session = GameSession::GetCurrent();
     const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
-    const UnitType* item = index != nullptr ? index->Find(requirement->itemKey) : nullptr;
-    if (item == nullptr)
-        return;
-    // Unit types carry no sprite of their own: the row keeps the icon it was built with.
-    itemName = item->displayName;
+    const UnitType* item =
+        index != nullptr && requirement != nullptr && !ScreenText::IsNullOrEmpty(requirement->itemKey)
+            ? index->Find(requirement->itemKey)
+            : nullptr;
+    if (VantoEngine::IsAlive(iconImage))
+    {
+        // Without a picture the image would draw a white box; a reused row drops its last item's.
+        VantoEngine::Sprite* picture = item != nullptr ? item->GetIcon() : nullptr;
+        iconImage->set_sprite(picture);
+        iconImage->set_enabled(picture != nullptr);
+    }
+    if (item != nullptr)
+        itemName = item->displayName;
 }
 
 scriptrt::String* ActionRequirementRow::FormatBonus(int32_t value)

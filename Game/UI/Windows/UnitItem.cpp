@@ -38,6 +38,12 @@ void UnitItem::Init(UnitType* type, UnitDeploymentPanel* owner)
 {
     panel = owner;
     unitType = type;
+    if (VantoEngine::IsAlive(iconImage))
+    {
+        // Without a picture the image would draw a white box.
+        iconImage->set_sprite(type->GetIcon());
+        iconImage->set_enabled(type->GetIcon() != nullptr);
+    }
     if (VantoEngine::IsAlive(nameText))
         nameText->set_text(type->displayName);
     tooltipLines = SplitLines(TextTable::LookUp(linesKey));
@@ -188,7 +194,7 @@ bool UnitItem::FillTooltip()
             (value > 0 ? std::string(Keys::kUnitModifierPlus) : std::string()) + std::to_string(value);
         tooltip.AddLine(ScreenText::Fill(ScreenText::Utf16(Keys::kUnitModifierLineFormat),
                                          ScreenText::Chars(other->displayName), ScreenText::Utf16(shown)),
-                        nullptr, false);
+                        other->GetIcon(), false);
     }
     return true;
 }
@@ -207,6 +213,7 @@ SCRIPTRT_CLASS(UnitItem, "Game.dll", "Game", "UnitItem", NationComponent)
     using Self = UnitItem;
     constexpr uint32_t kHook = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.AddField("linesKey", &Self::linesKey);
+    c.AddField("iconImage", &Self::iconImage);
     c.AddField("nameText", &Self::nameText);
     c.AddField("countText", &Self::countText);
     c.AddField("freeText", &Self::freeText);

@@ -32,6 +32,7 @@ class UnitItem : public NationComponent
 public:
     // Scene data.
     scriptrt::String* linesKey = nullptr;
+    VantoEngine::UI::Image* iconImage = nullptr;
     VantoEngine::UI::Text* nameText = nullptr;
     VantoEngine::UI::Text* countText = nullptr;
     // The side's free units of the type: committed less what operations reserve, negative when they

@@ -17,6 +17,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldTestSupport.h"
@@ -25,6 +26,7 @@
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/AllocationPreset.h"
@@ -33,6 +35,8 @@
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/UnitItem.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Controls/Slider.h"
@@ -411,6 +415,49 @@ TEST_F(WarNoticeWindowTest, AUnitsTooltipListsItsSignedModifiersAgainstTheOtherT
         EXPECT_EQ(Utf8(cavalry->displayName) + ": " + c.shown, lines[0]);
     }
 }
+// A unit row shows its type's picture, found by the type's icon name when the session starts, and a type
+// without a picture shows no box; the modifier lines of the tooltip carry the other type's picture.
+TEST_F(WarNoticeWindowTest, AUnitRowAndItsModifierLinesShowTheTypesPictureAndATypeWithoutOneShowsNoBox)
+{
+    auto* cavalry = worldtestsupport::NewRecord<Game::UnitType>("cavalry");
+    cavalry->iconName = scriptrt::StringNew("Cavalry");
+    MakeWarWorld(2);
+    database->unitTypes->Add(cavalry);
+    database->icons = scriptrt::List<VantoEngine::Sprite*>::New();
+    VantoEngine::Sprite* picture =
+        VantoEngine::Sprite::Create(VantoEngine::Texture2D::New(2, 2), VantoEngine::Rect::New(0.0f, 0.0f, 2.0f, 2.0f),
+                                    VantoEngine::Vector2{0.5f, 0.5f});
+    picture->set_name(scriptrt::StringNew("Cavalry"));
+    database->icons->Add(picture);
+    // The world index was built before the type and the picture came: they are matched as its build does.
+    database->ResolveIcons();
+    infantry->modifiers = scriptrt::List<Game::UnitModifier*>::New();
+    infantry->modifiers->Add(Game::UnitModifier::New("cavalry", 2));
+    StartHudOnWorld();
+    War* war = nullptr;
+    ASSERT_NE(nullptr, DeclaredOnPlayer(war));
+    Panel()->Refresh();
+    Game::UnitItem* plain = nullptr;
+    Game::UnitItem* pictured = nullptr;
+    for (int32_t i = 0; i < Panel()->items->Count(); ++i)
+    {
+        Game::UnitItem* item = (*Panel()->items)[i];
+        (scriptrt::StringEquals(item->unitType->key, cavalry->key) ? pictured : plain) = item;
+    }
+    ASSERT_NE(nullptr, plain);
+    ASSERT_NE(nullptr, pictured);
+    EXPECT_EQ(picture, pictured->iconImage->get_sprite());
+    EXPECT_TRUE(pictured->iconImage->get_enabled());
+    EXPECT_FALSE(plain->iconImage->get_enabled()) << "no white box for a type without a picture";
+
+    ASSERT_TRUE(plain->FillTooltip());
+    Game::TooltipPanel* tooltip = Game::TooltipPanel::GetInstance();
+    Game::TooltipLine* line = tooltip->GetLastLine();
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ(picture, line->icon->get_sprite()) << "the line against the cavalry";
+    EXPECT_TRUE(line->icon->get_gameObject()->get_activeSelf());
+}
+
 // The details through the driver on a front whose first cost is nothing and whose second is 5: the
 // first row hides, the second shows what the player holds against it, red while short, never more
 // than the need.
