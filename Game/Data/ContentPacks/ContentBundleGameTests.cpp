@@ -32,6 +32,9 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ProgramRun.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 
 namespace contentbundlegametests
@@ -237,5 +240,67 @@ TEST(ContentBundleDescriptionTest, ABundleOutsideItsFolderOrWithoutItsMainObject
         EXPECT_FALSE(writer.ParseDescription(c.description, error)) << c.description;
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
     }
+}
+} // namespace contentbundlegametests
+
+namespace contentbundlegametests
+{
+// The player started on a bundle folder of the data tool's, its executable elsewhere, looks for the
+// content in that bundle's data folder: the pack found there changes the days played (its event chains
+// roll), and a bundle whose manifest sits under another name is reported by its file's path.
+TEST(ContentBundlePlayerTest, ThePlayerReadsTheContentFolderOfTheBundleItIsGiven)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("contentbundleplayer"));
+    ScopedEnvironment config("XDG_CONFIG_HOME");
+    config.Set(folder.GetPath().c_str());
+    ScopedEnvironment saves("VANTO_SAVE_FOLDER");
+    saves.Set((folder.GetPath() + "/saves").c_str());
+    std::string error;
+    std::string description =
+        samplecontentpack::WithContentFolder(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION), error);
+    ASSERT_EQ("", error);
+    const std::string content = std::string("Data/") + Game::Keys::kContentFolderName;
+    const std::string file = content + "/" + Game::Keys::kContentBundleFileName;
+    const std::string misnamed = std::string("Data/Misnamed/") + Game::Keys::kContentBundleFileName;
+    description.insert(description.find('{') + 1,
+                       "\"assetBundles\": [" + samplecontentpack::ContentBundleEntry(file, 1, 1) + ", " +
+                           samplecontentpack::ContentBundleEntry(misnamed, 1, 1, "Manifest") + "],\n");
+    const std::filesystem::path sample = std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path();
+    std::filesystem::copy(sample / "Text", std::filesystem::path(folder.GetPath()) / "Text",
+                          std::filesystem::copy_options::recursive);
+    const std::string path = folder.GetPath() + "/content.json";
+    std::ofstream(path) << description;
+    const std::string bundle = folder.GetPath() + "/bundle";
+    const ProgramRun written =
+        RunProgram({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, bundle}, folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    ASSERT_TRUE(std::filesystem::is_regular_file(bundle + "/" + file));
+
+    const auto play = [&]
+    {
+        return RunProgram({VANTO_PLAYER_PROGRAM, bundle, "--seed", "7", "--step", "0.5", "--frames", "1100", "--",
+                           "--days", "10", "--hash-every", "10"},
+                          folder.GetPath());
+    };
+    const auto dayTen = [](const ProgramRun& run)
+    {
+        const size_t at = run.out.find("day 10 hash ");
+        return at == std::string::npos ? std::string() : run.out.substr(at, run.out.find('\n', at) - at);
+    };
+    const ProgramRun withPack = play();
+    ASSERT_EQ(0, withPack.exitCode) << withPack.err;
+    EXPECT_EQ(std::string::npos, (withPack.out + withPack.err).find("DebugOptions:")) << withPack.out << withPack.err;
+
+    std::filesystem::remove_all(bundle + "/" + content);
+    std::filesystem::rename(bundle + "/Data/Misnamed", bundle + "/" + content);
+    const ProgramRun withoutPack = play();
+    ASSERT_EQ(0, withoutPack.exitCode) << withoutPack.err;
+    const std::string report = "the content bundle \"" + bundle + "/" + file + "\" holds no game object";
+    EXPECT_NE(std::string::npos, (withoutPack.out + withoutPack.err).find(report))
+        << withoutPack.out << withoutPack.err;
+    ASSERT_NE("", dayTen(withPack)) << withPack.out;
+    ASSERT_NE("", dayTen(withoutPack)) << withoutPack.out;
+    EXPECT_NE(dayTen(withPack), dayTen(withoutPack));
 }
 } // namespace contentbundlegametests

@@ -58,7 +58,8 @@ void DebugOptions::Awake()
         return;
     }
     s_DebugOptions = this;
-    if (bundleFileName == nullptr)
+    // A scene written without the name stores it empty.
+    if (bundleFileName == nullptr || bundleFileName->Length() == 0)
         bundleFileName = scriptrt::StringNew(Keys::kContentBundleFileName);
     VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
 }
@@ -83,7 +84,8 @@ DebugOptions* DebugOptions::GetInstance()
 
 scriptrt::Enumerator DebugOptions::StartupRoutine()
 {
-    while (GameSession::GetCurrent() == nullptr)
+    // The pack's sound lists go to the sound settings, so they must exist too.
+    while (GameSession::GetCurrent() == nullptr || FloatSettings::GetInstance() == nullptr)
         co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
     if (contentBuiltIn)
         ApplyContent();
