@@ -1,8 +1,8 @@
 // The content pack as a bundle file: written by the data tool's writer into the content folder, loaded by
-// the start-up routine while the sample starts, applied (its song joins the game's playlist), and its
-// programs drawing tasks; a damaged bundle
-// reported and the game played without it. The content folder is the test program's own (beside it, as
-// the player's is), so every case runs in this one test, one after another.
+// the start-up routine while the sample starts, applied (its song joins the game's playlist), its
+// programs drawing tasks and a save with a task under way saving the same bytes once loaded; a damaged
+// bundle reported and the game played without it. The data folder is a temporary one, as the player's
+// is the bundle's it is given; and the player itself finds the pack beside the bundle it runs.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Model/Session/DebugOptions.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Content/ContentPack.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
@@ -26,6 +27,7 @@
 #include "Packages/AudioPackage/SoundRecords.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -51,8 +53,12 @@ protected:
     void SetUp() override
     {
         describedgametestsupport::DescribedGameTest::SetUp();
-        std::error_code ignored;
-        std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
+        // The cases of one test share the folder: each starts with an empty content folder.
+        if (m_Folder.GetPath().empty())
+        {
+            ASSERT_TRUE(m_Folder.Create("contentbundle"));
+        }
+        SetDataFolderPath(EngineString((m_Folder.GetPath() + "/Data").c_str()));
     }
 
     void TearDown() override
@@ -70,6 +76,7 @@ protected:
             UnloadAssetBundle(*static_cast<AssetBundle*>(bundle), true);
         std::error_code ignored;
         std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
+        SetDataFolderPath(EngineString());
     }
 
     static std::string BundlePath()
@@ -138,6 +145,8 @@ protected:
                 return true;
         return false;
     }
+
+    TemporaryFolder m_Folder;
 };
 
 TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADamagedOneIsReportedAndLeftOut)
@@ -160,6 +169,9 @@ TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADam
         for (int32_t p = 0; p < kPrograms; ++p)
             ASSERT_TRUE(registry->StartProgram(scriptrt::StringNew(samplecontentpack::ProgramKey(p).c_str())));
         PlayDays(1);
+        EXPECT_EQ(kPrograms, Assigned());
+        const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+        gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
         EXPECT_EQ(kPrograms, Assigned());
         TearDown();
         SetUp();
