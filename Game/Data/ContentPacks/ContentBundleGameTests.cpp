@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -162,6 +164,10 @@ TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADam
         Game::ContentPack* pack = Game::ContentPack::GetInstance();
         ASSERT_NE(nullptr, pack);
         ASSERT_EQ(kPrograms, pack->GetPrograms()->Count());
+        // Applied while the title shows, the pack lives on in the game's scene.
+        const auto& survivors = GetRuntimeSceneManager().GetDontDestroyOnLoadObjects();
+        EXPECT_NE(survivors.end(),
+                  std::find(survivors.begin(), survivors.end(), pack->get_gameObject()->GetInstanceID()));
         songsWithPack = GameSongs();
         ASSERT_GT(songsWithPack, 0);
         Game::ProgramRegistry* registry = Game::ProgramRegistry::GetCurrent();

@@ -26,11 +26,13 @@ namespace
 // A static: the collector sees it.
 DebugOptions* s_DebugOptions = nullptr;
 
+// The content is applied once a run, while the title shows: what it makes must outlive the load of the
+// game's scene, as the options do.
 void InstantiateAll(scriptrt::List<VantoEngine::GameObject*>* prefabs)
 {
     for (int32_t i = 0; prefabs != nullptr && i < prefabs->Count(); ++i)
         if (VantoEngine::GameObject* prefab = (*prefabs)[i]; VantoEngine::IsAlive(prefab))
-            VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab);
+            VantoEngine::Object::DontDestroyOnLoad(VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab));
 }
 
 // The variant's set-up components, in their order on the object.
