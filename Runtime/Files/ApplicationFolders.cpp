@@ -14,6 +14,10 @@ EngineString ToEngineString(const std::string& text)
 {
     return EngineString(text.data(), text.size());
 }
+
+// Written once by the player's start-up and shut-down on the main thread, before and after anything
+// asks for it.
+EngineString s_DataFolder;
 } // namespace
 
 EngineString GetApplicationContentsPath()
@@ -24,7 +28,12 @@ EngineString GetApplicationContentsPath()
 
 EngineString GetDataFolderPath()
 {
-    return AppendPathName(GetApplicationContentsPath(), "Data");
+    return s_DataFolder.empty() ? AppendPathName(GetApplicationContentsPath(), "Data") : s_DataFolder;
+}
+
+void SetDataFolderPath(const EngineString& folder)
+{
+    s_DataFolder = folder;
 }
 
 EngineString GetStreamingAssetsPath()

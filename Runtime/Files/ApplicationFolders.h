@@ -7,8 +7,12 @@
 
 // The folder holding the running executable.
 EngineString GetApplicationContentsPath();
+// The data folder the player was started on (SetDataFolderPath), else "Data" beside the executable.
 EngineString GetDataFolderPath();
 EngineString GetStreamingAssetsPath();
+// Set by the player's start-up to the data folder it reads (the command line's bundle); empty text
+// restores "Data" beside the executable.
+void SetDataFolderPath(const EngineString& folder);
 
 // The application's own folders under the user's data and cache homes (or under the folder
 // root given on the command line, Shims/OS/Folders.h); not created here.

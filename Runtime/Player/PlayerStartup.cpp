@@ -1,5 +1,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 
+#include "Runtime/Files/ApplicationFolders.h"
+
 #include <cstdio>
 #include <string>
 
@@ -237,6 +239,9 @@ bool PlayerInitEngineNoGraphics(const EngineString& dataFolder, const EngineStri
     s_DataFolder = GetFileSystem().ToAbsolute(dataFolder.c_str());
     const EngineString bundleFolder = GetFileSystem().ToAbsolute(bundlePath.c_str());
     SetCurrentDirectory(s_DataFolder);
+    // Scripts find the content folder and the streaming assets under the folder read here, not beside
+    // the executable.
+    SetDataFolderPath(s_DataFolder);
     InstallBuiltinPathRemaps(bundleFolder);
     InitializeEngine();
 
@@ -501,6 +506,7 @@ void EngineCoreShutdown()
     // the data folder.
     RunCleanupCallbacks();
     s_DataFolder = EngineString();
+    SetDataFolderPath(EngineString());
     RuntimeCleanup();
 }
 

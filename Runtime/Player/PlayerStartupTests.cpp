@@ -15,6 +15,8 @@
 #include "Runtime/Core/Interfaces/ITextRendering.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -116,6 +118,9 @@ void StartAndStopInOrder()
 
     const EngineString bundle(folder.GetPath().c_str());
     findings.Check(PlayerInitEngineNoGraphics(bundle + "/Data", bundle), "the start without graphics failed");
+    findings.Check(GetDataFolderPath() == GetFileSystem().ToAbsolute((bundle + "/Data").c_str()),
+                   "scripts are told of a data folder other than the bundle's: " +
+                       std::string(GetDataFolderPath().c_str()));
     for (int slot : {0, 1, 10, 6, 11, 19})
         findings.Check(HasManagerByIndex(slot), "manager " + std::to_string(slot) + " is missing");
     findings.Check(!HasManagerByIndex(ManagerContext::kTimeManager), "the time manager came before the graphics step");
@@ -236,6 +241,8 @@ void StartAndStopInOrder()
     EngineCoreShutdown();
     findings.Check(!IsEngineCoreInitialized(), "the core is still initialised");
     findings.Check(GetPlayerDataFolder().empty(), "the data folder was kept");
+    findings.Check(GetDataFolderPath() == AppendPathName(GetApplicationContentsPath(), "Data"),
+                   "scripts are still told of the stopped player's data folder");
     findings.Finish();
 }
 

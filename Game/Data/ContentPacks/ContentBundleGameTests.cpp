@@ -1,11 +1,12 @@
 // The content pack as a bundle file: written by the data tool's writer into the content folder, loaded by
-// the start-up routine while the sample starts, applied (its song joins the game's playlist), and its
-// programs drawing tasks; a damaged bundle
-// reported and the game played without it. The content folder is the test program's own (beside it, as
-// the player's is), so every case runs in this one test, one after another.
+// the start-up routine while the sample starts, applied (its song joins the game's playlist), its
+// programs drawing tasks and a save with a task under way saving the same bytes once loaded; a damaged
+// bundle reported and the game played without it. The data folder is a temporary one, as the player's
+// is the bundle's it is given; and the player itself finds the pack beside the bundle it runs.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Model/Session/DebugOptions.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Content/ContentPack.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
@@ -26,12 +28,17 @@
 #include "Packages/AudioPackage/SoundRecords.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ProgramRun.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 
 namespace contentbundlegametests
@@ -48,8 +55,12 @@ protected:
     void SetUp() override
     {
         describedgametestsupport::DescribedGameTest::SetUp();
-        std::error_code ignored;
-        std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
+        // The cases of one test share the folder: each starts with an empty content folder.
+        if (m_Folder.GetPath().empty())
+        {
+            ASSERT_TRUE(m_Folder.Create("contentbundle"));
+        }
+        SetDataFolderPath(EngineString((m_Folder.GetPath() + "/Data").c_str()));
     }
 
     void TearDown() override
@@ -67,6 +78,7 @@ protected:
             UnloadAssetBundle(*static_cast<AssetBundle*>(bundle), true);
         std::error_code ignored;
         std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
+        SetDataFolderPath(EngineString());
     }
 
     static std::string BundlePath()
@@ -135,6 +147,8 @@ protected:
                 return true;
         return false;
     }
+
+    TemporaryFolder m_Folder;
 };
 
 TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADamagedOneIsReportedAndLeftOut)
@@ -150,6 +164,10 @@ TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADam
         Game::ContentPack* pack = Game::ContentPack::GetInstance();
         ASSERT_NE(nullptr, pack);
         ASSERT_EQ(kPrograms, pack->GetPrograms()->Count());
+        // Applied while the title shows, the pack lives on in the game's scene.
+        const auto& survivors = GetRuntimeSceneManager().GetDontDestroyOnLoadObjects();
+        EXPECT_NE(survivors.end(),
+                  std::find(survivors.begin(), survivors.end(), pack->get_gameObject()->GetInstanceID()));
         songsWithPack = GameSongs();
         ASSERT_GT(songsWithPack, 0);
         Game::ProgramRegistry* registry = Game::ProgramRegistry::GetCurrent();
@@ -157,6 +175,9 @@ TEST_F(ContentBundleGameTest, ABundleInTheContentFolderIsAppliedAtStartUpAndADam
         for (int32_t p = 0; p < kPrograms; ++p)
             ASSERT_TRUE(registry->StartProgram(scriptrt::StringNew(samplecontentpack::ProgramKey(p).c_str())));
         PlayDays(1);
+        EXPECT_EQ(kPrograms, Assigned());
+        const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+        gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
         EXPECT_EQ(kPrograms, Assigned());
         TearDown();
         SetUp();
@@ -237,5 +258,67 @@ TEST(ContentBundleDescriptionTest, ABundleOutsideItsFolderOrWithoutItsMainObject
         EXPECT_FALSE(writer.ParseDescription(c.description, error)) << c.description;
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
     }
+}
+} // namespace contentbundlegametests
+
+namespace contentbundlegametests
+{
+// The player started on a bundle folder of the data tool's, its executable elsewhere, looks for the
+// content in that bundle's data folder: the pack found there changes the days played (its event chains
+// roll), and a bundle whose manifest sits under another name is reported by its file's path.
+TEST(ContentBundlePlayerTest, ThePlayerReadsTheContentFolderOfTheBundleItIsGiven)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("contentbundleplayer"));
+    ScopedEnvironment config("XDG_CONFIG_HOME");
+    config.Set(folder.GetPath().c_str());
+    ScopedEnvironment saves("VANTO_SAVE_FOLDER");
+    saves.Set((folder.GetPath() + "/saves").c_str());
+    std::string error;
+    std::string description =
+        samplecontentpack::WithContentFolder(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION), error);
+    ASSERT_EQ("", error);
+    const std::string content = std::string("Data/") + Game::Keys::kContentFolderName;
+    const std::string file = content + "/" + Game::Keys::kContentBundleFileName;
+    const std::string misnamed = std::string("Data/Misnamed/") + Game::Keys::kContentBundleFileName;
+    description.insert(description.find('{') + 1,
+                       "\"assetBundles\": [" + samplecontentpack::ContentBundleEntry(file, 1, 1) + ", " +
+                           samplecontentpack::ContentBundleEntry(misnamed, 1, 1, "Manifest") + "],\n");
+    const std::filesystem::path sample = std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path();
+    std::filesystem::copy(sample / "Text", std::filesystem::path(folder.GetPath()) / "Text",
+                          std::filesystem::copy_options::recursive);
+    const std::string path = folder.GetPath() + "/content.json";
+    std::ofstream(path) << description;
+    const std::string bundle = folder.GetPath() + "/bundle";
+    const ProgramRun written =
+        RunProgram({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, bundle}, folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    ASSERT_TRUE(std::filesystem::is_regular_file(bundle + "/" + file));
+
+    const auto play = [&]
+    {
+        return RunProgram({VANTO_PLAYER_PROGRAM, bundle, "--seed", "7", "--step", "0.5", "--frames", "1100", "--",
+                           "--days", "10", "--hash-every", "10"},
+                          folder.GetPath());
+    };
+    const auto dayTen = [](const ProgramRun& run)
+    {
+        const size_t at = run.out.find("day 10 hash ");
+        return at == std::string::npos ? std::string() : run.out.substr(at, run.out.find('\n', at) - at);
+    };
+    const ProgramRun withPack = play();
+    ASSERT_EQ(0, withPack.exitCode) << withPack.err;
+    EXPECT_EQ(std::string::npos, (withPack.out + withPack.err).find("DebugOptions:")) << withPack.out << withPack.err;
+
+    std::filesystem::remove_all(bundle + "/" + content);
+    std::filesystem::rename(bundle + "/Data/Misnamed", bundle + "/" + content);
+    const ProgramRun withoutPack = play();
+    ASSERT_EQ(0, withoutPack.exitCode) << withoutPack.err;
+    const std::string report = "the content bundle \"" + bundle + "/" + file + "\" holds no game object";
+    EXPECT_NE(std::string::npos, (withoutPack.out + withoutPack.err).find(report))
+        << withoutPack.out << withoutPack.err;
+    ASSERT_NE("", dayTen(withPack)) << withPack.out;
+    ASSERT_NE("", dayTen(withoutPack)) << withoutPack.out;
+    EXPECT_NE(dayTen(withPack), dayTen(withoutPack));
 }
 } // namespace contentbundlegametests

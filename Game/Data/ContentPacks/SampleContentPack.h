@@ -53,15 +53,22 @@ inline std::string ManifestObject(const std::string& name)
            "[{\"gameObject\": \"Content Pack\"}], \"soundListB\": [{\"volume\": 0.25}]}}]}";
 }
 
-// A description of the data tool writing the pack as the bundle `file`: its main object the manifest
-// under the name the game loads, beside the singleton's prefab. `mainObject` names the manifest's object
-// otherwise (a bundle the game finds no manifest in).
+// The data tool's entry of the pack as the bundle `file`: its main object the manifest under the name
+// the game loads, beside the singleton's prefab. `mainObject` names the manifest's object otherwise (a
+// bundle the game finds no manifest in).
+inline std::string ContentBundleEntry(const std::string& file, int32_t programs, int32_t tasks,
+                                      const std::string& mainObject = "ContentManifest")
+{
+    return "{\"file\": \"" + file + "\", \"mainObject\": \"" + mainObject + "\", \"gameObjects\": [" +
+           ManifestObject(mainObject) + ", " + PackPrefab(programs, tasks) + "]}";
+}
+
+// A description of the data tool writing only that bundle.
 inline std::string ContentBundleDescription(const std::string& file, int32_t programs, int32_t tasks,
                                             const std::string& mainObject = "ContentManifest")
 {
-    return "{\"assemblies\": [{\"name\": \"Game.dll\"}], \"assetBundles\": [{\"file\": \"" + file +
-           "\", \"mainObject\": \"" + mainObject + "\", \"gameObjects\": [" + ManifestObject(mainObject) + ", " +
-           PackPrefab(programs, tasks) + "]}]}";
+    return "{\"assemblies\": [{\"name\": \"Game.dll\"}], \"assetBundles\": [" +
+           ContentBundleEntry(file, programs, tasks, mainObject) + "]}";
 }
 
 // The description with the content object beside the session, its pack to be loaded from the content

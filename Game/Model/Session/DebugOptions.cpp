@@ -26,11 +26,13 @@ namespace
 // A static: the collector sees it.
 DebugOptions* s_DebugOptions = nullptr;
 
+// The content is applied once a run, while the title shows: what it makes must outlive the load of the
+// game's scene, as the options do.
 void InstantiateAll(scriptrt::List<VantoEngine::GameObject*>* prefabs)
 {
     for (int32_t i = 0; prefabs != nullptr && i < prefabs->Count(); ++i)
         if (VantoEngine::GameObject* prefab = (*prefabs)[i]; VantoEngine::IsAlive(prefab))
-            VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab);
+            VantoEngine::Object::DontDestroyOnLoad(VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab));
 }
 
 // The variant's set-up components, in their order on the object.
@@ -58,7 +60,8 @@ void DebugOptions::Awake()
         return;
     }
     s_DebugOptions = this;
-    if (bundleFileName == nullptr)
+    // A scene written without the name stores it empty.
+    if (bundleFileName == nullptr || bundleFileName->Length() == 0)
         bundleFileName = scriptrt::StringNew(Keys::kContentBundleFileName);
     VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
 }
@@ -83,7 +86,8 @@ DebugOptions* DebugOptions::GetInstance()
 
 scriptrt::Enumerator DebugOptions::StartupRoutine()
 {
-    while (GameSession::GetCurrent() == nullptr)
+    // The pack's sound lists go to the sound settings, so they must exist too.
+    while (GameSession::GetCurrent() == nullptr || FloatSettings::GetInstance() == nullptr)
         co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
     if (contentBuiltIn)
         ApplyContent();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,16 @@ TEST_F(DebugOptionsTest, AMissingContentFolderIsMadeWhenAskedAndNothingLoadsThat
     EXPECT_FALSE(DebugOptions::EnsureFolder(folder, true));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(DebugOptions::EnsureFolder(folder, false));
+
+    // A file in the folder's place is left alone: nothing loads, and the folder that could not be made
+    // is said.
+    const std::string taken = data.GetPath() + "/Taken";
+    std::ofstream(taken) << "not a folder";
+    LogCapture log;
+    EXPECT_FALSE(DebugOptions::EnsureFolder(taken, true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(taken));
+    ASSERT_EQ(1u, log.Messages().size());
+    EXPECT_NE(std::string::npos, log.Messages()[0].text.find("\"" + taken + "\" could not be made"));
 }
 
 TEST_F(DebugOptionsTest, ASecondInstanceGivesWay)
