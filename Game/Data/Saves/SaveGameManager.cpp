@@ -254,8 +254,9 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
 }
 
 // After a load that failed half-way: the game before it from its bytes (true), or else a new game of
-// the scenario, so that no half-applied world is left behind.
-bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> before)
+// the scenario, so that no half-applied world is left behind. A game that was playing starts again as a
+// loaded one: the load closed its screens, and its start puts its waiting answers up again.
+bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> before, bool starts)
 {
     std::string failure;
     if (!before.empty())
@@ -263,6 +264,8 @@ bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> b
         const SaveFileContents* applied = nullptr;
         if (SaveApplyBytes(session, before, failure, applied))
         {
+            if (starts)
+                session.StartPlay(true);
             SaveRejoinRestoredObjects(session);
             SaveGameFile::RestoreGenerator(*applied);
             return true;
@@ -753,7 +756,7 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
     const bool starts =
         session->GetGameState() == GameSession::kStatePlaying || session->GetGameState() == GameSession::kStateLoading;
     if (!SaveApplyBytes(*session, bytes, failure, applied))
-        return refuse(failure + (SaveRestoreAfterFailedLoad(*session, before)
+        return refuse(failure + (SaveRestoreAfterFailedLoad(*session, before, starts)
                                      ? "; the game before the load is back"
                                      : "; a new game of the scenario is set up instead"));
     if (starts)

@@ -17,6 +17,7 @@
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "UILibrary/Controls/Button.h"
@@ -34,6 +35,13 @@ GameClock& QueueClock()
 bool QueueShown(GameWindowBase* window)
 {
     return VantoEngine::IsAlive(window) && window->IsShown();
+}
+
+// The scenario event's popup is this game's event window: up, it waits for the player's answer.
+bool EventPopupShown()
+{
+    const ScenarioEventPopupHolder* holder = ScenarioEventPopupHolder::GetCurrent();
+    return holder != nullptr && VantoEngine::IsAlive(holder->popup) && holder->popup->IsOpenOrOpening();
 }
 
 ModalBackdrop* QueueBackdrop()
@@ -454,7 +462,7 @@ void WindowQueue::HandleMenuKey()
             menu->Hide();
         return;
     }
-    if (!QueueShown(panels->GetEventWindow()) && !QueueShown(panels->GetPopupWindow()) &&
+    if (!QueueShown(panels->GetEventWindow()) && !EventPopupShown() && !QueueShown(panels->GetPopupWindow()) &&
         !QueueShown(panels->GetWarNoticeWindow()))
         menu->Show();
 }

@@ -2,14 +2,16 @@
 // the day it starts, the nation record window opens over the player and the clock stops; a tapped choice
 // panel resolves the period and the clock runs again (a clock already stopped stays stopped). Without the
 // screens the period waits unresolved and the clock runs on. A loaded game puts its waiting period choice
-// and its waiting event before the player again, the event held behind it still after it. The record
-// window is a queued window: the backdrop dims behind it, and a pausing message comes up over it.
+// and its waiting event before the player again, the event held behind it still after it; so does a
+// load that fails half-way, for the game it puts back. The game menu waits for an event's answer. The
+// record window is a queued window: the backdrop dims behind it, and a pausing message comes up over it.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/Keys.h"
@@ -128,6 +130,28 @@ protected:
             const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(bytes, "test");
             ASSERT_TRUE(loaded.ok) << loaded.message;
         }
+        m_Player = m_Session->GetPlayerNation();
+        ASSERT_TRUE(Game::Nation::IsAlive(m_Player));
+    }
+    // Applying the bytes raises half-way through (an index error at the sixth record), once.
+    void LoadFailingHalfWay(const std::vector<uint8_t>& bytes)
+    {
+        static bool s_Raised = false;
+        s_Raised = false;
+        Game::SaveGameFile::SetApplyHook(
+            [](int32_t record)
+            {
+                if (record == 6 && !std::exchange(s_Raised, true))
+                    Game::Checked::RaiseIndexOutOfRange(9, 3);
+            });
+        Game::SaveResult failed{};
+        {
+            LogCapture quiet;
+            failed = m_Session->GetSaveGames()->LoadBytes(bytes, "test");
+        }
+        Game::SaveGameFile::SetApplyHook(nullptr);
+        ASSERT_FALSE(failed.ok);
+        ASSERT_NE(std::string::npos, failed.message.find("the game before the load is back")) << failed.message;
         m_Player = m_Session->GetPlayerNation();
         ASSERT_TRUE(Game::Nation::IsAlive(m_Player));
     }
@@ -595,4 +619,57 @@ TEST_F(WaitingAnswerTest, TheLoadWindowOpenedFromTheMenuOverTheChoiceTakesTheTap
     TapChoice();
     EXPECT_FALSE(m_Player->HasPendingChoice());
 }
+// A load that fails while it is applied (a raised index error half-way) puts the game before it back
+// and starts it again as a loaded game: the answer that waited is before the player again, though the
+// load had closed its screens.
+TEST_F(WaitingAnswerTest, ALoadThatFailsHalfWayPutsTheWaitingEventBackUp)
+{
+    BuildHud();
+    const std::vector<uint8_t> older = Save();
+    m_Session->GetEventManager()->ShowEvent(Event("First"), m_Player);
+    ASSERT_TRUE(PopupOpen());
+    LoadFailingHalfWay(older);
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    ASSERT_TRUE(PopupOpen());
+    EXPECT_EQ("First", ShownTitle());
+    const size_t running = events->GetRunningEvents().size();
+    TapOption(1);
+    ASSERT_LT(running, events->GetRunningEvents().size()) << "the tapped option answers the game put back";
+    EXPECT_EQ(nullptr, events->GetCurrentEvent());
+}
+
+TEST_F(WaitingAnswerTest, ALoadThatFailsHalfWayPutsTheWaitingChoiceBackUp)
+{
+    BuildHud();
+    const std::vector<uint8_t> older = Save();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window"));
+    LoadFailingHalfWay(older);
+    ASSERT_TRUE(m_Player->HasPendingChoice());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window again"));
+    EXPECT_EQ(m_Player, Window()->GetRecordNation());
+    EXPECT_TRUE(Clock()->IsPaused());
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the clock runs after the choice";
+}
+
+// F1 opens no game menu (and so no load) over an event waiting for its answer; answered, it does.
+TEST_F(WaitingAnswerTest, TheGameMenuWaitsForTheWaitingEventsAnswer)
+{
+    BuildHud();
+    Panels()->ShowGameWindows();
+    Driver().Frames(2);
+    m_Session->GetEventManager()->ShowEvent(Event("First"), m_Player);
+    ASSERT_TRUE(PopupOpen());
+    Driver().Key(SDLK_F1);
+    Driver().Frame();
+    EXPECT_FALSE(Panels()->GetGameMenuWindow()->IsShown());
+    TapOption(0);
+    ASSERT_TRUE(Driver().RunUntil([] { return Popup()->GetState() == TweenedWindow::kHidden; }, 60, "answered"));
+    Driver().Key(SDLK_F1);
+    EXPECT_TRUE(Panels()->GetGameMenuWindow()->IsShown());
+}
+
 } // namespace waitinganswertests
