@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
@@ -13,9 +15,14 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
@@ -60,6 +67,61 @@ protected:
     {
         const Game::Nation* side = Game::War::GetBlocLeaderOrSelf(const_cast<Game::Nation*>(nation));
         return side != nullptr && !side->IsPlayer() && side->GetController() != nullptr;
+    }
+
+    // Each nation's claim lookup answers as its claim list reads, for every province; the number of
+    // claims counted on the way.
+    int32_t ExpectClaimLookupsMatchTheLists(int32_t day)
+    {
+        int32_t claims = 0;
+        const Game::WorldIndex* index = m_Session->GetWorldIndex();
+        for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        {
+            const Game::NationDefinition* definition = nation->GetDefinition();
+            Game::NationDefinition::KeyList* list = definition->claimKeys;
+            for (const auto& [key, info] : index->GetProvinceDefinitions())
+            {
+                bool listed = false;
+                for (int32_t i = 0; list != nullptr && i < list->Count() && !listed; ++i)
+                    listed = (*list)[i] != nullptr && scriptrt::StringEquals((*list)[i]->key, key);
+                claims += listed ? 1 : 0;
+                EXPECT_EQ(listed, definition->Contains(key)) << "day " << day << ": " << scriptrt::StringToUTF8(key);
+            }
+        }
+        return claims;
+    }
+
+    // The day's political repaint left every view, its stripe and its marker as a repaint from scratch
+    // leaves them.
+    void ExpectTheRepaintMatchesAFreshOne(int32_t day)
+    {
+        struct Painted
+        {
+            VantoEngine::Color fill, stripe;
+            const Game::Nation* owner;
+            bool capital;
+        };
+        const auto painted = [](const Game::ProvinceView* view)
+        {
+            const Game::ProvinceMarker* marker = view->GetMarker();
+            return Painted{view->GetBaseColor(), view->GetRequestedSecondaryColor(),
+                           marker != nullptr ? marker->GetShownOwner() : nullptr,
+                           marker != nullptr && marker->IsCapitalShown()};
+        };
+        Game::MapModeController* map = m_Session->GetWorldIndex()->GetMapModeController();
+        std::vector<Painted> daily;
+        for (const Game::ProvinceView* view : map->GetViews())
+            daily.push_back(painted(view));
+        for (Game::ProvinceView* view : map->GetViews())
+            view->ForgetPaint();
+        map->Refresh();
+        for (size_t i = 0; i < daily.size(); ++i)
+        {
+            const Painted fresh = painted(map->GetViews()[i]);
+            EXPECT_TRUE(daily[i].fill == fresh.fill && daily[i].stripe == fresh.stripe &&
+                        daily[i].owner == fresh.owner && daily[i].capital == fresh.capital)
+                << "day " << day << ": view " << i;
+        }
     }
 
     // The hashes of `days` days played on from here.
@@ -156,5 +218,62 @@ TEST_F(GeneratedWorldSaveTest, ASlotWithComputerWarsLoadedThroughTheSceneFlowPla
     const std::vector<uint64_t> loaded = PlayOnHashes(30);
     for (size_t day = 0; day < carriedOn.size(); ++day)
         ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+}
+// The caches the daily rules keep (claim lookups, the political repaint's skip) through what a game does
+// to their inputs: wars under way, a claim made and dropped, a province taken, a nation annexed whole, a
+// nation released, and a load.
+TEST_F(GeneratedWorldSaveTest, TheDailyCachesFollowWhatAGameDoesToTheirInputs)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    Game::MapModeController* map = m_Session->GetWorldIndex()->GetMapModeController();
+    ASSERT_FALSE(map->GetViews().empty());
+    map->SetMode(Game::MapModeController::Political);
+    StartComputerWars();
+    // Nations the wars leave alone: each loses its last province first, so its capital stays.
+    const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
+    Game::Nation* claimant = nations[20];
+    Game::Nation* holder = nations[21];
+    ASSERT_GE(holder->GetProvinces().size(), 2u);
+    Game::Province* claimed = holder->GetProvinces().back();
+    const std::vector<std::pair<int32_t, std::function<void()>>> changes = {
+        {10, [&] { claimant->ClaimProvince(claimed); }},
+        {20, [&] { claimant->GetDefinition()->DropClaim(claimed, holder); }},
+        {30,
+         [&] { nations[22]->TakeProvince(nations[23], nations[22]->GetProvinces().back(), true, false, false, true); }},
+        {40, [&] { nations[24]->GiveAllProvincesTo(nations[25]); }},
+        {50,
+         [&]
+         {
+             Game::Province* released = nations[26]->GetProvinces().back();
+             nations[26]->ClaimProvince(released);
+             m_Session->GetWorldRegistry()->CreateNationFromProvince(released, nations[26], nations[27], nullptr, false,
+                                                                     true, true, true);
+         }},
+    };
+    std::vector<int32_t> claims{ExpectClaimLookupsMatchTheLists(0)};
+    std::vector<uint8_t> saved;
+    for (int32_t day = 1; day <= 120; ++day)
+    {
+        for (const auto& [on, change] : changes)
+            if (on == day)
+                change();
+        PlayFrames(1);
+        claims.push_back(ExpectClaimLookupsMatchTheLists(day));
+        ExpectTheRepaintMatchesAFreshOne(day);
+        if (day == 60)
+            saved = gamesessiontests::SessionTestSave(*m_Session);
+    }
+    EXPECT_EQ(claims[0] + 1, claims[10]) << "the claim made";
+    EXPECT_EQ(claims[0], claims[20]) << "the claim dropped";
+    EXPECT_FALSE(Game::Nation::IsAlive(nations[24])) << "annexed whole";
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    for (int32_t day = 61; day <= 90; ++day)
+    {
+        PlayFrames(1);
+        ExpectClaimLookupsMatchTheLists(day);
+        ExpectTheRepaintMatchesAFreshOne(day);
+    }
 }
 } // namespace generatedworldsavetests
