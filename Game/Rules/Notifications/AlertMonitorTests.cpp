@@ -197,4 +197,46 @@ TEST_F(AlertMonitorTest, ANewGamesStartOfPlayWithdrawsTheFirstGamesAlerts)
     EXPECT_NE(first, notifications->GetWarSource());
     EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(war));
 }
+
+// A game loaded at war: the monitor's first ticks give the loaded war one alert, though both the
+// hand-over of the running wars (its side reinforced since the load) and the war producer's check reach
+// it; the alert of the war saved is gone with the game left.
+TEST_F(AlertMonitorTest, AGameLoadedAtWarGetsOneAlertForItsWar)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    monitor->OnTick();
+    monitor->OnTick();
+    Game::WarNotification* before = notifications->GetWarSource()->FindWarNotification(war);
+    ASSERT_NE(nullptr, before);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    ASSERT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    EXPECT_TRUE(before->IsDismissed() || before->IsDone()) << "the game left takes its alerts along";
+    EXPECT_FALSE(monitor->HasProducers());
+    Game::War* loaded = nullptr;
+    for (Game::War* running : session->GetWarManager()->GetWars())
+        if (running->GetLink() != nullptr)
+            loaded = running;
+    ASSERT_NE(nullptr, loaded);
+    loaded->GetLink()->GetFirstSide()->SetReinforced(true);
+    RecordAdded();
+    const auto warAlerts = [](const auto& notifications)
+    {
+        return std::count_if(notifications.begin(), notifications.end(),
+                             [](const Notification* n)
+                             { return dynamic_cast<const Game::WarNotification*>(n) != nullptr; });
+    };
+    monitor->OnTick();
+    EXPECT_EQ(1, warAlerts(added)) << "the hand-over of the running wars";
+    for (int32_t tick = 0; tick < 3; ++tick)
+        monitor->OnTick();
+    EXPECT_EQ(1, warAlerts(added)) << "the war producer's checks find the alert handed over";
+    EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(loaded));
+    notifications->Update();
+    EXPECT_EQ(1, warAlerts(notifications->GetList(Game::kNotificationAlert)));
+}
 } // namespace alertmonitortests
