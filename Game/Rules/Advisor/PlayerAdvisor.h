@@ -1,7 +1,7 @@
 #pragma once
 
-// Warns the player about situations that need attention: on every refresh of the notification
-// manager it keeps a fixed set of alerts about the player's nation in step with the game, warns about
+// Warns the player about situations that need attention: on every check of the alert monitor it
+// keeps a fixed set of alerts about the player's nation in step with the game, warns about
 // members of the player's bloc that may leave it, about a weak bloc leadership and about a debt ratio
 // near the level that starts the ratio event. Main thread only.
 

@@ -197,4 +197,107 @@ TEST_F(AlertMonitorTest, ANewGamesStartOfPlayWithdrawsTheFirstGamesAlerts)
     EXPECT_NE(first, notifications->GetWarSource());
     EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(war));
 }
+
+// A game loaded at war: the monitor's first ticks give the loaded war one alert, though both the
+// hand-over of the running wars (its side reinforced since the load) and the war producer's check reach
+// it; the alert of the war saved is gone with the game left.
+TEST_F(AlertMonitorTest, AGameLoadedAtWarGetsOneAlertForItsWar)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    monitor->OnTick();
+    monitor->OnTick();
+    Game::WarNotification* before = notifications->GetWarSource()->FindWarNotification(war);
+    ASSERT_NE(nullptr, before);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    ASSERT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    EXPECT_TRUE(before->IsDismissed() || before->IsDone()) << "the game left takes its alerts along";
+    EXPECT_FALSE(monitor->HasProducers());
+    Game::War* loaded = nullptr;
+    for (Game::War* running : session->GetWarManager()->GetWars())
+        if (running->GetLink() != nullptr)
+            loaded = running;
+    ASSERT_NE(nullptr, loaded);
+    loaded->GetLink()->GetFirstSide()->SetReinforced(true);
+    RecordAdded();
+    const auto warAlerts = [](const auto& notifications)
+    {
+        return std::count_if(notifications.begin(), notifications.end(),
+                             [](const Notification* n)
+                             { return dynamic_cast<const Game::WarNotification*>(n) != nullptr; });
+    };
+    monitor->OnTick();
+    EXPECT_EQ(1, warAlerts(added)) << "the hand-over of the running wars";
+    for (int32_t tick = 0; tick < 3; ++tick)
+        monitor->OnTick();
+    EXPECT_EQ(1, warAlerts(added)) << "the war producer's checks find the alert handed over";
+    EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(loaded));
+    notifications->Update();
+    EXPECT_EQ(1, warAlerts(notifications->GetList(Game::kNotificationAlert)));
+}
+
+// A cut-short save is refused before anything is replaced: the game goes on with its producers and
+// the alerts they posted, and the next tick checks them as before.
+TEST_F(AlertMonitorTest, ARefusedLoadOfACutShortSaveKeepsTheProducersAndTheirAlerts)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    monitor->OnTick();
+    monitor->OnTick();
+    Game::WarNotificationSource* source = notifications->GetWarSource();
+    Game::WarNotification* alert = source->FindWarNotification(war);
+    ASSERT_NE(nullptr, alert);
+    std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    saved.resize(saved.size() / 2);
+    {
+        LogCapture quiet;
+        EXPECT_NE("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    EXPECT_EQ(GameSession::kStatePlaying, session->GetGameState());
+    EXPECT_EQ(source, notifications->GetWarSource());
+    EXPECT_FALSE(alert->IsDismissed() || alert->IsDone());
+    monitor->OnTick();
+    EXPECT_EQ(alert, notifications->GetWarSource()->FindWarNotification(war));
+}
+
+// Where within a day the checks run cannot change how the game plays: making the producers and
+// checking them, with alerts posted, leaves the whole hashed state as it was.
+TEST_F(AlertMonitorTest, ChecksThatPostAlertsLeaveTheStateHashAsItWas)
+{
+    StartGame();
+    GiveThePlayerAnOrderAndAWar();
+    war->GetLink()->GetFirstSide()->SetReinforced(true);
+    RecordAdded();
+    const uint64_t before = HashOf(*session);
+    for (int32_t tick = 0; tick < 4; ++tick)
+        monitor->OnTick();
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(before, HashOf(*session));
+}
+
+// A new game with another nation: the monitor's next tick binds all four producers to the new player,
+// none to the nation played before.
+TEST_F(AlertMonitorTest, ANewGameWithAnotherNationBindsTheProducersToIt)
+{
+    StartGame();
+    monitor->OnTick();
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+        if (nation != player && other == nullptr)
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    session->SetPlayerNation(other);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    monitor->OnTick();
+    ASSERT_EQ(4u, notifications->GetProducers().size());
+    for (const Game::NotificationSource* producer : notifications->GetProducers())
+        EXPECT_EQ(other, producer->GetPlayer());
+}
 } // namespace alertmonitortests

@@ -1,7 +1,7 @@
 #pragma once
 
 // The base of the sources that feed the notification list from the state of the game: each keeps the
-// alerts it made and refreshes them when the notification manager asks. Bind caches what the sources
+// alerts it made and refreshes them on each check of the alert monitor. Bind caches what the sources
 // read; SyncKind keeps the source's own alert of a type id in step with a test.
 
 #include <cstdint>
@@ -33,7 +33,7 @@ public:
     }
     // The source's own alert of the type id; null when it has none.
     Notification* FindKindNotification(int32_t typeId) const;
-    // The notification manager's periodic refresh.
+    // The alert monitor's check, on each tick of its time group in play.
     virtual void Refresh() {}
     // The source is replaced (a new game plays): every alert it made is dismissed, so that the next
     // sweep takes it out of the lists.

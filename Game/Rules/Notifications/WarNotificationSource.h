@@ -4,8 +4,8 @@
 // lasts once the last one expired), one per province a secession chain starts to track, one per active
 // secession chain, one per nation whose warmonger points reached its threshold, and the source's own
 // alerts: type id 1 while the player's warmonger points are at the player's threshold, type id 2 while
-// some secession chain is active. Set up at the start of play (it then listens to the session's
-// chains until Unsubscribe) and refreshed by the notification manager's daily tick.
+// some secession chain is active. Made by the alert monitor once play has begun (it then listens to the
+// session's chains until Unsubscribe) and refreshed by the monitor's checks.
 
 #include <cstdint>
 
