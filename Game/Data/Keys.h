@@ -770,6 +770,23 @@ constexpr const char* kTweenEventIconName = "TweenEventIcon.png";
 constexpr const char* kTweenEventNameSeparator = "#";
 // GetNodes of a name under which no path is registered (the name follows, then a full stop).
 constexpr const char* kTweenPathNotFoundText = "No tween path is registered under the name ";
+// Council: the default text keys of its membership, vote and result notices and popups.
+constexpr const char* kCouncilJoinedTitleKey = "council.joined.title";
+constexpr const char* kCouncilLeftTitleKey = "council.left.title";
+constexpr const char* kCouncilJoinedPopupKey = "council.joined.popup";
+constexpr const char* kCouncilLeftPopupKey = "council.left.popup";
+constexpr const char* kCouncilMembershipHeadingKey = "council.membership.heading";
+constexpr const char* kCouncilPassedTitleKey = "council.passed.title";
+constexpr const char* kCouncilPassedTextKey = "council.passed.text";
+constexpr const char* kCouncilRepealedTextKey = "council.repealed.text";
+constexpr const char* kCouncilFailedTitleKey = "council.failed.title";
+constexpr const char* kCouncilFailedTextKey = "council.failed.text";
+constexpr const char* kCouncilRepealFailedTextKey = "council.repealFailed.text";
+constexpr const char* kCouncilProposedTextKey = "council.proposed.text";
+constexpr const char* kCouncilProposedTitleKey = "council.proposed.title";
+constexpr const char* kCouncilRepealProposedTextKey = "council.repealProposed.text";
+constexpr const char* kCouncilShowButtonKey = "council.show";
+
 // Council: the default text keys of the vote-score reason lines, in the order of the score's terms
 // (attitude, affinity, relation, target relation, same bloc, target, lobby, item); the item key is a
 // format whose {0} is the item's name.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
@@ -35,21 +36,6 @@ ResolutionManager* s_ResolutionManagerLastAwoken = nullptr;
 constexpr int32_t kCouncilTermKind = 0;
 constexpr int32_t kCouncilTermCategory = 5;
 constexpr int32_t kCouncilTermTypeId = 32;
-constexpr const char* kCouncilJoinedTitle = "council.joined.title";
-constexpr const char* kCouncilLeftTitle = "council.left.title";
-constexpr const char* kCouncilJoinedPopup = "council.joined.popup";
-constexpr const char* kCouncilLeftPopup = "council.left.popup";
-constexpr const char* kCouncilMembershipHeading = "council.membership.heading";
-constexpr const char* kCouncilPassedTitle = "council.passed.title";
-constexpr const char* kCouncilPassedText = "council.passed.text";
-constexpr const char* kCouncilRepealedText = "council.repealed.text";
-constexpr const char* kCouncilFailedTitle = "council.failed.title";
-constexpr const char* kCouncilFailedText = "council.failed.text";
-constexpr const char* kCouncilRepealFailedText = "council.repealFailed.text";
-constexpr const char* kCouncilProposedText = "council.proposed.text";
-constexpr const char* kCouncilProposedTitle = "council.proposed.title";
-constexpr const char* kCouncilRepealProposedText = "council.repealProposed.text";
-constexpr const char* kCouncilShowButton = "council.show";
 
 scriptrt::String* CouncilLookUp(scriptrt::String* key)
 {
@@ -120,20 +106,20 @@ void ResolutionManager::Awake()
     s_ResolutionManagerLastAwoken = this;
     if (Definitions == nullptr)
         Definitions = scriptrt::List<ResolutionDefinition*>::New();
-    JoinedTitleKey = TextKeyOr(JoinedTitleKey, kCouncilJoinedTitle);
-    LeftTitleKey = TextKeyOr(LeftTitleKey, kCouncilLeftTitle);
-    JoinedPopupKey = TextKeyOr(JoinedPopupKey, kCouncilJoinedPopup);
-    LeftPopupKey = TextKeyOr(LeftPopupKey, kCouncilLeftPopup);
-    PassedTitleKey = TextKeyOr(PassedTitleKey, kCouncilPassedTitle);
-    PassedTextKey = TextKeyOr(PassedTextKey, kCouncilPassedText);
-    RepealedTextKey = TextKeyOr(RepealedTextKey, kCouncilRepealedText);
-    FailedTitleKey = TextKeyOr(FailedTitleKey, kCouncilFailedTitle);
-    FailedTextKey = TextKeyOr(FailedTextKey, kCouncilFailedText);
-    RepealFailedTextKey = TextKeyOr(RepealFailedTextKey, kCouncilRepealFailedText);
-    ProposedTextKey = TextKeyOr(ProposedTextKey, kCouncilProposedText);
-    ProposedTitleKey = TextKeyOr(ProposedTitleKey, kCouncilProposedTitle);
-    RepealProposedTextKey = TextKeyOr(RepealProposedTextKey, kCouncilRepealProposedText);
-    ShowButtonKey = TextKeyOr(ShowButtonKey, kCouncilShowButton);
+    JoinedTitleKey = TextKeyOr(JoinedTitleKey, Keys::kCouncilJoinedTitleKey);
+    LeftTitleKey = TextKeyOr(LeftTitleKey, Keys::kCouncilLeftTitleKey);
+    JoinedPopupKey = TextKeyOr(JoinedPopupKey, Keys::kCouncilJoinedPopupKey);
+    LeftPopupKey = TextKeyOr(LeftPopupKey, Keys::kCouncilLeftPopupKey);
+    PassedTitleKey = TextKeyOr(PassedTitleKey, Keys::kCouncilPassedTitleKey);
+    PassedTextKey = TextKeyOr(PassedTextKey, Keys::kCouncilPassedTextKey);
+    RepealedTextKey = TextKeyOr(RepealedTextKey, Keys::kCouncilRepealedTextKey);
+    FailedTitleKey = TextKeyOr(FailedTitleKey, Keys::kCouncilFailedTitleKey);
+    FailedTextKey = TextKeyOr(FailedTextKey, Keys::kCouncilFailedTextKey);
+    RepealFailedTextKey = TextKeyOr(RepealFailedTextKey, Keys::kCouncilRepealFailedTextKey);
+    ProposedTextKey = TextKeyOr(ProposedTextKey, Keys::kCouncilProposedTextKey);
+    ProposedTitleKey = TextKeyOr(ProposedTitleKey, Keys::kCouncilProposedTitleKey);
+    RepealProposedTextKey = TextKeyOr(RepealProposedTextKey, Keys::kCouncilRepealProposedTextKey);
+    ShowButtonKey = TextKeyOr(ShowButtonKey, Keys::kCouncilShowButtonKey);
     if (ProposalSupportCurve == nullptr)
         ProposalSupportCurve = VantoEngine::AnimationCurve::New();
     for (int32_t i = 0; i < Definitions->Count(); ++i)
@@ -331,7 +317,7 @@ void ResolutionManager::NotifyMembership(Nation* nation, bool joined)
     {
         ++(joined ? PlayerJoinedPopups : PlayerLeftPopups);
         if (Screens.showMessage != nullptr)
-            Screens.showMessage(CouncilLookUp(scriptrt::StringNew(kCouncilMembershipHeading)),
+            Screens.showMessage(CouncilLookUp(scriptrt::StringNew(Keys::kCouncilMembershipHeadingKey)),
                                 CouncilLookUp(joined ? JoinedPopupKey : LeftPopupKey), 0,
                                 static_cast<int32_t>(CouncilIcon::None));
     }

@@ -29,15 +29,17 @@ VantoEngine::UI::Text* PanelText(const char* name, VantoEngine::Transform* paren
     return text;
 }
 
-// A box at the given height: the title on the left half, the figure on the right.
+// A box at the given height: the title on the left, the figure in the value column on the right.
 VantoEngine::GameObject* FigureBox(const char* name, VantoEngine::Transform* panel, float y,
                                    VantoEngine::UI::Text*& title, VantoEngine::UI::Text*& value)
 {
     const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceMargin;
+    const float titleWidth = width - Theme::kChoiceValueWidth;
     VantoEngine::GameObject* box = RectObject(name, panel);
     Place(box, {Theme::kChoiceMargin, y, width, Theme::kChoiceBoxHeight});
-    title = PanelText("Title", box->get_transform(), {0.0f, 0.0f, width / 2.0f, Theme::kChoiceBoxHeight});
-    value = PanelText("Value", box->get_transform(), {width / 2.0f, 0.0f, width / 2.0f, Theme::kChoiceBoxHeight});
+    title = PanelText("Title", box->get_transform(), {0.0f, 0.0f, titleWidth, Theme::kChoiceBoxHeight});
+    value =
+        PanelText("Value", box->get_transform(), {titleWidth, 0.0f, Theme::kChoiceValueWidth, Theme::kChoiceBoxHeight});
     value->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     return box;
 }
@@ -51,11 +53,12 @@ ModuleEntryRow* EntryRow(VantoEngine::Transform* parent, VantoEngine::Sprite* sp
               Theme::kTextColour, sprite);
     icon->set_raycastTarget(false);
     row->iconImage = icon;
-    const float textWidth = (width - Theme::kChoiceIconSize - 4.0f) / 2.0f;
-    row->nameText = PanelText("Name", object->get_transform(),
-                              {Theme::kChoiceIconSize + 4.0f, 0.0f, textWidth, Theme::kChoiceRowHeight});
+    const float nameLeft = Theme::kChoiceIconSize + 4.0f;
+    const float valueLeft = width - Theme::kChoiceValueWidth;
+    row->nameText =
+        PanelText("Name", object->get_transform(), {nameLeft, 0.0f, valueLeft - nameLeft, Theme::kChoiceRowHeight});
     row->valueText = PanelText("Value", object->get_transform(),
-                               {Theme::kChoiceIconSize + 4.0f + textWidth, 0.0f, textWidth, Theme::kChoiceRowHeight});
+                               {valueLeft, 0.0f, Theme::kChoiceValueWidth, Theme::kChoiceRowHeight});
     row->valueText->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     return row;
 }

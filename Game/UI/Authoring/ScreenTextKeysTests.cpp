@@ -22,22 +22,12 @@
 
 namespace
 {
-// The keys of one sample table that have a text: the first field of every line after the header row.
+// The keys of one sample table that have a text.
 std::set<std::string> TableKeys(const char* file)
 {
-    const std::filesystem::path path =
-        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path() / "Text" / file;
-    std::ifstream input(path);
-    EXPECT_TRUE(input.good()) << path;
     std::set<std::string> keys;
-    std::string line;
-    std::getline(input, line);
-    while (std::getline(input, line))
-    {
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos && tab + 1 < line.size())
-            keys.insert(line.substr(0, tab));
-    }
+    for (const auto& [key, text] : screentestsupport::SampleTableTexts(file))
+        keys.insert(key);
     return keys;
 }
 

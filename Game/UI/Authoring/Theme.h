@@ -100,6 +100,8 @@ constexpr float kChoicePanelHeight = kReferenceHeight / 2.0f - 2.0f * kChoiceMar
 constexpr float kChoiceBoxHeight = 24.0f;
 constexpr float kChoiceRowHeight = 20.0f;
 constexpr float kChoiceIconSize = 16.0f;
+// The figures' column at the right of a box or row; its name or title takes the rest of the width.
+constexpr float kChoiceValueWidth = 28.0f;
 constexpr VantoEngine::Color kChoicePanelColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Rect ChoicePanelRect(int index)
 {

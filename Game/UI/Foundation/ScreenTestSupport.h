@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +39,26 @@ namespace screentestsupport
 inline std::string Utf8(const scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+
+// The texts of one sample text table ("English.tsv") by key: every line after the header row whose text
+// is not empty.
+inline std::map<std::string, std::string> SampleTableTexts(const char* file)
+{
+    const std::filesystem::path path =
+        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path() / "Text" / file;
+    std::ifstream input(path);
+    EXPECT_TRUE(input.good()) << path;
+    std::map<std::string, std::string> texts;
+    std::string line;
+    std::getline(input, line);
+    while (std::getline(input, line))
+    {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab + 1 < line.size())
+            texts[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return texts;
 }
 
 // The texts of the tooltip's active body lines, in pool order.
