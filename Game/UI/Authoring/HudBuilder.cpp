@@ -49,7 +49,9 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
@@ -253,6 +255,7 @@ void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::
     // The line and separator templates sleep beside the panel, which copies them as it needs.
     VantoEngine::GameObject* linePrefab = RectObject("TooltipLine", canvas);
     Place(linePrefab, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
+    linePrefab->AddComponent<VantoEngine::UI::LayoutElement>()->set_preferredHeight(Theme::kTooltipLineHeight);
     auto* line = linePrefab->AddComponent<TooltipLine>();
     line->SetLabel(Label(
         "Text", linePrefab->get_transform(),
@@ -271,6 +274,10 @@ void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::
     auto* background = holder->AddComponent<VantoEngine::UI::Image>();
     background->set_sprite(sprite);
     background->set_color(Theme::kHoverColour);
+    // The header and the lines one under another, the background as tall as they are.
+    holder->AddComponent<VantoEngine::UI::VerticalLayoutGroup>()->set_expandChildrenHeight(false);
+    holder->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+        VantoEngine::UI::FitMode::PreferredSize);
     auto* panel = holder->AddComponent<TooltipPanel>();
     panel->linePrefab = line;
     panel->headerPrefab = line;
