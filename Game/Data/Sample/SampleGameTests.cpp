@@ -23,6 +23,8 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/NationRelationsPair.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Goals/GoalManager.h"
@@ -71,6 +73,13 @@ int32_t SampleGameValue(Game::NationModule* module)
     return value != nullptr ? value->GetValue() : 0;
 }
 
+std::string SampleWarSides(const Game::War& war)
+{
+    const auto key = [](const Game::Nation* nation)
+    { return nation != nullptr ? scriptrt::StringToUTF8(nation->GetDefinition()->key) : std::string("?"); };
+    return key(war.GetAttacker()) + " - " + key(war.GetDefender());
+}
+
 // What ten years of the sample with seed 7 did, read from the model as the days passed.
 struct SampleTenYears
 {
@@ -109,6 +118,9 @@ struct SampleTenYears
     size_t achievements = 0;
     bool contestRegistry = false;
     bool programs = false;
+    // Each war that ended: its two sides and the days it lasted; the wars still running at the end.
+    std::vector<std::pair<std::string, int32_t>> endedWars;
+    std::vector<std::pair<std::string, int32_t>> runningWars;
 };
 
 class SampleGameTest : public describedgametestsupport::DescribedGameTest
@@ -200,9 +212,29 @@ private:
         const Game::WorldMeterStage* stage = meter->GetCurrentStage();
         std::set<const Game::ScenarioObjective*> activeBefore;
         std::set<std::string> tracked;
+        std::map<const Game::War*, std::pair<std::string, int32_t>> wars;
+        const auto followWars = [&](int32_t today)
+        {
+            const Game::GameList<Game::War*>& current = m_Session->GetWarManager()->GetWars();
+            for (auto war = wars.begin(); war != wars.end();)
+            {
+                if (std::ranges::find(current, war->first) != current.end())
+                {
+                    ++war;
+                    continue;
+                }
+                result.endedWars.emplace_back(war->second.first, today - war->second.second);
+                war = wars.erase(war);
+            }
+            for (const Game::War* war : current)
+                if (!wars.contains(war))
+                    wars.emplace(war, std::pair(SampleWarSides(*war), war->GetStartDay()));
+        };
+        followWars(0);
         for (int32_t day = 1; day <= kSampleGameTenYears; ++day)
         {
             PlayDays(1);
+            followWars(day);
             result.rankingSets +=
                 ranking->GetDaysToPeriodEnd() > daysToPeriodEnd && ranking->GetCurrentSet() != nullptr ? 1 : 0;
             daysToPeriodEnd = ranking->GetDaysToPeriodEnd();
@@ -234,6 +266,8 @@ private:
             if (day % kSampleGameYear == 0)
                 result.yearlyHashes.push_back(Game::HeadlessPlay::FormatHashLine(day, Hash()));
         }
+        for (const auto& [war, started] : wars)
+            result.runningWars.emplace_back(started.first, kSampleGameTenYears - started.second);
         for (size_t i = 0; i < nations.size(); ++i)
         {
             result.nations[i].treasury[1] = SampleGameValue(nations[i]->GetStateSet()->GetTreasury());
@@ -287,6 +321,22 @@ TEST_F(SampleGameTest, TenYearsMoveEveryTreasuryAndScore)
         EXPECT_NE(nation.treasury[0], nation.treasury[1]);
         EXPECT_GT(nation.score[1], nation.score[0]) << "the monthly score adds up";
     }
+}
+
+// Operations take weeks to prepare, so a war won by them takes months: neither a week nor a stalemate
+// that outlives the ten years.
+TEST_F(SampleGameTest, TenYearsOfWarsLastMonths)
+{
+    const SampleTenYears& played = TenYears();
+    ASSERT_EQ("", played.error);
+    EXPECT_GE(played.endedWars.size(), 2u) << "the secession war's rebels";
+    for (const auto& [sides, days] : played.endedWars)
+    {
+        EXPECT_GE(days, 60) << sides;
+        EXPECT_LE(days, 365) << sides;
+    }
+    for (const auto& [sides, days] : played.runningWars)
+        EXPECT_LE(days, 365) << sides << " still at war at the end";
 }
 
 TEST_F(SampleGameTest, TenYearsChangeStages)

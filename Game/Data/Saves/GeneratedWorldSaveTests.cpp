@@ -161,7 +161,7 @@ TEST_F(GeneratedWorldSaveTest, TwoMonthsOfAGeneratedWorldSaveLoadAndSaveTheSameB
     EXPECT_EQ(ranks, loadedRanks);
 }
 
-// Wars between computer nations, started as the war planner starts them, days under way: the load
+// Wars between computer nations, started as the war planner starts them, a month under way: the load
 // goes on as the game that carried on, fronts and all.
 TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCarriedOn)
 {
@@ -169,7 +169,7 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCa
     ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
                             describedgametestsupport::SampleFolder(), 7));
     StartComputerWars();
-    PlayFrames(3);
+    PlayFrames(30);
     ASSERT_FALSE(m_Session->GetWarManager()->GetWars().empty()) << "wars under way when the game is saved";
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
     const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
@@ -193,7 +193,7 @@ TEST_F(GeneratedWorldSaveTest, ASlotWithComputerWarsLoadedThroughTheSceneFlowPla
     ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
                             describedgametestsupport::SampleFolder(), 7));
     StartComputerWars();
-    PlayFrames(3);
+    PlayFrames(30);
     Game::SaveGameManager* saves = m_Session->GetSaveGames();
     ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("wars")).ok);
     const int32_t savedDay = m_Session->GetClock()->GetDay();

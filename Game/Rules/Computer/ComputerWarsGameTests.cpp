@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -51,8 +53,17 @@ TEST_F(ComputerWarsGameTest, TenComputerWarsOnAGeneratedWorldAllEndWithinFiveYea
     int32_t day = 0;
     const auto running = [&](const Game::War* war)
     { return std::find(wars->GetWars().begin(), wars->GetWars().end(), war) != wars->GetWars().end(); };
+    std::map<const Game::War*, int32_t> lasted;
     for (; day < kFiveYears && std::any_of(started.begin(), started.end(), running); ++day)
+    {
         PlayDays(1);
+        for (const Game::War* war : started)
+            if (!running(war) && !lasted.contains(war))
+                lasted.emplace(war, day + 1);
+    }
+    // Operations take weeks to prepare: no war is won in days.
+    for (const auto& [war, days] : lasted)
+        EXPECT_GE(days, 60) << scriptrt::StringToUTF8(war->GetAttacker()->GetDefinition()->key);
     for (const Game::War* war : started)
         EXPECT_FALSE(running(war)) << scriptrt::StringToUTF8(war->GetAttacker()->GetDefinition()->key) << " - "
                                    << scriptrt::StringToUTF8(war->GetDefender()->GetDefinition()->key);

@@ -266,4 +266,34 @@ TEST_F(TooltipPanelPixelTest, NearTheRightOrBottomEdgeTheWholeBoxStaysOnScreen)
             EXPECT_NEAR(c.y - 1, box.top, 1);
     }
 }
+// A header and two lines stand one under another, the background as tall as all three: the lines were
+// all placed at the panel's corner, drawn over each other.
+TEST_F(TooltipPanelPixelTest, ItsHeaderAndLinesStandOneUnderAnotherOnABackgroundAsTallAsThey)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    TextRendering::InitializeFontEngine();
+    GetGraphicsCaps().usesCPUFontTextureUpdates = true;
+    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
+    m_FontObjects = pixelFont.objects;
+    SessionWithFont(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
+    Game::Authoring::HudBuilder::BuildTooltipPanel(m_Canvas->get_transform(), Flat({255, 255, 255}));
+    Frame();
+    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+    ASSERT_NE(nullptr, panel);
+    panel->ShowText(scriptrt::StringNew("Infantry"));
+    Game::TooltipLine* need = panel->AddLine(scriptrt::StringNew("Needed: 4"), nullptr, false);
+    Game::TooltipLine* bonus = panel->AddLine(scriptrt::StringNew("Bonus: +1"), nullptr, false);
+    m_Input->mousePosition = Vector2f(8.0f, 8.0f);
+    panel->ShowAt({8.0f, 8.0f, 0.0f});
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1);
+    ASSERT_TRUE(panel->IsShown());
+    Draw();
+    const float height = Game::Authoring::Theme::kTooltipLineHeight;
+    const float needY = need->get_transform()->get_position().y;
+    const float bonusY = bonus->get_transform()->get_position().y;
+    EXPECT_NEAR(height, needY - bonusY, 0.5f) << "the bonus line under the need line";
+    auto* frame = VantoEngine::CheckedCast<VantoEngine::RectTransform>(panel->get_transform());
+    EXPECT_GE(frame->get_rect().get_height(), 3.0f * height - 0.5f) << "the header and both lines on the background";
+}
 } // namespace hovertooltippixeltests
