@@ -46,6 +46,10 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
+// Its rectangle given on the theme's reference screen, held to the edges of the stretched parent it
+// touches there and otherwise to the parent's centre: the same place on the reference screen, and on a
+// wider or taller one a full-width panel spans it and a centred window stays centred.
+void PlaceOnReference(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // An object placed at the rectangle whose cloned children line up in one column of cells of the size,
 // `spacing` apart.
 VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
