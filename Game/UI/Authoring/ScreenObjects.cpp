@@ -254,13 +254,20 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
     return image;
 }
 
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
+    PlaceOnReference(panel->get_gameObject(), rect);
+    return panel;
+}
+
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
                                    VantoEngine::Sprite* sprite, VantoEngine::Transform** panelTransform)
 {
     VantoEngine::GameObject* root = RectObject("Root", window);
     Stretch(root);
-    VantoEngine::UI::Image* made = Panel("Panel", root->get_transform(), panel, colour, sprite);
-    PlaceOnReference(made->get_gameObject(), panel);
+    VantoEngine::UI::Image* made = WindowPanel(root->get_transform(), panel, colour, sprite);
     root->SetActive(false);
     if (panelTransform != nullptr)
         *panelTransform = made->get_transform();

@@ -100,6 +100,9 @@ VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKe
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
+// A window's "Panel" on its root stretched over the canvas, placed on the reference screen (PlaceOnReference).
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite);
 // A window's shown state: a child "Root" stretched over the window (hidden, so that the window wakes and
 // registers while it is not shown) holding the window's "Panel"; `panelTransform` receives the panel.
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
