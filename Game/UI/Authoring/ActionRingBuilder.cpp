@@ -146,8 +146,7 @@ void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, Vanto
     Stretch(root);
     window->root = root;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)
-            ->get_transform();
+        WindowPanel(root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kDeclareWidth;
     const float height = Theme::kDeclareHeight;
     const float row = Theme::kDeclareRowHeight;
@@ -196,8 +195,7 @@ void HudBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEn
     Stretch(root);
     window->root = root;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)
-            ->get_transform();
+        WindowPanel(root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kDeclareWidth;
     const float height = Theme::kDeclareHeight;
     const float row = Theme::kDeclareRowHeight;

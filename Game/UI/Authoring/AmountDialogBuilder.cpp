@@ -42,7 +42,7 @@ void HudBuilder::BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::
     root->SetActive(false);
     dialog->root = root;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
 
     dialog->amountText = Label("Amount", panel, {margin, area.get_height() - margin - row, inner, row}, "");
     dialog->amountText->set_color(Theme::kTextColour);

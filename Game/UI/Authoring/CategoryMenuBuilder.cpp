@@ -150,7 +150,7 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     root->SetActive(false);
     window->root = root;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     window->titleLabel = Label("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f}, "");
     window->titleLabel->set_color(Theme::kTextColour);
     VantoEngine::GameObject* items = RectObject("Items", panel);

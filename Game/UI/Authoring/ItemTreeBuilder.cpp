@@ -332,7 +332,7 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     const float height = area.get_height();
     const float margin = 12.0f;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float tabTop = height - margin - Theme::kItemTreeTabHeight;
     window->titleText = InertLabel("Title", panel, {margin, tabTop, width / 3.0f, Theme::kItemTreeTabHeight});
     CaptionedButton("Close", "menu.close", panel, {width - margin - 96.0f, tabTop, 96.0f, Theme::kItemTreeTabHeight},

@@ -77,7 +77,7 @@ void HudBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEng
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     root->SetActive(false);
     window->root = root;
 

@@ -52,7 +52,7 @@ VantoEngine::Transform* PickBar(Window*& window, const char* name, VantoEngine::
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::UI::Image* bar =
-        Panel("Panel", root->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite);
+        WindowPanel(root->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite);
     root->SetActive(false);
     window->root = root;
     return bar->get_transform();

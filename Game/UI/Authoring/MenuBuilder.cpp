@@ -75,7 +75,7 @@ Window* PanelWindow(const char* name, VantoEngine::Transform* parent, VantoEngin
     auto* window = WindowRoot<Window>(name, parent);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
-    content = Panel("Panel", root->get_transform(), panel, Theme::kWindowColour, sprite)->get_transform();
+    content = WindowPanel(root->get_transform(), panel, Theme::kWindowColour, sprite)->get_transform();
     root->SetActive(false);
     window->root = root;
     return window;

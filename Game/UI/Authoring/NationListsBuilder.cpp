@@ -79,7 +79,7 @@ ItemModuleWindow* HudBuilder::BuildItemModuleWindow(VantoEngine::Transform* canv
     auto* window = WindowRoot<ItemModuleWindow>("ItemModuleWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
-    VantoEngine::UI::Image* panel = Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite);
+    VantoEngine::UI::Image* panel = WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite);
     VantoEngine::Transform* inside = panel->get_transform();
     const float margin = Theme::kItemListMargin;
     const float headerY = area.get_height() - margin - Theme::kItemListHeaderHeight;
@@ -108,7 +108,7 @@ void HudBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEn
     window->closesOnEscape = false;
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
-    VantoEngine::UI::Image* panel = Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite);
+    VantoEngine::UI::Image* panel = WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite);
     VantoEngine::UI::Text* text =
         Label("Text", panel->get_transform(), {0.0f, 0.0f, area.get_width(), area.get_height()}, "");
     text->set_color(Theme::kTextColour);

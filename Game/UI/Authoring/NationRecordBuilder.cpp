@@ -107,7 +107,7 @@ void HudBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEn
     root->SetActive(false);
     window->root = root;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::WindowRect(), Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), Theme::WindowRect(), Theme::kWindowColour, sprite)->get_transform();
     for (int index = 0; index < 3; ++index)
         ChoicePanel(window, panel, sprite, index);
 }

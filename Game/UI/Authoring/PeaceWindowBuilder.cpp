@@ -131,7 +131,7 @@ void BuildPickWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite
     Stretch(root);
     const VantoEngine::Rect area = Theme::PeacePickRect();
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float width = area.get_width();
     const float height = area.get_height();
     const float line = Theme::kPeaceLine;
@@ -157,7 +157,7 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::PeaceWindowRect(), Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), Theme::PeaceWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kPeaceWindowWidth;
     const float height = Theme::kPeaceWindowHeight;
     const float line = Theme::kPeaceLine;

@@ -116,7 +116,7 @@ void HudBuilder::BuildProjectWindow(VantoEngine::Transform* canvas, VantoEngine:
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     root->SetActive(false);
     window->root = root;
     // The canvas sleeps while it is built: the window's lists come before its wake.

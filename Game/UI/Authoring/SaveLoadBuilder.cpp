@@ -98,7 +98,7 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, SaveLoadTheme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, SaveLoadTheme::kWindowColour, sprite)->get_transform();
     root->SetActive(false);
     window->root = root;
 

@@ -60,6 +60,42 @@ void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect)
     transform->set_sizeDelta({rect.get_width(), rect.get_height()});
 }
 
+namespace
+{
+struct AxisPlace
+{
+    float anchorMin;
+    float anchorMax;
+    float position;
+    float size;
+};
+
+AxisPlace OnReferenceAxis(float start, float length, float reference)
+{
+    const bool atStart = start <= 0.0f;
+    const bool atEnd = start + length >= reference;
+    if (atStart && atEnd)
+        return {0.0f, 1.0f, start, length - reference};
+    if (atStart)
+        return {0.0f, 0.0f, start, length};
+    if (atEnd)
+        return {1.0f, 1.0f, start - reference, length};
+    return {0.5f, 0.5f, start - reference / 2.0f, length};
+}
+} // namespace
+
+void PlaceOnReference(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect)
+{
+    const AxisPlace x = OnReferenceAxis(rect.get_x(), rect.get_width(), Theme::kReferenceWidth);
+    const AxisPlace y = OnReferenceAxis(rect.get_y(), rect.get_height(), Theme::kReferenceHeight);
+    VantoEngine::RectTransform* transform = RectOf(gameObject);
+    transform->set_anchorMin({x.anchorMin, y.anchorMin});
+    transform->set_anchorMax({x.anchorMax, y.anchorMax});
+    transform->set_pivot({0.0f, 0.0f});
+    transform->set_anchoredPosition({x.position, y.position});
+    transform->set_sizeDelta({x.size, y.size});
+}
+
 VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                 VantoEngine::Vector2 cell, float spacing)
 {
@@ -111,9 +147,8 @@ VantoEngine::GameObject* ScaledCanvas(const char* name, int order)
 {
     VantoEngine::GameObject* canvas = Asleep(Canvas(name));
     canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(order);
-    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
-    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
-    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    PanelManager::FitToReference(canvas->GetComponent<VantoEngine::UI::CanvasScaler>(),
+                                 {Theme::kReferenceWidth, Theme::kReferenceHeight});
     return canvas;
 }
 
@@ -239,12 +274,20 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
     return image;
 }
 
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
+    PlaceOnReference(panel->get_gameObject(), rect);
+    return panel;
+}
+
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
                                    VantoEngine::Sprite* sprite, VantoEngine::Transform** panelTransform)
 {
     VantoEngine::GameObject* root = RectObject("Root", window);
     Stretch(root);
-    VantoEngine::UI::Image* made = Panel("Panel", root->get_transform(), panel, colour, sprite);
+    VantoEngine::UI::Image* made = WindowPanel(root->get_transform(), panel, colour, sprite);
     root->SetActive(false);
     if (panelTransform != nullptr)
         *panelTransform = made->get_transform();

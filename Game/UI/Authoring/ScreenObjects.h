@@ -48,6 +48,10 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
+// Its rectangle given on the theme's reference screen, held to the edges of the stretched parent it
+// touches there and otherwise to the parent's centre: the same place on the reference screen, and on a
+// wider or taller one a full-width panel spans it and a centred window stays centred.
+void PlaceOnReference(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // An object placed at the rectangle whose cloned children line up in one column of cells of the size,
 // `spacing` apart.
 VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
@@ -110,6 +114,9 @@ VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKe
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
+// A window's "Panel" on its root stretched over the canvas, placed on the reference screen (PlaceOnReference).
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite);
 // A window's shown state: a child "Root" stretched over the window (hidden, so that the window wakes and
 // registers while it is not shown) holding the window's "Panel"; `panelTransform` receives the panel.
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,

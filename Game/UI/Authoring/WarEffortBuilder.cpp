@@ -240,8 +240,7 @@ void HudBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngin
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::WarEffortWindowRect(), Theme::kWindowColour, sprite)
-            ->get_transform();
+        WindowPanel(root->get_transform(), Theme::WarEffortWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarEffortWidth;
     const float height = Theme::kWarEffortHeight;
     KeyedCaption(panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f}, Keys::kWarEffortTitleKey);
@@ -269,8 +268,7 @@ void HudBuilder::BuildWarActionResultWindow(VantoEngine::Transform* canvas, Vant
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::WarResultWindowRect(), Theme::kWindowColour, sprite)
-            ->get_transform();
+        WindowPanel(root->get_transform(), Theme::WarResultWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarResultWidth;
     const float height = Theme::kWarResultHeight;
     const float line = Theme::kWarEffectLine;

@@ -122,7 +122,7 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::AmountDialogRect(), Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), Theme::AmountDialogRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kAmountWidth;
 
     const VantoEngine::Rect track = Theme::AmountSliderRect();
@@ -194,7 +194,7 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::NoticeRect(), Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), Theme::NoticeRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kNoticeWidth;
     const float height = Theme::kNoticeHeight;
     const float button = Theme::kNoticeButtonWidth;

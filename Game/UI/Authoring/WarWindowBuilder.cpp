@@ -378,7 +378,7 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::WarWindowRect(), Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), Theme::WarWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarWindowWidth;
     const float height = Theme::kWarWindowHeight - Theme::kWarHeaderHeight; // below the header
     const float side = Theme::kWarSideWidth;
@@ -450,8 +450,7 @@ void HudBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngin
     const float width = Theme::kWarModuleWindowWidth;
     const float height = Theme::kWarModuleWindowHeight;
     VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), Theme::WarModuleWindowRect(), Theme::kWindowColour, sprite)
-            ->get_transform();
+        WindowPanel(root->get_transform(), Theme::WarModuleWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     KeyedCaption(panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f}, Keys::kWarModuleTitleKey);
     VantoEngine::GameObject* panels = RectObject("Panels", panel);
     Place(panels, {16.0f, 64.0f, width - 32.0f, height - 120.0f});

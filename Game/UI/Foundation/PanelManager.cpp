@@ -53,14 +53,18 @@ void FitToTouch(VantoEngine::UI::CanvasScaler* scaler, const DisplaySettings& se
 {
     if (!VantoEngine::IsAlive(scaler))
         return;
-    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
-    scaler->set_referenceResolution(
-        {std::max(0.0f, settings.GetReferenceWidth()), std::max(0.0f, settings.GetReferenceHeight())});
-    scaler->set_screenMatchMode(VantoEngine::UI::ScreenMatchMode::MatchWidthOrHeight);
-    scaler->set_widthHeightBlend(PanelManager::kTouchMatch);
+    PanelManager::FitToReference(
+        scaler, {std::max(0.0f, settings.GetReferenceWidth()), std::max(0.0f, settings.GetReferenceHeight())});
 }
 
 } // namespace
+
+void PanelManager::FitToReference(VantoEngine::UI::CanvasScaler* scaler, VantoEngine::Vector2 resolution)
+{
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution(resolution);
+    scaler->set_screenMatchMode(VantoEngine::UI::ScreenMatchMode::Expand);
+}
 
 bool PanelManager::PlayedWithoutScreens()
 {

@@ -13,6 +13,7 @@
 
 #include "Game/UI/Foundation/PanelSlots.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Math/Vector2.h"
 
 namespace VantoEngine
 {
@@ -56,8 +57,10 @@ class PanelManager : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(PanelManager)
 public:
-    // The reference resolution's match between width and height with touch input.
-    static constexpr float kTouchMatch = 0.5f;
+    // Scales the canvas with the screen so that the whole reference resolution fits in it: the screens
+    // are laid out on the reference, and at another aspect the canvas grows along one side instead of
+    // cutting the reference's top or right off.
+    static void FitToReference(VantoEngine::UI::CanvasScaler* scaler, VantoEngine::Vector2 resolution);
 
     // Scene data.
     VantoEngine::Canvas* hudCanvas = nullptr;

@@ -111,7 +111,7 @@ TEST_F(PanelManagerTest, WithoutTouchInputTheScalersKeepTheirSettings)
     EXPECT_EQ(VantoEngine::UI::ScaleMode::ConstantPixelSize, panels->GetMainCanvasScaler()->get_scaleMode());
 }
 
-TEST_F(PanelManagerTest, TouchInputGivesAllThreeScalersTheReferenceResolutionAtHalfMatch)
+TEST_F(PanelManagerTest, TouchInputFitsTheWholeReferenceResolutionInAllThreeScalers)
 {
     Session();
     struct Case
@@ -129,8 +129,7 @@ TEST_F(PanelManagerTest, TouchInputGivesAllThreeScalersTheReferenceResolutionAtH
         {
             EXPECT_EQ(VantoEngine::UI::ScaleMode::ScaleWithScreenSize, scaler->get_scaleMode());
             EXPECT_EQ(c.resolution, scaler->get_referenceResolution()) << "a negative size reads as at least 1";
-            EXPECT_EQ(VantoEngine::UI::ScreenMatchMode::MatchWidthOrHeight, scaler->get_screenMatchMode());
-            EXPECT_EQ(0.5f, scaler->get_widthHeightBlend());
+            EXPECT_EQ(VantoEngine::UI::ScreenMatchMode::Expand, scaler->get_screenMatchMode());
         }
         DestroyMade();
         static_cast<void>(display);

@@ -1,12 +1,16 @@
 // The popup window and the modal backdrop as the HUD builder makes them, on a 160 x 120 overlay canvas
-// scaled from the HUD's reference resolution, drawn by the engine on OpenGL ES (Mesa headless): a plain
-// message shows its one answer's image centred, the panel beside it, and the dimmed
-// frame outside. Pixel centres against the theme's colours from the theme's layout; the test skips
+// scaled from the HUD's reference resolution, and on a wide 320 x 120 one, drawn by the engine on OpenGL
+// ES (Mesa headless): a plain message shows its one answer's image centred, the panel beside it, and the
+// dimmed frame outside, the popup in the frame's middle and the dimming out to its corners at either size.
+// Pixel centres against the theme's colours from the theme's layout; the test skips
 // without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Model/Session/GameSession.h"
@@ -32,14 +36,18 @@ using uilibrarytests::PixelRGB;
 using VantoEngine::GameObject;
 namespace Theme = Game::Authoring::Theme;
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
-constexpr float kScale = static_cast<float>(kWidth) / Theme::kReferenceWidth;
+struct FrameSize
+{
+    int width;
+    int height;
+};
 
-class PopupWindowPixelTest : public uilibrarytests::UIPixelTest
+class PopupWindowPixelTest : public uilibrarytests::UIPixelTest, public ::testing::WithParamInterface<FrameSize>
 {
 protected:
-    PopupWindowPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+    PopupWindowPixelTest() : UIPixelTest("Game.dll", GetParam().width, GetParam().height, VantoEngine::UI::kUIAssembly)
+    {
+    }
 
     void SetUp() override
     {
@@ -98,12 +106,18 @@ protected:
         return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
     }
 
-    // The frame pixel of a point of the popup's panel (reference units from its bottom left).
+    // The frame pixel of a point of the popup's panel (reference units from its bottom left): the whole
+    // reference fits the frame, and the popup keeps its place from the frame's middle.
     static void PanelPixel(float x, float y, int& px, int& py)
     {
+        const FrameSize size = GetParam();
+        const float scale = std::min(static_cast<float>(size.width) / Theme::kReferenceWidth,
+                                     static_cast<float>(size.height) / Theme::kReferenceHeight);
         const VantoEngine::Rect panel = Theme::PopupRect();
-        px = static_cast<int>((panel.get_x() + x) * kScale);
-        py = static_cast<int>((panel.get_y() + y) * kScale);
+        px = static_cast<int>(static_cast<float>(size.width) / 2.0f +
+                              (panel.get_x() + x - Theme::kReferenceWidth / 2.0f) * scale);
+        py = static_cast<int>(static_cast<float>(size.height) / 2.0f +
+                              (panel.get_y() + y - Theme::kReferenceHeight / 2.0f) * scale);
     }
 
     std::unique_ptr<InputManager> m_Input;
@@ -111,7 +125,7 @@ protected:
     std::vector<::Object*> m_FontObjects;
 };
 
-TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimmedFrame)
+TEST_P(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimmedFrame)
 {
     VANTO_START_UI_PIXEL_DEVICE();
     TextRendering::InitializeFontEngine();
@@ -120,8 +134,7 @@ TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimme
     m_FontObjects = pixelFont.objects;
     SessionAndRegistry(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
     auto* scaler = m_Canvas->get_gameObject()->AddComponent<VantoEngine::UI::CanvasScaler>();
-    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
-    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    Game::PanelManager::FitToReference(scaler, {Theme::kReferenceWidth, Theme::kReferenceHeight});
     scaler->Update(); // its frame step, which these frames do not run
     VantoEngine::Sprite* white = Flat({255, 255, 255});
     Game::Authoring::HudBuilder::BuildBackdrop(m_Canvas->get_transform(), white);
@@ -139,8 +152,10 @@ TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimme
     Draw();
 
     const PixelRGB dimmed = Over(uilibrarytests::kUIPixelBackground, Theme::kBackdropColour);
-    ExpectPixel(4, 4, dimmed, 3, "the backdrop outside the popup");
-    ExpectPixel(kWidth - 4, kHeight - 4, dimmed, 3, "the backdrop outside the popup");
+    const FrameSize size = GetParam();
+    for (const auto& [cornerX, cornerY] : {std::pair{4, 4}, std::pair{size.width - 4, 4}, std::pair{4, size.height - 4},
+                                           std::pair{size.width - 4, size.height - 4}})
+        ExpectPixel(cornerX, cornerY, dimmed, 3, "the backdrop in the frame's corner");
     int x = 0;
     int y = 0;
     // The one answer stands centred on the panel's bottom margin; beside it the panel shows.
@@ -150,4 +165,8 @@ TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimme
     PanelPixel((Theme::kPopupWidth - Theme::kPopupCellWidth) / 4.0f, cellMiddle, x, y);
     ExpectPixel(x, y, Over(dimmed, Theme::kPopupColour), 3, "the panel beside the one answer");
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameSizes, PopupWindowPixelTest, ::testing::Values(FrameSize{160, 120}, FrameSize{320, 120}),
+                         [](const ::testing::TestParamInfo<FrameSize>& info)
+                         { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 } // namespace popupwindowpixeltests

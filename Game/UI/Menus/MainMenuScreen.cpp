@@ -178,14 +178,11 @@ void MainMenuScreen::ApplyTouchLayout()
     if (!UsesTouch())
         return;
     auto& scaler = Checked::Ref(GetComponent<VantoEngine::UI::CanvasScaler>(), "the menu's canvas scaler");
-    scaler.set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
     const DisplaySettings* settings = DisplaySettings::HasInstance() ? DisplaySettings::GetInstance() : nullptr;
     const float factor = settings != nullptr && settings->IsSmallScreen() ? shortHeightFactor : 1.0f;
     const float width = settings != nullptr ? std::max(1.0f, settings->GetReferenceWidth()) : 1.0f;
     const float height = settings != nullptr ? std::max(1.0f, settings->GetReferenceHeight()) : 1.0f;
-    scaler.set_referenceResolution({width, factor * height});
-    scaler.set_screenMatchMode(VantoEngine::UI::ScreenMatchMode::MatchWidthOrHeight);
-    scaler.set_widthHeightBlend(0.5f);
+    PanelManager::FitToReference(&scaler, {width, factor * height});
     VantoEngine::UI::GridLayoutGroup& grid = Checked::Ref(buttonGrid, "the button grid");
     grid.set_cellSize({grid.get_cellSize().x, touchCellHeight});
 }
