@@ -43,6 +43,28 @@ protected:
         province->SetUnhappiness(0.75f);
     }
 
+    // Prepared with a controller builder whose default template holds the bloc rule, played until the
+    // province rose: its rebel nation.
+    Game::Nation* RisenUnderControllers()
+    {
+        auto* builder = Instance<Game::NationControllerBuilder>(
+            MakePrefab(Game::NationControllerBuilder::StaticClass(), "Controller Builder Prefab"));
+        builder->definitions = scriptrt::List<Game::ControllerTemplateDefinition*>::New();
+        Game::ControllerTemplateDefinition* defaults = Game::ControllerTemplateDefinition::New(StringNew("default"));
+        defaults->firstFactories->Add(
+            Game::ControllerBehaviourFactory::New(Game::ComputerBlocBehaviour::kKind, nullptr));
+        builder->definitions->Add(defaults);
+        m_ControllerBuilderPrefab = builder->get_gameObject();
+        Prepare();
+        {
+            LogCapture quiet;
+            session->StartPlay(false);
+        }
+        Frame();
+        PlayDays(1);
+        return owner != nullptr ? owner->GetRebelNation() : nullptr;
+    }
+
     // The owner's rebel war, or null.
     Game::War* RebelWar() const
     {
@@ -1976,21 +1998,8 @@ TEST_F(SeparatismSessionTest, RecordsComeBackFromASaveAndSaveTheSameBytes)
 // controller was made after the rebel's (rebel indices are counted apart).
 TEST_F(RebellionSessionTest, ARebelNationIsControlledFromItsRisingAndAfterALoad)
 {
-    auto* builder = Instance<Game::NationControllerBuilder>(
-        MakePrefab(Game::NationControllerBuilder::StaticClass(), "Controller Builder Prefab"));
-    builder->definitions = scriptrt::List<Game::ControllerTemplateDefinition*>::New();
-    Game::ControllerTemplateDefinition* defaults = Game::ControllerTemplateDefinition::New(StringNew("default"));
-    defaults->firstFactories->Add(Game::ControllerBehaviourFactory::New(Game::ComputerBlocBehaviour::kKind, nullptr));
-    builder->definitions->Add(defaults);
-    m_ControllerBuilderPrefab = builder->get_gameObject();
-    Prepare();
-    {
-        LogCapture quiet;
-        session->StartPlay(false);
-    }
-    Frame();
-    PlayDays(1);
-    Game::Nation* rebel = owner->GetRebelNation();
+    Game::Nation* rebel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(rebel = RisenUnderControllers());
     ASSERT_NE(nullptr, rebel);
     ASSERT_NE(nullptr, rebel->GetController());
     EXPECT_TRUE(rebel->GetController()->IsRegistered());
@@ -2032,21 +2041,8 @@ TEST_F(RebellionSessionTest, ARebelNationIsControlledFromItsRisingAndAfterALoad)
 // parted there.
 TEST_F(RebellionSessionTest, CrushedRebelsLoseTheirControllerAtOnceNotWithTheirObjectAtTheFramesEnd)
 {
-    auto* builder = Instance<Game::NationControllerBuilder>(
-        MakePrefab(Game::NationControllerBuilder::StaticClass(), "Controller Builder Prefab"));
-    builder->definitions = scriptrt::List<Game::ControllerTemplateDefinition*>::New();
-    Game::ControllerTemplateDefinition* defaults = Game::ControllerTemplateDefinition::New(StringNew("default"));
-    defaults->firstFactories->Add(Game::ControllerBehaviourFactory::New(Game::ComputerBlocBehaviour::kKind, nullptr));
-    builder->definitions->Add(defaults);
-    m_ControllerBuilderPrefab = builder->get_gameObject();
-    Prepare();
-    {
-        LogCapture quiet;
-        session->StartPlay(false);
-    }
-    Frame();
-    PlayDays(1);
-    Game::Nation* rebel = owner->GetRebelNation();
+    Game::Nation* rebel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(rebel = RisenUnderControllers());
     ASSERT_NE(nullptr, rebel);
     Game::NationController* controller = rebel->GetController();
     ASSERT_NE(nullptr, controller);

@@ -168,9 +168,9 @@ protected:
         int inkPixels = 0;
         int lineWidth = 0;
     };
-    Box ShowLineAt(int anchorX, int anchorY)
+    // The HUD's tooltip panel on the test canvas, its texts in the pixel test font; built once per test.
+    Game::TooltipPanel* PanelWithPixelFont()
     {
-        Box box;
         if (Game::TooltipPanel::GetInstance() == nullptr)
         {
             TextRendering::InitializeFontEngine();
@@ -181,7 +181,12 @@ protected:
             Game::Authoring::HudBuilder::BuildTooltipPanel(m_Canvas->get_transform(), Flat({255, 255, 255}));
             Frame();
         }
-        Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+        return Game::TooltipPanel::GetInstance();
+    }
+    Box ShowLineAt(int anchorX, int anchorY)
+    {
+        Box box;
+        Game::TooltipPanel* panel = PanelWithPixelFont();
         if (panel == nullptr)
             return box;
         panel->Clear();
@@ -271,14 +276,7 @@ TEST_F(TooltipPanelPixelTest, NearTheRightOrBottomEdgeTheWholeBoxStaysOnScreen)
 TEST_F(TooltipPanelPixelTest, ItsHeaderAndLinesStandOneUnderAnotherOnABackgroundAsTallAsThey)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    TextRendering::InitializeFontEngine();
-    GetGraphicsCaps().usesCPUFontTextureUpdates = true;
-    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
-    m_FontObjects = pixelFont.objects;
-    SessionWithFont(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
-    Game::Authoring::HudBuilder::BuildTooltipPanel(m_Canvas->get_transform(), Flat({255, 255, 255}));
-    Frame();
-    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+    Game::TooltipPanel* panel = PanelWithPixelFont();
     ASSERT_NE(nullptr, panel);
     panel->ShowText(scriptrt::StringNew("Infantry"));
     Game::TooltipLine* need = panel->AddLine(scriptrt::StringNew("Needed: 4"), nullptr, false);

@@ -34,18 +34,26 @@ using uilibrarytests::OpaquePixel;
 
 class ItemEntryCardPixelTest : public Game::Testing::HudPixelTest
 {
+protected:
+    // A session whose player holds no item entries, the HUD built, and a canvas of its own for the cards.
+    Game::Nation* StartWithCardCanvas(Game::NationItemModule*& module, VantoEngine::GameObject*& canvas)
+    {
+        Game::Nation* player = StartSessionWithPlayer();
+        module = Game::NationItemModule::Of(player->GetItemModule());
+        module->entries.clear();
+        BuildHud();
+        canvas = Game::Authoring::Canvas("Cards");
+        m_Objects.push_back(canvas);
+        return player;
+    }
 };
 
 TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    Game::Nation* player = StartSessionWithPlayer();
-    Game::NationItemModule* module = Game::NationItemModule::Of(player->GetItemModule());
-    module->entries.clear();
-    BuildHud();
-
-    VantoEngine::GameObject* canvas = Game::Authoring::Canvas("Cards");
-    m_Objects.push_back(canvas);
+    Game::NationItemModule* module = nullptr;
+    VantoEngine::GameObject* canvas = nullptr;
+    Game::Nation* player = StartWithCardCanvas(module, canvas);
     const VantoEngine::Color colours[] = {Theme::kItemOpenColour, Theme::kItemOpenColour, Theme::kItemDoneColour,
                                           Theme::kItemRevertedColour, Theme::kItemRevertedColour};
     const float step = Theme::kItemCardHeight + 16.0f;
@@ -104,12 +112,9 @@ TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
 TEST_F(ItemEntryCardPixelTest, ItsRowsStandInsideItOneUnderAnotherAndPicturelessIconsDrawNoBox)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    Game::Nation* player = StartSessionWithPlayer();
-    Game::NationItemModule* module = Game::NationItemModule::Of(player->GetItemModule());
-    module->entries.clear();
-    BuildHud();
-    VantoEngine::GameObject* canvas = Game::Authoring::Canvas("Cards");
-    m_Objects.push_back(canvas);
+    Game::NationItemModule* module = nullptr;
+    VantoEngine::GameObject* canvas = nullptr;
+    Game::Nation* player = StartWithCardCanvas(module, canvas);
     Game::NationItemEntry* entries[2] = {};
     for (int i = 0; i < 2; ++i)
     {
