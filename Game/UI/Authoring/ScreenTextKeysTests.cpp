@@ -31,6 +31,14 @@ std::set<std::string> TableKeys(const char* file)
     return keys;
 }
 
+// The game's key list, read from the header itself so that a constant added there is checked too; empty
+// when the header cannot be read.
+std::string KeyListSource()
+{
+    std::ifstream input(std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path() / "Keys.h");
+    return std::string((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+}
+
 class ScreenTextKeysTest : public screentestsupport::ScreenTest
 {
 protected:
@@ -75,14 +83,11 @@ TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTa
 
 // Every text key the game's code names in its key list (a constant whose name holds "Key" and whose
 // value is one word) against both tables: a key without a line shows empty in play, a popup only its OK
-// button. The list is read from the header itself, so that a key added there is checked too.
+// button.
 TEST(ModelMessageTextKeysTest, EveryTextKeyOfTheKeyListHasATextInBothSampleTables)
 {
-    const std::filesystem::path header =
-        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path() / "Keys.h";
-    std::ifstream input(header);
-    ASSERT_TRUE(input.good()) << header;
-    const std::string source((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    const std::string source = KeyListSource();
+    ASSERT_FALSE(source.empty()) << "the key list is read";
     // Named "...Key" yet no text key: preference keys, an event's fallback identifier, the action fields'
     // and a script member's names, and the popup picture's resource names.
     const std::set<std::string> notTexts = {"kAutosaveIndexKey",
@@ -114,6 +119,41 @@ TEST(ModelMessageTextKeysTest, EveryTextKeyOfTheKeyListHasATextInBothSampleTable
         for (const auto& [name, key] : used)
             if (keys.count(key) == 0)
                 missing.push_back(name + " " + key);
+        EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
+    }
+}
+
+// Every name of a module's stat name list against both tables: a stat without a line shows its key
+// wherever a module list names it (the map-mode boxes, the tooltips).
+TEST(ModelMessageTextKeysTest, EveryStatNameOfTheKeyListHasATextInBothSampleTables)
+{
+    const std::string source = KeyListSource();
+    ASSERT_FALSE(source.empty()) << "the key list is read";
+    const std::regex list(R"re(constexpr const char\* (k\w*StatNames)\[\] = \{([^}]*)\};)re");
+    const std::regex quoted(R"re("([^"]+)")re");
+    std::map<std::string, std::string> listOf;
+    size_t lists = 0;
+    for (auto at = std::sregex_iterator(source.begin(), source.end(), list); at != std::sregex_iterator();
+         ++at, ++lists)
+    {
+        const std::string names = (*at)[2];
+        for (auto name = std::sregex_iterator(names.begin(), names.end(), quoted); name != std::sregex_iterator();
+             ++name)
+            listOf[(*name)[1]] = (*at)[1];
+    }
+    size_t declared = 0;
+    for (size_t at = source.find("StatNames[]"); at != std::string::npos; at = source.find("StatNames[]", at + 1))
+        ++declared;
+    ASSERT_EQ(declared, lists) << "every stat name list is read";
+    ASSERT_EQ("kBudgetStatNames", listOf[Game::Keys::kBudgetStatNames[6]]);
+    ASSERT_EQ("kNationRateStatNames", listOf[Game::Keys::kNationRateStatNames[0]]);
+    for (const char* table : {"English.tsv", "German.tsv"})
+    {
+        const std::set<std::string> keys = TableKeys(table);
+        std::vector<std::string> missing;
+        for (const auto& [name, owner] : listOf)
+            if (keys.count(name) == 0)
+                missing.push_back(owner + " " + name);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
     }
 }
