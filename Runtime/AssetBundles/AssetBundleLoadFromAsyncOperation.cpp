@@ -532,6 +532,23 @@ void UnloadAssetBundle(AssetBundle& bundle, bool destroyLoadedObjects)
     UnloadBundleArchive(bundle, destroyLoadedObjects, true);
 }
 
+void UnloadAllAssetBundles()
+{
+    dynamic_array<Object*> bundles(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::AssetBundle, bundles, false);
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    for (Object* bundle : bundles)
+        instanceIDs.push_back(bundle->GetInstanceID());
+    // By identifier: one bundle's unload destroys objects that could be among the others.
+    for (int32_t instanceID : instanceIDs)
+    {
+        Object* object = FindObjectInRegistry(instanceID);
+        auto* bundle = object != nullptr ? static_cast<AssetBundle*>(object) : nullptr;
+        if (bundle != nullptr && bundle->GetArchiveStorage() != nullptr)
+            UnloadAssetBundle(*bundle, true);
+    }
+}
+
 AssetBundleLoadFromAsyncOperation* LoadAssetBundleFromFile(const char* path, uint64_t offset, uint32_t crc)
 {
     auto* operation = VANTO_NEW(AssetBundleLoadFromAsyncOperation, kMemFile)(kMemFile, path);

@@ -104,7 +104,11 @@ private:
 void UnloadAssetBundleFiles(AssetBundle& bundle, bool destroyLoadedObjects);
 // UnloadAssetBundleFiles, then the bundle object itself is destroyed.
 void UnloadAssetBundle(AssetBundle& bundle, bool destroyLoadedObjects);
+// Every bundle still holding its archive is unloaded with its objects. The engine's shutdown calls it
+// before its object sweep: that frees bundle objects as any other, and a bundle object does not
+// release its archive, so a bundle left loaded would take its reader and backing file with it.
+void UnloadAllAssetBundles();
 
-// The natives' and the tests' way to a bundle from a file: a finished operation (two references,
-// both the caller's) whose result tells whether the bundle loaded.
+// The natives' and the tests' way to a bundle from a file: a finished operation (one reference, the
+// caller's) whose result tells whether the bundle loaded.
 AssetBundleLoadFromAsyncOperation* LoadAssetBundleFromFile(const char* path, uint64_t offset, uint32_t crc);

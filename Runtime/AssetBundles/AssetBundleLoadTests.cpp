@@ -488,6 +488,51 @@ Op* FeedBundle(const ByteVector& archive, Feeding feeding, bool threaded, uint32
     return operation;
 }
 
+// The load roads hand their archive reader to the bundle, whose unload gives it back: a reference
+// the test takes is the reader's last one afterwards. Unloading every bundle reaches a streamed one,
+// one read from its file, and leaves one whose storage is gone alone without the error.
+TEST_F(AssetBundleLoadTest, UnloadingEveryBundleGivesBackEachArchiveReader)
+{
+    BundleContents contents;
+    contents.name = "streamed";
+    const ByteVector streamed = ReadWholeFile(Archive(contents, FreshNodeName("CAB-all")));
+    bool finished = false;
+    Op* fromStream = FeedBundle(streamed, Feeding::kRandom, true, 0, "", SIZE_MAX, nullptr, &finished);
+    ASSERT_TRUE(finished) << fromStream->GetResultMessage().c_str();
+    fromStream->LoadSynchronously();
+    contents.name = "file";
+    Op* fromFile = LoadAssetBundleFromFile(Archive(contents, FreshNodeName("CAB-all")).c_str(), 0, 0);
+    contents.name = "gone";
+    Op* unloaded = LoadAssetBundleFromFile(Archive(contents, FreshNodeName("CAB-all")).c_str(), 0, 0);
+    std::vector<ArchiveStorageReader*> readers;
+    for (Op* operation : {fromStream, fromFile})
+    {
+        AssetBundle* bundle = Finish(operation);
+        ASSERT_NE(nullptr, bundle) << operation->GetResultMessage().c_str();
+        readers.push_back(bundle->GetArchiveStorage());
+        readers.back()->AddRef();
+    }
+    AssetBundle* gone = Finish(unloaded);
+    ASSERT_NE(nullptr, gone);
+    UnloadAssetBundleFiles(*gone, true);
+    const int32_t goneID = gone->GetInstanceID();
+    for (Op* operation : {fromStream, fromFile, unloaded})
+        operation->Release();
+
+    LogCapture log;
+    UnloadAllAssetBundles();
+    EXPECT_EQ(0u, log.CountOf("Resource file has already been unloaded."));
+    for (ArchiveStorageReader* reader : readers)
+    {
+        EXPECT_EQ(1, reader->GetRefCount());
+        reader->Release();
+    }
+    for (int32_t id : m_Bundles)
+        EXPECT_EQ(id == goneID, FindObjectInRegistry(id) != nullptr);
+    DestroyAndFreeObject(FindObjectInRegistry(goneID));
+    m_Bundles.clear();
+}
+
 // A stored game object without its transform gets one when it is loaded, and a script may add components
 // to a loaded asset: neither lives in the bundle's file. Unloading the bundle with its objects takes them
 // along instead of leaving them registered with their game object freed.

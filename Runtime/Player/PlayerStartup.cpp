@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -459,6 +460,9 @@ void DestroyAllObjects()
     GetEngineCallbacks().beforeObjectsDestroyed.Invoke();
     DestroyRootGameObjects([](Object& object) { return (object.GetHideFlags() & kHideFlagDontSave) == 0; });
     DestroyRootGameObjects([](Object&) { return true; });
+    // Bundles left loaded give back their archives and backing files while the file systems and the
+    // persistence manager still know them; the sweep below would free the bundle objects only.
+    UnloadAllAssetBundles();
     // Materials outlive the scene: their live sheets go now, before the shaders and textures they name.
     dynamic_array<Object*> materials(kMemTempAlloc);
     Object::FindObjectsOfType(&TypeOf::Material, materials, false);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
+#include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -17,6 +20,8 @@
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -384,6 +389,61 @@ void CleanupWhileADownloadRuns()
     findings.Finish();
 }
 
+// Bundles a script left loaded, one downloaded (the stream road) and one read from its file: the
+// clean-up unloads them, so once the asynchronous reader closes the files it keeps open (as it does when
+// it goes) each archive reader is down to the reference the test took. The object sweep alone would
+// free the bundle objects and lose the readers.
+void CleanupGivesBackTheArchivesOfBundlesLeftLoaded()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    StartWithTheTestBundle(findings, folder);
+    dynamic_array<ArchiveStorageReader*> readers(kMemTempAlloc);
+    std::vector<EngineString> mountedFiles;
+    const auto archive = [&](const std::string& node)
+    {
+        const std::string path = folder.GetPath() + "/" + node + ".bundle";
+        findings.Check(bundle_test::WriteBundleArchive(path, node, bundle_test::MakeBundleFile({}), 2),
+                       "archive not written: " + node);
+        mountedFiles.emplace_back(("archive:/" + node + "/" + node).c_str());
+        return path;
+    };
+    const auto keepReader = [&](int32_t bundleID, const char* road)
+    {
+        Object* object = FindObjectInRegistry(bundleID);
+        findings.Check(object != nullptr, std::string("no bundle from the ") + road);
+        if (object == nullptr)
+            return;
+        ArchiveStorageReader* reader = static_cast<AssetBundle*>(object)->GetArchiveStorage();
+        reader->AddRef();
+        readers.push_back(reader);
+    };
+
+    WWW* download = WWW::Create(("file://" + archive("CAB-left-downloaded")).c_str(), nullptr, 0, {});
+    keepReader(download->GetAssetBundle(), "download");
+    download->Release();
+    AssetBundleLoadFromAsyncOperation* fromFile = LoadAssetBundleFromFile(archive("CAB-left-file").c_str(), 0, 0);
+    keepReader(fromFile->GetAssetBundleInstanceID(), "file");
+    fromFile->Release();
+
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    dynamic_array<Object*> bundles(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::AssetBundle, bundles, false);
+    findings.Check(bundles.empty(), std::to_string(bundles.size()) + " bundles outlived the clean-up");
+    for (const EngineString& path : mountedFiles)
+        AsyncReadManagerCloseFile(path);
+    for (ArchiveStorageReader* reader : readers)
+    {
+        findings.Check(reader->GetRefCount() == 1, "an archive reader kept " +
+                                                       std::to_string(reader->GetRefCount() - 1) +
+                                                       " references besides the test's");
+        reader->Release();
+    }
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
 // A VR device that loads the first scene itself is told to start, and the player loads nothing.
 class FirstSceneTakingVRDevice final : public IVRDevice
 {
@@ -643,5 +703,10 @@ TEST(PlayerStartup, CleanupWhileADownloadRunsAbortsIt)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CleanupWhileADownloadRuns(), testing::ExitedWithCode(0), "^$");
+}
+TEST(PlayerStartup, CleanupGivesBackTheArchivesOfBundlesLeftLoaded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CleanupGivesBackTheArchivesOfBundlesLeftLoaded(), testing::ExitedWithCode(0), "^$");
 }
 } // namespace

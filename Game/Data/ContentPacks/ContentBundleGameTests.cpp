@@ -26,7 +26,6 @@
 #include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Packages/AudioPackage/SoundMaster.h"
 #include "Packages/AudioPackage/SoundRecords.h"
-#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -72,10 +71,7 @@ protected:
         if (Game::ContentPack* pack = Game::ContentPack::GetInstance())
             VantoEngine::Object::DestroyImmediate(pack->get_gameObject());
         Game::DebugOptions::SetMask(0);
-        dynamic_array<Object*> bundles(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeOf::AssetBundle, bundles, false);
-        for (Object* bundle : bundles)
-            UnloadAssetBundle(*static_cast<AssetBundle*>(bundle), true);
+        UnloadAllAssetBundles();
         std::error_code ignored;
         std::filesystem::remove_all(Game::DebugOptions::ContentFolder(), ignored);
         SetDataFolderPath(EngineString());
