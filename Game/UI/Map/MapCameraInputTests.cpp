@@ -325,4 +325,30 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAn
         SetUp();
     }
 }
+
+// A mouse hovers before it clicks; a click held a few frames on the time bar stays the bar's, never a map click.
+TEST_F(MapCameraInputTest, AHeldClickOnTheTimeBarAfterAHoverIsNoMapClick)
+{
+    for (const bool hover : {false, true})
+    {
+        BuildMap(false, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        const Vector2 pause =
+            Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+        if (hover)
+        {
+            m_Driver->HoverAt({pause.x + 40.0f, pause.y - 40.0f});
+            m_Driver->Frame();
+            m_Driver->HoverAt(pause);
+            m_Driver->Frame();
+        }
+        m_Driver->PressAt(pause);
+        m_Driver->Frames(6);
+        m_Driver->ReleaseAt(pause);
+        m_Driver->Frames(2);
+        EXPECT_EQ(nullptr, Camera()->GetSelectedView()) << (hover ? "hover" : "no hover");
+        TearDown();
+        SetUp();
+    }
+}
 } // namespace mapcamerainputtests
