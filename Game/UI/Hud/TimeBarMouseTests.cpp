@@ -23,4 +23,18 @@ TEST_F(TimeBarMouseTest, AHoveredHeldClickOnPauseStopsTheClock)
     Driver().Frames(2);
     EXPECT_TRUE(Clock()->IsPaused());
 }
+
+// A quick click: its press and release both come before the same frame.
+TEST_F(TimeBarMouseTest, AClickPressedAndReleasedWithinOneFrameStillCounts)
+{
+    StartHud();
+    const VantoEngine::Vector2 pause =
+        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+    Driver().HoverAt(pause);
+    Driver().Frame();
+    Driver().PressAt(pause);
+    Driver().ReleaseAt(pause);
+    Driver().Frames(2);
+    EXPECT_TRUE(Clock()->IsPaused());
+}
 } // namespace timebarmousetests
