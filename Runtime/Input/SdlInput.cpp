@@ -35,7 +35,8 @@ float AxisValue(int16_t value)
 }
 } // namespace
 
-void SdlTouchInput::Send(TouchTable& table, uint64_t id, int32_t phase, Vector2f location, double timestamp)
+void SdlTouchInput::Send(TouchTable& table, uint64_t id, int32_t phase, Vector2f location, double timestamp,
+                         int32_t tapCount)
 {
     auto found = std::find_if(m_Down.begin(), m_Down.end(), [id](const PlatformTouch& t) { return t.id == id; });
     PlatformTouch touch;
@@ -48,7 +49,7 @@ void SdlTouchInput::Send(TouchTable& table, uint64_t id, int32_t phase, Vector2f
         touch.id = id;
         touch.view = m_View;
         touch.location = location;
-        touch.tapCount = 1;
+        touch.tapCount = tapCount;
     }
     touch.previousLocation = phase == kTouchBegan ? location : touch.location;
     touch.location = location;
@@ -86,8 +87,11 @@ bool SdlTouchInput::HandleEvent(const SDL_Event& event, TouchTable& table)
         const SDL_MouseButtonEvent& b = event.button;
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return false;
+        // SDL counts the clicks in quick succession at one place, as a phone counts taps: a double click
+        // is a double tap.
         Send(table, kMouseTouchID, event.type == SDL_MOUSEBUTTONDOWN ? kTouchBegan : kTouchEnded,
-             Vector2f(static_cast<float>(b.x), static_cast<float>(b.y)), Seconds(b.timestamp));
+             Vector2f(static_cast<float>(b.x), static_cast<float>(b.y)), Seconds(b.timestamp),
+             std::max<int32_t>(1, b.clicks));
         return true;
     }
     case SDL_MOUSEMOTION:

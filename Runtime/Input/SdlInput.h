@@ -23,7 +23,8 @@ public:
     bool HandleEvent(const SDL_Event& event, TouchTable& table);
 
 private:
-    void Send(TouchTable& table, uint64_t id, int32_t phase, Vector2f location, double timestamp);
+    // A touch that begins carries `tapCount`: how many quick taps at one place it completes (2: a double tap).
+    void Send(TouchTable& table, uint64_t id, int32_t phase, Vector2f location, double timestamp, int32_t tapCount = 1);
 
     const TouchView* m_View;
     std::vector<PlatformTouch> m_Down; // every touch the event set holds

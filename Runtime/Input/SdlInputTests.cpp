@@ -101,6 +101,31 @@ TEST_F(SdlTouchInputTest, LeftMouseButtonIsOneFinger)
     EXPECT_EQ(Record(0).phase, kTouchEnded);
 }
 
+// SDL counts a double click in its clicks field; the mouse's touch carries it as the taps a phone counts.
+TEST_F(SdlTouchInputTest, TheMouseTouchCarriesSdlsClickCountAsItsTapCount)
+{
+    struct Case
+    {
+        uint8_t clicks;
+        int32_t tapCount;
+    };
+    for (const Case& test : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}})
+    {
+        SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, 50, 40);
+        down.button.clicks = test.clicks;
+        ASSERT_TRUE(sdl.HandleEvent(down, table));
+        table.EndTouchFrame();
+        ASSERT_EQ(table.GetTouchCount(), 1u);
+        EXPECT_EQ(Record(0).tapCount, test.tapCount) << int{test.clicks} << " clicks";
+        SDL_Event up = MouseButton(SDL_MOUSEBUTTONUP, 50, 40);
+        up.button.clicks = test.clicks;
+        ASSERT_TRUE(sdl.HandleEvent(up, table));
+        table.EndTouchFrame();
+        table.EndTouchFrame();
+        EXPECT_EQ(table.GetTouchCount(), 0u);
+    }
+}
+
 TEST_F(SdlTouchInputTest, LiftWithoutPressIsIgnored)
 {
     EXPECT_TRUE(sdl.HandleEvent(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f, 10), table));

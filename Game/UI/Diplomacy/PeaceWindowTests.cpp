@@ -190,21 +190,23 @@ protected:
 
 // ---- Window ----
 
-// The pointer rests on the war window's Peace when it opens the talks: the button's tooltip goes with
-// the war window, not over the talks.
+// The finger rests on the war window's Peace (its tooltip up) when it opens the talks: the button's
+// tooltip goes with the war window, not over the talks.
 TEST_F(PeaceWindowTest, ThePeaceTooltipGoesWithTheWarWindow)
 {
     StartTalks();
     WarWin()->ShowLink(front);
     m_Driver->Frames(2);
     VantoEngine::GameObject* button = Game::Testing::ScreenDriver::Find((std::string(kWarPanel) + "Peace").c_str());
-    m_Driver->HoverAt(Game::Testing::ScreenDriver::ScreenCentre(button));
+    const VantoEngine::Vector2 centre = Game::Testing::ScreenDriver::ScreenCentre(button);
+    m_Driver->PressAt(centre);
     m_Driver->Frames(2);
     Game::TooltipPanel* tooltip = Game::TooltipPanel::GetInstance();
     ASSERT_TRUE(tooltip->IsShown());
     ASSERT_EQ(button, tooltip->GetAnchor());
 
-    m_Driver->Tap(button);
+    m_Driver->ReleaseAt(centre);
+    m_Driver->Frame();
     ASSERT_TRUE(Peace()->IsShown());
     m_Driver->Frames(2);
     EXPECT_FALSE(tooltip->IsShown() && tooltip->GetAnchor() == button);

@@ -115,6 +115,18 @@ void NationComponent::RefreshTooltip()
     }
 }
 
+void NationComponent::OnPointerEnter(VantoEngine::UI::PointerEventData* data)
+{
+    // Under touch input an enter is a finger landing on the control, and toggles its tooltip. The
+    // window's hovering mouse is the event system's mouse pointer (negative ids; fingers count from 0):
+    // its enter is no tap, and a tooltip it opened would cover the control the click is aimed at.
+    GameSession* session = GameSession::GetCurrent();
+    const bool touch = session == nullptr || session->UsesTouchInput();
+    if (touch && data != nullptr && data->get_pointerId() < 0)
+        return;
+    HandlePointerEnter();
+}
+
 void NationComponent::HandlePointerEnter()
 {
     GameSession* session = GameSession::GetCurrent();

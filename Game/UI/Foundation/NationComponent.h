@@ -58,7 +58,7 @@ public:
     void Awake() { SetUp(); }
     void Update() { UpdateTooltipTimer(); }
     void OnDisable() { HandleDisable(); }
-    void OnPointerEnter(VantoEngine::UI::PointerEventData*) { HandlePointerEnter(); }
+    void OnPointerEnter(VantoEngine::UI::PointerEventData* data);
     void OnPointerExit(VantoEngine::UI::PointerEventData*) { HandlePointerExit(); }
     void OnPointerClick(VantoEngine::UI::PointerEventData*) { HandleClick(); }
 

@@ -25,6 +25,7 @@
 #include "UILibrary/EventSystem/AxisEventData.h"
 #include "UILibrary/EventSystem/EventDispatch.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
+#include "UILibrary/EventSystem/PointerInputModuleBase.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace
@@ -88,10 +89,12 @@ protected:
         return component;
     }
 
-    static void Enter(NationComponent* component)
+    // A finger's enter by default (fingers count from 0); the event system's mouse pointers are negative.
+    static void Enter(NationComponent* component, int32_t pointerId = 0)
     {
-        EventDispatch::Execute(component->get_gameObject(), VantoEngine::UI::PointerEventData::New(nullptr),
-                               EventDispatch::get_pointerEnterCall());
+        VantoEngine::UI::PointerEventData* data = VantoEngine::UI::PointerEventData::New(nullptr);
+        data->set_pointerId(pointerId);
+        EventDispatch::Execute(component->get_gameObject(), data, EventDispatch::get_pointerEnterCall());
     }
     static void Exit(NationComponent* component)
     {
@@ -161,6 +164,20 @@ TEST_F(NationComponentTest, WithTouchATapTogglesTheTooltipAndTheCountdownNeverRu
     EXPECT_FALSE(panel->IsShown()) << "a tap toggles it off";
     Click(widget);
     EXPECT_TRUE(ShownFor(panel, widget));
+}
+
+TEST_F(NationComponentTest, TheHoveringMousesEnterIsNoTapUnderTouchAndShowsTheTooltipWithAMouse)
+{
+    constexpr int32_t kMouse = VantoEngine::UI::PointerInputModuleBase::kMouseLeftPointerId;
+    for (const bool mouse : {false, true})
+    {
+        Session(mouse);
+        TooltipPanel* panel = Panel();
+        NationComponent* widget = Widget("Widget", "Treasury");
+        Enter(widget, kMouse);
+        EXPECT_EQ(mouse, ShownFor(panel, widget)) << (mouse ? "mouse input" : "touch input");
+        widget->HideTooltip();
+    }
 }
 
 TEST_F(NationComponentTest, AnotherComponentsShowTakesTheAnchorAndTheFormerOwnersHideDoesNothing)

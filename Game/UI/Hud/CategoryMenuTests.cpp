@@ -265,6 +265,35 @@ TEST_F(CategoryMenuTest, ATooltipsSeparatorTokenFirstIsALineAndLaterASeparator)
     EXPECT_EQ("Blocs", TextOf(panel->GetLastLine()->GetLabel()));
 }
 
+// A desktop mouse in the window hovers before it clicks. The hover is not a finger landing: it must not
+// toggle the tab's tooltip open over the tab, where the click would land on the tooltip instead.
+TEST_F(CategoryMenuTest, AMouseHoveringOverATabLeavesItsTooltipShutAndAClickThenOpensTheTab)
+{
+    CategoryTabButton* tab = Tab(0);
+    tab->SetTooltip(scriptrt::StringNew("Your nation"));
+    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+    ASSERT_NE(nullptr, panel);
+    const VantoEngine::Vector2 centre = Game::Testing::ScreenDriver::ScreenCentre(tab->get_gameObject());
+    Driver().HoverAt({centre.x + 300.0f, centre.y - 300.0f});
+    Driver().Frame();
+    Driver().HoverAt(centre);
+    Driver().Frames(2);
+    EXPECT_FALSE(panel->IsShown()) << "the hover opened no tooltip";
+    Driver().PressAt(centre);
+    Driver().Frames(5);
+    Driver().ReleaseAt(centre);
+    Driver().Frames(2);
+    EXPECT_TRUE(WindowShown()) << "the click reached the tab";
+    EXPECT_EQ((std::vector<bool>{true, false, false}), Selected());
+
+    // A click that comes with no hover before it (a finger, or the input script) opens the same way.
+    Driver().HoverAt({centre.x + 300.0f, centre.y - 300.0f});
+    Driver().Frame();
+    Driver().TapAt(centre);
+    Driver().Frames(2);
+    EXPECT_FALSE(WindowShown()) << "the open tab closes on a second click";
+}
+
 // The menu's markers through the manager's own events: the HUD woken with the session's tutorials and the
 // sample's markers, one of the menu pointing at the nation tab and one inside the window (the window
 // template carries it into the clone).

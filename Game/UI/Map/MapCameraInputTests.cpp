@@ -12,7 +12,6 @@
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
-#include "Runtime/Platform/TouchTable.h"
 
 namespace mapcamerainputtests
 {
@@ -311,32 +310,43 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAn
             EXPECT_EQ(std::vector<bool>{true}, s_Right) << test.what;
             break;
         case Gesture::DoubleTap:
-        {
-            // A phone's front end counts the taps; the window's counts one, so the touch comes straight.
+            // A double click in the window, counted by SDL, reaches the map as a second tap.
             Camera()->SelectProvinceView(view);
-            PlatformTouch touch;
-            touch.id = 77;
-            touch.location = Vector2f(point.x, static_cast<float>(kScreenHeight) - point.y);
-            touch.previousLocation = touch.location;
-            touch.tapCount = 2;
-            GetTouchTable().ProcessTouches({touch}, {touch});
-            m_Driver->Frame();
-            EXPECT_TRUE(other->IsOpen()) << test.what;
-            touch.phase = kTouchEnded;
-            GetTouchTable().ProcessTouches({touch}, {});
-            m_Driver->Frame();
+            m_Driver->DoubleTapAt(point);
             break;
-        }
         case Gesture::MenuKey:
             Camera()->SelectProvinceView(view);
             m_Driver->Key(SDLK_SLASH);
             break;
         }
-        if (test.gesture != Gesture::DoubleTap)
-        {
-            EXPECT_TRUE(other->IsOpen()) << test.what << ": the focused nation is not the player's";
-        }
+        EXPECT_TRUE(other->IsOpen()) << test.what << ": the focused nation is not the player's";
         EXPECT_FALSE(open->IsOpen()) << test.what << ": the other menus close first";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A mouse hovers before it clicks; a click held a few frames on the time bar stays the bar's, never a map click.
+TEST_F(MapCameraInputTest, AHeldClickOnTheTimeBarAfterAHoverIsNoMapClick)
+{
+    for (const bool hover : {false, true})
+    {
+        BuildMap(false, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        const Vector2 pause =
+            Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+        if (hover)
+        {
+            m_Driver->HoverAt({pause.x + 40.0f, pause.y - 40.0f});
+            m_Driver->Frame();
+            m_Driver->HoverAt(pause);
+            m_Driver->Frame();
+        }
+        m_Driver->PressAt(pause);
+        m_Driver->Frames(6);
+        m_Driver->ReleaseAt(pause);
+        m_Driver->Frames(2);
+        EXPECT_EQ(nullptr, Camera()->GetSelectedView()) << (hover ? "hover" : "no hover");
         TearDown();
         SetUp();
     }

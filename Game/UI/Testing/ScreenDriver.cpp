@@ -144,12 +144,13 @@ void ScreenDriver::KeysTogether(std::initializer_list<int> sdlKeys)
     Frame();
 }
 
-void ScreenDriver::SendButton(VantoEngine::Vector2 point, Button button, bool down)
+void ScreenDriver::SendButton(VantoEngine::Vector2 point, Button button, bool down, uint8_t clicks)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = button == Button::Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
     event.button.which = 0;
+    event.button.clicks = clicks;
     event.button.x = static_cast<int>(point.x);
     event.button.y = WindowY(point.y);
     HandleWindowInputEvent(event);
@@ -161,6 +162,17 @@ void ScreenDriver::TapAt(VantoEngine::Vector2 point, Button button)
     Frame();
     SendButton(point, button, false);
     Frame();
+}
+
+void ScreenDriver::DoubleTapAt(VantoEngine::Vector2 point)
+{
+    for (uint8_t clicks : {uint8_t{1}, uint8_t{2}})
+    {
+        SendButton(point, Button::Left, true, clicks);
+        Frame();
+        SendButton(point, Button::Left, false, clicks);
+        Frame();
+    }
 }
 
 void ScreenDriver::PressAt(VantoEngine::Vector2 point, Button button)

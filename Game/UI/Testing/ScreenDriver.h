@@ -56,6 +56,8 @@ public:
     // The button (the left one unless told) down and up at a screen point (origin at the bottom left),
     // a frame each.
     void TapAt(VantoEngine::Vector2 point, Button button = Button::Left);
+    // Two left clicks at the point, the second counted by SDL as a double click.
+    void DoubleTapAt(VantoEngine::Vector2 point);
     // One pointer event each, no frame: the button goes down, the pointer moves with the left one held,
     // the button goes up.
     void PressAt(VantoEngine::Vector2 point, Button button = Button::Left);
@@ -82,7 +84,7 @@ public:
 
 private:
     void SendKey(int sdlKey, bool down);
-    void SendButton(VantoEngine::Vector2 point, Button button, bool down);
+    void SendButton(VantoEngine::Vector2 point, Button button, bool down, uint8_t clicks = 1);
     void SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point);
     // SDL counts window points from the top left.
     int WindowY(float y) const { return static_cast<int>(static_cast<float>(m_Height) - y); }
