@@ -160,7 +160,8 @@ void PanelManager::CloseGameWindows()
 {
     if (VantoEngine::IsAlive(windowQueue))
         windowQueue->DropWaiting();
-    std::vector<GameWindowBase*> windows;
+    // On the collected heap: the windows are held while their hides run.
+    GameList<GameWindowBase*> windows;
     for (VantoEngine::Component* canvas :
          {static_cast<VantoEngine::Component*>(hudCanvas), static_cast<VantoEngine::Component*>(mainCanvas)})
         if (VantoEngine::IsAlive(canvas))
@@ -180,7 +181,7 @@ void PanelManager::CloseGameWindows()
             ModalBackdropSlot->Close();
 }
 
-void PanelManager::CollectWindows(VantoEngine::GameObject* canvas, std::vector<GameWindowBase*>& windows)
+void PanelManager::CollectWindows(VantoEngine::GameObject* canvas, GameList<GameWindowBase*>& windows)
 {
     scriptrt::TypedArray<GameWindowBase*>* found = canvas->GetComponentsInChildren<GameWindowBase>(true);
     for (size_t i = 0; i < found->Length(); ++i)

@@ -9,8 +9,8 @@
 // Main thread only.
 
 #include <cstdint>
-#include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/UI/Foundation/PanelSlots.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Vector2.h"
@@ -147,7 +147,7 @@ public:
     MapActionMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
-    static void CollectWindows(VantoEngine::GameObject* canvas, std::vector<GameWindowBase*>& windows);
+    static void CollectWindows(VantoEngine::GameObject* canvas, GameList<GameWindowBase*>& windows);
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);
     static inline PanelManager* s_Instance = nullptr;
 };
