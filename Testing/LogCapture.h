@@ -6,7 +6,8 @@
 #include <vector>
 
 // Records every message reported through ReportLogMessage while alive, from any thread.
-// One capture at a time; it replaces the log observer and restores the previous one.
+// Captures nest: each message goes to every live capture. The outermost replaces the log observer
+// and restores the previous one.
 class LogCapture
 {
 public:
@@ -36,5 +37,6 @@ private:
 
     mutable std::mutex m_Mutex;
     std::vector<Message> m_Messages;
-    void* m_PreviousObserver;
+    void* m_PreviousObserver = nullptr;
+    LogCapture* m_Outer = nullptr;
 };

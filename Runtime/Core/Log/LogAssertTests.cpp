@@ -463,6 +463,25 @@ TEST_F(LogAssertTest, NullTextsReportAsEmpty)
     EXPECT_EQ(s_Prints[0].text, "\n \n(Filename:  Line: 1)\n\n");
 }
 
+// A quiet step inside a test's own capture: both see the step's messages, and the outer one keeps
+// seeing messages once the inner one has ended.
+TEST_F(LogAssertTest, NestedCapturesBothReceiveAndTheOuterKeepsReceivingAfterTheInnerEnds)
+{
+    LogCapture outer;
+    ErrorString("before");
+    {
+        LogCapture inner;
+        ErrorString("during");
+        EXPECT_EQ(inner.Count(), 1u);
+        EXPECT_TRUE(inner.Contains("during"));
+    }
+    ErrorString("after");
+    EXPECT_EQ(outer.Count(), 3u);
+    EXPECT_TRUE(outer.Contains("before"));
+    EXPECT_TRUE(outer.Contains("during"));
+    EXPECT_TRUE(outer.Contains("after"));
+}
+
 TEST_F(LogAssertTest, ShorthandsReportWithTheirModeAndTheCallersLine)
 {
     LogCapture log;
