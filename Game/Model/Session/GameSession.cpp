@@ -593,6 +593,9 @@ scriptrt::Enumerator GameSession::StartUp()
     // The map's camera woke with the map, before this session was current: it joins it as the views do.
     if (!VantoEngine::IsAlive(mapCamera))
         mapCamera = VantoEngine::Object::FindObjectOfType<MapCameraController>();
+    // It took its input mode at wake, when no session could tell it that this one plays by touch.
+    if (VantoEngine::IsAlive(mapCamera))
+        mapCamera->TakeInputMode(this);
     // 18. The nations' registry over the scenario's nation definitions.
     m_WorldRegistry = WorldRegistry::New();
     WireRegistryInputs();

@@ -1317,6 +1317,19 @@ TEST_F(SaveGameSessionTest, TheRelationsModeReadsTheSessionsRelations)
     EXPECT_GT(checked, 0);
 }
 
+// The game scene's camera wakes with the map, before the scene's session is current: the session's start
+// gives it the input mode it plays by, so a window's double click is a double tap on the map.
+TEST_F(SaveGameSessionTest, AMapCameraThatWokeBeforeTheSessionTakesItsTouchInputAtTheStart)
+{
+    auto* camera =
+        Instance<Game::MapCameraController>(MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera"));
+    ASSERT_FALSE(camera->IsTouchMode()) << "no session told it at wake";
+    GameSession* session = PlayNewGame(0);
+    ASSERT_TRUE(session->UsesTouchInput());
+    EXPECT_EQ(camera, session->GetMapCamera());
+    EXPECT_TRUE(camera->IsTouchMode());
+}
+
 // The map camera wakes into the session and selects the player's capital at the start of play; the
 // view it selects names the reference of the relations mode, the labels' focused nation, and is shown
 // as selected again after every repaint. The mode reaches the event markers.

@@ -19,21 +19,24 @@ void MapCameraController::Awake()
     GameSession* session = GameSession::GetCurrent();
     if (session != nullptr)
         session->SetMapCamera(this);
-    touchMode = session != nullptr && session->UsesTouchInput();
     rigidbody = GetComponent<VantoEngine::Rigidbody>();
     currentDistance = initialDistance;
     get_transform()->set_position(startPosition);
     if (camera != nullptr)
-    {
         camera->get_transform()->set_eulerAngles({pitch, 0.0f, 0.0f});
-        if (touchMode)
-            camera->set_depthTextureMode(static_cast<VantoEngine::DepthTextureMode>(0));
-    }
+    TakeInputMode(session);
     groundPlane = VantoEngine::Plane::FromNormalDistance({0.0f, 1.0f, 0.0f}, 0.0f);
     if (pointerTargetTag == nullptr)
         pointerTargetTag = scriptrt::StringNew(MapNames::kPointerTargetTag);
     if (uiRaycastResults == nullptr)
         uiRaycastResults = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
+}
+
+void MapCameraController::TakeInputMode(const GameSession* session)
+{
+    touchMode = session != nullptr && session->UsesTouchInput();
+    if (camera != nullptr && touchMode)
+        camera->set_depthTextureMode(static_cast<VantoEngine::DepthTextureMode>(0));
 }
 
 void MapCameraController::OnDestroy()

@@ -35,6 +35,7 @@ class PointerEventData;
 
 namespace Game
 {
+class GameSession;
 class MapCameraSettings;
 class Nation;
 class Province;
@@ -204,6 +205,9 @@ public:
     bool IsDragMoving() const;
     bool IsTouchMode() const { return touchMode; }
     void SetTouchMode(bool value) { touchMode = value; }
+    // Touch or mouse as the session plays: at wake, and again when a session that became current after
+    // the camera woke adopts it.
+    void TakeInputMode(const GameSession* session);
     bool MayMoveNorth() const { return mayMoveNorth; }
     VantoEngine::Vector3 GetPanVelocity() const { return panVelocity; }
     float GetPanFactor() const { return panFactor; }

@@ -24,6 +24,8 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
 
 namespace Game::Authoring
 {
@@ -114,16 +116,34 @@ void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEn
     popup->colliderSize = {width, height, 1.0f};
     VantoEngine::Transform* panel = popup->panel->get_transform();
 
-    popup->eventTitleLabel = KitText("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
-    VantoEngine::GameObject* picture = RectObject("Picture", panel);
-    Place(picture, {16.0f, height - 156.0f, 128.0f, 96.0f});
+    const float margin = Theme::kEventPopupMargin;
+    popup->eventTitleLabel = KitText("Title", panel, {margin, height - 44.0f, width - 2.0f * margin, 32.0f});
+    // The picture and the text side by side; the row leaves out a hidden picture, so the text then takes
+    // its place.
+    VantoEngine::GameObject* body = RectObject("Body", panel);
+    Place(body, {margin, height - 156.0f, width - 2.0f * margin, 96.0f});
+    auto* row = body->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    row->set_spacing(margin);
+    row->set_controlChildrenWidth(true);
+    row->set_controlChildrenHeight(true);
+    row->set_expandChildrenWidth(false);
+    row->set_expandChildrenHeight(true);
+    VantoEngine::GameObject* picture = RectObject("Picture", body->get_transform());
+    Place(picture, {0.0f, 0.0f, 128.0f, 96.0f});
+    auto* pictureSize = picture->AddComponent<VantoEngine::UI::LayoutElement>();
+    pictureSize->set_minWidth(128.0f);
+    pictureSize->set_preferredWidth(128.0f);
     picture->AddComponent<VantoEngine::UI::RawImage>();
     popup->picture = picture->AddComponent<WidgetKit::KitTexture>();
-    popup->textLabel = KitText("Text", panel, {160.0f, height - 156.0f, width - 176.0f, 96.0f});
+    popup->textLabel = KitText("Text", body->get_transform(), {0.0f, 0.0f, width - 2.0f * margin, 96.0f});
+    popup->textLabel->get_gameObject()->AddComponent<VantoEngine::UI::LayoutElement>()->set_flexibleWidth(1.0f);
 
-    VantoEngine::GameObject* options = RectObject("Options", panel);
-    Place(options,
-          {(width - Theme::kEventOptionWidth) / 2.0f, 16.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
+    // The grid sets its own local position from its parent's origin: that parent stands on the panel's
+    // margin, so the options keep it on every side.
+    VantoEngine::GameObject* optionArea = RectObject("OptionArea", panel);
+    Place(optionArea, {margin, margin, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
+    VantoEngine::GameObject* options = RectObject("Options", optionArea->get_transform());
+    Place(options, {0.0f, 0.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
     popup->grid = options->AddComponent<WidgetKit::KitGrid>();
     popup->grid->perLine = 1;
     popup->grid->cellWidth = Theme::kEventOptionWidth;
@@ -146,6 +166,9 @@ void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEn
     item->label = KitText("Caption", prototype->get_transform(), {8.0f, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
     item->effectsLabel =
         KitText("Effects", prototype->get_transform(), {half, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    // Read on the button's middle line, as the other windows' answers are.
+    item->label->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    item->effectsLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     Bind(button, item, "OnClick");
     prototype->SetActive(false);
     popup->optionPrefab = prototype;

@@ -155,7 +155,8 @@ constexpr float kReportButtonHeight = 40.0f;
 // The scenario event popup, centred, and its option cells.
 constexpr float kEventPopupWidth = 520.0f;
 constexpr float kEventPopupHeight = 400.0f;
-constexpr float kEventOptionWidth = 480.0f;
+constexpr float kEventPopupMargin = 16.0f;
+constexpr float kEventOptionWidth = kEventPopupWidth - 2.0f * kEventPopupMargin;
 constexpr float kEventOptionHeight = 36.0f;
 constexpr float kEventFadeSeconds = 0.2f;
 // The tutorial window: picture, page buttons and counter in its bottom row, the don't-show toggle.

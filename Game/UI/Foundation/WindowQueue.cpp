@@ -444,6 +444,17 @@ void WindowQueue::HandleEscapeKey()
             popup->ChooseFirst();
         return;
     }
+    // The game menu stands outside the line, over whatever window is current: Escape takes the top
+    // thing first, the options over the menu, then the menu, and never the window beneath with them.
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* menu = panels != nullptr ? panels->GetGameMenuWindow() : nullptr;
+    if (QueueShown(menu))
+    {
+        GameWindowBase* top = QueueShown(panels->GetOptionsWindow()) ? panels->GetOptionsWindow() : menu;
+        if (top->GetClosesOnEscape())
+            top->Hide();
+        return;
+    }
     if (HasCurrentWindow() && current->GetClosesOnEscape())
         current->Hide();
 }

@@ -19,6 +19,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/Settings/Time.h"
+#include "UILibrary/EventSystem/EventSystem.h"
 
 namespace Game
 {
@@ -269,8 +270,12 @@ void MapCameraController::UpdateZoomInput()
 {
     const float wheel = Axis(MapNames::kScrollWheelAxis);
     const float key = ZoomKeyStep();
-    const float sensitivity = GetActiveSettings()->wheelSensitivity;
-    if (wheel != 0.0f && !pointerOverUi)
+    const float sensitivity = mouseSettings->wheelSensitivity;
+    // The wheel belongs to the mouse even in touch mode, where no touch tells whether it is over a window.
+    const bool wheelOverUi = touchMode ? VantoEngine::IsAlive(VantoEngine::UI::EventSystem::get_current()) &&
+                                             IsScreenPointOverUi(Input::get_mousePosition().ToVector2())
+                                       : pointerOverUi;
+    if (wheel != 0.0f && !wheelOverUi)
         desiredDistance -= wheel * sensitivity;
     else if (key != 0.0f)
         desiredDistance -= key * sensitivity;
@@ -292,8 +297,7 @@ void MapCameraController::UpdateZoomTouch()
         desiredDistance += (1.0f / screen) * (before - now) * GetActiveSettings()->pinchSensitivity;
         return;
     }
-    if (const float key = ZoomKeyStep(); key != 0.0f)
-        desiredDistance -= key * mouseSettings->wheelSensitivity;
+    UpdateZoomInput();
 }
 
 void MapCameraController::ApplyZoom()
@@ -340,9 +344,10 @@ void MapCameraController::UpdateZoomFraction()
 void MapCameraController::UpdateContextMenuShortcut()
 {
     bool fire = false;
+    // The window's right button is no finger: it asks for the menu in either mode (a phone has none).
     if (touchMode)
         fire = Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) ||
-               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2);
+               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2) || Input::GetMouseButtonUp(1);
     else
         fire = Input::GetMouseButtonUp(1);
     if (!fire)

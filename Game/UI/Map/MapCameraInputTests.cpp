@@ -115,23 +115,29 @@ TEST_F(MapCameraInputTest, AGlideFromTheWestEdgeToTheEastEdgeCrossesTheSeamInMou
     }
 }
 
+// In touch mode too: the window's wheel is the mouse's, and no touch says where it is.
 TEST_F(MapCameraInputTest, TheWheelZoomsTheMapOnlyWhileTheHoveringMouseIsNotOverTheUi)
 {
-    BuildMap(true, false, true);
-    MapCameraController* camera = Camera();
-    const Vector2 pause =
-        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
-    for (const bool overUi : {false, true})
+    for (const bool mouse : {true, false})
     {
-        m_Driver->HoverAt(overUi ? pause : kCentre);
-        m_Driver->Frame();
-        camera->SetDesiredDistance(3.0f);
-        m_Driver->Wheel(1.0f);
-        m_Driver->Frame();
-        if (overUi)
-            EXPECT_EQ(3.0f, camera->GetDesiredDistance()) << "the wheel over the time bar leaves the map";
-        else
-            EXPECT_LT(camera->GetDesiredDistance(), 3.0f) << "the wheel over the map zooms in";
+        BuildMap(mouse, false, true);
+        MapCameraController* camera = Camera();
+        const Vector2 pause =
+            Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+        for (const bool overUi : {false, true})
+        {
+            m_Driver->HoverAt(overUi ? pause : kCentre);
+            m_Driver->Frame();
+            camera->SetDesiredDistance(3.0f);
+            m_Driver->Wheel(1.0f);
+            m_Driver->Frame();
+            if (overUi)
+                EXPECT_EQ(3.0f, camera->GetDesiredDistance()) << "the wheel over the time bar leaves the map";
+            else
+                EXPECT_LT(camera->GetDesiredDistance(), 3.0f) << "the wheel over the map zooms in";
+        }
+        TearDown();
+        SetUp();
     }
 }
 
@@ -266,7 +272,7 @@ TEST_F(MapCameraInputTest, APinchZoomsByTheChangeOfTheFingersSeparationAndFallsB
     }
 }
 
-TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAndADoubleTapOrTheMenuKeyInTouchMode)
+TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInEitherModeAndADoubleTapOrTheMenuKeyInTouchMode)
 {
     enum class Gesture
     {
@@ -278,12 +284,15 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAn
     {
         const char* what;
         Gesture gesture;
+        bool mouse;
     };
+    // The window's right button asks in touch mode too: it is no finger, and a phone has none.
     for (const Case& test :
-         {Case{"mouse: right release on a province", Gesture::RightRelease},
-          Case{"touch: a second tap", Gesture::DoubleTap}, Case{"touch: the menu key", Gesture::MenuKey}})
+         {Case{"mouse: right release on a province", Gesture::RightRelease, true},
+          Case{"touch: right release on a province", Gesture::RightRelease, false},
+          Case{"touch: a second tap", Gesture::DoubleTap, false}, Case{"touch: the menu key", Gesture::MenuKey, false}})
     {
-        BuildMap(test.gesture == Gesture::RightRelease, false, true);
+        BuildMap(test.mouse, false, true);
         LookAt({0.0f, 0.0f, 0.0f});
         Game::PanelManager* panels = Game::PanelManager::GetInstance();
         panels->SetProvinceRing(Menu("PlayerMenu"));

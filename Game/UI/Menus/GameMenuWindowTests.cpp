@@ -1,10 +1,11 @@
-// The game menu over the built HUD in play: F1 through the window queue, the speed a save records, the
-// backdrop's count, options over the menu, and the platform button.
+// The game menu over the built HUD in play: F1 and Escape through the window queue, the speed a save
+// records, the backdrop's count, options over the menu, and the platform button.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
@@ -45,6 +46,37 @@ TEST_F(GameMenuTest, F1OpensAndClosesTheMenuAndTheBackdropCountFollows)
     // Hidden again while hidden closes nothing more.
     Menu()->Hide();
     EXPECT_EQ(before, Backdrop()->GetOpenCount());
+}
+
+TEST_F(GameMenuTest, EscapeClosesTheTopOfTheMenuAndNeverTheQueuedWindowBeneath)
+{
+    StartGame();
+    Game::GameWindowBase* item = Panels()->GetItemWindow();
+    item->Show();
+    Driver().Frame();
+    ASSERT_EQ(item, Queue()->GetCurrentWindow());
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    Menu()->OpenOptions();
+    Game::GameWindowBase* options = Panels()->GetOptionsWindow();
+    ASSERT_TRUE(options->IsShown());
+
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_FALSE(options->IsShown()) << "the options lie over the menu";
+    EXPECT_TRUE(Menu()->IsShown());
+    EXPECT_TRUE(item->IsShown());
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Menu()->IsShown());
+    EXPECT_TRUE(item->IsShown()) << "one press takes one thing";
+    EXPECT_EQ(item, Queue()->GetCurrentWindow());
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_FALSE(item->IsShown()) << "the current window closes once the menu is gone";
+
+    // A menu set not to close on Escape stays, and keeps the key from the windows beneath.
+    Menu()->closesOnEscape = false;
+    Driver().Key(SDLK_F1);
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_TRUE(Menu()->IsShown());
 }
 
 TEST_F(GameMenuTest, OpeningAtSpeedTwoAndSavingKeepsSpeedTwoForTheSave)

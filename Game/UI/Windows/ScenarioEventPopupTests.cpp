@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Diplomacy/Events/RunningEvent.h"
@@ -13,6 +14,7 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/UI/Panels/ContentSizeLayout.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
@@ -144,6 +146,46 @@ TEST_F(ScenarioEventPopupTest, ThePictureShowsTheEventsImageAndHidesForAnEventWi
     EXPECT_FALSE(m_Popup->picture->get_gameObject()->get_activeSelf()) << "no white box";
     m_Popup->ShowEvent(pictured);
     EXPECT_TRUE(m_Popup->picture->get_gameObject()->get_activeSelf());
+    VantoEngine::Object::DestroyImmediate(image);
+}
+
+// Read on screen once the popup is open: the picture and the text share a row, so a hidden picture leaves
+// its place to the text; the options span the panel within its margin, the last above its bottom edge.
+TEST_F(ScenarioEventPopupTest, TheTextTakesAHiddenPicturesPlaceAndTheOptionsKeepThePanelsMargin)
+{
+    using Game::Testing::ScreenDriver;
+    ScenarioEventDefinition* pictured = Event("pictured", "Pictured", 2);
+    VantoEngine::Texture2D* image = VantoEngine::Texture2D::New(4, 4);
+    pictured->image = image;
+    constexpr float kMargin = 16.0f;
+    for (const bool withPicture : {true, false, true})
+    {
+        ASSERT_TRUE(ShowAndOpen(withPicture ? pictured : Event("plain", "Plain", 2)));
+        Driver().Frame();
+        const VantoEngine::Rect panel = ScreenDriver::ScreenRect(m_Popup->panel);
+        const VantoEngine::Rect text = ScreenDriver::ScreenRect(m_Popup->textLabel->get_gameObject());
+        EXPECT_NEAR(panel.get_xMax() - kMargin, text.get_xMax(), 0.5f) << withPicture;
+        if (withPicture)
+        {
+            const VantoEngine::Rect picture = ScreenDriver::ScreenRect(m_Popup->picture->get_gameObject());
+            EXPECT_NEAR(panel.get_xMin() + kMargin, picture.get_xMin(), 0.5f);
+            EXPECT_NEAR(picture.get_xMax() + kMargin, text.get_xMin(), 0.5f) << "the text beside the picture";
+        }
+        else
+            EXPECT_NEAR(panel.get_xMin() + kMargin, text.get_xMin(), 0.5f) << "no gap where no picture is";
+        float lowest = panel.get_yMax();
+        for (Game::ScenarioEventOptionItem* item : Items())
+        {
+            if (!item->get_gameObject()->get_activeSelf())
+                continue;
+            const VantoEngine::Rect option = ScreenDriver::ScreenRect(item->get_gameObject());
+            EXPECT_NEAR(panel.get_xMin() + kMargin, option.get_xMin(), 0.5f) << withPicture;
+            EXPECT_NEAR(panel.get_xMax() - kMargin, option.get_xMax(), 0.5f) << withPicture;
+            lowest = std::min(lowest, option.get_yMin());
+        }
+        EXPECT_NEAR(panel.get_yMin() + kMargin, lowest, 0.5f) << withPicture;
+        ASSERT_TRUE(CloseFully());
+    }
     VantoEngine::Object::DestroyImmediate(image);
 }
 
