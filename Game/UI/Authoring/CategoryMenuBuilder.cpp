@@ -151,10 +151,9 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     Stretch(root);
     root->SetActive(false);
     window->root = root;
-    VantoEngine::Transform* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     // Under the tabs that open it.
-    PlaceAnchored(panel->get_gameObject(), area, kTopLeft);
+    VantoEngine::Transform* panel =
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, kTopLeft)->get_transform();
     window->titleLabel = Label("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f}, "");
     window->titleLabel->set_color(Theme::kTextColour);
     VantoEngine::GameObject* items = RectObject("Items", panel);
@@ -231,7 +230,8 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     constexpr int kTabCount = static_cast<int>(std::size(kTabs));
     const VantoEngine::Rect last = Theme::CategoryTabRect(kTabCount - 1);
     PlaceAnchored(
-        row, {Theme::kCategoryMargin, last.get_y(), last.get_xMax() - Theme::kCategoryMargin, Theme::kCategoryTabHeight},
+        row,
+        {Theme::kCategoryMargin, last.get_y(), last.get_xMax() - Theme::kCategoryMargin, Theme::kCategoryTabHeight},
         kTopLeft);
     auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({Theme::kCategoryTabWidth, Theme::kCategoryTabHeight});

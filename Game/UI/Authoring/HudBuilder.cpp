@@ -180,10 +180,9 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
         Panel("Date", holder->get_transform(), dateRect, Theme::kToggleOffColour, sprite);
     PlaceAnchored(backdrop->get_gameObject(), dateRect, kTopRight);
     backdrop->set_raycastTarget(false);
-    VantoEngine::UI::Text* date = Label("Text", backdrop->get_transform(),
-                                        {Theme::kDateTextInset, 0.0f, dateRect.get_width() - 2.0f * Theme::kDateTextInset,
-                                         dateRect.get_height()},
-                                        "");
+    VantoEngine::UI::Text* date = Label(
+        "Text", backdrop->get_transform(),
+        {Theme::kDateTextInset, 0.0f, dateRect.get_width() - 2.0f * Theme::kDateTextInset, dateRect.get_height()}, "");
     date->set_color(Theme::kTextColour);
     date->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     date->set_raycastTarget(false);

@@ -382,9 +382,8 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     PlaceAnchored(panel->get_gameObject(), Theme::ChoicePanelRect(), {Keep::Span, Keep::Span});
     const VantoEngine::Vector2 panelSize{Theme::ChoicePanelRect().get_width(), Theme::ChoicePanelRect().get_height()};
     const Anchors topMiddle{Keep::Centre, Keep::End};
-    const auto keep = [&panelSize](VantoEngine::GameObject* placed, VantoEngine::Rect rect, Anchors anchors) {
-        PlaceAnchored(placed, rect, anchors, panelSize);
-    };
+    const auto keep = [&panelSize](VantoEngine::GameObject* placed, VantoEngine::Rect rect, Anchors anchors)
+    { PlaceAnchored(placed, rect, anchors, panelSize); };
     window->warningTitleKey = scriptrt::StringNew("choice.warning.title");
     window->weakNationKey = scriptrt::StringNew("choice.warning.weak");
     window->blocKey = scriptrt::StringNew("choice.warning.bloc");

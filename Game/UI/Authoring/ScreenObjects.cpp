@@ -309,6 +309,14 @@ VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::R
     return panel;
 }
 
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite, Anchors anchors)
+{
+    VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
+    PlaceAnchored(panel->get_gameObject(), rect, anchors);
+    return panel;
+}
+
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
                                    VantoEngine::Sprite* sprite, VantoEngine::Transform** panelTransform)
 {

@@ -138,6 +138,9 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
 // A window's "Panel" on its root stretched over the canvas, placed on the reference screen (PlaceOnReference).
 VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
                                     VantoEngine::Sprite* sprite);
+// The same held by the anchors given (PlaceAnchored): a bar kept to the screen's bottom or top.
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite, Anchors anchors);
 // A window's shown state: a child "Root" stretched over the window (hidden, so that the window wakes and
 // registers while it is not shown) holding the window's "Panel"; `panelTransform` receives the panel.
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
