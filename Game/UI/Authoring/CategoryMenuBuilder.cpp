@@ -76,6 +76,8 @@ constexpr struct
 };
 // The tab the war guide's marking page points at (its highlight names the nation tab).
 constexpr int32_t kMarkedTab = 0;
+// The tabs and the window they open keep to the screen's top left corner.
+constexpr Anchors kTopLeft{Keep::Start, Keep::End};
 
 // The content area's height (and the scroll bar's beside it): the window less its title, its item row and margins.
 float ContentHeight()
@@ -149,8 +151,9 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     Stretch(root);
     root->SetActive(false);
     window->root = root;
+    // Under the tabs that open it.
     VantoEngine::Transform* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, kTopLeft)->get_transform();
     window->titleLabel = Label("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f}, "");
     window->titleLabel->set_color(Theme::kTextColour);
     VantoEngine::GameObject* items = RectObject("Items", panel);
@@ -226,8 +229,10 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     VantoEngine::GameObject* row = RectObject("Tabs", menu->get_transform());
     constexpr int kTabCount = static_cast<int>(std::size(kTabs));
     const VantoEngine::Rect last = Theme::CategoryTabRect(kTabCount - 1);
-    Place(row,
-          {Theme::kCategoryMargin, last.get_y(), last.get_xMax() - Theme::kCategoryMargin, Theme::kCategoryTabHeight});
+    PlaceAnchored(
+        row,
+        {Theme::kCategoryMargin, last.get_y(), last.get_xMax() - Theme::kCategoryMargin, Theme::kCategoryTabHeight},
+        kTopLeft);
     auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({Theme::kCategoryTabWidth, Theme::kCategoryTabHeight});
     grid->set_spacing({Theme::kCategoryTabGap, 0.0f});
@@ -237,10 +242,9 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     menu->windowTemplate = WindowTemplate(templates, sprite, close);
     Bind(close, menu, "CloseWindow");
     const VantoEngine::Rect marked = Theme::CategoryTabRect(kMarkedTab);
-    Marker("TabMarker", menu->get_transform(),
-           {marked.get_x(), marked.get_y() - 2.0f * Theme::kHintMarkerThickness, marked.get_width(),
-            Theme::kHintMarkerThickness},
-           kMarkedTab, sprite);
+    const VantoEngine::Rect underTab{marked.get_x(), marked.get_y() - 2.0f * Theme::kHintMarkerThickness,
+                                     marked.get_width(), Theme::kHintMarkerThickness};
+    PlaceAnchored(Marker("TabMarker", menu->get_transform(), underTab, kMarkedTab, sprite)->target, underTab, kTopLeft);
     for (const TabSpec& spec : kTabs)
     {
         CategoryEntry* entry = CategoryEntry::New();

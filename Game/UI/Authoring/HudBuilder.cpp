@@ -60,6 +60,8 @@ namespace Game::Authoring
 namespace
 {
 constexpr int32_t kFlatSpriteSize = 4;
+// The time bar keeps to the screen's top right corner.
+constexpr Anchors kTopRight{Keep::End, Keep::End};
 
 // A square toggle's on and off objects over the whole button, each with the icon in its contrasting colour.
 void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
@@ -160,6 +162,7 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     {
         VantoEngine::UI::Button* button =
             PushButton(kNames[i], holder->get_transform(), Theme::SpeedToggleRect(i), Theme::kToggleOffColour);
+        PlaceAnchored(button->get_gameObject(), Theme::SpeedToggleRect(i), kTopRight);
         button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
         VantoEngine::Transform* place = button->get_transform();
         const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kSpeedToggleSize, Theme::kSpeedToggleSize};
@@ -171,12 +174,19 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     bar->pauseToggle = toggles[0];
     bar->normalToggle = toggles[1];
     bar->fastToggle = toggles[2];
-    // The clock's date beside the toggles that run it.
-    VantoEngine::UI::Text* date = Label("Date", holder->get_transform(), Theme::DateLabelRect(), "");
+    // The clock's date beside the toggles that run it, on a backdrop of the toggles' colour.
+    const VantoEngine::Rect dateRect = Theme::DateLabelRect();
+    VantoEngine::UI::Image* backdrop =
+        Panel("Date", holder->get_transform(), dateRect, Theme::kToggleOffColour, sprite);
+    PlaceAnchored(backdrop->get_gameObject(), dateRect, kTopRight);
+    backdrop->set_raycastTarget(false);
+    VantoEngine::UI::Text* date = Label(
+        "Text", backdrop->get_transform(),
+        {Theme::kDateTextInset, 0.0f, dateRect.get_width() - 2.0f * Theme::kDateTextInset, dateRect.get_height()}, "");
     date->set_color(Theme::kTextColour);
-    date->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    date->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     date->set_raycastTarget(false);
-    date->get_gameObject()->AddComponent<DateAndDisplayOptions>()->label = date;
+    backdrop->get_gameObject()->AddComponent<DateAndDisplayOptions>()->label = date;
     return bar;
 }
 

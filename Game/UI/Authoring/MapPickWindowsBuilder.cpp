@@ -26,6 +26,8 @@ namespace Game::Authoring
 namespace
 {
 constexpr float kPickTextWidth = Theme::kPickBarWidth - 2.0f * (Theme::kPickButtonWidth + 8.0f) - 16.0f;
+// The bars keep to the screen's bottom middle, leaving the map above them free for the clicks.
+constexpr Anchors kBottomMiddle{Keep::Centre, Keep::Start};
 
 VantoEngine::UI::Text* PickText(const char* name, VantoEngine::Transform* bar, float y)
 {
@@ -52,7 +54,7 @@ VantoEngine::Transform* PickBar(Window*& window, const char* name, VantoEngine::
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     VantoEngine::UI::Image* bar =
-        WindowPanel(root->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite);
+        WindowPanel(root->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite, kBottomMiddle);
     root->SetActive(false);
     window->root = root;
     return bar->get_transform();
@@ -81,6 +83,7 @@ void HudBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine
     auto* release = WindowRoot<ProvinceReleaseWindow>("ProvinceReleaseWindow", canvas);
     VantoEngine::UI::Image* panelImage =
         Panel("Panel", release->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite);
+    PlaceAnchored(panelImage->get_gameObject(), Theme::PickBarRect(), kBottomMiddle);
     release->panel = panelImage->get_gameObject();
     release->panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);
     release->panelTween = release->panel->AddComponent<WidgetKit::KitTween>();

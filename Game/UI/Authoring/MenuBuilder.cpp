@@ -305,16 +305,19 @@ MenuObjects MenuBuilder::BuildTitle()
     Stretch(backgroundObject);
     auto* background = backgroundObject->AddComponent<VantoEngine::UI::RawImage>();
     background->set_color(Theme::kTitleBackgroundColour);
-    VantoEngine::UI::Text* name =
-        Label("Title", title, {0.0f, Theme::kReferenceHeight - 140.0f, Theme::kReferenceWidth, 60.0f}, "Vanto Nations");
+    // The name, the intro and the button column stay one group in the screen's middle.
+    const VantoEngine::Rect nameRect{0.0f, Theme::kReferenceHeight - 140.0f, Theme::kReferenceWidth, 60.0f};
+    const VantoEngine::Rect introRect{0.0f, Theme::kReferenceHeight - 180.0f, Theme::kReferenceWidth, 32.0f};
+    VantoEngine::UI::Text* name = Label("Title", title, nameRect, "Vanto Nations");
+    PlaceAnchored(name->get_gameObject(), nameRect, {Keep::Span, Keep::Centre});
     name->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     name->set_fontSize(Theme::kTitleFontSize);
-    VantoEngine::UI::Text* intro =
-        Label("Intro", title, {0.0f, Theme::kReferenceHeight - 180.0f, Theme::kReferenceWidth, 32.0f}, "");
+    VantoEngine::UI::Text* intro = Label("Intro", title, introRect, "");
+    PlaceAnchored(intro->get_gameObject(), introRect, {Keep::Span, Keep::Centre});
     intro->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 
     VantoEngine::GameObject* mainPanel = RectObject("MainPanel", title);
-    Place(mainPanel, Theme::TitleColumnRect(Theme::kTitleButtonCount));
+    PlaceAnchored(mainPanel, Theme::TitleColumnRect(Theme::kTitleButtonCount), {Keep::Centre, Keep::Centre});
     auto* grid = mainPanel->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({Theme::kTitleButtonWidth, Theme::kTitleButtonHeight});
     grid->set_spacing({0.0f, Theme::kTitleButtonGap});
@@ -374,13 +377,20 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     VantoEngine::Transform* panel = nullptr;
     auto* window =
         PanelWindow<NationChoiceWindow>("NationChoiceWindow", parent, Theme::ChoicePanelRect(), sprite, panel);
+    // Over the whole screen but the time bar's strip; in it the scenarios keep to the top left, the nation grid
+    // and what rates the focused nation to the top middle, the back and play buttons to their bottom corners.
+    PlaceAnchored(panel->get_gameObject(), Theme::ChoicePanelRect(), {Keep::Span, Keep::Span});
+    const VantoEngine::Vector2 panelSize{Theme::ChoicePanelRect().get_width(), Theme::ChoicePanelRect().get_height()};
+    const Anchors topMiddle{Keep::Centre, Keep::End};
+    const auto keep = [&panelSize](VantoEngine::GameObject* placed, VantoEngine::Rect rect, Anchors anchors)
+    { PlaceAnchored(placed, rect, anchors, panelSize); };
     window->warningTitleKey = scriptrt::StringNew("choice.warning.title");
     window->weakNationKey = scriptrt::StringNew("choice.warning.weak");
     window->blocKey = scriptrt::StringNew("choice.warning.bloc");
 
     // The scenario buttons in a column on the left, their prototype asleep among them.
     VantoEngine::GameObject* scenarios = RectObject("Scenarios", panel);
-    Place(scenarios, Theme::ChoiceScenarioRect());
+    keep(scenarios, Theme::ChoiceScenarioRect(), {Keep::Start, Keep::End});
     auto* scenarioGrid = scenarios->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     scenarioGrid->set_cellSize({Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight});
     scenarioGrid->set_spacing({0.0f, 8.0f});
@@ -402,7 +412,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
 
     // The nation grid, its prototype asleep in it.
     VantoEngine::GameObject* nations = RectObject("Nations", panel);
-    Place(nations, Theme::ChoiceGridRect());
+    keep(nations, Theme::ChoiceGridRect(), topMiddle);
     window->nationGrid = nations->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     window->nationGrid->set_cellSize({Theme::kChoiceNationWidth, Theme::kChoiceNationHeight});
     window->narrowPadding = Padding(Theme::kChoiceNarrowPadding);
@@ -422,20 +432,25 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     window->nationPrototype = nationEntry;
 
     // The focused nation's two ratings above the grid, the variant controls and panel beside them.
-    window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, {260.0f, 600.0f, 120.0f, 24.0f}, star);
-    window->secondRating = StarRow<WarRankStars>("WarStars", panel, {400.0f, 600.0f, 120.0f, 24.0f}, star);
+    const VantoEngine::Rect firstStars{260.0f, 600.0f, 120.0f, 24.0f};
+    const VantoEngine::Rect secondStars{400.0f, 600.0f, 120.0f, 24.0f};
+    window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, firstStars, star);
+    keep(window->firstRating->get_gameObject(), firstStars, topMiddle);
+    window->secondRating = StarRow<WarRankStars>("WarStars", panel, secondStars, star);
+    keep(window->secondRating->get_gameObject(), secondStars, topMiddle);
     VantoEngine::GameObject* variants = RectObject("Variants", panel);
-    Place(variants, {560.0f, 590.0f, 420.0f, 44.0f});
+    keep(variants, {560.0f, 590.0f, 420.0f, 44.0f}, topMiddle);
     MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant",
                "choice.variant.next");
     window->variantText = Label("Text", variants->get_transform(), {128.0f, 0.0f, 292.0f, 44.0f}, "");
     variants->SetActive(false);
     window->variantControls = variants;
     VantoEngine::GameObject* variantPanel = RectObject("VariantPanel", panel);
-    Place(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f});
+    keep(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f}, topMiddle);
     variantPanel->AddComponent<NationVariantPanel>();
 
-    MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play");
+    keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
+         Theme::ChoicePlayRect(), {Keep::End, Keep::Start});
     MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu", "choice.back");
     return window;
 }

@@ -108,7 +108,9 @@ void HudBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEn
     window->closesOnEscape = false;
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
-    VantoEngine::UI::Image* panel = WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite);
+    // At the screen's top middle.
+    VantoEngine::UI::Image* panel =
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, {Keep::Centre, Keep::End});
     VantoEngine::UI::Text* text =
         Label("Text", panel->get_transform(), {0.0f, 0.0f, area.get_width(), area.get_height()}, "");
     text->set_color(Theme::kTextColour);

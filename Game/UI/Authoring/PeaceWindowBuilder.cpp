@@ -130,8 +130,10 @@ void BuildPickWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     const VantoEngine::Rect area = Theme::PeacePickRect();
+    // At the screen's left side, leaving the map free for the picks.
     VantoEngine::Transform* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, {Keep::Start, Keep::Centre})
+            ->get_transform();
     const float width = area.get_width();
     const float height = area.get_height();
     const float line = Theme::kPeaceLine;

@@ -70,30 +70,57 @@ struct AxisPlace
     float size;
 };
 
-AxisPlace OnReferenceAxis(float start, float length, float reference)
+AxisPlace AnchoredAxis(float start, float length, float laidOut, Keep keep)
+{
+    switch (keep)
+    {
+    case Keep::Start:
+        return {0.0f, 0.0f, start, length};
+    case Keep::End:
+        return {1.0f, 1.0f, start - laidOut, length};
+    case Keep::Span:
+        return {0.0f, 1.0f, start, length - laidOut};
+    case Keep::Centre:
+        break;
+    }
+    return {0.5f, 0.5f, start - laidOut / 2.0f, length};
+}
+
+Keep EdgesTouched(float start, float length, float reference)
 {
     const bool atStart = start <= 0.0f;
     const bool atEnd = start + length >= reference;
     if (atStart && atEnd)
-        return {0.0f, 1.0f, start, length - reference};
+        return Keep::Span;
     if (atStart)
-        return {0.0f, 0.0f, start, length};
-    if (atEnd)
-        return {1.0f, 1.0f, start - reference, length};
-    return {0.5f, 0.5f, start - reference / 2.0f, length};
+        return Keep::Start;
+    return atEnd ? Keep::End : Keep::Centre;
 }
 } // namespace
 
-void PlaceOnReference(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect)
+void PlaceAnchored(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect, Anchors anchors,
+                   VantoEngine::Vector2 laidOutIn)
 {
-    const AxisPlace x = OnReferenceAxis(rect.get_x(), rect.get_width(), Theme::kReferenceWidth);
-    const AxisPlace y = OnReferenceAxis(rect.get_y(), rect.get_height(), Theme::kReferenceHeight);
+    const AxisPlace x = AnchoredAxis(rect.get_x(), rect.get_width(), laidOutIn.x, anchors.x);
+    const AxisPlace y = AnchoredAxis(rect.get_y(), rect.get_height(), laidOutIn.y, anchors.y);
     VantoEngine::RectTransform* transform = RectOf(gameObject);
     transform->set_anchorMin({x.anchorMin, y.anchorMin});
     transform->set_anchorMax({x.anchorMax, y.anchorMax});
     transform->set_pivot({0.0f, 0.0f});
     transform->set_anchoredPosition({x.position, y.position});
     transform->set_sizeDelta({x.size, y.size});
+}
+
+void PlaceAnchored(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect, Anchors anchors)
+{
+    PlaceAnchored(gameObject, rect, anchors, {Theme::kReferenceWidth, Theme::kReferenceHeight});
+}
+
+void PlaceOnReference(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect)
+{
+    PlaceAnchored(gameObject, rect,
+                  {EdgesTouched(rect.get_x(), rect.get_width(), Theme::kReferenceWidth),
+                   EdgesTouched(rect.get_y(), rect.get_height(), Theme::kReferenceHeight)});
 }
 
 VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
@@ -279,6 +306,14 @@ VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::R
 {
     VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
     PlaceOnReference(panel->get_gameObject(), rect);
+    return panel;
+}
+
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite, Anchors anchors)
+{
+    VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
+    PlaceAnchored(panel->get_gameObject(), rect, anchors);
     return panel;
 }
 

@@ -48,6 +48,27 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
+// What a placed element keeps to along one axis when its parent grows past the size it was laid out in:
+// the parent's start (left or bottom), its centre, its end (right or top), or both ends, spanning it.
+enum class Keep
+{
+    Start,
+    Centre,
+    End,
+    Span,
+};
+struct Anchors
+{
+    Keep x;
+    Keep y;
+};
+// Its rectangle given in a parent of the laid-out size (pixels from the bottom left), anchored as given: the
+// same place at that size, and in a wider or taller parent a bar spans it, a corner button keeps its corner
+// and a centred column stays centred.
+void PlaceAnchored(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect, Anchors anchors,
+                   VantoEngine::Vector2 laidOutIn);
+// The same in a parent laid out as the theme's reference screen (a canvas, or a holder stretched over it).
+void PlaceAnchored(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect, Anchors anchors);
 // Its rectangle given on the theme's reference screen, held to the edges of the stretched parent it
 // touches there and otherwise to the parent's centre: the same place on the reference screen, and on a
 // wider or taller one a full-width panel spans it and a centred window stays centred.
@@ -117,6 +138,9 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
 // A window's "Panel" on its root stretched over the canvas, placed on the reference screen (PlaceOnReference).
 VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
                                     VantoEngine::Sprite* sprite);
+// The same held by the anchors given (PlaceAnchored): a bar kept to the screen's bottom or top.
+VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                    VantoEngine::Sprite* sprite, Anchors anchors);
 // A window's shown state: a child "Root" stretched over the window (hidden, so that the window wakes and
 // registers while it is not shown) holding the window's "Panel"; `panelTransform` receives the panel.
 VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,

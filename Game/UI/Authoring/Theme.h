@@ -46,8 +46,10 @@ constexpr VantoEngine::Rect SpeedToggleRect(int index)
     const float x = right - (3 - index) * kSpeedToggleSize - (2 - index) * kSpeedToggleGap;
     return {x, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize, kSpeedToggleSize, kSpeedToggleSize};
 }
-// The date, right-aligned left of the pause toggle on the toggles' line.
-constexpr float kDateLabelWidth = 200.0f;
+// The date on its backdrop left of the pause toggle on the toggles' line, the text inset from the backdrop's
+// ends, so that it reads over any map colour.
+constexpr float kDateLabelWidth = 104.0f;
+constexpr float kDateTextInset = 8.0f;
 constexpr VantoEngine::Rect DateLabelRect()
 {
     const float right = kReferenceWidth - kTimeBarMargin - 3.0f * kSpeedToggleSize - 3.0f * kSpeedToggleGap;

@@ -259,6 +259,8 @@ void HudBuilder::BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEn
 {
     VantoEngine::UI::Button* button = CaptionedButton("WarEffort", Keys::kWarEffortOpenKey, hudCanvas,
                                                       Theme::WarEffortButtonRect(), nullptr, nullptr, sprite);
+    // In the row of the category tabs, at the screen's top left.
+    PlaceAnchored(button->get_gameObject(), Theme::WarEffortButtonRect(), {Keep::Start, Keep::End});
     Bind(button, button->get_gameObject()->AddComponent<WarEffortButton>(), "OnClick");
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Menus/DismissibleNoticeWindow.h"
@@ -331,4 +333,54 @@ TEST_F(TitleTest, ADismissedNoticeStaysHiddenWhenAskedToShow)
     notice->ShowUnlessDismissed();
     EXPECT_FALSE(notice->IsShown()) << "the dismissal survives a restart";
 }
+
+// At other window shapes than the 1024x768 reference the title's name and button column stay one group in
+// the screen's middle, and a tap on a button lands on it.
+struct Shape
+{
+    int32_t width;
+    int32_t height;
+};
+
+class TitleWindowShapeTest : public TitleTest, public testing::WithParamInterface<Shape>
+{
+protected:
+    void SetUp() override
+    {
+        TitleTest::SetUp();
+        m_Screen.SetScreenSize(GetParam().width, GetParam().height);
+        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input,
+                                                                 GetParam().width, GetParam().height);
+    }
+};
+
+TEST_P(TitleWindowShapeTest, TheNameAndTheButtonsStayInTheMiddleAndTakeTaps)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    const float middleX = static_cast<float>(GetParam().width) / 2.0f;
+    const float middleY = static_cast<float>(GetParam().height) / 2.0f;
+    const float scale = std::min(static_cast<float>(GetParam().width) / Game::Authoring::Theme::kReferenceWidth,
+                                 static_cast<float>(GetParam().height) / Game::Authoring::Theme::kReferenceHeight);
+    const VantoEngine::Rect column = Game::Testing::ScreenDriver::ScreenRect(title->mainPanel);
+    EXPECT_NEAR(middleX, column.get_x() + column.get_width() / 2.0f, 1.0f);
+    const VantoEngine::Rect reference =
+        Game::Authoring::Theme::TitleColumnRect(Game::Authoring::Theme::kTitleButtonCount);
+    EXPECT_NEAR(middleY + (reference.get_y() - Game::Authoring::Theme::kReferenceHeight / 2.0f) * scale, column.get_y(),
+                1.0f)
+        << "as far from the middle as on the reference screen";
+    VantoEngine::Transform* name = title->get_transform()->Find(scriptrt::StringNew("Title"));
+    ASSERT_NE(nullptr, name);
+    const VantoEngine::Rect nameRect = Game::Testing::ScreenDriver::ScreenRect(name->get_gameObject());
+    EXPECT_NEAR(0.0f, nameRect.get_x(), 1.0f) << "across the whole screen";
+    EXPECT_NEAR(static_cast<float>(GetParam().width), nameRect.get_xMax(), 1.0f);
+    EXPECT_GT(nameRect.get_y(), column.get_yMax()) << "above the buttons";
+
+    m_Driver->Tap(title->mainPanel->get_transform()->Find(scriptrt::StringNew("Options"))->get_gameObject());
+    EXPECT_TRUE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TitleWindowShapeTest,
+                         testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{768, 1024}),
+                         [](const testing::TestParamInfo<Shape>& info)
+                         { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 } // namespace mainmenuscreentests

@@ -1,0 +1,115 @@
+// The HUD as built at other window shapes than the canvases' 1024x768 reference: the canvas grows along
+// the longer side, the time bar keeps to the screen's top right corner, the category tabs and the
+// window they open to its top left, and taps on them land through the real event road.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+namespace hudwindowshapetests
+{
+namespace Theme = Game::Authoring::Theme;
+using Game::Testing::ScreenDriver;
+using VantoEngine::Rect;
+
+struct Shape
+{
+    int32_t width;
+    int32_t height;
+};
+
+std::string ShapeName(const testing::TestParamInfo<Shape>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class HudWindowShapeTest : public hudtestsupport::HudTest, public testing::WithParamInterface<Shape>
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        m_Screen.SetScreenSize(GetParam().width, GetParam().height);
+        m_Driver = std::make_unique<ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, GetParam().width,
+                                                  GetParam().height);
+        StartHud();
+    }
+
+    // Screen pixels per reference pixel: the whole reference fits the screen.
+    float Scale() const
+    {
+        return std::min(static_cast<float>(GetParam().width) / Theme::kReferenceWidth,
+                        static_cast<float>(GetParam().height) / Theme::kReferenceHeight);
+    }
+    float Width() const { return static_cast<float>(GetParam().width); }
+    float Height() const { return static_cast<float>(GetParam().height); }
+
+    VantoEngine::GameObject* BarChild(const char* name) const
+    {
+        VantoEngine::Transform* child = Bar()->get_transform()->Find(scriptrt::StringNew(name));
+        return child != nullptr ? child->get_gameObject() : nullptr;
+    }
+    Game::CategoryMenu* Menu() const { return m_Hud.categoryMenu; }
+    VantoEngine::GameObject* Tab(int32_t index) const { return (*Menu()->GetTabButtons())[index]->get_gameObject(); }
+};
+
+// A pixel of rounding either way, as the canvas scales.
+constexpr float kTolerance = 1.0f;
+
+TEST_P(HudWindowShapeTest, TheTimeBarAndTheDateKeepTheTopRightCornerAndTheSpeedTogglesTakeTaps)
+{
+    const float margin = Theme::kTimeBarMargin * Scale();
+    VantoEngine::GameObject* fast = BarChild("Fast");
+    ASSERT_NE(nullptr, fast);
+    const Rect fastRect = ScreenDriver::ScreenRect(fast);
+    EXPECT_NEAR(Width() - margin, fastRect.get_xMax(), kTolerance);
+    EXPECT_NEAR(Height() - margin, fastRect.get_yMax(), kTolerance);
+    EXPECT_NEAR(Theme::kSpeedToggleSize * Scale(), fastRect.get_width(), kTolerance) << "kept at its size";
+
+    VantoEngine::GameObject* date = BarChild("Date");
+    ASSERT_NE(nullptr, date);
+    const Rect dateRect = ScreenDriver::ScreenRect(date);
+    const Rect pauseRect = ScreenDriver::ScreenRect(BarChild("Pause"));
+    EXPECT_NEAR(pauseRect.get_x() - Theme::kSpeedToggleGap * Scale(), dateRect.get_xMax(), kTolerance)
+        << "beside the pause toggle";
+    EXPECT_NEAR(pauseRect.get_yMax(), dateRect.get_yMax(), kTolerance) << "on the toggles' line";
+
+    Driver().Tap(fast);
+    EXPECT_EQ(2, Clock()->GetSpeedIndex());
+    Driver().Tap(BarChild("Pause"));
+    EXPECT_EQ(0, Clock()->GetSpeedIndex());
+}
+
+TEST_P(HudWindowShapeTest, TheCategoryTabsKeepTheTopLeftCornerAndATapOpensTheirWindowUnderThem)
+{
+    const float margin = Theme::kCategoryMargin * Scale();
+    const Rect first = ScreenDriver::ScreenRect(Tab(0));
+    EXPECT_NEAR(margin, first.get_x(), kTolerance);
+    EXPECT_NEAR(Height() - margin, first.get_yMax(), kTolerance);
+
+    Driver().Tap(Tab(1));
+    Game::CategoryWindow* window = Menu()->GetWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->IsShown()) << "the tap landed on the tab";
+    VantoEngine::Transform* panel = window->root->get_transform()->Find(scriptrt::StringNew("Panel"));
+    ASSERT_NE(nullptr, panel);
+    const Rect panelRect = ScreenDriver::ScreenRect(panel->get_gameObject());
+    EXPECT_NEAR(margin, panelRect.get_x(), kTolerance);
+    const Rect tab = ScreenDriver::ScreenRect(Tab(1));
+    EXPECT_NEAR(tab.get_y() - margin, panelRect.get_yMax(), kTolerance) << "just under the tabs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HudWindowShapeTest,
+                         testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{768, 1024}, Shape{1280, 720}),
+                         ShapeName);
+} // namespace hudwindowshapetests
