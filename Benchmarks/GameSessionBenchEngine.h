@@ -52,10 +52,13 @@ public:
         RegisterAllInternalCalls();
         m_Manager =
             static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
-        m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString("Game.dll")};
+        // Built in place: moving a short string into the list trips a false -Warray-bounds at -O2.
+        auto& assemblies = m_Manager->GetAssemblyNames();
+        assemblies.clear();
+        assemblies.emplace_back("VantoEngine.dll");
         if (withScreens)
-            m_Manager->GetAssemblyNames().insert(m_Manager->GetAssemblyNames().begin() + 1,
-                                                 EngineString(VantoEngine::UI::kUIAssembly));
+            assemblies.emplace_back(VantoEngine::UI::kUIAssembly);
+        assemblies.emplace_back("Game.dll");
         m_Manager->AwakeFromLoad(0);
         m_SavedScreen = GetScreenManagerPtr();
         SetScreenManager(&m_Screen);

@@ -50,11 +50,6 @@ IntValueModule* IntValueModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-IntValueModule* IntValueModule::Of(NationModule* module)
-{
-    return NationModule::As<IntValueModule>(module);
-}
-
 void IntValueModule::Pay(NationModule* module, int64_t cost)
 {
     if (IntValueModule* value = Of(module))

@@ -16,7 +16,8 @@ public:
 
     static IntValueModule* New(int32_t kind, Nation* owner);
     // The module as one of this family; null for null and for a module of another class.
-    static IntValueModule* Of(NationModule* module);
+    // Inline: the rules ask it millions of times over a game's years.
+    static IntValueModule* Of(NationModule* module) { return NationModule::As<IntValueModule>(module); }
     // Takes a cost from the module's value through its setter (so that what follows a change runs),
     // saturating at the int range; nothing for a module of another class.
     static void Pay(NationModule* module, int64_t cost);

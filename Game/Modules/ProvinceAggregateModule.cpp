@@ -46,11 +46,6 @@ ProvinceAggregateModule* ProvinceAggregateModule::New(int32_t moduleKind, Nation
     return module;
 }
 
-ProvinceAggregateModule* ProvinceAggregateModule::Of(NationModule* module)
-{
-    return NationModule::As<ProvinceAggregateModule>(module);
-}
-
 void ProvinceAggregateModule::RecomputeActionSum()
 {
     if (owner == nullptr)

@@ -17,7 +17,11 @@ public:
     static constexpr int32_t kKind = 20;
 
     static ProvinceAggregateModule* New(int32_t kind, Nation* owner);
-    static ProvinceAggregateModule* Of(NationModule* module);
+    // Inline: the rules ask it millions of times over a game's years.
+    static ProvinceAggregateModule* Of(NationModule* module)
+    {
+        return NationModule::As<ProvinceAggregateModule>(module);
+    }
 
     float provinceAverage = 0.0f;
     float actionSum = 0.0f;

@@ -63,6 +63,10 @@ struct DecimalNumber
     char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
 };
 
+// 10^n: the least whole number of more than n significant digits.
+constexpr double kWholeDigitsBelow[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 DecimalNumber FromDouble(double value, int significant)
 {
     DecimalNumber number;
@@ -114,6 +118,17 @@ DecimalNumber FromInteger(uint64_t magnitude, bool negative)
     number.exponent = number.count;
     number.TrimTrailingZeros();
     return number;
+}
+
+// FromDouble(value, significant) for significant > 0. A whole number of at most that many digits is
+// exact in them, so its integer digits are the same number without the costly scientific conversion
+// (game texts format whole values all day).
+DecimalNumber FromSignificant(double value, int significant)
+{
+    const double magnitude = std::fabs(value);
+    if (magnitude < kWholeDigitsBelow[significant] && magnitude == std::floor(magnitude))
+        return FromInteger(static_cast<uint64_t>(magnitude), std::signbit(value));
+    return FromDouble(value, significant);
 }
 
 void AppendAscii(std::u16string& out, const char* text)
@@ -431,7 +446,7 @@ void AppendFormattedNumber(std::u16string& out, double value, bool single, std::
         AppendGeneral(out, shortest, single ? 9 : 17, specifier.lower ? u'e' : u'E');
         return;
     }
-    if (!AppendCommonFormat(out, FromDouble(value, precision), specifier, precision))
+    if (!AppendCommonFormat(out, FromSignificant(value, precision), specifier, precision))
         RaiseCoreException("FormatException", "%s", kFormatBadSpecifier);
 }
 

@@ -153,6 +153,18 @@ TEST_F(TextFormattingTest, StandardNumericFormats)
         {"{0:P1}", Box<double>(0.256), "25.6 %"},
         {"{0:C}", Box<double>(-1.5), "(\u00A41.50)"},
         {"{0:C0}", Box<int32_t>(1234), "\u00A41,234"},
+        // Whole numbers held as doubles and floats, up to the precision's digits and past it.
+        {"{0:N0}", Box<double>(1234567.0), "1,234,567"},
+        {"{0:N2}", Box<double>(-2147483648.0), "-2,147,483,648.00"},
+        {"{0}", Box<double>(999999999999999.0), "999999999999999"},
+        {"{0}", Box<double>(1e15), "1E+15"},
+        {"{0}", Box<double>(1234567890123456.0), "1.23456789012346E+15"},
+        {"{0:F0}", Box<float>(12345678.0f), "12345680"},
+        {"{0:F2}", Box<double>(100.0), "100.00"},
+        {"{0:E2}", Box<double>(-300.0), "-3.00E+002"},
+        {"{0:P0}", Box<double>(12.0), "1,200 %"},
+        {"{0:N0}", Box<double>(-0.0), "0"},
+        {"{0:N1}", Box<double>(0.0), "0.0"},
         // Integers only.
         {"{0:D5}", Box<int32_t>(-42), "-00042"},
         {"{0:X}", Box<int32_t>(-1), "FFFFFFFF"},

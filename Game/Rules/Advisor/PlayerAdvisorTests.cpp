@@ -115,6 +115,57 @@ TEST_F(PlayerAdvisorTest, AnAlertIsPostedWhenItsConditionTurnsTrueKeptWhileTrueA
     EXPECT_EQ(nullptr, advisor->FindActive(8));
 }
 
+// An advisor whose refresh checks the types 8 and 9, both true: what the monitor's refresh finds of the
+// settings table is all that decides which alerts it keeps.
+class TwoTypeAdvisor : public Game::AdvisorBase
+{
+    SCRIPTRT_MANAGED_CLASS(TwoTypeAdvisor)
+public:
+    static TwoTypeAdvisor* New(Game::NotificationManager* manager)
+    {
+        auto* made = static_cast<TwoTypeAdvisor*>(scriptrt::ObjectNew(StaticClass()));
+        made->Bind(manager, nullptr, nullptr);
+        return made;
+    }
+    void Refresh() override
+    {
+        CheckCondition(3, 8, [] { return true; });
+        CheckCondition(3, 9, [] { return true; });
+    }
+};
+SCRIPTRT_CLASS(TwoTypeAdvisor, "GameTests.dll", "GameTests", "TwoTypeAdvisor", Game::AdvisorBase) {}
+
+// The monitor's refresh finds the table once for its checks and keeps nothing after: a table added since
+// is what the next refresh, or a check outside any, goes by.
+TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
+{
+    TwoTypeAdvisor* source = TwoTypeAdvisor::New(notifications);
+    source->RefreshWithSettings();
+    Game::Notification* first = source->FindActive(8);
+    ASSERT_NE(nullptr, first) << "no table: every type is on";
+    ASSERT_NE(nullptr, source->FindActive(9));
+
+    Game::NotificationSettingsTable* settings =
+        notifications->get_gameObject()->AddComponent<Game::NotificationSettingsTable>();
+    settings->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
+    settings->entries->Add(Game::NotificationSettingsEntry::New(8, true));
+    settings->Awake();
+    settings->SetScenarioRestrictsNotifications(true);
+    source->Refresh();
+    EXPECT_TRUE(first->IsDone()) << "a check outside the monitor's refresh finds the table added since";
+    EXPECT_EQ(nullptr, source->FindActive(8));
+
+    source->RefreshWithSettings();
+    EXPECT_EQ(nullptr, source->FindActive(8));
+    Game::Notification* nine = source->FindActive(9);
+    EXPECT_NE(nullptr, nine) << "type 9 is not listed: still on";
+
+    settings->SetScenarioRestrictsNotifications(false);
+    source->RefreshWithSettings();
+    EXPECT_NE(nullptr, source->FindActive(8)) << "the table no longer restricts: type 8 is on again";
+    EXPECT_EQ(nine, source->FindActive(9));
+}
+
 TEST_F(PlayerAdvisorTest, MembersAtRiskAreWarnedOnceNeverThePlayerOrTheLeaderAndLeavingTheBlocForgetsThem)
 {
     SetRelationToLeader(0, 0.0f);

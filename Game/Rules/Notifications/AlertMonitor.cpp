@@ -64,7 +64,7 @@ void AlertMonitor::CheckProducers()
     // A copy: a check reaches screens that may start another game.
     const GameList<NotificationSource*> producers = live->GetProducers();
     for (NotificationSource* producer : producers)
-        producer->Refresh();
+        producer->RefreshWithSettings();
 }
 
 bool AlertMonitor::BuildProducers()

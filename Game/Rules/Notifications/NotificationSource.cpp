@@ -16,10 +16,45 @@ void NotificationSource::Bind(NotificationManager* notifications, Nation* player
     registry = world;
 }
 
+NotificationSettingsTable* NotificationSource::FindSettings() const
+{
+    return VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
+}
+
+void NotificationSource::RefreshWithSettings()
+{
+    // Found at the first check that asks (many sources ask none). A nested refresh keeps the outer one's
+    // table; a raising refresh leaves none behind.
+    struct Scope
+    {
+        NotificationSource& source;
+        const bool outerRefreshing = source.refreshing;
+        const bool outerFound = source.settingsFound;
+        NotificationSettingsTable* const outerSettings = source.foundSettings;
+        ~Scope()
+        {
+            source.refreshing = outerRefreshing;
+            source.settingsFound = outerFound;
+            source.foundSettings = outerSettings;
+        }
+    } scope{*this};
+    if (!refreshing)
+    {
+        refreshing = true;
+        settingsFound = false;
+        foundSettings = nullptr;
+    }
+    Refresh();
+}
+
 bool NotificationSource::IsTypeEnabled(int32_t typeId) const
 {
-    NotificationSettingsTable* settings =
-        VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
+    if (refreshing && !settingsFound)
+    {
+        foundSettings = FindSettings();
+        settingsFound = true;
+    }
+    NotificationSettingsTable* settings = refreshing ? foundSettings : FindSettings();
     return !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
 }
 

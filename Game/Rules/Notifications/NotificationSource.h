@@ -14,6 +14,7 @@ namespace Game
 class Nation;
 class Notification;
 class NotificationManager;
+class NotificationSettingsTable;
 class NotificationThresholds;
 class WorldRegistry;
 
@@ -35,6 +36,9 @@ public:
     Notification* FindKindNotification(int32_t typeId) const;
     // The alert monitor's check, on each tick of its time group in play.
     virtual void Refresh() {}
+    // Refresh with the manager's settings table found once for all its checks rather than once for each
+    // type asked: a refresh neither adds nor takes the table, and the monitor runs several a day.
+    void RefreshWithSettings();
     // The source is replaced (a new game plays): every alert it made is dismissed, so that the next
     // sweep takes it out of the lists.
     virtual void Withdraw();
@@ -54,7 +58,13 @@ protected:
     WorldRegistry* registry = nullptr;
 
 private:
+    NotificationSettingsTable* FindSettings() const;
     void ApplyKind(int32_t category, int32_t typeId, bool holds);
+
+    // Set only inside RefreshWithSettings.
+    bool refreshing = false;
+    mutable bool settingsFound = false;
+    mutable NotificationSettingsTable* foundSettings = nullptr;
 
     OrderedMap<int32_t, Notification*> kindNotifications;
 };
