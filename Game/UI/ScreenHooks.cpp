@@ -117,7 +117,7 @@ void CenterOnBuilding(Province* province)
 void MessageWithButton(PopupAction* button, scriptrt::String* title, scriptrt::String* text, scriptrt::String* caption)
 {
     PopupMessage* shown = PopupWindow::ShowMessage(nullptr, title, text, 0, kModelMessagesPause, nullptr, caption);
-    if (shown != nullptr && caption != nullptr)
+    if (shown != nullptr && caption != nullptr && button != nullptr)
         shown->SetSecondAction(button);
 }
 
@@ -367,12 +367,14 @@ void InstallBlocsCouncilItems()
             popup->SetNextExtras(effects, nullptr, nullptr);
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
-    ItemRegistry::Screens.showCapitalMessage =
-        [](scriptrt::String* title, scriptrt::String* message, scriptrt::String* caption, Nation* capitalOf)
-    { MessageWithButton(Action<&FocusCapitalOf>(capitalOf), title, message, caption); };
+    ItemRegistry::Screens.showCapitalMessage = [](scriptrt::String* title, scriptrt::String* message,
+                                                  scriptrt::String* caption, Nation* capitalOf) {
+        MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption);
+    };
     BuildingDefinition::Screens.showCompletion = [](scriptrt::String* title, scriptrt::String* message,
-                                                    scriptrt::String*, scriptrt::String* caption, Province* province)
-    { MessageWithButton(Action<&CenterOnBuilding>(province), title, message, caption); };
+                                                    scriptrt::String*, scriptrt::String* caption, Province* province) {
+        MessageWithButton(province != nullptr ? Action<&CenterOnBuilding>(province) : nullptr, title, message, caption);
+    };
     ItemRegistry::Screens.showPanel = [](ItemRequest* request)
     {
         PanelManager* panels = PanelManager::GetInstance();
