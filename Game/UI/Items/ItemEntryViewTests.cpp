@@ -374,6 +374,31 @@ TEST_F(ItemEntryViewTest, TheOwnRequestShowsItsCostsAndRequirementsAndConfirmsTh
     EXPECT_EQ(1, m_Items->GetUsedSlots());
 }
 
+// A second tap on Confirm in the frames the window still closes starts nothing more; a window a load
+// put away (the game's windows closed) keeps no request that a late confirm could still start.
+TEST_F(ItemEntryViewTest, AConfirmTappedAgainWhileTheWindowClosesOrAfterALoadStartsNothingMore)
+{
+    ItemRequestWindow* window = RequestWindow();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
+    ASSERT_FALSE(window->IsShown());
+    if (window->get_gameObject()->get_activeInHierarchy())
+        Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
+    window->OnClickConfirm();
+    Driver().Frames(30);
+    EXPECT_EQ(1u, m_Items->orders.size());
+
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the second request"));
+    Panels()->CloseGameWindows();
+    EXPECT_FALSE(window->IsShown());
+    window->OnClickConfirm();
+    Driver().Frames(30);
+    EXPECT_EQ(1u, m_Items->orders.size()) << "the closed request is gone with its window";
+}
+
 TEST_F(ItemEntryViewTest, ARefundIsTheModelsTruncatedShare)
 {
     GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Items")));
