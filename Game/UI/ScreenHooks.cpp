@@ -17,6 +17,7 @@
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -114,9 +115,10 @@ void CenterOnBuilding(Province* province)
     BuildingDefinition::CenterOnProvince(province);
 }
 // A message with a second button named by the caption (none without one) that runs the action.
-void MessageWithButton(PopupAction* button, scriptrt::String* title, scriptrt::String* text, scriptrt::String* caption)
+void MessageWithButton(PopupAction* button, scriptrt::String* title, scriptrt::String* text, scriptrt::String* caption,
+                       VantoEngine::Sprite* image = nullptr)
 {
-    PopupMessage* shown = PopupWindow::ShowMessage(nullptr, title, text, 0, kModelMessagesPause, nullptr, caption);
+    PopupMessage* shown = PopupWindow::ShowMessage(nullptr, title, text, 0, kModelMessagesPause, image, caption);
     if (shown != nullptr && caption != nullptr && button != nullptr)
         shown->SetSecondAction(button);
 }
@@ -372,8 +374,14 @@ void InstallBlocsCouncilItems()
         MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption);
     };
     BuildingDefinition::Screens.showCompletion = [](scriptrt::String* title, scriptrt::String* message,
-                                                    scriptrt::String*, scriptrt::String* caption, Province* province) {
-        MessageWithButton(province != nullptr ? Action<&CenterOnBuilding>(province) : nullptr, title, message, caption);
+                                                    scriptrt::String* imageName, scriptrt::String* caption,
+                                                    Province* province)
+    {
+        // The building's picture by name from the definition database's icons; none without one.
+        const GameSession* session = GameSession::GetCurrent();
+        const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
+        MessageWithButton(province != nullptr ? Action<&CenterOnBuilding>(province) : nullptr, title, message, caption,
+                          database != nullptr ? database->FindIcon(imageName) : nullptr);
     };
     ItemRegistry::Screens.showPanel = [](ItemRequest* request)
     {
