@@ -16,6 +16,8 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -103,6 +105,22 @@ void DeclineProposal(ProposalAnswer* answer)
 void FocusOrder(ItemOrder* order)
 {
     ItemRegistryEntry::FocusResult(order);
+}
+void FocusCapitalOf(Nation* nation)
+{
+    ItemRegistryEntry::FocusCapital(nation);
+}
+void CenterOnBuilding(Province* province)
+{
+    BuildingDefinition::CenterOnProvince(province);
+}
+// A message with a second button named by the caption (none without one) that runs the action.
+void MessageWithButton(PopupAction* button, scriptrt::String* title, scriptrt::String* text, scriptrt::String* caption,
+                       VantoEngine::Sprite* image = nullptr)
+{
+    PopupMessage* shown = PopupWindow::ShowMessage(nullptr, title, text, 0, kModelMessagesPause, image, caption);
+    if (shown != nullptr && caption != nullptr && button != nullptr)
+        shown->SetSecondAction(button);
 }
 
 WarNoticeWindow* WarNotice()
@@ -351,6 +369,20 @@ void InstallBlocsCouncilItems()
             popup->SetNextExtras(effects, nullptr, nullptr);
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
+    ItemRegistry::Screens.showCapitalMessage = [](scriptrt::String* title, scriptrt::String* message,
+                                                  scriptrt::String* caption, Nation* capitalOf) {
+        MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption);
+    };
+    BuildingDefinition::Screens.showCompletion = [](scriptrt::String* title, scriptrt::String* message,
+                                                    scriptrt::String* imageName, scriptrt::String* caption,
+                                                    Province* province)
+    {
+        // The building's picture by name from the definition database's icons; none without one.
+        const GameSession* session = GameSession::GetCurrent();
+        const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
+        MessageWithButton(province != nullptr ? Action<&CenterOnBuilding>(province) : nullptr, title, message, caption,
+                          database != nullptr ? database->FindIcon(imageName) : nullptr);
+    };
     ItemRegistry::Screens.showPanel = [](ItemRequest* request)
     {
         PanelManager* panels = PanelManager::GetInstance();
@@ -485,6 +517,8 @@ void Clear()
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showPanel = nullptr;
+    ItemRegistry::Screens.showCapitalMessage = nullptr;
+    BuildingDefinition::Screens.showCompletion = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     ScenarioEventManager::Screens.isEventShown = nullptr;
     Nation::Screens.showPeriodChoice = nullptr;

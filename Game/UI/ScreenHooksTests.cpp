@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Events/EventReport.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -110,5 +111,34 @@ TEST_F(ScreenHooksTest, ABlocProposalIsAChoiceOnThePopupAndTheTappedAnswerReache
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/Second");
     EXPECT_FALSE(Popup()->IsShown());
     EXPECT_EQ(Clock()->GetDay() + 30, proposer->GetBlocReadyDay()) << "the refusal starts the proposer's cooldown";
+}
+// The item screens' capital message and a finished building's popup carry their button only with a
+// caption; tapping it closes the popup (the camera move it runs is the model's), also when the popup
+// names no province.
+TEST_F(ScreenHooksTest, ACapitalMessageAndABuildingsPopupShowTheirButtonOnlyWithACaption)
+{
+    StartHud();
+    ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showCapitalMessage);
+    ASSERT_NE(nullptr, Game::BuildingDefinition::Screens.showCompletion);
+    Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
+                                                   scriptrt::StringNew("Show"), Nation("Actor"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the failure notice shown"));
+    ASSERT_TRUE(Popup()->extraButtonArea->get_activeSelf());
+    EXPECT_EQ("Show", scriptrt::StringToUTF8(Popup()->extraButtonLabel->get_text()));
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+    EXPECT_FALSE(Popup()->IsShown());
+
+    Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"), nullptr,
+                                                   Nation("Actor"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the actor's notice shown"));
+    EXPECT_FALSE(Popup()->extraButtonArea->get_activeSelf());
+    Popup()->ChooseFirst();
+
+    Game::BuildingDefinition::Screens.showCompletion(scriptrt::StringNew("Built"), scriptrt::StringNew("Mill"), nullptr,
+                                                     scriptrt::StringNew("Show"), nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the building popup shown"));
+    EXPECT_TRUE(Popup()->extraButtonArea->get_activeSelf());
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+    EXPECT_FALSE(Popup()->IsShown());
 }
 } // namespace screenhookstests

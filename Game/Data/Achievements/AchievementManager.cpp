@@ -61,8 +61,9 @@ void Achievement::Unlock(AchievementManager* manager)
 
 void AchievementManager::Awake()
 {
-    for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised,
-                               &resolutionPassed, &secessionSuppressed, &warAction, &rankingReward, &contestWon})
+    for (Achievement** slot :
+         {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised, &resolutionPassed,
+          &secessionSuppressed, &warAction, &rankingReward, &contestWon, &secondaryAction, &counterSucceeded})
         if (*slot == nullptr)
             *slot = Achievement::New();
     for (scriptrt::List<Achievement*>** list :
@@ -108,8 +109,9 @@ AchievementManager* AchievementManager::GetInstance()
 void AchievementManager::BuildAllList()
 {
     all.clear();
-    for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised,
-                                     resolutionPassed, secessionSuppressed, warAction, rankingReward, contestWon})
+    for (Achievement* achievement :
+         {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised, resolutionPassed,
+          secessionSuppressed, warAction, rankingReward, contestWon, secondaryAction, counterSucceeded})
         if (achievement != nullptr)
             all.push_back(achievement);
     for (scriptrt::List<Achievement*>* list :
@@ -205,6 +207,8 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("warAction", &AchievementManager::warAction);
     c.AddField("rankingReward", &AchievementManager::rankingReward);
     c.AddField("contestWon", &AchievementManager::contestWon);
+    c.AddField("secondaryAction", &AchievementManager::secondaryAction);
+    c.AddField("counterSucceeded", &AchievementManager::counterSucceeded);
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddField("blocAchievements", &AchievementManager::blocAchievements);

@@ -59,6 +59,8 @@ public:
     Achievement* warAction = nullptr;            // a war action of the player's nation succeeded
     Achievement* rankingReward = nullptr;        // the player's nation received a ranking reward
     Achievement* contestWon = nullptr;           // the player's nation came first in a contest
+    Achievement* secondaryAction = nullptr;      // a secondary action of the player's nation succeeded
+    Achievement* counterSucceeded = nullptr;     // ... and a counter roll among its effects came through
     // Checked by the item module when items of the player's nation complete: the first only when one of
     // them is unique, after the second.
     scriptrt::List<Achievement*>* uniqueItemAchievements = nullptr; // item sets

@@ -141,7 +141,9 @@ TEST_F(AchievementManagerTest, EverySingleSlotHoldsAPlainAchievementInTheWholeLi
                                                      manager->secessionSuppressed,
                                                      manager->warAction,
                                                      manager->rankingReward,
-                                                     manager->contestWon};
+                                                     manager->contestWon,
+                                                     manager->secondaryAction,
+                                                     manager->counterSucceeded};
     ASSERT_EQ(singles.size(), manager->GetAll().size());
     for (size_t i = 0; i < singles.size(); ++i)
     {

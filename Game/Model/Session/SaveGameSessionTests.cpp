@@ -7,11 +7,13 @@
 
 #include <random>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/GameAnalytics.h"
 #include "Game/Data/GameAnalyticsTestSupport.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/NationScriptModule.h"
+#include "Game/Rules/Items/SecondaryRegistryEntry.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 
 namespace gamesessiontests
@@ -1846,6 +1848,41 @@ TEST_F(SaveGameSessionTest, AnItemResultFocusesTheMapOnTheTargetsCapitalOrThePro
     Game::ItemRegistryEntry::FocusCapital(nullptr);
     Game::ItemRegistryEntry::FocusProvince(nullptr);
     EXPECT_EQ(before.x, camera->GetDestination().x);
+}
+
+// A secondary action of the player's nation that succeeds earns its achievement once; one of another
+// nation earns nothing; with no counter action among the effects the counter
+// achievement stays.
+TEST_F(SaveGameSessionTest, ASecondaryActionOfThePlayerThatSucceedsIsItsAchievement)
+{
+    GameSession* session = PlayNewGame(0);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    auto* achievements =
+        Instance<Game::AchievementManager>(MakeBehaviour(Game::AchievementManager::StaticClass(), "Achievements"));
+    ASSERT_EQ(achievements, Game::AchievementManager::GetInstance());
+    MakeBehaviour(Game::ItemRegistry::StaticClass(), "Items");
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* other = session->GetWorldRegistry()->GetNationByIndex(2);
+    Game::SecondaryRegistryEntry* entry = Game::SecondaryRegistryEntry::New();
+    entry->kind = 14;
+    const auto resolve = [entry](Game::Nation* source, Game::Nation* target, int32_t risk)
+    {
+        entry->riskPercent = risk;
+        Game::ItemOrder* order = Game::ItemOrder::New(entry, source, target, nullptr);
+        entry->OnOperationStarted(order, false);
+        LogCapture quiet;
+        return entry->Resolve(order, false, false);
+    };
+    EXPECT_TRUE(resolve(other, player, 0));
+    EXPECT_TRUE(achievements->GetReported().empty());
+    EXPECT_TRUE(resolve(player, other, 0));
+    EXPECT_TRUE(resolve(player, other, 0));
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->secondaryAction, achievements->GetReported()[0]);
+    EXPECT_FALSE(achievements->counterSucceeded->unlocked);
 }
 
 TEST_F(SaveGameSessionTest, EveryProposalThatIsPaidForRepaintsTheMap)

@@ -493,6 +493,18 @@ bool NationActionDefinition::CompareByOrder(const NationActionDefinition* a, con
     return a->GetOrder() < b->GetOrder();
 }
 
+bool NationActionDefinition::CheckParameterText(const NationActionDefinition* copy)
+{
+    if (copy == nullptr || copy->key == nullptr)
+        return false;
+    const std::string text = scriptrt::StringToUTF8(copy->key);
+    if (copy->kind == kCounterKind)
+        return text == Keys::kSecondaryCounterName;
+    if (copy->kind == kListedKind)
+        return std::find(std::begin(kListedNames), std::end(kListedNames), text) != std::end(kListedNames);
+    return false;
+}
+
 bool NationActionDefinition::GetFieldFlag() const
 {
     NationModule* moduleTemplate = ActionTemplateOfKind(kind);

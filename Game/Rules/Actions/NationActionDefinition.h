@@ -44,6 +44,11 @@ public:
     static constexpr int32_t kMirroredKind = 19;
     static constexpr int32_t kRefreshedKind = 20;
     static constexpr int32_t kNamedByActorKind = 4;
+    // The two parameter kinds whose key is a fixed name rather than a module member: 23 the counter
+    // action's one name (Keys::kSecondaryCounterName), 22 the names of a fixed list (a pool action that shows nothing).
+    static constexpr int32_t kCounterKind = 23;
+    static constexpr int32_t kListedKind = 22;
+    static constexpr const char* kListedNames[] = {"Upkeep", "Hidden"};
 
     // Key: the no-field key; texts empty; scaledMultiplier 1.
     static NationActionDefinition* New();
@@ -97,6 +102,8 @@ public:
     scriptrt::String* FormatValueText() const;
     int32_t GetOrder() const;
     static bool CompareByOrder(const NationActionDefinition* a, const NationActionDefinition* b);
+    // Kind 23 keyed with the counter name, or kind 22 keyed with a name of the fixed list.
+    static bool CheckParameterText(const NationActionDefinition* copy);
     // The field info's second flag; false without template or field info.
     bool GetFieldFlag() const;
 

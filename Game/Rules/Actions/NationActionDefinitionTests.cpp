@@ -500,4 +500,33 @@ TEST_F(NationActionTest, TheStreamFormRoundTripsAndCloneResetsTheScaledBase)
     NationActionDefinition::New()->Read(badReader);
     EXPECT_TRUE(badReader.Failed());
 }
+// Only the two fixed-name kinds match: 23 by the counter name alone, 22 by a name of the fixed list; a
+// matching name under another kind, a near name or no key never does.
+TEST_F(NationActionTest, TheParameterTextCheckMatchesTheFixedNamesOfItsTwoKindsOnly)
+{
+    const struct
+    {
+        int32_t kind;
+        const char* key;
+        bool matches;
+    } rows[] = {
+        {NationActionDefinition::kCounterKind, Game::Keys::kSecondaryCounterName, true},
+        {NationActionDefinition::kCounterKind, "Upkeep", false},
+        {NationActionDefinition::kCounterKind, "counter", false},
+        {NationActionDefinition::kListedKind, "Upkeep", true},
+        {NationActionDefinition::kListedKind, "Hidden", true},
+        {NationActionDefinition::kListedKind, Game::Keys::kSecondaryCounterName, false},
+        {NationActionDefinition::kListedKind, nullptr, false},
+        {9, "Upkeep", false},
+    };
+    for (const auto& row : rows)
+    {
+        NationActionDefinition* copy = NationActionDefinition::New();
+        copy->kind = row.kind;
+        copy->key = row.key != nullptr ? Text(row.key) : nullptr;
+        EXPECT_EQ(row.matches, NationActionDefinition::CheckParameterText(copy))
+            << row.kind << " " << (row.key != nullptr ? row.key : "(none)");
+    }
+    EXPECT_FALSE(NationActionDefinition::CheckParameterText(nullptr));
+}
 } // namespace nationactiontests

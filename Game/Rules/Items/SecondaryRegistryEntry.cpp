@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
@@ -118,6 +119,7 @@ bool SecondaryRegistryEntry::Resolve(ItemOrder* order, bool skipDraw, bool silen
     }
     order->failed = false;
     scriptrt::String* resultText = scriptrt::StringNew("");
+    bool countered = false;
     for (int32_t i = 0; order->actions != nullptr && i < order->actions->Count(); ++i)
     {
         NationActionDefinition* copy = (*order->actions)[i];
@@ -126,12 +128,18 @@ bool SecondaryRegistryEntry::Resolve(ItemOrder* order, bool skipDraw, bool silen
         if (IsCounterAction(copy) && !silent)
         {
             Nation* protectedSide = copy->actsOnTarget ? order->targetNation : order->nation;
-            bool countered = false;
             resultText = RollCounter(protectedSide, order->nation, countered);
             if (!countered)
                 continue;
         }
         copy->Apply(order->nation, order->targetNation, copy->targetText, true);
+    }
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    if (achievements != nullptr && order->nation != nullptr && order->nation == GetSessionPlayerNation())
+    {
+        achievements->CheckAchievement(achievements->secondaryAction);
+        if (countered)
+            achievements->CheckAchievement(achievements->counterSucceeded);
     }
     ShowResultPopup(*order, resultText);
     return true;
@@ -155,9 +163,8 @@ void SecondaryRegistryEntry::ApplyFailure(Nation* source, Nation* target) const
 
 bool SecondaryRegistryEntry::IsCounterAction(const NationActionDefinition* copy)
 {
-    return copy != nullptr && copy->kind == kCounterParameterKind &&
-           scriptrt::StringToUTF8(copy->key != nullptr ? copy->key : scriptrt::StringNew("")) ==
-               Keys::kSecondaryCounterName;
+    return copy != nullptr && copy->kind == NationActionDefinition::kCounterKind &&
+           NationActionDefinition::CheckParameterText(copy);
 }
 
 scriptrt::String* SecondaryRegistryEntry::RollCounter(Nation* nation, Nation* actor, bool& success) const
@@ -230,7 +237,13 @@ void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) co
         FillTextSlot(LookUpItemTextUtf8(playerActed ? Keys::kSecondaryActorNoticeKey : Keys::kSecondaryTargetNoticeKey),
                      "{0}", NameOf(playerActed ? target : source)),
         "{1}", name);
-    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryNoticeTitleKey), message, nullptr, nullptr);
+    // The target's popup offers the building popup's button, which moves the camera to the actor's capital.
+    if (ItemRegistry::Screens.showCapitalMessage != nullptr)
+        ItemRegistry::Screens.showCapitalMessage(
+            scriptrt::StringNew(LookUpItemTextUtf8(Keys::kSecondaryNoticeTitleKey).c_str()),
+            scriptrt::StringNew(message.c_str()),
+            playerActed ? nullptr : scriptrt::StringNew(LookUpItemTextUtf8(Keys::kBuildingPopupCaptionKey).c_str()),
+            source);
 }
 
 void SecondaryRegistryEntry::ShowCounterPopup(Nation* nation) const

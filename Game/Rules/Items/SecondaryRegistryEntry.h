@@ -22,7 +22,6 @@ public:
     static constexpr int32_t kBlocTargetKind = 17;  // only toward a nation in a bloc
     static constexpr int32_t kQuietTargetKind = 25; // the target is not told of the result
     static constexpr int32_t kFailureActionKind = 5;
-    static constexpr int32_t kCounterParameterKind = 23;
 
     static SecondaryRegistryEntry* New();
 
@@ -46,7 +45,7 @@ public:
     // The actor's penalty and the kind-5 action toward the target with the incident value; a registry
     // without a kind-5 entry, or one without effects, raises before anything changes.
     void ApplyFailure(Nation* source, Nation* target) const;
-    // An action copy of the counter kind named with the counter text.
+    // An action copy of the counter kind named with the counter text (NationActionDefinition::CheckParameterText).
     static bool IsCounterAction(const NationActionDefinition* copy);
     // The counter roll of `nation` (the protected side) against `actor`; its text for the result popup.
     scriptrt::String* RollCounter(Nation* nation, Nation* actor, bool& success) const;

@@ -33,6 +33,21 @@ void RecordPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::S
     s_Popups.push_back(gametestsupport::Utf8(title) + "|" + gametestsupport::Utf8(message));
 }
 
+struct CapitalPopup
+{
+    std::string text;    // title|message
+    std::string caption; // empty without a button
+    Game::Nation* capitalOf = nullptr;
+};
+std::vector<CapitalPopup> s_CapitalPopups;
+
+void RecordCapitalPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String* caption,
+                        Game::Nation* capitalOf)
+{
+    s_CapitalPopups.push_back({gametestsupport::Utf8(title) + "|" + gametestsupport::Utf8(message),
+                               caption != nullptr ? gametestsupport::Utf8(caption) : std::string(), capitalOf});
+}
+
 // "a" (the player's) acts against "b"; the registry's kind-5 action entry carries the incident to the
 // target and the failing actor's kind-4 value takes the penalty.
 class SecondaryEntryTest : public itemtestsupport::ItemWorldTest
@@ -42,6 +57,7 @@ protected:
     {
         ItemWorldTest::SetUp();
         s_Popups.clear();
+        s_CapitalPopups.clear();
         Build();
         incident = Action(SecondaryRegistryEntry::kFailureActionKind, 0, 3, 0);
         incident->automatic = true;
@@ -84,7 +100,7 @@ protected:
     static Game::NationActionDefinition* Counter(bool protectsTarget)
     {
         Game::NationActionDefinition* counter = Effect(100.0f);
-        counter->kind = SecondaryRegistryEntry::kCounterParameterKind;
+        counter->kind = Game::NationActionDefinition::kCounterKind;
         counter->key = Text(Game::Keys::kSecondaryCounterName);
         counter->actsOnTarget = protectsTarget;
         return counter;
@@ -184,9 +200,32 @@ TEST_F(SecondaryEntryTest, AFailureCostsThePenaltyAndStartsTheIncidentUnlessTheD
     EXPECT_TRUE(Game::ItemRegistry::HasOperationToward(a, b, SecondaryRegistryEntry::kFailureActionKind));
     EXPECT_EQ(effectBefore + 5 + 7, EffectModule(a)->GetValue())
         << "only the incident ran, its first effect worth the incident value (7.5, truncated)";
-    ASSERT_FALSE(s_Popups.empty());
-    EXPECT_NE(std::string::npos, s_Popups.back().find(Game::Keys::kSecondaryActorNoticeKey))
-        << "the actor's failure notice";
+    for (const std::string& popup : s_Popups)
+        EXPECT_EQ(std::string::npos, popup.find(Game::Keys::kSecondaryActorNoticeKey))
+            << "the failure notice has its own popup";
+}
+
+// The failure notice goes to the player's side: the acting player's names the target and has no
+// button; the target player's names the actor and its button (the building popup's caption) moves the
+// camera to the actor's capital. A failure between two others tells nobody.
+TEST_F(SecondaryEntryTest, TheFailureNoticeOfThePlayersTargetOffersTheActorsCapital)
+{
+    entry->riskPercent = 100;
+    Game::ItemRegistry::Screens.showCapitalMessage = &RecordCapitalPopup;
+    EXPECT_FALSE(entry->Resolve(Order(a, b), false, false));
+    ASSERT_EQ(1u, s_CapitalPopups.size());
+    EXPECT_NE(std::string::npos, s_CapitalPopups[0].text.find(Game::Keys::kSecondaryActorNoticeKey));
+    EXPECT_EQ("", s_CapitalPopups[0].caption);
+
+    EXPECT_FALSE(entry->Resolve(Order(b, a), false, false));
+    ASSERT_EQ(2u, s_CapitalPopups.size());
+    EXPECT_NE(std::string::npos, s_CapitalPopups[1].text.find(Game::Keys::kSecondaryTargetNoticeKey));
+    EXPECT_EQ(Game::Keys::kBuildingPopupCaptionKey, s_CapitalPopups[1].caption);
+    EXPECT_EQ(b, s_CapitalPopups[1].capitalOf);
+
+    Game::SetSessionlessModuleWorld({table, cycle, registry, nullptr, items});
+    EXPECT_FALSE(entry->Resolve(Order(a, b), false, false));
+    EXPECT_EQ(2u, s_CapitalPopups.size()) << "neither side is the player's";
 }
 
 // A counter action is rolled for the side it protects unless the resolution is silent: without counter

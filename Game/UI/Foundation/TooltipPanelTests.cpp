@@ -16,9 +16,11 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/TooltipTextSource.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -315,6 +317,32 @@ TEST_F(TooltipPanelTest, ATwoKeyTooltipShowsTheTextOfTheKeyItsBoolChooses)
         ASSERT_NE(tooltip->tooltipLines, nullptr);
         EXPECT_EQ(tooltip->tooltipLines->Length(), set ? 2u : 1u) << "the lines follow the text";
     }
+    Game::TextTable::SetInstance(previous);
+}
+
+// A tooltip text source's key becomes the table's text at start; plain text no table holds stays
+// (trimmed), and without a table the configured text stays as it is.
+TEST_F(TooltipPanelTest, ATooltipTextSourceTakesTheTablesTextForItsKeyAtStart)
+{
+    GameObject* tableObject = Keep(GameObject::New(scriptrt::StringNew("Texts")));
+    tableObject->SetActive(false); // not woken: it loads no language
+    auto* table = tableObject->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(scriptrt::StringNew("tip.source"), scriptrt::StringNew("From the table"));
+    Game::TextTable* previous = Game::TextTable::GetInstance();
+    const auto started = [this](const char* text)
+    {
+        GameObject* holder = Game::Authoring::RectObject("Source", m_Canvas->get_transform());
+        auto* source = holder->AddComponent<Game::TooltipTextSource>();
+        source->text = scriptrt::StringNew(text);
+        LogCapture quiet; // a key no table holds is reported
+        source->Start();
+        return scriptrt::StringToUTF8(source->GetText());
+    };
+    EXPECT_EQ(" tip.source", started(" tip.source")) << "no table";
+    Game::TextTable::SetInstance(table);
+    EXPECT_EQ("From the table", started("tip.source"));
+    EXPECT_EQ("Plain words", started(" Plain words "));
     Game::TextTable::SetInstance(previous);
 }
 

@@ -33,12 +33,7 @@ bool IsKey(const scriptrt::String* key, std::string_view text)
 
 bool ItemActionRow::IsHidden(const NationActionDefinition* shown)
 {
-    if (shown == nullptr || shown->kind != kHiddenKind)
-        return false;
-    for (const char* key : kHiddenKeys)
-        if (IsKey(shown->key, key))
-            return true;
-    return false;
+    return shown != nullptr && shown->kind == kHiddenKind && NationActionDefinition::CheckParameterText(shown);
 }
 
 bool ItemActionRow::IsApplied() const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "ScriptingAPI/Math/Color.h"
 
@@ -22,7 +23,6 @@ namespace Game
 {
 class ItemRegistryEntry;
 class ModuleDescription;
-class NationActionDefinition;
 class NationModule;
 
 class ItemActionRow : public NationComponent
@@ -30,8 +30,7 @@ class ItemActionRow : public NationComponent
     SCRIPTRT_MANAGED_CLASS(ItemActionRow)
 public:
     // The actions of the pool kind whose row shows nothing (game data).
-    static constexpr int32_t kHiddenKind = 22;
-    static constexpr const char* kHiddenKeys[] = {"Upkeep", "Hidden"};
+    static constexpr int32_t kHiddenKind = NationActionDefinition::kListedKind;
     // The kind-9 key whose action counts as applied once the item is completed.
     static constexpr int32_t kAppliedKind = 9;
     static constexpr const char* kAppliedKey = "Pool";
@@ -55,7 +54,8 @@ public:
     // 1 while the module's record of the action's key is running, 0 once it ended.
     int32_t modeNumber = 1;
 
-    // An action of the pool kind with a key of the hidden list: its row shows nothing.
+    // An action of the pool kind with a key of the fixed list (NationActionDefinition::CheckParameterText):
+    // its row shows nothing.
     static bool IsHidden(const NationActionDefinition* shown);
     // False when the row hid itself. The argument is the reverse flag: non-zero words the action's undoing.
     bool Set(NationActionDefinition* shown, ItemRegistryEntry* owner, int32_t argument, bool showCount,

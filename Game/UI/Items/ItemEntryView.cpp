@@ -173,6 +173,10 @@ void ItemEntryView::Bind(NationItemEntry* shown)
         if (old == nullptr || old->get_left() != padding->get_left())
             indentLayout->set_padding(padding);
     }
+    SetActiveIfChanged(detailObject, !compact && !entry->dependents.empty());
+    // A fresh bind starts expanded; its objects say so too, whatever the last entry left them showing.
+    expanded = true;
+    ShowExpandedObjects();
     RebuildActionRows(entry->GetEffects(), true);
     displayType = -1;
     Refresh();
@@ -212,7 +216,38 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
                                  player != nullptr ? ValueOf(player->GetKind1Module()) : 0, false));
     SetActiveIfChanged(definitionMarker, definition->flag);
     RebuildActionRows(definition->actions, false);
+    SetActiveIfChanged(detailObject, false);
+    expanded = true;
+    ShowExpandedObjects();
     RefreshRevokeMarker();
+}
+
+void ItemEntryView::SetExpanded(bool flag)
+{
+    for (int32_t i = 0; nestedViews != nullptr && i < nestedViews->Count(); ++i)
+        if (ItemEntryView* nested = (*nestedViews)[i]; VantoEngine::IsAlive(nested))
+        {
+            SetActiveIfChanged(nested->get_gameObject(), flag);
+            if (!flag)
+                nested->SetExpanded(false);
+        }
+    expanded = flag;
+    ShowExpandedObjects();
+}
+
+void ItemEntryView::AddNestedView(ItemEntryView* view)
+{
+    if (view == nullptr || view == this)
+        return;
+    if (nestedViews == nullptr)
+        nestedViews = scriptrt::List<ItemEntryView*>::New();
+    nestedViews->Add(view);
+}
+
+void ItemEntryView::ShowExpandedObjects()
+{
+    SetActiveIfChanged(expandedObject, expanded);
+    SetActiveIfChanged(collapsedObject, !expanded);
 }
 
 void ItemEntryView::ShowIcon(VantoEngine::Sprite* sprite)
@@ -393,6 +428,11 @@ void ItemEntryView::ApplyDisplayType(int32_t type)
     }
     if (statusText != nullptr)
         statusText->set_text(TextTable::LookUp(type == 3 ? "item.status.reverted" : "item.status.open"));
+    // Only a completed item opens out.
+    if (compact)
+        SetActiveIfChanged(detailObject, false);
+    else if ((type == 2) != expanded)
+        SetExpanded(type == 2);
     RefreshRevokeMarker();
 }
 
@@ -481,6 +521,10 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("durationGroup", &Self::durationGroup);
     c.AddField("revokeMarker", &Self::revokeMarker);
     c.AddField("definitionMarker", &Self::definitionMarker);
+    c.AddField("detailObject", &Self::detailObject);
+    c.AddField("expandedObject", &Self::expandedObject);
+    c.AddField("collapsedObject", &Self::collapsedObject);
+    c.AddField("compact", &Self::compact);
     c.AddField("indentLayout", &Self::indentLayout);
     c.AddField("background", &Self::background);
     c.AddField("colourOpen", &Self::colourOpen);

@@ -65,6 +65,10 @@ public:
     VantoEngine::GameObject* durationGroup = nullptr;
     VantoEngine::GameObject* revokeMarker = nullptr;
     VantoEngine::GameObject* definitionMarker = nullptr; // shown for an item its designer marked
+    VantoEngine::GameObject* detailObject = nullptr;     // shown for an entry with dependents unless compact
+    VantoEngine::GameObject* expandedObject = nullptr;
+    VantoEngine::GameObject* collapsedObject = nullptr;
+    bool compact = false; // hides the detail object and never expands
     VantoEngine::UI::LayoutGroup* indentLayout = nullptr;
     VantoEngine::UI::Image* background = nullptr;
     VantoEngine::Color colourOpen{0.22f, 0.25f, 0.30f, 1.0f};
@@ -81,6 +85,9 @@ public:
     scriptrt::List<ItemActionRow*>* actionRows = nullptr;
     scriptrt::List<ItemRelationIcon*>* prerequisiteIcons = nullptr;
     scriptrt::List<ItemRelationIcon*>* linkedIcons = nullptr;
+    bool expanded = true;
+    // Views shown and collapsed with this one (a screen adds them; none by default).
+    scriptrt::List<ItemEntryView*>* nestedViews = nullptr;
 
     // Nothing for a null entry or without a player nation; else the rows filled and the entry followed
     // (its earlier entry no longer).
@@ -94,6 +101,11 @@ public:
     void Refresh() override;
     virtual void ApplyDisplayType(int32_t type);
     int32_t GetDisplayType() const { return displayType; }
+    // Every nested view shown with the flag (a hidden one also collapsed); the expanded and collapsed
+    // objects follow.
+    virtual void SetExpanded(bool flag);
+    bool IsExpanded() const { return expanded; }
+    void AddNestedView(ItemEntryView* view);
     // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
     // clicked listeners.
     virtual void OnClick();
@@ -121,6 +133,7 @@ public:
 
 protected:
     void RefreshRevokeMarker();
+    void ShowExpandedObjects();
     // The entry stored and its changes followed (the earlier entry's no longer).
     void Follow(NationItemEntry* shown);
 

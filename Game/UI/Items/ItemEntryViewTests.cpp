@@ -374,6 +374,31 @@ TEST_F(ItemEntryViewTest, TheOwnRequestShowsItsCostsAndRequirementsAndConfirmsTh
     EXPECT_EQ(1, m_Items->GetUsedSlots());
 }
 
+// A second tap on Confirm in the frames the window still closes starts nothing more; a window a load
+// put away (the game's windows closed) keeps no request that a late confirm could still start.
+TEST_F(ItemEntryViewTest, AConfirmTappedAgainWhileTheWindowClosesOrAfterALoadStartsNothingMore)
+{
+    ItemRequestWindow* window = RequestWindow();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
+    ASSERT_FALSE(window->IsShown());
+    if (window->get_gameObject()->get_activeInHierarchy())
+        Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
+    window->OnClickConfirm();
+    Driver().Frames(30);
+    EXPECT_EQ(1u, m_Items->orders.size());
+
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the second request"));
+    Panels()->CloseGameWindows();
+    EXPECT_FALSE(window->IsShown());
+    window->OnClickConfirm();
+    Driver().Frames(30);
+    EXPECT_EQ(1u, m_Items->orders.size()) << "the closed request is gone with its window";
+}
+
 TEST_F(ItemEntryViewTest, ARefundIsTheModelsTruncatedShare)
 {
     GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Items")));
@@ -981,5 +1006,51 @@ TEST_F(ItemEntryViewTest, ARelationIconDestroyedElsewhereIsMadeAgainOnTheNextBin
     Game::ItemRelationIcon* remade = (*card->prerequisiteIcons)[0];
     ASSERT_TRUE(VantoEngine::IsAlive(remade));
     EXPECT_EQ(m_Roads, remade->entry);
+}
+// A card opens out only for a completed item: its expanded and collapsed objects follow, a nested view
+// is hidden and collapsed with it, and a fresh bind starts expanded whatever the last entry left. The
+// detail object shows for an entry with dependents, never on a compact card, which also never expands.
+TEST_F(ItemEntryViewTest, OnlyACompletedItemExpandsTheCardAndItsNestedViewsFollow)
+{
+    ItemEntryView* card = Card();
+    ItemEntryView* nested = Card(400.0f);
+    card->expandedObject = Keep(GameObject::New(scriptrt::StringNew("Expanded")));
+    card->collapsedObject = Keep(GameObject::New(scriptrt::StringNew("Collapsed")));
+    card->detailObject = Keep(GameObject::New(scriptrt::StringNew("Detail")));
+    nested->expandedObject = Keep(GameObject::New(scriptrt::StringNew("NestedExpanded")));
+    card->AddNestedView(nested);
+    nested->Bind(m_Harbours);
+    m_Harbours->SetStatus(NationItemEntry::kStatusCompleted);
+    ASSERT_TRUE(nested->IsExpanded());
+
+    card->Bind(m_Roads);
+    EXPECT_FALSE(card->IsExpanded()) << "an open item stays collapsed";
+    EXPECT_FALSE(card->expandedObject->get_activeSelf());
+    EXPECT_TRUE(card->collapsedObject->get_activeSelf());
+    EXPECT_TRUE(card->detailObject->get_activeSelf()) << "roads has a dependent";
+    EXPECT_FALSE(nested->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(nested->IsExpanded()) << "a hidden nested view is collapsed too";
+    EXPECT_FALSE(nested->expandedObject->get_activeSelf());
+
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    EXPECT_TRUE(card->IsExpanded());
+    EXPECT_TRUE(card->expandedObject->get_activeSelf());
+    EXPECT_FALSE(card->collapsedObject->get_activeSelf());
+    EXPECT_TRUE(nested->get_gameObject()->get_activeSelf());
+
+    card->Bind(m_Census);
+    EXPECT_FALSE(card->detailObject->get_activeSelf()) << "census has no dependents";
+    EXPECT_FALSE(card->IsExpanded());
+    card->Bind(m_Roads);
+    EXPECT_TRUE(card->IsExpanded());
+    EXPECT_TRUE(card->expandedObject->get_activeSelf()) << "the bind's expanded start is shown";
+
+    ItemEntryView* compact = Card(500.0f);
+    compact->compact = true;
+    compact->detailObject = Keep(GameObject::New(scriptrt::StringNew("CompactDetail")));
+    compact->collapsedObject = Keep(GameObject::New(scriptrt::StringNew("CompactCollapsed")));
+    compact->Bind(m_Railways);
+    EXPECT_FALSE(compact->detailObject->get_activeSelf());
+    EXPECT_TRUE(compact->IsExpanded()) << "a compact card keeps the bind's state";
 }
 } // namespace itementryviewtests

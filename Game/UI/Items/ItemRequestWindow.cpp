@@ -307,8 +307,6 @@ void ItemRequestWindow::SetConfirmUsable(bool usable)
 void ItemRequestWindow::OnClickConfirm()
 {
     ItemRequest* confirmed = request;
-    request = nullptr;
-    shownEntry = nullptr;
     Hide();
     if (confirmed != nullptr)
         confirmed->Confirm();
@@ -316,9 +314,13 @@ void ItemRequestWindow::OnClickConfirm()
 
 void ItemRequestWindow::OnClickCancel()
 {
+    Hide();
+}
+
+void ItemRequestWindow::OnHiding()
+{
     request = nullptr;
     shownEntry = nullptr;
-    Hide();
 }
 
 void ItemRequestWindow::RefreshContent()
@@ -328,8 +330,6 @@ void ItemRequestWindow::RefreshContent()
     const bool completed = shownEntry->IsCompleted();
     if (!justFilled && completed)
     {
-        shownEntry = nullptr;
-        request = nullptr;
         Hide();
         return;
     }

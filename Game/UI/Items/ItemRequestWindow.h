@@ -91,6 +91,9 @@ public:
     void OnClickCancel();
     // The auto-close check: an own item that completes while shown closes the window.
     void RefreshContent() override;
+    // However it is put away (its buttons, a load closing the game's windows), a hidden window keeps no
+    // request a late confirm could still carry out.
+    void OnHiding() override;
 
     bool IsRefundMode() const { return refundMode; }
 

@@ -303,6 +303,33 @@ TEST_F(WarWindowTest, WhileBusyOrLockedTheCloseActionsPeaceAndArmyButtonsDoNothi
     EXPECT_FALSE(Window()->IsShown());
 }
 
+// Probe: a tap on the window's buttons in the frames its close still shows it does nothing.
+TEST_F(WarWindowTest, ButtonsTappedWhileTheWindowClosesDoNothing)
+{
+    StartFront();
+    PlayerArmy()->SetActive(true);
+    WaitForPeace(0, 0);
+    m_Driver->Frames(2);
+    for (const char* button : {"PlayerActions/Actions", "Peace", "WarModule"})
+    {
+        SCOPED_TRACE(button);
+        Window()->ShowLink(front);
+        m_Driver->Frames(2);
+        ASSERT_TRUE(Window()->IsShown());
+        TapWar("Close");
+        ASSERT_FALSE(Window()->IsShown());
+        ASSERT_TRUE(Window()->get_gameObject()->get_activeInHierarchy()) << "still closing";
+        TapWar(button);
+        m_Driver->Frames(30);
+        EXPECT_FALSE(Window()->actionWindow->IsOpen());
+        Game::GameWindowBase* module = m_Hud.panels->GetWarModuleWindow();
+        EXPECT_TRUE(module == nullptr || !module->IsShown());
+        EXPECT_EQ(Game::WarSideRecord::kEditing, war->GetAttackerSideRecord()->GetProposalState()) << "no talks opened";
+        if (module != nullptr)
+            module->Hide();
+    }
+}
+
 TEST_F(WarWindowTest, TheFrontScreenHooksReachTheShownWindowOnItsOwnFrontOnly)
 {
     StartFront();
