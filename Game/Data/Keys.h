@@ -485,6 +485,7 @@ constexpr const char* kItemCategoryPlaceholderName = "(unnamed category)";
 constexpr const char* kChoiceCurrentTitleKey = "choice.current";
 constexpr const char* kChoiceStepTitleKey = "choice.step";
 constexpr const char* kChoiceTargetTitleKey = "choice.target";
+constexpr const char* kChoiceHeadingKey = "choice.heading";
 // Scenario events. The key of a definition that names none; the source-tag prefix of the actions a
 // stage runs (followed by the event's key); the separator of an action's preview label (key, stage, count).
 constexpr const char* kEventDefaultKey = "event.unnamed";

@@ -1,5 +1,5 @@
-// The nation record window in the main canvas, a queued window under the popup: one choice panel per
-// component kind, each a button over its three figure boxes and its entry rows.
+// The nation record window in the main canvas, a queued window under the popup: under its heading one
+// choice panel per component kind, each a button over its three figure boxes and its entry rows.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -108,6 +108,9 @@ void HudBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEn
     window->root = root;
     VantoEngine::Transform* panel =
         WindowPanel(root->get_transform(), Theme::WindowRect(), Theme::kWindowColour, sprite)->get_transform();
+    KeyedCaption(panel, Theme::ChoiceHeadingRect(), Keys::kChoiceHeadingKey)
+        ->get_gameObject()
+        ->set_name(scriptrt::StringNew("Heading"));
     for (int index = 0; index < 3; ++index)
         ChoicePanel(window, panel, sprite, index);
 }

@@ -95,10 +95,11 @@ constexpr VantoEngine::Rect WindowRect()
     return {kReferenceWidth / 4.0f, kReferenceHeight / 4.0f, kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
 }
 // The nation record window: its three choice panels side by side in the queued window's panel, each
-// with its three figure boxes over its entry rows.
+// with its three figure boxes over its entry rows, under the window's heading.
 constexpr float kChoiceMargin = 12.0f;
+constexpr float kChoiceHeadingHeight = 20.0f;
 constexpr float kChoicePanelWidth = (kReferenceWidth / 2.0f - 4.0f * kChoiceMargin) / 3.0f;
-constexpr float kChoicePanelHeight = kReferenceHeight / 2.0f - 2.0f * kChoiceMargin;
+constexpr float kChoicePanelHeight = kReferenceHeight / 2.0f - 2.0f * kChoiceMargin - kChoiceHeadingHeight;
 constexpr float kChoiceBoxHeight = 24.0f;
 constexpr float kChoiceRowHeight = 20.0f;
 constexpr float kChoiceIconSize = 16.0f;
@@ -109,6 +110,11 @@ constexpr VantoEngine::Rect ChoicePanelRect(int index)
 {
     return {kChoiceMargin + static_cast<float>(index) * (kChoicePanelWidth + kChoiceMargin), kChoiceMargin,
             kChoicePanelWidth, kChoicePanelHeight};
+}
+constexpr VantoEngine::Rect ChoiceHeadingRect()
+{
+    return {kChoiceMargin, kChoiceMargin + kChoicePanelHeight, kReferenceWidth / 2.0f - 2.0f * kChoiceMargin,
+            kChoiceHeadingHeight};
 }
 // The project window's rows and action icons, and its build row's busy and unmet colours.
 constexpr float kProjectRowHeight = 32.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
@@ -76,6 +77,7 @@ void ItemTreeLayout::Construct()
 {
     treeId = scriptrt::StringNew("");
     connectors = scriptrt::List<TreeConnector*>::New();
+    nodeWidgetsToReplace = scriptrt::List<ItemEntryButton*>::New();
     nodes = scriptrt::List<ItemTreeNode*>::New();
 }
 
@@ -268,6 +270,134 @@ void ItemTreeLayout::PruneNodes()
     }
 }
 
+scriptrt::List<TreeConnector*>* ItemTreeLayout::ConnectorsInUse()
+{
+    if (connectors->Count() > 0)
+        return connectors;
+    auto* all = scriptrt::List<TreeConnector*>::New();
+    scriptrt::TypedArray<TreeConnector*>* found = GetComponentsInChildren<TreeConnector>(true);
+    for (size_t i = 0; i < found->Length(); ++i)
+        all->Add((*found)[i]);
+    return all;
+}
+
+void ItemTreeLayout::ReplaceConnectors()
+{
+    RebuildMap();
+    scriptrt::List<TreeConnector*>* list = ConnectorsInUse();
+    for (int32_t i = 0; i < list->Count(); ++i)
+    {
+        TreeConnector* old = (*list)[i];
+        if (!VantoEngine::IsAlive(old))
+            continue;
+        auto* fresh = VantoEngine::Object::Instantiate<TreeConnector>(
+            &Checked::Ref(connectorPrefab, "the connector prefab"), get_transform());
+        fresh->get_transform()->SetAsFirstSibling();
+        fresh->from = old->from;
+        fresh->to = old->to;
+        fresh->horizontalFirst = old->horizontalFirst;
+        fresh->bendRatio = old->bendRatio;
+        fresh->fromSide = old->fromSide;
+        fresh->fromFraction = old->fromFraction;
+        fresh->toSide = old->toSide;
+        fresh->toFraction = old->toFraction;
+        fresh->align = old->align;
+        // The page's list names the connector that now stands for the old one.
+        for (int32_t j = 0; j < connectors->Count(); ++j)
+            if ((*connectors)[j] == old)
+                (*connectors)[j] = fresh;
+        LayoutDestroyObject(old);
+    }
+}
+
+ItemEntryButton* ItemTreeLayout::SuccessorOf(ItemEntryButton* old)
+{
+    auto* fresh = VantoEngine::Object::Instantiate<ItemEntryButton>(&Checked::Ref(nodePrefab, "the node prefab"),
+                                                                    get_transform());
+    VantoEngine::RectTransform* rect = LayoutRectOf(fresh);
+    rect->set_anchorMin({0.0f, 1.0f});
+    rect->set_anchorMax({0.0f, 1.0f});
+    PlaceNode(rect, old->get_transform()->get_localPosition());
+    fresh->get_gameObject()->set_name(old->get_gameObject()->get_name());
+    fresh->get_transform()->SetAsFirstSibling();
+    fresh->treeNode = true;
+    return fresh;
+}
+
+void ItemTreeLayout::ReplaceNodeWidgets()
+{
+    RebuildMap();
+    std::vector<ItemTreeNode*> chosen;
+    for (const auto& [key, node] : nodeMap)
+    {
+        bool listed = nodeWidgetsToReplace->Count() == 0;
+        for (int32_t i = 0; !listed && i < nodeWidgetsToReplace->Count(); ++i)
+            listed = (*nodeWidgetsToReplace)[i] == node->nodeWidget;
+        if (listed && VantoEngine::IsAlive(node->nodeWidget))
+            chosen.push_back(node);
+    }
+    scriptrt::List<TreeConnector*>* lines = ConnectorsInUse();
+    for (ItemTreeNode* node : chosen)
+    {
+        ItemEntryButton* old = node->nodeWidget;
+        ItemEntryButton* fresh = SuccessorOf(old);
+        // A connector ending on the old widget would end on nothing once it is gone.
+        VantoEngine::RectTransform* oldRect = LayoutRectOf(old);
+        for (int32_t i = 0; i < lines->Count(); ++i)
+            if (TreeConnector* line = (*lines)[i]; VantoEngine::IsAlive(line))
+            {
+                if (line->from == oldRect)
+                    line->from = LayoutRectOf(fresh);
+                if (line->to == oldRect)
+                    line->to = LayoutRectOf(fresh);
+            }
+        node->nodeWidget = fresh;
+        LayoutDestroyObject(old);
+    }
+}
+
+ItemEntryButton* ItemTreeLayout::WidgetHolding(VantoEngine::RectTransform* rect)
+{
+    for (VantoEngine::Transform* at = rect; at != nullptr && at != get_transform(); at = at->get_parent())
+        if (auto* widget = at->GetComponent<ItemEntryButton>())
+            return widget;
+    return nullptr;
+}
+
+void ItemTreeLayout::RemapConnectors()
+{
+    RebuildMap();
+    std::vector<std::pair<ItemEntryButton*, ItemEntryButton*>> successors;
+    auto successorFor = [&](ItemEntryButton* widget) -> ItemEntryButton*
+    {
+        for (const auto& [old, fresh] : successors)
+            if (widget == old || widget == fresh)
+                return fresh;
+        successors.emplace_back(widget, SuccessorOf(widget));
+        return successors.back().second;
+    };
+    auto remap = [&](VantoEngine::RectTransform*& end)
+    {
+        if (ItemEntryButton* widget = VantoEngine::IsAlive(end) ? WidgetHolding(end) : nullptr)
+            end = LayoutRectOf(successorFor(widget));
+    };
+    scriptrt::List<TreeConnector*>* lines = ConnectorsInUse();
+    for (int32_t i = 0; i < lines->Count(); ++i)
+        if (TreeConnector* line = (*lines)[i]; VantoEngine::IsAlive(line))
+        {
+            remap(line->from);
+            remap(line->to);
+        }
+    for (const auto& [old, fresh] : successors)
+    {
+        for (int32_t i = 0; i < nodes->Count(); ++i)
+            if (ItemTreeNode* node = (*nodes)[i]; node != nullptr && node->nodeWidget == old)
+                node->nodeWidget = fresh;
+        LayoutDestroyObject(old);
+    }
+    Build();
+}
+
 void ItemTreeLayout::ClearChildren()
 {
     nodeMap.Clear();
@@ -300,6 +430,7 @@ SCRIPTRT_CLASS(ItemTreeLayout, "Game.dll", "Game", "ItemTreeLayout", VantoEngine
     c.AddField("connectorPrefab", &Self::connectorPrefab);
     c.AddField("treeId", &Self::treeId);
     c.AddField("connectors", &Self::connectors);
+    c.AddField("nodeWidgetsToReplace", &Self::nodeWidgetsToReplace);
     c.AddField("nodes", &Self::nodes);
     c.AddField("verticalSpacing", &Self::verticalSpacing);
     c.AddField("indent", &Self::indent);

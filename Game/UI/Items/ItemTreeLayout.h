@@ -11,6 +11,11 @@
 #include "Game/Model/Base/OrderedMap.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class RectTransform;
+} // namespace VantoEngine
+
 namespace Game
 {
 class ItemCategory;
@@ -51,7 +56,8 @@ public:
     ItemEntryButton* nodePrefab = nullptr;
     TreeConnector* connectorPrefab = nullptr;
     scriptrt::String* treeId = nullptr;
-    scriptrt::List<TreeConnector*>* connectors = nullptr;
+    scriptrt::List<TreeConnector*>* connectors = nullptr;             // empty: every connector under the page
+    scriptrt::List<ItemEntryButton*>* nodeWidgetsToReplace = nullptr; // empty: every node's widget
     scriptrt::List<ItemTreeNode*>* nodes = nullptr;
     float verticalSpacing = 20.0f;
     float indent = 20.0f;
@@ -80,6 +86,15 @@ public:
     void AddNode(ItemTreeNode* node);
     // Nodes whose widget is gone or whose key left the tree removed with their widgets.
     void PruneNodes();
+    // Every connector (of the list, or under the page) made again from the prefab with the old one's
+    // ends and settings; the old one is gone at once.
+    void ReplaceConnectors();
+    // The widgets of the list (every node's when it is empty) made again from the prefab where the old
+    // ones stood, under their names; the connectors ending on an old widget end on its successor.
+    void ReplaceNodeWidgets();
+    // Every connector's ends moved onto fresh widgets from the prefab (one per widget they end in), the
+    // nodes given those widgets and the old ones gone; then the tree is built again.
+    void RemapConnectors();
     // Every node and child object gone.
     void ClearChildren();
 
@@ -92,6 +107,10 @@ public:
 private:
     ItemCategory* FindTree();
     bool ResolveCatalog();
+    scriptrt::List<TreeConnector*>* ConnectorsInUse();
+    // A fresh widget standing where the old one stands, under its name, first among the page's children.
+    ItemEntryButton* SuccessorOf(ItemEntryButton* old);
+    ItemEntryButton* WidgetHolding(VantoEngine::RectTransform* rect);
     static void OnModuleEntryChanged(ItemRegistryEntry* entry, void* context);
     void Unsubscribe();
 

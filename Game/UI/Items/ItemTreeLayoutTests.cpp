@@ -173,4 +173,103 @@ TEST_F(ItemTreeLayoutTest, ANodeMarksItsRunningJobAndOpensWhenTheItemItDependsOn
     // Only the module's change of the item it depends on tells the child: its own entry did not change.
     EXPECT_EQ(railways->openSprites->first, railways->firstImage->get_sprite()) << "opened by its parent";
 }
+
+TEST_F(ItemTreeLayoutTest, ReplacedConnectorsKeepTheOldOnesEndsAndSettingsAndTheOldOnesAreGone)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    const int32_t children = economy->get_transform()->get_childCount();
+    TreeConnector* old = (*economy->connectors)[0];
+    old->horizontalFirst = false;
+    old->bendRatio = 0.3f;
+    old->fromSide = TreeConnector::kBottom;
+    old->fromFraction = 0.25f;
+    old->toSide = TreeConnector::kTop;
+    old->toFraction = 0.75f;
+    old->align = true;
+    VantoEngine::RectTransform* from = old->from;
+    VantoEngine::RectTransform* to = old->to;
+    economy->ReplaceConnectors();
+    TreeConnector* fresh = (*economy->connectors)[0];
+    EXPECT_FALSE(VantoEngine::IsAlive(old));
+    ASSERT_TRUE(VantoEngine::IsAlive(fresh));
+    EXPECT_EQ(0, fresh->get_transform()->GetSiblingIndex());
+    EXPECT_EQ(children, economy->get_transform()->get_childCount());
+    EXPECT_EQ(from, fresh->from);
+    EXPECT_EQ(to, fresh->to);
+    EXPECT_FALSE(fresh->horizontalFirst);
+    EXPECT_EQ(0.3f, fresh->bendRatio);
+    EXPECT_EQ(TreeConnector::kBottom, fresh->fromSide);
+    EXPECT_EQ(0.25f, fresh->fromFraction);
+    EXPECT_EQ(TreeConnector::kTop, fresh->toSide);
+    EXPECT_EQ(0.75f, fresh->toFraction);
+    EXPECT_TRUE(fresh->align);
+
+    // Without a list, every connector under the page is made again.
+    economy->connectors->Clear();
+    economy->ReplaceConnectors();
+    scriptrt::TypedArray<TreeConnector*>* under = economy->GetComponentsInChildren<TreeConnector>(true);
+    ASSERT_EQ(1u, under->Length());
+    EXPECT_NE(fresh, (*under)[0]);
+    EXPECT_EQ(to, (*under)[0]->to);
+}
+
+TEST_F(ItemTreeLayoutTest, ReplacedNodeWidgetsStandWhereTheOldOnesStoodAndTheirConnectorsFollow)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    const int32_t children = economy->get_transform()->get_childCount();
+    Game::ItemEntryButton* roads = economy->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget;
+    Game::ItemEntryButton* railways = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    railways->get_transform()->set_localPosition({140.0f, -60.0f, 0.0f});
+    economy->nodeWidgetsToReplace->Add(railways);
+    economy->ReplaceNodeWidgets();
+    Game::ItemEntryButton* fresh = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    EXPECT_FALSE(VantoEngine::IsAlive(railways));
+    ASSERT_TRUE(VantoEngine::IsAlive(fresh));
+    EXPECT_EQ(roads, economy->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget) << "not in the list";
+    EXPECT_EQ(140.0f, At(economy, "railways").x);
+    EXPECT_EQ(-60.0f, At(economy, "railways").y);
+    EXPECT_EQ("railways", scriptrt::StringToUTF8(fresh->get_gameObject()->get_name()));
+    EXPECT_EQ(0, fresh->get_transform()->GetSiblingIndex());
+    EXPECT_TRUE(fresh->treeNode);
+    EXPECT_EQ(children, economy->get_transform()->get_childCount());
+    EXPECT_EQ(fresh->get_transform(), (*economy->connectors)[0]->to) << "the line still ends on railways";
+
+    // An empty list replaces every node's widget.
+    economy->nodeWidgetsToReplace->Clear();
+    economy->ReplaceNodeWidgets();
+    EXPECT_FALSE(VantoEngine::IsAlive(roads));
+    EXPECT_FALSE(VantoEngine::IsAlive(fresh));
+    EXPECT_EQ(3, economy->GetNodeCount());
+    EXPECT_EQ(children, economy->get_transform()->get_childCount());
+    EXPECT_EQ(economy->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget->get_transform(),
+              (*economy->connectors)[0]->from);
+}
+
+TEST_F(ItemTreeLayoutTest, RemappedConnectorsEndOnFreshWidgetsThatTheNodesTakeAndBuildingAddsNothing)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    const int32_t children = economy->get_transform()->get_childCount();
+    Game::ItemEntryButton* roads = economy->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget;
+    Game::ItemEntryButton* railways = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    Game::ItemEntryButton* harbours = economy->TryGetNode(scriptrt::StringNew("harbours"))->nodeWidget;
+    TreeConnector* line = (*economy->connectors)[0];
+    // The line ends on a picture inside the railways widget: the widget holding it is what is remapped.
+    ASSERT_GT(railways->get_transform()->get_childCount(), 0);
+    line->to = VantoEngine::TryCast<VantoEngine::RectTransform>(railways->get_transform()->GetChild(0));
+    economy->RemapConnectors();
+    Game::ItemEntryButton* newRoads = economy->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget;
+    Game::ItemEntryButton* newRailways = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    EXPECT_FALSE(VantoEngine::IsAlive(roads));
+    EXPECT_FALSE(VantoEngine::IsAlive(railways));
+    EXPECT_EQ(harbours, economy->TryGetNode(scriptrt::StringNew("harbours"))->nodeWidget) << "no line ends on it";
+    EXPECT_EQ(newRoads->get_transform(), line->from);
+    EXPECT_EQ(newRailways->get_transform(), line->to);
+    EXPECT_EQ(3, economy->GetNodeCount());
+    EXPECT_EQ(1, economy->connectors->Count());
+    EXPECT_EQ(children, economy->get_transform()->get_childCount()) << "the build made nothing new";
+    EXPECT_EQ(Theme::kItemTreeIndent, At(economy, "railways").x);
+}
 } // namespace itemtreelayouttests

@@ -1,7 +1,7 @@
 // The nation record window's choice panels are narrow: with the engine's font (OpenGL ES on Mesa
-// headless; the test skips without a context), every box title and every stat name a panel lists, in
-// either sample table, has a text (else its key shows) that fits its label on one line (else it is cut
-// where the label ends).
+// headless; the test skips without a context), the window's heading, every box title and every stat name
+// a panel lists, in either sample table, has a text (else its key shows) that fits its label on one line
+// (else it is cut where the label ends).
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,10 @@ TEST_F(NationRecordWindowPixelTest, EveryTitleAndStatNameOfBothTablesHasATextTha
     panel->AddRow();
     Game::ModuleEntryRow* row = (*panel->rows)[panel->rows->Count() - 1];
     ASSERT_FALSE(Fits(row->nameText, "A name far wider than a choice panel")) << "the labels measure their text";
+    VantoEngine::GameObject* heading =
+        Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/NationRecordWindow/Root/Panel/Heading");
+    ASSERT_NE(nullptr, heading);
+    auto* headingText = heading->GetComponent<VantoEngine::UI::Text>();
 
     std::vector<std::string> keys = {Game::Keys::kChoiceCurrentTitleKey, Game::Keys::kChoiceStepTitleKey,
                                      Game::Keys::kChoiceTargetTitleKey};
@@ -79,6 +83,11 @@ TEST_F(NationRecordWindowPixelTest, EveryTitleAndStatNameOfBothTablesHasATextTha
             else if (!Fits(i < titles ? panel->secondTitle : row->nameText, text->second))
                 cut.push_back(text->second);
         }
+        const auto headingLine = texts.find(Game::Keys::kChoiceHeadingKey);
+        if (headingLine == texts.end())
+            missing.push_back(Game::Keys::kChoiceHeadingKey);
+        else if (!Fits(headingText, headingLine->second))
+            cut.push_back(headingLine->second);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(cut.empty()) << table << " cut: " << ::testing::PrintToString(cut);
     }

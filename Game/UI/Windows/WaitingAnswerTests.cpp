@@ -25,6 +25,8 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/DriftComponent.h"
+#include "Game/Modules/ModuleRecords.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/StateToggle.h"
@@ -33,6 +35,8 @@
 #include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/ItemWindow.h"
+#include "Game/UI/Windows/ModuleEntryPanel.h"
+#include "Game/UI/Windows/ModuleEntryRow.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
@@ -40,6 +44,7 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/LogCapture.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace waitinganswertests
 {
@@ -672,4 +677,39 @@ TEST_F(WaitingAnswerTest, TheGameMenuWaitsForTheWaitingEventsAnswer)
     EXPECT_TRUE(Panels()->GetGameMenuWindow()->IsShown());
 }
 
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// The sample's weights are fractions: each shown row gives its weight to two decimals, not rounded to a
+// whole "+0".
+TEST_F(WaitingAnswerTest, EachShownChoiceRowGivesItsWeightToTwoDecimals)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    int shown = 0;
+    for (const char* name : {"Choice2", "Choice3", "Choice4"})
+    {
+        VantoEngine::GameObject* object =
+            Driver().Find((std::string("MainCanvas(Clone)/NationRecordWindow/Root/Panel/") + name).c_str());
+        ASSERT_NE(nullptr, object) << name;
+        auto* panel = object->GetComponent<Game::ModuleEntryPanel>();
+        scriptrt::List<Game::ModuleStat*>* entries = m_Player->GetChoiceModule(panel->kind)->GetEntries();
+        for (int32_t i = 0; i < panel->rows->Count() && i < entries->Count(); ++i)
+        {
+            Game::ModuleEntryRow* row = (*panel->rows)[i];
+            if (!row->get_gameObject()->get_activeSelf())
+                continue;
+            ++shown;
+            const std::string text = scriptrt::StringToUTF8(row->valueText->get_text());
+            const float weight = (*entries)[i]->value;
+            const std::string::size_type point = text.find('.');
+            ASSERT_NE(std::string::npos, point) << name << " row " << i << ": " << text;
+            EXPECT_EQ(2u, text.size() - point - 1) << text;
+            EXPECT_NEAR(weight, std::stof(text), 0.005f) << name << " row " << i << ": " << text;
+        }
+    }
+    EXPECT_GT(shown, 0) << "the sample's period shows weighted rows";
+}
 } // namespace waitinganswertests
