@@ -1173,4 +1173,8 @@ constexpr const char* kTwoTextLineClearKey = "valueline.clear";
 constexpr const char* kFiveTextLineKeys[5] = {"valueline.text1", "valueline.text2", "valueline.text3",
                                               "valueline.text4", "valueline.text5"};
 
+// The identifiers of the two actions that change a nation's capacity base, whose effect lines show the
+// change in units rather than the action's value.
+constexpr const char* kCapacityActionKeys[2] = {"capacity.raise", "capacity.cut"};
+
 } // namespace Game::Keys
