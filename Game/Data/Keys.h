@@ -1167,4 +1167,15 @@ constexpr const char* kMusicVolumePreference = "Sound.MusicVolume";
 constexpr const char* kUnknownPlaylistPrefix = "FloatSettings: the audio package has no playlist \"";
 constexpr const char* kUnknownPlaylistSuffix = "\"";
 
+// The settings keys of the value lines that show texts chosen by a source record: the two texts of a
+// two-text line (source's second flag set, clear) and the five of a five-text line, in order.
+constexpr const char* kTwoTextLineSetKey = "valueline.set";
+constexpr const char* kTwoTextLineClearKey = "valueline.clear";
+constexpr const char* kFiveTextLineKeys[5] = {"valueline.text1", "valueline.text2", "valueline.text3",
+                                              "valueline.text4", "valueline.text5"};
+
+// The identifiers of the two actions that change a nation's capacity base, whose effect lines show the
+// change in units rather than the action's value.
+constexpr const char* kCapacityActionKeys[2] = {"capacity.raise", "capacity.cut"};
+
 } // namespace Game::Keys

@@ -36,5 +36,8 @@ struct DetailTooltipEntry
         rows.emplace_back(std::move(rowTitle), std::move(value));
     }
     void SetValueText(std::string text) { valueText = std::move(text); }
+    void SetTitle(std::string text) { title = std::move(text); }
+    // A row of one text (no value).
+    void AddRow(std::string text) { rows.emplace_back(std::move(text), std::string()); }
 };
 } // namespace Game

@@ -17,6 +17,7 @@
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/StockRules.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -133,6 +134,18 @@ int32_t MainStateModule::GetCapacity() const
                                              static_cast<float>(baseCount + GetEffectiveLeaderBonus()));
     const int64_t capacity = static_cast<int64_t>(capacityOffset) + scaled + temporaryOffset;
     return static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX));
+}
+
+scriptrt::String* MainStateModule::GetCapacityDeltaText(const NationActionDefinition* action, bool reverse) const
+{
+    const std::string key = action != nullptr && action->key != nullptr ? scriptrt::StringToUTF8(action->key) : "";
+    if (key.empty() || (key != Keys::kCapacityActionKeys[0] && key != Keys::kCapacityActionKeys[1]))
+        return nullptr;
+    const int64_t base = GetEffectiveBase();
+    const int64_t changed = Mathf::RoundToInt((action->value + 1.0f) * static_cast<float>(base));
+    const int64_t delta = reverse ? base - changed : changed - base;
+    return scriptrt::StringNew(
+        ((delta > 0 ? std::string(Keys::kPositiveSign) : std::string()) + std::to_string(delta)).c_str());
 }
 
 float MainStateModule::GetUsageRatio() const

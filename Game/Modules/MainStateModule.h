@@ -9,6 +9,7 @@
 
 namespace Game
 {
+class NationActionDefinition;
 class NationModuleHost;
 
 class MainStateModule : public IntValueModule
@@ -41,6 +42,10 @@ public:
 
     // max(0, offsets + round-half-even((factors) x (baseCount + effective leader bonus))).
     int32_t GetCapacity() const;
+    // What one of the two capacity actions would change the effective base by: (value + 1) x base,
+    // rounded, against the base (the other way round when reversing), "+" before a gain; null for any
+    // other action.
+    scriptrt::String* GetCapacityDeltaText(const NationActionDefinition* action, bool reverse) const;
     // value / capacity; 0 when the capacity is 0.
     float GetUsageRatio() const;
     int32_t GetEffectiveLeaderBonus() const { return leaderShare != 0.0f ? leaderBonus : 0; }

@@ -107,7 +107,7 @@ public:
     bool IsShownForCurrentView() const;
     // The line as a tooltip entry (its icon, one value row): false, with the entry untouched, for a value
     // of 0 or a line the view does not show.
-    bool FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const;
+    virtual bool FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const;
     bool FillTooltipLine(DetailTooltipEntry& entry) const;
 
 private:

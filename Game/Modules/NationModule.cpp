@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleFormat.h"
+#include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -142,6 +143,12 @@ void NationModule::Construct(int32_t moduleKind, Nation* moduleOwner)
     owner = moduleOwner;
     if (Nation::IsAlive(moduleOwner))
         moduleOwner->RegisterModule(this);
+}
+
+void NationModule::SetLineValue(ModuleStat* line, float value)
+{
+    if (line != nullptr)
+        line->Store(value);
 }
 
 ModuleDescription* NationModule::GetDescription()

@@ -81,6 +81,8 @@ public:
     // What the screens list of the module: its stat lines, and the effect lines its refresh builds
     // (none for a kind without effects).
     scriptrt::List<ModuleStat*>* GetEntries() const { return stats; }
+    // Stores the value in the line (formatting it only when it changed); nothing for a missing line.
+    static void SetLineValue(ModuleStat* line, float value);
     virtual scriptrt::List<NationModuleEffect*>* GetEffects() { return nullptr; }
 
     // Builds the stat lines (one per stat name when the kind has stat names), then OnCreated, whose

@@ -217,10 +217,10 @@ float NationTiesModule::RefreshFocusedLines(const Nation* focused)
     const NationTieRecord* record = Nation::IsAlive(owner) ? GetTie(focused) : nullptr;
     if (record == nullptr)
         return 0.0f;
-    (*stats)[kPeaceLine]->Store(record->peacePart);
-    (*stats)[kBlocLine]->Store(record->blocPart);
-    (*stats)[kDistanceLine]->Store(record->distancePart);
-    (*stats)[kFlagLine]->Store(record->flag ? 1.0f : 0.0f);
+    SetLineValue((*stats)[kPeaceLine], record->peacePart);
+    SetLineValue((*stats)[kBlocLine], record->blocPart);
+    SetLineValue((*stats)[kDistanceLine], record->distancePart);
+    SetLineValue((*stats)[kFlagLine], record->flag ? 1.0f : 0.0f);
     return record->GetTotal();
 }
 

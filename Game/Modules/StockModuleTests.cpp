@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -17,6 +18,7 @@
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/PriceModule.h"
 #include "Game/Modules/StockRules.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace stockmoduletests
@@ -69,6 +71,49 @@ TEST(MainStateModule, CapacityIsTheScaledBaseWithOffsetsNeverBelowZero)
         module->leaderBonus = c.bonus;
         EXPECT_EQ(c.capacity, module->GetCapacity());
     }
+}
+
+// A capacity action's change in units, against the effective base (a bonus counts only with a share):
+// gains signed, nothing at a value of 0, the reverse the other way round; other actions give no text.
+TEST(MainStateModule, ACapacityActionsDeltaTextIsItsChangeOfTheEffectiveBase)
+{
+    struct Case
+    {
+        const char* key;
+        float value;
+        bool reverse;
+        const char* text; // null: no text
+    };
+    const Case cases[] = {
+        {Game::Keys::kCapacityActionKeys[0], 0.5f, false, "+6"},
+        {Game::Keys::kCapacityActionKeys[0], 0.5f, true, "-6"},
+        {Game::Keys::kCapacityActionKeys[1], -0.25f, false, "-3"},
+        {Game::Keys::kCapacityActionKeys[1], -0.25f, true, "+3"},
+        {Game::Keys::kCapacityActionKeys[0], 0.0f, false, "0"},
+        {"army.raise", 0.5f, false, nullptr},
+    };
+    MainStateModule* module = MainStateModule::New(17, nullptr);
+    module->baseCount = 10;
+    module->leaderBonus = 2;
+    module->leaderShare = 0.5f;
+    for (const Case& c : cases)
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->key = scriptrt::StringNew(c.key);
+        action->value = c.value;
+        scriptrt::String* text = module->GetCapacityDeltaText(action, c.reverse);
+        if (c.text == nullptr)
+            EXPECT_EQ(nullptr, text) << c.key;
+        else
+            EXPECT_EQ(c.text, text != nullptr ? scriptrt::StringToUTF8(text) : "(none)")
+                << c.key << " " << c.value << (c.reverse ? " reversed" : "");
+    }
+    module->leaderShare = 0.0f;
+    Game::NationActionDefinition* raise = Game::NationActionDefinition::New();
+    raise->key = scriptrt::StringNew(Game::Keys::kCapacityActionKeys[0]);
+    raise->value = 0.5f;
+    EXPECT_EQ("+5", scriptrt::StringToUTF8(module->GetCapacityDeltaText(raise, false))) << "no share, no bonus";
+    EXPECT_EQ(nullptr, module->GetCapacityDeltaText(nullptr, false));
 }
 
 TEST(MainStateModule, UsageRatioIsZeroWithoutCapacity)

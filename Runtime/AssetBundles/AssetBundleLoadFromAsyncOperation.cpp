@@ -14,6 +14,7 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/Archive/AssetBundleFileSystem.h"
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -492,6 +493,13 @@ void UnloadBundleArchive(AssetBundle& bundle, bool destroyLoadedObjects, bool de
     {
         if (persistentManager.IsStreamLoaded(path))
             persistentManager.UnloadStream(path, true);
+    }
+    // A streamed read leaves the node's file open in the reader thread's cache, and that file keeps the
+    // archive's reader (and the bundle file under it) alive: closed here, with the archive.
+    if (GetAsyncReadManagerPtr() != nullptr)
+    {
+        for (const ArchiveNode& node : storage->GetNodes())
+            AsyncReadManagerCloseFile(AppendPathName(mountPath, node.path));
     }
     GetAssetBundleFileSystem()->RemoveArchive(storage);
     storage->Release();

@@ -14,13 +14,16 @@
 #include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/AssetBundleMountPaths.h"
 #include "Runtime/AssetBundles/CachingManager.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Core/Utilities/Hash128.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Loading/PreloadManager.h"
@@ -531,6 +534,40 @@ TEST_F(AssetBundleLoadTest, UnloadingEveryBundleGivesBackEachArchiveReader)
         EXPECT_EQ(id == goneID, FindObjectInRegistry(id) != nullptr);
     DestroyAndFreeObject(FindObjectInRegistry(goneID));
     m_Bundles.clear();
+}
+
+// A read on the reader thread keeps the node's file open in its cache, and that file holds the archive's
+// reader: unloading the bundle closes it, so the reference the test takes is the reader's last one.
+TEST_F(AssetBundleLoadTest, UnloadingABundleClosesTheFileTheAsyncReaderKeptOpen)
+{
+    const bool ownsReader = GetAsyncReadManagerPtr() == nullptr;
+    if (ownsReader)
+        CreateAsyncReadManager();
+    BundleContents contents;
+    contents.name = "read";
+    const std::string node = FreshNodeName("CAB-read");
+    Op* operation = LoadAssetBundleFromFile(Archive(contents, node).c_str(), 0, 0);
+    AssetBundle* bundle = Finish(operation);
+    ASSERT_NE(nullptr, bundle) << operation->GetResultMessage().c_str();
+    operation->Release();
+    ArchiveStorageReader* reader = bundle->GetArchiveStorage();
+    reader->AddRef();
+
+    uint8_t bytes[16] = {};
+    AsyncReadCommand read;
+    read.m_Path = AppendPathName(GetArchiveMountPath(EngineString(node.c_str())), EngineString(node.c_str()));
+    read.m_Buffer = bytes;
+    read.m_Size = sizeof(bytes);
+    AsyncReadManagerRequest(read);
+    AsyncReadManagerWaitDone(read);
+    ASSERT_EQ(kAsyncReadDone, read.GetStatus()) << read.m_Path.c_str();
+
+    UnloadAssetBundle(*bundle, true);
+    m_Bundles.clear();
+    EXPECT_EQ(1, reader->GetRefCount());
+    reader->Release();
+    if (ownsReader)
+        DestroyAsyncReadManager();
 }
 
 // A stored game object without its transform gets one when it is loaded, and a script may add components

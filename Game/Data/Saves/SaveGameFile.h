@@ -212,8 +212,9 @@ namespace SaveGameFile
 // generator, or with "VSVA", before each secession chain saved whether its offer waits for an answer and
 // the programs' states and the task cycle followed the generator, or with "VSVB", before each war operation
 // saved the nations taking part on either side, or with "VSVC", before each side's units kept what they
-// had committed to the running operations and each operation whether the launcher's army fights it.
-constexpr int32_t kFormatMark = 0x44565356; // "VSVD"
+// had committed to the running operations and each operation whether the launcher's army fights it, or
+// with "VSVD", before each front's sides kept their reinforced marks.
+constexpr int32_t kFormatMark = 0x45565356; // "VSVE"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -1,6 +1,7 @@
 // A nation arming its spawned rebel nation (the army module's scenario action "ArmRebelNation"): the
 // rebels' side of their first war is marked reinforced, gets round(fraction x owned) more units of
-// every type in the rebels' stock and on the side, and its special action; the mark is not saved.
+// every type in the rebels' stock and on the side, and its special action; the mark is saved but not
+// hashed.
 
 #include <gtest/gtest.h>
 
@@ -170,37 +171,47 @@ TEST_F(RebelArmingTest, AHugeFractionSaturatesTheRebelsCounts)
     EXPECT_GE(N(3)->GetModuleHost()->GetAssigned(infantry), 0);
 }
 
-// The mark lives for the running game only: saved with and without it the wars give the same bytes,
-// and a loaded side keeps its enabled action but not the mark.
-TEST_F(RebelArmingTest, TheReinforcedMarkIsNotSaved)
+// The mark decides which wars the alerts announce, so a loaded game must keep it: each side's mark
+// comes back from the save as it was written, saved again to the same bytes; it stays out of the state
+// hash, which walks only what changes how the game plays.
+TEST_F(RebelArmingTest, TheReinforcedMarkIsSavedButLeftOutOfTheStateHash)
 {
     MakeWarWorld(3);
     War* war = wars->StartWar(N(0), N(1), false, true);
     WarFront* front = war->CreateLink(0);
     front->Start();
     front->GetSecondSide()->SetActionEnabled(true);
-    front->GetSecondSide()->SetReinforced(true);
-    Game::BinaryWriter marked;
-    wars->WriteSave(marked);
-    front->GetSecondSide()->SetReinforced(false);
-    Game::BinaryWriter unmarked;
-    wars->WriteSave(unmarked);
-    const std::vector<uint8_t> a(marked.Bytes().begin(), marked.Bytes().end());
-    const std::vector<uint8_t> b(unmarked.Bytes().begin(), unmarked.Bytes().end());
-    EXPECT_TRUE(a == b);
-
-    front->GetSecondSide()->SetReinforced(true);
-    Game::BinaryReader reader(marked.Bytes());
-    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
-    ASSERT_NE(data, nullptr);
-    wars->RestoreFromSave(*data);
-    Game::BinaryWriter again;
-    wars->WriteSave(again);
-    const std::vector<uint8_t> c(again.Bytes().begin(), again.Bytes().end());
-    EXPECT_TRUE(a == c) << "save, load, save: the same bytes";
-    const Game::FrontSide* loaded = wars->GetWars()[0]->GetLink()->GetSecondSide();
-    EXPECT_TRUE(loaded->IsActionEnabled());
-    EXPECT_FALSE(loaded->IsReinforced());
+    const auto hash = [&]
+    {
+        Game::StateHash state;
+        wars->AddToStateHash(state);
+        return state.Value();
+    };
+    const uint64_t unmarkedHash = hash();
+    for (const bool first : {false, true})
+        for (const bool second : {false, true})
+        {
+            front->GetFirstSide()->SetReinforced(first);
+            front->GetSecondSide()->SetReinforced(second);
+            EXPECT_EQ(unmarkedHash, hash()) << first << second;
+            Game::BinaryWriter saved;
+            wars->WriteSave(saved);
+            front->GetFirstSide()->SetReinforced(!first);
+            front->GetSecondSide()->SetReinforced(!second);
+            Game::BinaryReader reader(saved.Bytes());
+            Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+            ASSERT_NE(data, nullptr);
+            wars->RestoreFromSave(*data);
+            front = wars->GetWars()[0]->GetLink();
+            EXPECT_EQ(first, front->GetFirstSide()->IsReinforced());
+            EXPECT_EQ(second, front->GetSecondSide()->IsReinforced());
+            EXPECT_TRUE(front->GetSecondSide()->IsActionEnabled());
+            Game::BinaryWriter again;
+            wars->WriteSave(again);
+            const std::vector<uint8_t> a(saved.Bytes().begin(), saved.Bytes().end());
+            const std::vector<uint8_t> b(again.Bytes().begin(), again.Bytes().end());
+            EXPECT_TRUE(a == b) << "save, load, save: the same bytes";
+        }
 }
 
 // The action's days left are what a side keeps of its action: saved with it, read back, saved again

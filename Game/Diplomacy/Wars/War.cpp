@@ -678,7 +678,10 @@ void War::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(defender != nullptr ? defender->GetIndex() : -1);
     writer.WriteBool(link != nullptr);
     if (link != nullptr)
+    {
         link->WriteTo(writer);
+        link->WriteReinforcedMarks(writer);
+    }
     writer.WriteInt32(attackerSide != nullptr ? attackerSide->GetNextAvailableDay() : 0);
     writer.WriteInt32(defenderSide != nullptr ? defenderSide->GetNextAvailableDay() : 0);
     for (const WarSideRecord* side : {attackerSide, defenderSide})
@@ -715,6 +718,7 @@ War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
         war->link->SetWar(war);
         war->link->ReadFrom(reader, manager != nullptr ? manager->GetWorldRegistry() : nullptr, manager,
                             manager != nullptr ? manager->GetUnitTypes() : nullptr);
+        war->link->ReadReinforcedMarks(reader);
     }
     war->savedAttackerNextDay = reader.ReadInt32();
     war->savedDefenderNextDay = reader.ReadInt32();

@@ -1870,6 +1870,22 @@ void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, con
     lastOperationDay = reader.ReadInt32();
 }
 
+void WarFront::WriteReinforcedMarks(BinaryWriter& writer) const
+{
+    for (const FrontSide* side : {firstSide, secondSide})
+        writer.WriteBool(side != nullptr && side->IsReinforced());
+}
+
+void WarFront::ReadReinforcedMarks(BinaryReader& reader)
+{
+    for (FrontSide* side : {firstSide, secondSide})
+    {
+        const bool reinforced = reader.ReadBool();
+        if (side != nullptr)
+            side->SetReinforced(reinforced);
+    }
+}
+
 SCRIPTRT_CLASS(ForceContribution, "Game.dll", "Game", "ForceContribution", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(ForceTransfer, "Game.dll", "Game", "ForceTransfer", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(OperationAssignment, "Game.dll", "Game", "OperationAssignment", scriptrt::ManagedObject) {}

@@ -218,7 +218,7 @@ public:
     // Switching drops a running operation. An enabled action takes the template's settings; on a front
     // it shows the war's alert and has a shown front screen show the front again.
     void SetActionEnabled(bool flag);
-    // Set only when the owner nation arms its rebel nation's side; not saved.
+    // Set only when the owner nation arms its rebel nation's side.
     bool IsReinforced() const { return reinforced; }
     void SetReinforced(bool value) { reinforced = value; }
     // A secession front's sides carry the secession record's war flag (not saved here).
@@ -368,6 +368,10 @@ public:
     void WriteTo(BinaryWriter& writer) const;
     void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
                   scriptrt::List<UnitType*>* unitTypes);
+    // The sides' reinforced marks, saved beside the front's record rather than in it: they only decide
+    // which wars the alerts announce, so the state hash (which walks the record) leaves them out.
+    void WriteReinforcedMarks(BinaryWriter& writer) const;
+    void ReadReinforcedMarks(BinaryReader& reader);
 
 private:
     WarManager* GetManager() const;

@@ -240,6 +240,37 @@ TEST_F(AlertMonitorTest, AGameLoadedAtWarGetsOneAlertForItsWar)
     EXPECT_EQ(1, warAlerts(notifications->GetList(Game::kNotificationAlert)));
 }
 
+// Two computer nations at war, one side reinforced: only the hand-over at the monitor's first tick
+// announces such a war, so a game saved and loaded must announce it as the game played on does.
+TEST_F(AlertMonitorTest, AComputerNationsReinforcedWarIsAnnouncedAfterALoad)
+{
+    StartGame();
+    std::vector<Game::Nation*> others;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+        if (nation != player && nation->GetBloc() == nullptr)
+            others.push_back(nation);
+    ASSERT_GE(others.size(), 2u);
+    Game::War* theirs = session->GetWarManager()->StartWar(others[0], others[1], false, true);
+    ASSERT_NE(nullptr, theirs);
+    theirs->CreateLink(0)->GetSecondSide()->SetReinforced(true);
+    const int32_t attacker = others[0]->GetIndex();
+    const int32_t defender = others[1]->GetIndex();
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    Game::War* loaded = nullptr;
+    for (Game::War* running : session->GetWarManager()->GetWars())
+        if (running->GetAttacker() != nullptr && running->GetAttacker()->GetIndex() == attacker &&
+            running->GetDefender() != nullptr && running->GetDefender()->GetIndex() == defender)
+            loaded = running;
+    ASSERT_NE(nullptr, loaded);
+    monitor->OnTick();
+    ASSERT_NE(nullptr, notifications->GetWarSource());
+    EXPECT_NE(nullptr, notifications->GetWarSource()->FindWarNotification(loaded));
+}
+
 // A cut-short save is refused before anything is replaced: the game goes on with its producers and
 // the alerts they posted, and the next tick checks them as before.
 TEST_F(AlertMonitorTest, ARefusedLoadOfACutShortSaveKeepsTheProducersAndTheirAlerts)

@@ -1,0 +1,118 @@
+#include "Game/Modules/TextValueLines.h"
+
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Modules/DetailTooltipEntry.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+std::string Utf8(const scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+
+// A new source gives a line that shows nothing yet the value 1, so that it is listed.
+void ShowWithSource(ModuleStat& line)
+{
+    if (line.value != 1.0f)
+        line.Store(1.0f);
+}
+
+void CopyTitleAndIcon(ModuleStat& line, const ModuleStat& other)
+{
+    line.displayName = other.displayName;
+    line.picture = other.picture;
+}
+
+// The icon and the title of a text line, or false when it shows nothing.
+bool StartTextEntry(const ModuleStat& line, const ValueLineSource* source, DetailTooltipEntry& entry, bool shown)
+{
+    if (source == nullptr || line.value == 0.0f || !shown)
+        return false;
+    entry.icon = line.picture;
+    entry.Clear();
+    entry.SetTitle(Utf8(line.displayName));
+    return true;
+}
+} // namespace
+
+ValueLineSource* ValueLineSource::New()
+{
+    return static_cast<ValueLineSource*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+TwoTextValueLine* TwoTextValueLine::New(int32_t index, NationModule* module)
+{
+    auto* line = static_cast<TwoTextValueLine*>(scriptrt::ObjectNew(StaticClass()));
+    line->index = index;
+    line->module = module;
+    line->textWhenSet = TextTable::LookUp(Keys::kTwoTextLineSetKey);
+    line->textWhenClear = TextTable::LookUp(Keys::kTwoTextLineClearKey);
+    return line;
+}
+
+void TwoTextValueLine::SetSource(ValueLineSource* value)
+{
+    source = value;
+    ShowWithSource(*this);
+}
+
+void TwoTextValueLine::CopyFrom(const ModuleStat& other)
+{
+    CopyTitleAndIcon(*this, other);
+}
+
+bool TwoTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool /*touch*/) const
+{
+    if (!StartTextEntry(*this, source, entry, shown))
+        return false;
+    entry.AddRow(Utf8(source->secondFlag ? textWhenSet : textWhenClear));
+    return true;
+}
+
+FiveTextValueLine* FiveTextValueLine::New(int32_t index, NationModule* module)
+{
+    auto* line = static_cast<FiveTextValueLine*>(scriptrt::ObjectNew(StaticClass()));
+    line->index = index;
+    line->module = module;
+    for (int32_t i = 0; i < kTextCount; ++i)
+        line->texts[i] = TextTable::LookUp(Keys::kFiveTextLineKeys[i]);
+    return line;
+}
+
+void FiveTextValueLine::SetSource(ValueLineSource* value)
+{
+    source = value;
+    ShowWithSource(*this);
+}
+
+void FiveTextValueLine::CopyFrom(const ModuleStat& other)
+{
+    CopyTitleAndIcon(*this, other);
+}
+
+bool FiveTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool /*touch*/) const
+{
+    if (!StartTextEntry(*this, source, entry, shown))
+        return false;
+    const bool counted = source->countFlag;
+    if (counted)
+        entry.AddRow(Utf8(texts[0]) + " " + std::to_string(source->number));
+    if (source->firstFlag)
+        entry.AddRow(source->thirdFlag ? Utf8(texts[1]) + " " + Utf8(texts[4]) + " " + Utf8(texts[2]) : Utf8(texts[1]));
+    else if (source->thirdFlag)
+        entry.AddRow(Utf8(texts[2]));
+    else if (!counted)
+        entry.AddRow(Utf8(texts[3]));
+    return true;
+}
+
+SCRIPTRT_CLASS(ValueLineSource, "Game.dll", "Game", "ValueLineSource", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(TwoTextValueLine, "Game.dll", "Game", "TwoTextValueLine", ModuleStat) {}
+SCRIPTRT_CLASS(FiveTextValueLine, "Game.dll", "Game", "FiveTextValueLine", ModuleStat) {}
+} // namespace Game
