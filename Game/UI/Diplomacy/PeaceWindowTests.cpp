@@ -40,6 +40,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Panels/UiNavigator.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/ProvinceListPanel.h"
 #include "Game/UI/Windows/WarWindow.h"
@@ -912,5 +913,50 @@ TEST_F(PeaceProvinceListTest, APickRunsWithoutAListWhoseObjectIsGone)
     EXPECT_TRUE(Pick()->IsShown());
     ClickOnMap("p4");
     EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
+}
+
+// A list the player never opened is asleep and unregistered: the pick brings the category window to it
+// (the nation tab, its provinces item), ticks it, and the map still takes the pick's clicks.
+TEST_F(PeaceProvinceListTest, AFirstPickBringsTheCategoryWindowToTheProvinceListAndTicksIt)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    ASSERT_EQ(nullptr, Game::ProvinceListPanel::Find());
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Pick()->IsShown());
+    EXPECT_TRUE(menu->GetWindow()->IsShown());
+    EXPECT_EQ((*menu->GetTabButtons())[kNationTab], menu->GetSelectedTab());
+    EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
+    Game::ProvinceListPanel* list = Game::ProvinceListPanel::Find();
+    ASSERT_NE(nullptr, list);
+    EXPECT_TRUE(list->get_gameObject()->get_activeInHierarchy());
+    EXPECT_TRUE(Ticked(list));
+    EXPECT_EQ(Names(N(1)), Listed(list));
+
+    ClickOnMap("p4");
+    EXPECT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p4")));
+    TapPick("Done");
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
+    EXPECT_TRUE(Peace()->IsShown());
+}
+
+TEST_F(PeaceProvinceListTest, TheNavigatorGoesNowhereForAnIdWithoutAnEntry)
+{
+    StartTalks();
+    Game::UiNavigator* navigator = Game::UiNavigator::GetInstance();
+    ASSERT_NE(nullptr, navigator) << "the HUD holds the navigator";
+    ASSERT_EQ(1, navigator->GetEntryCount()) << "the province list's entry, registered by the category window";
+    navigator->GoTo(Game::kNavigateToProvinceList + 100);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(m_Hud.categoryMenu->GetWindow()->IsShown());
+    navigator->GoTo(Game::kNavigateToProvinceList);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown());
 }
 } // namespace peacewindowtests
