@@ -779,6 +779,36 @@ TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
     EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
 }
+// A load closes every window first, the pick's among them, and only then ends every war: the pick ends
+// with its window and takes the talks it hid along.
+TEST_F(PeaceWindowTest, EveryWindowClosedOverALoadDuringAPickEndsThePickAndTheTalks)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const int32_t mode = Game::MapModeController::GetCurrent()->GetMode();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ClickOnMap("p4");
+    ASSERT_TRUE(Pick()->IsShown());
+
+    m_Hud.panels->CloseGameWindows();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+    EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
+    EXPECT_EQ(0, BackdropCount());
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+    ClickOnMap("p5");
+    EXPECT_FALSE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p5")))
+        << "a map click after the pick picks nothing";
+
+    wars->ClearWars();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+}
+
 // ---- Province list ----
 
 // The category window's province list of the player's nation, opened as a player does (the war window
