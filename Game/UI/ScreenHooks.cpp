@@ -150,7 +150,7 @@ PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::S
 
 // The answer to the player's proposal. Its popup gives the clock back as the talks found it; a peace
 // that released nations leaves it standing (no window lists released nations yet), and a refusal
-// shows the war again while it has a front.
+// shows the war again while it has a front neither side has won.
 constexpr int32_t kPeaceAcceptedIcon = 25;
 constexpr int32_t kPeaceRejectedIcon = 26;
 void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
@@ -175,8 +175,10 @@ void OnRejectedPeaceClosed(WarSideRecord* record)
         std::find(manager->GetWars().begin(), manager->GetWars().end(), war) == manager->GetWars().end())
         return;
     ResumeUnlessTalksFoundItPaused(record);
-    if (war->GetLink() != nullptr)
-        ShowInWarWindow(war->GetLink());
+    // A front one side has won has nothing left to show.
+    if (WarFront* front = war->GetLink();
+        front != nullptr && !front->IsFirstSideDecisive() && !front->IsSecondSideDecisive())
+        ShowInWarWindow(front);
 }
 void ShowPeaceAnswer(WarSideRecord* record, bool accepted)
 {

@@ -663,7 +663,7 @@ TEST_F(PeaceWindowTest, PeaceClicksWaitWhileTheMapPicksProvinces)
 class PeaceAnswerTest : public PeaceWindowTest
 {
 protected:
-    void ProposeAndRead(bool accept, bool pausedBefore)
+    void ProposeAndRead(bool accept, bool pausedBefore, int32_t balanceAtAnswer = 0)
     {
         StartTalks();
         if (pausedBefore)
@@ -672,6 +672,8 @@ protected:
         TapPeace("Confirm");
         ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
         ASSERT_FALSE(WarWin()->IsShown());
+        if (balanceAtAnswer != 0)
+            front->SetBalance(balanceAtAnswer);
         if (accept)
             own->Accept();
         else
@@ -701,6 +703,20 @@ TEST_F(PeaceAnswerTest, ARefusalRunsTheClockTheTalksFoundRunningAndShowsTheWarAg
     EXPECT_TRUE(WarWin()->IsShown());
     EXPECT_EQ(front, WarWin()->GetLink());
     EXPECT_EQ(1, Running());
+}
+
+// A front one side has won has nothing left to show after a refusal; one point short, it is shown.
+TEST_F(PeaceAnswerTest, ARefusalOnAFrontOneSideHasWonShowsNoWarWindow)
+{
+    ProposeAndRead(false, false, -Game::WarFront::kBalanceBound);
+    EXPECT_FALSE(WarWin()->IsShown()) << "the second side holds -100";
+    EXPECT_FALSE(warClock->IsPaused());
+}
+
+TEST_F(PeaceAnswerTest, ARefusalOnAFrontOnePointShortOfItsBoundShowsTheWarAgain)
+{
+    ProposeAndRead(false, false, Game::WarFront::kBalanceBound - 1);
+    EXPECT_TRUE(WarWin()->IsShown());
 }
 
 // A game loaded in place while the refusal waits to be read: the war it answered is gone, and reading it
