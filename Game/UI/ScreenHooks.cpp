@@ -123,7 +123,7 @@ void HideWarWindow()
         window->Hide();
 }
 
-FloatSettings* SessionSounds()
+FloatSettings* SessionSettings()
 {
     GameSession* session = GameSession::GetCurrent();
     FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr;
@@ -132,14 +132,14 @@ FloatSettings* SessionSounds()
 
 void PlayWarMusic()
 {
-    if (FloatSettings* settings = SessionSounds())
+    if (FloatSettings* settings = SessionSettings())
         settings->PlayThirdPlaylist();
 }
 
 // The game's music again once the player's last front closed, unless the war window holds the war's.
 void PlayGameMusic()
 {
-    if (FloatSettings* settings = SessionSounds(); settings != nullptr && settings->IsNormalMusicAllowed())
+    if (FloatSettings* settings = SessionSettings(); settings != nullptr && settings->IsNormalMusicAllowed())
         settings->PlaySecondPlaylist();
 }
 
@@ -151,8 +151,6 @@ PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::S
 // The answer to the player's proposal. Its popup gives the clock back as the talks found it; a peace
 // that released nations leaves it standing (no window lists released nations yet), and a refusal
 // shows the war again while it has a front neither side has won.
-constexpr int32_t kPeaceAcceptedIcon = 25;
-constexpr int32_t kPeaceRejectedIcon = 26;
 void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
 {
     const War* war = record->GetWar();
@@ -183,9 +181,12 @@ void OnRejectedPeaceClosed(WarSideRecord* record)
 void ShowPeaceAnswer(WarSideRecord* record, bool accepted)
 {
     PopupAction* closed = accepted ? Action<&OnAcceptedPeaceClosed>(record) : Action<&OnRejectedPeaceClosed>(record);
+    const FloatSettings* settings = SessionSettings();
+    const int32_t icon = settings == nullptr ? 0
+                         : accepted          ? settings->GetPeaceAcceptedIcon()
+                                             : settings->GetPeaceRejectedIcon();
     Message(closed, TextTable::LookUp(Keys::kPeaceAnswerTitleKey),
-            TextTable::LookUp(accepted ? Keys::kPeaceAnswerAcceptedKey : Keys::kPeaceAnswerRejectedKey),
-            accepted ? kPeaceAcceptedIcon : kPeaceRejectedIcon);
+            TextTable::LookUp(accepted ? Keys::kPeaceAnswerAcceptedKey : Keys::kPeaceAnswerRejectedKey), icon);
 }
 
 void InstallPopups()
