@@ -149,7 +149,7 @@ PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::S
 }
 
 // The answer to the player's proposal. Its popup gives the clock back as the talks found it; a peace
-// that released nations leaves it standing (no window lists released nations yet), and a refusal
+// that released nations shows their window instead, and a refusal
 // shows the war again while it has a front neither side has won.
 void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
 {
@@ -159,10 +159,19 @@ void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
     if (!record->GetClockWasPaused() && VantoEngine::IsAlive(clock))
         clock->Resume();
 }
+StoredNationEditWindow* ReleasedNationsWindow()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window = dynamic_cast<StoredNationEditWindow*>(
+        VantoEngine::IsAlive(panels) ? panels->GetStoredNationEditWindow() : nullptr);
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
 void OnAcceptedPeaceClosed(WarSideRecord* record)
 {
     if (!record->HasReleasedNations())
         ResumeUnlessTalksFoundItPaused(record);
+    else if (StoredNationEditWindow* window = ReleasedNationsWindow())
+        window->Show();
 }
 void OnRejectedPeaceClosed(WarSideRecord* record)
 {
@@ -264,6 +273,11 @@ void InstallWars()
         peace->SetWarWindowPutAway(false);
     };
     hooks.showPeaceAnswer = &ShowPeaceAnswer;
+    hooks.handReleasedNations = [](scriptrt::List<NationDefinition*>* released)
+    {
+        if (StoredNationEditWindow* window = ReleasedNationsWindow())
+            window->SetDefinitions(released);
+    };
     hooks.showPeaceOffer = [](WarSideRecord* record, bool own)
     {
         if (PeaceWindow* peace = PeaceWindow::Find(); peace != nullptr && own)
@@ -443,10 +457,7 @@ void Install()
     };
     ProvinceSelection::Screens.showReleaseResult = [](scriptrt::List<NationDefinition*>* released)
     {
-        PanelManager* panels = PanelManager::GetInstance();
-        auto* window = dynamic_cast<StoredNationEditWindow*>(
-            VantoEngine::IsAlive(panels) ? panels->GetStoredNationEditWindow() : nullptr);
-        if (VantoEngine::IsAlive(window))
+        if (StoredNationEditWindow* window = ReleasedNationsWindow())
             window->ShowDefinitions(released);
     };
 }
@@ -471,6 +482,7 @@ void Clear()
     hooks.showPeaceTalks = nullptr;
     hooks.showPeaceOffer = nullptr;
     hooks.showPeaceAnswer = nullptr;
+    hooks.handReleasedNations = nullptr;
     hooks.isOfferBlocked = nullptr;
     hooks.showWarActionResult = nullptr;
     hooks.showDeclareWarPanel = nullptr;

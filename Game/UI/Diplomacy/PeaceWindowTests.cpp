@@ -40,6 +40,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/UiNavigator.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/ProvinceListPanel.h"
@@ -565,6 +566,40 @@ TEST_F(PeaceWindowTest, AProposedCessionTheEnemyAcceptsChangesTheOwnerOnceAndEnd
     EXPECT_NE(nullptr, wars->GetAgreements()->Find(N(0), N(1), 0)) << "a truce";
     m_Driver->Frames(2);
     EXPECT_FALSE(WarWin()->IsShown()) << "no war window on an ended war";
+}
+
+// A demanded release the enemy accepts makes the province a nation; once the answer is read, the
+// released-nations window shows that nation's definition.
+TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRead)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->nationPrefab =
+        static_cast<Game::Nation*>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab").GetInstance());
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), release);
+    ClickOnMap("p4");
+    ASSERT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, true), ProvinceOf("p4")));
+    TapPick("Done");
+    TapPeace("Confirm");
+    ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+    auto* released = dynamic_cast<Game::StoredNationEditWindow*>(m_Hud.panels->GetStoredNationEditWindow());
+    ASSERT_NE(nullptr, released);
+
+    own->Accept();
+    Game::Nation* made = ProvinceOf("p4")->GetOwner();
+    ASSERT_NE(N(0), made) << "p4 is a nation of its own";
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+    EXPECT_FALSE(released->IsShown()) << "not before the answer is read";
+    m_Driver->Frames(1);
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
+    m_Driver->Frames(2);
+    EXPECT_TRUE(released->IsShown());
+    ASSERT_NE(nullptr, released->GetDefinitions());
+    ASSERT_EQ(1, released->GetDefinitions()->Count());
+    EXPECT_EQ(made->GetDefinition(), (*released->GetDefinitions())[0]);
 }
 
 // The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
