@@ -323,6 +323,8 @@ SCRIPTRT_CLASS(FloatSettings, "Game.dll", "Game", "FloatSettings", VantoEngine::
     c.AddField("firstPlaylist", &Self::firstPlaylist);
     c.AddField("secondPlaylist", &Self::secondPlaylist);
     c.AddField("thirdPlaylist", &Self::thirdPlaylist);
+    c.AddField("peaceAcceptedIcon", &Self::peaceAcceptedIcon);
+    c.AddField("peaceRejectedIcon", &Self::peaceRejectedIcon);
     c.AddField("soundVolume", &Self::soundVolume);
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");

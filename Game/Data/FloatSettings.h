@@ -49,6 +49,8 @@ public:
     scriptrt::String* firstPlaylist = nullptr;  // the menu's, from the session's start
     scriptrt::String* secondPlaylist = nullptr; // the game's, from the start of play and a war's end
     scriptrt::String* thirdPlaylist = nullptr;  // the war's, from the player's war events
+    int32_t peaceAcceptedIcon = 0;              // the popup icons of the answer to the player's peace
+    int32_t peaceRejectedIcon = 0;
     // State.
     scriptrt::List<AudioPackage::SoundGroup*>* collectedGroups = nullptr;
     AudioPackage::SoundGroup* stopGroup = nullptr;
@@ -72,6 +74,8 @@ public:
     scriptrt::String* GetDeclarationSound() const { return declarationSound; }
     scriptrt::String* GetPaymentSound() const { return paymentSound; }
     scriptrt::String* GetFrontStartSound() const { return frontStartSound; }
+    int32_t GetPeaceAcceptedIcon() const { return peaceAcceptedIcon; }
+    int32_t GetPeaceRejectedIcon() const { return peaceRejectedIcon; }
     scriptrt::List<scriptrt::String*>* GetCollectedGroupNames() const { return collectedGroupNames; }
     scriptrt::List<AudioPackage::SoundGroup*>* GetCollectedGroups() const { return collectedGroups; }
     AudioPackage::SoundGroup* GetStopGroup() const { return stopGroup; }

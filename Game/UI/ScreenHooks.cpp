@@ -141,7 +141,7 @@ void HideWarWindow()
         window->Hide();
 }
 
-FloatSettings* SessionSounds()
+FloatSettings* SessionSettings()
 {
     GameSession* session = GameSession::GetCurrent();
     FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr;
@@ -150,14 +150,14 @@ FloatSettings* SessionSounds()
 
 void PlayWarMusic()
 {
-    if (FloatSettings* settings = SessionSounds())
+    if (FloatSettings* settings = SessionSettings())
         settings->PlayThirdPlaylist();
 }
 
 // The game's music again once the player's last front closed, unless the war window holds the war's.
 void PlayGameMusic()
 {
-    if (FloatSettings* settings = SessionSounds(); settings != nullptr && settings->IsNormalMusicAllowed())
+    if (FloatSettings* settings = SessionSettings(); settings != nullptr && settings->IsNormalMusicAllowed())
         settings->PlaySecondPlaylist();
 }
 
@@ -167,10 +167,8 @@ PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::S
 }
 
 // The answer to the player's proposal. Its popup gives the clock back as the talks found it; a peace
-// that released nations leaves it standing (no window lists released nations yet), and a refusal
-// shows the war again while it has a front.
-constexpr int32_t kPeaceAcceptedIcon = 25;
-constexpr int32_t kPeaceRejectedIcon = 26;
+// that released nations shows their window instead, and a refusal
+// shows the war again while it has a front neither side has won.
 void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
 {
     const War* war = record->GetWar();
@@ -179,10 +177,19 @@ void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
     if (!record->GetClockWasPaused() && VantoEngine::IsAlive(clock))
         clock->Resume();
 }
+StoredNationEditWindow* ReleasedNationsWindow()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window = dynamic_cast<StoredNationEditWindow*>(
+        VantoEngine::IsAlive(panels) ? panels->GetStoredNationEditWindow() : nullptr);
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
 void OnAcceptedPeaceClosed(WarSideRecord* record)
 {
     if (!record->HasReleasedNations())
         ResumeUnlessTalksFoundItPaused(record);
+    else if (StoredNationEditWindow* window = ReleasedNationsWindow())
+        window->Show();
 }
 void OnRejectedPeaceClosed(WarSideRecord* record)
 {
@@ -193,15 +200,20 @@ void OnRejectedPeaceClosed(WarSideRecord* record)
         std::find(manager->GetWars().begin(), manager->GetWars().end(), war) == manager->GetWars().end())
         return;
     ResumeUnlessTalksFoundItPaused(record);
-    if (war->GetLink() != nullptr)
-        ShowInWarWindow(war->GetLink());
+    // A front one side has won has nothing left to show.
+    if (WarFront* front = war->GetLink();
+        front != nullptr && !front->IsFirstSideDecisive() && !front->IsSecondSideDecisive())
+        ShowInWarWindow(front);
 }
 void ShowPeaceAnswer(WarSideRecord* record, bool accepted)
 {
     PopupAction* closed = accepted ? Action<&OnAcceptedPeaceClosed>(record) : Action<&OnRejectedPeaceClosed>(record);
+    const FloatSettings* settings = SessionSettings();
+    const int32_t icon = settings == nullptr ? 0
+                         : accepted          ? settings->GetPeaceAcceptedIcon()
+                                             : settings->GetPeaceRejectedIcon();
     Message(closed, TextTable::LookUp(Keys::kPeaceAnswerTitleKey),
-            TextTable::LookUp(accepted ? Keys::kPeaceAnswerAcceptedKey : Keys::kPeaceAnswerRejectedKey),
-            accepted ? kPeaceAcceptedIcon : kPeaceRejectedIcon);
+            TextTable::LookUp(accepted ? Keys::kPeaceAnswerAcceptedKey : Keys::kPeaceAnswerRejectedKey), icon);
 }
 
 void InstallPopups()
@@ -279,6 +291,11 @@ void InstallWars()
         peace->SetWarWindowPutAway(false);
     };
     hooks.showPeaceAnswer = &ShowPeaceAnswer;
+    hooks.handReleasedNations = [](scriptrt::List<NationDefinition*>* released)
+    {
+        if (StoredNationEditWindow* window = ReleasedNationsWindow())
+            window->SetDefinitions(released);
+    };
     hooks.showPeaceOffer = [](WarSideRecord* record, bool own)
     {
         if (PeaceWindow* peace = PeaceWindow::Find(); peace != nullptr && own)
@@ -472,10 +489,7 @@ void Install()
     };
     ProvinceSelection::Screens.showReleaseResult = [](scriptrt::List<NationDefinition*>* released)
     {
-        PanelManager* panels = PanelManager::GetInstance();
-        auto* window = dynamic_cast<StoredNationEditWindow*>(
-            VantoEngine::IsAlive(panels) ? panels->GetStoredNationEditWindow() : nullptr);
-        if (VantoEngine::IsAlive(window))
+        if (StoredNationEditWindow* window = ReleasedNationsWindow())
             window->ShowDefinitions(released);
     };
 }
@@ -500,6 +514,7 @@ void Clear()
     hooks.showPeaceTalks = nullptr;
     hooks.showPeaceOffer = nullptr;
     hooks.showPeaceAnswer = nullptr;
+    hooks.handReleasedNations = nullptr;
     hooks.isOfferBlocked = nullptr;
     hooks.showWarActionResult = nullptr;
     hooks.showDeclareWarPanel = nullptr;

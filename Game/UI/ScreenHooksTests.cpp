@@ -57,7 +57,9 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_NE(nullptr, Game::EventReport::Screens.refreshPanel);
     EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceOffer);
     EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceAnswer);
+    EXPECT_NE(nullptr, Game::WarManager::Screens.handReleasedNations);
     m_Hud.Destroy();
+    EXPECT_EQ(nullptr, Game::WarManager::Screens.handReleasedNations);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceOffer);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceAnswer);
     EXPECT_EQ(nullptr, Game::PopupScreens::Hooks.showMessage);

@@ -231,14 +231,20 @@ void PeaceTerm::ApplyReleases(Nation* winner, Nation* loser, const GameList<Prov
     // Only the loser's bloc releases: a province that went elsewhere since the terms were chosen (or was
     // released already) stays where it is. A copy: a release may end a member's play.
     const GameList<Nation*> members = loser->GetBlocMemberList();
+    // The player, receiving, is shown the nations made once the answer is read.
+    auto* released = Nation::IsAlive(winner) && winner->IsPlayer() ? scriptrt::List<NationDefinition*>::New() : nullptr;
     for (Province* province : releases)
     {
         Nation* owner = FindProvinceHolder(members, province);
         if (!Nation::IsAlive(owner))
             continue;
         owner->ClaimProvince(province);
-        registry->CreateNationFromProvince(province, owner, winner, nullptr, false, true, true, true);
+        Nation* made = registry->CreateNationFromProvince(province, owner, winner, nullptr, false, true, true, true);
+        if (released != nullptr && made != nullptr)
+            released->Add(made->GetDefinition());
     }
+    if (released != nullptr && WarManager::Screens.handReleasedNations != nullptr)
+        WarManager::Screens.handReleasedNations(released);
 }
 
 Nation* PeaceTerm::FindProvinceHolder(const GameList<Nation*>& nations, const Province* province)

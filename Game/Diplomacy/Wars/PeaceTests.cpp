@@ -20,6 +20,8 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProtectingOrderTestSupport.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
@@ -303,6 +305,47 @@ TEST_F(NegotiationTest, OfferedProvincesThePlayersDefinitionDoesNotListAreDroppe
     const auto& terms = own->GetTerms(WarSideRecord::kSideGives);
     EXPECT_EQ(0, std::count(terms.begin(), terms.end(), release)) << "an empty release list takes its term off";
     EXPECT_EQ(1, std::count(terms.begin(), terms.end(), cede));
+}
+
+// A province the player's item orders hold back (a kind-31 order whose first kind-22 action names it)
+// is neither demanded, nor released, nor kept on offer; without a player nothing is held back.
+TEST_F(NegotiationTest, AProvinceThePlayersItemOrdersHoldBackIsLeftOutOfEveryList)
+{
+    using protectingordertestsupport::AddOrder;
+    constexpr int32_t kKind = Game::MapModeController::kProtectingEntryKind;
+    constexpr int32_t kAction = Game::MapModeController::kProtectingActionKind;
+    wars->alwaysAllowWar = true;
+    AddOrder(N(0), kKind, {{kAction, "p3"}});
+    own->SetState(WarSideRecord::kOpponentGives);
+    own->ToggleCession(ProvinceOf("p3"), cede);
+    EXPECT_TRUE(own->IsInCessionList(ProvinceOf("p3"), WarSideRecord::kOpponentGives))
+        << "no player: n0's order is a computer's and holds nothing back";
+    own->ToggleCession(ProvinceOf("p3"), cede);
+
+    N(0)->SetIsPlayer(true);
+    Game::SetSessionlessModuleWorld({nullptr, nullptr, registry, N(0)});
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    own->ToggleCession(ProvinceOf("p3"), cede);
+    own->ToggleRelease(ProvinceOf("p3"), release);
+    own->ToggleCession(ProvinceOf("p2"), cede);
+    EXPECT_EQ(Game::GameList<Province*>{ProvinceOf("p2")}, *own->GetTermList(WarSideRecord::kOpponentGives, false));
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, true)->empty());
+    EXPECT_TRUE(own->IsExcluded(ProvinceOf("p3"), false));
+    EXPECT_TRUE(own->IsExcluded(ProvinceOf("p3"), true));
+    EXPECT_FALSE(own->IsExcluded(ProvinceOf("p2"), false));
+
+    // p1 went on offer before the player's second order named it: shown again, the offer drops it.
+    own->SetState(WarSideRecord::kSideGives);
+    Claim(0, "p1");
+    own->ToggleCession(ProvinceOf("p1"), cede);
+    ASSERT_TRUE(own->IsInCessionList(ProvinceOf("p1"), WarSideRecord::kSideGives));
+    AddOrder(N(0), kKind, {{kAction, "p1"}});
+    own->DropUnavailableProvinces();
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kSideGives, false)->empty());
+    EXPECT_FLOAT_EQ(0.0f, own->GetCessionWorth(1));
 }
 
 TEST_F(NegotiationTest, AnAcceptedProposalAppliesItsTermsOnceAndEndsTheWarWithATruce)

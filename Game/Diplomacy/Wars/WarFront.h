@@ -346,6 +346,9 @@ public:
     War* GetWar() const { return war; }
     void SetWar(War* value) { war = value; }
     int32_t GetBalance() const { return balance; }
+    // The balance at the first side's (the second side's) bound: that side has the front won.
+    bool IsFirstSideDecisive() const { return balance >= kBalanceBound; }
+    bool IsSecondSideDecisive() const { return balance <= -kBalanceBound; }
     FrontState GetState() const { return state; }
     // Decided or closed: the front fights no more.
     bool IsEnded() const { return state == FrontState::Closed || state == FrontState::Concluded; }

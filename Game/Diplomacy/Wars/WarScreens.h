@@ -13,6 +13,7 @@
 namespace Game
 {
 class Nation;
+class NationDefinition;
 class RebellionStartContext;
 class War;
 class WarAction;
@@ -57,6 +58,8 @@ struct WarScreens
     bool (*isOfferBlocked)() = nullptr;
     // The answer to the player's proposal.
     void (*showPeaceAnswer)(WarSideRecord* record, bool accepted) = nullptr;
+    // The nations a peace released for the player, handed to their window before the answer is read.
+    void (*handReleasedNations)(scriptrt::List<NationDefinition*>* released) = nullptr;
 
     // ---- Front screen ----
     bool (*isFrontScreenShown)() = nullptr;

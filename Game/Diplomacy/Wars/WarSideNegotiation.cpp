@@ -20,6 +20,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 
@@ -215,7 +216,8 @@ void WarSideRecord::ToggleRelease(Province* province, PeaceTerm* term)
 void WarSideRecord::ToggleProvince(Province* province, PeaceTerm* term, bool release)
 {
     const int32_t at = NegotiationPageIndex(state);
-    if (proposalState != kEditing || province == nullptr || term == nullptr || at < 0)
+    if (proposalState != kEditing || province == nullptr || term == nullptr || at < 0 ||
+        MapModeController::IsProtectedForPlayer(province))
         return;
     ChangeProvince(province, term, release, at);
 }
@@ -281,7 +283,8 @@ void WarSideRecord::DropUnavailableProvinces()
         {
             Province* province = provinces[i];
             const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
-            if (definition != nullptr && info != nullptr && definition->Contains(info->key))
+            if (definition != nullptr && info != nullptr && definition->Contains(info->key) &&
+                !MapModeController::IsProtectedForPlayer(province))
                 continue;
             // Its worth and points go with it, so the totals keep saying what the proposal holds.
             if (term != nullptr && province != nullptr)

@@ -11,6 +11,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Map/MapModeController.h"
 
 namespace Game
 {
@@ -142,7 +143,7 @@ bool WarSideRecord::IsExcluded(const Province* province, bool release) const
     if (at >= 0 && WarSideListHolds(release ? cessions[at] : releases[at], province))
         return true;
     if (war == nullptr)
-        return false;
+        return MapModeController::IsProtectedForPlayer(province);
     for (Nation* side : {war->GetAttacker(), war->GetDefender()})
     {
         if (side == nullptr)
@@ -156,7 +157,7 @@ bool WarSideRecord::IsExcluded(const Province* province, bool release) const
                     return true;
         }
     }
-    return false;
+    return MapModeController::IsProtectedForPlayer(province);
 }
 
 // ---- Binary form ----

@@ -63,8 +63,8 @@ public:
     // giver's capital unless it is its only province; a cession also needs the receiver's claim on it
     // unless the war manager allows wars (and so cessions) without a cause.
     bool CanTarget(const Province* province, const Nation* giver, const Nation* receiver, bool release) const;
-    // The province is in the other kind's list for this side's state, or in a term of another war of
-    // either of this war's side nations.
+    // The province is in the other kind's list for this side's state, in a term of another war of
+    // either of this war's side nations, or held back by the player's item orders.
     bool IsExcluded(const Province* province, bool release) const;
     // In any list of either state.
     bool HoldsInTerms(const Province* province) const;

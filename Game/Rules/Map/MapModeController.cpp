@@ -483,7 +483,7 @@ void MapModeController::PaintWarTermsFor(WarSideRecord& side, int32_t state, Nat
         if (province == nullptr)
             continue;
         const bool open = side.CanTarget(province, giver, receiver, release) && !side.IsExcluded(province, release) &&
-                          !IsProtectedForPlayer(province) && !IsProtected(giver, province);
+                          !IsProtected(giver, province);
         if (!open)
         {
             FillMapView(*view, kRed);
@@ -556,8 +556,8 @@ bool MapModeController::IsProtectedByItems(const Nation* nation, const scriptrt:
 
 bool MapModeController::IsProtectedForPlayer(const Province* province)
 {
-    const GameSession* session = GameSession::GetCurrent();
-    return IsProtected(session != nullptr ? session->GetPlayerNation() : nullptr, province);
+    const Nation* player = GetSessionPlayerNation();
+    return Nation::IsAlive(player) && IsProtected(player, province);
 }
 
 VantoEngine::Color MapModeController::InfluenceColour(float value, float minimum, float median, float secondMaximum)

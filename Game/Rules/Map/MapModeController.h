@@ -165,6 +165,8 @@ public:
     static bool IsProtected(const Nation* nation, const Province* province);
     // An order of registry kind 31 whose first action of module kind 22 targets the key.
     static bool IsProtectedByItems(const Nation* nation, const scriptrt::String* key);
+    // Held back by the player's item orders, so no peace term takes or gives it. Without a player
+    // nothing is: the computers' cessions in a game nobody plays go through.
     static bool IsProtectedForPlayer(const Province* province);
     static constexpr int32_t kProtectingEntryKind = 31;
     static constexpr int32_t kProtectingActionKind = 22;

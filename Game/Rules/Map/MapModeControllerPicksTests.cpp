@@ -7,11 +7,8 @@
 #include <utility>
 
 #include "Game/Model/Nations/NationTestSupport.h"
-#include "Game/Modules/NationItemModule.h"
-#include "Game/Rules/Actions/NationActionDefinition.h"
-#include "Game/Rules/Items/ItemOrder.h"
-#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProtectingOrderTestSupport.h"
 #include "Game/Rules/Map/ProvinceView.h"
 
 namespace mapmodecontrollerpickstests
@@ -20,6 +17,7 @@ using Game::MapModeController;
 using Game::Nation;
 using Game::Province;
 using nationtestsupport::Text;
+using protectingordertestsupport::AddOrder;
 using VantoEngine::Color;
 
 // a (p1 capital, p2), b (p3, p4, p5) and c (p6). p2 borders p3, p4 and p6; p5 borders only p4.
@@ -49,24 +47,6 @@ protected:
     static void List(Nation* nation, const char* key)
     {
         nation->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(Text(key)));
-    }
-
-    // An order of the nation's: the entry kind, then its actions (module kind, target province key).
-    static void AddOrder(Nation* nation, int32_t entryKind,
-                         std::initializer_list<std::pair<int32_t, const char*>> actions)
-    {
-        Game::ItemOrder* order = Game::ItemOrder::New();
-        order->entry = Game::ItemRegistryEntry::New();
-        order->entry->kind = entryKind;
-        order->actions = scriptrt::List<Game::NationActionDefinition*>::New();
-        for (const auto& [kind, key] : actions)
-        {
-            Game::NationActionDefinition* action = Game::NationActionDefinition::New();
-            action->kind = kind;
-            action->targetText = Text(key);
-            order->actions->Add(action);
-        }
-        Game::NationItemModule::Of(nation->GetItemModule())->orders.push_back(order);
     }
 
     // The colour, stripe and highlight of a view, as one text: "red", "green+", "blue*", "red/blue".

@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Panels/UiNavigator.h"
 #include "Game/UI/WarEffort/WarEffortWindow.h"
 #include "Game/UI/Windows/ProvinceListPanel.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -73,6 +74,7 @@ void ProvincesContent(VantoEngine::Transform* content, VantoEngine::Rect area, V
     Bind(toggle->onChange, panel, "OnToggleChanged");
     VantoEngine::GameObject* templates = Asleep(RectObject("Templates", content));
     panel->provinceItemPrefab = ProvinceItemTemplate(templates->get_transform(), cell, sprite);
+    content->get_gameObject()->AddComponent<NavigationEntry>()->id = kNavigateToProvinceList;
 }
 
 // A line on what the window holds and the button that opens it.

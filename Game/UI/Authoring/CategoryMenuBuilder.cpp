@@ -19,6 +19,7 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Items/ItemTreeWindowButton.h"
 #include "Game/UI/Panels/ScreenLink.h"
+#include "Game/UI/Panels/UiNavigator.h"
 #include "Game/UI/Windows/TutorialTrigger.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -220,6 +221,7 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
                                             std::vector<VantoEngine::Sprite*>& icons)
 {
     hudCanvas->get_gameObject()->AddComponent<ScreenLinkRegistry>();
+    hudCanvas->get_gameObject()->AddComponent<UiNavigator>();
     auto* menu = WindowRoot<CategoryMenu>("CategoryMenu", hudCanvas);
     Stretch(menu->get_gameObject());
     menu->root = menu->get_gameObject();

@@ -471,9 +471,11 @@ constexpr VantoEngine::Rect PeaceWindowRect()
 }
 constexpr float kPeacePickWidth = 280.0f;
 constexpr float kPeacePickHeight = 220.0f;
+// At the right edge: the pick brings the category window to the province list on the left.
 constexpr VantoEngine::Rect PeacePickRect()
 {
-    return {16.0f, (kReferenceHeight - kPeacePickHeight) / 2.0f, kPeacePickWidth, kPeacePickHeight};
+    return {kReferenceWidth - kPeacePickWidth - 16.0f, (kReferenceHeight - kPeacePickHeight) / 2.0f, kPeacePickWidth,
+            kPeacePickHeight};
 }
 constexpr float kActionWindowWidth = 760.0f;
 constexpr float kActionWindowHeight = 520.0f;

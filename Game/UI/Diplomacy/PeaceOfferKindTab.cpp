@@ -15,6 +15,7 @@
 #include "Game/UI/Diplomacy/PeaceTotals.h"
 #include "Game/UI/Diplomacy/PeaceWindow.h"
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
+#include "Game/UI/Panels/UiNavigator.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvinceListPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -153,7 +154,10 @@ void PeaceTermSection::BeginProvincePick(PeaceTerm* term)
         offerKind == WarSideRecord::kOpponentGives ? negotiation->GetEnemyNation() : negotiation->GetOwnNation();
     if (giver != nullptr && VantoEngine::IsAlive(giver->GetCapitalView()))
         camera->SelectProvinceView(giver->GetCapitalView());
-    // The player's province list is ticked for the pick: whenever it is open it lists every province.
+    // The player's province list is brought into view and ticked for the pick: it lists every province.
+    // Into view first: a list never opened before registers only as its window shows it.
+    if (UiNavigator* navigator = UiNavigator::GetInstance())
+        navigator->GoTo(kNavigateToProvinceList);
     if (ProvinceListPanel* list = ProvinceListPanel::Find())
         list->SetExpanded(true);
     const bool release = term->type == PeaceTerm::kRelease;

@@ -40,6 +40,8 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Nation/StoredNationEditWindow.h"
+#include "Game/UI/Panels/UiNavigator.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/ProvinceListPanel.h"
 #include "Game/UI/Windows/WarWindow.h"
@@ -566,6 +568,40 @@ TEST_F(PeaceWindowTest, AProposedCessionTheEnemyAcceptsChangesTheOwnerOnceAndEnd
     EXPECT_FALSE(WarWin()->IsShown()) << "no war window on an ended war";
 }
 
+// A demanded release the enemy accepts makes the province a nation; once the answer is read, the
+// released-nations window shows that nation's definition.
+TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRead)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->nationPrefab =
+        static_cast<Game::Nation*>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab").GetInstance());
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), release);
+    ClickOnMap("p4");
+    ASSERT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, true), ProvinceOf("p4")));
+    TapPick("Done");
+    TapPeace("Confirm");
+    ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+    auto* released = dynamic_cast<Game::StoredNationEditWindow*>(m_Hud.panels->GetStoredNationEditWindow());
+    ASSERT_NE(nullptr, released);
+
+    own->Accept();
+    Game::Nation* made = ProvinceOf("p4")->GetOwner();
+    ASSERT_NE(N(0), made) << "p4 is a nation of its own";
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the answer's popup"));
+    EXPECT_FALSE(released->IsShown()) << "not before the answer is read";
+    m_Driver->Frames(1);
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
+    m_Driver->Frames(2);
+    EXPECT_TRUE(released->IsShown());
+    ASSERT_NE(nullptr, released->GetDefinitions());
+    ASSERT_EQ(1, released->GetDefinitions()->Count());
+    EXPECT_EQ(made->GetDefinition(), (*released->GetDefinitions())[0]);
+}
+
 // The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
 TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
 {
@@ -662,7 +698,7 @@ TEST_F(PeaceWindowTest, PeaceClicksWaitWhileTheMapPicksProvinces)
 class PeaceAnswerTest : public PeaceWindowTest
 {
 protected:
-    void ProposeAndRead(bool accept, bool pausedBefore)
+    void ProposeAndRead(bool accept, bool pausedBefore, int32_t balanceAtAnswer = 0)
     {
         StartTalks();
         if (pausedBefore)
@@ -671,6 +707,8 @@ protected:
         TapPeace("Confirm");
         ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
         ASSERT_FALSE(WarWin()->IsShown());
+        if (balanceAtAnswer != 0)
+            front->SetBalance(balanceAtAnswer);
         if (accept)
             own->Accept();
         else
@@ -700,6 +738,20 @@ TEST_F(PeaceAnswerTest, ARefusalRunsTheClockTheTalksFoundRunningAndShowsTheWarAg
     EXPECT_TRUE(WarWin()->IsShown());
     EXPECT_EQ(front, WarWin()->GetLink());
     EXPECT_EQ(1, Running());
+}
+
+// A front one side has won has nothing left to show after a refusal; one point short, it is shown.
+TEST_F(PeaceAnswerTest, ARefusalOnAFrontOneSideHasWonShowsNoWarWindow)
+{
+    ProposeAndRead(false, false, -Game::WarFront::kBalanceBound);
+    EXPECT_FALSE(WarWin()->IsShown()) << "the second side holds -100";
+    EXPECT_FALSE(warClock->IsPaused());
+}
+
+TEST_F(PeaceAnswerTest, ARefusalOnAFrontOnePointShortOfItsBoundShowsTheWarAgain)
+{
+    ProposeAndRead(false, false, Game::WarFront::kBalanceBound - 1);
+    EXPECT_TRUE(WarWin()->IsShown());
 }
 
 // A game loaded in place while the refusal waits to be read: the war it answered is gone, and reading it
@@ -778,6 +830,36 @@ TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
     EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
 }
+// A load closes every window first, the pick's among them, and only then ends every war: the pick ends
+// with its window and takes the talks it hid along.
+TEST_F(PeaceWindowTest, EveryWindowClosedOverALoadDuringAPickEndsThePickAndTheTalks)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const int32_t mode = Game::MapModeController::GetCurrent()->GetMode();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ClickOnMap("p4");
+    ASSERT_TRUE(Pick()->IsShown());
+
+    m_Hud.panels->CloseGameWindows();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+    EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
+    EXPECT_EQ(0, BackdropCount());
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+    ClickOnMap("p5");
+    EXPECT_FALSE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p5")))
+        << "a map click after the pick picks nothing";
+
+    wars->ClearWars();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+}
+
 // ---- Province list ----
 
 // The category window's province list of the player's nation, opened as a player does (the war window
@@ -912,5 +994,50 @@ TEST_F(PeaceProvinceListTest, APickRunsWithoutAListWhoseObjectIsGone)
     EXPECT_TRUE(Pick()->IsShown());
     ClickOnMap("p4");
     EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
+}
+
+// A list the player never opened is asleep and unregistered: the pick brings the category window to it
+// (the nation tab, its provinces item), ticks it, and the map still takes the pick's clicks.
+TEST_F(PeaceProvinceListTest, AFirstPickBringsTheCategoryWindowToTheProvinceListAndTicksIt)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    ASSERT_EQ(nullptr, Game::ProvinceListPanel::Find());
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Pick()->IsShown());
+    EXPECT_TRUE(menu->GetWindow()->IsShown());
+    EXPECT_EQ((*menu->GetTabButtons())[kNationTab], menu->GetSelectedTab());
+    EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
+    Game::ProvinceListPanel* list = Game::ProvinceListPanel::Find();
+    ASSERT_NE(nullptr, list);
+    EXPECT_TRUE(list->get_gameObject()->get_activeInHierarchy());
+    EXPECT_TRUE(Ticked(list));
+    EXPECT_EQ(Names(N(1)), Listed(list));
+
+    ClickOnMap("p4");
+    EXPECT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p4")));
+    TapPick("Done");
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
+    EXPECT_TRUE(Peace()->IsShown());
+}
+
+TEST_F(PeaceProvinceListTest, TheNavigatorGoesNowhereForAnIdWithoutAnEntry)
+{
+    StartTalks();
+    Game::UiNavigator* navigator = Game::UiNavigator::GetInstance();
+    ASSERT_NE(nullptr, navigator) << "the HUD holds the navigator";
+    ASSERT_EQ(1, navigator->GetEntryCount()) << "the province list's entry, registered by the category window";
+    navigator->GoTo(Game::kNavigateToProvinceList + 100);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(m_Hud.categoryMenu->GetWindow()->IsShown());
+    navigator->GoTo(Game::kNavigateToProvinceList);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown());
 }
 } // namespace peacewindowtests

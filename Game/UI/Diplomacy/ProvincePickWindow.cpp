@@ -1,6 +1,7 @@
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -12,6 +13,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
 #include "Game/UI/Diplomacy/PeaceTermItem.h"
+#include "Game/UI/Diplomacy/PeaceWindow.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -140,6 +142,14 @@ void ProvincePickWindow::OnHiding()
     if (ModalBackdrop* backdrop = PickBackdrop())
         backdrop->Open();
     PickWindowClock::Release(*this, wasPaused);
+    // Closed by anything but Done (every window closed over a load): the pick ends and the talks it
+    // hid close with it, rather than waiting out of sight with the map still picking.
+    if (PeaceTermSection* served = std::exchange(tab, nullptr))
+    {
+        served->EndProvincePick();
+        if (PeaceWindow* talks = served->GetWindow(); VantoEngine::IsAlive(talks))
+            talks->Hide();
+    }
 }
 
 void ProvincePickWindow::OnDoneClicked()

@@ -13,6 +13,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Panels/ScreenLink.h"
+#include "Game/UI/Panels/UiNavigator.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -182,6 +183,9 @@ void CategoryWindow::BuildItemContents(scriptrt::List<CategoryItemEntry*>* items
             (*found)[k]->itemIndex = i;
         }
         Checked::Ref(links, "the screen-link registry").AddLinks(found);
+        // Navigation entries are links too: the loop above gave them their tab and item.
+        if (UiNavigator* navigator = UiNavigator::GetInstance())
+            navigator->AddEntries(content->GetComponentsInChildren<NavigationEntry>(true));
     }
 }
 
