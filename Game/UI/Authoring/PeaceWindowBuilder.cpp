@@ -130,9 +130,9 @@ void BuildPickWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     const VantoEngine::Rect area = Theme::PeacePickRect();
-    // At the screen's left side, leaving the map free for the picks.
+    // At the screen's right side, leaving the map free for the picks and the left to the province list.
     VantoEngine::Transform* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, {Keep::Start, Keep::Centre})
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, {Keep::End, Keep::Centre})
             ->get_transform();
     const float width = area.get_width();
     const float height = area.get_height();
