@@ -1,6 +1,7 @@
 #include "Game/UI/Diplomacy/PeaceWindow.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -18,6 +19,7 @@
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Windows/PickWindowClock.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -285,6 +287,8 @@ void PeaceWindow::OnShowing()
     warWindowPutAway = false;
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Open();
+    clockWasPaused = PickWindowClock::Hold(*this);
+    holdsClock = true;
     FollowWarEnds(true);
 }
 
@@ -293,6 +297,8 @@ void PeaceWindow::OnHiding()
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Close();
     warWindowWasShown = false;
+    if (std::exchange(holdsClock, false))
+        PickWindowClock::Release(*this, clockWasPaused);
     FollowWarEnds(false);
 }
 
