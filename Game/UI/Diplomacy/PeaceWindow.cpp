@@ -19,6 +19,7 @@
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/WarEndFollower.h"
 #include "Game/UI/Windows/PickWindowClock.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -310,15 +311,8 @@ void PeaceWindow::OnDestroy()
 
 void PeaceWindow::FollowWarEnds(bool on)
 {
-    if (boundWars != nullptr)
-        boundWars->WarEnded.Remove(this, &PeaceWarEnded);
-    boundWars = nullptr;
-    const War* war = on && negotiation != nullptr ? negotiation->GetWar() : nullptr;
-    if (WarManager* manager = war != nullptr ? war->GetManager() : nullptr)
-    {
-        boundWars = manager;
-        manager->WarEnded.Add(this, &PeaceWarEnded);
-    }
+    WarEndFollower::Follow(boundWars, this, &PeaceWarEnded,
+                           on && negotiation != nullptr ? negotiation->GetWar() : nullptr);
 }
 
 void PeaceWindow::OnWarEnded(War* war)

@@ -651,4 +651,28 @@ TEST_F(FrontActionWindowTest, DecliningTheCancelQuestionKeepsTheOrderAndUnlocksT
     EXPECT_EQ(order, PlayerSide()->GetActiveOperation());
     EXPECT_FALSE(Window()->IsLocked());
 }
+
+// The war ends while its actions are open (a peace the other side made, the war finished): the clock is
+// stopped, so no day's refresh would notice; the war window goes at once and its actions with it,
+// giving back the clock, the backdrop and the lock, and nothing can be ordered on the ended front.
+TEST_F(FrontActionWindowTest, TheActionsOpenWhenTheirWarEndsCloseWithTheWarWindowAndGiveAllBack)
+{
+    StartFront();
+    Operation("raid");
+    warClock->Resume();
+    const int32_t backdrop = BackdropCount();
+    TapWar("PlayerActions/Actions");
+    ASSERT_TRUE(Actions()->IsOpen());
+    ASSERT_TRUE(warClock->IsPaused());
+
+    war->Finish(false, false);
+    wars->EndWar(war);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Actions()->IsOpen());
+    EXPECT_EQ(backdrop, BackdropCount());
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the actions opened";
+    EXPECT_FALSE(Window()->IsLocked());
+    EXPECT_EQ(nullptr, PlayerSide()->GetActiveOperation());
+}
 } // namespace frontactionwindowtests

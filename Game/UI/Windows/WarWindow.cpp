@@ -27,6 +27,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/WarEndFollower.h"
 #include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
@@ -64,6 +65,10 @@ void SetActive(VantoEngine::GameObject* object, bool active)
 {
     if (VantoEngine::IsAlive(object))
         NationComponent::SetActiveIfChanged(object, active);
+}
+void WarWindowWarEnded(scriptrt::ManagedObject* listener, War* war)
+{
+    static_cast<WarWindow*>(listener)->OnWarEnded(war);
 }
 } // namespace
 
@@ -330,7 +335,14 @@ void WarWindow::CloseIfAllowed()
 void WarWindow::OnShowing()
 {
     busy = false;
+    WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, link != nullptr ? link->GetWar() : nullptr);
     SwitchMusic(true);
+}
+
+void WarWindow::OnWarEnded(War* war)
+{
+    if (link != nullptr && link->GetWar() == war && IsShown())
+        Hide();
 }
 
 void WarWindow::OnHiding()
@@ -342,6 +354,7 @@ void WarWindow::OnHiding()
     // may be gone (a load, the war's end) and keep the window from acting on the next one.
     if (VantoEngine::IsAlive(actionWindow))
         actionWindow->Close();
+    WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, nullptr);
     SwitchMusic(false);
 }
 
@@ -349,6 +362,7 @@ void WarWindow::OnDestroy()
 {
     // The settings outlive the scene: a window gone while shown must not leave the war music on.
     SwitchMusic(false);
+    WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, nullptr);
     GameWindowBase::OnDestroy();
 }
 
