@@ -106,6 +106,10 @@ public:
     void OnHiding() override;
     void OnDestroy() override;
     void OnWarEnded(War* war);
+    // The developer keys while enabled and shown, on release: 3 and 4 move the front's balance by 10
+    // either way; 1 and 2 end the first order panel's order lost by the first or the second side, q
+    // and w the second panel's.
+    void Update();
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
     void ShowLink(WarFront* front);
