@@ -1410,6 +1410,12 @@ void WarFront::RecomputeBalance()
         SetBalance(saturated);
 }
 
+void WarFront::SetBalanceAdjustment(int32_t value)
+{
+    balanceAdjustment = value;
+    RecomputeBalance();
+}
+
 void WarFront::SetBalance(int32_t value)
 {
     const int32_t old = balance;

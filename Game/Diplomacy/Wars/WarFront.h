@@ -205,6 +205,7 @@ public:
     WarFront* GetFront() const { return front; }
     void SetFront(WarFront* value) { front = value; }
     GameList<WarOperationDefinition*>& GetCompletedOperations() { return completedOperations; }
+    const GameList<WarOperationDefinition*>& GetCompletedOperations() const { return completedOperations; }
     bool IsDefending() const { return role == 1; }
     void SetDefending(bool value) { role = value ? 1 : 0; }
     FrontSide* GetOpponent() const { return opponent; }
@@ -304,6 +305,9 @@ public:
     void Reset();
     void RecomputeBalance();
     void SetBalance(int32_t value);
+    // What the developer keys add to the balance the completed operations give; set, the balance follows.
+    int32_t GetBalanceAdjustment() const { return balanceAdjustment; }
+    void SetBalanceAdjustment(int32_t value);
     int32_t GetBalanceFor(const FrontSide* side) const;
     void AssignRoles();
     void PickBattlefield();

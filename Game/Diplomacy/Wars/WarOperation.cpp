@@ -120,6 +120,25 @@ float WarOperationDefinition::GetSuccessChance(const FrontSide* launcher, const 
     return static_cast<float>(a / (a + b));
 }
 
+std::optional<OperationOutcomePreview> WarOperationDefinition::PreviewOutcome(const FrontSide* launcher,
+                                                                              const FrontSide* opponent) const
+{
+    const WarFront* front = launcher != nullptr ? launcher->GetFront() : nullptr;
+    if (front == nullptr || opponent == nullptr || launcher->GetOpponent() != opponent || opponent->GetFront() != front)
+        return std::nullopt;
+    const int32_t balance = front->GetBalanceFor(launcher);
+    const auto holds = [this](const FrontSide* side)
+    {
+        const GameList<WarOperationDefinition*>& completed = side->GetCompletedOperations();
+        return std::find(completed.begin(), completed.end(), this) != completed.end();
+    };
+    const bool movesLists = !holdsStacks && !consumesLoserItem;
+    const bool gains = movesLists && (holds(opponent) || !holds(launcher));
+    const int64_t won = static_cast<int64_t>(balance) + (gains ? points : 0);
+    return OperationOutcomePreview{
+        static_cast<int32_t>(std::clamp<int64_t>(won, -WarFront::kBalanceBound, WarFront::kBalanceBound)), balance};
+}
+
 OperationContest* OperationContest::New(WarOperation* operation, const WarManager* manager)
 {
     auto* contest = static_cast<OperationContest*>(scriptrt::ObjectNew(StaticClass()));

@@ -6,6 +6,7 @@
 // winner's completed list (or leaves the loser's) and the front's balance follows. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Runtime/Core/Math/Random.h"
@@ -44,6 +45,13 @@ public:
     scriptrt::String* itemKey = nullptr;
     int32_t amount = 0;
     int32_t weight = 0;
+};
+
+// Where ordering an operation would leave the launcher's balance: after it wins and after it loses.
+struct OperationOutcomePreview
+{
+    int32_t balanceOnWin = 0;
+    int32_t balanceOnLoss = 0;
 };
 
 class WarOperationDefinition : public scriptrt::ManagedObject
@@ -92,6 +100,10 @@ public:
     // The launcher's share of the two sides' committed units: 0 when it has none, 1 when the other
     // side has none.
     static float GetSuccessChance(const FrontSide* launcher, const FrontSide* opponent);
+    // A win takes the operation from the opponent's completed list, or adds it to the launcher's when
+    // neither holds it; a loss moves no list (nor does either outcome of an operation that holds units or
+    // takes the loser's item). None unless the two are the opposing sides of one front.
+    std::optional<OperationOutcomePreview> PreviewOutcome(const FrontSide* launcher, const FrontSide* opponent) const;
 };
 
 // The fight of a started operation: a running total moved each day by the battle exchange of the

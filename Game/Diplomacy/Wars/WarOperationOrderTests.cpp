@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
@@ -167,6 +168,43 @@ TEST_F(WarOperationOrderTest, TheChanceIsTheLaunchersShareOfTheCommittedUnits)
     first->GetForces()->ReleaseAll();
     EXPECT_FLOAT_EQ(0.0f, WarOperationDefinition::GetSuccessChance(first, second)) << "no strength of its own";
     EXPECT_FLOAT_EQ(0.0f, WarOperationDefinition::GetSuccessChance(nullptr, second));
+}
+
+// The preview tells the balance each outcome leaves: checked against the outcome itself, the launcher
+// (the first side) winning and losing, with the operation held by neither side, by the opponent, and for
+// an operation that holds units (no list moves).
+TEST_F(WarOperationOrderTest, TheOutcomePreviewIsTheBalanceEachOutcomeLeaves)
+{
+    FrontSide* first = front->GetFirstSide();
+    FrontSide* second = front->GetSecondSide();
+    EXPECT_FALSE(definition->PreviewOutcome(first, nullptr).has_value());
+    EXPECT_FALSE(definition->PreviewOutcome(first, first).has_value()) << "not its opponent";
+    EXPECT_FALSE(definition->PreviewOutcome(nullptr, second).has_value());
+    struct Case
+    {
+        const char* name;
+        FrontSide* holder;
+        bool holdsStacks;
+    };
+    for (const Case& c : {Case{"held by neither", nullptr, false}, Case{"held by the opponent", second, false},
+                          Case{"holding units", nullptr, true}})
+        for (const bool launcherWins : {true, false})
+        {
+            front->Reset();
+            definition->holdsStacks = c.holdsStacks;
+            if (c.holder != nullptr)
+                c.holder->GetCompletedOperations().push_back(definition);
+            front->RecomputeBalance();
+            const std::optional<Game::OperationOutcomePreview> preview = definition->PreviewOutcome(first, second);
+            ASSERT_TRUE(preview.has_value()) << c.name;
+            WarOperation* operation = Launch();
+            ASSERT_NE(nullptr, operation) << c.name;
+            operation->EndFor(launcherWins ? second : first);
+            ASSERT_TRUE(operation->IsFinished()) << c.name;
+            EXPECT_EQ(launcherWins ? preview->balanceOnWin : preview->balanceOnLoss, front->GetBalanceFor(first))
+                << c.name << (launcherWins ? ", won" : ", lost");
+        }
+    definition->holdsStacks = false;
 }
 
 TEST_F(WarOperationOrderTest, AProvinceFindsItsRegionsBonusOfEitherKindForAUnitType)

@@ -1,6 +1,7 @@
 #include "Game/UI/Diplomacy/PeaceWindow.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -18,6 +19,8 @@
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/WarEndFollower.h"
+#include "Game/UI/Windows/PickWindowClock.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -285,6 +288,8 @@ void PeaceWindow::OnShowing()
     warWindowPutAway = false;
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Open();
+    clockWasPaused = PickWindowClock::Hold(*this);
+    holdsClock = true;
     FollowWarEnds(true);
 }
 
@@ -293,6 +298,8 @@ void PeaceWindow::OnHiding()
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Close();
     warWindowWasShown = false;
+    if (std::exchange(holdsClock, false))
+        PickWindowClock::Release(*this, clockWasPaused);
     FollowWarEnds(false);
 }
 
@@ -304,15 +311,8 @@ void PeaceWindow::OnDestroy()
 
 void PeaceWindow::FollowWarEnds(bool on)
 {
-    if (boundWars != nullptr)
-        boundWars->WarEnded.Remove(this, &PeaceWarEnded);
-    boundWars = nullptr;
-    const War* war = on && negotiation != nullptr ? negotiation->GetWar() : nullptr;
-    if (WarManager* manager = war != nullptr ? war->GetManager() : nullptr)
-    {
-        boundWars = manager;
-        manager->WarEnded.Add(this, &PeaceWarEnded);
-    }
+    WarEndFollower::Follow(boundWars, this, &PeaceWarEnded,
+                           on && negotiation != nullptr ? negotiation->GetWar() : nullptr);
 }
 
 void PeaceWindow::OnWarEnded(War* war)

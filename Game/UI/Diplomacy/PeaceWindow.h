@@ -5,9 +5,10 @@
 // the total cost of the chosen terms and three tabs, one per page (white peace, demands, offers). The
 // player edits and proposes the record of the player's side, or reads the other side's proposal and
 // accepts or rejects it; a received proposal cannot be edited. Every change is one call on the record.
-// While shown it keeps the shared modal backdrop open; opened from the war window it returns there when
-// the player walks away from the talks, and it closes when its war ends. It holds its panel registry slot. Main thread
-// only.
+// While shown it keeps the shared modal backdrop open and the clock stopped (the backdrop holds the time
+// bar off: time running behind the talks could not be stopped); opened from the war window it returns
+// there when the player walks away from the talks, and it closes when its war ends. It holds its panel
+// registry slot. Main thread only.
 
 #include <cstdint>
 
@@ -78,6 +79,9 @@ public:
     bool warWindowPutAway = false;
     // Whose war ends is followed while shown: talks over a war that is over close.
     WarManager* boundWars = nullptr;
+    // The talks stopped the clock when they showed; it runs again on hide unless it stood already.
+    bool holdsClock = false;
+    bool clockWasPaused = false;
 
     void Construct();
     void RegisterWithPanelManager() override;

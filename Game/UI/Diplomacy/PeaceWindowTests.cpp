@@ -314,6 +314,34 @@ TEST_F(PeaceWindowTest, AReceivedProposalIsReadOnlyAndMustBeAcceptedBelowMinusNi
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }
 
+// The enemy's white peace comes on a day step while the game runs at its fast speed: the talks hold the
+// time bar off behind their backdrop, so they stop the clock themselves until answered, and the refusal
+// gives back the speed the offer found; talks shown over a stopped game leave it stopped.
+TEST_F(PeaceWindowTest, TheEnemysOfferStopsTheClockUntilAnsweredAndGivesBackTheSpeedItFound)
+{
+    StartTalks();
+    warClock->speeds->Add(Game::SpeedEntry::New("fast", 0.1f));
+    constexpr int32_t kFast = 2;
+    warClock->SetSpeed(kFast);
+    enemy->SetState(WarSideRecord::kNoTerms);
+    enemy->Propose();
+    ASSERT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
+    NextDay();
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown()) << "the offer's day step shows it";
+    ASSERT_TRUE(Peace()->IsViewingProposal());
+    EXPECT_TRUE(warClock->IsPaused()) << "no day passes under the offer";
+    TapPeace("Reject");
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(kFast, warClock->GetSpeedIndex());
+
+    warClock->Pause();
+    Peace()->ShowProposal(enemy);
+    m_Driver->Frames(2);
+    TapPeace("Reject");
+    EXPECT_TRUE(warClock->IsPaused()) << "the talks found it stopped";
+}
+
 TEST_F(PeaceWindowTest, TheOwnProposalWaitingShowsTheMarkerAndADisabledConfirmEvenPastItsCooldown)
 {
     StartTalks();
@@ -390,9 +418,9 @@ TEST_F(PeaceWindowTest, TotalsHideWhenAllZeroAndShowOnlyTheirNonZeroRows)
 TEST_F(PeaceWindowTest, AProvinceTermStartsAPickAndIsListedOnlyOnceAProvinceIsChosen)
 {
     StartTalks();
+    ASSERT_FALSE(warClock->IsPaused());
     OpenFromWarWindow();
     const int32_t mode = Game::MapModeController::GetCurrent()->GetMode();
-    ASSERT_FALSE(warClock->IsPaused());
     TapPeace("Tabs/Demands");
     TapRow(Demands(), cede);
     EXPECT_EQ(PeaceTermSection::kCessionPick, Demands()->GetPickMode());
@@ -426,9 +454,11 @@ TEST_F(PeaceWindowTest, AProvinceTermStartsAPickAndIsListedOnlyOnceAProvinceIsCh
     EXPECT_TRUE(Peace()->IsShown());
     EXPECT_EQ(1, BackdropCount());
     EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode()) << "the mode found is back";
-    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+    EXPECT_TRUE(warClock->IsPaused()) << "the talks back, the clock stands for them";
     ClickOnMap("p4");
     EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty()) << "the map's clicks are let go";
+    TapPeace("Reject");
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the talks";
 }
 
 // ---- Term items ----

@@ -16,6 +16,7 @@
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Game/UI/Windows/WarWindow.h"
 #include "Packages/AudioPackage/PlaylistController.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
@@ -103,6 +104,7 @@ void ScreenDriver::Frame()
     UpdateAll<TreeConnector>();
     UpdateAll<OperationRequirementsPanel>();
     UpdateAll<NationChoiceWindow>();
+    UpdateAll<WarWindow>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }

@@ -142,7 +142,12 @@ void FrontActionRow::ShowChance(const FrontSide* acting)
                                                ScreenText::Utf16(std::to_string(ChanceFigure(chance, percentFactor)))));
     if (!VantoEngine::IsAlive(chanceBandLabel))
         return;
-    SetActiveIfChanged(chanceBandLabel->get_gameObject(), true);
+    // The verdict speaks of an outcome: none to preview (no opposing side on the front), no verdict.
+    const bool previewed =
+        action != nullptr && action->PreviewOutcome(acting, acting != nullptr ? acting->GetOpponent() : nullptr);
+    SetActiveIfChanged(chanceBandLabel->get_gameObject(), previewed);
+    if (!previewed)
+        return;
     // The manager of the war the front belongs to: the table of the world the chance was taken in.
     const WarFront* front = acting != nullptr ? acting->GetFront() : nullptr;
     const War* war = front != nullptr ? front->GetWar() : nullptr;

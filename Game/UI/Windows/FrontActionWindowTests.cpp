@@ -21,6 +21,7 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Console/DeveloperKeys.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/Rules/Notifications/WarNotification.h"
@@ -244,6 +245,9 @@ TEST_F(FrontActionWindowTest, TheVerdictIsTheChancesBandInItsColourAndTheTintFol
     EXPECT_EQ(Utf8(Game::TextTable::LookUp(even->textKey)), Utf8(row->chanceBandLabel->get_text()));
     EXPECT_TRUE(SameColour(even->colour, row->chanceBandLabel->get_color()));
     EXPECT_FALSE(SameColour(wars->chanceBands->Find(0.0f)->colour, even->colour));
+    EXPECT_TRUE(row->chanceBandLabel->get_gameObject()->get_activeSelf());
+    row->ShowChance(nullptr);
+    EXPECT_FALSE(row->chanceBandLabel->get_gameObject()->get_activeSelf()) << "no outcome to preview, no verdict";
     Actions()->Close();
 }
 
@@ -650,5 +654,63 @@ TEST_F(FrontActionWindowTest, DecliningTheCancelQuestionKeepsTheOrderAndUnlocksT
     m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/Second");
     EXPECT_EQ(order, PlayerSide()->GetActiveOperation());
     EXPECT_FALSE(Window()->IsLocked());
+}
+
+// The war ends while its actions are open (a peace the other side made, the war finished): the clock is
+// stopped, so no day's refresh would notice; the war window goes at once and its actions with it,
+// giving back the clock, the backdrop and the lock, and nothing can be ordered on the ended front.
+TEST_F(FrontActionWindowTest, TheActionsOpenWhenTheirWarEndsCloseWithTheWarWindowAndGiveAllBack)
+{
+    StartFront();
+    Operation("raid");
+    warClock->Resume();
+    const int32_t backdrop = BackdropCount();
+    TapWar("PlayerActions/Actions");
+    ASSERT_TRUE(Actions()->IsOpen());
+    ASSERT_TRUE(warClock->IsPaused());
+
+    war->Finish(false, false);
+    wars->EndWar(war);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Actions()->IsOpen());
+    EXPECT_EQ(backdrop, BackdropCount());
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the actions opened";
+    EXPECT_FALSE(Window()->IsLocked());
+    EXPECT_EQ(nullptr, PlayerSide()->GetActiveOperation());
+}
+
+// The developer keys of a development start on the shown war window: nothing while they are off; on,
+// 3 and 4 move the front's balance by 10 either way and 1 ends the first order panel's order, lost by
+// the front's first side.
+TEST_F(FrontActionWindowTest, TheDeveloperKeysMoveTheBalanceAndEndTheShownOrder)
+{
+    StartFront();
+    WarOperation* order = front->GetFirstSide()->LaunchOperation(Operation("raid"));
+    ASSERT_NE(nullptr, order);
+    ASSERT_TRUE(Started(order));
+    Window()->RefreshContent();
+    ASSERT_EQ(order, Window()->firstOrderPanel->GetOrder());
+    auto* keys =
+        static_cast<Game::DeveloperKeys*>(MakeBehaviour(Game::DeveloperKeys::StaticClass(), "Keys").GetInstance());
+    Game::GameSession::GetCurrent()->developerKeys = keys;
+    const auto press = [&](char key) { m_Driver->Key(key); };
+    const int32_t balance = front->GetBalance();
+
+    press('3');
+    press('1');
+    EXPECT_EQ(balance, front->GetBalance()) << "the keys are off";
+    EXPECT_FALSE(order->IsFinished());
+
+    keys->enabled = true;
+    press('3');
+    EXPECT_EQ(balance + 10, front->GetBalance());
+    press('4');
+    press('4');
+    EXPECT_EQ(balance - 10, front->GetBalance());
+    press('1');
+    EXPECT_TRUE(order->IsFinished());
+    EXPECT_EQ(front->GetSecondSide(), order->GetWinner());
+    Game::GameSession::GetCurrent()->developerKeys = nullptr;
 }
 } // namespace frontactionwindowtests

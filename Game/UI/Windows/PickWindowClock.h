@@ -1,8 +1,8 @@
 #pragma once
 
-// What every window that lets the player pick on the map does with time: the clock stops and the time
-// bar's buttons go off while it is open; on close the buttons come back and the clock runs again only
-// when it ran before. Main thread only.
+// What every window that lets the player pick on the map, and the peace talks, do with time: the clock
+// stops and the time bar's buttons go off while it is open; on close the buttons come back and the
+// clock runs again only when it ran before. Main thread only.
 
 namespace Game
 {

@@ -3,8 +3,10 @@
 #include "Game/UI/Foundation/GameButton.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
@@ -20,6 +22,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Rules/Console/DeveloperKeys.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
@@ -27,12 +30,14 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/WarEndFollower.h"
 #include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Input/Input.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
@@ -64,6 +69,22 @@ void SetActive(VantoEngine::GameObject* object, bool active)
 {
     if (VantoEngine::IsAlive(object))
         NationComponent::SetActiveIfChanged(object, active);
+}
+constexpr int32_t kBalanceUpKey = 51;
+constexpr int32_t kBalanceDownKey = 52;
+constexpr int32_t kBalanceKeyStep = 10;
+// Per order panel, the keys of the outcome lost by the front's first side and by its second.
+constexpr int32_t kFirstPanelKeys[2] = {49, 50};
+constexpr int32_t kSecondPanelKeys[2] = {113, 119};
+
+bool KeyReleased(int32_t code)
+{
+    return VantoEngine::Input::GetKeyUp(VantoEngine::KeyCode{code});
+}
+
+void WarWindowWarEnded(scriptrt::ManagedObject* listener, War* war)
+{
+    static_cast<WarWindow*>(listener)->OnWarEnded(war);
 }
 } // namespace
 
@@ -330,7 +351,38 @@ void WarWindow::CloseIfAllowed()
 void WarWindow::OnShowing()
 {
     busy = false;
+    WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, link != nullptr ? link->GetWar() : nullptr);
     SwitchMusic(true);
+}
+
+void WarWindow::Update()
+{
+    GameSession* session = GameSession::GetCurrent();
+    DeveloperKeys* keys = session != nullptr ? session->GetDeveloperKeys() : nullptr;
+    if (!VantoEngine::IsAlive(keys) || !keys->IsEnabled() || link == nullptr || !IsShown())
+        return;
+    const int32_t step =
+        (KeyReleased(kBalanceUpKey) ? kBalanceKeyStep : 0) - (KeyReleased(kBalanceDownKey) ? kBalanceKeyStep : 0);
+    if (step != 0)
+        link->SetBalanceAdjustment(static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(link->GetBalanceAdjustment()) + step, INT32_MIN, INT32_MAX)));
+    for (const auto& [panel, codes] :
+         {std::pair{firstOrderPanel, kFirstPanelKeys}, std::pair{secondOrderPanel, kSecondPanelKeys}})
+    {
+        WarOperation* order = VantoEngine::IsAlive(panel) ? panel->GetOrder() : nullptr;
+        if (order == nullptr)
+            continue;
+        if (KeyReleased(codes[0]))
+            order->EndFor(link->GetFirstSide());
+        else if (KeyReleased(codes[1]))
+            order->EndFor(link->GetSecondSide());
+    }
+}
+
+void WarWindow::OnWarEnded(War* war)
+{
+    if (link != nullptr && link->GetWar() == war && IsShown())
+        Hide();
 }
 
 void WarWindow::OnHiding()
@@ -342,6 +394,7 @@ void WarWindow::OnHiding()
     // may be gone (a load, the war's end) and keep the window from acting on the next one.
     if (VantoEngine::IsAlive(actionWindow))
         actionWindow->Close();
+    WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, nullptr);
     SwitchMusic(false);
 }
 
@@ -349,6 +402,7 @@ void WarWindow::OnDestroy()
 {
     // The settings outlive the scene: a window gone while shown must not leave the war music on.
     SwitchMusic(false);
+    WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, nullptr);
     GameWindowBase::OnDestroy();
 }
 
@@ -464,6 +518,7 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("firstOrderPanel", &Self::firstOrderPanel);
     c.AddField("secondOrderPanel", &Self::secondOrderPanel);
     c.AddField("actionWindow", &Self::actionWindow);
+    c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OpenActions>("OpenActions");
     c.AddMethod<&Self::CloseIfAllowed>("CloseIfAllowed");
     c.AddMethod<&Self::OnPeaceClicked>("OnPeaceClicked");

@@ -91,6 +91,9 @@ public:
     bool busy = false;
     // Set up for a link and not refreshed since: a second request before the refresh sets nothing up.
     bool setUpPending = false;
+    // The manager whose war ends are followed while shown: the window over a war that ends hides at once,
+    // also while its actions hold the clock (no day step would refresh it).
+    WarManager* boundWars = nullptr;
 
     // The panel registry's war window, or null when there is none (or it is gone); the shown one only
     // when `shownOnly`.
@@ -102,6 +105,11 @@ public:
     void OnShowing() override;
     void OnHiding() override;
     void OnDestroy() override;
+    void OnWarEnded(War* war);
+    // The developer keys while enabled and shown, on release: 3 and 4 move the front's balance by 10
+    // either way; 1 and 2 end the first order panel's order lost by the first or the second side, q
+    // and w the second panel's.
+    void Update();
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
     void ShowLink(WarFront* front);
