@@ -19,7 +19,6 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/Settings/Time.h"
-#include "UILibrary/EventSystem/EventSystem.h"
 
 namespace Game
 {
@@ -271,11 +270,8 @@ void MapCameraController::UpdateZoomInput()
     const float wheel = Axis(MapNames::kScrollWheelAxis);
     const float key = ZoomKeyStep();
     const float sensitivity = mouseSettings->wheelSensitivity;
-    // The wheel belongs to the mouse even in touch mode, where no touch tells whether it is over a window.
-    const bool wheelOverUi = touchMode ? VantoEngine::IsAlive(VantoEngine::UI::EventSystem::get_current()) &&
-                                             IsScreenPointOverUi(Input::get_mousePosition().ToVector2())
-                                       : pointerOverUi;
-    if (wheel != 0.0f && !wheelOverUi)
+    // This frame's over-UI test: with no finger down it is the mouse's point, in touch mode too.
+    if (wheel != 0.0f && !pointerOverUi)
         desiredDistance -= wheel * sensitivity;
     else if (key != 0.0f)
         desiredDistance -= key * sensitivity;
