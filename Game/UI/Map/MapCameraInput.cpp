@@ -340,10 +340,13 @@ void MapCameraController::UpdateZoomFraction()
 void MapCameraController::UpdateContextMenuShortcut()
 {
     bool fire = false;
-    // The window's right button is no finger: it asks for the menu in either mode (a phone has none).
+    // The window's right button is no finger: it asks for the menu in either mode (a phone has none). The
+    // engine reports a second finger as the mouse's second button too, so only a release with no finger
+    // down is that button, never the end of a pinch.
     if (touchMode)
         fire = Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) ||
-               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2) || Input::GetMouseButtonUp(1);
+               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2) ||
+               (Input::GetMouseButtonUp(1) && Input::get_touchCount() == 0);
     else
         fire = Input::GetMouseButtonUp(1);
     if (!fire)

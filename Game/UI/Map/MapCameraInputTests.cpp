@@ -387,4 +387,30 @@ TEST_F(MapCameraInputTest, ARightClickOnTheTimeBarSelectsNothingBeneathAndOpensN
         SetUp();
     }
 }
+
+// The engine reports a second finger as the mouse's second button: lifting it ends a pinch, and is no
+// right click asking for the ring.
+TEST_F(MapCameraInputTest, TheEndOfAPinchOpensNoRingInTouchMode)
+{
+    BuildMap(false, false, true);
+    LookAt({0.0f, 0.0f, 0.0f});
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    panels->SetProvinceRing(Menu("PlayerMenu"));
+    Game::MapActionMenu* other = Menu("OtherMenu");
+    panels->SetNationRing(other);
+    Camera()->SelectProvinceView(View(2, 3));
+    const Vector2 first{kCentre.x - 50.0f, kCentre.y};
+    const Vector2 second{kCentre.x + 50.0f, kCentre.y};
+    m_Driver->FingerDown(0, first);
+    m_Driver->FingerDown(1, second);
+    m_Driver->Frame();
+    const Vector2 moved{second.x + 60.0f, second.y};
+    m_Driver->FingerMove(1, moved);
+    m_Driver->Frame();
+    m_Driver->FingerUp(1, moved);
+    m_Driver->Frame();
+    m_Driver->FingerUp(0, first);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(other->IsOpen()) << "the fingers lifted after a pinch";
+}
 } // namespace mapcamerainputtests
