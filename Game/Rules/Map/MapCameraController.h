@@ -159,14 +159,17 @@ public:
     ProvinceView* GetSelectedView() const { return selectedView; }
     // Whether the mouse pointer is over a UI element (the current event system's test; false without one).
     static bool IsPointerOverUi();
-    // Whether a touch is over the UI (the event system's raycast at touches 0 and 1) in touch mode and
-    // whenever touches reach the engine (the desktop shell's left button is one), else the pointer test.
+    // Whether a touch is over the UI (the event system's raycast at touches 0 and 1) whenever touches
+    // reach the engine (the desktop shell's left button is one). With no touch down, the pointer test in
+    // mouse mode; in touch mode the mouse's point, for the window's right button and wheel are no finger.
     bool IsInputOverUi();
     bool AreTouchesOverUi();
     // Whether the input is over the UI where it is now: the touches' test, else the event system's
     // raycast at the pointer. A press and release can fall in one frame, before the event system has
     // seen the pointer there, so a release and the context menu it opens decide by this.
     bool IsInputOverUiNow();
+    // The event system's raycast at the mouse's point (false without an event system).
+    bool IsMouseOverUiNow();
     // The input test as of this frame's click step.
     bool WasInputOverUi() const { return pointerOverUi; }
     // The selection a click makes: owned provinces only; a new view refreshes the map mode; the click

@@ -19,7 +19,6 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/Settings/Time.h"
-#include "UILibrary/EventSystem/EventSystem.h"
 
 namespace Game
 {
@@ -271,11 +270,8 @@ void MapCameraController::UpdateZoomInput()
     const float wheel = Axis(MapNames::kScrollWheelAxis);
     const float key = ZoomKeyStep();
     const float sensitivity = mouseSettings->wheelSensitivity;
-    // The wheel belongs to the mouse even in touch mode, where no touch tells whether it is over a window.
-    const bool wheelOverUi = touchMode ? VantoEngine::IsAlive(VantoEngine::UI::EventSystem::get_current()) &&
-                                             IsScreenPointOverUi(Input::get_mousePosition().ToVector2())
-                                       : pointerOverUi;
-    if (wheel != 0.0f && !wheelOverUi)
+    // This frame's over-UI test: with no finger down it is the mouse's point, in touch mode too.
+    if (wheel != 0.0f && !pointerOverUi)
         desiredDistance -= wheel * sensitivity;
     else if (key != 0.0f)
         desiredDistance -= key * sensitivity;
@@ -344,10 +340,13 @@ void MapCameraController::UpdateZoomFraction()
 void MapCameraController::UpdateContextMenuShortcut()
 {
     bool fire = false;
-    // The window's right button is no finger: it asks for the menu in either mode (a phone has none).
+    // The window's right button is no finger: it asks for the menu in either mode (a phone has none). The
+    // engine reports a second finger as the mouse's second button too, so only a release with no finger
+    // down is that button, never the end of a pinch.
     if (touchMode)
         fire = Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) ||
-               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2) || Input::GetMouseButtonUp(1);
+               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2) ||
+               (Input::GetMouseButtonUp(1) && Input::get_touchCount() == 0);
     else
         fire = Input::GetMouseButtonUp(1);
     if (!fire)

@@ -360,4 +360,57 @@ TEST_F(MapCameraInputTest, AHeldClickOnTheTimeBarAfterAHoverIsNoMapClick)
         SetUp();
     }
 }
+
+// The window's right button is no finger: in touch mode no touch tells that it is over the HUD, so the
+// mouse's point does, or the click would pick the province under the bar and open the ring over it.
+TEST_F(MapCameraInputTest, ARightClickOnTheTimeBarSelectsNothingBeneathAndOpensNoRingInEitherMode)
+{
+    for (const bool mouse : {true, false})
+    {
+        BuildMap(mouse, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        Game::PanelManager* panels = Game::PanelManager::GetInstance();
+        panels->SetProvinceRing(Menu("PlayerMenu"));
+        Game::MapActionMenu* other = Menu("OtherMenu");
+        panels->SetNationRing(other);
+        Camera()->SelectProvinceView(View(2, 3));
+        const Vector2 pause =
+            Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+        m_Driver->HoverAt(pause);
+        m_Driver->Frame();
+        m_Driver->TapAt(pause, Game::Testing::ScreenDriver::Button::Right);
+        m_Driver->Frames(2);
+        const char* mode = mouse ? "mouse" : "touch";
+        EXPECT_EQ(View(2, 3), Camera()->GetSelectedView()) << mode << ": the province under the bar stays unpicked";
+        EXPECT_FALSE(other->IsOpen()) << mode << ": no ring over the bar";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The engine reports a second finger as the mouse's second button: lifting it ends a pinch, and is no
+// right click asking for the ring.
+TEST_F(MapCameraInputTest, TheEndOfAPinchOpensNoRingInTouchMode)
+{
+    BuildMap(false, false, true);
+    LookAt({0.0f, 0.0f, 0.0f});
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    panels->SetProvinceRing(Menu("PlayerMenu"));
+    Game::MapActionMenu* other = Menu("OtherMenu");
+    panels->SetNationRing(other);
+    Camera()->SelectProvinceView(View(2, 3));
+    const Vector2 first{kCentre.x - 50.0f, kCentre.y};
+    const Vector2 second{kCentre.x + 50.0f, kCentre.y};
+    m_Driver->FingerDown(0, first);
+    m_Driver->FingerDown(1, second);
+    m_Driver->Frame();
+    const Vector2 moved{second.x + 60.0f, second.y};
+    m_Driver->FingerMove(1, moved);
+    m_Driver->Frame();
+    m_Driver->FingerUp(1, moved);
+    m_Driver->Frame();
+    m_Driver->FingerUp(0, first);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(other->IsOpen()) << "the fingers lifted after a pinch";
+}
 } // namespace mapcamerainputtests

@@ -157,13 +157,18 @@ bool MapCameraController::IsPointerOverUi()
 
 bool MapCameraController::IsInputOverUi()
 {
-    return touchMode || Input::get_touchCount() > 0 ? AreTouchesOverUi() : IsPointerOverUi();
+    if (Input::get_touchCount() > 0)
+        return AreTouchesOverUi();
+    return touchMode ? IsMouseOverUiNow() : IsPointerOverUi();
 }
 
 bool MapCameraController::IsInputOverUiNow()
 {
-    if (touchMode || Input::get_touchCount() > 0)
-        return AreTouchesOverUi();
+    return Input::get_touchCount() > 0 ? AreTouchesOverUi() : IsMouseOverUiNow();
+}
+
+bool MapCameraController::IsMouseOverUiNow()
+{
     return VantoEngine::IsAlive(VantoEngine::UI::EventSystem::get_current()) &&
            IsScreenPointOverUi(Input::get_mousePosition().ToVector2());
 }
