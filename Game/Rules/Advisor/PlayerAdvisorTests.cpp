@@ -63,6 +63,18 @@ protected:
         relations->AddAccumulated(N(member), N(1), relation - relations->GetRelation(N(member), N(1)));
     }
 
+    // A settings table on the notification manager by which the scenario switches off the type.
+    Game::NotificationSettingsTable* RestrictType(int32_t type)
+    {
+        Game::NotificationSettingsTable* settings =
+            notifications->get_gameObject()->AddComponent<Game::NotificationSettingsTable>();
+        settings->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
+        settings->entries->Add(Game::NotificationSettingsEntry::New(type, true));
+        settings->Awake();
+        settings->SetScenarioRestrictsNotifications(true);
+        return settings;
+    }
+
     Game::BlocManager* blocs = nullptr;
     Game::Bloc* west = nullptr;
     Game::NotificationManager* notifications = nullptr;
@@ -101,12 +113,7 @@ TEST_F(PlayerAdvisorTest, AnAlertIsPostedWhenItsConditionTurnsTrueKeptWhileTrueA
     EXPECT_NE(first, advisor->FindActive(8)) << "true again: a new alert";
 
     // A type the scenario switches off withdraws its alert without testing the condition.
-    Game::NotificationSettingsTable* settings =
-        notifications->get_gameObject()->AddComponent<Game::NotificationSettingsTable>();
-    settings->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
-    settings->entries->Add(Game::NotificationSettingsEntry::New(8, true));
-    settings->Awake();
-    settings->SetScenarioRestrictsNotifications(true);
+    RestrictType(8);
     Game::Notification* second = advisor->FindActive(8);
     evaluated = 0;
     check();
@@ -145,12 +152,7 @@ TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
     ASSERT_NE(nullptr, first) << "no table: every type is on";
     ASSERT_NE(nullptr, source->FindActive(9));
 
-    Game::NotificationSettingsTable* settings =
-        notifications->get_gameObject()->AddComponent<Game::NotificationSettingsTable>();
-    settings->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
-    settings->entries->Add(Game::NotificationSettingsEntry::New(8, true));
-    settings->Awake();
-    settings->SetScenarioRestrictsNotifications(true);
+    Game::NotificationSettingsTable* settings = RestrictType(8);
     source->Refresh();
     EXPECT_TRUE(first->IsDone()) << "a check outside the monitor's refresh finds the table added since";
     EXPECT_EQ(nullptr, source->FindActive(8));

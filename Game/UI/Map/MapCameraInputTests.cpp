@@ -29,6 +29,19 @@ protected:
         return Keep(Game::Authoring::RectObject(name, nullptr))->AddComponent<Game::MapActionMenu>();
     }
 
+    // The map built in the given mode and looked at from its centre, with a province ring and a nation
+    // ring registered; the nation ring, which a ring request on another nation's province opens.
+    Game::MapActionMenu* MapWithRings(bool mouse)
+    {
+        BuildMap(mouse, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        Game::PanelManager* panels = Game::PanelManager::GetInstance();
+        panels->SetProvinceRing(Menu("PlayerMenu"));
+        Game::MapActionMenu* other = Menu("OtherMenu");
+        panels->SetNationRing(other);
+        return other;
+    }
+
     // The left button pressed at the centre, the pointer moved by (dx, dy) pixels and held there for
     // the frames, then released; the target's movement.
     Vector3 Drag(float dx, float dy, int frames)
@@ -292,12 +305,7 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInEitherModeA
           Case{"touch: right release on a province", Gesture::RightRelease, false},
           Case{"touch: a second tap", Gesture::DoubleTap, false}, Case{"touch: the menu key", Gesture::MenuKey, false}})
     {
-        BuildMap(test.mouse, false, true);
-        LookAt({0.0f, 0.0f, 0.0f});
-        Game::PanelManager* panels = Game::PanelManager::GetInstance();
-        panels->SetProvinceRing(Menu("PlayerMenu"));
-        Game::MapActionMenu* other = Menu("OtherMenu");
-        panels->SetNationRing(other);
+        Game::MapActionMenu* other = MapWithRings(test.mouse);
         Game::MapActionMenu* open = Menu("OpenMenu");
         open->OpenAtOrigin();
         static std::vector<bool> s_Right;
@@ -367,12 +375,7 @@ TEST_F(MapCameraInputTest, ARightClickOnTheTimeBarSelectsNothingBeneathAndOpensN
 {
     for (const bool mouse : {true, false})
     {
-        BuildMap(mouse, false, true);
-        LookAt({0.0f, 0.0f, 0.0f});
-        Game::PanelManager* panels = Game::PanelManager::GetInstance();
-        panels->SetProvinceRing(Menu("PlayerMenu"));
-        Game::MapActionMenu* other = Menu("OtherMenu");
-        panels->SetNationRing(other);
+        Game::MapActionMenu* other = MapWithRings(mouse);
         Camera()->SelectProvinceView(View(2, 3));
         const Vector2 pause =
             Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
@@ -392,12 +395,7 @@ TEST_F(MapCameraInputTest, ARightClickOnTheTimeBarSelectsNothingBeneathAndOpensN
 // right click asking for the ring.
 TEST_F(MapCameraInputTest, TheEndOfAPinchOpensNoRingInTouchMode)
 {
-    BuildMap(false, false, true);
-    LookAt({0.0f, 0.0f, 0.0f});
-    Game::PanelManager* panels = Game::PanelManager::GetInstance();
-    panels->SetProvinceRing(Menu("PlayerMenu"));
-    Game::MapActionMenu* other = Menu("OtherMenu");
-    panels->SetNationRing(other);
+    Game::MapActionMenu* other = MapWithRings(false);
     Camera()->SelectProvinceView(View(2, 3));
     const Vector2 first{kCentre.x - 50.0f, kCentre.y};
     const Vector2 second{kCentre.x + 50.0f, kCentre.y};
