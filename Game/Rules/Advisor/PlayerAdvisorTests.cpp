@@ -168,6 +168,49 @@ TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
     EXPECT_EQ(nine, source->FindActive(9));
 }
 
+// A handler of the added alert of type 8 that gives the notifications a table switching type 9 off,
+// first destroying the table they have (if any): code the refresh's own post runs.
+Game::NotificationManager* s_TableSwapTarget = nullptr;
+void SwapInTableSilencingNine(Game::Notification* added)
+{
+    if (added->GetTypeId() != 8)
+        return;
+    VantoEngine::GameObject* owner = s_TableSwapTarget->get_gameObject();
+    if (auto* old = s_TableSwapTarget->GetComponent<Game::NotificationSettingsTable>())
+        VantoEngine::Object::DestroyImmediate(old);
+    auto* table = owner->AddComponent<Game::NotificationSettingsTable>();
+    table->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
+    table->entries->Add(Game::NotificationSettingsEntry::New(9, true));
+    table->Awake();
+    table->SetScenarioRestrictsNotifications(true);
+}
+
+// A table put in (or swapped) by a handler of the refresh's own post decides the checks after it, as a
+// check outside any refresh would find it.
+TEST_F(PlayerAdvisorTest, ATableAHandlerPutsInDuringTheRefreshDecidesTheChecksAfter)
+{
+    s_TableSwapTarget = notifications;
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&SwapInTableSilencingNine>(Game::NotificationHandler::StaticClass())));
+    for (const bool hadTable : {false, true})
+    {
+        SCOPED_TRACE(hadTable ? "a table replaced" : "a table added where none was");
+        if (hadTable)
+        {
+            auto* table = notifications->get_gameObject()->AddComponent<Game::NotificationSettingsTable>();
+            table->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
+            table->Awake();
+        }
+        TwoTypeAdvisor* source = TwoTypeAdvisor::New(notifications);
+        source->RefreshWithSettings();
+        EXPECT_NE(nullptr, source->FindActive(8));
+        EXPECT_EQ(nullptr, source->FindActive(9)) << "the table the handler put in switches type 9 off";
+        if (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
+            VantoEngine::Object::DestroyImmediate(table);
+    }
+    s_TableSwapTarget = nullptr;
+}
+
 TEST_F(PlayerAdvisorTest, MembersAtRiskAreWarnedOnceNeverThePlayerOrTheLeaderAndLeavingTheBlocForgetsThem)
 {
     SetRelationToLeader(0, 0.0f);

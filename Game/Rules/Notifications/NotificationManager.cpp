@@ -47,10 +47,12 @@ scriptrt::String* NotificationManagerReplace(scriptrt::String* text, const char*
     return scriptrt::StringNewUTF16(result.data(), result.size());
 }
 
-void NotificationManagerRaise(NotificationHandler* handlers, Notification* notification)
+void NotificationManagerRaise(NotificationHandler* handlers, Notification* notification, uint32_t& raised)
 {
-    if (handlers != nullptr)
-        scriptrt::DelegateCall(handlers, notification);
+    if (handlers == nullptr)
+        return;
+    ++raised;
+    scriptrt::DelegateCall(handlers, notification);
 }
 } // namespace
 
@@ -173,7 +175,7 @@ void NotificationManager::Insert(Notification* notification, NotificationRecordL
     }
     if (notification->IsTimed())
         m_Timed.push_back(notification);
-    NotificationManagerRaise(notificationAdded, notification);
+    NotificationManagerRaise(notificationAdded, notification, m_HandlerCalls);
 }
 
 void NotificationManager::PostReport(Notification* notification)
@@ -210,7 +212,7 @@ void NotificationManager::Sweep(NotificationRecordList& list)
             continue;
         list.erase(node);
         LeaveTimedList(notification);
-        NotificationManagerRaise(notificationRemoved, notification);
+        NotificationManagerRaise(notificationRemoved, notification, m_HandlerCalls);
     }
 }
 
@@ -269,7 +271,7 @@ void NotificationManager::ReannounceAlerts()
     // The alerts as they are now: a handler may post or sweep while they are announced.
     const GameList<Notification*> alerts(m_Alerts.begin(), m_Alerts.end());
     for (Notification* notification : alerts)
-        NotificationManagerRaise(notificationAdded, notification);
+        NotificationManagerRaise(notificationAdded, notification, m_HandlerCalls);
 }
 
 void NotificationManager::LocalizeTemplates()

@@ -76,6 +76,9 @@ public:
     bool IsBusy() const { return busy; }
     void SetBusy(bool value) { busy = value; }
     bool IsRegistered() const { return registered; }
+    // How many times the added and removed events have called out so far: code outside the manager may
+    // have changed its object since a count read earlier.
+    uint32_t GetHandlerCalls() const { return m_HandlerCalls; }
 
     int32_t GetReportLimit() const { return reportLimit; }
     int32_t GetDefaultTimeLeft() const { return defaultTimeLeft; }
@@ -151,5 +154,6 @@ private:
     AlertMonitor* monitor = nullptr;
     Hook m_JoinTimeGroup = nullptr;
     Hook m_PlayReportSound = nullptr;
+    uint32_t m_HandlerCalls = 0;
 };
 } // namespace Game

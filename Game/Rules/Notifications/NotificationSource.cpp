@@ -23,18 +23,21 @@ NotificationSettingsTable* NotificationSource::FindSettings() const
 
 void NotificationSource::RefreshWithSettings()
 {
-    // Found at the first check that asks (many sources ask none). A nested refresh keeps the outer one's
+    // Found at the first check that asks (many sources ask none), and again after a post's handlers
+    // ran (they may give the manager's object another table). A nested refresh keeps the outer one's
     // table; a raising refresh leaves none behind.
     struct Scope
     {
         NotificationSource& source;
         const bool outerRefreshing = source.refreshing;
         const bool outerFound = source.settingsFound;
+        const uint32_t outerFoundAt = source.settingsFoundAt;
         NotificationSettingsTable* const outerSettings = source.foundSettings;
         ~Scope()
         {
             source.refreshing = outerRefreshing;
             source.settingsFound = outerFound;
+            source.settingsFoundAt = outerFoundAt;
             source.foundSettings = outerSettings;
         }
     } scope{*this};
@@ -49,10 +52,15 @@ void NotificationSource::RefreshWithSettings()
 
 bool NotificationSource::IsTypeEnabled(int32_t typeId) const
 {
-    if (refreshing && !settingsFound)
+    if (refreshing)
     {
-        foundSettings = FindSettings();
-        settingsFound = true;
+        const uint32_t handlerCalls = manager != nullptr ? manager->GetHandlerCalls() : 0;
+        if (!settingsFound || settingsFoundAt != handlerCalls)
+        {
+            foundSettings = FindSettings();
+            settingsFound = true;
+            settingsFoundAt = handlerCalls;
+        }
     }
     NotificationSettingsTable* settings = refreshing ? foundSettings : FindSettings();
     return !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);

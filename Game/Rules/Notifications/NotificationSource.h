@@ -37,7 +37,8 @@ public:
     // The alert monitor's check, on each tick of its time group in play.
     virtual void Refresh() {}
     // Refresh with the manager's settings table found once for all its checks rather than once for each
-    // type asked: a refresh neither adds nor takes the table, and the monitor runs several a day.
+    // type asked (the monitor runs several a day): only the handlers of a post may add or take the
+    // table, so it is found again after they ran.
     void RefreshWithSettings();
     // The source is replaced (a new game plays): every alert it made is dismissed, so that the next
     // sweep takes it out of the lists.
@@ -64,6 +65,7 @@ private:
     // Set only inside RefreshWithSettings.
     bool refreshing = false;
     mutable bool settingsFound = false;
+    mutable uint32_t settingsFoundAt = 0; // the manager's handler calls when it was found
     mutable NotificationSettingsTable* foundSettings = nullptr;
 
     OrderedMap<int32_t, Notification*> kindNotifications;
