@@ -324,36 +324,51 @@ ItemEntryButton* ItemTreeLayout::SuccessorOf(ItemEntryButton* old)
     return fresh;
 }
 
+void ItemTreeLayout::HandOver(ItemEntryButton* old, ItemEntryButton* fresh)
+{
+    for (int32_t i = 0; i < nodes->Count(); ++i)
+        if (ItemTreeNode* node = (*nodes)[i]; node != nullptr && node->nodeWidget == old)
+            node->nodeWidget = fresh;
+    // Every line under the page, listed or not, and one ending on a picture inside the widget too:
+    // left on the old widget it would end on nothing once that is gone.
+    auto follow = [&](VantoEngine::RectTransform*& end)
+    {
+        if (VantoEngine::IsAlive(end) && WidgetHolding(end) == old)
+            end = LayoutRectOf(fresh);
+    };
+    scriptrt::TypedArray<TreeConnector*>* lines = GetComponentsInChildren<TreeConnector>(true);
+    for (size_t i = 0; i < lines->Length(); ++i)
+    {
+        follow((*lines)[i]->from);
+        follow((*lines)[i]->to);
+    }
+    LayoutDestroyObject(old);
+}
+
 void ItemTreeLayout::ReplaceNodeWidgets()
 {
     RebuildMap();
-    std::vector<ItemTreeNode*> chosen;
-    for (const auto& [key, node] : nodeMap)
+    std::vector<ItemEntryButton*> replaced;
+    auto choose = [&](ItemEntryButton* widget)
     {
-        bool listed = nodeWidgetsToReplace->Count() == 0;
-        for (int32_t i = 0; !listed && i < nodeWidgetsToReplace->Count(); ++i)
-            listed = (*nodeWidgetsToReplace)[i] == node->nodeWidget;
-        if (listed && VantoEngine::IsAlive(node->nodeWidget))
-            chosen.push_back(node);
-    }
-    scriptrt::List<TreeConnector*>* lines = ConnectorsInUse();
-    for (ItemTreeNode* node : chosen)
+        if (VantoEngine::IsAlive(widget) && std::find(replaced.begin(), replaced.end(), widget) == replaced.end())
+            replaced.push_back(widget);
+    };
+    if (nodeWidgetsToReplace->Count() == 0)
+        for (const auto& [key, node] : nodeMap)
+            choose(node->nodeWidget);
+    for (int32_t i = 0; i < nodeWidgetsToReplace->Count(); ++i)
     {
-        ItemEntryButton* old = node->nodeWidget;
-        ItemEntryButton* fresh = SuccessorOf(old);
-        // A connector ending on the old widget would end on nothing once it is gone.
-        VantoEngine::RectTransform* oldRect = LayoutRectOf(old);
-        for (int32_t i = 0; i < lines->Count(); ++i)
-            if (TreeConnector* line = (*lines)[i]; VantoEngine::IsAlive(line))
+        ItemEntryButton* listed = (*nodeWidgetsToReplace)[i];
+        for (const auto& [key, node] : nodeMap)
+            if (node->nodeWidget == listed)
             {
-                if (line->from == oldRect)
-                    line->from = LayoutRectOf(fresh);
-                if (line->to == oldRect)
-                    line->to = LayoutRectOf(fresh);
+                choose(listed);
+                break;
             }
-        node->nodeWidget = fresh;
-        LayoutDestroyObject(old);
     }
+    for (ItemEntryButton* old : replaced)
+        HandOver(old, SuccessorOf(old));
 }
 
 ItemEntryButton* ItemTreeLayout::WidgetHolding(VantoEngine::RectTransform* rect)
@@ -389,12 +404,7 @@ void ItemTreeLayout::RemapConnectors()
             remap(line->to);
         }
     for (const auto& [old, fresh] : successors)
-    {
-        for (int32_t i = 0; i < nodes->Count(); ++i)
-            if (ItemTreeNode* node = (*nodes)[i]; node != nullptr && node->nodeWidget == old)
-                node->nodeWidget = fresh;
-        LayoutDestroyObject(old);
-    }
+        HandOver(old, fresh);
     Build();
 }
 

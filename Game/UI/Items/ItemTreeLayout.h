@@ -89,8 +89,9 @@ public:
     // Every connector (of the list, or under the page) made again from the prefab with the old one's
     // ends and settings; the old one is gone at once.
     void ReplaceConnectors();
-    // The widgets of the list (every node's when it is empty) made again from the prefab where the old
-    // ones stood, under their names; the connectors ending on an old widget end on its successor.
+    // The widgets of the list that nodes hold (every node's when it is empty) made again from the prefab
+    // where the old ones stood, under their names; the nodes and connectors on an old widget take its
+    // successor.
     void ReplaceNodeWidgets();
     // Every connector's ends moved onto fresh widgets from the prefab (one per widget they end in), the
     // nodes given those widgets and the old ones gone; then the tree is built again.
@@ -111,6 +112,9 @@ private:
     // A fresh widget standing where the old one stands, under its name, first among the page's children.
     ItemEntryButton* SuccessorOf(ItemEntryButton* old);
     ItemEntryButton* WidgetHolding(VantoEngine::RectTransform* rect);
+    // Every node holding the old widget and every connector ending in it given the fresh one; the old
+    // one is gone.
+    void HandOver(ItemEntryButton* old, ItemEntryButton* fresh);
     static void OnModuleEntryChanged(ItemRegistryEntry* entry, void* context);
     void Unsubscribe();
 

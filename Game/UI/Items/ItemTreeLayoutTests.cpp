@@ -34,6 +34,11 @@ protected:
     {
         return VantoEngine::TryCast<Game::ItemTreeNodeButton>(page->TryGetNode(scriptrt::StringNew(key))->nodeWidget);
     }
+    static VantoEngine::RectTransform* RectOf(ItemTreeLayout* page, const char* key)
+    {
+        return VantoEngine::TryCast<VantoEngine::RectTransform>(
+            page->TryGetNode(scriptrt::StringNew(key))->nodeWidget->get_transform());
+    }
     static Vector3 At(ItemTreeLayout* page, const char* key)
     {
         return page->TryGetNode(scriptrt::StringNew(key))->nodeWidget->get_transform()->get_localPosition();
@@ -245,6 +250,51 @@ TEST_F(ItemTreeLayoutTest, ReplacedNodeWidgetsStandWhereTheOldOnesStoodAndTheirC
     EXPECT_EQ(children, economy->get_transform()->get_childCount());
     EXPECT_EQ(economy->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget->get_transform(),
               (*economy->connectors)[0]->from);
+    EXPECT_EQ(economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget->get_transform(),
+              (*economy->connectors)[0]->to)
+        << "both ends replaced";
+}
+
+TEST_F(ItemTreeLayoutTest, ALineOffThePagesListEndingOnAPictureInAReplacedWidgetEndsOnItsSuccessor)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    Game::ItemEntryButton* railways = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    TreeConnector* line = (*economy->connectors)[0];
+    line->to = VantoEngine::TryCast<VantoEngine::RectTransform>(railways->get_transform()->GetChild(0));
+    // The page's list names another line only: the operations' list, not every line that may end there.
+    auto* listed = VantoEngine::Object::Instantiate<TreeConnector>(economy->connectorPrefab, economy->get_transform());
+    listed->from = RectOf(economy, "roads");
+    listed->to = RectOf(economy, "harbours");
+    economy->connectors->Clear();
+    economy->connectors->Add(listed);
+    economy->nodeWidgetsToReplace->Add(railways);
+    economy->ReplaceNodeWidgets();
+    ASSERT_TRUE(VantoEngine::IsAlive(line->to));
+    EXPECT_EQ(economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget->get_transform(), line->to);
+}
+
+TEST_F(ItemTreeLayoutTest, AWidgetTwoNodesHoldIsReplacedOnceAndBothNodesTakeItsSuccessor)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    const int32_t children = economy->get_transform()->get_childCount();
+    Game::ItemEntryButton* railways = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    economy->nodes->Add(Game::ItemTreeNode::New(scriptrt::StringNew("railways2"), railways));
+    for (const bool listed : {true, false})
+    {
+        SCOPED_TRACE(listed ? "listed" : "every node");
+        economy->nodeWidgetsToReplace->Clear();
+        if (listed)
+            economy->nodeWidgetsToReplace->Add(railways);
+        economy->ReplaceNodeWidgets();
+        Game::ItemEntryButton* fresh = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+        EXPECT_FALSE(VantoEngine::IsAlive(railways));
+        ASSERT_TRUE(VantoEngine::IsAlive(fresh));
+        EXPECT_EQ(fresh, economy->TryGetNode(scriptrt::StringNew("railways2"))->nodeWidget);
+        EXPECT_EQ(children, economy->get_transform()->get_childCount());
+        railways = fresh;
+    }
 }
 
 TEST_F(ItemTreeLayoutTest, RemappedConnectorsEndOnFreshWidgetsThatTheNodesTakeAndBuildingAddsNothing)
