@@ -16,6 +16,9 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/PointerEventData.h"
+#include "UILibrary/EventSystem/RaycastResult.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 
 namespace hudwindowshapetests
@@ -140,6 +143,24 @@ TEST_P(HudWindowShapeTest, AResizeWhilePlayingMovesTheBarAndTheTabsToTheNewEdges
     Driver().Tap(Tab(1));
     ASSERT_NE(nullptr, Menu()->GetWindow());
     EXPECT_TRUE(Menu()->GetWindow()->IsShown()) << "the tap landed on the tab at its new place";
+}
+
+// The date's backdrop is a box over the map: the UI raycast the map asks before it takes a click finds it,
+// so a tap on the date does not select the province under it.
+TEST_P(HudWindowShapeTest, TheDateBackdropHoldsTheClicksOverItFromTheMap)
+{
+    VantoEngine::GameObject* date = BarChild("Date");
+    ASSERT_NE(nullptr, date);
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    ASSERT_NE(nullptr, events);
+    auto* pointer = VantoEngine::UI::PointerEventData::New(events);
+    pointer->set_position(ScreenDriver::ScreenCentre(date));
+    auto* hits = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
+    events->CollectRaycastResults(pointer, hits);
+    bool hitDate = false;
+    for (int32_t i = 0; i < hits->Count(); ++i)
+        hitDate = hitDate || (*hits)[i].get_gameObject() == date;
+    EXPECT_TRUE(hitDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudWindowShapeTest,
