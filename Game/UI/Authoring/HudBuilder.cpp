@@ -174,12 +174,12 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     bar->pauseToggle = toggles[0];
     bar->normalToggle = toggles[1];
     bar->fastToggle = toggles[2];
-    // The clock's date beside the toggles that run it, on a backdrop of the toggles' colour.
+    // The clock's date beside the toggles that run it, on a backdrop of the toggles' colour that, as the
+    // toggles do, keeps the clicks on it from the map under it.
     const VantoEngine::Rect dateRect = Theme::DateLabelRect();
     VantoEngine::UI::Image* backdrop =
         Panel("Date", holder->get_transform(), dateRect, Theme::kToggleOffColour, sprite);
     PlaceAnchored(backdrop->get_gameObject(), dateRect, kTopRight);
-    backdrop->set_raycastTarget(false);
     VantoEngine::UI::Text* date = Label(
         "Text", backdrop->get_transform(),
         {Theme::kDateTextInset, 0.0f, dateRect.get_width() - 2.0f * Theme::kDateTextInset, dateRect.get_height()}, "");

@@ -14,7 +14,12 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/PointerEventData.h"
+#include "UILibrary/EventSystem/RaycastResult.h"
+#include "UILibrary/Layout/CanvasScaler.h"
 
 namespace hudwindowshapetests
 {
@@ -107,6 +112,55 @@ TEST_P(HudWindowShapeTest, TheCategoryTabsKeepTheTopLeftCornerAndATapOpensTheirW
     EXPECT_NEAR(margin, panelRect.get_x(), kTolerance);
     const Rect tab = ScreenDriver::ScreenRect(Tab(1));
     EXPECT_NEAR(tab.get_y() - margin, panelRect.get_yMax(), kTolerance) << "just under the tabs";
+}
+
+// The window resized while the game runs (the SDL window's size change becomes the screen's): once the
+// canvases' scalers have run their update, as the player's update pass runs them every frame (the driver's
+// frame runs none), the bar and the tabs sit at the new shape's edges, and taps at their new places land.
+TEST_P(HudWindowShapeTest, AResizeWhilePlayingMovesTheBarAndTheTabsToTheNewEdges)
+{
+    const int32_t width = GetParam().height;
+    const int32_t height = GetParam().width;
+    m_Screen.SetScreenSize(width, height);
+    m_Driver = std::make_unique<ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, width, height);
+    scriptrt::TypedArray<VantoEngine::UI::CanvasScaler*>* scalers =
+        VantoEngine::Object::FindObjectsOfType<VantoEngine::UI::CanvasScaler>();
+    for (size_t i = 0; i < scalers->Length(); ++i)
+        (*scalers)[i]->Update();
+    Driver().Frames(2);
+    const float scale = std::min(static_cast<float>(width) / Theme::kReferenceWidth,
+                                 static_cast<float>(height) / Theme::kReferenceHeight);
+
+    const Rect fastRect = ScreenDriver::ScreenRect(BarChild("Fast"));
+    EXPECT_NEAR(static_cast<float>(width) - Theme::kTimeBarMargin * scale, fastRect.get_xMax(), kTolerance);
+    EXPECT_NEAR(static_cast<float>(height) - Theme::kTimeBarMargin * scale, fastRect.get_yMax(), kTolerance);
+    const Rect first = ScreenDriver::ScreenRect(Tab(0));
+    EXPECT_NEAR(Theme::kCategoryMargin * scale, first.get_x(), kTolerance);
+    EXPECT_NEAR(static_cast<float>(height) - Theme::kCategoryMargin * scale, first.get_yMax(), kTolerance);
+
+    Driver().Tap(BarChild("Fast"));
+    EXPECT_EQ(2, Clock()->GetSpeedIndex());
+    Driver().Tap(Tab(1));
+    ASSERT_NE(nullptr, Menu()->GetWindow());
+    EXPECT_TRUE(Menu()->GetWindow()->IsShown()) << "the tap landed on the tab at its new place";
+}
+
+// The date's backdrop is a box over the map: the UI raycast the map asks before it takes a click finds it,
+// so a tap on the date does not select the province under it.
+TEST_P(HudWindowShapeTest, TheDateBackdropHoldsTheClicksOverItFromTheMap)
+{
+    VantoEngine::GameObject* date = BarChild("Date");
+    ASSERT_NE(nullptr, date);
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    ASSERT_NE(nullptr, events);
+    auto* pointer = VantoEngine::UI::PointerEventData::New(events);
+    pointer->set_position(ScreenDriver::ScreenCentre(date));
+    auto* hits = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
+    events->CollectRaycastResults(pointer, hits);
+    bool hitDate = false;
+    for (int32_t i = 0; i < hits->Count(); ++i)
+        hitDate = hitDate || (*hits)[i].get_gameObject() == date;
+    EXPECT_TRUE(hitDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudWindowShapeTest,
