@@ -126,6 +126,19 @@ void Seed(const char* target, const std::string& name, const std::vector<uint8_t
     ++s_Written;
 }
 
+// A war seed must read whole as the target reads it: a seed that a changed layout stops would hold every
+// mutation at that record.
+void WarSeed(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    Game::BinaryReader reader(bytes);
+    if (Game::WarManager::ReadSaveData(reader, nullptr) == nullptr || reader.Remaining() != 0)
+    {
+        std::fprintf(stderr, "vanto_fuzz_seeds: the war seed %s does not read whole\n", name.c_str());
+        s_Failed = true;
+    }
+    Seed("war_record", name, bytes);
+}
+
 struct FreeObject
 {
     void operator()(Object* object) const { DestroyAndFreeObject(object); }
@@ -1130,34 +1143,31 @@ void WriteDiplomacySeeds()
     Seed("bloc_record", "two_blocs_two_projects", withProjects);
 
     // Wars: none with one truce; one war between nations 0 and 2 without a front, whose attacker side
-    // demands a cession of "p3" and offers it to the player (the queued offer).
+    // demands a term and offers it to the player (the queued offer).
     std::vector<uint8_t> peace;
     AppendSeedInt(peace, 0);
     AppendSeedInt(peace, 1);
     for (int32_t value : {0, 2, 30, 42})
         AppendSeedInt(peace, value);
     AppendSeedInt(peace, 0);
+    AppendSeedInt(peace, 0); // no province campaigns
     AppendSeedInt(peace, 0); // no offers
-    Seed("war_record", "one_truce", peace);
-    // A side's negotiation: the page, two term lists, four province lists, the totals and the state.
-    const auto appendNegotiation = [](std::vector<uint8_t>& bytes, bool demandsCession)
+    WarSeed("one_truce", peace);
+    // A side's negotiation: the demanded and the offered terms, the total cost, the term, cession and release
+    // points of both sides, the four worths, the proposal state and two flags, the next proposal day and the
+    // four amounts.
+    const auto appendNegotiation = [](std::vector<uint8_t>& bytes, bool demands)
     {
-        AppendSeedInt(bytes, demandsCession ? 1 : 0);
-        AppendSeedInt(bytes, demandsCession ? 1 : 0);
-        if (demandsCession)
+        AppendSeedInt(bytes, demands ? 1 : 0);
+        if (demands)
             AppendSeedInt(bytes, 2);
         AppendSeedInt(bytes, 0);
-        AppendSeedInt(bytes, demandsCession ? 1 : 0);
-        if (demandsCession)
-            AppendSeedText(bytes, "p3");
-        for (int32_t list = 0; list < 3; ++list)
-            AppendSeedInt(bytes, 0);
         AppendSeedInt(bytes, 0x41200000); // total cost 10.0
         for (int32_t point = 0; point < 6; ++point)
             AppendSeedInt(bytes, point);
         for (int32_t worth = 0; worth < 4; ++worth)
             AppendSeedInt(bytes, 0);
-        AppendSeedInt(bytes, demandsCession ? 1 : 0); // proposed
+        AppendSeedInt(bytes, demands ? 1 : 0); // proposed
         bytes.push_back(0);
         bytes.push_back(0);
         AppendSeedInt(bytes, 40); // next proposal day
@@ -1185,12 +1195,47 @@ void WriteDiplomacySeeds()
     war.push_back(0);
     AppendSeedInt(war, 0);
     AppendSeedInt(war, 0);
+    AppendSeedInt(war, 0); // no province campaigns
     appendNegotiation(war, true);
     appendNegotiation(war, false);
     AppendSeedInt(war, 1); // one offer: the war's attacker side
     AppendSeedInt(war, 0);
     war.push_back(1);
-    Seed("war_record", "one_war", war);
+    WarSeed("one_war", war);
+    // The same war with a front of two empty sides, the second marked reinforced (the marks follow the
+    // front's record).
+    const size_t frontFlag = 4 + 3 + 4 + 3 + 4 + 1 + 1 + 4 + 1 + 4;
+    Game::BinaryWriter front;
+    front.WriteBool(true);
+    for (int32_t value : {0, 0, 1}) // balance, its adjustment, the running state
+        front.WriteInt32(value);
+    front.WriteText(scriptrt::StringNew(""));
+    front.WriteBool(true); // the first side attacks
+    for (int32_t role : {0, 1})
+    {
+        front.WriteInt32(-1);
+        front.WriteBool(false);
+        front.WriteBool(false); // no side action
+        front.WriteInt32(role);
+        for (int flag = 0; flag < 3; ++flag)
+            front.WriteBool(false);
+        front.WriteInt32(0);    // no force entries
+        front.WriteInt32(0);    // no transfers
+        front.WriteBool(false); // no running operation
+        front.WriteInt32(0);    // none completed
+    }
+    // The transfer delay, extra preparation, mobilisation end, start day, battlefield interval and days, the
+    // two war costs, the last tick day, no outcome shown, the last operation day; then the two marks.
+    for (int32_t value : {5, 0, 20, 12, 30, 0, 0, 0, 12})
+        front.WriteInt32(value);
+    front.WriteBool(false);
+    front.WriteInt32(0);
+    front.WriteBool(false);
+    front.WriteBool(true);
+    std::vector<uint8_t> fronted(war.begin(), war.begin() + frontFlag);
+    fronted.insert(fronted.end(), front.Bytes().begin(), front.Bytes().end());
+    fronted.insert(fronted.end(), war.begin() + frontFlag + 1, war.end());
+    WarSeed("war_with_a_reinforced_front", fronted);
     // The same war with a secession record naming the chain "north" and the province "p3" (after the
     // war count, six flags, the distance and the start day).
     const size_t secessionFlag = 4 + 3 + 4 + 3 + 4;
@@ -1199,7 +1244,7 @@ void WriteDiplomacySeeds()
     AppendSeedText(seceding, "north");
     AppendSeedText(seceding, "p3");
     seceding.insert(seceding.end(), war.begin() + secessionFlag + 1, war.end());
-    Seed("war_record", "secession_war", seceding);
+    WarSeed("secession_war", seceding);
     // The secession war with both sides' selected options ("raid" 1, 2 and "levy" -3, 0) after the
     // side records.
     const size_t optionFlags = secessionFlag + 1 + 6 + 3 + 1 + 4 + 1 + 4 + 1 + 2 * 4 + 2 * 28;
@@ -1212,7 +1257,7 @@ void WriteDiplomacySeeds()
         AppendSeedInt(choosing, second);
     }
     choosing.insert(choosing.end(), seceding.begin() + optionFlags + 2, seceding.end());
-    Seed("war_record", "secession_war_with_options", choosing);
+    WarSeed("secession_war_with_options", choosing);
 
     // The council: two members, a resolution in force under a repeal vote by nation 1 (saved in force and
     // again as an open vote), a lobby bonus, the cooldowns; and the record of a game without a council.

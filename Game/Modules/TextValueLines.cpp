@@ -15,35 +15,34 @@ std::string Utf8(const scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
 }
-
-// A new source gives a line that shows nothing yet the value 1, so that it is listed.
-void ShowWithSource(ModuleStat& line)
-{
-    if (line.value != 1.0f)
-        line.Store(1.0f);
-}
-
-void CopyTitleAndIcon(ModuleStat& line, const ModuleStat& other)
-{
-    line.displayName = other.displayName;
-    line.picture = other.picture;
-}
-
-// The icon and the title of a text line, or false when it shows nothing.
-bool StartTextEntry(const ModuleStat& line, const ValueLineSource* source, DetailTooltipEntry& entry, bool shown)
-{
-    if (source == nullptr || line.value == 0.0f || !shown)
-        return false;
-    entry.icon = line.picture;
-    entry.Clear();
-    entry.SetTitle(Utf8(line.displayName));
-    return true;
-}
 } // namespace
 
 ValueLineSource* ValueLineSource::New()
 {
     return static_cast<ValueLineSource*>(scriptrt::ObjectNew(StaticClass()));
+}
+
+void TextValueLine::SetSource(ValueLineSource* value)
+{
+    source = value;
+    if (this->value != 1.0f)
+        Store(1.0f);
+}
+
+void TextValueLine::CopyFrom(const ModuleStat& other)
+{
+    displayName = other.displayName;
+    picture = other.picture;
+}
+
+bool TextValueLine::StartEntry(DetailTooltipEntry& entry, bool shown) const
+{
+    if (source == nullptr || value == 0.0f || !shown)
+        return false;
+    entry.icon = picture;
+    entry.Clear();
+    entry.SetTitle(Utf8(displayName));
+    return true;
 }
 
 TwoTextValueLine* TwoTextValueLine::New(int32_t index, NationModule* module)
@@ -56,20 +55,9 @@ TwoTextValueLine* TwoTextValueLine::New(int32_t index, NationModule* module)
     return line;
 }
 
-void TwoTextValueLine::SetSource(ValueLineSource* value)
-{
-    source = value;
-    ShowWithSource(*this);
-}
-
-void TwoTextValueLine::CopyFrom(const ModuleStat& other)
-{
-    CopyTitleAndIcon(*this, other);
-}
-
 bool TwoTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool /*touch*/) const
 {
-    if (!StartTextEntry(*this, source, entry, shown))
+    if (!StartEntry(entry, shown))
         return false;
     entry.AddRow(Utf8(source->secondFlag ? textWhenSet : textWhenClear));
     return true;
@@ -85,20 +73,9 @@ FiveTextValueLine* FiveTextValueLine::New(int32_t index, NationModule* module)
     return line;
 }
 
-void FiveTextValueLine::SetSource(ValueLineSource* value)
-{
-    source = value;
-    ShowWithSource(*this);
-}
-
-void FiveTextValueLine::CopyFrom(const ModuleStat& other)
-{
-    CopyTitleAndIcon(*this, other);
-}
-
 bool FiveTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool /*touch*/) const
 {
-    if (!StartTextEntry(*this, source, entry, shown))
+    if (!StartEntry(entry, shown))
         return false;
     const bool counted = source->countFlag;
     if (counted)
@@ -113,6 +90,7 @@ bool FiveTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, b
 }
 
 SCRIPTRT_CLASS(ValueLineSource, "Game.dll", "Game", "ValueLineSource", scriptrt::ManagedObject) {}
-SCRIPTRT_CLASS(TwoTextValueLine, "Game.dll", "Game", "TwoTextValueLine", ModuleStat) {}
-SCRIPTRT_CLASS(FiveTextValueLine, "Game.dll", "Game", "FiveTextValueLine", ModuleStat) {}
+SCRIPTRT_CLASS(TextValueLine, "Game.dll", "Game", "TextValueLine", ModuleStat) {}
+SCRIPTRT_CLASS(TwoTextValueLine, "Game.dll", "Game", "TwoTextValueLine", TextValueLine) {}
+SCRIPTRT_CLASS(FiveTextValueLine, "Game.dll", "Game", "FiveTextValueLine", TextValueLine) {}
 } // namespace Game

@@ -24,29 +24,41 @@ public:
     int32_t number = 0;
 };
 
-class TwoTextValueLine : public ModuleStat
+// The part both text lines share: the source they read, and the title and icon they take from another
+// line.
+class TextValueLine : public ModuleStat
 {
-    SCRIPTRT_MANAGED_CLASS(TwoTextValueLine)
+    SCRIPTRT_MANAGED_CLASS(TextValueLine)
 public:
-    static TwoTextValueLine* New(int32_t index, NationModule* module);
-
     ValueLineSource* GetSource() const { return source; }
     // Stores the source; a line showing no value yet is given 1 (shown), one showing 1 is left alone.
     void SetSource(ValueLineSource* value);
     // The title and icon of another line.
     void CopyFrom(const ModuleStat& other);
+
+protected:
+    // The icon and the title of the entry, or false, with the entry untouched, without a source, for a
+    // value of 0 or a hidden line.
+    bool StartEntry(DetailTooltipEntry& entry, bool shown) const;
+
+    ValueLineSource* source = nullptr;
+};
+
+class TwoTextValueLine : public TextValueLine
+{
+    SCRIPTRT_MANAGED_CLASS(TwoTextValueLine)
+public:
+    static TwoTextValueLine* New(int32_t index, NationModule* module);
+
     // The title and one text row: the set text when the source's second flag is set, else the clear
-    // text; false, with the entry untouched, without a source, for a value of 0 or a hidden line.
+    // text.
     bool FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const override;
 
     scriptrt::String* textWhenSet = nullptr;
     scriptrt::String* textWhenClear = nullptr;
-
-private:
-    ValueLineSource* source = nullptr;
 };
 
-class FiveTextValueLine : public ModuleStat
+class FiveTextValueLine : public TextValueLine
 {
     SCRIPTRT_MANAGED_CLASS(FiveTextValueLine)
 public:
@@ -54,17 +66,11 @@ public:
 
     static FiveTextValueLine* New(int32_t index, NationModule* module);
 
-    ValueLineSource* GetSource() const { return source; }
-    void SetSource(ValueLineSource* value);
-    void CopyFrom(const ModuleStat& other);
     // The title, then: with the count flag the first text and the source's number; with the first flag
     // the second text (with the fifth and third when the third flag is set); without it the third text
     // when the third flag is set, else the fourth unless the count row was written.
     bool FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const override;
 
     scriptrt::String* texts[kTextCount] = {};
-
-private:
-    ValueLineSource* source = nullptr;
 };
 } // namespace Game

@@ -570,6 +570,45 @@ TEST_F(AssetBundleLoadTest, UnloadingABundleClosesTheFileTheAsyncReaderKeptOpen)
         DestroyAsyncReadManager();
 }
 
+// Reads of the bundle still queued on the reader thread when it is unloaded: each finishes, and the file
+// they opened is closed after them, so the archive's reader is not kept alive.
+TEST_F(AssetBundleLoadTest, UnloadingABundleWithReadsInFlightLetsThemFinishAndClosesTheirFile)
+{
+    const bool ownsReader = GetAsyncReadManagerPtr() == nullptr;
+    if (ownsReader)
+        CreateAsyncReadManager();
+    BundleContents contents;
+    contents.name = "inflight";
+    const std::string node = FreshNodeName("CAB-inflight");
+    Op* operation = LoadAssetBundleFromFile(Archive(contents, node).c_str(), 0, 0);
+    AssetBundle* bundle = Finish(operation);
+    ASSERT_NE(nullptr, bundle) << operation->GetResultMessage().c_str();
+    operation->Release();
+    ArchiveStorageReader* reader = bundle->GetArchiveStorage();
+    reader->AddRef();
+    constexpr int kReads = 64;
+    std::vector<uint8_t> bytes(kReads * 16);
+    std::vector<AsyncReadCommand> reads(kReads);
+    for (int i = 0; i < kReads; ++i)
+    {
+        reads[i].m_Path = AppendPathName(GetArchiveMountPath(EngineString(node.c_str())), EngineString(node.c_str()));
+        reads[i].m_Buffer = bytes.data() + i * 16;
+        reads[i].m_Size = 16;
+        AsyncReadManagerRequest(reads[i]);
+    }
+    UnloadAssetBundle(*bundle, true);
+    m_Bundles.clear();
+    for (AsyncReadCommand& read : reads)
+    {
+        AsyncReadManagerWaitDone(read);
+        EXPECT_NE(kAsyncReadPending, read.GetStatus());
+    }
+    EXPECT_EQ(1, reader->GetRefCount());
+    reader->Release();
+    if (ownsReader)
+        DestroyAsyncReadManager();
+}
+
 // A stored game object without its transform gets one when it is loaded, and a script may add components
 // to a loaded asset: neither lives in the bundle's file. Unloading the bundle with its objects takes them
 // along instead of leaving them registered with their game object freed.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/SideAction.h"
@@ -212,6 +213,27 @@ TEST_F(RebelArmingTest, TheReinforcedMarkIsSavedButLeftOutOfTheStateHash)
             const std::vector<uint8_t> b(again.Bytes().begin(), again.Bytes().end());
             EXPECT_TRUE(a == b) << "save, load, save: the same bytes";
         }
+}
+
+// The wars' saved bytes cut short at any length, inside the marks after the front's record too, are
+// refused whole, and the running wars keep their marks.
+TEST_F(RebelArmingTest, TheWarsSavedBytesCutShortAnywhereAreRefused)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    WarFront* front = war->CreateLink(0);
+    front->Start();
+    front->GetFirstSide()->SetReinforced(true);
+    front->GetSecondSide()->SetReinforced(true);
+    Game::BinaryWriter saved;
+    wars->WriteSave(saved);
+    const std::vector<uint8_t> bytes(saved.Bytes().begin(), saved.Bytes().end());
+    for (size_t size = 0; size < bytes.size(); ++size)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), size));
+        EXPECT_EQ(nullptr, WarManager::ReadSaveData(reader, wars)) << size << " of " << bytes.size();
+    }
+    EXPECT_TRUE(wars->GetWars()[0]->GetLink()->GetSecondSide()->IsReinforced());
 }
 
 // The action's days left are what a side keeps of its action: saved with it, read back, saved again
