@@ -14,6 +14,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "UILibrary/Graphics/Text.h"
@@ -140,5 +141,43 @@ TEST_F(ScreenHooksTest, ACapitalMessageAndABuildingsPopupShowTheirButtonOnlyWith
     EXPECT_TRUE(Popup()->extraButtonArea->get_activeSelf());
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
     EXPECT_FALSE(Popup()->IsShown());
+}
+
+// The failure notice's button, tapped on the real popup over the map, glides the camera to the acting
+// nation's capital; once that nation has left the world the button only closes the popup.
+class ScreenHooksMapTest : public mapviewtestsupport::MapViewTest
+{
+protected:
+    void ShowNotice(Game::Nation* actor)
+    {
+        Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
+                                                       scriptrt::StringNew("Show"), actor);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 3, "the failure notice shown"));
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+        EXPECT_FALSE(Popup()->IsShown());
+    }
+    Game::PopupWindow* Popup() const { return m_Hud.panels->GetPopupWindow(); }
+};
+
+TEST_F(ScreenHooksMapTest, TheFailureNoticesButtonGoesToTheActorsCapitalWhileTheActorLives)
+{
+    BuildMap(true, false, true);
+    ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showCapitalMessage);
+    Game::Nation* actor = Nation("Actor");
+    actor->SetCapitalView(View(1, 2));
+    ShowNotice(actor);
+    EXPECT_TRUE(Camera()->IsGliding());
+    EXPECT_EQ(View(1, 2)->GetAnchorPosition().x, Camera()->GetDestination().x);
+    EXPECT_EQ(View(1, 2)->GetAnchorPosition().z, Camera()->GetDestination().z);
+
+    Game::Nation* gone = Nation("Gone");
+    gone->SetCapitalView(View(2, 3));
+    Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
+                                                   scriptrt::StringNew("Show"), gone);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 3, "the second notice shown"));
+    VantoEngine::Object::DestroyImmediate(gone->get_gameObject());
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(View(1, 2)->GetAnchorPosition().x, Camera()->GetDestination().x) << "the camera stays on its way";
 }
 } // namespace screenhookstests

@@ -223,7 +223,8 @@ void SecondaryRegistryEntry::ShowResultPopup(ItemOrder& order, scriptrt::String*
     const std::string result = resultText != nullptr ? scriptrt::StringToUTF8(resultText) : std::string();
     const std::string full =
         FillTextSlot(FillTextSlot(Keys::kSecondaryResultJoinFormat, "{0}", message), "{1}", result);
-    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryResultTitleKey), full, GetEffects(), &order);
+    // A plain message: unlike an item's own result popup, its button moves no camera.
+    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryResultTitleKey), full, GetEffects(), nullptr);
 }
 
 void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) const
