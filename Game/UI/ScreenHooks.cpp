@@ -370,8 +370,11 @@ void InstallBlocsCouncilItems()
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
     ItemRegistry::Screens.showCapitalMessage = [](scriptrt::String* title, scriptrt::String* message,
-                                                  scriptrt::String* caption, Nation* capitalOf) {
-        MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption);
+                                                  VantoEngine::Sprite* picture, scriptrt::String* caption,
+                                                  Nation* capitalOf)
+    {
+        MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption,
+                          picture);
     };
     BuildingDefinition::Screens.showCompletion = [](scriptrt::String* title, scriptrt::String* message,
                                                     scriptrt::String* imageName, scriptrt::String* caption,

@@ -114,25 +114,29 @@ TEST_F(ScreenHooksTest, ABlocProposalIsAChoiceOnThePopupAndTheTappedAnswerReache
     EXPECT_EQ(Clock()->GetDay() + 30, proposer->GetBlocReadyDay()) << "the refusal starts the proposer's cooldown";
 }
 // The item screens' capital message and a finished building's popup carry their button only with a
-// caption; tapping it closes the popup (the camera move it runs is the model's), also when the popup
-// names no province.
+// caption and the failure notice the entry's icon; tapping the button closes the popup (the camera move it runs is the
+// model's), also when the popup names no province.
 TEST_F(ScreenHooksTest, ACapitalMessageAndABuildingsPopupShowTheirButtonOnlyWithACaption)
 {
     StartHud();
     ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showCapitalMessage);
     ASSERT_NE(nullptr, Game::BuildingDefinition::Screens.showCompletion);
+    VantoEngine::Sprite* entryIcon = Game::Authoring::HudBuilder::FlatSprite();
     Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
-                                                   scriptrt::StringNew("Show"), Nation("Actor"));
+                                                   entryIcon, scriptrt::StringNew("Show"), Nation("Actor"));
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the failure notice shown"));
+    EXPECT_TRUE(Popup()->pictureArea->get_activeSelf()) << "the entry's icon";
+    EXPECT_EQ(entryIcon, Popup()->picture->get_sprite());
     ASSERT_TRUE(Popup()->extraButtonArea->get_activeSelf());
     EXPECT_EQ("Show", scriptrt::StringToUTF8(Popup()->extraButtonLabel->get_text()));
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
     EXPECT_FALSE(Popup()->IsShown());
 
     Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"), nullptr,
-                                                   Nation("Actor"));
+                                                   nullptr, Nation("Actor"));
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the actor's notice shown"));
     EXPECT_FALSE(Popup()->extraButtonArea->get_activeSelf());
+    EXPECT_FALSE(Popup()->pictureArea->get_activeSelf()) << "no icon, no picture";
     Popup()->ChooseFirst();
 
     Game::BuildingDefinition::Screens.showCompletion(scriptrt::StringNew("Built"), scriptrt::StringNew("Mill"), nullptr,
@@ -151,7 +155,7 @@ protected:
     void ShowNotice(Game::Nation* actor)
     {
         Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
-                                                       scriptrt::StringNew("Show"), actor);
+                                                       nullptr, scriptrt::StringNew("Show"), actor);
         ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 3, "the failure notice shown"));
         m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
         EXPECT_FALSE(Popup()->IsShown());
@@ -172,7 +176,7 @@ TEST_F(ScreenHooksMapTest, TheFailureNoticesButtonGoesToTheActorsCapitalWhileThe
 
     Game::Nation* gone = Nation("Gone");
     gone->SetCapitalView(View(2, 3));
-    Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
+    Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"), nullptr,
                                                    scriptrt::StringNew("Show"), gone);
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 3, "the second notice shown"));
     VantoEngine::Object::DestroyImmediate(gone->get_gameObject());

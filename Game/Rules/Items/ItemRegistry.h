@@ -38,9 +38,10 @@ struct ItemScreens
     void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
                         scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result) = nullptr;
     void (*showPanel)(ItemRequest* request) = nullptr;
-    // A message whose button, when it has a caption, moves the map camera to the nation's capital.
-    void (*showCapitalMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* caption,
-                               Nation* capitalOf) = nullptr;
+    // A message with the picture whose button, when it has a caption, moves the map camera to the
+    // nation's capital.
+    void (*showCapitalMessage)(scriptrt::String* title, scriptrt::String* message, VantoEngine::Sprite* picture,
+                               scriptrt::String* caption, Nation* capitalOf) = nullptr;
     // The item order panel of a notification's order: on the nation's state of an item (the rest
     // null), or on the nations, the entry and the province (state null). Its confirm button calls the
     // action's Answer(true); its other button does nothing.

@@ -242,7 +242,7 @@ void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) co
     if (ItemRegistry::Screens.showCapitalMessage != nullptr)
         ItemRegistry::Screens.showCapitalMessage(
             scriptrt::StringNew(LookUpItemTextUtf8(Keys::kSecondaryNoticeTitleKey).c_str()),
-            scriptrt::StringNew(message.c_str()),
+            scriptrt::StringNew(message.c_str()), GetIcon(),
             playerActed ? nullptr : scriptrt::StringNew(LookUpItemTextUtf8(Keys::kBuildingPopupCaptionKey).c_str()),
             source);
 }

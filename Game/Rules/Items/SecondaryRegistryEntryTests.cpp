@@ -44,8 +44,8 @@ struct CapitalPopup
 };
 std::vector<CapitalPopup> s_CapitalPopups;
 
-void RecordCapitalPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String* caption,
-                        Game::Nation* capitalOf)
+void RecordCapitalPopup(scriptrt::String* title, scriptrt::String* message, VantoEngine::Sprite*,
+                        scriptrt::String* caption, Game::Nation* capitalOf)
 {
     s_CapitalPopups.push_back({gametestsupport::Utf8(title) + "|" + gametestsupport::Utf8(message),
                                caption != nullptr ? gametestsupport::Utf8(caption) : std::string(), capitalOf});
