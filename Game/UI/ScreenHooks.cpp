@@ -363,11 +363,13 @@ void InstallBlocsCouncilItems()
     ResolutionManager::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, int32_t,
                                                 int32_t icon) { Message(nullptr, title, message, icon); };
     ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, scriptrt::String*,
+                                           VantoEngine::Sprite* picture,
                                            scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
     {
         if (PopupWindow* popup = WindowQueue::GetPopupWindow())
             popup->SetNextExtras(effects, nullptr, nullptr);
-        Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
+        PopupWindow::ShowMessage(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0,
+                                 kModelMessagesPause, picture, nullptr);
     };
     ItemRegistry::Screens.showCapitalMessage = [](scriptrt::String* title, scriptrt::String* message,
                                                   VantoEngine::Sprite* picture, scriptrt::String* caption,

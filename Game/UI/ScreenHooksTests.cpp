@@ -139,6 +139,13 @@ TEST_F(ScreenHooksTest, ACapitalMessageAndABuildingsPopupShowTheirButtonOnlyWith
     EXPECT_FALSE(Popup()->pictureArea->get_activeSelf()) << "no icon, no picture";
     Popup()->ChooseFirst();
 
+    // An item message shows the picture it is given (a secondary action's result shows the entry's icon).
+    Game::ItemRegistry::Screens.showMessage(scriptrt::StringNew("Result"), scriptrt::StringNew("Text"), nullptr,
+                                            entryIcon, nullptr, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the result shown"));
+    EXPECT_EQ(entryIcon, Popup()->picture->get_sprite());
+    Popup()->ChooseFirst();
+
     Game::BuildingDefinition::Screens.showCompletion(scriptrt::StringNew("Built"), scriptrt::StringNew("Mill"), nullptr,
                                                      scriptrt::StringNew("Show"), nullptr);
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the building popup shown"));

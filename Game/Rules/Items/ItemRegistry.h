@@ -35,8 +35,10 @@ class Province;
 // order: its button moves the map camera there (ItemRegistryEntry::FocusResult).
 struct ItemScreens
 {
+    // `picture`, when given, is shown in the popup (a secondary action's popups show the entry's icon).
     void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
-                        scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result) = nullptr;
+                        VantoEngine::Sprite* picture, scriptrt::List<NationActionDefinition*>* effects,
+                        ItemOrder* result) = nullptr;
     void (*showPanel)(ItemRequest* request) = nullptr;
     // A message with the picture whose button, when it has a caption, moves the map camera to the
     // nation's capital.

@@ -29,7 +29,7 @@ std::vector<std::string> s_Popups;
 
 std::vector<ItemOrder*> s_PopupOrders; // the order each popup's button would act on
 
-void RecordPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String*,
+void RecordPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String*, VantoEngine::Sprite*,
                  scriptrt::List<Game::NationActionDefinition*>*, ItemOrder* result)
 {
     s_Popups.push_back(gametestsupport::Utf8(title) + "|" + gametestsupport::Utf8(message));
