@@ -380,15 +380,20 @@ void InstallBlocsCouncilItems()
     ResolutionManager::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, int32_t,
                                                 int32_t icon) { Message(nullptr, title, message, icon); };
     ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, scriptrt::String*,
+                                           VantoEngine::Sprite* picture,
                                            scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
     {
         if (PopupWindow* popup = WindowQueue::GetPopupWindow())
             popup->SetNextExtras(effects, nullptr, nullptr);
-        Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
+        PopupWindow::ShowMessage(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0,
+                                 kModelMessagesPause, picture, nullptr);
     };
     ItemRegistry::Screens.showCapitalMessage = [](scriptrt::String* title, scriptrt::String* message,
-                                                  scriptrt::String* caption, Nation* capitalOf) {
-        MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption);
+                                                  VantoEngine::Sprite* picture, scriptrt::String* caption,
+                                                  Nation* capitalOf)
+    {
+        MessageWithButton(capitalOf != nullptr ? Action<&FocusCapitalOf>(capitalOf) : nullptr, title, message, caption,
+                          picture);
     };
     BuildingDefinition::Screens.showCompletion = [](scriptrt::String* title, scriptrt::String* message,
                                                     scriptrt::String* imageName, scriptrt::String* caption,

@@ -14,6 +14,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "UILibrary/Graphics/Text.h"
@@ -115,25 +116,36 @@ TEST_F(ScreenHooksTest, ABlocProposalIsAChoiceOnThePopupAndTheTappedAnswerReache
     EXPECT_EQ(Clock()->GetDay() + 30, proposer->GetBlocReadyDay()) << "the refusal starts the proposer's cooldown";
 }
 // The item screens' capital message and a finished building's popup carry their button only with a
-// caption; tapping it closes the popup (the camera move it runs is the model's), also when the popup
-// names no province.
+// caption and the failure notice the entry's icon; tapping the button closes the popup (the camera move it runs is the
+// model's), also when the popup names no province.
 TEST_F(ScreenHooksTest, ACapitalMessageAndABuildingsPopupShowTheirButtonOnlyWithACaption)
 {
     StartHud();
     ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showCapitalMessage);
     ASSERT_NE(nullptr, Game::BuildingDefinition::Screens.showCompletion);
+    VantoEngine::Sprite* entryIcon = Game::Authoring::HudBuilder::FlatSprite();
     Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
-                                                   scriptrt::StringNew("Show"), Nation("Actor"));
+                                                   entryIcon, scriptrt::StringNew("Show"), Nation("Actor"));
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the failure notice shown"));
+    EXPECT_TRUE(Popup()->pictureArea->get_activeSelf()) << "the entry's icon";
+    EXPECT_EQ(entryIcon, Popup()->picture->get_sprite());
     ASSERT_TRUE(Popup()->extraButtonArea->get_activeSelf());
     EXPECT_EQ("Show", scriptrt::StringToUTF8(Popup()->extraButtonLabel->get_text()));
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
     EXPECT_FALSE(Popup()->IsShown());
 
     Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"), nullptr,
-                                                   Nation("Actor"));
+                                                   nullptr, Nation("Actor"));
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the actor's notice shown"));
     EXPECT_FALSE(Popup()->extraButtonArea->get_activeSelf());
+    EXPECT_FALSE(Popup()->pictureArea->get_activeSelf()) << "no icon, no picture";
+    Popup()->ChooseFirst();
+
+    // An item message shows the picture it is given (a secondary action's result shows the entry's icon).
+    Game::ItemRegistry::Screens.showMessage(scriptrt::StringNew("Result"), scriptrt::StringNew("Text"), nullptr,
+                                            entryIcon, nullptr, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the result shown"));
+    EXPECT_EQ(entryIcon, Popup()->picture->get_sprite());
     Popup()->ChooseFirst();
 
     Game::BuildingDefinition::Screens.showCompletion(scriptrt::StringNew("Built"), scriptrt::StringNew("Mill"), nullptr,
@@ -142,5 +154,43 @@ TEST_F(ScreenHooksTest, ACapitalMessageAndABuildingsPopupShowTheirButtonOnlyWith
     EXPECT_TRUE(Popup()->extraButtonArea->get_activeSelf());
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
     EXPECT_FALSE(Popup()->IsShown());
+}
+
+// The failure notice's button, tapped on the real popup over the map, glides the camera to the acting
+// nation's capital; once that nation has left the world the button only closes the popup.
+class ScreenHooksMapTest : public mapviewtestsupport::MapViewTest
+{
+protected:
+    void ShowNotice(Game::Nation* actor)
+    {
+        Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"),
+                                                       nullptr, scriptrt::StringNew("Show"), actor);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 3, "the failure notice shown"));
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+        EXPECT_FALSE(Popup()->IsShown());
+    }
+    Game::PopupWindow* Popup() const { return m_Hud.panels->GetPopupWindow(); }
+};
+
+TEST_F(ScreenHooksMapTest, TheFailureNoticesButtonGoesToTheActorsCapitalWhileTheActorLives)
+{
+    BuildMap(true, false, true);
+    ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showCapitalMessage);
+    Game::Nation* actor = Nation("Actor");
+    actor->SetCapitalView(View(1, 2));
+    ShowNotice(actor);
+    EXPECT_TRUE(Camera()->IsGliding());
+    EXPECT_EQ(View(1, 2)->GetAnchorPosition().x, Camera()->GetDestination().x);
+    EXPECT_EQ(View(1, 2)->GetAnchorPosition().z, Camera()->GetDestination().z);
+
+    Game::Nation* gone = Nation("Gone");
+    gone->SetCapitalView(View(2, 3));
+    Game::ItemRegistry::Screens.showCapitalMessage(scriptrt::StringNew("Failed"), scriptrt::StringNew("Text"), nullptr,
+                                                   scriptrt::StringNew("Show"), gone);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 3, "the second notice shown"));
+    VantoEngine::Object::DestroyImmediate(gone->get_gameObject());
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(View(1, 2)->GetAnchorPosition().x, Camera()->GetDestination().x) << "the camera stays on its way";
 }
 } // namespace screenhookstests

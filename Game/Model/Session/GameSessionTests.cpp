@@ -953,6 +953,7 @@ protected:
         s_Titles.clear();
         const auto saved = Game::ItemRegistry::Screens.showMessage;
         Game::ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String*, scriptrt::String*,
+                                                     VantoEngine::Sprite*,
                                                      scriptrt::List<Game::NationActionDefinition*>*, Game::ItemOrder*)
         { s_Titles.push_back(scriptrt::StringToUTF8(title)); };
         theirs->AddEntry(StringNew("ports"));

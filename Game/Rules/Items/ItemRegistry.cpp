@@ -33,7 +33,7 @@ void ItemRegistry::ShowPopup(scriptrt::String* titleKey, scriptrt::String* messa
                              scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
 {
     if (Screens.showMessage != nullptr)
-        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects, result);
+        Screens.showMessage(LookUpItemText(titleKey), message, imageName, nullptr, effects, result);
 }
 
 ItemRegistry* ItemRegistry::GetCurrent()

@@ -35,12 +35,15 @@ class Province;
 // order: its button moves the map camera there (ItemRegistryEntry::FocusResult).
 struct ItemScreens
 {
+    // `picture`, when given, is shown in the popup (a secondary action's popups show the entry's icon).
     void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
-                        scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result) = nullptr;
+                        VantoEngine::Sprite* picture, scriptrt::List<NationActionDefinition*>* effects,
+                        ItemOrder* result) = nullptr;
     void (*showPanel)(ItemRequest* request) = nullptr;
-    // A message whose button, when it has a caption, moves the map camera to the nation's capital.
-    void (*showCapitalMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* caption,
-                               Nation* capitalOf) = nullptr;
+    // A message with the picture whose button, when it has a caption, moves the map camera to the
+    // nation's capital.
+    void (*showCapitalMessage)(scriptrt::String* title, scriptrt::String* message, VantoEngine::Sprite* picture,
+                               scriptrt::String* caption, Nation* capitalOf) = nullptr;
     // The item order panel of a notification's order: on the nation's state of an item (the rest
     // null), or on the nations, the entry and the province (state null). Its confirm button calls the
     // action's Answer(true); its other button does nothing.

@@ -57,7 +57,7 @@ protected:
     static void WatchPopups()
     {
         Game::ItemRegistry::Screens.showMessage =
-            [](scriptrt::String* title, scriptrt::String* message, scriptrt::String* image,
+            [](scriptrt::String* title, scriptrt::String* message, scriptrt::String* image, VantoEngine::Sprite*,
                scriptrt::List<Game::NationActionDefinition*>* effects, Game::ItemOrder*) {
                 s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
             };

@@ -39,12 +39,13 @@ std::string NameOf(Nation* nation)
     return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
 }
 
-void ShowSecondaryMessage(const std::string& title, const std::string& message,
-                          scriptrt::List<NationActionDefinition*>* effects, ItemOrder* order)
+// A plain message with the entry's icon: unlike an item's own result popup, its button moves no camera.
+void ShowSecondaryMessage(const std::string& title, const std::string& message, VantoEngine::Sprite* icon,
+                          scriptrt::List<NationActionDefinition*>* effects)
 {
     if (ItemRegistry::Screens.showMessage != nullptr)
         ItemRegistry::Screens.showMessage(scriptrt::StringNew(title.c_str()), scriptrt::StringNew(message.c_str()),
-                                          nullptr, effects, order);
+                                          nullptr, icon, effects, nullptr);
 }
 
 bool IsThePlayer(const Nation* nation, const Nation* player)
@@ -223,7 +224,7 @@ void SecondaryRegistryEntry::ShowResultPopup(ItemOrder& order, scriptrt::String*
     const std::string result = resultText != nullptr ? scriptrt::StringToUTF8(resultText) : std::string();
     const std::string full =
         FillTextSlot(FillTextSlot(Keys::kSecondaryResultJoinFormat, "{0}", message), "{1}", result);
-    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryResultTitleKey), full, GetEffects(), &order);
+    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryResultTitleKey), full, GetIcon(), GetEffects());
 }
 
 void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) const
@@ -241,7 +242,7 @@ void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) co
     if (ItemRegistry::Screens.showCapitalMessage != nullptr)
         ItemRegistry::Screens.showCapitalMessage(
             scriptrt::StringNew(LookUpItemTextUtf8(Keys::kSecondaryNoticeTitleKey).c_str()),
-            scriptrt::StringNew(message.c_str()),
+            scriptrt::StringNew(message.c_str()), GetIcon(),
             playerActed ? nullptr : scriptrt::StringNew(LookUpItemTextUtf8(Keys::kBuildingPopupCaptionKey).c_str()),
             source);
 }
@@ -253,7 +254,7 @@ void SecondaryRegistryEntry::ShowCounterPopup(Nation* nation) const
         return;
     const std::string name = NameOf(nation);
     ShowSecondaryMessage(FillTextSlot(LookUpItemTextUtf8(settings->GetCounterTitleKey()), "{0}", name),
-                         FillTextSlot(LookUpItemTextUtf8(settings->GetCounterMessageKey()), "{0}", name), nullptr,
+                         FillTextSlot(LookUpItemTextUtf8(settings->GetCounterMessageKey()), "{0}", name), GetIcon(),
                          nullptr);
 }
 

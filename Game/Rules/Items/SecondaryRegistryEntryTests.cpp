@@ -27,10 +27,13 @@ using nationtestsupport::Text;
 
 std::vector<std::string> s_Popups;
 
-void RecordPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String*,
-                 scriptrt::List<Game::NationActionDefinition*>*, ItemOrder*)
+std::vector<ItemOrder*> s_PopupOrders; // the order each popup's button would act on
+
+void RecordPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String*, VantoEngine::Sprite*,
+                 scriptrt::List<Game::NationActionDefinition*>*, ItemOrder* result)
 {
     s_Popups.push_back(gametestsupport::Utf8(title) + "|" + gametestsupport::Utf8(message));
+    s_PopupOrders.push_back(result);
 }
 
 struct CapitalPopup
@@ -41,8 +44,8 @@ struct CapitalPopup
 };
 std::vector<CapitalPopup> s_CapitalPopups;
 
-void RecordCapitalPopup(scriptrt::String* title, scriptrt::String* message, scriptrt::String* caption,
-                        Game::Nation* capitalOf)
+void RecordCapitalPopup(scriptrt::String* title, scriptrt::String* message, VantoEngine::Sprite*,
+                        scriptrt::String* caption, Game::Nation* capitalOf)
 {
     s_CapitalPopups.push_back({gametestsupport::Utf8(title) + "|" + gametestsupport::Utf8(message),
                                caption != nullptr ? gametestsupport::Utf8(caption) : std::string(), capitalOf});
@@ -57,6 +60,7 @@ protected:
     {
         ItemWorldTest::SetUp();
         s_Popups.clear();
+        s_PopupOrders.clear();
         s_CapitalPopups.clear();
         Build();
         incident = Action(SecondaryRegistryEntry::kFailureActionKind, 0, 3, 0);
@@ -270,6 +274,19 @@ TEST_F(SecondaryEntryTest, OnlyThePlayersSideSeesAPopup)
     entry->riskPercent = 100;
     EXPECT_FALSE(entry->Resolve(Order(a, b), false, false));
     EXPECT_EQ(1u, s_Popups.size()) << "neither side is the player's";
+}
+
+// The result popup only tells: its button moves no camera (an item's own result popup goes to the
+// target's capital; a secondary action's does not), for the acting player as for the target.
+TEST_F(SecondaryEntryTest, TheResultPopupsButtonActsOnNoOrder)
+{
+    Game::ItemRegistry::Screens.showMessage = &RecordPopup;
+    entry->riskPercent = 0;
+    EXPECT_TRUE(entry->Resolve(Order(a, b), false, false));
+    EXPECT_TRUE(entry->Resolve(Order(b, a), false, false));
+    ASSERT_EQ(2u, s_PopupOrders.size());
+    EXPECT_EQ(nullptr, s_PopupOrders[0]);
+    EXPECT_EQ(nullptr, s_PopupOrders[1]);
 }
 
 // The failure needs the kind-5 action and its first effect: the scenario load warns once naming what

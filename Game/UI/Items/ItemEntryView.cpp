@@ -235,15 +235,6 @@ void ItemEntryView::SetExpanded(bool flag)
     ShowExpandedObjects();
 }
 
-void ItemEntryView::AddNestedView(ItemEntryView* view)
-{
-    if (view == nullptr || view == this)
-        return;
-    if (nestedViews == nullptr)
-        nestedViews = scriptrt::List<ItemEntryView*>::New();
-    nestedViews->Add(view);
-}
-
 void ItemEntryView::ShowExpandedObjects()
 {
     SetActiveIfChanged(expandedObject, expanded);

@@ -86,7 +86,7 @@ public:
     scriptrt::List<ItemRelationIcon*>* prerequisiteIcons = nullptr;
     scriptrt::List<ItemRelationIcon*>* linkedIcons = nullptr;
     bool expanded = true;
-    // Views shown and collapsed with this one (a screen adds them; none by default).
+    // Views shown and collapsed with this one (a screen fills the list; none by default).
     scriptrt::List<ItemEntryView*>* nestedViews = nullptr;
 
     // Nothing for a null entry or without a player nation; else the rows filled and the entry followed
@@ -105,7 +105,6 @@ public:
     // objects follow.
     virtual void SetExpanded(bool flag);
     bool IsExpanded() const { return expanded; }
-    void AddNestedView(ItemEntryView* view);
     // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
     // clicked listeners.
     virtual void OnClick();

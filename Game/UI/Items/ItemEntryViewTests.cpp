@@ -399,6 +399,22 @@ TEST_F(ItemEntryViewTest, AConfirmTappedAgainWhileTheWindowClosesOrAfterALoadSta
     EXPECT_EQ(1u, m_Items->orders.size()) << "the closed request is gone with its window";
 }
 
+// A request the window cannot show (an own-item action on an item the nation does not hold) leaves the
+// shown one as it was: Confirm still starts what the player sees, and its completion still closes it.
+TEST_F(ItemEntryViewTest, ARequestTheWindowCannotShowLeavesTheShownRequestInPlace)
+{
+    ItemRequestWindow* window = RequestWindow();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+    Game::ItemRegistryEntry* foreign = Game::ItemRegistryEntry::New();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, foreign, nullptr, true, ItemRequest::Action::StartItem));
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
+    Driver().Frames(5);
+    ASSERT_EQ(1u, m_Items->orders.size()) << "the shown request was confirmed";
+    EXPECT_EQ(m_Census, m_Items->orders.front()->entry);
+}
+
 TEST_F(ItemEntryViewTest, ARefundIsTheModelsTruncatedShare)
 {
     GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Items")));
@@ -1018,7 +1034,8 @@ TEST_F(ItemEntryViewTest, OnlyACompletedItemExpandsTheCardAndItsNestedViewsFollo
     card->collapsedObject = Keep(GameObject::New(scriptrt::StringNew("Collapsed")));
     card->detailObject = Keep(GameObject::New(scriptrt::StringNew("Detail")));
     nested->expandedObject = Keep(GameObject::New(scriptrt::StringNew("NestedExpanded")));
-    card->AddNestedView(nested);
+    card->nestedViews = scriptrt::List<Game::ItemEntryView*>::New();
+    card->nestedViews->Add(nested);
     nested->Bind(m_Harbours);
     m_Harbours->SetStatus(NationItemEntry::kStatusCompleted);
     ASSERT_TRUE(nested->IsExpanded());

@@ -249,21 +249,24 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
 {
     if (shown == nullptr || shown->GetSource() == nullptr || shown->GetEntry() == nullptr)
         return;
-    request = shown;
     Nation* source = shown->GetSource();
     ItemRegistryEntry* entry = shown->GetEntry();
     NationItemModule* items = NationItemModule::Of(source->GetItemModule());
     NationItemEntry* own = nullptr;
     if (entry->IsItemLike() && items != nullptr)
         own = items->FindEntryById(entry->GetIdentifier());
+    const bool ownAction =
+        shown->GetAction() == ItemRequest::Action::StartItem || shown->GetAction() == ItemRequest::Action::RevokeItem;
+    // One the window cannot show leaves the shown request as it was: a confirm carries out what is on screen.
+    if (ownAction && own == nullptr)
+        return;
+    request = shown;
     shownEntry = nullptr;
     switch (shown->GetAction())
     {
     case ItemRequest::Action::StartItem:
     case ItemRequest::Action::RevokeItem:
     {
-        if (own == nullptr)
-            return;
         const bool refund = shown->GetAction() == ItemRequest::Action::RevokeItem;
         shownEntry = own;
         SetTitle(kOwnTitleKey);
