@@ -600,6 +600,8 @@ TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRe
     ASSERT_NE(nullptr, released->GetDefinitions());
     ASSERT_EQ(1, released->GetDefinitions()->Count());
     EXPECT_EQ(made->GetDefinition(), (*released->GetDefinitions())[0]);
+    m_Driver->Tap("MainCanvas(Clone)/StoredNationEditWindow/Root/Panel/Close");
+    EXPECT_FALSE(released->IsShown()) << "the player closes it";
 }
 
 // The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
