@@ -368,8 +368,9 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     // The released nations are shown here until the player closes it.
     VantoEngine::Transform* stored = nullptr;
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite, &stored);
-    VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, stored,
-                                                     {area.get_width() - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
+    VantoEngine::UI::Button* close =
+        CaptionedButton("Close", Keys::kWarWindowCloseKey, stored, {area.get_width() - 104.0f, 16.0f, 88.0f, 40.0f},
+                        nullptr, nullptr, sprite);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
