@@ -1029,6 +1029,41 @@ TEST_F(PeaceProvinceListTest, AFirstPickBringsTheCategoryWindowToTheProvinceList
     EXPECT_TRUE(Peace()->IsShown());
 }
 
+// The player had the category window open on other tabs and closed it: the pick brings it to the
+// provinces item all the same, and the pick's map clicks leave it there.
+TEST_F(PeaceProvinceListTest, APickBringsTheCategoryWindowToTheProvinceListAndItsMapClicksLeaveItThere)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    WarWin()->Hide();
+    for (int32_t tab : {1, kNationTab})
+    {
+        m_Driver->Tap((*menu->GetTabButtons())[tab]->get_gameObject());
+        m_Driver->Frames(2);
+        m_Driver->Tap((*menu->GetTabButtons())[tab]->get_gameObject());
+        m_Driver->Frames(2);
+    }
+    ASSERT_FALSE(menu->GetWindow()->IsShown());
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(menu->GetWindow()->IsShown());
+    EXPECT_EQ((*menu->GetTabButtons())[kNationTab], menu->GetSelectedTab());
+    EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
+
+    // The pick's click on the enemy's province reaches the menu too (it hears the map camera's clicks):
+    // the window stays on the list.
+    ClickOnMap("p4");
+    menu->OnProvinceClicked(ProvinceOf("p4")->GetView());
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p4")));
+    EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
+}
+
 TEST_F(PeaceProvinceListTest, TheNavigatorGoesNowhereForAnIdWithoutAnEntry)
 {
     StartTalks();
