@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -602,6 +603,38 @@ TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRe
     EXPECT_EQ(made->GetDefinition(), (*released->GetDefinitions())[0]);
     m_Driver->Tap("MainCanvas(Clone)/StoredNationEditWindow/Root/Panel/Close");
     EXPECT_FALSE(released->IsShown()) << "the player closes it";
+}
+
+// On a wide screen the pick window stands whole on the screen, clear of the category window the pick
+// brings up, and its Done takes a tap.
+TEST_F(PeaceWindowTest, ThePickWindowStandsOnAWideScreenClearOfTheCategoryWindowAndTakesItsTaps)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    constexpr int width = 1280;
+    constexpr int height = 720;
+    m_Screen.SetScreenSize(width, height);
+    m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, width, height);
+    m_Driver->Frames(2);
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Pick()->IsShown());
+    const VantoEngine::Rect pick =
+        m_Driver->ScreenRect(m_Driver->Find("MainCanvas(Clone)/ProvincePickWindow/Root/Panel"));
+    EXPECT_GE(pick.get_x(), 0.0f);
+    EXPECT_GE(pick.get_y(), 0.0f);
+    EXPECT_LE(pick.get_x() + pick.get_width(), static_cast<float>(width));
+    EXPECT_LE(pick.get_y() + pick.get_height(), static_cast<float>(height));
+    const VantoEngine::Rect category =
+        m_Driver->ScreenRect(m_Driver->Find("HudCanvas/CategoryWindow(Clone)/Root/Panel"));
+    EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown());
+    EXPECT_FALSE(pick.Overlaps(category));
+    TapPick("Done");
+    EXPECT_FALSE(Pick()->IsShown());
+    ASSERT_TRUE(Peace()->IsShown());
 }
 
 // The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
