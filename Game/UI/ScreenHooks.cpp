@@ -167,8 +167,10 @@ PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::S
 }
 
 // The answer to the player's proposal. Its popup gives the clock back as the talks found it; a peace
-// that released nations shows their window instead, and a refusal
-// shows the war again while it has a front neither side has won.
+// that released nations shows their window instead, and a refusal shows the war again while it has a
+// front neither side has won.
+constexpr int32_t kPeaceAcceptedIcon = 25;
+constexpr int32_t kPeaceRejectedIcon = 26;
 void ResumeUnlessTalksFoundItPaused(WarSideRecord* record)
 {
     const War* war = record->GetWar();
@@ -208,10 +210,12 @@ void OnRejectedPeaceClosed(WarSideRecord* record)
 void ShowPeaceAnswer(WarSideRecord* record, bool accepted)
 {
     PopupAction* closed = accepted ? Action<&OnAcceptedPeaceClosed>(record) : Action<&OnRejectedPeaceClosed>(record);
+    // The settings' icon, else the answer's own: settings without one still show an icon.
     const FloatSettings* settings = SessionSettings();
-    const int32_t icon = settings == nullptr ? 0
-                         : accepted          ? settings->GetPeaceAcceptedIcon()
-                                             : settings->GetPeaceRejectedIcon();
+    const int32_t chosen = settings == nullptr ? 0
+                           : accepted          ? settings->GetPeaceAcceptedIcon()
+                                               : settings->GetPeaceRejectedIcon();
+    const int32_t icon = chosen != 0 ? chosen : accepted ? kPeaceAcceptedIcon : kPeaceRejectedIcon;
     Message(closed, TextTable::LookUp(Keys::kPeaceAnswerTitleKey),
             TextTable::LookUp(accepted ? Keys::kPeaceAnswerAcceptedKey : Keys::kPeaceAnswerRejectedKey), icon);
 }

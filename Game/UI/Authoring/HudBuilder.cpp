@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Game/Data/Keys.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Authoring/IconSprites.h"
@@ -36,6 +37,7 @@
 #include "Game/UI/Windows/ModuleEntryItem.h"
 #include "Game/UI/Windows/ModuleEntryList.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
+#include "Game/UI/Windows/WindowCloseButton.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -373,7 +375,13 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     BuildWarDeclarationWindow(canvas, sprite);
     BuildBlocProposalWindow(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
-    WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
+    // The released nations are shown here until the player closes it.
+    VantoEngine::Transform* stored = nullptr;
+    WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite, &stored);
+    VantoEngine::UI::Button* close =
+        CaptionedButton("Close", Keys::kWarWindowCloseKey, stored, {area.get_width() - 104.0f, 16.0f, 88.0f, 40.0f},
+                        nullptr, nullptr, sprite);
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
     BuildItemRequestWindow(canvas, sprite);

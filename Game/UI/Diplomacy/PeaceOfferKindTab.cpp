@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -49,6 +51,15 @@ void TabRepaint()
 WarSideRecord* PeaceOfferKindTab::GetNegotiation() const
 {
     return VantoEngine::IsAlive(window) ? window->GetNegotiation() : nullptr;
+}
+
+void PeaceOfferKindTab::Start()
+{
+    // The scenario's notification restriction is its no-help flag: the same switch keeps hints away.
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (scenario != nullptr && scenario->restrictsNotifications)
+        get_gameObject()->SetActive(!hideInNoHelpScenario);
 }
 
 void PeaceOfferKindTab::OnClicked()
@@ -235,6 +246,8 @@ SCRIPTRT_CLASS(PeaceOfferKindTab, "Game.dll", "Game", "PeaceOfferKindTab", Vanto
     c.AddField("selectedLook", &PeaceOfferKindTab::selectedLook);
     c.AddField("highlight", &PeaceOfferKindTab::highlight);
     c.AddField("totals", &PeaceOfferKindTab::totals);
+    c.AddField("hideInNoHelpScenario", &PeaceOfferKindTab::hideInNoHelpScenario);
+    c.AddMethod<&PeaceOfferKindTab::Start>("Start");
     c.AddMethod<&PeaceOfferKindTab::OnClicked>("OnClicked");
 }
 

@@ -38,6 +38,7 @@ public:
     VantoEngine::GameObject* selectedLook = nullptr; // the content, shown only while selected
     VantoEngine::UI::Graphic* highlight = nullptr;
     PeaceTotals* totals = nullptr;
+    bool hideInNoHelpScenario = false; // hidden in a scenario that switches help off
     // State.
     PeaceWindow* window = nullptr;
     bool selected = false;
@@ -50,6 +51,8 @@ public:
     bool IsSelected() const { return selected; }
     void SetSelectedFlag(bool value) { selected = value; }
 
+    // In a scenario that switches help off, the tab is shown exactly when it is not marked to hide there.
+    void Start();
     // The tab's click: the window switches to its page.
     void OnClicked();
     void SetSelected(bool on);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -630,6 +631,40 @@ TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRe
     ASSERT_NE(nullptr, released->GetDefinitions());
     ASSERT_EQ(1, released->GetDefinitions()->Count());
     EXPECT_EQ(made->GetDefinition(), (*released->GetDefinitions())[0]);
+    m_Driver->Tap("MainCanvas(Clone)/StoredNationEditWindow/Root/Panel/Close");
+    EXPECT_FALSE(released->IsShown()) << "the player closes it";
+}
+
+// On a wide screen the pick window stands whole on the screen, clear of the category window the pick
+// brings up, and its Done takes a tap.
+TEST_F(PeaceWindowTest, ThePickWindowStandsOnAWideScreenClearOfTheCategoryWindowAndTakesItsTaps)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    constexpr int width = 1280;
+    constexpr int height = 720;
+    m_Screen.SetScreenSize(width, height);
+    m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, width, height);
+    m_Driver->Frames(2);
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Pick()->IsShown());
+    const VantoEngine::Rect pick =
+        m_Driver->ScreenRect(m_Driver->Find("MainCanvas(Clone)/ProvincePickWindow/Root/Panel"));
+    EXPECT_GE(pick.get_x(), 0.0f);
+    EXPECT_GE(pick.get_y(), 0.0f);
+    EXPECT_LE(pick.get_x() + pick.get_width(), static_cast<float>(width));
+    EXPECT_LE(pick.get_y() + pick.get_height(), static_cast<float>(height));
+    const VantoEngine::Rect category =
+        m_Driver->ScreenRect(m_Driver->Find("HudCanvas/CategoryWindow(Clone)/Root/Panel"));
+    EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown());
+    EXPECT_FALSE(pick.Overlaps(category));
+    TapPick("Done");
+    EXPECT_FALSE(Pick()->IsShown());
+    ASSERT_TRUE(Peace()->IsShown());
 }
 
 // The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
@@ -1055,6 +1090,41 @@ TEST_F(PeaceProvinceListTest, AFirstPickBringsTheCategoryWindowToTheProvinceList
     TapPick("Done");
     EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
     EXPECT_TRUE(Peace()->IsShown());
+}
+
+// The player had the category window open on other tabs and closed it: the pick brings it to the
+// provinces item all the same, and the pick's map clicks leave it there.
+TEST_F(PeaceProvinceListTest, APickBringsTheCategoryWindowToTheProvinceListAndItsMapClicksLeaveItThere)
+{
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    WarWin()->Hide();
+    for (int32_t tab : {1, kNationTab})
+    {
+        m_Driver->Tap((*menu->GetTabButtons())[tab]->get_gameObject());
+        m_Driver->Frames(2);
+        m_Driver->Tap((*menu->GetTabButtons())[tab]->get_gameObject());
+        m_Driver->Frames(2);
+    }
+    ASSERT_FALSE(menu->GetWindow()->IsShown());
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(menu->GetWindow()->IsShown());
+    EXPECT_EQ((*menu->GetTabButtons())[kNationTab], menu->GetSelectedTab());
+    EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
+
+    // The pick's click on the enemy's province reaches the menu too (it hears the map camera's clicks):
+    // the window stays on the list.
+    ClickOnMap("p4");
+    menu->OnProvinceClicked(ProvinceOf("p4")->GetView());
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p4")));
+    EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
 }
 
 TEST_F(PeaceProvinceListTest, TheNavigatorGoesNowhereForAnIdWithoutAnEntry)

@@ -8,10 +8,12 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Diplomacy/HintMarker.h"
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
+#include "Game/UI/Foundation/GameButton.h"
 #include "Game/UI/Hud/CategoryEntry.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
@@ -220,6 +222,10 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
     if (owner == nullptr || !window->IsShown() || defaultTab == nullptr || owner == GetPlayerNation())
         return;
     if (TutorialManager::ScenarioHasTutorialsOff())
+        return;
+    // A click that picks provinces belongs to the pick, which may have brought the window where it is.
+    if (const MapModeController* map = MapModeController::GetCurrent();
+        map != nullptr && GameButton::IsPickMode(map->GetMode()))
         return;
     SelectTab(defaultTab, false);
     clickedNation = owner;
