@@ -123,10 +123,7 @@ TEST_P(HudWindowShapeTest, AResizeWhilePlayingMovesTheBarAndTheTabsToTheNewEdges
     const int32_t height = GetParam().width;
     m_Screen.SetScreenSize(width, height);
     m_Driver = std::make_unique<ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, width, height);
-    scriptrt::TypedArray<VantoEngine::UI::CanvasScaler*>* scalers =
-        VantoEngine::Object::FindObjectsOfType<VantoEngine::UI::CanvasScaler>();
-    for (size_t i = 0; i < scalers->Length(); ++i)
-        (*scalers)[i]->Update();
+    ScreenDriver::ScaleCanvases();
     Driver().Frames(2);
     const float scale = std::min(static_cast<float>(width) / Theme::kReferenceWidth,
                                  static_cast<float>(height) / Theme::kReferenceHeight);

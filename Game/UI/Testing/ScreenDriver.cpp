@@ -33,6 +33,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/Layout/CanvasScaler.h"
 
 namespace Game::Testing
 {
@@ -286,6 +287,14 @@ VantoEngine::Vector2 ScreenDriver::ScreenCentre(VantoEngine::GameObject* target)
 {
     const VantoEngine::Rect rect = ScreenRect(target);
     return {rect.get_x() + rect.get_width() / 2.0f, rect.get_y() + rect.get_height() / 2.0f};
+}
+
+void ScreenDriver::ScaleCanvases()
+{
+    scriptrt::TypedArray<VantoEngine::UI::CanvasScaler*>* scalers =
+        VantoEngine::Object::FindObjectsOfType<VantoEngine::UI::CanvasScaler>();
+    for (size_t i = 0; i < scalers->Length(); ++i)
+        (*scalers)[i]->Update();
 }
 
 VantoEngine::Rect ScreenDriver::ScreenRect(VantoEngine::GameObject* target)

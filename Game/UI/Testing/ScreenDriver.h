@@ -81,6 +81,9 @@ public:
     static VantoEngine::Vector2 ScreenCentre(VantoEngine::GameObject* target);
     // The object's rectangle in screen pixels (origin at the bottom left).
     static VantoEngine::Rect ScreenRect(VantoEngine::GameObject* target);
+    // Runs every canvas scaler's update once, as the player's update pass does each frame (the driver's
+    // frame runs none): after a change of the screen's size, the canvases take the new shape.
+    static void ScaleCanvases();
 
 private:
     void SendKey(int sdlKey, bool down);
