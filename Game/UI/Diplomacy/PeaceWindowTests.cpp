@@ -663,10 +663,7 @@ TEST_F(PeaceWindowTest, ThePickWindowStandsWholeOnAWideAndATallScreenClearOfTheC
         const VantoEngine::Rect category =
             m_Driver->ScreenRect(m_Driver->Find("HudCanvas/CategoryWindow(Clone)/Root/Panel"));
         EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown()) << shape;
-        EXPECT_FALSE(pick.Overlaps(category))
-            << shape << " pick " << pick.get_x() << "," << pick.get_y() << " " << pick.get_width() << "x"
-            << pick.get_height() << " category " << category.get_x() << "," << category.get_y() << " "
-            << category.get_width() << "x" << category.get_height();
+        EXPECT_FALSE(pick.Overlaps(category)) << shape;
         TapPick("Done");
         EXPECT_FALSE(Pick()->IsShown()) << shape;
         ASSERT_TRUE(Peace()->IsShown()) << shape;

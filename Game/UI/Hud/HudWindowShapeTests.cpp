@@ -19,7 +19,6 @@
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
 #include "UILibrary/EventSystem/RaycastResult.h"
-#include "UILibrary/Layout/CanvasScaler.h"
 
 namespace hudwindowshapetests
 {
