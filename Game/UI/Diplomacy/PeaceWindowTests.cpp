@@ -637,40 +637,43 @@ TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRe
 
 // On a wide and on a tall screen the pick window stands whole on the screen, clear of the category
 // window the pick brings up, and its Done takes a tap.
-TEST_F(PeaceWindowTest, ThePickWindowStandsWholeOnAWideAndATallScreenClearOfTheCategoryWindowAndTakesItsTaps)
+class PeaceWindowShapeTest : public PeaceWindowTest, public testing::WithParamInterface<std::pair<int, int>>
 {
-    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{768, 1024}})
-    {
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        StartTalks();
-        Game::GameSession::GetCurrent()->selectedNation = static_cast<Game::ShownNationInfo*>(
-            MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
-        OpenFromWarWindow();
-        TapPeace("Tabs/Demands");
-        m_Screen.SetScreenSize(width, height);
-        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, width, height);
-        Game::Testing::ScreenDriver::ScaleCanvases();
-        m_Driver->Frames(2);
-        TapRow(Demands(), cede);
-        m_Driver->Frames(2);
-        ASSERT_TRUE(Pick()->IsShown()) << shape;
-        const VantoEngine::Rect pick =
-            m_Driver->ScreenRect(m_Driver->Find("MainCanvas(Clone)/ProvincePickWindow/Root/Panel"));
-        EXPECT_GE(pick.get_x(), 0.0f) << shape;
-        EXPECT_GE(pick.get_y(), 0.0f) << shape;
-        EXPECT_LE(pick.get_x() + pick.get_width(), static_cast<float>(width)) << shape;
-        EXPECT_LE(pick.get_y() + pick.get_height(), static_cast<float>(height)) << shape;
-        const VantoEngine::Rect category =
-            m_Driver->ScreenRect(m_Driver->Find("HudCanvas/CategoryWindow(Clone)/Root/Panel"));
-        EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown()) << shape;
-        EXPECT_FALSE(pick.Overlaps(category)) << shape;
-        TapPick("Done");
-        EXPECT_FALSE(Pick()->IsShown()) << shape;
-        ASSERT_TRUE(Peace()->IsShown()) << shape;
-        TearDown();
-        SetUp();
-    }
+};
+
+TEST_P(PeaceWindowShapeTest, ThePickWindowStandsWholeClearOfTheCategoryWindowAndTakesItsTaps)
+{
+    const auto [width, height] = GetParam();
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    m_Screen.SetScreenSize(width, height);
+    m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, width, height);
+    Game::Testing::ScreenDriver::ScaleCanvases();
+    m_Driver->Frames(2);
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Pick()->IsShown());
+    const VantoEngine::Rect pick =
+        m_Driver->ScreenRect(m_Driver->Find("MainCanvas(Clone)/ProvincePickWindow/Root/Panel"));
+    EXPECT_GE(pick.get_x(), 0.0f);
+    EXPECT_GE(pick.get_y(), 0.0f);
+    EXPECT_LE(pick.get_x() + pick.get_width(), static_cast<float>(width));
+    EXPECT_LE(pick.get_y() + pick.get_height(), static_cast<float>(height));
+    const VantoEngine::Rect category =
+        m_Driver->ScreenRect(m_Driver->Find("HudCanvas/CategoryWindow(Clone)/Root/Panel"));
+    EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown());
+    EXPECT_FALSE(pick.Overlaps(category));
+    TapPick("Done");
+    EXPECT_FALSE(Pick()->IsShown());
+    ASSERT_TRUE(Peace()->IsShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PeaceWindowShapeTest, testing::Values(std::pair{1280, 720}, std::pair{768, 1024}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& shape)
+                         { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
 
 // The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
 TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
