@@ -943,4 +943,35 @@ TEST_F(PeaceProvinceListTest, APickRunsWithoutAListWhoseObjectIsGone)
     ClickOnMap("p4");
     EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
 }
+
+// The talks stop the clock and their map pick keeps it stopped with the backdrop down for the map: the
+// speed keys stay off through both (a key in the pick set the clock running, and it ran on under the
+// talks once they came back), and the refusal gives back the fast speed the talks found.
+TEST_F(PeaceWindowTest, TheSpeedKeysStayOffThroughTheTalksAndTheirPickAndTheSpeedFoundComesBack)
+{
+    StartTalks();
+    warClock->speeds->Add(Game::SpeedEntry::New("fast", 0.1f));
+    constexpr int32_t kFast = 2;
+    warClock->SetSpeed(kFast);
+    OpenFromWarWindow();
+    const auto pressNormalSpeed = [&]
+    {
+        m_Driver->Key('2');
+        m_Driver->Frames(1);
+    };
+    pressNormalSpeed();
+    EXPECT_TRUE(warClock->IsPaused()) << "the talks";
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    pressNormalSpeed();
+    EXPECT_TRUE(warClock->IsPaused()) << "their pick";
+    TapPick("Done");
+    ASSERT_TRUE(Peace()->IsShown());
+    EXPECT_TRUE(warClock->IsPaused()) << "the talks back";
+    TapPeace("Reject");
+    EXPECT_EQ(kFast, warClock->GetSpeedIndex());
+    pressNormalSpeed();
+    EXPECT_EQ(1, warClock->GetSpeedIndex()) << "the keys are back with the time bar";
+}
 } // namespace peacewindowtests
