@@ -697,10 +697,12 @@ TEST_F(FrontActionWindowTest, TheDeveloperKeysMoveTheBalanceAndEndTheShownOrder)
     const auto press = [&](char key) { m_Driver->Key(key); };
     const int32_t balance = front->GetBalance();
 
+    warClock->Resume();
     press('3');
     press('1');
     EXPECT_EQ(balance, front->GetBalance()) << "the keys are off";
     EXPECT_FALSE(order->IsFinished());
+    EXPECT_TRUE(warClock->IsPaused()) << "1 is the pause key";
 
     keys->enabled = true;
     press('3');
