@@ -807,6 +807,9 @@ TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
     EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
     EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+    m_Driver->Key('1');
+    m_Driver->Frames(1);
+    EXPECT_TRUE(warClock->IsPaused()) << "the time bar and its keys are given back";
 }
 // ---- Province list ----
 
