@@ -1398,14 +1398,19 @@ void WarFront::UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass)
         UpdateMarkers(b, a, true, true);
 }
 
-void WarFront::RecomputeBalance()
+int64_t WarFront::SumBalance() const
 {
     int64_t value = balanceAdjustment;
     for (const WarOperationDefinition* operation : firstSide->GetCompletedOperations())
         value += operation->points;
     for (const WarOperationDefinition* operation : secondSide->GetCompletedOperations())
         value -= operation->points;
-    const int32_t saturated = FrontSaturate(value);
+    return value;
+}
+
+void WarFront::RecomputeBalance()
+{
+    const int32_t saturated = FrontSaturate(SumBalance());
     if (saturated != balance)
         SetBalance(saturated);
 }

@@ -303,6 +303,9 @@ public:
     void Conclude(FrontSide* winner);
     void Close();
     void Reset();
+    // The first side's balance before any bound: the adjustment plus the first side's completed
+    // operations' points less the second side's.
+    int64_t SumBalance() const;
     void RecomputeBalance();
     void SetBalance(int32_t value);
     // What the developer keys add to the balance the completed operations give; set, the balance follows.

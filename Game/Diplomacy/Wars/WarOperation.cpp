@@ -126,7 +126,6 @@ std::optional<OperationOutcomePreview> WarOperationDefinition::PreviewOutcome(co
     const WarFront* front = launcher != nullptr ? launcher->GetFront() : nullptr;
     if (front == nullptr || opponent == nullptr || launcher->GetOpponent() != opponent || opponent->GetFront() != front)
         return std::nullopt;
-    const int32_t balance = front->GetBalanceFor(launcher);
     const auto holds = [this](const FrontSide* side)
     {
         const GameList<WarOperationDefinition*>& completed = side->GetCompletedOperations();
@@ -134,9 +133,17 @@ std::optional<OperationOutcomePreview> WarOperationDefinition::PreviewOutcome(co
     };
     const bool movesLists = !holdsStacks && !consumesLoserItem;
     const bool gains = movesLists && (holds(opponent) || !holds(launcher));
-    const int64_t won = static_cast<int64_t>(balance) + (gains ? points : 0);
-    return OperationOutcomePreview{
-        static_cast<int32_t>(std::clamp<int64_t>(won, -WarFront::kBalanceBound, WarFront::kBalanceBound)), balance};
+    // The front's sum goes past the bound the balance is read within: a win moves the sum, so a front
+    // held at the bound by more than the operation's points stays there.
+    const bool first = launcher == front->GetFirstSide();
+    const int64_t sum = front->SumBalance();
+    const auto seen = [first](int64_t firstSideSum)
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(first ? firstSideSum : -firstSideSum, -WarFront::kBalanceBound,
+                                                        WarFront::kBalanceBound));
+    };
+    const int64_t gain = gains ? points : 0;
+    return OperationOutcomePreview{seen(sum + (first ? gain : -gain)), seen(sum)};
 }
 
 OperationContest* OperationContest::New(WarOperation* operation, const WarManager* manager)

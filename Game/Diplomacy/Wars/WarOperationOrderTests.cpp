@@ -170,9 +170,10 @@ TEST_F(WarOperationOrderTest, TheChanceIsTheLaunchersShareOfTheCommittedUnits)
     EXPECT_FLOAT_EQ(0.0f, WarOperationDefinition::GetSuccessChance(nullptr, second));
 }
 
-// The preview tells the balance each outcome leaves: checked against the outcome itself, the launcher
-// (the first side) winning and losing, with the operation held by neither side, by the opponent, and for
-// an operation that holds units (no list moves).
+// The preview tells the balance each outcome leaves, checked against the outcome itself: either side
+// launching, winning and losing, with the operation held by neither side, by the opponent (the
+// launcher cannot order one it holds), for an operation that holds units (no list moves), and on a
+// front whose sum stands near or past either bound (the debug keys' adjustment, the first side's view).
 TEST_F(WarOperationOrderTest, TheOutcomePreviewIsTheBalanceEachOutcomeLeaves)
 {
     FrontSide* first = front->GetFirstSide();
@@ -180,31 +181,44 @@ TEST_F(WarOperationOrderTest, TheOutcomePreviewIsTheBalanceEachOutcomeLeaves)
     EXPECT_FALSE(definition->PreviewOutcome(first, nullptr).has_value());
     EXPECT_FALSE(definition->PreviewOutcome(first, first).has_value()) << "not its opponent";
     EXPECT_FALSE(definition->PreviewOutcome(nullptr, second).has_value());
+    // Orderable by either side at any balance: which side may order what is not the preview's matter.
+    definition->alwaysAvailable = true;
     struct Case
     {
         const char* name;
-        FrontSide* holder;
+        bool heldByOpponent;
         bool holdsStacks;
+        int32_t adjustment;
     };
-    for (const Case& c : {Case{"held by neither", nullptr, false}, Case{"held by the opponent", second, false},
-                          Case{"holding units", nullptr, true}})
-        for (const bool launcherWins : {true, false})
-        {
-            front->Reset();
-            definition->holdsStacks = c.holdsStacks;
-            if (c.holder != nullptr)
-                c.holder->GetCompletedOperations().push_back(definition);
-            front->RecomputeBalance();
-            const std::optional<Game::OperationOutcomePreview> preview = definition->PreviewOutcome(first, second);
-            ASSERT_TRUE(preview.has_value()) << c.name;
-            WarOperation* operation = Launch();
-            ASSERT_NE(nullptr, operation) << c.name;
-            operation->EndFor(launcherWins ? second : first);
-            ASSERT_TRUE(operation->IsFinished()) << c.name;
-            EXPECT_EQ(launcherWins ? preview->balanceOnWin : preview->balanceOnLoss, front->GetBalanceFor(first))
-                << c.name << (launcherWins ? ", won" : ", lost");
-        }
+    for (const Case& c :
+         {Case{"held by neither", false, false, 0}, Case{"held by the opponent", true, false, 0},
+          Case{"holding units", false, true, 0}, Case{"near the upper bound", false, false, 95},
+          Case{"past the upper bound", false, false, 150}, Case{"past the upper bound, held", true, false, 150},
+          Case{"near the lower bound", false, false, -95}, Case{"past the lower bound, held", true, false, -150}})
+        for (FrontSide* launcher : {first, second})
+            for (const bool launcherWins : {true, false})
+            {
+                SCOPED_TRACE(::testing::Message()
+                             << c.name << (launcher == first ? ", the first side" : ", the second side")
+                             << (launcherWins ? " wins" : " loses"));
+                front->Reset();
+                front->SetBalanceAdjustment(c.adjustment);
+                definition->holdsStacks = c.holdsStacks;
+                if (c.heldByOpponent)
+                    launcher->GetOpponent()->GetCompletedOperations().push_back(definition);
+                front->RecomputeBalance();
+                const std::optional<Game::OperationOutcomePreview> preview =
+                    definition->PreviewOutcome(launcher, launcher->GetOpponent());
+                ASSERT_TRUE(preview.has_value());
+                WarOperation* operation = Launch(launcher);
+                ASSERT_NE(nullptr, operation);
+                operation->EndFor(launcherWins ? launcher->GetOpponent() : launcher);
+                ASSERT_TRUE(operation->IsFinished());
+                EXPECT_EQ(launcherWins ? preview->balanceOnWin : preview->balanceOnLoss,
+                          front->GetBalanceFor(launcher));
+            }
     definition->holdsStacks = false;
+    definition->alwaysAvailable = false;
 }
 
 TEST_F(WarOperationOrderTest, AProvinceFindsItsRegionsBonusOfEitherKindForAUnitType)

@@ -50,9 +50,10 @@ protected:
     }
 
     // The colour, stripe and highlight of a view, as one text: "red", "green+", "blue*", "red/blue".
-    std::string Look(const char* key) const
+    std::string Look(const char* key) const { return Look(View(key)); }
+    // Of a view the key does not find (a twin copy, a view without a province).
+    static std::string Look(const Game::ProvinceView* view)
     {
-        const Game::ProvinceView* view = View(key);
         const Color fill = view->GetBaseColor();
         const auto same = [&](const Color& colour)
         { return fill.r == colour.r && fill.g == colour.g && fill.b == colour.b; };
@@ -114,9 +115,8 @@ TEST_F(MapModeControllerPicksTest, ATwinCopyBordersWhereItsMainViewDoes)
     EXPECT_FALSE(MapModeController::BordersAny(View("p3"), {})) << "no views, no neighbour lists";
 
     EXPECT_EQ(P("p3"), map->PickBorderProvince(a, b, P("p3")));
-    EXPECT_EQ(Color(MapModeController::kBlue), nearTwin->GetBaseColor());
-    EXPECT_TRUE(nearTwin->IsHighlighted());
-    EXPECT_EQ(Color(MapModeController::kRed), farTwin->GetBaseColor());
+    EXPECT_EQ("blue*", Look(nearTwin));
+    EXPECT_EQ("red", Look(farTwin));
 }
 
 TEST_F(MapModeControllerPicksTest, PicksWithoutEitherNationPaintNothing)
@@ -205,7 +205,7 @@ TEST_F(MapModeControllerPicksTest, CessionNeedsTheOthersClaimAndNoCapitalOrProte
     EXPECT_EQ("green", Look("p5"));
     for (const char* key : {"p1", "p2", "p3", "p6"})
         EXPECT_EQ("red", Look(key)) << key;
-    EXPECT_EQ(Color(MapModeController::kRed), empty->GetBaseColor());
+    EXPECT_EQ("red", Look(empty));
 }
 
 TEST_F(MapModeControllerPicksTest, TogglingANationRespectsTheLimit)

@@ -902,6 +902,9 @@ TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
     EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
     EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+    m_Driver->Key('1');
+    m_Driver->Frames(1);
+    EXPECT_TRUE(warClock->IsPaused()) << "the time bar and its keys are given back";
 }
 // A load closes every window first, the pick's among them, and only then ends every war: the pick ends
 // with its window and takes the talks it hid along.
@@ -1147,5 +1150,36 @@ TEST_F(PeaceProvinceListTest, TheNavigatorGoesNowhereForAnIdWithoutAnEntry)
     navigator->GoTo(Game::kNavigateToProvinceList);
     m_Driver->Frames(2);
     EXPECT_TRUE(m_Hud.categoryMenu->GetWindow()->IsShown());
+}
+
+// The talks stop the clock and their map pick keeps it stopped with the backdrop down for the map: the
+// speed keys stay off through both (a key in the pick set the clock running, and it ran on under the
+// talks once they came back), and the refusal gives back the fast speed the talks found.
+TEST_F(PeaceWindowTest, TheSpeedKeysStayOffThroughTheTalksAndTheirPickAndTheSpeedFoundComesBack)
+{
+    StartTalks();
+    warClock->speeds->Add(Game::SpeedEntry::New("fast", 0.1f));
+    constexpr int32_t kFast = 2;
+    warClock->SetSpeed(kFast);
+    OpenFromWarWindow();
+    const auto pressNormalSpeed = [&]
+    {
+        m_Driver->Key('2');
+        m_Driver->Frames(1);
+    };
+    pressNormalSpeed();
+    EXPECT_TRUE(warClock->IsPaused()) << "the talks";
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    pressNormalSpeed();
+    EXPECT_TRUE(warClock->IsPaused()) << "their pick";
+    TapPick("Done");
+    ASSERT_TRUE(Peace()->IsShown());
+    EXPECT_TRUE(warClock->IsPaused()) << "the talks back";
+    TapPeace("Reject");
+    EXPECT_EQ(kFast, warClock->GetSpeedIndex());
+    pressNormalSpeed();
+    EXPECT_EQ(1, warClock->GetSpeedIndex()) << "the keys are back with the time bar";
 }
 } // namespace peacewindowtests

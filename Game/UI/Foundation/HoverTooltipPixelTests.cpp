@@ -196,8 +196,11 @@ protected:
         panel->ShowAt({static_cast<float>(anchorX), static_cast<float>(anchorY), 0.0f});
         // The session takes touch input, whose UI scale measures the panel in screen pixels: this canvas
         // draws at scale 1.
-        if (Game::DisplaySettings* settings = Game::DisplaySettings::GetInstance())
-            settings->uiScale = 1.0f;
+        // The settings are made here when no scene brought them: they go with this test's objects, or
+        // their overlay alpha would reach the map views of the tests after it.
+        Game::DisplaySettings* settings = Game::DisplaySettings::GetInstance();
+        m_Objects.push_back(settings->get_gameObject());
+        settings->uiScale = 1.0f;
         // Its frame step (which these frames do not run) places it at the point by the size the last
         // drawing's layout fitted, as the game's frames do.
         for (int i = 0; i < 3; ++i)

@@ -114,6 +114,10 @@ void TimeControlBar::HandleSpeedKeys()
     GameClock* clock = GetClock();
     if (GameSession::GetCurrent()->GetGameState() != GameSession::kStatePlaying)
         return;
+    // A window that stopped the clock and holds the buttons off holds the keys too: a key would set
+    // the clock running under it (a map pick of the peace talks, whose backdrop is down for the map).
+    if (m_ButtonHolds > 0)
+        return;
     for (GameWindowBase* window : windows)
         if (window->IsShown())
             return;

@@ -678,6 +678,9 @@ TEST_F(FrontActionWindowTest, TheActionsOpenWhenTheirWarEndsCloseWithTheWarWindo
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the actions opened";
     EXPECT_FALSE(Window()->IsLocked());
     EXPECT_EQ(nullptr, PlayerSide()->GetActiveOperation());
+    m_Driver->Key('1');
+    m_Driver->Frames(1);
+    EXPECT_TRUE(warClock->IsPaused()) << "the time bar and its keys are given back";
 }
 
 // The developer keys of a development start on the shown war window: nothing while they are off; on,
@@ -697,10 +700,12 @@ TEST_F(FrontActionWindowTest, TheDeveloperKeysMoveTheBalanceAndEndTheShownOrder)
     const auto press = [&](char key) { m_Driver->Key(key); };
     const int32_t balance = front->GetBalance();
 
+    warClock->Resume();
     press('3');
     press('1');
     EXPECT_EQ(balance, front->GetBalance()) << "the keys are off";
     EXPECT_FALSE(order->IsFinished());
+    EXPECT_TRUE(warClock->IsPaused()) << "1 is the pause key";
 
     keys->enabled = true;
     press('3');
