@@ -28,6 +28,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/Screenshot.h"
 
 namespace
@@ -227,10 +228,9 @@ int32_t InputScript::GetLastDay()
     return s_InputScriptLastDay.load(std::memory_order_relaxed);
 }
 
-void InputScript::Start(EventSink sink, int screenHeight)
+void InputScript::Start(EventSink sink)
 {
     m_Sink = sink;
-    m_ScreenHeight = screenHeight;
     m_Next = 0;
     m_Phase = 0;
     s_InputScriptPreviousObserver = SetLogObserver(&InputScriptObserve);
@@ -304,6 +304,13 @@ std::string InputScript::ResolvePoint(const std::string& path, float& x, float& 
     return ok ? std::string() : path + " is behind the main camera";
 }
 
+float InputScript::WindowY(float y)
+{
+    // The screen's height now, not at the start: the window may have been resized since.
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? static_cast<float>(screen->GetHeight()) - y : -y;
+}
+
 void InputScript::SendButton(uint8_t button, float x, float y, bool down)
 {
     SDL_Event event{};
@@ -312,7 +319,7 @@ void InputScript::SendButton(uint8_t button, float x, float y, bool down)
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = InputScriptPixel(x);
-    event.button.y = InputScriptPixel(static_cast<float>(m_ScreenHeight) - y);
+    event.button.y = InputScriptPixel(WindowY(y));
     m_Sink(event);
 }
 
@@ -322,7 +329,7 @@ void InputScript::SendMotion(float x, float y)
     event.type = SDL_MOUSEMOTION;
     event.motion.state = SDL_BUTTON_LMASK;
     event.motion.x = InputScriptPixel(x);
-    event.motion.y = InputScriptPixel(static_cast<float>(m_ScreenHeight) - y);
+    event.motion.y = InputScriptPixel(WindowY(y));
     m_Sink(event);
 }
 

@@ -57,8 +57,8 @@ public:
     static bool Parse(const std::string& text, std::vector<Step>& steps, std::string& error);
     static bool Load(const std::string& path, InputScript& script, std::string& error);
 
-    // Begins watching the log for day lines; the screen is `screenHeight` points tall (SDL counts from the top).
-    void Start(EventSink sink, int screenHeight);
+    // Begins watching the log for day lines.
+    void Start(EventSink sink);
     void Stop();
     // The player ended before the script did: the step in progress fails.
     void EndEarly();
@@ -82,6 +82,8 @@ private:
     void Fail(const std::string& why);
     // The point of the object at `path`, or why there is none.
     std::string ResolvePoint(const std::string& path, float& x, float& y);
+    // A screen point's y (from the bottom) as SDL counts it (from the top).
+    static float WindowY(float y);
     void SendButton(uint8_t button, float x, float y, bool down);
     void SendMotion(float x, float y);
     void SendKey(int32_t key, bool down);
@@ -92,7 +94,6 @@ private:
     float m_StartX = 0.0f;
     float m_StartY = 0.0f;
     EventSink m_Sink = nullptr;
-    int m_ScreenHeight = 0;
     bool m_Failed = false;
     std::string m_Failure;
 };

@@ -334,7 +334,7 @@ int main(int argc, char** argv)
     if (options.window)
     {
         if (scripted)
-            script.Start(&InputScript::PushToQueue, kWindowHeight);
+            script.Start(&InputScript::PushToQueue);
         WindowFrontEnd window(controller, mainQueue);
         std::string error;
         if (!window.Open("Vanto", kWindowWidth, kWindowHeight, error))
@@ -356,7 +356,7 @@ int main(int argc, char** argv)
         {
             // Headless, the script's events take the window's own road into the engine.
             ConnectWindowInput(options.screenWidth, options.screenHeight);
-            script.Start(&InputScript::HoldForHook, options.screenHeight);
+            script.Start(&InputScript::HoldForHook);
         }
         headless.Launch(bundle);
         if (options.paced)

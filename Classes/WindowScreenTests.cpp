@@ -2,10 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +12,7 @@
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
+#include "Testing/VirtualScreen.h"
 
 // The player's window as the X server shows it: the sample bundle runs in a window on a virtual screen of
 // the test's own, and the window's pixels, read from the server, must be the headless screenshot's, also
@@ -24,93 +21,8 @@ namespace
 {
 using namespace std::chrono_literals;
 
-// A child process, ended and reaped when the object goes.
-class ChildProcess
-{
-public:
-    ChildProcess() = default;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess() { Stop(); }
-
-    // Output goes to `log`; `display` set: the child's X display. `keepFd` stays open in the child.
-    bool Start(const std::vector<std::string>& arguments, const std::string& log, const std::string& display,
-               int keepFd = -1)
-    {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        m_Pid = fork();
-        if (m_Pid == 0)
-        {
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
-                _exit(126);
-            for (int fd = 3; fd < 256; ++fd)
-                if (fd != keepFd)
-                    close(fd);
-            // On that X server, whatever video driver another test chose for this process.
-            if (!display.empty())
-            {
-                setenv("DISPLAY", display.c_str(), 1);
-                setenv("SDL_VIDEODRIVER", "x11", 1);
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return m_Pid > 0;
-    }
-
-    bool Running()
-    {
-        if (m_Pid <= 0)
-            return false;
-        int status = 0;
-        if (waitpid(m_Pid, &status, WNOHANG) != m_Pid)
-            return true;
-        m_Pid = -1;
-        return false;
-    }
-
-    void Stop()
-    {
-        if (m_Pid <= 0)
-            return;
-        kill(m_Pid, SIGTERM);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-    }
-
-private:
-    pid_t m_Pid = -1;
-};
-
-// The top-level window named `name`, or 0.
-Window FindWindow(Display* display, const char* name)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return 0;
-    for (unsigned i = 0; i < count && found == 0; ++i)
-    {
-        char* title = nullptr;
-        if (XFetchName(display, children[i], &title) != 0 && title != nullptr)
-        {
-            if (std::string(title) == name)
-                found = children[i];
-            XFree(title);
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
+using virtualscreen::ChildProcess;
+using virtualscreen::FindWindow;
 
 // The window's pixels as 0xRRGGBB, top row first; empty while it is not that size.
 std::vector<uint32_t> ReadWindow(Display* display, Window window, int width, int height)
@@ -179,8 +91,7 @@ protected:
 TEST_F(WindowScreenTest, TheWindowShowsTheSampleSceneOnTheScreenAlsoAfterAResize)
 {
     const bool ci = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
-    const char* server = "/usr/bin/Xvfb";
-    if (access(server, X_OK) != 0)
+    if (!virtualscreen::ServerInstalled())
     {
         if (ci)
             FAIL() << "Xvfb is missing (scripts/install-deps installs it)";
@@ -194,21 +105,9 @@ TEST_F(WindowScreenTest, TheWindowShowsTheSampleSceneOnTheScreenAlsoAfterAResize
     ASSERT_EQ(1024u * 768u, large.size());
     ASSERT_EQ(640u * 360u, small.size());
 
-    // The server writes its display number to the pipe once it accepts clients.
-    int numberPipe[2];
-    ASSERT_EQ(0, pipe(numberPipe));
     ChildProcess xvfb;
-    ASSERT_TRUE(xvfb.Start(
-        {server, "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-        m_Folder.GetPath() + "/xvfb.log", "", numberPipe[1]));
-    close(numberPipe[1]);
-    std::string number;
-    char c = 0;
-    while (read(numberPipe[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(numberPipe[0]);
-    ASSERT_FALSE(number.empty()) << ReadWholeFile(m_Folder.GetPath() + "/xvfb.log");
-    const std::string name = ":" + number;
+    const std::string name = virtualscreen::StartServer(xvfb, "1280x1024", m_Folder.GetPath() + "/xvfb.log");
+    ASSERT_FALSE(name.empty()) << ReadWholeFile(m_Folder.GetPath() + "/xvfb.log");
     Display* display = XOpenDisplay(name.c_str());
     ASSERT_NE(nullptr, display) << name;
 
