@@ -33,10 +33,10 @@ VantoEngine::UI::Text* PanelText(const char* name, VantoEngine::Transform* paren
 VantoEngine::GameObject* FigureBox(const char* name, VantoEngine::Transform* panel, float y,
                                    VantoEngine::UI::Text*& title, VantoEngine::UI::Text*& value)
 {
-    const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceMargin;
+    const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceInset;
     const float titleWidth = width - Theme::kChoiceValueWidth;
     VantoEngine::GameObject* box = RectObject(name, panel);
-    Place(box, {Theme::kChoiceMargin, y, width, Theme::kChoiceBoxHeight});
+    Place(box, {Theme::kChoiceInset, y, width, Theme::kChoiceBoxHeight});
     title = PanelText("Title", box->get_transform(), {0.0f, 0.0f, titleWidth, Theme::kChoiceBoxHeight});
     value =
         PanelText("Value", box->get_transform(), {titleWidth, 0.0f, Theme::kChoiceValueWidth, Theme::kChoiceBoxHeight});
@@ -54,11 +54,11 @@ ModuleEntryRow* EntryRow(VantoEngine::Transform* parent, VantoEngine::Sprite* sp
     icon->set_raycastTarget(false);
     row->iconImage = icon;
     const float nameLeft = Theme::kChoiceIconSize + 4.0f;
-    const float valueLeft = width - Theme::kChoiceValueWidth;
+    const float valueLeft = width - Theme::kChoiceRowValueWidth;
     row->nameText =
         PanelText("Name", object->get_transform(), {nameLeft, 0.0f, valueLeft - nameLeft, Theme::kChoiceRowHeight});
     row->valueText = PanelText("Value", object->get_transform(),
-                               {valueLeft, 0.0f, Theme::kChoiceValueWidth, Theme::kChoiceRowHeight});
+                               {valueLeft, 0.0f, Theme::kChoiceRowValueWidth, Theme::kChoiceRowHeight});
     row->valueText->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     return row;
 }
@@ -83,9 +83,9 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
     panel->secondBox = FigureBox("Second", transform, top - 2.0f * step, panel->secondTitle, panel->secondValue);
     FigureBox("Third", transform, top - 3.0f * step, panel->thirdTitle, panel->thirdValue);
 
-    const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceMargin;
+    const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceInset;
     VantoEngine::GameObject* rows = RectObject("Rows", transform);
-    Place(rows, {Theme::kChoiceMargin, Theme::kChoiceMargin, width, top - 3.0f * step - 2.0f * Theme::kChoiceMargin});
+    Place(rows, {Theme::kChoiceInset, Theme::kChoiceMargin, width, top - 3.0f * step - 2.0f * Theme::kChoiceMargin});
     auto* grid = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({width, Theme::kChoiceRowHeight});
     grid->set_spacing({0.0f, 2.0f});

@@ -105,6 +105,11 @@ constexpr float kChoiceRowHeight = 20.0f;
 constexpr float kChoiceIconSize = 16.0f;
 // The figures' column at the right of a box or row; its name or title takes the rest of the width.
 constexpr float kChoiceValueWidth = 28.0f;
+// A row's figure is a weight with its sign and two decimals ("+0.27"): a narrower label wraps it and
+// shows only its whole part. The boxes and rows sit closer to the panel's sides than the panels to each
+// other, so that the longest stat name still fits beside such a figure.
+constexpr float kChoiceRowValueWidth = 44.0f;
+constexpr float kChoiceInset = 4.0f;
 constexpr VantoEngine::Color kChoicePanelColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Rect ChoicePanelRect(int index)
 {

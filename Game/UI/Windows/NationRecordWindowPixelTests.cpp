@@ -1,7 +1,8 @@
 // The nation record window's choice panels are narrow: with the engine's font (OpenGL ES on Mesa
 // headless; the test skips without a context), the window's heading, every box title and every stat name
 // a panel lists, in either sample table, has a text (else its key shows) that fits its label on one line
-// (else it is cut where the label ends).
+// (else it is cut where the label ends). A row's figure, a weight to two decimals, fits its value label
+// on one line too (a wrapped figure shows only its whole part: "+0" for "+0.27").
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Modules/ModuleFormat.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
@@ -90,6 +92,37 @@ TEST_F(NationRecordWindowPixelTest, EveryTitleAndStatNameOfBothTablesHasATextTha
             cut.push_back(headingLine->second);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
         EXPECT_TRUE(cut.empty()) << table << " cut: " << ::testing::PrintToString(cut);
+    }
+}
+
+TEST_F(NationRecordWindowPixelTest, EveryRowsTwoDecimalFigureFitsItsValueLabel)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    ScopedBuiltinResourcesFile builtins;
+    std::string error;
+    ASSERT_TRUE(builtins.Open(error)) << error;
+    Game::Nation* player = StartSessionWithPlayer();
+    BuildHud();
+    auto* window = VantoEngine::CheckedCast<Game::NationRecordWindow>(m_Hud.panels->GetNationRecordWindow());
+    window->ShowNation(player);
+    ASSERT_TRUE(m_Driver->RunUntil([window] { return window->IsShown(); }, 3, "the nation record window shown"));
+    for (const char* name : {"Choice2", "Choice3", "Choice4"})
+    {
+        VantoEngine::GameObject* object = Game::Testing::ScreenDriver::Find(
+            (std::string("MainCanvas(Clone)/NationRecordWindow/Root/Panel/") + name).c_str());
+        ASSERT_NE(nullptr, object) << name;
+        auto* panel = object->GetComponent<Game::ModuleEntryPanel>();
+        panel->AddRow();
+        Game::ModuleEntryRow* row = (*panel->rows)[panel->rows->Count() - 1];
+        ASSERT_FALSE(Fits(row->valueText, "+0.27 and far more")) << "the labels measure their text";
+        std::vector<std::string> cut;
+        for (double weight : {0.27, -0.27, 0.0007, 9.99, -9.99})
+        {
+            const std::string figure = scriptrt::StringToUTF8(Game::FormatLineValueText(0, 2, weight));
+            if (!Fits(row->valueText, figure))
+                cut.push_back(figure);
+        }
+        EXPECT_TRUE(cut.empty()) << name << " cut: " << ::testing::PrintToString(cut);
     }
 }
 } // namespace nationrecordwindowpixeltests
