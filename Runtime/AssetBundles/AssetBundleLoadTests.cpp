@@ -78,6 +78,37 @@ protected:
         }
     }
 
+    // The background file reader for the test's span: the one running, or one of the test's own.
+    struct AsyncReaderInUse
+    {
+        AsyncReaderInUse() : owned(GetAsyncReadManagerPtr() == nullptr)
+        {
+            if (owned)
+                CreateAsyncReadManager();
+        }
+        ~AsyncReaderInUse()
+        {
+            if (owned)
+                DestroyAsyncReadManager();
+        }
+        AsyncReaderInUse(const AsyncReaderInUse&) = delete;
+        AsyncReaderInUse& operator=(const AsyncReaderInUse&) = delete;
+        bool owned;
+    };
+
+    // A bundle of the named contents loaded from its file under the node's name; none (a failure
+    // reported) when the load fails.
+    AssetBundle* LoadFromFile(const char* name, const std::string& node)
+    {
+        BundleContents contents;
+        contents.name = name;
+        Op* operation = LoadAssetBundleFromFile(Archive(contents, node).c_str(), 0, 0);
+        AssetBundle* bundle = Finish(operation);
+        EXPECT_NE(nullptr, bundle) << operation->GetResultMessage().c_str();
+        operation->Release();
+        return bundle;
+    }
+
     std::string Archive(const BundleContents& contents, const std::string& node, uint32_t compression = 2,
                         uint32_t nodeFlags = kNodeSerializedFile, ByteVector* file = nullptr)
     {
@@ -540,16 +571,10 @@ TEST_F(AssetBundleLoadTest, UnloadingEveryBundleGivesBackEachArchiveReader)
 // reader: unloading the bundle closes it, so the reference the test takes is the reader's last one.
 TEST_F(AssetBundleLoadTest, UnloadingABundleClosesTheFileTheAsyncReaderKeptOpen)
 {
-    const bool ownsReader = GetAsyncReadManagerPtr() == nullptr;
-    if (ownsReader)
-        CreateAsyncReadManager();
-    BundleContents contents;
-    contents.name = "read";
+    const AsyncReaderInUse asyncReader;
     const std::string node = FreshNodeName("CAB-read");
-    Op* operation = LoadAssetBundleFromFile(Archive(contents, node).c_str(), 0, 0);
-    AssetBundle* bundle = Finish(operation);
-    ASSERT_NE(nullptr, bundle) << operation->GetResultMessage().c_str();
-    operation->Release();
+    AssetBundle* bundle = LoadFromFile("read", node);
+    ASSERT_NE(nullptr, bundle);
     ArchiveStorageReader* reader = bundle->GetArchiveStorage();
     reader->AddRef();
 
@@ -566,24 +591,16 @@ TEST_F(AssetBundleLoadTest, UnloadingABundleClosesTheFileTheAsyncReaderKeptOpen)
     m_Bundles.clear();
     EXPECT_EQ(1, reader->GetRefCount());
     reader->Release();
-    if (ownsReader)
-        DestroyAsyncReadManager();
 }
 
 // Reads of the bundle still queued on the reader thread when it is unloaded: each finishes, and the file
 // they opened is closed after them, so the archive's reader is not kept alive.
 TEST_F(AssetBundleLoadTest, UnloadingABundleWithReadsInFlightLetsThemFinishAndClosesTheirFile)
 {
-    const bool ownsReader = GetAsyncReadManagerPtr() == nullptr;
-    if (ownsReader)
-        CreateAsyncReadManager();
-    BundleContents contents;
-    contents.name = "inflight";
+    const AsyncReaderInUse asyncReader;
     const std::string node = FreshNodeName("CAB-inflight");
-    Op* operation = LoadAssetBundleFromFile(Archive(contents, node).c_str(), 0, 0);
-    AssetBundle* bundle = Finish(operation);
-    ASSERT_NE(nullptr, bundle) << operation->GetResultMessage().c_str();
-    operation->Release();
+    AssetBundle* bundle = LoadFromFile("inflight", node);
+    ASSERT_NE(nullptr, bundle);
     ArchiveStorageReader* reader = bundle->GetArchiveStorage();
     reader->AddRef();
     constexpr int kReads = 64;
@@ -605,8 +622,6 @@ TEST_F(AssetBundleLoadTest, UnloadingABundleWithReadsInFlightLetsThemFinishAndCl
     }
     EXPECT_EQ(1, reader->GetRefCount());
     reader->Release();
-    if (ownsReader)
-        DestroyAsyncReadManager();
 }
 
 // A stored game object without its transform gets one when it is loaded, and a script may add components

@@ -40,6 +40,18 @@ bool Fits(VantoEngine::UI::Text* label, const std::string& text)
 
 class NationRecordWindowPixelTest : public Game::Testing::HudPixelTest
 {
+protected:
+    // The player's record window on the built HUD, shown; none when it does not show.
+    Game::NationRecordWindow* ShowPlayersRecordWindow()
+    {
+        Game::Nation* player = StartSessionWithPlayer();
+        BuildHud();
+        auto* window = VantoEngine::CheckedCast<Game::NationRecordWindow>(m_Hud.panels->GetNationRecordWindow());
+        window->ShowNation(player);
+        return m_Driver->RunUntil([window] { return window->IsShown(); }, 3, "the nation record window shown")
+                   ? window
+                   : nullptr;
+    }
 };
 
 TEST_F(NationRecordWindowPixelTest, EveryTitleAndStatNameOfBothTablesHasATextThatFitsItsLabel)
@@ -48,11 +60,8 @@ TEST_F(NationRecordWindowPixelTest, EveryTitleAndStatNameOfBothTablesHasATextTha
     ScopedBuiltinResourcesFile builtins;
     std::string error;
     ASSERT_TRUE(builtins.Open(error)) << error;
-    Game::Nation* player = StartSessionWithPlayer();
-    BuildHud();
-    auto* window = VantoEngine::CheckedCast<Game::NationRecordWindow>(m_Hud.panels->GetNationRecordWindow());
-    window->ShowNation(player);
-    ASSERT_TRUE(m_Driver->RunUntil([window] { return window->IsShown(); }, 3, "the nation record window shown"));
+    Game::NationRecordWindow* window = ShowPlayersRecordWindow();
+    ASSERT_NE(nullptr, window);
     VantoEngine::GameObject* object =
         Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice2");
     ASSERT_NE(nullptr, object);
@@ -101,11 +110,8 @@ TEST_F(NationRecordWindowPixelTest, EveryRowsTwoDecimalFigureFitsItsValueLabel)
     ScopedBuiltinResourcesFile builtins;
     std::string error;
     ASSERT_TRUE(builtins.Open(error)) << error;
-    Game::Nation* player = StartSessionWithPlayer();
-    BuildHud();
-    auto* window = VantoEngine::CheckedCast<Game::NationRecordWindow>(m_Hud.panels->GetNationRecordWindow());
-    window->ShowNation(player);
-    ASSERT_TRUE(m_Driver->RunUntil([window] { return window->IsShown(); }, 3, "the nation record window shown"));
+    Game::NationRecordWindow* window = ShowPlayersRecordWindow();
+    ASSERT_NE(nullptr, window);
     for (const char* name : {"Choice2", "Choice3", "Choice4"})
     {
         VantoEngine::GameObject* object = Game::Testing::ScreenDriver::Find(
