@@ -376,6 +376,9 @@ void WarWindow::Update()
             order->EndFor(link->GetFirstSide());
         else if (KeyReleased(codes[1]))
             order->EndFor(link->GetSecondSide());
+        // An ended order may end its war, which hides the window and lets its front go.
+        if (link == nullptr || !IsShown())
+            return;
     }
 }
 
