@@ -9,14 +9,6 @@
 
 namespace Game
 {
-namespace
-{
-std::string Utf8(const scriptrt::String* text)
-{
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-} // namespace
-
 ValueLineSource* ValueLineSource::New()
 {
     return static_cast<ValueLineSource*>(scriptrt::ObjectNew(StaticClass()));
@@ -41,7 +33,7 @@ bool TextValueLine::StartEntry(DetailTooltipEntry& entry, bool shown) const
         return false;
     entry.icon = picture;
     entry.Clear();
-    entry.SetTitle(Utf8(displayName));
+    entry.SetTitle(scriptrt::StringToUTF8(displayName));
     return true;
 }
 
@@ -59,7 +51,7 @@ bool TwoTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, bo
 {
     if (!StartEntry(entry, shown))
         return false;
-    entry.AddRow(Utf8(source->secondFlag ? textWhenSet : textWhenClear));
+    entry.AddRow(scriptrt::StringToUTF8(source->secondFlag ? textWhenSet : textWhenClear));
     return true;
 }
 
@@ -79,13 +71,15 @@ bool FiveTextValueLine::FillTooltipLine(DetailTooltipEntry& entry, bool shown, b
         return false;
     const bool counted = source->countFlag;
     if (counted)
-        entry.AddRow(Utf8(texts[0]) + " " + std::to_string(source->number));
+        entry.AddRow(scriptrt::StringToUTF8(texts[0]) + " " + std::to_string(source->number));
     if (source->firstFlag)
-        entry.AddRow(source->thirdFlag ? Utf8(texts[1]) + " " + Utf8(texts[4]) + " " + Utf8(texts[2]) : Utf8(texts[1]));
+        entry.AddRow(source->thirdFlag ? scriptrt::StringToUTF8(texts[1]) + " " + scriptrt::StringToUTF8(texts[4]) +
+                                             " " + scriptrt::StringToUTF8(texts[2])
+                                       : scriptrt::StringToUTF8(texts[1]));
     else if (source->thirdFlag)
-        entry.AddRow(Utf8(texts[2]));
+        entry.AddRow(scriptrt::StringToUTF8(texts[2]));
     else if (!counted)
-        entry.AddRow(Utf8(texts[3]));
+        entry.AddRow(scriptrt::StringToUTF8(texts[3]));
     return true;
 }
 
