@@ -4,6 +4,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Testing/GLES/GLESTestContext.h"
 #include "Testing/TestProcessFolders.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
     StaticVertexFormat::ResolveAll();
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
+    // What the tests left alive goes as the player's own exit destroys it, so a leak check at exit
+    // reports only what nothing owns.
+    DestroyAllObjects();
     RunCleanupCallbacks();
     RuntimeCleanup();
     return result;
