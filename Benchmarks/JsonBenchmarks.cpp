@@ -15,7 +15,9 @@
 #include <rapidjson/writer.h>
 
 // Each case runs beside the library a user would otherwise pick, the library on the system allocator.
-// Ratios: reading = BM_RapidJSONParse / BM_JSONRead; writing = BM_RapidJSONWrite / BM_JSONWrite.
+// Ratios: reading = BM_RapidJSONRead / BM_JSONRead (both parse and fill a scene), parsing alone =
+// BM_RapidJSONParse / BM_JSONReadParse, the earlier reading figure = BM_RapidJSONParse / BM_JSONRead;
+// writing = BM_RapidJSONWrite / BM_JSONWrite.
 namespace
 {
 // One placed item of a scene-like document: strings, nested value types and small arrays.
@@ -375,6 +377,179 @@ void BM_RapidJSONParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_RapidJSONParse)->Unit(benchmark::kMillisecond);
+
+// Reading with the library the way a user of its document would: parsing with its default options, then
+// filling a new scene by looking each member up by name; an absent member leaves its field as it was. The
+// same work as BM_JSONRead, so the reading ratio like for like is BM_RapidJSONRead / BM_JSONRead.
+using ReferenceDocument =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>,
+                               rapidjson::CrtAllocator>;
+using ReferenceValue = ReferenceDocument::ValueType;
+
+const ReferenceValue* FindReference(const ReferenceValue& object, const char* name)
+{
+    const auto found = object.FindMember(name);
+    return found != object.MemberEnd() ? &found->value : nullptr;
+}
+
+void ReadReference(const ReferenceValue& object, const char* name, float& out)
+{
+    if (const ReferenceValue* value = FindReference(object, name); value != nullptr && value->IsNumber())
+        out = static_cast<float>(value->GetDouble());
+}
+
+template <typename Integer> void ReadReferenceInteger(const ReferenceValue& object, const char* name, Integer& out)
+{
+    if (const ReferenceValue* value = FindReference(object, name); value != nullptr && value->IsInt64())
+        out = static_cast<Integer>(value->GetInt64());
+}
+
+void ReadReference(const ReferenceValue& object, const char* name, EngineString& out)
+{
+    if (const ReferenceValue* value = FindReference(object, name); value != nullptr && value->IsString())
+        out.assign(value->GetString(), value->GetStringLength());
+}
+
+void ReadReference(const ReferenceValue& object, const char* name, Vector3f& out)
+{
+    if (const ReferenceValue* value = FindReference(object, name); value != nullptr && value->IsObject())
+    {
+        ReadReference(*value, "x", out.x);
+        ReadReference(*value, "y", out.y);
+        ReadReference(*value, "z", out.z);
+    }
+}
+
+void ReadReference(const ReferenceValue& object, Item& item)
+{
+    ReadReference(object, "name", item.name);
+    ReadReferenceInteger(object, "id", item.id);
+    if (const ReferenceValue* value = FindReference(object, "active"); value != nullptr && value->IsBool())
+        item.active = value->GetBool();
+    ReadReference(object, "position", item.position);
+    if (const ReferenceValue* value = FindReference(object, "rotation"); value != nullptr && value->IsObject())
+    {
+        ReadReference(*value, "x", item.rotation.x);
+        ReadReference(*value, "y", item.rotation.y);
+        ReadReference(*value, "z", item.rotation.z);
+        ReadReference(*value, "w", item.rotation.w);
+    }
+    if (const ReferenceValue* value = FindReference(object, "bounds"); value != nullptr && value->IsObject())
+    {
+        ReadReference(*value, "m_Center", item.bounds.m_Center);
+        ReadReference(*value, "m_Extent", item.bounds.m_Extent);
+    }
+    if (const ReferenceValue* value = FindReference(object, "tint"); value != nullptr && value->IsObject())
+    {
+        ReadReference(*value, "r", item.tint.r);
+        ReadReference(*value, "g", item.tint.g);
+        ReadReference(*value, "b", item.tint.b);
+        ReadReference(*value, "a", item.tint.a);
+    }
+    if (const ReferenceValue* value = FindReference(object, "marker"); value != nullptr && value->IsObject())
+    {
+        ReadReferenceInteger(*value, "r", item.marker.r);
+        ReadReferenceInteger(*value, "g", item.marker.g);
+        ReadReferenceInteger(*value, "b", item.marker.b);
+        ReadReferenceInteger(*value, "a", item.marker.a);
+    }
+    if (const ReferenceValue* value = FindReference(object, "path"); value != nullptr && value->IsArray())
+    {
+        item.path.resize_initialized(value->Size(), Vector3f());
+        for (rapidjson::SizeType i = 0; i < value->Size(); ++i)
+        {
+            const ReferenceValue& point = (*value)[i];
+            if (!point.IsObject())
+                continue;
+            ReadReference(point, "x", item.path[i].x);
+            ReadReference(point, "y", item.path[i].y);
+            ReadReference(point, "z", item.path[i].z);
+        }
+    }
+    if (const ReferenceValue* value = FindReference(object, "tags"); value != nullptr && value->IsArray())
+    {
+        item.tags.resize(value->Size());
+        for (rapidjson::SizeType i = 0; i < value->Size(); ++i)
+        {
+            if ((*value)[i].IsString())
+                item.tags[i].assign((*value)[i].GetString(), (*value)[i].GetStringLength());
+        }
+    }
+}
+
+void ReadReference(const ReferenceValue& object, Scene& scene)
+{
+    static const char* const kMatrixNames[] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+    ReadReference(object, "title", scene.title);
+    ReadReferenceInteger(object, "seed", scene.seed);
+    if (const ReferenceValue* value = FindReference(object, "cameras"); value != nullptr && value->IsArray())
+    {
+        scene.cameras.resize_initialized(value->Size(), Matrix4x4f());
+        for (rapidjson::SizeType i = 0; i < value->Size(); ++i)
+        {
+            if (!(*value)[i].IsObject())
+                continue;
+            for (int e = 0; e < 16; ++e)
+                ReadReference((*value)[i], kMatrixNames[e], scene.cameras[i].Get(e / 4, e % 4));
+        }
+    }
+    if (const ReferenceValue* value = FindReference(object, "items"); value != nullptr && value->IsArray())
+    {
+        scene.items.resize(value->Size());
+        for (rapidjson::SizeType i = 0; i < value->Size(); ++i)
+        {
+            if ((*value)[i].IsObject())
+                ReadReference((*value)[i], scene.items[i]);
+        }
+    }
+}
+
+// Whether the scene writes the benchmark's text.
+bool WritesTheText(Scene scene)
+{
+    JSONWrite writer;
+    scene.Transfer(writer);
+    EngineString text;
+    writer.OutputToString(text);
+    return text == GetText();
+}
+
+void BM_RapidJSONRead(benchmark::State& state)
+{
+    const EngineString& text = GetText();
+    {
+        // The reference must fill the same scene, or the comparison means nothing.
+        rapidjson::CrtAllocator base;
+        rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> pool(64 * 1024, &base);
+        ReferenceDocument document(&pool, 1024, &base);
+        document.Parse(text.c_str());
+        Scene scene;
+        ReadReference(document, scene);
+        if (!WritesTheText(scene))
+        {
+            state.SkipWithError("the reference reads another scene than the engine's");
+            return;
+        }
+    }
+    for (auto _ : state)
+    {
+        Scene* scene = new Scene;
+        {
+            rapidjson::CrtAllocator base;
+            rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> pool(64 * 1024, &base);
+            ReferenceDocument document(&pool, 1024, &base);
+            document.Parse(text.c_str());
+            ReadReference(document, *scene);
+        }
+        benchmark::DoNotOptimize(scene->items.data());
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJSONRead)->Unit(benchmark::kMillisecond);
 
 // The same with the library's full-precision option, for a user who needs doubles read back exactly
 // (which that option does not always achieve in this version of the library).

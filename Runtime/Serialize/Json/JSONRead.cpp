@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -93,16 +94,50 @@ double ToDouble(const char* text, const char* end, bool minus)
     return value;
 }
 
+// The decimals a float widened to double prints as (16 to 17 significant digits) have significands
+// beyond a double's 53 bits, but within the 64 bits of the x87 extended format, in which every power of
+// ten up to 10^27 is exact too. One multiplication or division there (at the default precision and
+// rounding) is correctly rounded to 64 bits, and rounding that once more to a double gives the correctly
+// rounded double unless the 64-bit result lies exactly halfway between two doubles (its low 11 bits
+// 0x400): the exact value may then be on either side of the halfway point, and only the general
+// conversion can tell. False when this path cannot decide.
+bool ExtendedToDouble(uint64_t significand, int exponent, double& value)
+{
+    if constexpr (std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::radix == 2)
+    {
+        static constexpr long double kPowersOfTen[] = {
+            1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+        constexpr int kLargest = static_cast<int>(std::size(kPowersOfTen)) - 1;
+        if (exponent < -kLargest || exponent > kLargest || significand == 0)
+            return false;
+        const long double exact = static_cast<long double>(significand);
+        const long double rounded = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
+        // Little-endian x87 layout: the 64-bit significand first, its leading one explicit.
+        uint64_t bits;
+        std::memcpy(&bits, &rounded, sizeof(bits));
+        if ((bits & 0x7FF) == 0x400)
+            return false;
+        value = static_cast<double>(rounded);
+        return true;
+    }
+    else
+        return false;
+}
+
 // The number kinds of the parser's own conversion: an integer literal is held as the first of signed
 // 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
 // anything else, or a larger integer, as a double. One pass over the digits serves the integers and
-// the decimals whose significand and power of ten are both exact doubles, which then convert with one
-// correctly rounded multiplication or division; the rest go to the general conversion.
+// the decimals of up to 19 digits. Those whose significand and power of ten are both exact doubles
+// convert with one correctly rounded multiplication or division, most others through the extended
+// format; the rest go to the general conversion.
 bool AddNumber(JSONDocument& document, const char* text, size_t length)
 {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+    // Below this, ten times the significand plus a digit still fits 64 bits.
+    constexpr uint64_t kRoomForADigit = UINT64_MAX / 10;
     const char* const end = text + length;
     const bool minus = *text == '-';
     const char* p = text + (minus ? 1 : 0);
@@ -133,16 +168,14 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length)
             return document.Uint(static_cast<uint32_t>(magnitude));
         return document.Uint64(magnitude);
     }
-    if (magnitude >= kExactLimit)
-        return document.Double(ToDouble(text, end, minus));
     int exponent = 0;
     if (*p == '.')
     {
         for (++p; p != end && *p >= '0' && *p <= '9'; ++p)
         {
-            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-            if (magnitude >= kExactLimit)
+            if (magnitude >= kRoomForADigit)
                 return document.Double(ToDouble(text, end, minus));
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
             --exponent;
         }
     }
@@ -162,10 +195,14 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length)
         }
         exponent += negative ? -written : written;
     }
-    if (exponent < -22 || exponent > 22)
+    double value;
+    if (magnitude < kExactLimit && exponent >= -22 && exponent <= 22)
+    {
+        const double exact = static_cast<double>(magnitude);
+        value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
+    }
+    else if (!ExtendedToDouble(magnitude, exponent, value))
         return document.Double(ToDouble(text, end, minus));
-    const double exact = static_cast<double>(magnitude);
-    const double value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
     return document.Double(minus ? -value : value);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +237,97 @@ TEST(JSONRead, RandomDoublesReadBackBitExact)
     {
         if (BitsOf(written.values[i]) != BitsOf(read.values[i]) && ++wrong <= 5)
             ADD_FAILURE() << "wrote " << written.values[i] << " read " << read.values[i];
+    }
+    EXPECT_EQ(0u, wrong);
+}
+
+TEST(JSONReadConversion, DecimalsOfUpToNineteenDigitsAreCorrectlyRounded)
+{
+    const struct
+    {
+        const char* member;
+        double expected;
+    } cases[] = {
+        {"0.10000000149011612", static_cast<double>(0.1f)},
+        {"-0.30000001192092896", static_cast<double>(-0.3f)},
+        {"0.9273617863655090", static_cast<double>(0.9273618f)},
+        {"1e23", 1e23},
+        {"9999999999999999999e27", 9999999999999999999e27},
+        {"1234567890123456789e-27", 1234567890123456789e-27},
+        {"1234567890123456789e-28", 1234567890123456789e-28},
+        // Exactly halfway between two doubles: to the even one.
+        {"9007199254740993.0", 9007199254740992.0},
+        {"9007199254740995.0", 9007199254740996.0},
+        {"4503599627370497.5", 4503599627370498.0},
+        {"-9007199254740993.0", -9007199254740992.0},
+        // The extended product rounds onto a halfway point the exact one lies below.
+        {"5.032246e31", 5.032246e31},
+        // Just beside the halfway point, on either side.
+        {"9007199254740993.1", 9007199254740994.0},
+        {"9007199254740992.9", 9007199254740992.0},
+        {"9007199254740993.00000000000000000001", 9007199254740994.0},
+        // Nineteen digits and one too many.
+        {"1844674407370955160.5", 1844674407370955160.5},
+        {"18446744073709551615.5", 18446744073709551615.5},
+        {"0.0e-30", 0.0},
+        {"-0.0e-30", -0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BitsOf(c.expected), BitsOf(ReadMember<double>(c.member))) << c.member;
+}
+
+// Every text of a sweep reads as the C++ library's correctly rounded conversion gives it: decimals of 1
+// to 21 digits with the point anywhere and exponents far beyond the powers of ten that are exact, and
+// the halfway points between neighbouring doubles of the binades where they take up to 19 digits.
+TEST(JSONRead, DecimalsReadAsTheLibrarysCorrectlyRoundedConversion)
+{
+    std::mt19937_64 random(29);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 100000; ++i)
+    {
+        const int digits = 1 + static_cast<int>(random() % 21);
+        std::string text = (random() % 4 == 0) ? "-" : "";
+        const int point = static_cast<int>(random() % static_cast<uint64_t>(digits));
+        for (int d = 0; d < digits; ++d)
+        {
+            if (d == point && d != 0)
+                text += '.';
+            text += static_cast<char>('0' + ((d == 0 && digits > 1 && point != 1) ? 1 + random() % 9 : random() % 10));
+        }
+        if (text.find('.') == std::string::npos)
+            text += ".0";
+        if (random() % 2 == 0)
+            text += "e" + std::to_string(static_cast<int>(random() % 81) - 40);
+        texts.push_back(text);
+    }
+    for (int binade = 40; binade <= 60; ++binade)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            const double low = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52, binade);
+            const long double halfway = (static_cast<long double>(low) + std::nextafter(low, INFINITY)) / 2;
+            char buffer[64];
+            std::snprintf(buffer, sizeof(buffer), "%.*Lf", binade >= 53 ? 1 : 53 - binade + 1, halfway);
+            texts.push_back(buffer);
+        }
+    }
+
+    std::string text = "{\"values\":[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        text += (i == 0 ? "" : ",") + texts[i];
+    text += "]}";
+    JSONRead reader(text.c_str(), 0, kMemTest);
+    ASSERT_EQ(0, reader.GetParseErrorCode());
+    Values<double> read;
+    read.Transfer(reader);
+    ASSERT_EQ(texts.size(), read.values.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        double expected = 0.0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        if (BitsOf(expected) != BitsOf(read.values[i]) && ++wrong <= 5)
+            ADD_FAILURE() << texts[i] << " read as " << read.values[i] << " not " << expected;
     }
     EXPECT_EQ(0u, wrong);
 }
