@@ -590,6 +590,56 @@ TEST_F(ArchiveReaderTest, ArchivesInTheMemoryFileSystemReadAcrossItsPieces)
     }
 }
 
+// Blocks of an in-memory archive are decoded from the store's pieces with no file mutex held: threads
+// reading whole blocks (decoded into their buffers) and parts (through the cache) at once all get
+// their bytes.
+TEST_F(ArchiveReaderTest, ThreadsReadOneArchiveInTheMemoryFileSystemAtOnce)
+{
+    struct MemoryFile
+    {
+        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
+        ~MemoryFile()
+        {
+            static_cast<void>(GetFileSystem().Delete(kPath, false));
+            GetFileSystem().ReleaseMemoryFileSystem();
+        }
+        const char* const kPath = "mem:/reader-test-threads.vanto3d";
+    } memory;
+    constexpr uint64_t kBlock = 100000;
+    const Bytes data = Compressible(800000, 44);
+    WriteMemoryFile(memory.kPath, BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}}));
+    ArchiveStorageReader* reader = Open(memory.kPath);
+    ASSERT_NE(reader, nullptr);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                std::mt19937 random(static_cast<uint32_t>(t));
+                Bytes buffer(kBlock);
+                for (int i = 0; i < 60; ++i)
+                {
+                    const bool whole = i % 2 == 0;
+                    const uint64_t offset =
+                        whole ? random() % (data.size() / kBlock) * kBlock : random() % (data.size() - buffer.size());
+                    const uint64_t size = whole ? kBlock : random() % kBlock + 1;
+                    uint64_t read = 0;
+                    if (!reader->Read(offset, size, buffer.data(), &read) || read != size ||
+                        !std::equal(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(size),
+                                    data.begin() + static_cast<ptrdiff_t>(offset)))
+                        ++mismatches;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    reader->CloseArchiveFile();
+    reader->Release();
+}
+
 TEST_F(ArchiveReaderTest, WebStreamsSkipTheLzmaSizeAndFindTheirDirectoryWhileRead)
 {
     Bytes payload;
