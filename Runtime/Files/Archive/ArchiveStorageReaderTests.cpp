@@ -11,6 +11,7 @@
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Testing/AllocatorTotals.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -588,6 +589,40 @@ TEST_F(ArchiveReaderTest, ArchivesInTheMemoryFileSystemReadAcrossItsPieces)
         reader->CloseArchiveFile();
         reader->Release();
     }
+}
+
+// The store lends its pieces to the decoder: reading a whole LZ4 block of an in-memory archive allocates
+// nothing like a buffer for the block's stored bytes.
+TEST_F(ArchiveReaderTest, AWholeBlockOfAnInMemoryArchiveIsDecodedWithoutCopyingItsStoredBytes)
+{
+    struct MemoryFile
+    {
+        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
+        ~MemoryFile()
+        {
+            static_cast<void>(GetFileSystem().Delete(kPath, false));
+            GetFileSystem().ReleaseMemoryFileSystem();
+        }
+        const char* const kPath = "mem:/reader-test-lent.vanto3d";
+    } memory;
+    constexpr uint64_t kBlock = 100000;
+    const Bytes data = Compressible(300000, 45);
+    const Bytes bytes = BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}});
+    const size_t stored = FirstBlockStoredSize(bytes);
+    ASSERT_GT(stored, 2 * 8192u);
+    WriteMemoryFile(memory.kPath, bytes);
+    ArchiveStorageReader* reader = Open(memory.kPath);
+    ASSERT_NE(reader, nullptr);
+    Bytes buffer(kBlock);
+    const size_t before = SumOverAllocators(&BaseAllocator::GetCumulativeAllocatedBytes);
+    uint64_t read = 0;
+    ASSERT_TRUE(reader->Read(0, kBlock, buffer.data(), &read));
+    const size_t allocated = SumOverAllocators(&BaseAllocator::GetCumulativeAllocatedBytes) - before;
+    EXPECT_EQ(read, kBlock);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin()));
+    EXPECT_LT(allocated, stored / 2);
+    reader->CloseArchiveFile();
+    reader->Release();
 }
 
 // Blocks of an in-memory archive are decoded from the store's pieces with no file mutex held: threads
