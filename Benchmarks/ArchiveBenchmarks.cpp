@@ -129,6 +129,29 @@ void BM_Lz4Decode_Library(benchmark::State& state)
 }
 BENCHMARK(BM_Lz4Decode_Library);
 
+// The same block decoded by the engine's own decoder from the 8 KiB pieces a memory file keeps it in,
+// against BM_Lz4Decode_Library on the block in one piece.
+void BM_Lz4Decode_EngineFromPieces(benchmark::State& state)
+{
+    constexpr size_t kPiece = 8192;
+    const std::vector<uint8_t>& packed = CompressedBlock();
+    std::vector<std::vector<uint8_t>> stores;
+    std::vector<ByteSpan> pieces;
+    for (size_t start = 0; start < packed.size(); start += kPiece)
+        stores.emplace_back(packed.begin() + start, packed.begin() + std::min(packed.size(), start + kPiece));
+    for (const std::vector<uint8_t>& store : stores)
+        pieces.push_back({store.data(), store.size()});
+    std::vector<uint8_t> out(kBlockSize);
+    for (auto _ : state)
+    {
+        int64_t size = DecodeLz4BlockFromPieces(pieces.data(), pieces.size(), out.data(), out.size());
+        benchmark::DoNotOptimize(size);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kBlockSize);
+}
+BENCHMARK(BM_Lz4Decode_EngineFromPieces);
+
 // A 64 MB LZ4 archive with one node, and the same bytes as a plain file, written once.
 struct ArchiveFiles
 {

@@ -13,6 +13,7 @@
 #include "Runtime/Files/Archive/ArchiveFormat.h"
 #include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/Archive/Lz4Compression.h"
 
 namespace
 {
@@ -82,6 +83,42 @@ void Convert(const uint8_t* data, size_t size)
     (void)converter.Finish(crc);
     (void)converter.GetProgress();
 }
+
+// Each LZ4 block's stored bytes decoded from pieces of sizes drawn from its bytes, as an in-memory file
+// lends them, against the library on the block in one piece: the pieces may give the whole output
+// only where the library gives the same bytes.
+void DecodeBlocksFromPieces(const ArchiveStorageReader& reader, const uint8_t* data, size_t size)
+{
+    uint64_t start = reader.GetDataOffset();
+    for (const ArchiveBlock& block : reader.GetBlocks())
+    {
+        const uint64_t stored = block.storedSize;
+        if (start > size || stored > size - start)
+            return;
+        const uint32_t type = block.GetCompression();
+        if ((type == kStoreLz4 || type == kStoreLz4Alt) && stored != block.unpackedSize)
+        {
+            std::vector<ByteSpan> pieces;
+            for (uint64_t offset = 0; offset < stored;)
+            {
+                const uint64_t length = std::min<uint64_t>(stored - offset, data[start + offset] % 64 + 1);
+                pieces.push_back({data + start + offset, static_cast<size_t>(length)});
+                offset += length;
+            }
+            std::vector<uint8_t> ours(block.unpackedSize);
+            std::vector<uint8_t> library(block.unpackedSize);
+            const int64_t produced = DecodeLz4BlockFromPieces(pieces.data(), pieces.size(), ours.data(), ours.size());
+            Lz4Decompressor decompressor;
+            uint64_t srcSize = stored;
+            uint64_t dstSize = library.size();
+            const bool decoded = decompressor.DecompressBlock(data + start, srcSize, library.data(), dstSize);
+            if (produced == static_cast<int64_t>(ours.size()) &&
+                (!decoded || dstSize != ours.size() || ours != library))
+                __builtin_trap();
+        }
+        start += stored;
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -117,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!reader->Read(offset, std::min<uint64_t>(buffer.size(), total - offset), buffer.data(), &read))
                 break;
         }
+        DecodeBlocksFromPieces(*reader, data, size);
         reader->CloseArchiveFile();
     }
     reader->Release();

@@ -66,6 +66,12 @@ bool FileAccessor::SetLength(uint64_t length)
     return handler != nullptr && handler->SetLength(m_Entry, length);
 }
 
+bool FileAccessor::LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user)
+{
+    FileAccessorHandler* handler = m_Entry.GetFileHandler();
+    return handler != nullptr && handler->LendPieces(m_Entry, position, size, visitor, user);
+}
+
 uint64_t FileAccessor::GetSize()
 {
     FileAccessorHandler* handler = m_Entry.GetFileHandler();

@@ -27,6 +27,8 @@ public:
     uint64_t GetPosition();
     [[nodiscard]] bool SetLength(uint64_t length);
     uint64_t GetSize();
+    // The file handler's LendPieces: false when the file's bytes cannot be lent.
+    [[nodiscard]] bool LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user);
     // True when the accessor was never opened.
     bool Close();
 

@@ -101,6 +101,11 @@ DateTime FileSystemHandler::GetLastModified(FileSystemEntry& entry)
     return 0;
 }
 
+bool FileAccessorHandler::LendPieces(FileSystemEntry&, uint64_t, uint64_t, BytePieceVisitor, void*)
+{
+    return false;
+}
+
 bool FileSystemHandler::IsLocked(FileSystemEntry& entry)
 {
     entry.SetError(kFileSystemErrorNotSupported);

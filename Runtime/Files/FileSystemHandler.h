@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Files/BytePieces.h"
 
 class FileSystemEntry;
 
@@ -146,6 +147,12 @@ public:
     [[nodiscard]] virtual bool SetLength(FileSystemEntry& entry, uint64_t length) = 0;
     // 0 when the handler cannot tell.
     virtual uint64_t GetSize(FileSystemEntry& entry) = 0;
+    // Calls `visitor` with the pieces of memory that hold bytes [position, position + size) and gives
+    // true, for a file whose bytes lie in memory; false, without calling it, when it cannot lend them
+    // all (the caller then reads). Moves no file position, so it may run beside reads of the file on
+    // other threads.
+    virtual bool LendPieces(FileSystemEntry& entry, uint64_t position, uint64_t size, BytePieceVisitor visitor,
+                            void* user);
 };
 
 // A handler that serves paths. The defaults below are those of handlers that do not offer an

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Files/BytePieces.h"
+
 // An open file kept by a handler as an object of its own (memory files, archive files).
 class IFile
 {
@@ -23,4 +25,9 @@ public:
     [[nodiscard]] virtual bool SetLength(uint64_t length) = 0;
     virtual uint64_t GetSize() = 0;
     virtual bool ReservedQuery() { return true; }
+    // Calls `visitor` with the pieces of memory that hold bytes [position, position + size) and gives
+    // true, for a file whose bytes lie in memory; false, without calling it, when it cannot lend them
+    // all (the caller then reads). Moves no file position, so it may run beside reads of the file on
+    // other threads.
+    virtual bool LendPieces(uint64_t, uint64_t, BytePieceVisitor, void*) { return false; }
 };

@@ -49,6 +49,12 @@ public:
         IFile* file = OpenIFileOf(entry);
         return file != nullptr && file->SetLength(length);
     }
+    bool LendPieces(FileSystemEntry& entry, uint64_t position, uint64_t size, BytePieceVisitor visitor,
+                    void* user) override
+    {
+        IFile* file = OpenIFileOf(entry);
+        return file != nullptr && file->LendPieces(position, size, visitor, user);
+    }
 
 protected:
     static IFile* OpenIFileOf(const FileSystemEntry& entry) { return static_cast<IFile*>(entry.GetOpenFile()); }

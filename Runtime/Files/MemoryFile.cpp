@@ -101,6 +101,13 @@ bool MemoryFile::SetLength(uint64_t length)
     return true;
 }
 
+bool MemoryFile::LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user)
+{
+    if (m_Data == nullptr || m_Mode == kFileModeWrite || m_Mode == kFileModeAppend)
+        return false;
+    return m_Data->LendPieces(position, size, visitor, user);
+}
+
 uint64_t MemoryFile::GetSize()
 {
     return m_Data != nullptr ? m_Data->GetSize() : 0;

@@ -30,6 +30,8 @@ public:
     uint64_t GetPosition() override;
     bool SetLength(uint64_t length) override;
     uint64_t GetSize() override;
+    // Refused in the write and append modes, like reads.
+    bool LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user) override;
 
 private:
     MemoryFileData* m_Data;

@@ -55,6 +55,16 @@ void SingleBlockMemoryFileData::Unlock(void*)
     m_Mutex.Unlock();
 }
 
+bool SingleBlockMemoryFileData::LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (position > m_Size || size > m_Size - position)
+        return false;
+    const ByteSpan piece{m_Data + position, static_cast<size_t>(size)};
+    visitor(&piece, 1, user);
+    return true;
+}
+
 uint64_t SingleBlockMemoryFileData::Read(uint64_t position, uint64_t size, void* buffer)
 {
     Mutex::AutoLock lock(m_Mutex);

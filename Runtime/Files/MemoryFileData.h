@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/Files/BytePieces.h"
 
 // The bytes of an in-memory file, shared by reference count between the file's node and its
 // open files. Stores report no errors: counts of 0, null views and null clones are the signs.
@@ -20,6 +21,9 @@ public:
     virtual uint64_t GetSize() = 0;
     // A new store of the same kind with a copy of the bytes (file label), or null.
     virtual MemoryFileData* Clone() = 0;
+    // Calls `visitor` under the store's lock with the pieces that hold bytes [position, position + size)
+    // and gives true; false, without calling it, when the range does not lie wholly in stored bytes.
+    virtual bool LendPieces(uint64_t, uint64_t, BytePieceVisitor, void*) { return false; }
 
 protected:
     explicit MemoryFileData(MemLabelIdentifier label) : ThreadSharedObject(label) {}
@@ -43,6 +47,7 @@ public:
     void SetSize(uint64_t size) override;
     uint64_t GetSize() override;
     MemoryFileData* Clone() override;
+    bool LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user) override;
 
 private:
     // False when the memory cannot be had.

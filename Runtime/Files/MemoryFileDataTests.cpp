@@ -160,6 +160,69 @@ TEST(MultiBlocksMemoryFileData, ACloneIsIndependent)
     clone->Release();
 }
 
+// What a visitor was lent: the pieces' lengths and their bytes in order.
+struct Lent
+{
+    std::vector<size_t> lengths;
+    std::string bytes;
+};
+
+void CollectLent(const ByteSpan* pieces, size_t count, void* user)
+{
+    Lent& lent = *static_cast<Lent*>(user);
+    for (size_t i = 0; i < count; ++i)
+    {
+        lent.lengths.push_back(pieces[i].size);
+        lent.bytes.append(reinterpret_cast<const char*>(pieces[i].data), pieces[i].size);
+    }
+}
+
+TEST(MultiBlocksMemoryFileData, LendsTheBlocksOfARangeInPlaceOnlyWhenEveryOneIsStored)
+{
+    Store<MultiBlocksMemoryFileData> store(uint64_t(16));
+    const std::string text = Pattern(100, 3);
+    ASSERT_EQ(store->Write(0, text.size(), text.data()), text.size());
+
+    Lent lent;
+    ASSERT_TRUE(store->LendPieces(10, 40, CollectLent, &lent));
+    EXPECT_EQ(lent.lengths, (std::vector<size_t>{6, 16, 16, 2}));
+    EXPECT_EQ(lent.bytes, text.substr(10, 40));
+
+    Lent none;
+    EXPECT_FALSE(store->LendPieces(90, 11, CollectLent, &none)) << "past the end";
+    EXPECT_FALSE(store->LendPieces(101, 0, CollectLent, &none)) << "past the end";
+    EXPECT_TRUE(none.lengths.empty());
+
+    // A block never written reads as zeros but is not there to lend.
+    Store<MultiBlocksMemoryFileData> sparse(uint64_t(16));
+    ASSERT_EQ(sparse->Write(40, 4, "abcd"), 4u);
+    EXPECT_FALSE(sparse->LendPieces(0, 44, CollectLent, &none));
+    EXPECT_TRUE(sparse->LendPieces(40, 4, CollectLent, &none));
+    EXPECT_EQ(none.bytes, "abcd");
+
+    // More blocks than one visit lends: read instead.
+    const uint64_t limit = MultiBlocksMemoryFileData::kLentPiecesLimit;
+    const std::string large = Pattern(16 * (limit + 1), 5);
+    Store<MultiBlocksMemoryFileData> big(uint64_t(16));
+    ASSERT_EQ(big->Write(0, large.size(), large.data()), large.size());
+    Lent most;
+    EXPECT_TRUE(big->LendPieces(0, 16 * limit, CollectLent, &most));
+    EXPECT_EQ(most.lengths.size(), limit);
+    EXPECT_FALSE(big->LendPieces(0, 16 * limit + 1, CollectLent, &none));
+}
+
+TEST(SingleBlockMemoryFileData, LendsItsBufferAsOnePiece)
+{
+    Store<SingleBlockMemoryFileData> store(nullptr, uint64_t(0), false);
+    const std::string text = Pattern(50, 1);
+    ASSERT_EQ(store->Write(0, text.size(), text.data()), text.size());
+    Lent lent;
+    ASSERT_TRUE(store->LendPieces(5, 45, CollectLent, &lent));
+    EXPECT_EQ(lent.lengths, (std::vector<size_t>{45}));
+    EXPECT_EQ(lent.bytes, text.substr(5));
+    EXPECT_FALSE(store->LendPieces(5, 46, CollectLent, &lent));
+}
+
 TEST(RingBufferMemoryFileData, AProducerAndAConsumerOnTwoThreadsHandOverEveryByte)
 {
     Store<RingBufferMemoryFileData> ring;

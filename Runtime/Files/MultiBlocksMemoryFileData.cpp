@@ -82,6 +82,27 @@ uint64_t MultiBlocksMemoryFileData::ReadLocked(uint64_t position, uint64_t size,
     return copied;
 }
 
+bool MultiBlocksMemoryFileData::LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    if (position > m_Size || size > m_Size - position)
+        return false;
+    ByteSpan pieces[kLentPiecesLimit];
+    size_t count = 0;
+    uint64_t index = position / m_BlockSize;
+    uint64_t offset = position % m_BlockSize;
+    for (uint64_t lent = 0; lent < size; ++index, offset = 0)
+    {
+        if (count == kLentPiecesLimit || m_Blocks[index] == nullptr)
+            return false;
+        const uint64_t length = std::min(m_BlockSize - offset, size - lent);
+        pieces[count++] = {m_Blocks[index] + offset, static_cast<size_t>(length)};
+        lent += length;
+    }
+    visitor(pieces, count, user);
+    return true;
+}
+
 uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t size, const void* data)
 {
     Mutex::AutoLock lock(m_Mutex);

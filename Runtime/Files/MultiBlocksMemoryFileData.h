@@ -24,6 +24,10 @@ public:
     void SetSize(uint64_t size) override;
     uint64_t GetSize() override;
     MemoryFileData* Clone() override;
+    // Lends up to kLentPiecesLimit blocks at once; a range over more, or over a block never written, is
+    // not lent.
+    bool LendPieces(uint64_t position, uint64_t size, BytePieceVisitor visitor, void* user) override;
+    static constexpr size_t kLentPiecesLimit = 64;
 
     uint64_t GetBlockSize() const { return m_BlockSize; }
     // Blocks that hold memory.

@@ -121,6 +121,17 @@ void DynamicHeapAllocator::Unlink(PoolLink& link)
     link.next->prev = link.prev;
 }
 
+// Inline: every pooled allocation is one of these, and the call cost more than the bookkeeping.
+[[gnu::always_inline]] inline void* DynamicHeapAllocator::AllocateFromPool(PoolElement& pool, size_t size, int align)
+{
+    void* p = tlsf_allocate_aligned(pool.control, static_cast<size_t>(align), size);
+    if (p == nullptr)
+        return nullptr;
+    ++pool.count;
+    RegisterAllocation(tlsf_usable_size(p), 0);
+    return p;
+}
+
 void* DynamicHeapAllocator::Allocate(size_t size, int align)
 {
     VANTO_ASSERT(align > 0 && (align & (align - 1)) == 0);
@@ -132,28 +143,30 @@ void* DynamicHeapAllocator::Allocate(size_t size, int align)
         return nullptr;
     }
 #if !defined(VANTO_SYSTEM_HEAP)
-    if (void* p = AllocateFromPools(adjusted, align))
-        return p;
+    // TLSF serves no empty block; such requests go straight to a direct block.
+    if (adjusted != 0 && adjusted < m_PoolSize)
+    {
+        PoolLink& list = adjusted < m_SmallPoolLimit ? m_SmallPools : m_LargePools;
+        // The most recently successful pool, tried here: nearly every request ends in it.
+        if (list.next != &list)
+        {
+            if (void* p = AllocateFromPool(*static_cast<PoolElement*>(list.next), adjusted, align))
+                return p;
+        }
+        if (void* p = AllocateFromOtherPools(list, adjusted, align))
+            return p;
+    }
 #endif
     return AllocateLarge(size, align);
 }
 
-void* DynamicHeapAllocator::AllocateFromPools(size_t size, int align)
+void* DynamicHeapAllocator::AllocateFromOtherPools(PoolLink& list, size_t size, int align)
 {
-    // TLSF serves no empty block; such requests go straight to a direct block.
-    if (size == 0 || size >= m_PoolSize)
-        return nullptr;
-    PoolLink& list = size < m_SmallPoolLimit ? m_SmallPools : m_LargePools;
-    PoolLink* front = list.next;
-    if (front != &list)
-    {
-        if (void* p = AllocateFromPool(*static_cast<PoolElement*>(front), size, align))
-            return p;
-    }
     if (size >= m_PoolSize / 4)
         return nullptr;
 
     // Oldest first: older pools tend to be fuller, which lets younger ones drain and go.
+    PoolLink* front = list.next;
     for (PoolLink* link = list.prev; link != front; link = link->prev)
     {
         PoolElement& pool = *static_cast<PoolElement*>(link);
@@ -193,16 +206,6 @@ void* DynamicHeapAllocator::AllocateFromPools(size_t size, int align)
     // A pool halved below what the request needs would otherwise stay empty forever.
     if (p == nullptr)
         ReleasePool(*pool);
-    return p;
-}
-
-void* DynamicHeapAllocator::AllocateFromPool(PoolElement& pool, size_t size, int align)
-{
-    void* p = tlsf_allocate_aligned(pool.control, static_cast<size_t>(align), size);
-    if (p == nullptr)
-        return nullptr;
-    ++pool.count;
-    RegisterAllocation(tlsf_usable_size(p), 0);
     return p;
 }
 
@@ -268,7 +271,7 @@ DynamicHeapAllocator::PoolElement* DynamicHeapAllocator::FindPool(const void* p)
     return nullptr;
 }
 
-void DynamicHeapAllocator::ReleaseFromPool(PoolElement& pool, void* p)
+[[gnu::always_inline]] inline void DynamicHeapAllocator::ReleaseFromPool(PoolElement& pool, void* p)
 {
     RegisterDeallocation(tlsf_usable_size(p), 0);
     tlsf_release(pool.control, p);

@@ -37,7 +37,8 @@ private:
     struct PoolElement;
     struct LargeAllocation;
 
-    void* AllocateFromPools(size_t size, int align);
+    // The pools behind the front one, oldest first, then a new pool; null when none serves.
+    void* AllocateFromOtherPools(PoolLink& list, size_t size, int align);
     void* AllocateFromPool(PoolElement& pool, size_t size, int align);
     void* AllocateLarge(size_t size, int align);
     PoolElement* FindPool(const void* p) const;

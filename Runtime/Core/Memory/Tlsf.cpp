@@ -57,6 +57,7 @@ struct Control
 constexpr size_t kPoolOverhead = 2 * kBlockOverhead;
 
 static_assert(kBlockSizeMin == 24);
+static_assert(kFlagBits == 3, "tlsf_usable_size in the header masks these bits");
 static_assert(kUserOffset == 16);
 static_assert(sizeof(Control) == 6536);
 static_assert(sizeof(Control) + kPoolOverhead + kBlockSizeMin == kTlsfMinPoolSize);
@@ -222,6 +223,19 @@ size_t AdjustRequest(size_t size, size_t align)
         control->firstLevelBitmap &= ~(1u << firstLevel);
 }
 
+// RemoveFree for the head of its list, whose previous link is the null block.
+[[gnu::always_inline]] inline void RemoveHead(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+{
+    BlockHeader* next = block->nextFree;
+    next->prevFree = &control->nullBlock;
+    control->blocks[firstLevel][secondLevel] = next;
+    if (next != &control->nullBlock)
+        return;
+    control->secondLevelBitmap[firstLevel] &= ~(1u << secondLevel);
+    if (control->secondLevelBitmap[firstLevel] == 0)
+        control->firstLevelBitmap &= ~(1u << firstLevel);
+}
+
 [[gnu::always_inline]] inline void InsertFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
 {
     BlockHeader* head = control->blocks[firstLevel][secondLevel];
@@ -240,11 +254,16 @@ size_t AdjustRequest(size_t size, size_t align)
     RemoveFree(control, block, firstLevel, secondLevel);
 }
 
-[[gnu::always_inline]] inline void InsertBlock(Control* control, BlockHeader* block)
+[[gnu::always_inline]] inline void InsertBlock(Control* control, BlockHeader* block, size_t size)
 {
     int firstLevel, secondLevel;
-    MapInsert(BlockSize(block), firstLevel, secondLevel);
+    MapInsert(size, firstLevel, secondLevel);
     InsertFree(control, block, firstLevel, secondLevel);
+}
+
+[[gnu::always_inline]] inline void InsertBlock(Control* control, BlockHeader* block)
+{
+    InsertBlock(control, block, BlockSize(block));
 }
 
 bool CanSplit(const BlockHeader* block, size_t size)
@@ -269,15 +288,6 @@ bool CanSplit(const BlockHeader* block, size_t size)
     return prev;
 }
 
-[[gnu::always_inline]] inline BlockHeader* MergePrev(Control* control, BlockHeader* block)
-{
-    if (!IsPrevFree(block))
-        return block;
-    BlockHeader* prev = block->prevPhys;
-    RemoveBlock(control, prev);
-    return Absorb(prev, block);
-}
-
 [[gnu::always_inline]] inline BlockHeader* MergeNext(Control* control, BlockHeader* block)
 {
     BlockHeader* next = NextBlock(block);
@@ -285,17 +295,6 @@ bool CanSplit(const BlockHeader* block, size_t size)
         return block;
     RemoveBlock(control, next);
     return Absorb(block, next);
-}
-
-// `block` is free and out of the lists; its next block is in use.
-[[gnu::always_inline]] inline void TrimFree(Control* control, BlockHeader* block, size_t size)
-{
-    if (!CanSplit(block, size))
-        return;
-    BlockHeader* rest = Split(block, size);
-    LinkNext(block);
-    SetPrevFreeBit(rest, true);
-    InsertBlock(control, rest);
 }
 
 // `block` is in use; its tail goes back to the region, merged with a free next block.
@@ -381,11 +380,50 @@ constexpr int kAlignedProbes = 8;
     return nullptr;
 }
 
+// Marks a free block that is out of the lists as used, cut to `size` when the tail can be a block
+// of its own, which goes back to its list. Only the words that change are written: the block
+// after a free block already carries the previous-free flag the tail needs, and the tail's
+// previous block (this one) is in use, so its back link is never read.
 [[gnu::always_inline]] inline void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
 {
-    TrimFree(control, block, size);
-    MarkUsed(block);
+    const size_t word = block->size;
+    const size_t blockSize = word & ~kFlagBits;
+    const size_t prevFreeFlag = word & kPrevFreeBit;
+    if (blockSize >= sizeof(BlockHeader) + size)
+    {
+        BlockHeader* rest = AtOffset(ToUser(block), static_cast<ptrdiff_t>(size - kBlockOverhead));
+        const size_t restSize = blockSize - (size + kBlockOverhead);
+        rest->size = restSize | kFreeBit;
+        AtOffset(ToUser(rest), static_cast<ptrdiff_t>(restSize - kBlockOverhead))->prevPhys = rest;
+        block->size = size | prevFreeFlag;
+        InsertBlock(control, rest, restSize);
+    }
+    else
+    {
+        block->size = blockSize | prevFreeFlag;
+        NextBlock(block)->size &= ~kPrevFreeBit;
+    }
     return ToUser(block);
+}
+
+// An aligned request the head of the first fitting list is not aligned for: the next few blocks
+// of that list, then the padded search that cuts a gap off the front of the block it finds.
+[[gnu::noinline]] void* AllocateMisaligned(Control* control, size_t align, size_t adjusted)
+{
+    if (BlockHeader* block = LocateAligned(control, adjusted, align))
+        return PrepareUsed(control, block, InPhaseSize(block, adjusted, align));
+
+    // Search for room for the worst gap in front of an aligned pointer as well.
+    const size_t searchSize = AdjustRequest(adjusted + align + kGapMinimum, align);
+    if (searchSize == 0)
+        return nullptr;
+    BlockHeader* block = LocateFree(control, searchSize);
+    if (block == nullptr)
+        return nullptr;
+    const size_t gap = AlignmentGap(block, align);
+    if (gap != 0)
+        block = TrimFreeLeading(control, block, gap);
+    return PrepareUsed(control, block, adjusted);
 }
 
 } // namespace
@@ -430,28 +468,20 @@ void* tlsf_allocate_aligned(tlsf_t tlsf, size_t align, size_t size)
     const size_t adjusted = AdjustRequest(size, kAlignSize);
     if (adjusted == 0)
         return nullptr;
-
-    if (align > kAlignSize)
-    {
-        if (BlockHeader* block = LocateAligned(control, adjusted, align))
-            return PrepareUsed(control, block, InPhaseSize(block, adjusted, align));
-    }
-
-    // Search for room for the worst gap in front of an aligned pointer as well.
-    const size_t searchSize = align > kAlignSize ? AdjustRequest(adjusted + align + kGapMinimum, align) : adjusted;
-    if (searchSize == 0)
+    int firstLevel, secondLevel;
+    if (!MapSearch(adjusted, firstLevel, secondLevel))
         return nullptr;
-    BlockHeader* block = LocateFree(control, searchSize);
+    // No list fits even the unpadded size, so the padded search of an aligned request fails too.
+    BlockHeader* block = FindSuitable(control, firstLevel, secondLevel);
     if (block == nullptr)
         return nullptr;
-
-    if (align > kAlignSize)
+    // The head of the first list that fits serves every request whose alignment it already has.
+    if (align <= kAlignSize || (reinterpret_cast<uintptr_t>(ToUser(block)) & (align - 1)) == 0)
     {
-        const size_t gap = AlignmentGap(block, align);
-        if (gap != 0)
-            block = TrimFreeLeading(control, block, gap);
+        RemoveHead(control, block, firstLevel, secondLevel);
+        return PrepareUsed(control, block, InPhaseSize(block, adjusted, align));
     }
-    return PrepareUsed(control, block, adjusted);
+    return AllocateMisaligned(control, align, adjusted);
 }
 
 void tlsf_release(tlsf_t tlsf, void* ptr)
@@ -460,11 +490,31 @@ void tlsf_release(tlsf_t tlsf, void* ptr)
         return;
     Control* control = ToControl(tlsf);
     BlockHeader* block = FromUser(ptr);
-    VANTO_ASSERT(!IsFree(block));
-    MarkFree(block);
-    block = MergePrev(control, block);
-    block = MergeNext(control, block);
-    InsertBlock(control, block);
+    const size_t word = block->size;
+    VANTO_ASSERT((word & kFreeBit) == 0);
+    // The merged block's size and neighbours are worked out first and its words written once.
+    size_t size = word & ~kFlagBits;
+    BlockHeader* next = AtOffset(ptr, static_cast<ptrdiff_t>(size - kBlockOverhead));
+    if ((word & kPrevFreeBit) != 0)
+    {
+        BlockHeader* prev = block->prevPhys;
+        const size_t prevSize = BlockSize(prev);
+        RemoveBlock(control, prev);
+        size += prevSize + kBlockOverhead;
+        block = prev;
+    }
+    if (IsFree(next))
+    {
+        const size_t nextSize = BlockSize(next);
+        RemoveBlock(control, next);
+        size += nextSize + kBlockOverhead;
+        next = AtOffset(ToUser(block), static_cast<ptrdiff_t>(size - kBlockOverhead));
+    }
+    // A free block never follows another free one, so the merged block's previous is in use.
+    block->size = size | kFreeBit;
+    next->prevPhys = block;
+    next->size |= kPrevFreeBit;
+    InsertBlock(control, block, size);
 }
 
 void* tlsf_resize(tlsf_t tlsf, void* ptr, size_t align, size_t size)
@@ -505,11 +555,6 @@ void* tlsf_resize(tlsf_t tlsf, void* ptr, size_t align, size_t size)
     std::memcpy(moved, ptr, std::min(current, size));
     tlsf_release(tlsf, ptr);
     return moved;
-}
-
-size_t tlsf_usable_size(const void* ptr)
-{
-    return ptr != nullptr ? BlockSize(FromUser(ptr)) : 0;
 }
 
 int tlsf_verify(tlsf_t tlsf)

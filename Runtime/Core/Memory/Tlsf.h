@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 // A Two-Level Segregated Fit region: its control part and its blocks live in one memory
 // range owned by the caller. Allocation and release are constant-time (two bitmap scans
@@ -34,8 +35,16 @@ void tlsf_release(tlsf_t tlsf, void* ptr);
 // size 0 releases and gives null. A null result for a non-zero size leaves the old block intact.
 [[nodiscard]] void* tlsf_resize(tlsf_t tlsf, void* ptr, size_t align, size_t size);
 
-// The block's usable size; 0 for null.
-size_t tlsf_usable_size(const void* ptr);
+// The block's usable size; 0 for null. Inline, as the heap asks it at every allocation and release:
+// the size word just before the user pointer, without its two flag bits.
+inline size_t tlsf_usable_size(const void* ptr)
+{
+    if (ptr == nullptr)
+        return 0;
+    size_t word;
+    std::memcpy(&word, static_cast<const char*>(ptr) - sizeof(word), sizeof(word));
+    return word & ~size_t(3);
+}
 
 // Counts inconsistencies of bitmaps, free lists and physical flags; 0 when intact.
 int tlsf_verify(tlsf_t tlsf);

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Files/Archive/Lz4Compression.h"
 
 namespace
 {
@@ -499,6 +500,37 @@ bool ArchiveStorageReader::StoredBytesArrived(uint32_t block)
     return m_Accessor.GetSize() >= end;
 }
 
+namespace
+{
+struct LentDecode
+{
+    uint8_t* output;
+    uint64_t capacity;
+    int64_t produced;
+};
+
+void DecodeLentPieces(const ByteSpan* pieces, size_t count, void* user)
+{
+    LentDecode& decode = *static_cast<LentDecode*>(user);
+    decode.produced = DecodeLz4BlockFromPieces(pieces, count, decode.output, decode.capacity);
+}
+} // namespace
+
+int ArchiveStorageReader::DecodeLentLz4Block(uint32_t block, uint8_t* output)
+{
+    const ArchiveBlock& info = m_Contents.blocks[block];
+    const uint32_t type = info.GetCompression();
+    if ((type != kStoreLz4 && type != kStoreLz4Alt) || m_Contents.legacyLzmaMapping ||
+        info.storedSize > Lz4Compressor::kMaxBlockSize || info.unpackedSize > Lz4Compressor::kMaxBlockSize)
+        return kNotLent;
+    // No file mutex: lending moves no file position, and the store holds its bytes still while the
+    // block is decoded, so readers of other blocks wait only for the store.
+    LentDecode decode{output, info.unpackedSize, -1};
+    if (!m_Accessor.LendPieces(m_DataOffset + m_CompressedStarts[block], info.storedSize, DecodeLentPieces, &decode))
+        return kNotLent;
+    return decode.produced == static_cast<int64_t>(info.unpackedSize) ? 0 : -1;
+}
+
 int ArchiveStorageReader::ReadWholeBlock(uint32_t block, uint8_t* output, dynamic_array<uint8_t>& input)
 {
     const ArchiveBlock& info = m_Contents.blocks[block];
@@ -516,6 +548,8 @@ int ArchiveStorageReader::ReadWholeBlock(uint32_t block, uint8_t* output, dynami
             return -2;
         return read < info.storedSize ? 1 : 0;
     }
+    if (int lent = DecodeLentLz4Block(block, output); lent != kNotLent)
+        return lent;
     input.resize_uninitialized(info.storedSize, true);
     if (!ReadCompressedData(start, info.storedSize, input.data(), read))
         return -2;

@@ -80,6 +80,10 @@ private:
     int DecompressWholeBlock(BlockCacheEntry& entry);
     int64_t DecompressBlockInto(uint32_t block, uint8_t* buffer);
     int ReadWholeBlock(uint32_t block, uint8_t* output, dynamic_array<uint8_t>& input);
+    // An LZ4 block of a file whose store lends its bytes (an in-memory file) decoded where they lie,
+    // without copying them out first: 0, or -1 for a damaged block; kNotLent when they are not lent.
+    static constexpr int kNotLent = 2;
+    int DecodeLentLz4Block(uint32_t block, uint8_t* output);
     [[nodiscard]] bool StoredBytesArrived(uint32_t block);
     int DecompressNextPiece(BlockCacheEntry& entry);
     IDecompressor* GetDecompressor(uint32_t type);

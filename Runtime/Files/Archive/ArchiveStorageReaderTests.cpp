@@ -11,6 +11,7 @@
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Testing/AllocatorTotals.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -588,6 +589,90 @@ TEST_F(ArchiveReaderTest, ArchivesInTheMemoryFileSystemReadAcrossItsPieces)
         reader->CloseArchiveFile();
         reader->Release();
     }
+}
+
+// The store lends its pieces to the decoder: reading a whole LZ4 block of an in-memory archive allocates
+// nothing like a buffer for the block's stored bytes.
+TEST_F(ArchiveReaderTest, AWholeBlockOfAnInMemoryArchiveIsDecodedWithoutCopyingItsStoredBytes)
+{
+    struct MemoryFile
+    {
+        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
+        ~MemoryFile()
+        {
+            static_cast<void>(GetFileSystem().Delete(kPath, false));
+            GetFileSystem().ReleaseMemoryFileSystem();
+        }
+        const char* const kPath = "mem:/reader-test-lent.vanto3d";
+    } memory;
+    constexpr uint64_t kBlock = 100000;
+    const Bytes data = Compressible(300000, 45);
+    const Bytes bytes = BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}});
+    const size_t stored = FirstBlockStoredSize(bytes);
+    ASSERT_GT(stored, 2 * 8192u);
+    WriteMemoryFile(memory.kPath, bytes);
+    ArchiveStorageReader* reader = Open(memory.kPath);
+    ASSERT_NE(reader, nullptr);
+    Bytes buffer(kBlock);
+    const size_t before = SumOverAllocators(&BaseAllocator::GetCumulativeAllocatedBytes);
+    uint64_t read = 0;
+    ASSERT_TRUE(reader->Read(0, kBlock, buffer.data(), &read));
+    const size_t allocated = SumOverAllocators(&BaseAllocator::GetCumulativeAllocatedBytes) - before;
+    EXPECT_EQ(read, kBlock);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), data.begin()));
+    EXPECT_LT(allocated, stored / 2);
+    reader->CloseArchiveFile();
+    reader->Release();
+}
+
+// Blocks of an in-memory archive are decoded from the store's pieces with no file mutex held: threads
+// reading whole blocks (decoded into their buffers) and parts (through the cache) at once all get
+// their bytes.
+TEST_F(ArchiveReaderTest, ThreadsReadOneArchiveInTheMemoryFileSystemAtOnce)
+{
+    struct MemoryFile
+    {
+        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
+        ~MemoryFile()
+        {
+            static_cast<void>(GetFileSystem().Delete(kPath, false));
+            GetFileSystem().ReleaseMemoryFileSystem();
+        }
+        const char* const kPath = "mem:/reader-test-threads.vanto3d";
+    } memory;
+    constexpr uint64_t kBlock = 100000;
+    const Bytes data = Compressible(800000, 44);
+    WriteMemoryFile(memory.kPath, BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}}));
+    ArchiveStorageReader* reader = Open(memory.kPath);
+    ASSERT_NE(reader, nullptr);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                std::mt19937 random(static_cast<uint32_t>(t));
+                Bytes buffer(kBlock);
+                for (int i = 0; i < 60; ++i)
+                {
+                    const bool whole = i % 2 == 0;
+                    const uint64_t offset =
+                        whole ? random() % (data.size() / kBlock) * kBlock : random() % (data.size() - buffer.size());
+                    const uint64_t size = whole ? kBlock : random() % kBlock + 1;
+                    uint64_t read = 0;
+                    if (!reader->Read(offset, size, buffer.data(), &read) || read != size ||
+                        !std::equal(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(size),
+                                    data.begin() + static_cast<ptrdiff_t>(offset)))
+                        ++mismatches;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    reader->CloseArchiveFile();
+    reader->Release();
 }
 
 TEST_F(ArchiveReaderTest, WebStreamsSkipTheLzmaSizeAndFindTheirDirectoryWhileRead)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <lzma.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Files/Archive/Compression.h"
@@ -119,6 +123,136 @@ TEST(Compression, Lz4BoundAndRoundTrip)
     srcSize = 1;
     dstSize = output.size();
     EXPECT_FALSE(decompressor.DecompressBlock(empty, srcSize, output.data(), dstSize));
+}
+
+// The stored bytes cut into pieces of the given lengths in turn (the last length repeats), each piece
+// copied into memory of its own so that reading past one is caught by the sanitizers.
+struct PieceLayout
+{
+    const char* name;
+    std::vector<size_t> lengths;
+};
+
+class Pieces
+{
+public:
+    Pieces(const std::vector<uint8_t>& bytes, const std::vector<size_t>& lengths)
+    {
+        for (size_t i = 0, start = 0; start < bytes.size(); ++i)
+        {
+            const size_t length = std::min(lengths[std::min(i, lengths.size() - 1)], bytes.size() - start);
+            m_Stores.emplace_back(bytes.begin() + static_cast<ptrdiff_t>(start),
+                                  bytes.begin() + static_cast<ptrdiff_t>(start + length));
+            start += length;
+        }
+        for (const std::vector<uint8_t>& store : m_Stores)
+            m_Spans.push_back({store.data(), store.size()});
+    }
+    int64_t Decode(std::vector<uint8_t>& output) const
+    {
+        return DecodeLz4BlockFromPieces(m_Spans.data(), m_Spans.size(), output.data(), output.size());
+    }
+
+private:
+    std::vector<std::vector<uint8_t>> m_Stores;
+    std::vector<ByteSpan> m_Spans;
+};
+
+// The library's safe decoding of the block in one piece: the bytes produced, or -1.
+int64_t LibraryDecode(const std::vector<uint8_t>& packed, std::vector<uint8_t>& output)
+{
+    Lz4Decompressor decompressor;
+    uint64_t srcSize = packed.size();
+    uint64_t dstSize = output.size();
+    if (!decompressor.DecompressBlock(packed.data(), srcSize, output.data(), dstSize))
+        return -1;
+    return static_cast<int64_t>(dstSize);
+}
+
+std::vector<uint8_t> Lz4Encode(const std::vector<uint8_t>& input)
+{
+    Lz4Compressor compressor;
+    std::vector<uint8_t> packed(compressor.MaxOutputSize(input.size()));
+    uint64_t packedSize = packed.size();
+    EXPECT_TRUE(compressor.CompressBlock(input.data(), input.size(), packed.data(), packedSize, 1));
+    packed.resize(packedSize);
+    return packed;
+}
+
+TEST(Compression, Lz4BlocksFromPiecesDecodeAsTheLibraryDecodesThemWhole)
+{
+    std::mt19937 random(5);
+    std::vector<uint8_t> noise(70000);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    std::vector<uint8_t> period12(100000);
+    for (size_t i = 0; i < period12.size(); ++i)
+        period12[i] = static_cast<uint8_t>("abcdefghijkl"[i % 12]);
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {
+        {"compressible", CompressibleInput(200000, 3)},
+        {"incompressible", noise},
+        {"one byte repeated", std::vector<uint8_t>(150000, 0x5A)},
+        {"a period of 12 bytes", period12},
+        {"a few bytes", {1, 2, 3}},
+    };
+    const std::vector<PieceLayout> layouts = {
+        {"one piece", {SIZE_MAX}},      {"memory file blocks", {8192}},           {"single bytes", {1}},
+        {"odd lengths", {7, 1, 13, 3}}, {"empty pieces between", {0, 5, 0, 300}},
+    };
+    for (const auto& [inputName, input] : inputs)
+    {
+        const std::vector<uint8_t> packed = Lz4Encode(input);
+        std::vector<uint8_t> expected(input.size());
+        ASSERT_EQ(LibraryDecode(packed, expected), static_cast<int64_t>(input.size())) << inputName;
+        for (const PieceLayout& layout : layouts)
+        {
+            SCOPED_TRACE(std::string(inputName) + ", " + layout.name);
+            std::vector<uint8_t> output(input.size());
+            EXPECT_EQ(Pieces(packed, layout.lengths).Decode(output), static_cast<int64_t>(input.size()));
+            EXPECT_EQ(output, input);
+            // One byte less room is refused, never overrun.
+            std::vector<uint8_t> tooSmall(input.size() - 1);
+            EXPECT_EQ(Pieces(packed, layout.lengths).Decode(tooSmall), -1);
+        }
+    }
+    std::vector<uint8_t> output(16);
+    EXPECT_EQ(Pieces({}, {8192}).Decode(output), -1) << "no input";
+}
+
+// Cut short, or with a byte changed, a block from pieces gives the whole output only where the library
+// gives it too, with the same bytes; everything else it refuses or leaves short, as a damaged block.
+TEST(Compression, DamagedLz4BlocksFromPiecesFailWhereTheLibraryFails)
+{
+    const std::vector<uint8_t> input = CompressibleInput(6000, 9);
+    const std::vector<uint8_t> packed = Lz4Encode(input);
+    auto expectAgreement = [&input](const std::vector<uint8_t>& damaged, const char* what, size_t where)
+    {
+        std::vector<uint8_t> ours(input.size());
+        std::vector<uint8_t> library(input.size());
+        const int64_t produced = Pieces(damaged, {97, 5}).Decode(ours);
+        const int64_t expected = LibraryDecode(damaged, library);
+        if (produced == static_cast<int64_t>(input.size()))
+        {
+            EXPECT_EQ(expected, produced) << what << " at " << where;
+            EXPECT_EQ(ours, library) << what << " at " << where;
+        }
+    };
+    // Every third length, and every one near the end, where the last literals lie.
+    for (size_t cut = 0; cut < packed.size(); cut += cut + 40 < packed.size() ? 3 : 1)
+    {
+        const std::vector<uint8_t> truncated(packed.begin(), packed.begin() + static_cast<ptrdiff_t>(cut));
+        std::vector<uint8_t> output(input.size());
+        EXPECT_NE(Pieces(truncated, {97, 5}).Decode(output), static_cast<int64_t>(input.size())) << cut;
+        expectAgreement(truncated, "cut", cut);
+    }
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 600; ++trial)
+    {
+        std::vector<uint8_t> damaged = packed;
+        const size_t where = random() % damaged.size();
+        damaged[where] ^= static_cast<uint8_t>(1u << (random() % 8));
+        expectAgreement(damaged, "flip", where);
+    }
 }
 
 TEST(Compression, LzmaWholeBlockAndPieces)

@@ -2,6 +2,9 @@
 
 #include <lz4.h>
 
+#include <algorithm>
+#include <cstring>
+
 uint64_t Lz4Compressor::MaxOutputSize(uint64_t size) const
 {
     if (size > static_cast<uint64_t>(LZ4_MAX_INPUT_SIZE))
@@ -28,4 +31,211 @@ bool Lz4Decompressor::DecompressBlock(const void* src, uint64_t& srcSize, void* 
                                        static_cast<int>(srcSize), static_cast<int>(dstSize));
     dstSize = produced > 0 ? static_cast<uint64_t>(produced) : 0;
     return produced > 0;
+}
+
+namespace
+{
+// The format's limits near the end of a block, which safe decoding enforces: the last five bytes
+// are literals, and a sequence with a match ends its literals at least twelve bytes before the
+// output's end and eight before the input's (its offset, the next token, the last literals).
+constexpr size_t kMinMatch = 4;
+constexpr size_t kLastLiterals = 5;
+constexpr size_t kMatchStartLimit = 12;
+constexpr size_t kInputAfterLiterals = 2 + 1 + kLastLiterals;
+// Short literal runs and matches are copied in steps of this many bytes where both sides have room.
+constexpr size_t kStep = 16;
+// Room for the fast path's whole sequence: a token, 14 literals and an offset in the input with the
+// end of the block still ahead; 16 literal bytes, 18 match bytes and the last literals in the output.
+constexpr size_t kFastInput = 32;
+constexpr size_t kFastOutput = 64;
+
+// Reads the stored bytes across their pieces; the decoder works on the current piece directly.
+class PieceCursor
+{
+public:
+    PieceCursor(const ByteSpan* pieces, size_t count) : m_Next(pieces), m_Last(pieces + count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_Left += pieces[i].size;
+        Advance();
+    }
+
+    size_t InPiece() const { return static_cast<size_t>(end - ip); }
+    // Bytes not read yet, in all pieces.
+    size_t Left() const { return m_Left - static_cast<size_t>(ip - m_PieceStart); }
+
+    bool Byte(uint8_t& value)
+    {
+        if (ip == end && !Advance())
+            return false;
+        value = *ip++;
+        return true;
+    }
+
+    // Adds the bytes of a length that continues while they are 255.
+    bool AddLength(size_t& length)
+    {
+        uint8_t value;
+        do
+        {
+            if (!Byte(value))
+                return false;
+            length += value;
+        } while (value == 255);
+        return true;
+    }
+
+    bool Copy(uint8_t* out, size_t size)
+    {
+        while (size > 0)
+        {
+            if (ip == end && !Advance())
+                return false;
+            const size_t count = std::min(size, InPiece());
+            std::memcpy(out, ip, count);
+            out += count;
+            ip += count;
+            size -= count;
+        }
+        return true;
+    }
+
+    const uint8_t* ip = nullptr;
+    const uint8_t* end = nullptr;
+
+private:
+    // The next piece that holds bytes; false after the last.
+    bool Advance()
+    {
+        m_Left -= static_cast<size_t>(ip - m_PieceStart);
+        while (m_Next != m_Last)
+        {
+            const ByteSpan& piece = *m_Next++;
+            if (piece.size == 0)
+                continue;
+            m_PieceStart = ip = piece.data;
+            end = piece.data + piece.size;
+            return true;
+        }
+        m_PieceStart = ip = end;
+        return false;
+    }
+
+    const ByteSpan* m_Next;
+    const ByteSpan* m_Last;
+    const uint8_t* m_PieceStart = nullptr;
+    size_t m_Left = 0; // bytes from the current piece's start to the end of the input
+};
+
+// Copies a match that may overlap its own output; `room` is what the output holds from `out` on.
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* out, const uint8_t* match, size_t length, size_t offset,
+                                             size_t room)
+{
+    uint8_t* const stop = out + length;
+    if (offset >= kStep && room >= length + kStep)
+    {
+        do
+        {
+            std::memcpy(out, match, kStep);
+            out += kStep;
+            match += kStep;
+        } while (out < stop);
+        return;
+    }
+    if (offset >= 8 && room >= length + 8)
+    {
+        do
+        {
+            std::memcpy(out, match, 8);
+            out += 8;
+            match += 8;
+        } while (out < stop);
+        return;
+    }
+    while (out < stop)
+        *out++ = *match++;
+}
+} // namespace
+
+int64_t DecodeLz4BlockFromPieces(const ByteSpan* pieces, size_t count, uint8_t* dst, uint64_t capacity)
+{
+    PieceCursor in(pieces, count);
+    uint8_t* out = dst;
+    uint8_t* const outEnd = dst + capacity;
+    for (;;)
+    {
+        uint8_t token;
+        size_t offset = 0;
+        bool literalsCopied = false;
+        // Most sequences are short literals and a short match at an offset of 8 or more, read from well
+        // inside the current piece and written well before the output's end: copied in whole steps.
+        if (in.InPiece() >= kFastInput && static_cast<size_t>(outEnd - out) >= kFastOutput)
+        {
+            token = *in.ip++;
+            const size_t literals = token >> 4;
+            if (literals != 15)
+            {
+                std::memcpy(out, in.ip, kStep);
+                in.ip += literals;
+                out += literals;
+                offset = in.ip[0] | (size_t(in.ip[1]) << 8);
+                in.ip += 2;
+                const size_t matchCode = token & 15;
+                if (matchCode != 15 && offset >= 8 && offset <= static_cast<size_t>(out - dst))
+                {
+                    const uint8_t* match = out - offset;
+                    std::memcpy(out, match, 8);
+                    std::memcpy(out + 8, match + 8, 8);
+                    std::memcpy(out + 16, match + 16, 2);
+                    out += matchCode + kMinMatch;
+                    continue;
+                }
+                literalsCopied = true;
+            }
+        }
+        else if (!in.Byte(token))
+            return -1;
+
+        if (!literalsCopied)
+        {
+            size_t length = token >> 4;
+            if (length == 15 && !in.AddLength(length))
+                return -1;
+            const size_t room = static_cast<size_t>(outEnd - out);
+            if (length > room)
+                return -1;
+            if (in.InPiece() >= length + kStep && room >= length + kStep)
+            {
+                for (size_t copied = 0; copied < length; copied += kStep)
+                    std::memcpy(out + copied, in.ip + copied, kStep);
+                in.ip += length;
+            }
+            else if (!in.Copy(out, length))
+                return -1;
+            out += length;
+
+            // The last sequence is its literals alone, up to the end of the input.
+            const size_t inputLeft = in.Left();
+            if (inputLeft == 0)
+                return out - dst;
+            if (static_cast<size_t>(outEnd - out) < kMatchStartLimit || inputLeft < kInputAfterLiterals)
+                return -1;
+            uint8_t low, high;
+            if (!in.Byte(low) || !in.Byte(high))
+                return -1;
+            offset = low | (size_t(high) << 8);
+        }
+
+        if (offset == 0 || offset > static_cast<size_t>(out - dst))
+            return -1;
+        size_t length = token & 15;
+        if (length == 15 && !in.AddLength(length))
+            return -1;
+        length += kMinMatch;
+        const size_t room = static_cast<size_t>(outEnd - out);
+        if (length + kLastLiterals > room)
+            return -1;
+        CopyMatch(out, out - offset, length, offset, room);
+        out += length;
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Runtime/Files/Archive/Compression.h"
+#include "Runtime/Files/BytePieces.h"
 
 // LZ4 block format (no frame), default acceleration. No streaming.
 class Lz4Compressor final : public ICompressor
@@ -29,3 +32,8 @@ public:
     void EndStream(void*) override {}
     bool DecompressPiece(void*, const void*, uint64_t&, void*, uint64_t&, bool) override { return false; }
 };
+
+// Decodes one LZ4 block whose stored bytes lie in `count` pieces, in order, with the rules and the
+// bounds of safe decoding (DecompressBlock): for stores that keep a file in separate pieces, so that
+// the block is not copied together first. The bytes produced, or -1 for a damaged block.
+int64_t DecodeLz4BlockFromPieces(const ByteSpan* pieces, size_t count, uint8_t* dst, uint64_t capacity);
