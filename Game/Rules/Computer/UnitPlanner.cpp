@@ -160,6 +160,14 @@ UnitType* UnitPlanner::FindType(scriptrt::String* key)
     return nullptr;
 }
 
+UnitType* UnitPlanner::FindType(const UnitDemand& entry)
+{
+    const NationModuleHost* host = GetHost();
+    if (host != nullptr && entry.type != nullptr && ResolveType(*host, entry.key) == entry.type)
+        return entry.type;
+    return FindType(entry.key);
+}
+
 const UnitShare* UnitPlanner::FindShare(const scriptrt::String* key) const
 {
     for (int32_t i = 0; weights != nullptr && i < weights->Count(); ++i)
@@ -239,8 +247,8 @@ void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const Un
     const int64_t have = static_cast<int64_t>(ordered) + record.total;
     if (have != wanted)
         demand.push_back({record.definition->key,
-                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted,
-                          0});
+                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted, 0,
+                          record.definition});
 }
 
 void UnitPlanner::DisbandSurplus()
@@ -252,7 +260,7 @@ void UnitPlanner::DisbandSurplus()
     const GameList<UnitDemand> entries = ComputeDemand();
     for (const UnitDemand& entry : entries)
     {
-        UnitType* type = FindType(entry.key);
+        UnitType* type = FindType(entry);
         const int32_t stock = type != nullptr ? host->GetTotal(type) : 0;
         if (type != nullptr && entry.wanted < stock)
             host->RemoveStock(type, stock - entry.wanted);

@@ -38,6 +38,7 @@ struct UnitDemand
     int32_t sortValue = 0;
     int32_t wanted = 0;
     int32_t spare = 0;
+    UnitType* type = nullptr; // of the record the entry was made for
 };
 
 class UnitPlanner : public NationRule
@@ -74,6 +75,9 @@ protected:
     bool CanBuild(const UnitType& type) const;
     // The unit type under a planned key; a key the world lacks is logged once per planner.
     UnitType* FindType(scriptrt::String* key);
+    // FindType of the entry's key, without the record search when the key resolves to the entry's own
+    // type: a host's record of a type is always found under it.
+    UnitType* FindType(const UnitDemand& entry);
     const UnitShare* FindShare(const scriptrt::String* key) const;
 
     GameList<UnitDemand> demand;

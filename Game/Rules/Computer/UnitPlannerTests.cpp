@@ -174,6 +174,26 @@ TEST_F(UnitPlannerTest, TheFrontPlannersNextOrderSpendsWhatTheOrderBeforeItLeft)
     EXPECT_EQ(10, Game::IntValueModule::Of(N(2)->GetPrimaryModule())->Value);
 }
 
+// Two unit types under one key: the key names the one it resolves to, so the demand of either orders
+// that one, whichever record the entry was made for.
+TEST_F(UnitPlannerTest, TheFrontPlannerOrdersTheTypeASharedKeyResolvesTo)
+{
+    Game::UnitType* twin = worldtestsupport::NewRecord<Game::UnitType>("infantry");
+    twin->basePrice = 10;
+    twin->primaryCost = 1;
+    database->unitTypes->Add(twin);
+    N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
+    Host()->GetMainState()->baseCount = 60;
+    Host()->GetMainState()->capacityFactor = 1.0f;
+    Planned<FrontPlanner>(0.5f)->Tick();
+    Game::UnitType* resolved = Host()->ResolveKey(infantry->key);
+    ASSERT_TRUE(resolved == infantry || resolved == twin);
+    const Game::OrderedMap<Game::UnitType*, int32_t> pending = Host()->GetPendingByDefinition();
+    ASSERT_NE(nullptr, pending.Find(resolved));
+    EXPECT_EQ(50, *pending.Find(resolved)) << "30 for the first record, the 20 points left for the second";
+    EXPECT_EQ(nullptr, pending.Find(resolved == infantry ? twin : infantry));
+}
+
 // The share each record's type gets is kept from day to day: an entry put in place of another, a
 // share's key replaced, or another list must each be seen by the next demand.
 TEST_F(UnitPlannerTest, TheDemandFollowsTheWeightsWhateverOfThemIsReplaced)
