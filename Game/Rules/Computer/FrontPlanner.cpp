@@ -155,25 +155,26 @@ void FrontPlanner::OrderForDemand()
     const NationStateSet* states = nation->GetStateSet();
     NationModule* economy = states != nullptr ? states->GetEconomyModule() : nullptr;
     NationModule* second = states != nullptr ? states->GetSlot(NationStateSet::kSlotKinds[1]) : nullptr;
-    // Points, money and the host's limits change only when an order is placed: read once, and again
-    // after each order (most days none is, and every type would read the same values).
+    // Points, money and the host's limits change only when an order is placed: each is read when a type
+    // first needs it, and again after each order. Most days none is placed, and most types fail the
+    // limits before their price matters.
     struct Budget
     {
         int32_t points = 0;
-        int64_t spendable = 0;
+        std::optional<int64_t> spendable;
         std::optional<NationModuleHost::OrderLimits> limits;
     };
-    const auto read = [&]
+    const auto spendable = [&]
     {
-        Budget budget{GetActionPoints(), GetMoney(), std::nullopt};
+        int64_t money = GetMoney();
         const int64_t reserve = int64_t{RoundHalfEvenToInt32(static_cast<double>(economyReserve) *
                                                              (economy != nullptr ? economy->GetValueNumber() : 0.0f))} -
                                 int64_t{RoundHalfEvenToInt32(second != nullptr ? second->GetValueNumber() : 0.0f)};
         if (reserve >= 0)
-            budget.spendable += reserve;
-        return budget;
+            money += reserve;
+        return money;
     };
-    Budget budget = read();
+    Budget budget{GetActionPoints(), std::nullopt, std::nullopt};
     // By position: an order leaves the demand as it is, and a copy would be made every day.
     for (size_t i = 0; i < demand.size(); ++i)
     {
@@ -181,25 +182,27 @@ void FrontPlanner::OrderForDemand()
         const int32_t points = budget.points;
         if (points <= 0)
             break;
-        UnitType* type = FindType(entry.key);
+        UnitType* type = FindType(entry);
         if (type == nullptr)
             continue;
         // A type that costs no points is never bought by points.
         const int64_t byPoints = type->primaryCost == 0    ? 0
                                  : type->primaryCost == -1 ? -static_cast<int64_t>(points)
                                                            : points / type->primaryCost;
-        if (byPoints <= 0 || !CanBuild(*type))
-            continue;
-        const int32_t price = NationModuleHost::GetPrice(*type, nation);
-        const int64_t byMoney = price != 0 ? FloorToInt32(static_cast<double>(budget.spendable) / price) : INT32_MAX;
-        const int64_t quantity = std::min({static_cast<int64_t>(entry.missing), byPoints, byMoney});
-        if (quantity <= 0)
+        if (byPoints <= 0)
             continue;
         // An order the host's limits allow none of would be refused: skip its own checks.
         if (!budget.limits)
             budget.limits = host->GetOrderLimits();
-        if (budget.limits->MaxOrderable(*type) > 0 && host->PlaceOrder(type, static_cast<int32_t>(quantity)) != nullptr)
-            budget = read();
+        if (budget.limits->MaxOrderable(*type) <= 0 || !CanBuild(*type))
+            continue;
+        if (!budget.spendable)
+            budget.spendable = spendable();
+        const int32_t price = NationModuleHost::GetPrice(*type, nation);
+        const int64_t byMoney = price != 0 ? FloorToInt32(static_cast<double>(*budget.spendable) / price) : INT32_MAX;
+        const int64_t quantity = std::min({static_cast<int64_t>(entry.missing), byPoints, byMoney});
+        if (quantity > 0 && host->PlaceOrder(type, static_cast<int32_t>(quantity)) != nullptr)
+            budget = Budget{GetActionPoints(), std::nullopt, std::nullopt};
     }
 }
 

@@ -160,6 +160,14 @@ UnitType* UnitPlanner::FindType(scriptrt::String* key)
     return nullptr;
 }
 
+UnitType* UnitPlanner::FindType(const UnitDemand& entry)
+{
+    const NationModuleHost* host = GetHost();
+    if (host != nullptr && entry.type != nullptr && ResolveType(*host, entry.key) == entry.type)
+        return entry.type;
+    return FindType(entry.key);
+}
+
 const UnitShare* UnitPlanner::FindShare(const scriptrt::String* key) const
 {
     for (int32_t i = 0; weights != nullptr && i < weights->Count(); ++i)
@@ -168,19 +176,55 @@ const UnitShare* UnitPlanner::FindShare(const scriptrt::String* key) const
     return nullptr;
 }
 
+bool UnitPlanner::WeightsUnchanged() const
+{
+    if (weights != knownWeightsList || (weights != nullptr ? weights->Count() : 0) != std::ssize(knownWeights))
+        return false;
+    for (size_t i = 0; i < knownWeights.size(); ++i)
+    {
+        const UnitShare* share = (*weights)[static_cast<int32_t>(i)];
+        if (share != knownWeights[i].share || (share != nullptr ? share->key : nullptr) != knownWeights[i].key)
+            return false;
+    }
+    return true;
+}
+
+const UnitShare* UnitPlanner::FindRecordShare(size_t position, const scriptrt::String* key)
+{
+    if (position >= recordShares.size())
+        recordShares.resize(position + 1);
+    KnownShare& known = recordShares[position];
+    if (!known.found || known.key != key)
+        known = {true, key, FindShare(key)};
+    return known.share;
+}
+
 GameList<UnitDemand>& UnitPlanner::ComputeDemand()
 {
     demand.clear();
     const NationModuleHost* host = GetHost();
     if (host == nullptr)
         return demand;
-    const OrderedMap<UnitType*, int32_t> pending = host->GetPendingByDefinition();
-    for (const StockRecord* record : host->GetRecordList())
+    if (!WeightsUnchanged())
     {
+        knownWeightsList = weights;
+        knownWeights.clear();
+        for (int32_t i = 0; weights != nullptr && i < weights->Count(); ++i)
+        {
+            const UnitShare* share = (*weights)[i];
+            knownWeights.push_back({share, share != nullptr ? share->key : nullptr});
+        }
+        recordShares.clear();
+    }
+    const OrderedMap<UnitType*, int32_t> pending = host->GetPendingByDefinition();
+    const GameList<StockRecord*>& records = host->GetRecordList();
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const StockRecord* record = records[i];
         if (record == nullptr || record->definition == nullptr)
             continue;
         const int32_t* ordered = pending.Find(record->definition);
-        AddDemand(*record, ordered != nullptr ? *ordered : 0, FindShare(record->definition->key));
+        AddDemand(*record, ordered != nullptr ? *ordered : 0, FindRecordShare(i, record->definition->key));
     }
     // An insertion sort, stable as the library's: the list holds a few unit types, and the library's
     // stable sort allocates a buffer on every call (each computer nation, every day).
@@ -203,8 +247,8 @@ void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const Un
     const int64_t have = static_cast<int64_t>(ordered) + record.total;
     if (have != wanted)
         demand.push_back({record.definition->key,
-                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted,
-                          0});
+                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted, 0,
+                          record.definition});
 }
 
 void UnitPlanner::DisbandSurplus()
@@ -216,7 +260,7 @@ void UnitPlanner::DisbandSurplus()
     const GameList<UnitDemand> entries = ComputeDemand();
     for (const UnitDemand& entry : entries)
     {
-        UnitType* type = FindType(entry.key);
+        UnitType* type = FindType(entry);
         const int32_t stock = type != nullptr ? host->GetTotal(type) : 0;
         if (type != nullptr && entry.wanted < stock)
             host->RemoveStock(type, stock - entry.wanted);

@@ -38,6 +38,7 @@ struct UnitDemand
     int32_t sortValue = 0;
     int32_t wanted = 0;
     int32_t spare = 0;
+    UnitType* type = nullptr; // of the record the entry was made for
 };
 
 class UnitPlanner : public NationRule
@@ -74,12 +75,20 @@ protected:
     bool CanBuild(const UnitType& type) const;
     // The unit type under a planned key; a key the world lacks is logged once per planner.
     UnitType* FindType(scriptrt::String* key);
+    // FindType of the entry's key, without the record search when the key resolves to the entry's own
+    // type: a host's record of a type is always found under it.
+    UnitType* FindType(const UnitDemand& entry);
     const UnitShare* FindShare(const scriptrt::String* key) const;
 
     GameList<UnitDemand> demand;
 
 private:
     void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
+    // FindShare's answer for the key of the host's record at the position: the answer depends only on the
+    // key's text and on the weights' entries and their keys (texts never change), so it is kept while
+    // the weights hold the same entries under the same key objects; every day asks it of every record.
+    const UnitShare* FindRecordShare(size_t position, const scriptrt::String* key);
+    bool WeightsUnchanged() const;
     // The host's resolution of the key, remembered per key string for the session's index until that is
     // built again: the planned keys are looked up every day.
     UnitType* ResolveType(const NationModuleHost& host, scriptrt::String* key);
@@ -88,5 +97,19 @@ private:
     const WorldIndex* resolvedIndex = nullptr;
     uint32_t resolvedBuild = 0;
     OrderedMap<scriptrt::String*, UnitType*> resolvedTypes;
+    struct KnownWeight
+    {
+        const UnitShare* share = nullptr;
+        const scriptrt::String* key = nullptr;
+    };
+    const scriptrt::List<UnitShare*>* knownWeightsList = nullptr;
+    GameList<KnownWeight> knownWeights;
+    struct KnownShare
+    {
+        bool found = false;
+        const scriptrt::String* key = nullptr;
+        const UnitShare* share = nullptr;
+    };
+    GameList<KnownShare> recordShares;
 };
 } // namespace Game

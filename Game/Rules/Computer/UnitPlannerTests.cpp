@@ -174,6 +174,51 @@ TEST_F(UnitPlannerTest, TheFrontPlannersNextOrderSpendsWhatTheOrderBeforeItLeft)
     EXPECT_EQ(10, Game::IntValueModule::Of(N(2)->GetPrimaryModule())->Value);
 }
 
+// Two unit types under one key: the key names the one it resolves to, so the demand of either orders
+// that one, whichever record the entry was made for.
+TEST_F(UnitPlannerTest, TheFrontPlannerOrdersTheTypeASharedKeyResolvesTo)
+{
+    Game::UnitType* twin = worldtestsupport::NewRecord<Game::UnitType>("infantry");
+    twin->basePrice = 10;
+    twin->primaryCost = 1;
+    database->unitTypes->Add(twin);
+    N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
+    Host()->GetMainState()->baseCount = 60;
+    Host()->GetMainState()->capacityFactor = 1.0f;
+    Planned<FrontPlanner>(0.5f)->Tick();
+    Game::UnitType* resolved = Host()->ResolveKey(infantry->key);
+    ASSERT_TRUE(resolved == infantry || resolved == twin);
+    const Game::OrderedMap<Game::UnitType*, int32_t> pending = Host()->GetPendingByDefinition();
+    ASSERT_NE(nullptr, pending.Find(resolved));
+    EXPECT_EQ(50, *pending.Find(resolved)) << "30 for the first record, the 20 points left for the second";
+    EXPECT_EQ(nullptr, pending.Find(resolved == infantry ? twin : infantry));
+}
+
+// The share each record's type gets is kept from day to day: an entry put in place of another, a
+// share's key replaced, or another list must each be seen by the next demand.
+TEST_F(UnitPlannerTest, TheDemandFollowsTheWeightsWhateverOfThemIsReplaced)
+{
+    FrontPlanner* planner = Planned<FrontPlanner>(0.5f);
+    planner->target = 60;
+    const auto wanted = [planner]
+    {
+        const Game::GameList<Game::UnitDemand>& demand = planner->ComputeDemand();
+        return demand.empty() ? -1 : demand.front().wanted;
+    };
+    EXPECT_EQ(30, wanted());
+    (*planner->weights)[0] = Game::UnitShare::New(infantry->key, 1.0f);
+    EXPECT_EQ(60, wanted()) << "an entry stored in place of another";
+    (*planner->weights)[0]->key = scriptrt::StringNew("guard");
+    EXPECT_EQ(-1, wanted()) << "the only share's key names another type";
+    (*planner->weights)[0]->key = scriptrt::StringNew("infantry");
+    EXPECT_EQ(60, wanted()) << "a new key object with the type's text";
+    planner->weights = scriptrt::List<Game::UnitShare*>::New();
+    planner->weights->Add(Game::UnitShare::New(infantry->key, 0.25f));
+    EXPECT_EQ(15, wanted()) << "another list of as many entries";
+    planner->weights->Add(Game::UnitShare::New(infantry->key, 1.0f));
+    EXPECT_EQ(15, wanted()) << "the first of two shares for the key";
+}
+
 TEST_F(UnitPlannerTest, TheStockPlannerActsEverySixthTickOrdersOneAndStopsWhenNothingIsAffordable)
 {
     StockPlanner* planner = Planned<StockPlanner>(1.0f);
