@@ -56,11 +56,8 @@ void ModuleStat::CopyDisplaySettings(const ModuleStat& from)
     hidden = from.hidden;
 }
 
-void ModuleStat::Store(float number)
+void ModuleStat::Reformat(float number)
 {
-    if (valueText != nullptr && valueText == m_FormattedText && number == value && displayMode == m_FormattedMode &&
-        decimals == m_FormattedDecimals)
-        return;
     value = number;
     valueText = FormatLineValueText(displayMode, decimals, number);
     m_FormattedText = valueText;

@@ -97,8 +97,14 @@ public:
     void SetName(scriptrt::String* name) { nameKey = name; }
     void CopyDisplaySettings(const ModuleStat& from);
     // Formats only when the number or the display settings changed since the text was made (stats are
-    // stored on every value change, most of them with the number they already show).
-    void Store(float number);
+    // stored on every value change, most of them with the number they already show). The test is
+    // inline: the rules store millions of lines over a game's years.
+    void Store(float number)
+    {
+        if (valueText == nullptr || valueText != m_FormattedText || number != value || displayMode != m_FormattedMode ||
+            decimals != m_FormattedDecimals)
+            Reformat(number);
+    }
 
     // A line of a kind-19 module is shown only while a nation other than the player's is focused (the
     // focused nation, or the player's when none is); every other line always.
@@ -111,6 +117,9 @@ public:
     bool FillTooltipLine(DetailTooltipEntry& entry) const;
 
 private:
+    // Stores the number and makes its text.
+    void Reformat(float number);
+
     scriptrt::String* m_FormattedText = nullptr; // the text Store made last
     int32_t m_FormattedMode = 0;
     int32_t m_FormattedDecimals = 0;

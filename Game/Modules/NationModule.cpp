@@ -438,20 +438,6 @@ float NationModule::CombineFloat(float base, int32_t operation, float amount)
     return amount;
 }
 
-float NationModule::TrackFloat(ModuleStat* stat, float value)
-{
-    if (stat != nullptr)
-        stat->Store(value);
-    return value;
-}
-
-int32_t NationModule::TrackInt(ModuleStat* stat, int32_t value)
-{
-    if (stat != nullptr)
-        stat->Store(static_cast<float>(value));
-    return value;
-}
-
 void NationModule::WriteBinary(BinaryWriter& writer)
 {
     writer.WriteInt32(kind);

@@ -129,9 +129,20 @@ public:
     // base + amount (operation 0), base x amount (1), the amount (any other).
     static int32_t CombineInt(int32_t base, int32_t operation, int32_t amount);
     static float CombineFloat(float base, int32_t operation, float amount);
-    // Store the value into the stat when one is given; answer the value unchanged.
-    static float TrackFloat(ModuleStat* stat, float value);
-    static int32_t TrackInt(ModuleStat* stat, int32_t value);
+    // Store the value into the stat when one is given; answer the value unchanged. Inline, as the stat's
+    // test of an unchanged number is.
+    static float TrackFloat(ModuleStat* stat, float value)
+    {
+        if (stat != nullptr)
+            stat->Store(value);
+        return value;
+    }
+    static int32_t TrackInt(ModuleStat* stat, int32_t value)
+    {
+        if (stat != nullptr)
+            stat->Store(static_cast<float>(value));
+        return value;
+    }
 
     // The stat names of the class (declaration order); empty when the kind has no stat lines.
     virtual std::span<const char* const> GetStatNamesType() const;

@@ -211,6 +211,53 @@ TEST_F(PlayerAdvisorTest, ATableAHandlerPutsInDuringTheRefreshDecidesTheChecksAf
     s_TableSwapTarget = nullptr;
 }
 
+// An advisor whose refresh checks one type, true.
+class OneTypeAdvisor : public Game::AdvisorBase
+{
+    SCRIPTRT_MANAGED_CLASS(OneTypeAdvisor)
+public:
+    static OneTypeAdvisor* New(Game::NotificationManager* manager, int32_t type)
+    {
+        auto* made = static_cast<OneTypeAdvisor*>(scriptrt::ObjectNew(StaticClass()));
+        made->Bind(manager, nullptr, nullptr);
+        made->typeId = type;
+        return made;
+    }
+    void Refresh() override
+    {
+        CheckCondition(3, typeId, [] { return true; });
+    }
+    int32_t typeId = 0;
+};
+SCRIPTRT_CLASS(OneTypeAdvisor, "GameTests.dll", "GameTests", "OneTypeAdvisor", Game::AdvisorBase) {}
+
+// Sources refreshed one after another in one pass hand on the table they found: a later source goes by
+// the table a post of an earlier one had its handlers put in, not by what was found before that post.
+TEST_F(PlayerAdvisorTest, ASourceLaterInThePassGoesByTheTableAnEarlierSourcesPostPutIn)
+{
+    s_TableSwapTarget = notifications;
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&SwapInTableSilencingNine>(Game::NotificationHandler::StaticClass())));
+    OneTypeAdvisor* before = OneTypeAdvisor::New(notifications, 9);
+    OneTypeAdvisor* swapping = OneTypeAdvisor::New(notifications, 8);
+    OneTypeAdvisor* after = OneTypeAdvisor::New(notifications, 9);
+    Game::NotificationSource::SettingsLookup pass;
+    for (OneTypeAdvisor* source : {before, swapping, after})
+        source->RefreshWithSettings(pass);
+    EXPECT_NE(nullptr, before->FindActive(9)) << "no table yet: type 9 is on";
+    EXPECT_NE(nullptr, swapping->FindActive(8));
+    EXPECT_EQ(nullptr, after->FindActive(9)) << "the table the handler put in switches type 9 off";
+    EXPECT_EQ(notifications->GetComponent<Game::NotificationSettingsTable>(), pass.settings)
+        << "the pass hands on the table found last";
+
+    OneTypeAdvisor* nextPass = OneTypeAdvisor::New(notifications, 9);
+    if (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
+        VantoEngine::Object::DestroyImmediate(table);
+    nextPass->RefreshWithSettings();
+    EXPECT_NE(nullptr, nextPass->FindActive(9)) << "a new pass finds the table gone";
+    s_TableSwapTarget = nullptr;
+}
+
 TEST_F(PlayerAdvisorTest, MembersAtRiskAreWarnedOnceNeverThePlayerOrTheLeaderAndLeavingTheBlocForgetsThem)
 {
     SetRelationToLeader(0, 0.0f);

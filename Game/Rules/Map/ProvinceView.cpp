@@ -79,11 +79,6 @@ bool ProvinceView::IsTwinCopy()
     return scriptrt::StringEquals(get_gameObject()->get_name(), scriptrt::StringNew(MapNames::kCopyName));
 }
 
-ProvinceView* ProvinceView::GetTwin() const
-{
-    return twinCopy != nullptr ? twinCopy : mainView;
-}
-
 void ProvinceView::SetProvince(Province* value)
 {
     province = value;
@@ -146,22 +141,8 @@ void ProvinceView::GetFillTerms(float& alpha, float& brightening)
     brightening = settings != nullptr ? settings->selectionBrightening : MapColourSettings::kDefaultBrightening;
 }
 
-namespace
-{
-bool SameColour(const VantoEngine::Color& a, const VantoEngine::Color& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-} // namespace
-
-bool ProvinceViewPaint::operator==(const ProvinceViewPaint& other) const
-{
-    return owner == other.owner && filled == other.filled && SameColour(fill, other.fill) && striped == other.striped &&
-           SameColour(stripe, other.stripe) && capital == other.capital && alpha == other.alpha &&
-           brightening == other.brightening;
-}
-
-ProvinceView::WriteState ProvinceView::CurrentWriteState() const
+// Inline: only this file asks it, and the daily repaint asks it of every view.
+inline ProvinceView::WriteState ProvinceView::CurrentWriteState() const
 {
     const ProvinceView* twin = GetTwin();
     const ProvinceMarker* shown = GetMarker();
@@ -171,7 +152,7 @@ ProvinceView::WriteState ProvinceView::CurrentWriteState() const
 
 bool ProvinceView::IsPaintedAs(const ProvinceViewPaint& paint) const
 {
-    return paintRemembered && paintedState == CurrentWriteState() && rememberedPaint == paint;
+    return paintRemembered && rememberedPaint == paint && paintedState == CurrentWriteState();
 }
 
 void ProvinceView::RememberPaint(const ProvinceViewPaint& paint)

@@ -46,8 +46,20 @@ struct ProvinceViewPaint
     bool capital = false;
     float alpha = 0.0f;
     float brightening = 0.0f;
-    // Exact: a paint is only skipped when it would write the very same values.
-    bool operator==(const ProvinceViewPaint& other) const;
+    // Exact: a paint is only skipped when it would write the very same values. Inline: the daily
+    // repaint asks it of every view.
+    bool operator==(const ProvinceViewPaint& other) const
+    {
+        return owner == other.owner && filled == other.filled && SameColour(fill, other.fill) &&
+               striped == other.striped && SameColour(stripe, other.stripe) && capital == other.capital &&
+               alpha == other.alpha && brightening == other.brightening;
+    }
+
+private:
+    static bool SameColour(const VantoEngine::Color& a, const VantoEngine::Color& b)
+    {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
 };
 
 class ProvinceView : public VantoEngine::NovaBehaviour
@@ -245,7 +257,7 @@ private:
     // Set-up steps 1 to 7, for a view with a renderer.
     void SetUpDrawing();
     // The twin copy when there is one, else the twin source.
-    ProvinceView* GetTwin() const;
+    ProvinceView* GetTwin() const { return twinCopy != nullptr ? twinCopy : mainView; }
     // While a twin copy is being instantiated its own wake must not set it up: its maker does, once,
     // after naming it.
     static inline bool s_MakingTwin = false;

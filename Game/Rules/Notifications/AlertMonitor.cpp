@@ -63,8 +63,10 @@ void AlertMonitor::CheckProducers()
         return;
     // A copy: a check reaches screens that may start another game.
     const GameList<NotificationSource*> producers = live->GetProducers();
+    // The settings table one producer found serves the next until a post's handlers ran.
+    NotificationSource::SettingsLookup pass;
     for (NotificationSource* producer : producers)
-        producer->RefreshWithSettings();
+        producer->RefreshWithSettings(pass);
 }
 
 bool AlertMonitor::BuildProducers()

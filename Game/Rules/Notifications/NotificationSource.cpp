@@ -23,6 +23,12 @@ NotificationSettingsTable* NotificationSource::FindSettings() const
 
 void NotificationSource::RefreshWithSettings()
 {
+    SettingsLookup pass;
+    RefreshWithSettings(pass);
+}
+
+void NotificationSource::RefreshWithSettings(SettingsLookup& pass)
+{
     // Found at the first check that asks (many sources ask none), and again after a post's handlers
     // ran (they may give the manager's object another table). A nested refresh keeps the outer one's
     // table; a raising refresh leaves none behind.
@@ -41,13 +47,18 @@ void NotificationSource::RefreshWithSettings()
             source.foundSettings = outerSettings;
         }
     } scope{*this};
-    if (!refreshing)
+    if (refreshing)
     {
-        refreshing = true;
-        settingsFound = false;
-        foundSettings = nullptr;
+        Refresh();
+        return;
     }
+    refreshing = true;
+    settingsFound = pass.manager != nullptr && pass.manager == manager;
+    settingsFoundAt = settingsFound ? pass.foundAt : 0;
+    foundSettings = settingsFound ? pass.settings : nullptr;
     Refresh();
+    if (settingsFound)
+        pass = {manager, settingsFoundAt, foundSettings};
 }
 
 bool NotificationSource::IsTypeEnabled(int32_t typeId) const
