@@ -108,6 +108,7 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
 
 void AwakeFromLoadQueue::MarkRegistered()
 {
+    m_ErasuresAtMark = GetObjectRegistry().GetErasureCount();
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
@@ -115,9 +116,10 @@ void AwakeFromLoadQueue::MarkRegistered()
     }
 }
 
-bool AwakeFromLoadQueue::WasDestroyed(const Item& item)
+bool AwakeFromLoadQueue::WasDestroyed(const Item& item) const
 {
-    return item.registered && FindObjectInRegistry(item.instanceID) != item.object;
+    return item.registered && GetObjectRegistry().GetErasureCount() != m_ErasuresAtMark &&
+           FindObjectInRegistry(item.instanceID) != item.object;
 }
 
 void AwakeFromLoadQueue::CheckHierarchies()
