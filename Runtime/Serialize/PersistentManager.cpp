@@ -944,15 +944,18 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     // integration lock while it waits for a loading thread that holds the main lock and wants the other.
     Mutex::AutoLock lock(m_Mutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    // The queue before the registry: under the integration lock no identifier is in both (an object
+    // leaves the queue before it is registered), so the answer is the same, and a reference to an
+    // object of the same load, the common one, costs no registry probe.
+    auto found = m_ActivationQueue.Find(instanceID);
+    if (found != m_ActivationQueue.end())
+        return found->second.object;
     {
         Mutex::AutoLock registryLock(GetObjectRegistry().GetMutex());
         Object* registered = FindObjectInRegistry(instanceID);
         if (registered != nullptr)
             return registered;
     }
-    auto found = m_ActivationQueue.Find(instanceID);
-    if (found != m_ActivationQueue.end())
-        return found->second.object;
 
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FindStoredObject(instanceID, identifier);

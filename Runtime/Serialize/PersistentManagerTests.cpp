@@ -479,6 +479,14 @@ TEST_F(PersistentManagerTest, ThreadedReferenceResolutionQueuesReferencedObjects
     Manager().IntegrateAllThreadedObjects();
     EXPECT_EQ(20, static_cast<TestAsset*>(placeholder)->m_Value);
     EXPECT_EQ(placeholder, FindObjectInRegistry(second));
+
+    // Once integrated, a threaded reference gives the registered object and queues nothing again.
+    Manager().Lock();
+    EXPECT_EQ(placeholder, ResolveReadReference(second, true));
+    Manager().Unlock();
+    dynamic_array<int32_t> queued(kMemTest);
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_TRUE(queued.empty());
 }
 
 TEST_F(PersistentManagerTest, DereferencingWhileReadingIsRefused)
