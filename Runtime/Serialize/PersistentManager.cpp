@@ -738,6 +738,12 @@ void PersistentManager::ReserveActivationEntries(size_t count)
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
 }
 
+void PersistentManager::EraseQueued(int32_t instanceID)
+{
+    if (m_ActivationQueue.Erase(instanceID))
+        ++m_QueueDepartures;
+}
+
 void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress)
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -794,6 +800,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
     // A range that would take too many identifiers (or negative local identifiers) falls back to
     // entering each object in the maps.
     const bool useRange = contiguous && !anyNegative && m_Remapper.SetupContiguousRange(fileIndex, largest);
+    if (useRange)
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_QueueDeparturesAtRangeStart = m_QueueDepartures;
+    }
     if (contiguous && !anyNegative && !useRange)
     {
         const EngineString message = Format("The local identifiers of '%s' (up to %lld) are too large for one range "
@@ -901,7 +912,7 @@ Object* PersistentManager::TakeReadyObject(int32_t instanceID)
     if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
         return nullptr;
     Object* object = found->second.object;
-    m_ActivationQueue.Erase(instanceID);
+    EraseQueued(instanceID);
     object->RegisterInstanceID();
     return object;
 }
@@ -950,6 +961,12 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     auto found = m_ActivationQueue.Find(instanceID);
     if (found != m_ActivationQueue.end())
         return found->second.object;
+    // The range's identifiers were new when it was set up and only a production, which queues, makes an
+    // object of one: while nothing has left the queue since, one that is not queued was never made, so
+    // the registry cannot hold it.
+    const bool neverMade =
+        m_Remapper.IsInContiguousRange(instanceID) && m_QueueDepartures == m_QueueDeparturesAtRangeStart;
+    if (!neverMade)
     {
         Mutex::AutoLock registryLock(GetObjectRegistry().GetMutex());
         Object* registered = FindObjectInRegistry(instanceID);
@@ -1024,7 +1041,7 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
                 queue.Add(*entry.second.object);
         }
         for (int32_t instanceID : queued)
-            m_ActivationQueue.Erase(instanceID);
+            EraseQueued(instanceID);
     }
     queue.RegisterInstanceIDs();
     queue.AwakeGroupsSorted(kDidLoadFromDisk, true);
@@ -1040,7 +1057,7 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, si
             continue;
         if (found->second.object != nullptr)
             queue.Add(*found->second.object);
-        m_ActivationQueue.Erase(instanceIDs[i]);
+        EraseQueued(instanceIDs[i]);
     }
 }
 
@@ -1095,7 +1112,7 @@ bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
         return true;
     }
     Object* object = found->second.object;
-    m_ActivationQueue.Erase(instanceID);
+    EraseQueued(instanceID);
     object->RegisterInstanceID();
     m_IntegrationMutex.Unlock();
     const bool isTransform = object->IsDerivedFrom(&TypeOf::Transform);
