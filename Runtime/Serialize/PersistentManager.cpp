@@ -589,8 +589,11 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
     auto found = m_ActivationQueue.Find(instanceID);
     if (found != m_ActivationQueue.end())
     {
-        if (markRead)
+        if (markRead && !found->second.read)
+        {
             found->second.read = true;
+            --m_UnreadQueued;
+        }
         return found->second.object;
     }
 
@@ -628,6 +631,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
     }
     m_ActivationQueue.Insert(
         instanceID, ActivationEntry{instanceID, object, nullptr, false, false, markRead, CurrentThread::GetID()});
+    if (!markRead)
+        ++m_UnreadQueued;
     return object;
 }
 
@@ -679,6 +684,8 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
         pending.clear();
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            if (m_UnreadQueued == 0)
+                return;
             for (auto& entry : m_ActivationQueue)
             {
                 if (!entry.second.read)
@@ -694,8 +701,11 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
             {
                 Mutex::AutoLock integrationLock(m_IntegrationMutex);
                 auto found = m_ActivationQueue.Find(instanceID);
-                if (found != m_ActivationQueue.end())
+                if (found != m_ActivationQueue.end() && !found->second.read)
+                {
                     found->second.read = true;
+                    --m_UnreadQueued;
+                }
             }
         }
     }
@@ -738,10 +748,13 @@ void PersistentManager::ReserveActivationEntries(size_t count)
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
 }
 
-void PersistentManager::EraseQueued(int32_t instanceID)
+void PersistentManager::EraseQueued(int32_t instanceID, bool wasRead)
 {
-    if (m_ActivationQueue.Erase(instanceID))
-        ++m_QueueDepartures;
+    if (!m_ActivationQueue.Erase(instanceID))
+        return;
+    ++m_QueueDepartures;
+    if (!wasRead)
+        --m_UnreadQueued;
 }
 
 void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress)
@@ -912,7 +925,7 @@ Object* PersistentManager::TakeReadyObject(int32_t instanceID)
     if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
         return nullptr;
     Object* object = found->second.object;
-    EraseQueued(instanceID);
+    EraseQueued(instanceID, found->second.read);
     object->RegisterInstanceID();
     return object;
 }
@@ -1030,18 +1043,23 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
-        dynamic_array<int32_t> queued(kMemTempAlloc);
+        struct Leaving
+        {
+            int32_t instanceID;
+            bool read;
+        };
+        dynamic_array<Leaving> queued(kMemTempAlloc);
         queued.reserve(m_ActivationQueue.Size());
         for (auto& entry : m_ActivationQueue)
         {
             if (queuedBy != nullptr && !pthread_equal(entry.second.queuedBy, *queuedBy))
                 continue;
-            queued.push_back(entry.first);
+            queued.push_back(Leaving{entry.first, entry.second.read});
             if (entry.second.object != nullptr)
                 queue.Add(*entry.second.object);
         }
-        for (int32_t instanceID : queued)
-            EraseQueued(instanceID);
+        for (const Leaving& leaving : queued)
+            EraseQueued(leaving.instanceID, leaving.read);
     }
     queue.RegisterInstanceIDs();
     queue.AwakeGroupsSorted(kDidLoadFromDisk, true);
@@ -1057,7 +1075,7 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, si
             continue;
         if (found->second.object != nullptr)
             queue.Add(*found->second.object);
-        EraseQueued(instanceIDs[i]);
+        EraseQueued(instanceIDs[i], found->second.read);
     }
 }
 
@@ -1066,6 +1084,9 @@ void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int32_t>& in
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
+        // An emptied queue still has its buckets to walk.
+        if (m_ActivationQueue.Empty())
+            return;
         for (auto& entry : m_ActivationQueue)
         {
             if (entry.second.object != nullptr)
@@ -1112,7 +1133,7 @@ bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
         return true;
     }
     Object* object = found->second.object;
-    EraseQueued(instanceID);
+    EraseQueued(instanceID, found->second.read);
     object->RegisterInstanceID();
     m_IntegrationMutex.Unlock();
     const bool isTransform = object->IsDerivedFrom(&TypeOf::Transform);
