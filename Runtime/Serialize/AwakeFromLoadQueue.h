@@ -65,6 +65,10 @@ private:
     // The registry's erasure count when MarkRegistered ran: while it holds, every object registered
     // then still is, so no lookup is needed to tell that it was not destroyed.
     uint64_t m_ErasuresAtMark = 0;
+    // Set by RegisterInstanceIDs, which records each item's registration, with the erasure count
+    // then; any Add forgets it.
+    bool m_RegistrationRecorded = false;
+    uint64_t m_ErasuresAtRegistration = 0;
 };
 
 // Main thread. The checks and repairs AwakeFromLoad gives a queued object, for one object that is

@@ -194,4 +194,37 @@ TEST_F(AwakeFromLoadQueueTest, AnObjectDestroyedByAnEarlierCheckOrAwakeOfThePass
             GetObjectRegistry().Erase(instanceID);
     }
 }
+// What the pass skips is decided when it begins: an object that left the registry after the queue
+// registered it, but before the pass, is awoken like one that was never registered; one that shares its
+// identifier with another registered object is never taken for destroyed.
+TEST_F(AwakeFromLoadQueueTest, ThePassTellsDestroyedObjectsFromTheRegistryAsItFindsItWhenItBegins)
+{
+    for (const bool leavesBeforeThePass : {false, true})
+    {
+        s_Awoken.clear();
+        AwakeProbe holder(&TypeOf::Mesh, 40);
+        {
+            Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+            holder.RegisterInstanceIDNoLock();
+        }
+        EraserProbe eraser(&TypeOf::Texture2D, 44, 40, false);
+        AwakeProbe left(&TypeOf::Texture2D, 42);
+        AwakeProbe sharing(&TypeOf::Mesh, 40);
+        AwakeFromLoadQueue queue(kMemTest);
+        for (Object* object :
+             {static_cast<Object*>(&eraser), static_cast<Object*>(&left), static_cast<Object*>(&sharing)})
+            queue.Add(*object);
+        queue.RegisterInstanceIDs();
+        if (leavesBeforeThePass)
+        {
+            Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+            GetObjectRegistry().Erase(42);
+        }
+        queue.AwakeFromLoad(3, false);
+        EXPECT_EQ((std::vector<int32_t>{44, 42, 40}), AwokenIDs()) << leavesBeforeThePass;
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        for (int32_t instanceID : {42, 44})
+            GetObjectRegistry().Erase(instanceID);
+    }
+}
 } // namespace
