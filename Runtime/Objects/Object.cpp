@@ -69,9 +69,9 @@ void Object::CacheTypeIndex()
     m_Bits = (m_Bits & ((1u << kTypeIndexShift) - 1)) | (cached << kTypeIndexShift);
 }
 
-void Object::RegisterInstanceIDNoLock()
+bool Object::RegisterInstanceIDNoLock()
 {
-    GetObjectRegistry().GetTable().Insert(m_InstanceID, this);
+    return GetObjectRegistry().GetTable().Insert(m_InstanceID, this).first->second == this;
 }
 
 void Object::RegisterInstanceID()
@@ -80,10 +80,10 @@ void Object::RegisterInstanceID()
     RegisterInstanceIDNoLock();
 }
 
-void Object::CacheTypeIndexAndRegisterNoLock()
+bool Object::CacheTypeIndexAndRegisterNoLock()
 {
     CacheTypeIndex();
-    RegisterInstanceIDNoLock();
+    return RegisterInstanceIDNoLock();
 }
 
 int32_t Object::AllocateNextLowestInstanceID()

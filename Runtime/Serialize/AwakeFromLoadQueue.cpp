@@ -75,6 +75,7 @@ void AwakeFromLoadQueue::Add(Object& object)
 {
     const TypeRecord* type = object.GetType();
     m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false});
+    m_RegistrationRecorded = false;
 }
 
 bool AwakeFromLoadQueue::IsEmpty() const
@@ -102,12 +103,18 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
-            item.object->CacheTypeIndexAndRegisterNoLock();
+            item.registered = item.object->CacheTypeIndexAndRegisterNoLock();
     }
+    m_RegistrationRecorded = true;
+    m_ErasuresAtRegistration = GetObjectRegistry().GetErasureCount();
 }
 
 void AwakeFromLoadQueue::MarkRegistered()
 {
+    m_ErasuresAtMark = GetObjectRegistry().GetErasureCount();
+    // Nothing left the registry since this queue registered its objects: what it recorded still holds.
+    if (m_RegistrationRecorded && m_ErasuresAtMark == m_ErasuresAtRegistration)
+        return;
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
@@ -115,9 +122,10 @@ void AwakeFromLoadQueue::MarkRegistered()
     }
 }
 
-bool AwakeFromLoadQueue::WasDestroyed(const Item& item)
+bool AwakeFromLoadQueue::WasDestroyed(const Item& item) const
 {
-    return item.registered && FindObjectInRegistry(item.instanceID) != item.object;
+    return item.registered && GetObjectRegistry().GetErasureCount() != m_ErasuresAtMark &&
+           FindObjectInRegistry(item.instanceID) != item.object;
 }
 
 void AwakeFromLoadQueue::CheckHierarchies()
@@ -214,6 +222,7 @@ void AwakeFromLoadQueue::AwakeGroupsSorted(int32_t awakeMode, bool checkConsiste
 
 void AwakeFromLoadQueue::Clear()
 {
+    m_RegistrationRecorded = false;
     for (dynamic_array<Item>& group : m_Groups)
         group.clear();
 }

@@ -56,12 +56,19 @@ public:
 
 private:
     void MarkRegistered();
-    static bool WasDestroyed(const Item& item);
+    bool WasDestroyed(const Item& item) const;
     // Repairs the transforms' links and the game objects' lists, then checks both groups.
     void CheckHierarchies();
     void CheckGroup(int group);
 
     std::array<dynamic_array<Item>, kGroupCount> m_Groups;
+    // The registry's erasure count when MarkRegistered ran: while it holds, every object registered
+    // then still is, so no lookup is needed to tell that it was not destroyed.
+    uint64_t m_ErasuresAtMark = 0;
+    // Set by RegisterInstanceIDs, which records each item's registration, with the erasure count
+    // then; any Add forgets it.
+    bool m_RegistrationRecorded = false;
+    uint64_t m_ErasuresAtRegistration = 0;
 };
 
 // Main thread. The checks and repairs AwakeFromLoad gives a queued object, for one object that is
