@@ -113,7 +113,8 @@ TEST_F(ItemJobSlotsTest, AnItemStartedFromTheTreeIsNamedInItsSlotAndItsRequestWi
     ShowCategory("economy");
     m_Driver->Tap(PathIn("View/Content/economy(Clone)/roads").c_str());
     const std::string card = PathIn("ItemEntryCard");
-    ASSERT_TRUE(m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(card.c_str()) != nullptr; }, 3, "the roads card"));
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(card.c_str()) != nullptr; }, 3,
+                                   "the roads card"));
     m_Driver->Tap(card.c_str());
     Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
     ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 3, "the start question"));

@@ -333,8 +333,8 @@ TEST_F(ScenarioEventPopupTest, TwoEventsOnOneDayAreBothAnsweredInTheOrderTheyCam
 TEST_F(ScenarioEventPopupTest, APausingMessageRaisedWhileAnEventWaitsComesUpOverItAndTakesTheTap)
 {
     ASSERT_TRUE(ShowAndOpen(Event("festival", "Festival", 1)));
-    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true,
-                                   nullptr, nullptr);
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                                   nullptr);
     Game::PopupWindow* message = Game::WindowQueue::GetPopupWindow();
     ASSERT_TRUE(Driver().RunUntil([&] { return message->IsShown(); }, 3, "the message shown"));
     Driver().Frame();
