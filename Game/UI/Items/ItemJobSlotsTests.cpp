@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace itemjobslotstests
 {
@@ -107,7 +108,8 @@ TEST_F(ItemJobSlotsTest, TappingASlotsDetailsOpensItsRequestWindowWhoseConfirmCa
 }
 
 // The slot and its request window read the job's entry through the registry's entry type: they name the
-// item as the tree's node does, by its looked-up name, never by its key.
+// item as the tree's node does, by its looked-up name, never by its key; an item without an icon leaves
+// the slot's icon out.
 TEST_F(ItemJobSlotsTest, AnItemStartedFromTheTreeIsNamedInItsSlotAndItsRequestWindowAsInTheTree)
 {
     ShowCategory("economy");
@@ -125,6 +127,8 @@ TEST_F(ItemJobSlotsTest, AnItemStartedFromTheTreeIsNamedInItsSlotAndItsRequestWi
     const std::string name = screentestsupport::Utf8(Entry("roads")->GetDisplayName());
     ASSERT_EQ("Roads", name) << "the sample's looked-up name";
     EXPECT_EQ(name, screentestsupport::Utf8(slot->nameText->get_text()));
+    ASSERT_EQ(nullptr, Entry("roads")->GetIcon()) << "the sample's roads have no icon";
+    EXPECT_FALSE(slot->iconImage->get_enabled()) << "no empty white box in the icon's place";
     m_Driver->Tap(slot->get_transform()->Find(scriptrt::StringNew("Filled/Details"))->get_gameObject());
     auto* request = VantoEngine::CheckedCast<Game::ItemRequestWindow>(m_Hud.panels->GetItemRequestWindow());
     ASSERT_TRUE(m_Driver->RunUntil([&] { return request->IsShown(); }, 3, "the slot's request window"));
