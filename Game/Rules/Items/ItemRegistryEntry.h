@@ -131,8 +131,8 @@ public:
     virtual VantoEngine::Sprite* GetIcon() const;
     // The item definition behind the entry; none for an entry that is no item of a tree.
     virtual ItemNode* GetDefinition() const { return nullptr; }
-    // The name the widgets show (the localised name).
-    scriptrt::String* GetDisplayName() const { return GetName(); }
+    // The name the widgets show (the localised name); an entry that looks its name up gives that.
+    virtual scriptrt::String* GetDisplayName() const { return GetName(); }
     // The nation-scaled parts of the item's amounts (coefficient × the nation's province count, economy
     // value, economy-type module value; 0 while the definition leaves the part off), with the
     // scenario's coefficients of the two effect amounts or, `ownCoefficients`, the definition's own of

@@ -111,7 +111,8 @@ bool NationItemEntry::HasParameterType(int32_t type) const
 
 scriptrt::String* NationItemEntry::GetDisplayName() const
 {
-    return data != nullptr ? data->name : name;
+    // A node that names no display name shows the item's key, as the registry's entries do.
+    return data != nullptr && data->name != nullptr && data->name->Length() > 0 ? data->name : GetName();
 }
 
 float NationItemEntry::GetProgressFraction() const

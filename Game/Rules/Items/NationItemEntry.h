@@ -76,7 +76,7 @@ public:
     bool IsRescaled() const;
     int32_t GetDepth() const;
     bool HasParameterType(int32_t type) const;
-    scriptrt::String* GetDisplayName() const;
+    scriptrt::String* GetDisplayName() const override;
     // How far the item is on its way to completion, 0 to 1: 1 once completed; while it runs, the share
     // of its order's preparation days gone by (1 when the order has none); 0 otherwise.
     float GetProgressFraction() const;

@@ -411,12 +411,14 @@ HudObjects HudBuilder::Build()
     BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
+    // Below the popup: the event and the guide stay up while days run, and a message that stops the clock
+    // meanwhile comes up over them and takes the taps.
+    BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
+    BuildTutorialWindow(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
-    BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
-    BuildTutorialWindow(main->get_transform(), made.flatSprite);
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);

@@ -12,7 +12,6 @@
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
-#include "Packages/WidgetKit/KitTexture.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "Packages/WidgetKit/KitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -22,10 +21,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
-#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/HorizontalLayoutGroup.h"
-#include "UILibrary/Layout/LayoutElement.h"
 
 namespace Game::Authoring
 {
@@ -118,25 +114,12 @@ void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEn
 
     const float margin = Theme::kEventPopupMargin;
     popup->eventTitleLabel = KitText("Title", panel, {margin, height - 44.0f, width - 2.0f * margin, 32.0f});
-    // The picture and the text side by side; the row leaves out a hidden picture, so the text then takes
-    // its place.
-    VantoEngine::GameObject* body = RectObject("Body", panel);
-    Place(body, {margin, height - 156.0f, width - 2.0f * margin, 96.0f});
-    auto* row = body->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
-    row->set_spacing(margin);
-    row->set_controlChildrenWidth(true);
-    row->set_controlChildrenHeight(true);
-    row->set_expandChildrenWidth(false);
-    row->set_expandChildrenHeight(true);
-    VantoEngine::GameObject* picture = RectObject("Picture", body->get_transform());
-    Place(picture, {0.0f, 0.0f, 128.0f, 96.0f});
-    auto* pictureSize = picture->AddComponent<VantoEngine::UI::LayoutElement>();
-    pictureSize->set_minWidth(128.0f);
-    pictureSize->set_preferredWidth(128.0f);
-    picture->AddComponent<VantoEngine::UI::RawImage>();
-    popup->picture = picture->AddComponent<WidgetKit::KitTexture>();
-    popup->textLabel = KitText("Text", body->get_transform(), {0.0f, 0.0f, width - 2.0f * margin, 96.0f});
-    popup->textLabel->get_gameObject()->AddComponent<VantoEngine::UI::LayoutElement>()->set_flexibleWidth(1.0f);
+    // The picture and the text side by side.
+    const PictureRow body =
+        PictureBesideText(panel, {margin, height - 156.0f, width - 2.0f * margin, 96.0f}, {128.0f, 96.0f}, margin);
+    popup->picture = body.picture;
+    popup->textLabel = KitText("Text", body.textParent, {0.0f, 0.0f, width - 2.0f * margin, 96.0f});
+    TakesTheRest(popup->textLabel->get_gameObject());
 
     // The grid sets its own local position from its parent's origin: that parent stands on the panel's
     // margin, so the options keep it on every side.

@@ -212,7 +212,9 @@ DismissibleNoticeWindow* BuildNoticeWindow(VantoEngine::Transform* parent, Vanto
     VantoEngine::Transform* panel = nullptr;
     auto* notice = PanelWindow<DismissibleNoticeWindow>("NoticeWindow", parent, Theme::PopupRect(), sprite, panel);
     const float width = Theme::kPopupWidth;
-    Label("Text", panel, {16.0f, 80.0f, width - 32.0f, Theme::kPopupHeight - 96.0f}, "");
+    KeyedCaption(panel, {16.0f, 80.0f, width - 32.0f, Theme::kPopupHeight - 96.0f}, "menu.notice.text")
+        ->get_gameObject()
+        ->set_name(scriptrt::StringNew("Text"));
     MenuButton("Dismiss", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, notice,
                "Dismiss", "menu.dismiss");
     MenuButton("Quit", panel,

@@ -147,7 +147,8 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     bar->set_name(scriptrt::StringNew("Scrollbar"));
     PlaceChild(bar, panel, {margin + itemWidth, margin, SaveLoadTheme::kSaveLoadScrollbarWidth, listHeight});
     window->scrollbar = bar->GetComponent<VantoEngine::UI::Scrollbar>();
-    window->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, true);
+    // Placed upright already: the turn keeps the rectangles (turning them would lay the bar across the window).
+    window->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, false);
     auto* scroll = list->AddComponent<VantoEngine::UI::ScrollRect>();
     scroll->set_content(contentRect);
     scroll->set_horizontal(false);

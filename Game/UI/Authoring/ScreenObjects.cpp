@@ -5,6 +5,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
+#include "Packages/WidgetKit/KitTexture.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 
@@ -23,9 +24,12 @@
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
 #include "UILibrary/Layout/LinearLayoutGroup.h"
 
 namespace Game::Authoring
@@ -420,5 +424,30 @@ VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect r
     if (fillImage != nullptr)
         *fillImage = fill;
     return slider;
+}
+PictureRow PictureBesideText(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Vector2 pictureSize,
+                             float spacing)
+{
+    VantoEngine::GameObject* body = RectObject("Body", parent);
+    Place(body, rect);
+    // The row sets widths only: the picture keeps its size at the top, the text its height.
+    auto* row = body->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    row->set_spacing(spacing);
+    row->set_controlChildrenWidth(true);
+    row->set_controlChildrenHeight(false);
+    row->set_expandChildrenWidth(false);
+    row->set_expandChildrenHeight(false);
+    VantoEngine::GameObject* picture = RectObject("Picture", body->get_transform());
+    Place(picture, {0.0f, 0.0f, pictureSize.x, pictureSize.y});
+    auto* size = picture->AddComponent<VantoEngine::UI::LayoutElement>();
+    size->set_minWidth(pictureSize.x);
+    size->set_preferredWidth(pictureSize.x);
+    picture->AddComponent<VantoEngine::UI::RawImage>();
+    return {picture->AddComponent<WidgetKit::KitTexture>(), body->get_transform()};
+}
+
+void TakesTheRest(VantoEngine::GameObject* text)
+{
+    text->AddComponent<VantoEngine::UI::LayoutElement>()->set_flexibleWidth(1.0f);
 }
 } // namespace Game::Authoring

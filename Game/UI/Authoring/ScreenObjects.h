@@ -31,6 +31,7 @@ struct ControlFactoryResources;
 
 namespace WidgetKit
 {
+class KitTexture;
 class KitToggle;
 class KitTween;
 } // namespace WidgetKit
@@ -177,4 +178,16 @@ VantoEngine::UI::Slider* ThemedSlider(const char* name, VantoEngine::Transform* 
 // A square kit check box: the box in the off colour, its check in the on colour shown while on.
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite);
+// A row along the rectangle's top: a picture of the given size on the left, and beside it the row's
+// stretching part for the text (made by the caller under `textParent`, wide by `TakesTheRest`). The row
+// leaves out a hidden picture, so the text then takes its place.
+struct PictureRow
+{
+    WidgetKit::KitTexture* picture = nullptr;
+    VantoEngine::Transform* textParent = nullptr;
+};
+PictureRow PictureBesideText(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Vector2 pictureSize,
+                             float spacing);
+// The text of a picture row: it takes the width the picture leaves.
+void TakesTheRest(VantoEngine::GameObject* text);
 } // namespace Game::Authoring

@@ -17,7 +17,9 @@
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Menus/MainMenuScreen.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
@@ -79,6 +81,21 @@ TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTa
                 missing.push_back(key);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
     }
+}
+
+// The title's Notice opens a notice whose text nothing in the code fills: the scene gives it a keyed text,
+// else the player reads an empty window over OK and Quit.
+TEST_F(ScreenTextKeysTest, TheTitlesNoticeWindowShowsAKeyedTextOfBothSampleTables)
+{
+    m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+    VantoEngine::Component* notice = m_Title.screen->extraWindowPrefab;
+    ASSERT_NE(nullptr, notice);
+    VantoEngine::Transform* text = notice->get_transform()->Find(scriptrt::StringNew("Root/Panel/Text"));
+    ASSERT_NE(nullptr, text) << "the notice's text label";
+    auto* keyed = text->GetComponent<Game::LocalizedText>();
+    ASSERT_NE(nullptr, keyed) << "the notice's text is keyed";
+    for (const char* table : {"English.tsv", "German.tsv"})
+        EXPECT_EQ(1u, TableKeys(table).count(scriptrt::StringToUTF8(keyed->key))) << table;
 }
 
 // Every text key the game's code names in its key list (a constant whose name holds "Key" and whose

@@ -8,7 +8,6 @@
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
-#include "Packages/WidgetKit/KitTexture.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -16,7 +15,6 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
-#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game::Authoring
@@ -61,15 +59,15 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
         PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
     close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     Bind(close, window, "Close");
-    const float pictureTop = height - 60.0f - Theme::kTutorialPictureSize;
-    VantoEngine::GameObject* picture = RectObject("Picture", panel);
-    Place(picture, {16.0f, pictureTop, Theme::kTutorialPictureSize, Theme::kTutorialPictureSize});
-    picture->AddComponent<VantoEngine::UI::RawImage>();
-    window->pictureWidget = picture->AddComponent<WidgetKit::KitTexture>();
-    const float textLeft = 32.0f + Theme::kTutorialPictureSize;
+    // The page's picture with its text beside it, from below the title down to the page buttons.
     const float textBottom = 24.0f + Theme::kTutorialButtonHeight;
+    const float textHeight = height - 60.0f - textBottom;
+    const PictureRow body = PictureBesideText(panel, {16.0f, textBottom, width - 56.0f, textHeight},
+                                              {Theme::kTutorialPictureSize, Theme::kTutorialPictureSize}, 16.0f);
+    window->pictureWidget = body.picture;
     window->textLabel =
-        TutorialText("Text", panel, {textLeft, textBottom, width - textLeft - 40.0f, height - 60.0f - textBottom});
+        TutorialText("Text", body.textParent, {0.0f, 0.0f, width - 72.0f - Theme::kTutorialPictureSize, textHeight});
+    TakesTheRest(window->textLabel->get_gameObject());
     VantoEngine::GameObject* bar = RectObject("ScrollBar", panel);
     Place(bar, {width - 32.0f, textBottom, 16.0f, height - 60.0f - textBottom});
     bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);

@@ -43,7 +43,11 @@ void ItemJobSlot::Set(ItemOrder* shown)
     SetActiveIfChanged(emptyObject, false);
     job = shown;
     if (iconImage != nullptr)
+    {
+        // An entry without an icon shows none rather than an empty white box.
         iconImage->set_sprite(entry->GetIcon());
+        iconImage->set_enabled(entry->GetIcon() != nullptr);
+    }
     if (nameText != nullptr)
         nameText->set_text(slottedEntry != nullptr ? slottedEntry->GetDisplayName() : entry->GetDisplayName());
     UpdateProgress();

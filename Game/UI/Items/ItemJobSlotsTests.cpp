@@ -8,12 +8,14 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Items/ItemOrder.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace itemjobslotstests
 {
@@ -103,6 +105,34 @@ TEST_F(ItemJobSlotsTest, TappingASlotsDetailsOpensItsRequestWindowWhoseConfirmCa
     EXPECT_EQ(nullptr, Entry("roads")->GetOperation()) << "cancelled";
     EXPECT_EQ(money + refund.money, Money()->GetValue()) << "the model's refund";
     EXPECT_EQ(nullptr, slot->GetJob()) << "the slot followed";
+}
+
+// The slot and its request window read the job's entry through the registry's entry type: they name the
+// item as the tree's node does, by its looked-up name, never by its key; an item without an icon leaves
+// the slot's icon out.
+TEST_F(ItemJobSlotsTest, AnItemStartedFromTheTreeIsNamedInItsSlotAndItsRequestWindowAsInTheTree)
+{
+    ShowCategory("economy");
+    m_Driver->Tap(PathIn("View/Content/economy(Clone)/roads").c_str());
+    const std::string card = PathIn("ItemEntryCard");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(card.c_str()) != nullptr; }, 3,
+                                   "the roads card"));
+    m_Driver->Tap(card.c_str());
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 3, "the start question"));
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    m_Driver->Frames(2);
+    ItemJobSlot* slot = Bar()->GetSlot(0);
+    ASSERT_EQ(Entry("roads")->GetOperation(), slot->GetJob()) << "started from the card";
+    const std::string name = screentestsupport::Utf8(Entry("roads")->GetDisplayName());
+    ASSERT_EQ("Roads", name) << "the sample's looked-up name";
+    EXPECT_EQ(name, screentestsupport::Utf8(slot->nameText->get_text()));
+    ASSERT_EQ(nullptr, Entry("roads")->GetIcon()) << "the sample's roads have no icon";
+    EXPECT_FALSE(slot->iconImage->get_enabled()) << "no empty white box in the icon's place";
+    m_Driver->Tap(slot->get_transform()->Find(scriptrt::StringNew("Filled/Details"))->get_gameObject());
+    auto* request = VantoEngine::CheckedCast<Game::ItemRequestWindow>(m_Hud.panels->GetItemRequestWindow());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return request->IsShown(); }, 3, "the slot's request window"));
+    EXPECT_EQ(name, screentestsupport::Utf8(request->headLabel->get_text())) << "the cancel names the item";
 }
 
 TEST_F(ItemJobSlotsTest, MoreSlotsThanFitAtFullWidthStayInOneRowInsideTheBarWithTheirButtonsInside)

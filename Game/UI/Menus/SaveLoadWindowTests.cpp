@@ -12,10 +12,12 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Menus/SaveLoadTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Controls/Scrollbar.h"
 
 namespace saveloadwindowtests
 {
@@ -42,6 +44,23 @@ TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeH
     Driver().Frames(2);
     EXPECT_FALSE(m_Window->GetSaveRow()->get_activeSelf());
     EXPECT_EQ("Load a game", SaveLoadText(m_Window->titleLabel));
+}
+
+// The list's bar stands upright at the list's right edge inside the panel, as tall as the list: a bar
+// turned upward after it was placed would lie across the window's bottom and out of it.
+TEST_F(SaveLoadWindowTest, TheListsScrollBarStandsUprightBesideTheListInsideThePanel)
+{
+    using Game::Testing::ScreenDriver;
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    const VantoEngine::Rect panel = ScreenDriver::ScreenRect(InWindow("Panel"));
+    const VantoEngine::Rect list = ScreenDriver::ScreenRect(InWindow("Panel/List"));
+    const VantoEngine::Rect bar = ScreenDriver::ScreenRect(m_Window->scrollbar->get_gameObject());
+    EXPECT_NEAR(list.get_xMax(), bar.get_xMin(), 0.5f) << "beside the list";
+    EXPECT_NEAR(list.get_yMin(), bar.get_yMin(), 0.5f);
+    EXPECT_NEAR(list.get_height(), bar.get_height(), 0.5f) << "as tall as the list";
+    EXPECT_LT(bar.get_width(), bar.get_height()) << "upright";
+    EXPECT_LE(bar.get_xMax(), panel.get_xMax() + 0.5f) << "inside the panel";
 }
 
 TEST_F(SaveLoadWindowTest, TheMenusMessagesThroughThePanelSlotOpenItInEachMode)

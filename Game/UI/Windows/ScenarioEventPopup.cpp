@@ -6,6 +6,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Foundation/ShownPicture.h"
 #include "Game/UI/Panels/ContentSizeLayout.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
@@ -15,7 +16,6 @@
 #include "Packages/WidgetKit/KitTools.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Graphics/Texture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
 
@@ -46,10 +46,7 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
     (*arguments)[0] = nationName;
     eventTitleLabel->set_text(scriptrt::FormatComposite(event->title, arguments));
     textLabel->set_text(event->body);
-    // An event without a picture shows none rather than an empty white box.
-    auto* image = dynamic_cast<VantoEngine::Texture*>(event->image);
-    picture->set_mainTexture(image);
-    picture->get_gameObject()->SetActive(VantoEngine::IsAlive(image));
+    ShowPicture(picture, event->image);
 
     const int32_t count = event->GetStageCount();
     grid->get_transform()->set_localPosition({0.0f, grid->GetCellHeight() * static_cast<float>(count), 0.0f});

@@ -12,6 +12,8 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Panels/ContentSizeLayout.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -325,4 +327,21 @@ TEST_F(ScenarioEventPopupTest, TwoEventsOnOneDayAreBothAnsweredInTheOrderTheyCam
     EXPECT_EQ(nullptr, m_Events->GetCurrentEvent());
     EXPECT_TRUE(m_Events->GetStartQueue().empty());
 }
+
+// The event waits over the map while days run; a message that stops the clock meanwhile is what the
+// player must answer first, so it comes up over the event and takes the tap on its answer.
+TEST_F(ScenarioEventPopupTest, APausingMessageRaisedWhileAnEventWaitsComesUpOverItAndTakesTheTap)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("festival", "Festival", 1)));
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                                   nullptr);
+    Game::PopupWindow* message = Game::WindowQueue::GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return message->IsShown(); }, 3, "the message shown"));
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frame();
+    EXPECT_FALSE(message->IsShown()) << "the answer reached the message, not the event beneath";
+    EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState()) << "the event still waits for its own answer";
+}
+
 } // namespace scenarioeventpopuptests

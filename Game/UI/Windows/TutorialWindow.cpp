@@ -7,12 +7,12 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/ShownPicture.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTexture.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Graphics/Texture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -96,8 +96,7 @@ void TutorialWindow::Refresh()
     const bool wasRefreshing = std::exchange(refreshing, true);
     if (VantoEngine::IsAlive(titleLabel))
         titleLabel->set_text(TextOf(textTable, entry->titleKey));
-    if (VantoEngine::IsAlive(pictureWidget))
-        pictureWidget->set_mainTexture(dynamic_cast<VantoEngine::Texture*>(page->picture));
+    ShowPicture(pictureWidget, page->picture);
     if (VantoEngine::IsAlive(textLabel))
         textLabel->set_text(TextOf(textTable, page->textKey));
     const int32_t count = entry->PageCount();

@@ -13,12 +13,15 @@
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialTrigger.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Toggle.h"
 
@@ -135,6 +138,40 @@ TEST_F(TutorialWindowTest, OnePageHidesThePageRowAndThePageButtonsWrapRoundBothE
     m_Window->Show(Entry("three"));
     EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel));
     EXPECT_EQ("three", TextOf(m_Window->titleLabel));
+}
+
+// A page without a picture shows no empty white box: the picture hides and the text takes its place; the
+// next page's picture comes back with the text beside it. Paged by taps on Next, read on screen.
+TEST_F(TutorialWindowTest, APageWithoutAPictureHidesItAndItsTextTakesThePicturesPlace)
+{
+    using Game::Testing::ScreenDriver;
+    VantoEngine::Texture2D* image = VantoEngine::Texture2D::New(4, 4);
+    (*Entry("three")->pages)[1]->picture = image;
+    ASSERT_TRUE(ShowAndOpen("three"));
+    Driver().Frame();
+    VantoEngine::GameObject* picture = m_Window->pictureWidget->get_gameObject();
+    VantoEngine::GameObject* text = m_Window->textLabel->get_gameObject();
+    const float left = ScreenDriver::ScreenRect(m_Window->panel).get_xMin() + 16.0f;
+    const float right = ScreenDriver::ScreenRect(text).get_xMax();
+    for (const bool pictured : {false, true, false})
+    {
+        EXPECT_EQ(pictured, picture->get_activeSelf()) << "page " << TextOf(m_Window->pageLabel);
+        const VantoEngine::Rect textRect = ScreenDriver::ScreenRect(text);
+        EXPECT_NEAR(right, textRect.get_xMax(), 0.5f) << "the text keeps its right edge";
+        if (pictured)
+        {
+            EXPECT_EQ(image, m_Window->pictureWidget->get_mainTexture());
+            const VantoEngine::Rect pictureRect = ScreenDriver::ScreenRect(picture);
+            EXPECT_NEAR(left, pictureRect.get_xMin(), 0.5f);
+            EXPECT_NEAR(pictureRect.get_xMax() + 16.0f, textRect.get_xMin(), 0.5f) << "the text beside it";
+            EXPECT_NEAR(pictureRect.get_yMax(), textRect.get_yMax(), 0.5f) << "both from the row's top";
+        }
+        else
+            EXPECT_NEAR(left, textRect.get_xMin(), 0.5f) << "no gap where no picture is";
+        Driver().Tap(m_Window->nextButton);
+        Driver().Frame();
+    }
+    VantoEngine::Object::DestroyImmediate(image);
 }
 
 TEST_F(TutorialWindowTest, ATriggerOpensOnlyAnUnseenEntryWithPagesWhileTutorialsAreOn)
