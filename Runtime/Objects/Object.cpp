@@ -86,6 +86,14 @@ void Object::CacheTypeIndexAndRegisterNoLock()
     RegisterInstanceIDNoLock();
 }
 
+void Object::AssignNewInstanceIDNoLock()
+{
+    m_InstanceID = AllocateNextLowestInstanceID();
+    CacheTypeIndex();
+    // The counter only descends, so no bucket holds the identifier yet.
+    GetObjectRegistry().GetTable().InsertAbsent(m_InstanceID, this);
+}
+
 int32_t Object::AllocateNextLowestInstanceID()
 {
     int32_t& lowest = GetObjectRegistry().GetLowestInstanceID();
@@ -96,8 +104,7 @@ int32_t Object::AllocateNextLowestInstanceID()
 Object* Object::AssignNewInstanceID(Object* object)
 {
     Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
-    object->m_InstanceID = AllocateNextLowestInstanceID();
-    object->CacheTypeIndexAndRegisterNoLock();
+    object->AssignNewInstanceIDNoLock();
     return object;
 }
 
@@ -122,8 +129,7 @@ Object* Object::Produce(const TypeRecord* type, int32_t instanceID, MemLabelIden
 
     if (mode == kCreateObjectDefaultNoLock)
     {
-        object->m_InstanceID = AllocateNextLowestInstanceID();
-        object->CacheTypeIndexAndRegisterNoLock();
+        object->AssignNewInstanceIDNoLock();
         return object;
     }
     return AssignNewInstanceID(object);
