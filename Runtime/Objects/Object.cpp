@@ -91,7 +91,11 @@ void Object::AssignNewInstanceIDNoLock()
     m_InstanceID = AllocateNextLowestInstanceID();
     CacheTypeIndex();
     // The counter only descends, so no bucket holds the identifier yet.
-    GetObjectRegistry().GetTable().InsertAbsent(m_InstanceID, this);
+    ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
+    table.InsertAbsent(m_InstanceID, this);
+    // The next new object takes the next identifier: its bucket is random in a table far larger
+    // than the caches, so its fetch starts now, while that object is still being made.
+    table.PrefetchHome(m_InstanceID - 2);
 }
 
 int32_t Object::AllocateNextLowestInstanceID()

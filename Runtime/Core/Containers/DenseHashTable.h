@@ -237,6 +237,13 @@ public:
         return Iterator(this, m_Buckets + bucket, m_Buckets + m_BucketCount);
     }
 
+    // Starts fetching the key's home bucket for an insertion or lookup soon after. Inlined by force:
+    // the compiler takes a prefetch for a call without effects and drops an out-of-line one whole.
+    [[gnu::always_inline]] void PrefetchHome(const Key& key) const noexcept
+    {
+        __builtin_prefetch(m_Buckets + (m_Hash(key) & (m_BucketCount - 1)), 1);
+    }
+
     Value& operator[](const Key& key)
     {
         const size_t bucket = FindBucket(key);
