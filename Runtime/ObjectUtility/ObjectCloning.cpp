@@ -366,7 +366,7 @@ void AwakeClonedObjects(const CloneTable& table)
         if (!CloneStillExists(table, i))
             continue;
         table.pairs[i].clone->SetHideFlags(0);
-        queue.Add(*table.pairs[i].clone);
+        queue.AddRegistered(*table.pairs[i].clone);
     }
     queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad, false);
 }

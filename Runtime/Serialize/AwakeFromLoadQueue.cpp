@@ -77,6 +77,22 @@ void AwakeFromLoadQueue::Add(Object& object)
     m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false});
 }
 
+void AwakeFromLoadQueue::AddRegistered(Object& object)
+{
+    const uint64_t erasures = GetObjectRegistry().GetErasureCount();
+    if (!m_AddedRegistered)
+    {
+        m_AddedRegistered = true;
+        m_AddedRegisteredErasures = erasures;
+    }
+    else if (erasures != m_AddedRegisteredErasures)
+    {
+        m_AddedRegisteredStale = true;
+    }
+    const TypeRecord* type = object.GetType();
+    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false, true});
+}
+
 bool AwakeFromLoadQueue::IsEmpty() const
 {
     for (const dynamic_array<Item>& group : m_Groups)
@@ -108,16 +124,24 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
 
 void AwakeFromLoadQueue::MarkRegistered()
 {
+    const uint64_t erasures = GetObjectRegistry().GetErasureCount();
+    const bool addedStillRegistered =
+        m_AddedRegistered && !m_AddedRegisteredStale && erasures == m_AddedRegisteredErasures;
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
-            item.registered = FindObjectInRegistry(item.instanceID) == item.object;
+        {
+            item.registered =
+                (item.addedRegistered && addedStillRegistered) || FindObjectInRegistry(item.instanceID) == item.object;
+        }
     }
+    m_MarkedErasures = erasures;
 }
 
-bool AwakeFromLoadQueue::WasDestroyed(const Item& item)
+bool AwakeFromLoadQueue::WasDestroyed(const Item& item) const
 {
-    return item.registered && FindObjectInRegistry(item.instanceID) != item.object;
+    return item.registered && GetObjectRegistry().GetErasureCount() != m_MarkedErasures &&
+           FindObjectInRegistry(item.instanceID) != item.object;
 }
 
 void AwakeFromLoadQueue::CheckHierarchies()
@@ -216,6 +240,8 @@ void AwakeFromLoadQueue::Clear()
 {
     for (dynamic_array<Item>& group : m_Groups)
         group.clear();
+    m_AddedRegistered = false;
+    m_AddedRegisteredStale = false;
 }
 
 bool CheckConsistencyOfIntegratedObject(Object& object)

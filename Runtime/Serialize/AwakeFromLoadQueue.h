@@ -29,6 +29,8 @@ public:
         // Set by AwakeFromLoad: the registry held the object when the pass began, so an object
         // missing from it later was destroyed by an earlier check or awake and is skipped.
         bool registered = false;
+        // Added by AddRegistered.
+        bool addedRegistered = false;
     };
 
     explicit AwakeFromLoadQueue(MemLabelIdentifier label);
@@ -37,6 +39,9 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
+    // For an object the caller has just seen in the registry: while nothing is destroyed before the
+    // pass begins, the pass takes it as registered without looking it up.
+    void AddRegistered(Object& object);
     bool IsEmpty() const;
     const dynamic_array<Item>& GetGroup(int group) const { return m_Groups[group]; }
     // Every queued identifier, group by group.
@@ -56,12 +61,19 @@ public:
 
 private:
     void MarkRegistered();
-    static bool WasDestroyed(const Item& item);
+    bool WasDestroyed(const Item& item) const;
     // Repairs the transforms' links and the game objects' lists, then checks both groups.
     void CheckHierarchies();
     void CheckGroup(int group);
 
     std::array<dynamic_array<Item>, kGroupCount> m_Groups;
+    // The registry's erasure counts when the first object was added as registered (stale once one is
+    // added under another count) and when the pass marked the registered objects. While a count
+    // holds, every object registered then still is: identifiers are never reused.
+    uint64_t m_AddedRegisteredErasures = 0;
+    bool m_AddedRegistered = false;
+    bool m_AddedRegisteredStale = false;
+    uint64_t m_MarkedErasures = 0;
 };
 
 // Main thread. The checks and repairs AwakeFromLoad gives a queued object, for one object that is
