@@ -153,6 +153,22 @@ Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
     return clone;
 }
 
+// Sources are distinct objects, so their identifiers are too and any sort gives the one order. A
+// hierarchy made at run time lists its objects in the order they were made, each with a lower
+// identifier than the one before; one read from a file mostly the other way round: either needs no
+// sort.
+void SortBySourceIdentifier(dynamic_array<CloneTable::Pair>& pairs)
+{
+    const auto ascending = [](const CloneTable::Pair& a, const CloneTable::Pair& b)
+    { return a.source->GetInstanceID() < b.source->GetInstanceID(); };
+    const auto descending = [&ascending](const CloneTable::Pair& a, const CloneTable::Pair& b)
+    { return ascending(b, a); };
+    if (std::is_sorted(pairs.begin(), pairs.end(), descending))
+        std::reverse(pairs.begin(), pairs.end());
+    else if (!std::is_sorted(pairs.begin(), pairs.end(), ascending))
+        std::sort(pairs.begin(), pairs.end(), ascending);
+}
+
 void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& table)
 {
     table.pairs.reserve(kReservedCloneEntries);
@@ -175,9 +191,7 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
         const EngineString message = Format("Could not clone an object of class '%s'.", failed->GetType()->className);
         ErrorStringObject(message.c_str(), failed->GetInstanceID());
     }
-    std::sort(table.pairs.begin(), table.pairs.end(),
-              [](const CloneTable::Pair& a, const CloneTable::Pair& b)
-              { return a.source->GetInstanceID() < b.source->GetInstanceID(); });
+    SortBySourceIdentifier(table.pairs);
     table.remap.resize_uninitialized(table.pairs.size());
     for (size_t i = 0; i < table.pairs.size(); ++i)
         table.remap[i] = TempRemapEntry{table.pairs[i].source->GetInstanceID(), table.pairs[i].clone->GetInstanceID()};
@@ -366,7 +380,7 @@ void AwakeClonedObjects(const CloneTable& table)
         if (!CloneStillExists(table, i))
             continue;
         table.pairs[i].clone->SetHideFlags(0);
-        queue.Add(*table.pairs[i].clone);
+        queue.AddRegistered(*table.pairs[i].clone);
     }
     queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad, false);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
     void AwakeFromLoad(int32_t mode) override
     {
         awakeMode = mode;
+        s_AwokenValues.push_back(value);
         if (target != nullptr && target->GetType() == Type())
             valueSeenAtAwake = static_cast<CloneProbe*>(target)->value;
     }
@@ -46,6 +48,8 @@ public:
     Object* target = nullptr;
     int32_t awakeMode = -1;
     float valueSeenAtAwake = -1.0f;
+    // The values of the probes awoken, in order.
+    static inline std::vector<float> s_AwokenValues;
 };
 
 template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& transfer)
@@ -193,6 +197,44 @@ TEST_F(ObjectCloningTest, AwakeSeesTheCopiedDataOfTheOtherClones)
     auto& copiedReader = static_cast<CloneProbe&>(*components[1].component);
     EXPECT_EQ(components[2].component, copiedReader.target);
     EXPECT_EQ(42.0f, copiedReader.valueSeenAtAwake);
+}
+
+// The clones awake, within their class's group, by their sources' identifiers, whatever order the
+// sources were made in relative to the hierarchy's.
+TEST_F(ObjectCloningTest, ClonesAwakeInTheOrderOfTheirSourcesIdentifiers)
+{
+    const struct
+    {
+        const char* name;
+        int madeOrder[3]; // 0 the root, 1 and 2 its children, which the hierarchy lists in that order
+    } cases[] = {
+        {"made in the hierarchy's order", {0, 1, 2}},
+        {"made the other way round", {2, 1, 0}},
+        {"made in a mixed order", {1, 0, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* made[3] = {};
+        for (int index : c.madeOrder)
+        {
+            made[index] = &MakeObject("Node");
+            CloneProbe::Attach(*made[index], static_cast<float>(index));
+        }
+        for (int child : {1, 2})
+            ASSERT_TRUE(made[child]->QueryTransform()->SetParent(made[0]->QueryTransform(), kLocalPositionStays));
+        std::vector<std::pair<int32_t, float>> byIdentifier;
+        for (GameObject* node : made)
+            byIdentifier.emplace_back(ProbeOf(*node)->GetInstanceID(), ProbeOf(*node)->value);
+        std::sort(byIdentifier.begin(), byIdentifier.end());
+        std::vector<float> expected;
+        for (const auto& entry : byIdentifier)
+            expected.push_back(entry.second);
+
+        CloneProbe::s_AwokenValues.clear();
+        Keep(CloneObject(*made[0]));
+        EXPECT_EQ(expected, CloneProbe::s_AwokenValues);
+    }
 }
 
 TEST_F(ObjectCloningTest, UnderAParentTheCloneKeepsLocalOrWorldValuesAsAsked)

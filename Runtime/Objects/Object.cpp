@@ -86,6 +86,18 @@ bool Object::CacheTypeIndexAndRegisterNoLock()
     return RegisterInstanceIDNoLock();
 }
 
+void Object::AssignNewInstanceIDNoLock()
+{
+    m_InstanceID = AllocateNextLowestInstanceID();
+    CacheTypeIndex();
+    // The counter only descends, so no bucket holds the identifier yet.
+    ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
+    table.InsertAbsent(m_InstanceID, this);
+    // The next new object takes the next identifier: its bucket is random in a table far larger
+    // than the caches, so its fetch starts now, while that object is still being made.
+    table.PrefetchHome(m_InstanceID - 2);
+}
+
 int32_t Object::AllocateNextLowestInstanceID()
 {
     int32_t& lowest = GetObjectRegistry().GetLowestInstanceID();
@@ -96,8 +108,7 @@ int32_t Object::AllocateNextLowestInstanceID()
 Object* Object::AssignNewInstanceID(Object* object)
 {
     Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
-    object->m_InstanceID = AllocateNextLowestInstanceID();
-    object->CacheTypeIndexAndRegisterNoLock();
+    object->AssignNewInstanceIDNoLock();
     return object;
 }
 
@@ -122,8 +133,7 @@ Object* Object::Produce(const TypeRecord* type, int32_t instanceID, MemLabelIden
 
     if (mode == kCreateObjectDefaultNoLock)
     {
-        object->m_InstanceID = AllocateNextLowestInstanceID();
-        object->CacheTypeIndexAndRegisterNoLock();
+        object->AssignNewInstanceIDNoLock();
         return object;
     }
     return AssignNewInstanceID(object);

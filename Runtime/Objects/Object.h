@@ -119,6 +119,9 @@ public:
     static size_t GetInstanceIDOffset();
 
 private:
+    // The caller holds the registry lock: the next identifier of the counter, cached type, registered.
+    void AssignNewInstanceIDNoLock();
+
     int32_t m_InstanceID = 0;
     uint32_t m_Bits;
     ObjectEventNode* m_EventList = nullptr;

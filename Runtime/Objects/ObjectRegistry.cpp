@@ -5,9 +5,10 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
+ObjectRegistry* ObjectRegistry::s_Instance = nullptr;
+
 namespace
 {
-ObjectRegistry* s_ObjectRegistry = nullptr;
 PersistentManagerHooks s_PersistentManagerHooks;
 ObjectDestroyedHook s_ObjectDestroyedHook = nullptr;
 int32_t s_DisableImmediateDestruction = 0;
@@ -17,13 +18,12 @@ void InitializeObjectUnit(void*)
 {
     TypeRegistry::Create();
     RegisterObjectType(GetTypeRegistry());
-    s_ObjectRegistry = VANTO_NEW(ObjectRegistry, kMemBaseObject)();
+    ObjectRegistry::Create();
 }
 
 void CleanupObjectUnit(void*)
 {
-    VantoDelete(s_ObjectRegistry, kMemBaseObject);
-    s_ObjectRegistry = nullptr;
+    ObjectRegistry::Destroy();
     if (HasTypeRegistry())
         TypeRegistry::Destroy();
 }
@@ -37,17 +37,22 @@ void DestroyLocked(Object* object)
 }
 } // namespace
 
+void ObjectRegistry::Create()
+{
+    s_Instance = VANTO_NEW(ObjectRegistry, kMemBaseObject)();
+}
+
+void ObjectRegistry::Destroy()
+{
+    VantoDelete(s_Instance, kMemBaseObject);
+    s_Instance = nullptr;
+}
+
 ObjectRegistry::ObjectRegistry()
     : m_Table(kMemSTL, kInitialBucketCount), m_LowestInstanceID(Object::kFirstLowestInstanceID)
 {
     m_Table.SetEmptyKey(kEmptyKey, nullptr);
     m_Table.SetDeletedKey(kDeletedKey);
-}
-
-ObjectRegistry& GetObjectRegistry()
-{
-    VANTO_ASSERT(s_ObjectRegistry != nullptr);
-    return *s_ObjectRegistry;
 }
 
 void SetPersistentManagerHooks(const PersistentManagerHooks& hooks)

@@ -39,6 +39,10 @@ public:
 
     ObjectRegistry();
 
+    // The object unit's start-up and shutdown.
+    static void Create();
+    static void Destroy();
+
     Table& GetTable() { return m_Table; }
     Mutex& GetMutex() { return m_Mutex; }
     int32_t& GetLowestInstanceID() { return m_LowestInstanceID; }
@@ -53,13 +57,21 @@ public:
     uint64_t GetErasureCount() const { return m_Erasures.load(std::memory_order_relaxed); }
 
 private:
+    friend ObjectRegistry& GetObjectRegistry();
+    // Inline access: clones and loads ask for the registry once or more per object.
+    static ObjectRegistry* s_Instance;
+
     Table m_Table;
     std::atomic<uint64_t> m_Erasures{0};
     Mutex m_Mutex;
     int32_t m_LowestInstanceID;
 };
 
-ObjectRegistry& GetObjectRegistry();
+inline ObjectRegistry& GetObjectRegistry()
+{
+    VANTO_ASSERT(ObjectRegistry::s_Instance != nullptr);
+    return *ObjectRegistry::s_Instance;
+}
 
 // What the registry asks of the persistence manager, which fills the slots when it starts.
 // An empty slot answers as if the persistence manager knew nothing of the identifier.

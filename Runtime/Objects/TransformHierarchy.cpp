@@ -167,7 +167,9 @@ void LinkTransformsFromHierarchy(TransformHierarchy& hierarchy, Transform* const
         const int32_t parent = hierarchy.parentIndices[slot];
         clone.m_Father = parent != -1 ? hierarchy.transforms[parent] : nullptr;
         clone.m_Children.clear();
-        for (const Transform* child : sourceTransforms[slot]->GetChildren())
+        const auto& children = sourceTransforms[slot]->GetChildren();
+        clone.m_Children.reserve(children.size());
+        for (const Transform* child : children)
             clone.m_Children.push_back(hierarchy.transforms[slotOfSource[child->GetNodeIndex()]]);
         slot = hierarchy.nextIndices[slot];
     }

@@ -75,7 +75,26 @@ void AwakeFromLoadQueue::Add(Object& object)
 {
     const TypeRecord* type = object.GetType();
     m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false});
-    m_RegistrationRecorded = false;
+}
+
+void AwakeFromLoadQueue::NoteKnown(uint64_t erasures)
+{
+    if (!m_Known)
+    {
+        m_Known = true;
+        m_KnownErasures = erasures;
+    }
+    else if (erasures != m_KnownErasures)
+    {
+        m_KnownStale = true;
+    }
+}
+
+void AwakeFromLoadQueue::AddRegistered(Object& object)
+{
+    NoteKnown(GetObjectRegistry().GetErasureCount());
+    const TypeRecord* type = object.GetType();
+    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, true, true});
 }
 
 bool AwakeFromLoadQueue::IsEmpty() const
@@ -103,28 +122,33 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
+        {
             item.registered = item.object->CacheTypeIndexAndRegisterNoLock();
+            item.known = true;
+        }
     }
-    m_RegistrationRecorded = true;
-    m_ErasuresAtRegistration = GetObjectRegistry().GetErasureCount();
+    NoteKnown(GetObjectRegistry().GetErasureCount());
 }
 
 void AwakeFromLoadQueue::MarkRegistered()
 {
-    m_ErasuresAtMark = GetObjectRegistry().GetErasureCount();
-    // Nothing left the registry since this queue registered its objects: what it recorded still holds.
-    if (m_RegistrationRecorded && m_ErasuresAtMark == m_ErasuresAtRegistration)
-        return;
+    const uint64_t erasures = GetObjectRegistry().GetErasureCount();
+    // Nothing left the registry since each known item's registration was noted: it still holds.
+    const bool knownHolds = m_Known && !m_KnownStale && erasures == m_KnownErasures;
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
-            item.registered = FindObjectInRegistry(item.instanceID) == item.object;
+        {
+            if (!(item.known && knownHolds))
+                item.registered = FindObjectInRegistry(item.instanceID) == item.object;
+        }
     }
+    m_MarkedErasures = erasures;
 }
 
 bool AwakeFromLoadQueue::WasDestroyed(const Item& item) const
 {
-    return item.registered && GetObjectRegistry().GetErasureCount() != m_ErasuresAtMark &&
+    return item.registered && GetObjectRegistry().GetErasureCount() != m_MarkedErasures &&
            FindObjectInRegistry(item.instanceID) != item.object;
 }
 
@@ -222,9 +246,10 @@ void AwakeFromLoadQueue::AwakeGroupsSorted(int32_t awakeMode, bool checkConsiste
 
 void AwakeFromLoadQueue::Clear()
 {
-    m_RegistrationRecorded = false;
     for (dynamic_array<Item>& group : m_Groups)
         group.clear();
+    m_Known = false;
+    m_KnownStale = false;
 }
 
 bool CheckConsistencyOfIntegratedObject(Object& object)

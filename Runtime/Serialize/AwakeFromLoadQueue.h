@@ -29,6 +29,9 @@ public:
         // Set by AwakeFromLoad: the registry held the object when the pass began, so an object
         // missing from it later was destroyed by an earlier check or awake and is skipped.
         bool registered = false;
+        // `registered` was already known when the item was added or registered (AddRegistered,
+        // RegisterInstanceIDs).
+        bool known = false;
     };
 
     explicit AwakeFromLoadQueue(MemLabelIdentifier label);
@@ -37,12 +40,16 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
+    // For an object the caller has just seen in the registry: while nothing is destroyed before the
+    // pass begins, the pass takes it as registered without looking it up.
+    void AddRegistered(Object& object);
     bool IsEmpty() const;
     const dynamic_array<Item>& GetGroup(int group) const { return m_Groups[group]; }
     // Every queued identifier, group by group.
     void ExtractInstanceIDs(dynamic_array<int32_t>& instanceIDs) const;
 
-    // Under the registry lock: caches each object's type index and registers its identifier.
+    // Under the registry lock: caches each object's type index and registers its identifier, noting
+    // which objects the registry now holds.
     void RegisterInstanceIDs();
     // Main thread. Groups keep the order of adding, except the scripted behaviours: by execution
     // order, then by descending identifier. With checkConsistency the links of the queued transforms
@@ -62,13 +69,15 @@ private:
     void CheckGroup(int group);
 
     std::array<dynamic_array<Item>, kGroupCount> m_Groups;
-    // The registry's erasure count when MarkRegistered ran: while it holds, every object registered
-    // then still is, so no lookup is needed to tell that it was not destroyed.
-    uint64_t m_ErasuresAtMark = 0;
-    // Set by RegisterInstanceIDs, which records each item's registration, with the erasure count
-    // then; any Add forgets it.
-    bool m_RegistrationRecorded = false;
-    uint64_t m_ErasuresAtRegistration = 0;
+    // The registry's erasure count when the first item's registration was known (stale once one is
+    // known under another count) and when the pass marked the registered objects. While a count
+    // holds, every object registered then still is: identifiers are never reused.
+    uint64_t m_KnownErasures = 0;
+    bool m_Known = false;
+    bool m_KnownStale = false;
+    uint64_t m_MarkedErasures = 0;
+
+    void NoteKnown(uint64_t erasures);
 };
 
 // Main thread. The checks and repairs AwakeFromLoad gives a queued object, for one object that is

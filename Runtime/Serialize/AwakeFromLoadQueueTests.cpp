@@ -26,9 +26,28 @@ public:
         CacheTypeIndex();
     }
     const TypeRecord* GetType() const override { return m_Type; }
-    void AwakeFromLoad(int32_t) override { s_Awoken.push_back({GetInstanceID(), GetDisableImmediateDestruction()}); }
+    void AwakeFromLoad(int32_t) override
+    {
+        s_Awoken.push_back({GetInstanceID(), GetDisableImmediateDestruction()});
+        if (m_Unregisters != nullptr)
+            Unregister(*m_Unregisters);
+    }
+    // What its awake takes out of the registry, as destroying it would.
+    void UnregisterOnAwake(AwakeProbe& other) { m_Unregisters = &other; }
+
+    static void Register(Object& object)
+    {
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        object.RegisterInstanceIDNoLock();
+    }
+    static void Unregister(Object& object)
+    {
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        GetObjectRegistry().Erase(object.GetInstanceID());
+    }
 
 private:
+    AwakeProbe* m_Unregisters = nullptr;
     const TypeRecord* m_Type;
 };
 
@@ -123,6 +142,34 @@ TEST_F(AwakeFromLoadQueueTest, BehaviourOrderDiffersBetweenTheTwoAwakePaths)
     s_Awoken.clear();
     queue.AwakeGroupsSorted(3, false);
     EXPECT_TRUE(s_Awoken.empty());
+}
+
+// Objects added as registered are taken as such without a lookup only while nothing left the
+// registry. One that left before the pass counts, as with a plain Add, as never registered and
+// awakes; one an earlier awake took out is skipped.
+TEST_F(AwakeFromLoadQueueTest, AnObjectAddedAsRegisteredIsLookedUpOnceSomethingLeftTheRegistry)
+{
+    AwakeProbe first(&TypeOf::GameObject, 30);
+    AwakeProbe goneBefore(&TypeOf::GameObject, 32);
+    AwakeProbe goneDuring(&TypeOf::Transform, 34);
+    AwakeProbe plain(&TypeOf::Transform, 36);
+    AwakeProbe addedAfterAnErasure(&TypeOf::NovaBehaviour, 38);
+    for (AwakeProbe* probe : {&first, &goneBefore, &goneDuring, &plain, &addedAfterAnErasure})
+        AwakeProbe::Register(*probe);
+    first.UnregisterOnAwake(goneDuring);
+
+    AwakeFromLoadQueue queue(kMemTest);
+    queue.AddRegistered(first);
+    queue.AddRegistered(goneBefore);
+    queue.AddRegistered(goneDuring);
+    queue.Add(plain);
+    AwakeProbe::Unregister(goneBefore);
+    queue.AddRegistered(addedAfterAnErasure);
+    queue.AwakeFromLoad(3, false);
+    EXPECT_EQ((std::vector<int32_t>{30, 32, 36, 38}), AwokenIDs());
+
+    for (AwakeProbe* probe : {&first, &plain, &addedAfterAnErasure})
+        AwakeProbe::Unregister(*probe);
 }
 
 TEST_F(AwakeFromLoadQueueTest, ExtractedIdentifiersFollowGroupOrder)

@@ -206,6 +206,44 @@ public:
         return {Iterator(this, &bucket, bucketEnd), true};
     }
 
+    // For a key the caller knows is absent (an identifier never handed out before): the pair goes
+    // into the bucket Insert would give it, the first empty or deleted one of the key's probe
+    // sequence, without probing on to the next empty bucket to rule the key out.
+    Iterator InsertAbsent(const Key& key, const Value& value)
+    {
+        VANTO_ASSERT(m_UseEmpty);
+        VANTO_ASSERT(!m_Equal(key, m_EmptyPair.first));
+        VANTO_ASSERT(!m_UseDeleted || !m_Equal(key, m_DeletedPair.first));
+        const value_type pair(key, value);
+        ResizeDelta(1);
+        const size_t mask = m_BucketCount - 1;
+        size_t bucket = m_Hash(pair.first) & mask;
+        for (size_t step = 1;; ++step)
+        {
+            value_type& candidate = m_Buckets[bucket];
+            if (m_Equal(candidate.first, m_EmptyPair.first))
+            {
+                ++m_ElementCount;
+                break;
+            }
+            if (IsDeleted(candidate))
+            {
+                --m_DeletedCount;
+                break;
+            }
+            bucket = (bucket + step) & mask;
+        }
+        m_Buckets[bucket] = pair;
+        return Iterator(this, m_Buckets + bucket, m_Buckets + m_BucketCount);
+    }
+
+    // Starts fetching the key's home bucket for an insertion or lookup soon after. Inlined by force:
+    // the compiler takes a prefetch for a call without effects and drops an out-of-line one whole.
+    [[gnu::always_inline]] void PrefetchHome(const Key& key) const noexcept
+    {
+        __builtin_prefetch(m_Buckets + (m_Hash(key) & (m_BucketCount - 1)), 1);
+    }
+
     Value& operator[](const Key& key)
     {
         const size_t bucket = FindBucket(key);

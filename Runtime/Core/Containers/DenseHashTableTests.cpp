@@ -344,6 +344,53 @@ TEST(DenseHashTable, MatchesUnorderedMapUnderRandomOperations)
     EXPECT_GT(shrinks, 0u);
 }
 
+// The registry's use: fresh descending keys, most erased again soon. A key known to be absent goes
+// into the bucket Insert gives it, so both tables hold the same buckets in the same order, through
+// deleted buckets reused, rebuilds and growth.
+TEST(DenseHashTable, InsertAbsentFillsTheBucketsInsertWouldFill)
+{
+    std::mt19937 random(20261231);
+    IntTable inserted(kMemSTL);
+    IntTable placed(kMemSTL);
+    SetUpKeys(inserted);
+    SetUpKeys(placed);
+    std::vector<int32_t> live;
+    int32_t next = -10;
+    for (int step = 0; step < 60000; ++step)
+    {
+        if (live.empty() || random() % 8 < (step < 30000 ? 5u : 3u))
+        {
+            next -= 2;
+            EXPECT_TRUE(inserted.Insert(next, step).second);
+            const auto it = placed.InsertAbsent(next, step);
+            ASSERT_EQ(it->first, next);
+            EXPECT_EQ(it->second, step);
+            live.push_back(next);
+        }
+        else
+        {
+            const size_t index = random() % live.size();
+            EXPECT_TRUE(inserted.Erase(live[index]));
+            EXPECT_TRUE(placed.Erase(live[index]));
+            live[index] = live.back();
+            live.pop_back();
+        }
+        ASSERT_EQ(placed.GetBucketCount(), inserted.GetBucketCount());
+        ASSERT_EQ(placed.GetElementCount(), inserted.GetElementCount());
+        ASSERT_EQ(placed.GetDeletedCount(), inserted.GetDeletedCount());
+    }
+    ExpectBalanced(placed);
+    EXPECT_GT(placed.GetBucketCount(), 32u);
+    std::vector<std::pair<int32_t, int32_t>> insertedOrder;
+    for (const auto& pair : inserted)
+        insertedOrder.push_back(pair);
+    std::vector<std::pair<int32_t, int32_t>> placedOrder;
+    for (const auto& pair : placed)
+        placedOrder.push_back(pair);
+    EXPECT_EQ(placedOrder, insertedOrder);
+    EXPECT_EQ(placedOrder.size(), live.size());
+}
+
 TEST(DenseHashTable, StringKeysCompareByContent)
 {
     DenseHashTable<const char*, int> table(kMemSTL);

@@ -94,7 +94,8 @@ public:
         VANTO_ASSERT(n <= kMaxElements);
         const size_t bytes = n * sizeof(T);
         T* grown;
-        if (!owns_data())
+        // Storage not yet made is allocated, not reallocated from nothing.
+        if (!owns_data() || m_Data == nullptr)
         {
             grown = static_cast<T*>(AllocateWithLabel(bytes, Align, m_Label, kAllocateOptionNone, "", __LINE__));
             VANTO_ASSERT(grown != nullptr);
