@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,18 @@ void WriteMemoryFile(const char* path, const Bytes& bytes)
     ASSERT_EQ(written, bytes.size());
     ASSERT_TRUE(accessor.Close());
 }
+
+// A path in the memory file system, deleted with the file system's last user.
+struct MemoryArchiveFile
+{
+    explicit MemoryArchiveFile(const char* path) : kPath(path) { GetFileSystem().RetainMemoryFileSystem(); }
+    ~MemoryArchiveFile()
+    {
+        static_cast<void>(GetFileSystem().Delete(kPath, false));
+        GetFileSystem().ReleaseMemoryFileSystem();
+    }
+    const char* const kPath;
+};
 } // namespace
 
 TEST_F(ArchiveReaderTest, WriterArchivesReadBackForEveryBlockKind)
@@ -595,16 +608,7 @@ TEST_F(ArchiveReaderTest, ArchivesInTheMemoryFileSystemReadAcrossItsPieces)
 // nothing like a buffer for the block's stored bytes.
 TEST_F(ArchiveReaderTest, AWholeBlockOfAnInMemoryArchiveIsDecodedWithoutCopyingItsStoredBytes)
 {
-    struct MemoryFile
-    {
-        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
-        ~MemoryFile()
-        {
-            static_cast<void>(GetFileSystem().Delete(kPath, false));
-            GetFileSystem().ReleaseMemoryFileSystem();
-        }
-        const char* const kPath = "mem:/reader-test-lent.vanto3d";
-    } memory;
+    const MemoryArchiveFile memory("mem:/reader-test-lent.vanto3d");
     constexpr uint64_t kBlock = 100000;
     const Bytes data = Compressible(300000, 45);
     const Bytes bytes = BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}});
@@ -630,16 +634,7 @@ TEST_F(ArchiveReaderTest, AWholeBlockOfAnInMemoryArchiveIsDecodedWithoutCopyingI
 // their bytes.
 TEST_F(ArchiveReaderTest, ThreadsReadOneArchiveInTheMemoryFileSystemAtOnce)
 {
-    struct MemoryFile
-    {
-        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
-        ~MemoryFile()
-        {
-            static_cast<void>(GetFileSystem().Delete(kPath, false));
-            GetFileSystem().ReleaseMemoryFileSystem();
-        }
-        const char* const kPath = "mem:/reader-test-threads.vanto3d";
-    } memory;
+    const MemoryArchiveFile memory("mem:/reader-test-threads.vanto3d");
     constexpr uint64_t kBlock = 100000;
     const Bytes data = Compressible(800000, 44);
     WriteMemoryFile(memory.kPath, BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}}));
@@ -673,6 +668,58 @@ TEST_F(ArchiveReaderTest, ThreadsReadOneArchiveInTheMemoryFileSystemAtOnce)
     EXPECT_EQ(mismatches.load(), 0);
     reader->CloseArchiveFile();
     reader->Release();
+}
+
+// Opening an in-memory file for writing cuts it to nothing and frees its pieces; a block being decoded
+// from those pieces on another thread holds them until it is done, and every read that succeeds gives
+// the right bytes.
+TEST_F(ArchiveReaderTest, AnInMemoryArchiveRewrittenWhileItsBlocksAreDecodedNeverReadsFreedPieces)
+{
+    const MemoryArchiveFile memory("mem:/reader-test-rewritten.vanto3d");
+    constexpr uint64_t kBlock = 100000;
+    const Bytes data = Compressible(600000, 46);
+    const Bytes bytes = BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}});
+    WriteMemoryFile(memory.kPath, bytes);
+    std::atomic<int> mismatches{0};
+    for (int round = 0; round < 20; ++round)
+    {
+        ArchiveStorageReader* reader = Open(memory.kPath);
+        ASSERT_NE(reader, nullptr);
+        std::atomic<bool> rewriting{true};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 2; ++t)
+        {
+            readers.emplace_back(
+                [&, t]
+                {
+                    Bytes buffer(kBlock);
+                    for (uint64_t i = static_cast<uint64_t>(t); rewriting.load(); ++i)
+                    {
+                        const uint64_t offset = i % (data.size() / kBlock) * kBlock;
+                        uint64_t read = 0;
+                        if (reader->Read(offset, kBlock, buffer.data(), &read) && read == kBlock &&
+                            !std::equal(buffer.begin(), buffer.end(), data.begin() + static_cast<ptrdiff_t>(offset)))
+                            ++mismatches;
+                    }
+                });
+        }
+        // The same bytes written back in memory-file-block steps, so readers also meet the file cut short.
+        FileAccessor accessor;
+        bool rewritten = accessor.Open(memory.kPath, kFileModeWrite);
+        for (size_t start = 0; rewritten && start < bytes.size(); start += 8192)
+        {
+            uint64_t written = 0;
+            rewritten = accessor.Write(std::min<size_t>(8192, bytes.size() - start), bytes.data() + start, &written);
+        }
+        rewritten = accessor.Close() && rewritten;
+        rewriting = false;
+        for (std::thread& thread : readers)
+            thread.join();
+        reader->CloseArchiveFile();
+        reader->Release();
+        ASSERT_TRUE(rewritten) << round;
+    }
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST_F(ArchiveReaderTest, WebStreamsSkipTheLzmaSizeAndFindTheirDirectoryWhileRead)
