@@ -555,5 +555,5 @@ TEST_P(DynamicHeapThreads, ConcurrentUseWithLocking)
     ExpectEmpty(heap);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, DynamicHeapThreads, testing::Values(1, 4));
+INSTANTIATE_TEST_SUITE_P(Workers, DynamicHeapThreads, testing::Values(1, 4, 8));
 } // namespace

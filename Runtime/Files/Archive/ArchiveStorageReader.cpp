@@ -516,19 +516,21 @@ void DecodeLentPieces(const ByteSpan* pieces, size_t count, void* user)
 }
 } // namespace
 
-int ArchiveStorageReader::DecodeLentLz4Block(uint32_t block, uint8_t* output)
+bool ArchiveStorageReader::DecodeLentLz4Block(uint32_t block, uint8_t* output)
 {
     const ArchiveBlock& info = m_Contents.blocks[block];
     const uint32_t type = info.GetCompression();
     if ((type != kStoreLz4 && type != kStoreLz4Alt) || m_Contents.legacyLzmaMapping ||
         info.storedSize > Lz4Compressor::kMaxBlockSize || info.unpackedSize > Lz4Compressor::kMaxBlockSize)
-        return kNotLent;
+        return false;
     // No file mutex: lending moves no file position, and the store holds its bytes still while the
     // block is decoded, so readers of other blocks wait only for the store.
     LentDecode decode{output, info.unpackedSize, -1};
     if (!m_Accessor.LendPieces(m_DataOffset + m_CompressedStarts[block], info.storedSize, DecodeLentPieces, &decode))
-        return kNotLent;
-    return decode.produced == static_cast<int64_t>(info.unpackedSize) ? 0 : -1;
+        return false;
+    // A block refused here is decoded whole by the library after all, whose verdict on a damaged block
+    // stands: it lets through a few blocks that break the format's rules near a block's end.
+    return decode.produced == static_cast<int64_t>(info.unpackedSize);
 }
 
 int ArchiveStorageReader::ReadWholeBlock(uint32_t block, uint8_t* output, dynamic_array<uint8_t>& input)
@@ -548,8 +550,8 @@ int ArchiveStorageReader::ReadWholeBlock(uint32_t block, uint8_t* output, dynami
             return -2;
         return read < info.storedSize ? 1 : 0;
     }
-    if (int lent = DecodeLentLz4Block(block, output); lent != kNotLent)
-        return lent;
+    if (DecodeLentLz4Block(block, output))
+        return 0;
     input.resize_uninitialized(info.storedSize, true);
     if (!ReadCompressedData(start, info.storedSize, input.data(), read))
         return -2;

@@ -81,9 +81,9 @@ private:
     int64_t DecompressBlockInto(uint32_t block, uint8_t* buffer);
     int ReadWholeBlock(uint32_t block, uint8_t* output, dynamic_array<uint8_t>& input);
     // An LZ4 block of a file whose store lends its bytes (an in-memory file) decoded where they lie,
-    // without copying them out first: 0, or -1 for a damaged block; kNotLent when they are not lent.
-    static constexpr int kNotLent = 2;
-    int DecodeLentLz4Block(uint32_t block, uint8_t* output);
+    // without copying them out first; false when they are not lent or the decode from them fails, and
+    // the block is then read and decoded whole.
+    bool DecodeLentLz4Block(uint32_t block, uint8_t* output);
     [[nodiscard]] bool StoredBytesArrived(uint32_t block);
     int DecompressNextPiece(BlockCacheEntry& entry);
     IDecompressor* GetDecompressor(uint32_t type);

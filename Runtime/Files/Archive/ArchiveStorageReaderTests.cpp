@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,18 @@ void WriteMemoryFile(const char* path, const Bytes& bytes)
     ASSERT_EQ(written, bytes.size());
     ASSERT_TRUE(accessor.Close());
 }
+
+// A path in the memory file system, deleted with the file system's last user.
+struct MemoryArchiveFile
+{
+    explicit MemoryArchiveFile(const char* path) : kPath(path) { GetFileSystem().RetainMemoryFileSystem(); }
+    ~MemoryArchiveFile()
+    {
+        static_cast<void>(GetFileSystem().Delete(kPath, false));
+        GetFileSystem().ReleaseMemoryFileSystem();
+    }
+    const char* const kPath;
+};
 } // namespace
 
 TEST_F(ArchiveReaderTest, WriterArchivesReadBackForEveryBlockKind)
@@ -595,16 +608,7 @@ TEST_F(ArchiveReaderTest, ArchivesInTheMemoryFileSystemReadAcrossItsPieces)
 // nothing like a buffer for the block's stored bytes.
 TEST_F(ArchiveReaderTest, AWholeBlockOfAnInMemoryArchiveIsDecodedWithoutCopyingItsStoredBytes)
 {
-    struct MemoryFile
-    {
-        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
-        ~MemoryFile()
-        {
-            static_cast<void>(GetFileSystem().Delete(kPath, false));
-            GetFileSystem().ReleaseMemoryFileSystem();
-        }
-        const char* const kPath = "mem:/reader-test-lent.vanto3d";
-    } memory;
+    const MemoryArchiveFile memory("mem:/reader-test-lent.vanto3d");
     constexpr uint64_t kBlock = 100000;
     const Bytes data = Compressible(300000, 45);
     const Bytes bytes = BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}});
@@ -630,16 +634,7 @@ TEST_F(ArchiveReaderTest, AWholeBlockOfAnInMemoryArchiveIsDecodedWithoutCopyingI
 // their bytes.
 TEST_F(ArchiveReaderTest, ThreadsReadOneArchiveInTheMemoryFileSystemAtOnce)
 {
-    struct MemoryFile
-    {
-        MemoryFile() { GetFileSystem().RetainMemoryFileSystem(); }
-        ~MemoryFile()
-        {
-            static_cast<void>(GetFileSystem().Delete(kPath, false));
-            GetFileSystem().ReleaseMemoryFileSystem();
-        }
-        const char* const kPath = "mem:/reader-test-threads.vanto3d";
-    } memory;
+    const MemoryArchiveFile memory("mem:/reader-test-threads.vanto3d");
     constexpr uint64_t kBlock = 100000;
     const Bytes data = Compressible(800000, 44);
     WriteMemoryFile(memory.kPath, BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}}));
@@ -673,6 +668,129 @@ TEST_F(ArchiveReaderTest, ThreadsReadOneArchiveInTheMemoryFileSystemAtOnce)
     EXPECT_EQ(mismatches.load(), 0);
     reader->CloseArchiveFile();
     reader->Release();
+}
+
+// An archive of one LZ4 block stored as `block`, which decodes to `unpacked` bytes: written raw, then
+// its block and node marked as LZ4 of that size.
+Bytes OneLz4BlockArchive(const Bytes& block, uint32_t unpacked)
+{
+    Bytes bytes = BuildFS(block, static_cast<uint32_t>(block.size()), kStoreRaw, false, {{"x", 0, block.size()}});
+    constexpr size_t kFirstBlockAt = 46 + 16 + 4;
+    WriteBigEndian32(bytes.data() + kFirstBlockAt, unpacked);
+    bytes[kFirstBlockAt + 9] = kStoreLz4;
+    WriteBigEndian32(bytes.data() + kFirstBlockAt + 10 + 4 + 8 + 4, unpacked);
+    return bytes;
+}
+
+// A block is read from an in-memory archive exactly as from the same archive on disk, also where its
+// bytes break the format's rules in ways the library's decoding lets pass, or are plainly damaged.
+TEST_F(ArchiveReaderTest, AnInMemoryArchiveReadsItsOddBlocksAsTheSameArchiveOnDisk)
+{
+    const MemoryArchiveFile memory("mem:/reader-test-odd.vanto3d");
+    struct Case
+    {
+        const char* name;
+        Bytes block;
+        uint32_t unpacked;
+        bool intact = false;
+    };
+    const std::vector<Case> cases = {
+        // Its second sequence's literals end six bytes before the input's end, not eight.
+        {"literals too near the input's end",
+         {0xAB, 0x40, 0xDA, 0x3D, 0x68, 0x97, 0xED, 0x1D, 0x1A, 0xF3, 0xC5, 0x04, 0x00, 0xDE, 0x54, 0xD3, 0x24,
+          0x07, 0x3E, 0x52, 0x82, 0xCB, 0x71, 0x5E, 0xE4, 0xAA, 0xE6, 0x15, 0x00, 0x32, 0x43, 0x41, 0x58},
+         59},
+        {"a match from before the output's start",
+         {0x50, 'a', 'b', 'c', 'd', 'e', 6, 0, 0x80, 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'},
+         17},
+        {"an intact block",
+         {0x50, 'a', 'b', 'c', 'd', 'e', 5, 0, 0x80, 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'},
+         17,
+         true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const Bytes bytes = OneLz4BlockArchive(test.block, test.unpacked);
+        WriteMemoryFile(memory.kPath, bytes);
+        struct Outcome
+        {
+            bool ok = false;
+            uint64_t read = 0;
+            Bytes buffer;
+        };
+        auto readBlock = [&test](const std::string& path)
+        {
+            Outcome outcome;
+            outcome.buffer.assign(test.unpacked, 0);
+            ArchiveStorageReader* reader = Open(path);
+            if (reader == nullptr)
+                return outcome;
+            outcome.ok = reader->Read(0, test.unpacked, outcome.buffer.data(), &outcome.read);
+            reader->CloseArchiveFile();
+            reader->Release();
+            return outcome;
+        };
+        const Outcome onDisk = readBlock(WriteFile("odd.vanto3d", bytes));
+        const Outcome inMemory = readBlock(memory.kPath);
+        EXPECT_EQ(inMemory.ok, onDisk.ok);
+        EXPECT_EQ(inMemory.read, onDisk.read);
+        EXPECT_EQ(inMemory.buffer, onDisk.buffer);
+        // The intact block shows the archive is built as meant.
+        EXPECT_TRUE(!test.intact || (onDisk.ok && onDisk.read == test.unpacked));
+    }
+}
+
+// Opening an in-memory file for writing cuts it to nothing and frees its pieces; a block being decoded
+// from those pieces on another thread holds them until it is done, and every read that succeeds gives
+// the right bytes.
+TEST_F(ArchiveReaderTest, AnInMemoryArchiveRewrittenWhileItsBlocksAreDecodedNeverReadsFreedPieces)
+{
+    const MemoryArchiveFile memory("mem:/reader-test-rewritten.vanto3d");
+    constexpr uint64_t kBlock = 100000;
+    const Bytes data = Compressible(600000, 46);
+    const Bytes bytes = BuildFS(data, kBlock, kStoreLz4, false, {{"x", 0, data.size()}});
+    WriteMemoryFile(memory.kPath, bytes);
+    std::atomic<int> mismatches{0};
+    for (int round = 0; round < 20; ++round)
+    {
+        ArchiveStorageReader* reader = Open(memory.kPath);
+        ASSERT_NE(reader, nullptr);
+        std::atomic<bool> rewriting{true};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 2; ++t)
+        {
+            readers.emplace_back(
+                [&, t]
+                {
+                    Bytes buffer(kBlock);
+                    for (uint64_t i = static_cast<uint64_t>(t); rewriting.load(); ++i)
+                    {
+                        const uint64_t offset = i % (data.size() / kBlock) * kBlock;
+                        uint64_t read = 0;
+                        if (reader->Read(offset, kBlock, buffer.data(), &read) && read == kBlock &&
+                            !std::equal(buffer.begin(), buffer.end(), data.begin() + static_cast<ptrdiff_t>(offset)))
+                            ++mismatches;
+                    }
+                });
+        }
+        // The same bytes written back in memory-file-block steps, so readers also meet the file cut short.
+        FileAccessor accessor;
+        bool rewritten = accessor.Open(memory.kPath, kFileModeWrite);
+        for (size_t start = 0; rewritten && start < bytes.size(); start += 8192)
+        {
+            uint64_t written = 0;
+            rewritten = accessor.Write(std::min<size_t>(8192, bytes.size() - start), bytes.data() + start, &written);
+        }
+        rewritten = accessor.Close() && rewritten;
+        rewriting = false;
+        for (std::thread& thread : readers)
+            thread.join();
+        reader->CloseArchiveFile();
+        reader->Release();
+        ASSERT_TRUE(rewritten) << round;
+    }
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST_F(ArchiveReaderTest, WebStreamsSkipTheLzmaSizeAndFindTheirDirectoryWhileRead)

@@ -255,6 +255,69 @@ TEST(Compression, DamagedLz4BlocksFromPiecesFailWhereTheLibraryFails)
     }
 }
 
+// Blocks written by hand at the format's edges, decoded from one piece, from single bytes and from two
+// pieces cut at every position: each gives the same result every way, and where the library's safe
+// decoding checks the same rule, the library's result.
+TEST(Compression, HandWrittenLz4BlocksFromPiecesStayInsideTheirBuffers)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> block;
+        size_t capacity;
+        int64_t expected;
+        bool libraryChecks = true;
+    };
+    const std::vector<Case> cases = {
+        {"literals only", {0x30, 'a', 'b', 'c'}, 3, 3},
+        {"literals past the output's end", {0x30, 'a', 'b', 'c'}, 2, -1},
+        {"a match from the output's start",
+         {0x50, 'a', 'b', 'c', 'd', 'e', 5, 0, 0x80, 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'},
+         17,
+         17},
+        {"a match from before the output's start",
+         {0x50, 'a', 'b', 'c', 'd', 'e', 6, 0, 0x80, 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'},
+         17,
+         -1},
+        // The library copies a match at offset 0 from the output itself; there is no such match.
+        {"a match at offset 0",
+         {0x50, 'a', 'b', 'c', 'd', 'e', 0, 0, 0x80, 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'},
+         17,
+         -1,
+         false},
+        {"a match of one byte repeated", {0x1F, 'a', 1, 0, 100, 0x50, 'b', 'c', 'd', 'e', 'f'}, 125, 125},
+        {"a match running past the output's end",
+         {0x4F, 'a', 'b', 'c', 'd', 4, 0, 0, 0x80, 's', 't', 'u', 'v', 'w', 'x', 'y', 'z'},
+         16,
+         -1},
+        {"a match into the last five bytes", {0x44, 'a', 'b', 'c', 'd', 4, 0, 0x40, 'w', 'x', 'y', 'z'}, 16, -1},
+        {"literals ending too near the input's end", {0x40, 'a', 'b', 'c', 'd', 4, 0}, 16, -1},
+        {"a literal length running past the input", {0xF0, 255, 255}, 600, -1},
+        {"input cut inside an offset", {0x14, 'a', 1}, 16, -1},
+        {"an empty block", {0x00}, 0, -1},
+        {"an empty block with room", {0x00}, 16, -1},
+        {"a lone match token", {0x05}, 16, -1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        std::vector<std::vector<size_t>> layouts = {{SIZE_MAX}, {1}};
+        for (size_t cut = 0; cut <= test.block.size(); ++cut)
+            layouts.push_back({cut, SIZE_MAX});
+        for (const std::vector<size_t>& layout : layouts)
+        {
+            // Exactly the capacity, so that a write past it is caught by the sanitizers.
+            std::vector<uint8_t> output(test.capacity);
+            EXPECT_EQ(Pieces(test.block, layout).Decode(output), test.expected) << "first piece " << layout[0];
+        }
+        if (test.libraryChecks)
+        {
+            std::vector<uint8_t> output(test.capacity);
+            EXPECT_EQ(LibraryDecode(test.block, output), test.expected);
+        }
+    }
+}
+
 TEST(Compression, LzmaWholeBlockAndPieces)
 {
     IDecompressor* lzma = MakeDecompressor(kStoreLzma, kMemFile);

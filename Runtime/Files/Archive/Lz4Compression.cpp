@@ -214,10 +214,11 @@ int64_t DecodeLz4BlockFromPieces(const ByteSpan* pieces, size_t count, uint8_t* 
                 return -1;
             out += length;
 
-            // The last sequence is its literals alone, up to the end of the input.
+            // The last sequence is its literals alone, up to the end of the input. A block that gives
+            // no bytes is refused, as DecompressBlock refuses it.
             const size_t inputLeft = in.Left();
             if (inputLeft == 0)
-                return out - dst;
+                return out == dst ? -1 : out - dst;
             if (static_cast<size_t>(outEnd - out) < kMatchStartLimit || inputLeft < kInputAfterLiterals)
                 return -1;
             uint8_t low, high;
