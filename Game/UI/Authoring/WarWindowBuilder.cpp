@@ -271,7 +271,7 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     Stretch(dim->get_gameObject());
     const VantoEngine::Rect area = Theme::ActionWindowRect();
     VantoEngine::Transform* panel =
-        Panel("Panel", object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        EdgedPanel(object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kActionWindowWidth;
     const float height = Theme::kActionWindowHeight;
     window->titleLabel = InertLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
