@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Diplomacy/PeaceWindow.h"
+#include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
