@@ -107,6 +107,10 @@ public:
     float desiredDistance = 0.0f;
     VantoEngine::Vector3 pointerPosition;
     VantoEngine::Vector3 pressPosition;
+    // Whether the latest press and the one before it went down over the UI: a second tap is the map's
+    // double tap only when the first tap was the map's too.
+    bool pressOverUi = false;
+    bool earlierPressOverUi = false;
     bool pointerTravelled = false;
     VantoEngine::Vector3 panVelocity;
     VantoEngine::Rigidbody* rigidbody = nullptr;

@@ -349,8 +349,11 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     popup->extraButtonArea = RectObject("ExtraArea", options->get_transform());
     VantoEngine::UI::Button* extra =
         AnswerButton("Extra", popup->extraButtonArea->get_transform(), sprite, popup, "ChooseSecond");
+    // It fills its cell, as the answers beside it fill theirs, so the touch layout makes it as tall as they are.
+    Stretch(extra->get_gameObject());
     popup->extraButtonLabel =
         Label("Caption", extra->get_transform(), {0, 0, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, "");
+    Stretch(popup->extraButtonLabel->get_gameObject());
     popup->extraButtonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     return popup;
 }

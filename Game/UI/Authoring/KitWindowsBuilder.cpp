@@ -105,7 +105,7 @@ void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEn
     const float width = area.get_width();
     const float height = area.get_height();
     auto* popup = WindowRoot<ScenarioEventPopup>("ScenarioEventPopup", canvas);
-    VantoEngine::UI::Image* panelImage = Panel("Panel", popup->get_transform(), area, Theme::kWindowColour, sprite);
+    VantoEngine::UI::Image* panelImage = EdgedPanel(popup->get_transform(), area, Theme::kWindowColour, sprite);
     popup->panel = panelImage->get_gameObject();
     popup->panelTween = FadedPanel(popup->panel, popup, Theme::kEventFadeSeconds);
     popup->panel->AddComponent<WidgetKit::KitBoxCollider>();

@@ -82,7 +82,7 @@ void HudBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine
     // The kit window: its panel fades in and out through the panel tween.
     auto* release = WindowRoot<ProvinceReleaseWindow>("ProvinceReleaseWindow", canvas);
     VantoEngine::UI::Image* panelImage =
-        Panel("Panel", release->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite);
+        EdgedPanel(release->get_transform(), Theme::PickBarRect(), Theme::kWindowColour, sprite);
     PlaceAnchored(panelImage->get_gameObject(), Theme::PickBarRect(), kBottomMiddle);
     release->panel = panelImage->get_gameObject();
     release->panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);

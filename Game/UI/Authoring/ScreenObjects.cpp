@@ -22,6 +22,7 @@
 #include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Effects/Outline.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
@@ -305,10 +306,21 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
     return image;
 }
 
+VantoEngine::UI::Image* EdgedPanel(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                   VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* panel = Panel("Panel", parent, rect, colour, sprite);
+    // Four copies of the panel moved diagonally by the width, under it: together a ring just outside it.
+    auto* edge = panel->get_gameObject()->AddComponent<VantoEngine::UI::Outline>();
+    edge->set_effectColor(Theme::kWindowEdgeColour);
+    edge->set_effectDistance({Theme::kWindowEdgeWidth, Theme::kWindowEdgeWidth});
+    return panel;
+}
+
 VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
                                     VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
+    VantoEngine::UI::Image* panel = EdgedPanel(root, rect, colour, sprite);
     PlaceOnReference(panel->get_gameObject(), rect);
     return panel;
 }
@@ -316,7 +328,7 @@ VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::R
 VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
                                     VantoEngine::Sprite* sprite, Anchors anchors)
 {
-    VantoEngine::UI::Image* panel = Panel("Panel", root, rect, colour, sprite);
+    VantoEngine::UI::Image* panel = EdgedPanel(root, rect, colour, sprite);
     PlaceAnchored(panel->get_gameObject(), rect, anchors);
     return panel;
 }

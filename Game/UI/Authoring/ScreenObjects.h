@@ -136,6 +136,9 @@ VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKe
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
+// A window's "Panel" placed at the rectangle under the parent, with the theme's window edge drawn around it.
+VantoEngine::UI::Image* EdgedPanel(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Color colour,
+                                   VantoEngine::Sprite* sprite);
 // A window's "Panel" on its root stretched over the canvas, placed on the reference screen (PlaceOnReference).
 VantoEngine::UI::Image* WindowPanel(VantoEngine::Transform* root, VantoEngine::Rect rect, VantoEngine::Color colour,
                                     VantoEngine::Sprite* sprite);

@@ -25,6 +25,10 @@ constexpr VantoEngine::Color kTextColour{0.95f, 0.95f, 0.90f, 1.0f};
 // A speed toggle's on-object and off-object.
 constexpr VantoEngine::Color kToggleOnColour{0.95f, 0.75f, 0.20f, 1.0f};
 constexpr VantoEngine::Color kToggleOffColour{0.25f, 0.28f, 0.33f, 1.0f};
+// Every window's panel has a light edge around it, outside its rectangle: a window opened over another of
+// the same colour reads apart from it.
+constexpr VantoEngine::Color kWindowEdgeColour{0.55f, 0.60f, 0.68f, 1.0f};
+constexpr float kWindowEdgeWidth = 2.0f;
 
 // A square toggle's icon, inset from its edges: dark on the on colour, light on the off colour.
 constexpr float kToggleIconInset = 6.0f;

@@ -44,7 +44,7 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
     const float width = area.get_width();
     const float height = area.get_height();
     auto* window = WindowRoot<TutorialWindow>("TutorialWindow", canvas);
-    VantoEngine::UI::Image* panelImage = Panel("Panel", window->get_transform(), area, Theme::kWindowColour, sprite);
+    VantoEngine::UI::Image* panelImage = EdgedPanel(window->get_transform(), area, Theme::kWindowColour, sprite);
     window->panel = panelImage->get_gameObject();
     window->panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);
     window->panelTween = window->panel->AddComponent<WidgetKit::KitTween>();

@@ -47,10 +47,12 @@ ActionRequirementRow* RequirementRowTemplate(const char* name, VantoEngine::Tran
                            Theme::kTextColour, sprite);
     row->iconImage->set_raycastTarget(false);
     row->iconImage->set_enabled(false);
-    const float half = width / 2.0f;
+    // The amount ("10/10") takes three quarters of the row, the short bonus ("+1") the rest: on the action window's
+    // narrow rows half of the row cut a two-digit need off.
+    const float split = width * 3.0f / 4.0f;
     row->amountLabel =
-        InertLabel("Amount", background->get_transform(), {height + 2.0f, 0.0f, half - height - 2.0f, height});
-    row->bonusLabel = InertLabel("Bonus", background->get_transform(), {half, 0.0f, half, height});
+        InertLabel("Amount", background->get_transform(), {height + 2.0f, 0.0f, split - height - 2.0f, height});
+    row->bonusLabel = InertLabel("Bonus", background->get_transform(), {split, 0.0f, width - split, height});
     background->get_gameObject()->SetActive(false);
     return row;
 }
@@ -271,7 +273,7 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     Stretch(dim->get_gameObject());
     const VantoEngine::Rect area = Theme::ActionWindowRect();
     VantoEngine::Transform* panel =
-        Panel("Panel", object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+        EdgedPanel(object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kActionWindowWidth;
     const float height = Theme::kActionWindowHeight;
     window->titleLabel = InertLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});

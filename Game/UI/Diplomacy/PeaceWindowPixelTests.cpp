@@ -1,11 +1,13 @@
 // The built peace window at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): the balance bar
 // at -40 fills three tenths of its track in the colour 30 % of the way from the theme's red to its
-// green. The test skips without an OpenGL ES context.
+// green; the war action result window that opens over the talks, in the same colour, stands apart from them by
+// the edge around its panel. The tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/PeaceWindow.h"
+#include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -44,5 +46,27 @@ TEST_F(PeaceWindowPixelTest, TheBalanceBarAtMinusFortyDrawsTheColourThreeTenthsF
     const float width = Theme::kPeaceBarWidth - Theme::kWarBalanceLabelWidth;
     ExpectPixel(static_cast<int>(track.x + 0.1f * width), static_cast<int>(track.y),
                 OpaquePixel(Theme::kSliderTrackColour), 1, "the track past the fill");
+}
+
+TEST_F(PeaceWindowPixelTest, TheWarActionResultOverTheTalksStandsApartByTheEdgeAroundItsPanel)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    StartHud();
+    VantoEngine::CheckedCast<Game::PeaceWindow>(m_Hud.panels->GetPeaceWindow())->Show();
+    auto* result = VantoEngine::CheckedCast<Game::WarActionResultWindow>(m_Hud.panels->GetWarActionResultWindow());
+    result->Show(nullptr, nullptr, 0, nullptr, true, nullptr, 0.0f);
+    m_Driver->Frames(2);
+    Draw();
+
+    const VantoEngine::Rect panel =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/WarActionResultWindow/Root/Panel"));
+    // Across the result's left side at mid-height, where the talks' face lies on either side of it.
+    const int y = static_cast<int>(panel.get_y() + panel.get_height() / 2.0f);
+    const int left = static_cast<int>(panel.get_x());
+    const int edge = static_cast<int>(Theme::kWindowEdgeWidth);
+    ExpectPixel(left + 1, y, OpaquePixel(Theme::kWindowColour), 1, "the result's face");
+    for (int x = left - edge; x < left; ++x)
+        ExpectPixel(x, y, OpaquePixel(Theme::kWindowEdgeColour), 1, "the result's edge");
+    ExpectPixel(left - edge - 2, y, OpaquePixel(Theme::kWindowColour), 1, "the talks' face beyond the edge");
 }
 } // namespace peacewindowpixeltests

@@ -110,6 +110,32 @@ TEST_F(PopupWindowTest, TheTouchLayoutsTallerAnswersStandInsideThePanelUnderItsC
     }
 }
 
+// A message with a second caption (the front's news: "Show the front") shows its extra button beside the
+// answer: it fills its cell as the answer does, so the touch layout makes both as tall, and the cell's upper
+// part takes the tap too.
+TEST_F(PopupWindowTest, TheExtraButtonStandsAsTallAsTheAnswerBesideItAndTakesTapsOverItsWholeCell)
+{
+    StartHud();
+    PopupWindow::ShowMessage(Confirm(), scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                             scriptrt::StringNew("Show the front"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the popup shown"));
+    Driver().Frame();
+    using Game::Testing::ScreenDriver;
+    const VantoEngine::Rect answer =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First"));
+    VantoEngine::GameObject* extra =
+        ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/ExtraArea/Extra");
+    ASSERT_NE(nullptr, extra);
+    const VantoEngine::Rect rect = ScreenDriver::ScreenRect(extra);
+    EXPECT_FLOAT_EQ(answer.get_y(), rect.get_y());
+    EXPECT_FLOAT_EQ(answer.get_height(), rect.get_height());
+    EXPECT_FLOAT_EQ(answer.get_width(), rect.get_width());
+
+    Driver().TapAt({rect.get_center().x, answer.get_yMax() - 4.0f});
+    EXPECT_FALSE(Popup()->IsShown()) << "a tap near the top of the extra button's cell";
+    EXPECT_EQ(0, s_Confirmed) << "the extra button answers second";
+}
+
 TEST_F(PopupWindowTest, AShownMessageFillsOnlyTheAreasItHas)
 {
     StartHud();

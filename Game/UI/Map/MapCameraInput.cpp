@@ -63,7 +63,11 @@ void MapCameraController::Update()
     Checked::Ref(touchSettings, "the map camera's touch settings");
     pointerPosition = Input::get_mousePosition();
     if (AnyButtonDown())
+    {
         pressPosition = pointerPosition;
+        earlierPressOverUi = pressOverUi;
+        pressOverUi = IsInputOverUiNow();
+    }
     pointerTravelled = Vector3::Magnitude(pointerPosition - pressPosition) > clickThreshold;
     nearDragStart = Vector3::Magnitude(targetAtDragStart - target) < nearThreshold;
     UpdateDragStart();
@@ -342,10 +346,11 @@ void MapCameraController::UpdateContextMenuShortcut()
     bool fire = false;
     // The window's right button is no finger: it asks for the menu in either mode (a phone has none). The
     // engine reports a second finger as the mouse's second button too, so only a release with no finger
-    // down is that button, never the end of a pinch.
+    // down is that button, never the end of a pinch. A second tap whose first went to a control (a popup's
+    // answer that closed under it) is no double tap on the map.
     if (touchMode)
         fire = Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) ||
-               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2) ||
+               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2 && !earlierPressOverUi) ||
                (Input::GetMouseButtonUp(1) && Input::get_touchCount() == 0);
     else
         fire = Input::GetMouseButtonUp(1);

@@ -11,6 +11,7 @@
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 
 namespace mapcamerainputtests
@@ -341,6 +342,33 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInEitherModeA
         TearDown();
         SetUp();
     }
+}
+
+// A quick double click on a popup's answer: the first click answers and closes it, the second lands on the map
+// where it stood and SDL counts it as a double click. That is no double tap on the map; two taps on the map are.
+TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath)
+{
+    MapWithRings(false);
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    const auto anyRingOpen = [panels]
+    { return panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen(); };
+    Camera()->SelectProvinceView(View(2, 3));
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
+                                   nullptr, nullptr);
+    constexpr const char* kAnswer = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+    ASSERT_TRUE(m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kAnswer) != nullptr; }, 30,
+                                   "the popup's answer shown"));
+    // Its touch layout moves the answer once the window has started.
+    m_Driver->Frames(2);
+    const Vector2 answer = Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find(kAnswer));
+    m_Driver->DoubleTapAt(answer);
+    m_Driver->Frames(2);
+    ASSERT_FALSE(panels->GetPopupWindow()->IsShown()) << "the first click answered the popup";
+    EXPECT_FALSE(anyRingOpen()) << "the second click was half of a double click on the popup";
+
+    m_Driver->Frames(30);
+    m_Driver->DoubleTapAt(answer);
+    EXPECT_TRUE(anyRingOpen()) << "a double click on the map, the popup gone";
 }
 
 // A mouse hovers before it clicks; a click held a few frames on the time bar stays the bar's, never a map click.

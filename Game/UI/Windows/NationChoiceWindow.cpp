@@ -87,10 +87,14 @@ scriptrt::Enumerator NationChoiceWindow::WaitForNewGame()
     }
     // The title's New game or Continue covered the screen for the scene's load, which is now done.
     ShowLoadingScreen(false);
-    // In play (a loaded game), or a game played headless without screens: nothing to choose.
+    // In play (a loaded game), or a game played headless without screens: nothing to choose. A loaded game
+    // had no Play to bring up the game windows (the game menu): they come now, in this window's place.
     if (GameSession::GetCurrent()->GetGameState() == GameSession::kStatePlaying || PanelManager::PlayedWithoutScreens())
     {
         get_gameObject()->SetActive(false);
+        PanelManager* panels = PanelManager::GetInstance();
+        if (GameSession::GetCurrent()->GetGameState() == GameSession::kStatePlaying && panels != nullptr)
+            panels->ShowGameWindows();
         co_return;
     }
     BuildChoice();

@@ -24,6 +24,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
@@ -152,7 +153,9 @@ protected:
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
 };
 
-TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesAndBuildsNothing)
+// The game windows (the game menu, its options) come with the choice's Play; a game loaded from the title
+// has no Play, and F1 must still bring up the menu.
+TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesBuildsNothingAndLeavesTheGameMenuToF1)
 {
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     m_Session->StartPlay(false);
@@ -168,6 +171,10 @@ TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesAndBuildsNothing)
     EXPECT_FALSE(window->get_gameObject()->get_activeSelf());
     EXPECT_EQ(0, window->GetNationEntryCount());
     EXPECT_FALSE(loading->IsShown()) << "the loaded game is not left covered";
+    Driver().Key(SDLK_F1);
+    Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
+    ASSERT_TRUE(VantoEngine::IsAlive(menu)) << "the loaded game has its game menu";
+    EXPECT_TRUE(menu->IsShown());
 }
 
 TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)

@@ -1,16 +1,26 @@
 // The built war window's balance bar at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): at
 // a balance of -50 its fill ends a quarter into the bar, within a pixel column either side, the track's
-// colour beyond. The test skips without an OpenGL ES context.
+// colour beyond; the front action window's requirement rows hold their longest figures in the engine's font.
+// The tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Windows/ActionRequirementRow.h"
+#include "Game/UI/Windows/FrontActionRow.h"
+#include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
 
 namespace warbalancepixeltests
@@ -44,5 +54,36 @@ TEST_F(WarBalancePixelTest, AtMinusFiftyTheFillEndsAQuarterIntoTheBar)
     ExpectPixel(static_cast<int>(edge) + 1, y, OpaquePixel(Theme::kWarBalanceTrackColour), 2, "the track past it");
     ExpectPixel(static_cast<int>(barX + barWidth - 4.0f), y, OpaquePixel(Theme::kWarBalanceTrackColour), 2,
                 "the track's end");
+}
+
+namespace
+{
+// Measured in the label's own font, as the row draws it.
+bool Fits(VantoEngine::UI::Text* label, const char* text)
+{
+    label->AssignDefaultFont();
+    label->set_text(scriptrt::StringNew(text));
+    const float width =
+        VantoEngine::CheckedCast<VantoEngine::RectTransform>(label->get_transform())->get_rect().get_width();
+    return label->get_preferredWidth() <= width;
+}
+} // namespace
+
+// An action row's requirement shows the stock against the need ("4/10" on the sample's offensive, whose need is
+// 10): a two-digit need and stock stay whole on the row, and so does a one-digit bonus (the sample's are +1 and +2).
+TEST_F(WarBalancePixelTest, AnActionRowsRequirementHoldsATwoDigitNeedAndStockAndItsBonus)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    ScopedBuiltinResourcesFile builtins;
+    std::string error;
+    ASSERT_TRUE(builtins.Open(error)) << error;
+    StartHud();
+    auto* window = dynamic_cast<Game::WarWindow*>(m_Hud.panels->GetWarWindow());
+    ASSERT_NE(nullptr, window);
+    Game::ActionRequirementRow* row = window->actionWindow->rowPrefab->requirementRowTemplate;
+    ASSERT_FALSE(Fits(row->amountLabel, "10/10 and far more")) << "the labels measure their text";
+    for (const char* amount : {"4/10", "10/10"})
+        EXPECT_TRUE(Fits(row->amountLabel, amount)) << amount;
+    EXPECT_TRUE(Fits(row->bonusLabel, "+9"));
 }
 } // namespace warbalancepixeltests
