@@ -602,6 +602,81 @@ TEST_F(PersistentManagerTest, AReferenceIntoTheRangeBeingLoadedFindsItsObjectWhe
     }
 }
 
+// The main thread takes objects of the range a loading thread is reading (a reference it resolves) while
+// later objects of the load refer back to them: each reference names the one object of its identifier,
+// whether the main thread took it already or it still waits in the queue. Every tenth object the loading
+// thread waits until the main thread has taken it, so the two interleave however busy the machine is.
+TEST_F(PersistentManagerTest, ObjectsTheMainThreadTakesDuringARangeLoadAreTheOnesLaterReferencesFind)
+{
+    constexpr int kCount = 300;
+    std::vector<StoredAsset> assets;
+    for (int64_t i = 1; i <= kCount; ++i)
+        assets.push_back({i, static_cast<int32_t>(i), 0, i == 1 ? kCount : i - 1});
+    const std::string path = WriteFile("taken-during-range", assets);
+
+    struct Handover
+    {
+        std::atomic<int32_t> published[kCount + 1] = {};
+        std::atomic<int> count{0};
+        std::atomic<int> taken{0};
+        static void AfterRead(Object& object, void* self)
+        {
+            Handover& handover = *static_cast<Handover*>(self);
+            const int index = handover.count.load() + 1;
+            handover.published[index] = object.GetInstanceID();
+            handover.count = index;
+            if (index % 10 == 0)
+            {
+                while (handover.taken.load() < index)
+                    std::this_thread::yield();
+            }
+        }
+    } handover;
+    dynamic_array<int32_t> identifiers(kMemTest);
+    identifiers.resize_initialized(kCount, 0);
+    s_ResolveThreadedWhileReading = true;
+    std::atomic<int> result{-1};
+    std::thread loader(
+        [&]
+        {
+            LoadProgress progress;
+            progress.callbacks.push_back(LoadProgress::CallbackEntry{&Handover::AfterRead, &handover});
+            result = Manager().LoadFileCompletelyThreaded(path, nullptr, identifiers.data(), -1, true, progress);
+        });
+    std::vector<Object*> takenObjects(kCount + 1, nullptr);
+    for (int index = 1; index <= kCount; ++index)
+    {
+        while (handover.count.load() < index)
+            std::this_thread::yield();
+        if (index % 2 == 0)
+            takenObjects[index] = PPtr<Object>(handover.published[index].load()).Resolve();
+        handover.taken = index;
+    }
+    loader.join();
+    s_ResolveThreadedWhileReading = false;
+    ASSERT_EQ(0, result.load());
+    Manager().IntegrateAllThreadedObjects();
+
+    for (int index = 1; index <= kCount; ++index)
+    {
+        auto* asset = static_cast<TestAsset*>(FindObjectInRegistry(identifiers[index - 1]));
+        ASSERT_NE(nullptr, asset) << index;
+        EXPECT_EQ(index, asset->m_Value);
+        EXPECT_EQ(1, asset->m_AwakeCount) << index;
+        if (index % 2 == 0)
+        {
+            EXPECT_EQ(asset, takenObjects[index]) << index;
+        }
+        const int referenced = index == 1 ? kCount : index - 1;
+        EXPECT_EQ(FindObjectInRegistry(identifiers[referenced - 1]), asset->m_ResolvedWhileReading) << index;
+    }
+    dynamic_array<int32_t> queued(kMemTest);
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_TRUE(queued.empty());
+    for (int32_t instanceID : identifiers)
+        DestroyObjectByInstanceID(instanceID);
+}
+
 TEST_F(PersistentManagerTest, ErrorMessageOfFileNamesTheFailure)
 {
     const std::string good = WriteFile("good", {{1, 1, 0, 0}});
