@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,13 +188,14 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_Folder.Create("samplescene")); }
 
     // Writes the sample bundle (packed into an archive when asked), plays it and reads its screenshot.
-    void Play(const std::string& name, bool archive, std::vector<uint32_t>& pixels)
+    void Play(const std::string& name, bool archive, std::vector<uint32_t>& pixels,
+              const std::string& description = VANTO_SAMPLE_DESCRIPTION)
     {
         const std::string bundle = m_Folder.GetPath() + "/" + name;
         std::vector<std::string> tool = {VANTO_DATA_PROGRAM};
         if (archive)
             tool.push_back("--archive");
-        tool.push_back(VANTO_SAMPLE_DESCRIPTION);
+        tool.push_back(description);
         tool.push_back(bundle);
         const ProgramRun written = RunProgram(tool, m_Folder.GetPath());
         ASSERT_EQ(0, written.exitCode) << written.err;
@@ -293,6 +296,24 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
 }
 
 // No built-in pass asks for a stencil test: the sample's frames, counted from the device's start, never switch it on.
+// The same scene seen by a camera that draws no layer: it only clears, so neither the lit meshes nor the GUI
+// layer's badge are drawn.
+TEST_F(SampleScenePlayerTest, ACameraThatDrawsNoLayerOnlyClearsToItsBackground)
+{
+    std::ifstream in(VANTO_SAMPLE_DESCRIPTION);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cameraEnd = R"("renderingPath": "forward" })";
+    const size_t at = text.find(cameraEnd);
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, cameraEnd.size(), R"("renderingPath": "forward", "cullingMask": 0 })");
+    const std::string description = m_Folder.GetPath() + "/nolayer.json";
+    std::ofstream(description) << text;
+
+    std::vector<uint32_t> pixels;
+    ASSERT_NO_FATAL_FAILURE(Play("nolayer", false, pixels, description));
+    EXPECT_EQ(std::vector<uint32_t>(size_t(kWidth * kHeight), ToBytes(kBackground)), pixels);
+}
+
 TEST_F(SampleScenePlayerTest, TheSampleFramesNeverSwitchTheStencilTestOn)
 {
     const std::string bundle = m_Folder.GetPath() + "/probed";

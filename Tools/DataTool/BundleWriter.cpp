@@ -354,6 +354,20 @@ bool ReadFloat(const rapidjson::Value& object, const char* name, float& out, std
     return true;
 }
 
+bool ReadMask(const rapidjson::Value& object, const char* name, uint32_t& out, std::string& error)
+{
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd())
+        return true;
+    if (!member->value.IsUint())
+    {
+        error = std::string("\"") + name + "\" must be a whole number in 0..4294967295";
+        return false;
+    }
+    out = member->value.GetUint();
+    return true;
+}
+
 bool ReadBool(const rapidjson::Value& object, const char* name, bool& out, std::string& error)
 {
     const auto member = object.FindMember(name);
@@ -1010,7 +1024,8 @@ bool ReadCamera(const rapidjson::Value& entry, std::optional<BundleWriter::Camer
            ReadFloat(value, "nearClipPlane", camera.nearClipPlane, error) &&
            ReadFloat(value, "farClipPlane", camera.farClipPlane, error) &&
            ReadBool(value, "orthographic", camera.orthographic, error) &&
-           ReadFloat(value, "orthographicSize", camera.orthographicSize, error);
+           ReadFloat(value, "orthographicSize", camera.orthographicSize, error) &&
+           ReadMask(value, "cullingMask", camera.cullingMask, error);
 }
 
 bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::GameObjectDescription>& out, int depth,
@@ -1421,6 +1436,7 @@ struct SceneWriter
         camera->SetOrthographic(description.orthographic);
         camera->SetOrthographicSize(description.orthographicSize);
         camera->SetRenderingPath(description.renderingPath);
+        camera->SetCullingMask(description.cullingMask);
         if (description.backgroundColor)
         {
             const std::array<float, 3>& color = *description.backgroundColor;

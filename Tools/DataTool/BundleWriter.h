@@ -63,7 +63,8 @@ private:
 //                                                      "prefabs": [ { "gameObject": "Template" } ] } } ],
 //                        "camera": { "depth": 0, "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
 //                                    "orthographic": false, "orthographicSize": 5,
-//                                    "backgroundColor": [0.25, 0.35, 0.55], "renderingPath": "forward" },
+//                                    "backgroundColor": [0.25, 0.35, 0.55], "renderingPath": "forward",
+//                                    "cullingMask": 4294967295 },
 //                        "guiLayer": true,
 //                        "light": { "type": "directional", "color": [1, 0.95, 0.85], "intensity": 1, "range": 10,
 //                                   "spotAngle": 30 },
@@ -182,6 +183,8 @@ public:
         // Given: the camera clears to this colour (linear 0..1 RGB, alpha 0) instead of the skybox.
         std::optional<std::array<float, 3>> backgroundColor;
         int32_t renderingPath = -1; // -1: the graphics settings' path
+        // The layers the camera draws; 0 makes a camera that only clears.
+        uint32_t cullingMask = 0xFFFFFFFFu;
     };
 
     struct LightDescription
