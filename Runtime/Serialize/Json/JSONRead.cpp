@@ -94,17 +94,28 @@ double ToDouble(const char* text, const char* end, bool minus)
     return value;
 }
 
+// Whether long double arithmetic carries all its bits just now: on the x87 not when the precision control
+// has been lowered, nor under tools that emulate it at double precision (valgrind).
+bool ExtendedIsExact()
+{
+    volatile long double one = 1.0L;
+    volatile long double epsilon = std::numeric_limits<long double>::epsilon();
+    return one + epsilon != one;
+}
+
 // The decimals a float widened to double prints as (16 to 17 significant digits) have significands
 // beyond a double's 53 bits, but within the 64 bits of the x87 extended format, in which every power of
-// ten up to 10^27 is exact too. One multiplication or division there (at the default precision and
-// rounding) is correctly rounded to 64 bits, and rounding that once more to a double gives the correctly
-// rounded double unless the 64-bit result lies exactly halfway between two doubles (its low 11 bits
-// 0x400): the exact value may then be on either side of the halfway point, and only the general
-// conversion can tell. False when this path cannot decide.
-bool ExtendedToDouble(uint64_t significand, int exponent, double& value)
+// ten up to 10^27 is exact too. One multiplication or division there (at the default precision, which
+// the caller checks with ExtendedIsExact, and rounding) is correctly rounded to 64 bits, and rounding that once more to
+// a double gives the correctly rounded double unless the 64-bit result lies exactly halfway between two doubles (its
+// low 11 bits 0x400): the exact value may then be on either side of the halfway point, and only the general conversion
+// can tell. False when this path cannot decide.
+bool ExtendedToDouble(uint64_t significand, int exponent, bool extendedIsExact, double& value)
 {
     if constexpr (std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::radix == 2)
     {
+        if (!extendedIsExact)
+            return false;
         static constexpr long double kPowersOfTen[] = {
             1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
             1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
@@ -131,7 +142,7 @@ bool ExtendedToDouble(uint64_t significand, int exponent, double& value)
 // the decimals of up to 19 digits. Those whose significand and power of ten are both exact doubles
 // convert with one correctly rounded multiplication or division, most others through the extended
 // format; the rest go to the general conversion.
-bool AddNumber(JSONDocument& document, const char* text, size_t length)
+bool AddNumber(JSONDocument& document, const char* text, size_t length, bool extendedIsExact)
 {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -201,7 +212,7 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length)
         const double exact = static_cast<double>(magnitude);
         value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
     }
-    else if (!ExtendedToDouble(magnitude, exponent, value))
+    else if (!ExtendedToDouble(magnitude, exponent, extendedIsExact, value))
         return document.Double(ToDouble(text, end, minus));
     return document.Double(minus ? -value : value);
 }
@@ -214,6 +225,8 @@ struct DocumentBuilder
     unsigned depthLimit;
     unsigned depth = 0;
     bool tooDeep = false;
+    // Once a parse: the floating-point state may have changed since the last one.
+    bool extendedIsExact = ExtendedIsExact();
 
     bool Enter()
     {
@@ -230,7 +243,10 @@ struct DocumentBuilder
     bool Int64(int64_t i) { return document.Int64(i); }
     bool Uint64(uint64_t u) { return document.Uint64(u); }
     bool Double(double d) { return document.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return AddNumber(document, text, length); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        return AddNumber(document, text, length, extendedIsExact);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool copy) { return document.String(text, length, copy); }
     bool StartObject() { return Enter() && document.StartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document.Key(text, length, copy); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -268,12 +270,116 @@ TEST(JSONReadConversion, DecimalsOfUpToNineteenDigitsAreCorrectlyRounded)
         {"9007199254740993.00000000000000000001", 9007199254740994.0},
         // Nineteen digits and one too many.
         {"1844674407370955160.5", 1844674407370955160.5},
+        {"1844674407370955161.5", 1844674407370955161.5},
+        {"1844674407370955161.6", 1844674407370955161.6},
         {"18446744073709551615.5", 18446744073709551615.5},
         {"0.0e-30", 0.0},
         {"-0.0e-30", -0.0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BitsOf(c.expected), BitsOf(ReadMember<double>(c.member))) << c.member;
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+// The x87 at double precision for as long as it lives, as a library of the host may leave it.
+class X87AtDoublePrecision
+{
+public:
+    X87AtDoublePrecision()
+    {
+        asm volatile("fnstcw %0" : "=m"(m_Saved));
+        const uint16_t lowered = static_cast<uint16_t>((m_Saved & ~0x300) | 0x200);
+        asm volatile("fldcw %0" : : "m"(lowered));
+    }
+    ~X87AtDoublePrecision() { asm volatile("fldcw %0" : : "m"(m_Saved)); }
+    X87AtDoublePrecision(const X87AtDoublePrecision&) = delete;
+    X87AtDoublePrecision& operator=(const X87AtDoublePrecision&) = delete;
+
+private:
+    uint16_t m_Saved = 0;
+};
+#endif
+
+// The texts read as the elements of one array.
+dynamic_array<double> ReadAsArray(const std::vector<std::string>& texts)
+{
+    std::string text = "{\"values\":[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        text += (i == 0 ? "" : ",") + texts[i];
+    text += "]}";
+    JSONRead reader(text.c_str(), 0, kMemTest);
+    EXPECT_EQ(0, reader.GetParseErrorCode());
+    Values<double> read;
+    read.Transfer(reader);
+    return std::move(read.values);
+}
+
+// Expects each text to have read as the C++ library's correctly rounded conversion gives it.
+void ExpectCorrectlyRounded(const std::vector<std::string>& texts, const dynamic_array<double>& read)
+{
+    ASSERT_EQ(texts.size(), read.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        double expected = 0.0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        if (BitsOf(expected) != BitsOf(read[i]) && ++wrong <= 5)
+            ADD_FAILURE() << texts[i] << " read as " << read[i] << " not " << expected;
+    }
+    EXPECT_EQ(0u, wrong);
+}
+
+// Decimals of 1 to 19 digits nearest the halfway point between two neighbouring doubles, on both sides of
+// it, at every power of ten the extended path takes: where a 64-bit rounding of the exact value may land
+// on the halfway point itself and a second rounding to double would then go the wrong way.
+std::vector<std::string> DecimalsBesideHalfwayPoints()
+{
+    std::mt19937_64 random(31);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const int digits = (i % 3 == 0) ? 1 + static_cast<int>(random() % 19) : 15 + static_cast<int>(random() % 5);
+        const int exponent = static_cast<int>(random() % 55) - 27;
+        // A double whose digits-digit decimals have the power of ten 10^exponent.
+        const double low = std::pow(10.0, digits - 1 + exponent);
+        const double value = low * std::pow(10.0, std::uniform_real_distribution<double>(0.0, 1.0)(random));
+        const long double halfway = (static_cast<long double>(value) + std::nextafter(value, INFINITY)) / 2;
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%.*Le", digits - 1, halfway);
+        std::string significand(buffer, std::strchr(buffer, 'e'));
+        significand.erase(std::remove(significand.begin(), significand.end(), '.'), significand.end());
+        const int written = std::atoi(std::strchr(buffer, 'e') + 1) - (digits - 1);
+        for (int step = -1; step <= 1; ++step)
+        {
+            const std::string neighbour = std::to_string(std::stoull(significand) + step);
+            if (static_cast<int>(neighbour.size()) == digits)
+                texts.push_back((i % 2 ? "-" : "") + neighbour + "e" + std::to_string(written));
+        }
+    }
+    return texts;
+}
+
+TEST(JSONRead, DecimalsBesideHalfwayPointsReadCorrectlyRounded)
+{
+    const std::vector<std::string> texts = DecimalsBesideHalfwayPoints();
+    ExpectCorrectlyRounded(texts, ReadAsArray(texts));
+}
+
+// At double precision, significands from 2^63 up already round on their way into the x87, and a second
+// rounding follows: the reader must not trust the extended format then.
+TEST(JSONRead, DecimalsReadCorrectlyRoundedWithTheX87AtDoublePrecision)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    const std::vector<std::string> texts = DecimalsBesideHalfwayPoints();
+    dynamic_array<double> read{kMemTest};
+    {
+        X87AtDoublePrecision lowered;
+        read = ReadAsArray(texts);
+    }
+    ExpectCorrectlyRounded(texts, read);
+#else
+    GTEST_SKIP() << "no x87 here";
+#endif
 }
 
 // Every text of a sweep reads as the C++ library's correctly rounded conversion gives it: decimals of 1
@@ -312,24 +418,7 @@ TEST(JSONRead, DecimalsReadAsTheLibrarysCorrectlyRoundedConversion)
         }
     }
 
-    std::string text = "{\"values\":[";
-    for (size_t i = 0; i < texts.size(); ++i)
-        text += (i == 0 ? "" : ",") + texts[i];
-    text += "]}";
-    JSONRead reader(text.c_str(), 0, kMemTest);
-    ASSERT_EQ(0, reader.GetParseErrorCode());
-    Values<double> read;
-    read.Transfer(reader);
-    ASSERT_EQ(texts.size(), read.values.size());
-    size_t wrong = 0;
-    for (size_t i = 0; i < texts.size(); ++i)
-    {
-        double expected = 0.0;
-        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
-        if (BitsOf(expected) != BitsOf(read.values[i]) && ++wrong <= 5)
-            ADD_FAILURE() << texts[i] << " read as " << read.values[i] << " not " << expected;
-    }
-    EXPECT_EQ(0u, wrong);
+    ExpectCorrectlyRounded(texts, ReadAsArray(texts));
 }
 
 // The folder of this source file. A compiler cache may have made __FILE__ relative to the build folder
