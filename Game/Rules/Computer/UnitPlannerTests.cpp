@@ -219,6 +219,65 @@ TEST_F(UnitPlannerTest, TheDemandFollowsTheWeightsWhateverOfThemIsReplaced)
     EXPECT_EQ(15, wanted()) << "the first of two shares for the key";
 }
 
+// The share kept for a record's position follows the record: a host made again holds its types in
+// another order, and each type still gets its own share.
+TEST_F(UnitPlannerTest, TheDemandFollowsTheRecordsWhenTheHostHoldsThemInAnotherOrder)
+{
+    Game::UnitType* guard = worldtestsupport::NewRecord<Game::UnitType>("guard");
+    FrontPlanner* planner = Planned<FrontPlanner>(0.25f);
+    planner->weights->Add(Game::UnitShare::New(guard->key, 0.75f));
+    planner->target = 60;
+    const auto wanted = [planner](Game::UnitType* type)
+    {
+        for (const Game::UnitDemand& entry : planner->ComputeDemand())
+            if (scriptrt::StringEquals(entry.key, type->key))
+                return entry.wanted;
+        return -1;
+    };
+    EXPECT_EQ(15, wanted(infantry));
+    database->unitTypes->Clear();
+    database->unitTypes->Add(guard);
+    database->unitTypes->Add(infantry);
+    N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
+    EXPECT_EQ(45, wanted(guard)) << "the first record is now the guard's";
+    EXPECT_EQ(15, wanted(infantry));
+}
+
+// A type the host's limits or the items refuse is passed over: the next one in the demand is still
+// ordered with the whole budget.
+TEST_F(UnitPlannerTest, TheFrontPlannerPassesOverARefusedTypeToTheNext)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> refuse;
+    } cases[] = {
+        {"the free budget allows none", [this] { infantry->budgetRequirement = 1; }},
+        {"its item is not completed", [this] { infantry->itemNeeded = true; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Game::UnitType* guard = worldtestsupport::NewRecord<Game::UnitType>("guard");
+        guard->basePrice = 10;
+        guard->primaryCost = 1;
+        database->unitTypes->Add(guard);
+        N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
+        Host()->GetMainState()->baseCount = 60;
+        Host()->GetMainState()->capacityFactor = 1.0f;
+        c.refuse();
+        FrontPlanner* planner = Planned<FrontPlanner>(0.5f);
+        planner->weights->Add(Game::UnitShare::New(guard->key, 0.5f));
+        planner->Tick();
+        const Game::OrderedMap<Game::UnitType*, int32_t> pending = Host()->GetPendingByDefinition();
+        EXPECT_EQ(nullptr, pending.Find(infantry));
+        ASSERT_NE(nullptr, pending.Find(guard));
+        EXPECT_EQ(30, *pending.Find(guard));
+    }
+}
+
 TEST_F(UnitPlannerTest, TheStockPlannerActsEverySixthTickOrdersOneAndStopsWhenNothingIsAffordable)
 {
     StockPlanner* planner = Planned<StockPlanner>(1.0f);
