@@ -23,6 +23,13 @@ namespace advisortests
 {
 using diplomacytestsupport::DiplomacyWorldTest;
 
+// A source's refresh as the alert monitor runs it, alone in its pass.
+void RefreshAlone(Game::NotificationSource* source)
+{
+    Game::NotificationSource::SettingsLookup alone;
+    source->RefreshWithSettings(alone);
+}
+
 class PlayerAdvisorTest : public DiplomacyWorldTest
 {
 protected:
@@ -148,7 +155,7 @@ SCRIPTRT_CLASS(TwoTypeAdvisor, "GameTests.dll", "GameTests", "TwoTypeAdvisor", G
 TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
 {
     TwoTypeAdvisor* source = TwoTypeAdvisor::New(notifications);
-    source->RefreshWithSettings();
+    RefreshAlone(source);
     Game::Notification* first = source->FindActive(8);
     ASSERT_NE(nullptr, first) << "no table: every type is on";
     ASSERT_NE(nullptr, source->FindActive(9));
@@ -158,13 +165,13 @@ TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
     EXPECT_TRUE(first->IsDone()) << "a check outside the monitor's refresh finds the table added since";
     EXPECT_EQ(nullptr, source->FindActive(8));
 
-    source->RefreshWithSettings();
+    RefreshAlone(source);
     EXPECT_EQ(nullptr, source->FindActive(8));
     Game::Notification* nine = source->FindActive(9);
     EXPECT_NE(nullptr, nine) << "type 9 is not listed: still on";
 
     settings->SetScenarioRestrictsNotifications(false);
-    source->RefreshWithSettings();
+    RefreshAlone(source);
     EXPECT_NE(nullptr, source->FindActive(8)) << "the table no longer restricts: type 8 is on again";
     EXPECT_EQ(nine, source->FindActive(9));
 }
@@ -203,7 +210,7 @@ TEST_F(PlayerAdvisorTest, ATableAHandlerPutsInDuringTheRefreshDecidesTheChecksAf
             table->Awake();
         }
         TwoTypeAdvisor* source = TwoTypeAdvisor::New(notifications);
-        source->RefreshWithSettings();
+        RefreshAlone(source);
         EXPECT_NE(nullptr, source->FindActive(8));
         EXPECT_EQ(nullptr, source->FindActive(9)) << "the table the handler put in switches type 9 off";
         if (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
@@ -257,7 +264,7 @@ TEST_F(PlayerAdvisorTest, ASourceLaterInThePassGoesByTheTableAnEarlierSourcesPos
     OneTypeAdvisor* nextPass = OneTypeAdvisor::New(notifications, 9);
     if (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
         VantoEngine::Object::DestroyImmediate(table);
-    nextPass->RefreshWithSettings();
+    RefreshAlone(nextPass);
     EXPECT_NE(nullptr, nextPass->FindActive(9)) << "a new pass finds the table gone";
     s_TableSwapTarget = nullptr;
 }
@@ -276,7 +283,7 @@ void RunProbePass()
         if (s_PassHandsTableOn)
             source->RefreshWithSettings(pass);
         else
-            source->RefreshWithSettings();
+            RefreshAlone(source);
     }
 }
 
