@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <sstream>
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/GameAnalytics.h"
@@ -1317,6 +1318,61 @@ TEST_F(SaveGameSessionTest, TheRelationsModeReadsTheSessionsRelations)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// What each province view shows in the political mode: its fill, its stripe and the owner its marker
+// shows.
+std::vector<std::string> SessionTestPoliticalPicture(Game::MapModeController& map)
+{
+    std::vector<std::string> picture;
+    for (Game::ProvinceView* view : map.GetViews())
+    {
+        const VantoEngine::Color fill = view->GetBaseColor();
+        const VantoEngine::Color stripe = view->GetRequestedSecondaryColor();
+        const Game::ProvinceMarker* marker = view->GetMarker();
+        const Game::Nation* shown = marker != nullptr ? marker->GetShownOwner() : nullptr;
+        std::ostringstream line;
+        line << gametestsupport::Utf8(view->GetKey()) << ' ' << fill.r << ',' << fill.g << ',' << fill.b << ','
+             << fill.a << " / " << stripe.r << ',' << stripe.g << ',' << stripe.b << ',' << stripe.a << " / "
+             << (shown != nullptr ? shown->GetIndex() : -1);
+        picture.push_back(line.str());
+    }
+    return picture;
+}
+
+// The daily repaint skips the views whose inputs are as its last paint left them: after a load gives the
+// provinces handed over since the save back to their saved owners, the next day shows what a full repaint
+// of the loaded game shows.
+TEST_F(SaveGameSessionTest, AfterALoadTheDailyRepaintShowsWhatAFullRepaintShows)
+{
+    GameSession* session = PlayNewGame(5);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    map->SetMode(Game::MapModeController::Political);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const std::vector<std::string> beforeHandOvers = SessionTestPoliticalPicture(*map);
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    Game::Nation* n2 = registry->GetNationByIndex(2);
+    Game::Nation* n3 = registry->GetNationByIndex(3);
+    ASSERT_NE(nullptr, n0);
+    ASSERT_NE(nullptr, n2);
+    ASSERT_NE(nullptr, n3);
+    {
+        LogCapture quiet;
+        n0->TakeProvince(n3, n0->GetCapitalView()->GetProvince(), true, false, false, true);
+        n2->GiveAllProvincesTo(n3);
+    }
+    PlayDays(1);
+    ASSERT_NE(beforeHandOvers, SessionTestPoliticalPicture(*map)) << "the hand-overs show";
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    PlayDays(1);
+    const std::vector<std::string> daily = SessionTestPoliticalPicture(*map);
+    map->SetMode(Game::MapModeController::Weight);
+    map->SetMode(Game::MapModeController::Political);
+    EXPECT_EQ(SessionTestPoliticalPicture(*map), daily);
 }
 
 // The game scene's camera wakes with the map, before the scene's session is current: the session's start

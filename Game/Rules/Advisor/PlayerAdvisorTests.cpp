@@ -7,6 +7,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Advisor/AdvisorNotifications.h"
@@ -21,6 +22,13 @@
 namespace advisortests
 {
 using diplomacytestsupport::DiplomacyWorldTest;
+
+// A source's refresh as the alert monitor runs it, alone in its pass.
+void RefreshAlone(Game::NotificationSource* source)
+{
+    Game::NotificationSource::SettingsLookup alone;
+    source->RefreshWithSettings(alone);
+}
 
 class PlayerAdvisorTest : public DiplomacyWorldTest
 {
@@ -147,7 +155,7 @@ SCRIPTRT_CLASS(TwoTypeAdvisor, "GameTests.dll", "GameTests", "TwoTypeAdvisor", G
 TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
 {
     TwoTypeAdvisor* source = TwoTypeAdvisor::New(notifications);
-    source->RefreshWithSettings();
+    RefreshAlone(source);
     Game::Notification* first = source->FindActive(8);
     ASSERT_NE(nullptr, first) << "no table: every type is on";
     ASSERT_NE(nullptr, source->FindActive(9));
@@ -157,13 +165,13 @@ TEST_F(PlayerAdvisorTest, EachRefreshFindsTheSettingsTableAsItIsThen)
     EXPECT_TRUE(first->IsDone()) << "a check outside the monitor's refresh finds the table added since";
     EXPECT_EQ(nullptr, source->FindActive(8));
 
-    source->RefreshWithSettings();
+    RefreshAlone(source);
     EXPECT_EQ(nullptr, source->FindActive(8));
     Game::Notification* nine = source->FindActive(9);
     EXPECT_NE(nullptr, nine) << "type 9 is not listed: still on";
 
     settings->SetScenarioRestrictsNotifications(false);
-    source->RefreshWithSettings();
+    RefreshAlone(source);
     EXPECT_NE(nullptr, source->FindActive(8)) << "the table no longer restricts: type 8 is on again";
     EXPECT_EQ(nine, source->FindActive(9));
 }
@@ -202,7 +210,7 @@ TEST_F(PlayerAdvisorTest, ATableAHandlerPutsInDuringTheRefreshDecidesTheChecksAf
             table->Awake();
         }
         TwoTypeAdvisor* source = TwoTypeAdvisor::New(notifications);
-        source->RefreshWithSettings();
+        RefreshAlone(source);
         EXPECT_NE(nullptr, source->FindActive(8));
         EXPECT_EQ(nullptr, source->FindActive(9)) << "the table the handler put in switches type 9 off";
         if (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
@@ -211,7 +219,7 @@ TEST_F(PlayerAdvisorTest, ATableAHandlerPutsInDuringTheRefreshDecidesTheChecksAf
     s_TableSwapTarget = nullptr;
 }
 
-// An advisor whose refresh checks one type, true.
+// An advisor whose refresh checks one type, true, and then raises while told to.
 class OneTypeAdvisor : public Game::AdvisorBase
 {
     SCRIPTRT_MANAGED_CLASS(OneTypeAdvisor)
@@ -226,8 +234,11 @@ public:
     void Refresh() override
     {
         CheckCondition(3, typeId, [] { return true; });
+        if (raises)
+            Game::Checked::RaiseNullReference("the probe's subject");
     }
     int32_t typeId = 0;
+    bool raises = false;
 };
 SCRIPTRT_CLASS(OneTypeAdvisor, "GameTests.dll", "GameTests", "OneTypeAdvisor", Game::AdvisorBase) {}
 
@@ -253,8 +264,115 @@ TEST_F(PlayerAdvisorTest, ASourceLaterInThePassGoesByTheTableAnEarlierSourcesPos
     OneTypeAdvisor* nextPass = OneTypeAdvisor::New(notifications, 9);
     if (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
         VantoEngine::Object::DestroyImmediate(table);
-    nextPass->RefreshWithSettings();
+    RefreshAlone(nextPass);
     EXPECT_NE(nullptr, nextPass->FindActive(9)) << "a new pass finds the table gone";
+    s_TableSwapTarget = nullptr;
+}
+
+// The sources of the probe pass below, and whether a pass hands the table from source to source (as the
+// monitor does) or has each source find it itself. Static storage and the collector's heap, so the
+// sources stay reachable.
+Game::GameList<OneTypeAdvisor*> s_PassSources;
+bool s_PassHandsTableOn = false;
+
+void RunProbePass()
+{
+    Game::NotificationSource::SettingsLookup pass;
+    for (OneTypeAdvisor* source : Game::GameList<OneTypeAdvisor*>(s_PassSources))
+    {
+        if (s_PassHandsTableOn)
+            source->RefreshWithSettings(pass);
+        else
+            RefreshAlone(source);
+    }
+}
+
+void TakeTableOnEight(Game::Notification* added)
+{
+    if (added->GetTypeId() != 8)
+        return;
+    if (auto* table = s_TableSwapTarget->GetComponent<Game::NotificationSettingsTable>())
+        VantoEngine::Object::DestroyImmediate(table);
+}
+
+void SwapTableAndPassAgainOnEight(Game::Notification* added)
+{
+    if (added->GetTypeId() != 8)
+        return;
+    SwapInTableSilencingNine(added);
+    RunProbePass();
+}
+
+template <auto Function> Game::NotificationHandler* MakeHandler()
+{
+    return static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<Function>(Game::NotificationHandler::StaticClass()));
+}
+
+// A pass that hands the table on leaves every source's alerts as a pass whose sources each find the table
+// would: whatever a post's handlers do to the table (put one in, take it away, run a pass of their own)
+// and when a source raises mid-pass, the table changed before the next pass.
+TEST_F(PlayerAdvisorTest, APassHandingTheTableOnLeavesTheAlertsOfSourcesThatEachFindIt)
+{
+    using Handler = Game::NotificationHandler* (*)();
+    struct Case
+    {
+        const char* name;
+        Handler makeOnPost;
+        bool tableSilencingNine; // at the start
+        bool sourceThreeRaises;  // in the first pass, after its check; type 9 is silenced before the second
+        const char* expected;    // per source (types 9, 8, 9, 9) whether it has its alert, after each pass
+    };
+    const Case cases[] = {
+        {"a post's handler swaps the table in", &MakeHandler<&SwapInTableSilencingNine>, false, false, "xx--/-x--"},
+        {"a post's handler takes the table away", &MakeHandler<&TakeTableOnEight>, true, false, "-xxx/xxxx"},
+        {"a post's handler swaps it and passes again", &MakeHandler<&SwapTableAndPassAgainOnEight>, false, false,
+         "-x--/-x--"},
+        {"a source raises mid-pass", nullptr, false, true, "xxx-/-x--"},
+    };
+    s_TableSwapTarget = notifications;
+    for (const Case& c : cases)
+    {
+        for (const bool handsOn : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (handsOn ? ", handed on" : ", each source finds it"));
+            Game::NotificationHandler* handler = c.makeOnPost != nullptr ? c.makeOnPost() : nullptr;
+            if (handler != nullptr)
+                notifications->AddAdded(handler);
+            if (c.tableSilencingNine)
+                RestrictType(9);
+            s_PassHandsTableOn = handsOn;
+            s_PassSources.clear();
+            for (const int32_t type : {9, 8, 9, 9})
+                s_PassSources.push_back(OneTypeAdvisor::New(notifications, type));
+            s_PassSources[2]->raises = c.sourceThreeRaises;
+            std::string outcome;
+            for (const int pass : {1, 2})
+            {
+                try
+                {
+                    RunProbePass();
+                }
+                catch (const scriptrt::ManagedException&)
+                {
+                    EXPECT_EQ(1, pass) << "only the raising source's pass raises";
+                }
+                s_PassSources[2]->raises = false;
+                if (c.sourceThreeRaises && pass == 1)
+                    RestrictType(9);
+                if (pass == 2)
+                    outcome += '/';
+                for (OneTypeAdvisor* source : s_PassSources)
+                    outcome += source->FindActive(source->typeId) != nullptr ? 'x' : '-';
+            }
+            EXPECT_EQ(c.expected, outcome);
+            if (handler != nullptr)
+                notifications->RemoveAdded(handler);
+            while (auto* table = notifications->GetComponent<Game::NotificationSettingsTable>())
+                VantoEngine::Object::DestroyImmediate(table);
+        }
+    }
+    s_PassSources.clear();
     s_TableSwapTarget = nullptr;
 }
 

@@ -284,6 +284,75 @@ TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintRedoesExactlyTheViewsThatC
     EXPECT_TRUE(View(0)->secondaryShown);
 }
 
+// Changes that meet on one day repaint the view by all of them: an owner's colour, a new owner whose
+// colour changed too, a new owner of the very colour the old one had (its marker follows), a bloc leader's
+// colour. Afterwards the skipped views show what a full repaint shows.
+TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintFollowsAnOwnerAndAColourChangedOnOneDay)
+{
+    const Color firstColour{0.1f, 0.2f, 0.3f, 1.0f};
+    const Color secondColour{0.4f, 0.5f, 0.6f, 1.0f};
+    const Color newColour{0.7f, 0.8f, 0.9f, 1.0f};
+    struct Case
+    {
+        const char* name;
+        bool toSecond;          // view 0 goes from First to Second
+        bool firstNew;          // First's colour becomes the new colour
+        bool secondNew;         // Second's colour becomes the new colour
+        bool secondLikeFirst;   // Second's colour becomes First's
+        Color fill;             // view 0's fill after the day
+        bool markerShowsSecond; // view 0's marker
+        Color stripe;           // view 1 (Second's, in First's bloc)
+    };
+    const Case cases[] = {
+        {"the owner's colour", false, true, false, false, newColour, false, newColour},
+        {"a new owner whose colour changed too", true, false, true, false, newColour, true, firstColour},
+        {"a new owner of the old one's colour", true, false, false, true, firstColour, true, firstColour},
+        {"both colours and the owner", true, true, true, false, newColour, true, newColour},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f});
+        Game::Nation* first = OwnerWithColour(MakeNation("First"), firstColour);
+        Game::Nation* second = OwnerWithColour(MakeNation("Second"), secondColour);
+        Game::Bloc* bloc = Game::Bloc::New();
+        for (Game::Nation* nation : {first, second})
+            bloc->AddMember(nation, true);
+        bloc->SetLeader(first);
+        View(0)->GetProvince()->SetOwner(first);
+        View(1)->GetProvince()->SetOwner(second);
+        View(2)->GetProvince()->SetOwner(first);
+        controller->SetMode(MapModeController::Political);
+        controller->Refresh();
+
+        if (c.toSecond)
+            View(0)->GetProvince()->SetOwner(second);
+        if (c.firstNew)
+            first->GetDefinition()->colour = newColour;
+        if (c.secondNew)
+            second->GetDefinition()->colour = newColour;
+        if (c.secondLikeFirst)
+            second->GetDefinition()->colour = firstColour;
+        controller->Refresh();
+        ExpectColour({c.fill.r, c.fill.g, c.fill.b, 0.95f}, View(0)->GetBaseColor());
+        ASSERT_NE(nullptr, View(0)->GetMarker());
+        EXPECT_EQ(c.markerShowsSecond ? second : first, View(0)->GetMarker()->GetShownOwner());
+        EXPECT_TRUE(View(1)->secondaryShown);
+        EXPECT_EQ(c.stripe, View(1)->GetRequestedSecondaryColor());
+
+        std::vector<Color> daily;
+        for (size_t i = 0; i < 3; ++i)
+            daily.insert(daily.end(), {View(i)->GetBaseColor(), View(i)->GetRequestedSecondaryColor()});
+        controller->SetMode(MapModeController::Weight);
+        controller->SetMode(MapModeController::Political);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(daily[2 * i], View(i)->GetBaseColor()) << "view " << i;
+            EXPECT_EQ(daily[2 * i + 1], View(i)->GetRequestedSecondaryColor()) << "view " << i;
+        }
+    }
+}
+
 // The skip counts the writes of what a paint leaves: a colour written over the paint, or a marker made to
 // show another owner, and the next daily repaint paints that view again.
 TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintRedoesAViewWrittenOverSinceItsPaint)

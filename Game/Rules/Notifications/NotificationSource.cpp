@@ -21,12 +21,6 @@ NotificationSettingsTable* NotificationSource::FindSettings() const
     return VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
 }
 
-void NotificationSource::RefreshWithSettings()
-{
-    SettingsLookup pass;
-    RefreshWithSettings(pass);
-}
-
 void NotificationSource::RefreshWithSettings(SettingsLookup& pass)
 {
     // Found at the first check that asks (many sources ask none), and again after a post's handlers

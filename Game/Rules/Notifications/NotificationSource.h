@@ -36,10 +36,6 @@ public:
     Notification* FindKindNotification(int32_t typeId) const;
     // The alert monitor's check, on each tick of its time group in play.
     virtual void Refresh() {}
-    // Refresh with the manager's settings table found once for all its checks rather than once for each
-    // type asked (the monitor runs several a day): only the handlers of a post may add or take the
-    // table, so it is found again after they ran.
-    void RefreshWithSettings();
     // What a refresh found of its manager's settings table and the manager's handler calls then; empty
     // until a refresh found one.
     struct SettingsLookup
@@ -48,9 +44,12 @@ public:
         uint32_t foundAt = 0;
         NotificationSettingsTable* settings = nullptr;
     };
-    // The same, starting from what the sources refreshed before it in the same pass found (for the
-    // same manager) and leaving what it found for the next: the monitor refreshes its sources one after
-    // another with nothing between them but their posts' handlers, which the handler calls count.
+    // Refresh with the manager's settings table found once for all its checks rather than once for each
+    // type asked (the monitor runs several a day): only the handlers of a post may add or take the
+    // table, so it is found again after they ran. The refresh starts from what the sources refreshed
+    // before it in the same pass found (for the same manager; nothing for a new pass) and leaves what it
+    // found for the next: the monitor refreshes its sources one after another with nothing between them
+    // but their posts' handlers, which the handler calls count.
     void RefreshWithSettings(SettingsLookup& pass);
     // The source is replaced (a new game plays): every alert it made is dismissed, so that the next
     // sweep takes it out of the lists.
