@@ -243,12 +243,19 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
     row->iconImage->set_raycastTarget(false);
     row->picture = row->iconImage->get_gameObject()->AddComponent<OperationPictureImage>();
     row->picture->image = row->iconImage;
-    row->nameLabel = InertLabel("Name", inside, {12.0f + line, height - 6.0f - line, width / 2.0f, line});
-    row->firstFigureLabel = InertLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
-    row->secondFigureLabel = InertLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
+    // The name's line, laid out from the chance at its right end leftwards: the days, the points, then the name in
+    // what is left, so that no figure runs into the chance bar.
+    const float detailX = width - 100.0f;
+    const float figure = 48.0f;
+    const float daysX = detailX - 8.0f - figure;
+    const float pointsX = daysX - 8.0f - figure;
+    const float nameX = 12.0f + line;
+    row->nameLabel = InertLabel("Name", inside, {nameX, height - 6.0f - line, pointsX - 4.0f - nameX, line});
+    row->firstFigureLabel = InertLabel("Points", inside, {pointsX, height - 6.0f - line, figure, line});
+    row->secondFigureLabel = InertLabel("Days", inside, {daysX, height - 6.0f - line, figure, line});
     VantoEngine::GameObject* detail = RectObject("Detail", inside);
     // The chance on the name's line, the verdict under it.
-    Place(detail, {width - 100.0f, height - 6.0f - 2.0f * line, 96.0f, 2.0f * line});
+    Place(detail, {detailX, height - 6.0f - 2.0f * line, 96.0f, 2.0f * line});
     row->detailObject = detail;
     row->chanceBar = Bar(detail->get_transform(), {0.0f, line, 48.0f, line}, sprite, nullptr);
     row->chanceLabel = InertLabel("Chance", detail->get_transform(), {52.0f, line, 44.0f, line});

@@ -371,6 +371,37 @@ TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath
     EXPECT_TRUE(anyRingOpen()) << "a double click on the map, the popup gone";
 }
 
+// The other way round: a click on the map, a popup opening under the pointer, and a quick click on its answer
+// that SDL counts as the second of a double click. The second went to the popup, which closed under it.
+TEST_F(MapCameraInputTest, AClickOnTheMapThenOneOnAPopupOpenedThereOpensNoRing)
+{
+    MapWithRings(false);
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    Camera()->SelectProvinceView(View(2, 3));
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
+                                   nullptr, nullptr);
+    constexpr const char* kAnswer = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+    ASSERT_TRUE(m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kAnswer) != nullptr; }, 30,
+                                   "the popup's answer shown"));
+    m_Driver->Frames(2);
+    const Vector2 answer = Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find(kAnswer));
+    m_Driver->TapAt(answer);
+    m_Driver->Frames(30);
+    ASSERT_FALSE(panels->GetPopupWindow()->IsShown());
+
+    m_Driver->TapAt(answer);
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
+                                   nullptr, nullptr);
+    ASSERT_TRUE(m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kAnswer) != nullptr; }, 30,
+                                   "the popup's answer shown again"));
+    m_Driver->Frames(2);
+    m_Driver->TapAt(answer, Game::Testing::ScreenDriver::Button::Left, 2);
+    m_Driver->Frames(2);
+    ASSERT_FALSE(panels->GetPopupWindow()->IsShown()) << "the click answered the popup";
+    EXPECT_FALSE(panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen())
+        << "the second click of the pair was the popup's";
+}
+
 // A mouse hovers before it clicks; a click held a few frames on the time bar stays the bar's, never a map click.
 TEST_F(MapCameraInputTest, AHeldClickOnTheTimeBarAfterAHoverIsNoMapClick)
 {

@@ -159,23 +159,18 @@ void ScreenDriver::SendButton(VantoEngine::Vector2 point, Button button, bool do
     HandleWindowInputEvent(event);
 }
 
-void ScreenDriver::TapAt(VantoEngine::Vector2 point, Button button)
+void ScreenDriver::TapAt(VantoEngine::Vector2 point, Button button, uint8_t clicks)
 {
-    SendButton(point, button, true);
+    SendButton(point, button, true, clicks);
     Frame();
-    SendButton(point, button, false);
+    SendButton(point, button, false, clicks);
     Frame();
 }
 
 void ScreenDriver::DoubleTapAt(VantoEngine::Vector2 point)
 {
-    for (uint8_t clicks : {uint8_t{1}, uint8_t{2}})
-    {
-        SendButton(point, Button::Left, true, clicks);
-        Frame();
-        SendButton(point, Button::Left, false, clicks);
-        Frame();
-    }
+    TapAt(point, Button::Left, 1);
+    TapAt(point, Button::Left, 2);
 }
 
 void ScreenDriver::PressAt(VantoEngine::Vector2 point, Button button)

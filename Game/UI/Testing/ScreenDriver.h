@@ -54,8 +54,8 @@ public:
     void Tap(VantoEngine::GameObject* target);
     void Tap(const char* path);
     // The button (the left one unless told) down and up at a screen point (origin at the bottom left),
-    // a frame each.
-    void TapAt(VantoEngine::Vector2 point, Button button = Button::Left);
+    // a frame each; `clicks` is SDL's count of quick clicks in a row (2: the second of a double click).
+    void TapAt(VantoEngine::Vector2 point, Button button = Button::Left, uint8_t clicks = 1);
     // Two left clicks at the point, the second counted by SDL as a double click.
     void DoubleTapAt(VantoEngine::Vector2 point);
     // One pointer event each, no frame: the button goes down, the pointer moves with the left one held,

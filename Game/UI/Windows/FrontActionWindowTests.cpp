@@ -31,6 +31,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
@@ -215,6 +216,42 @@ TEST_F(FrontActionWindowTest, TheChanceIsTruncatedByTheFactorAndOneThatIsNotANum
     row->ShowChance(PlayerSide());
     EXPECT_EQ("50%", Utf8(row->chanceLabel->get_text()));
     EXPECT_FLOAT_EQ(0.5f, row->chanceBar->get_value());
+    Actions()->Close();
+}
+
+// The name's line of a shown row holds the name, the points, the days, the chance bar and the chance side by side
+// within the row: none covers the next.
+TEST_F(FrontActionWindowTest, TheNamesLineOfARowHoldsItsFiguresAndTheChanceSideBySide)
+{
+    StartFront();
+    Operation("raid");
+    Actions()->Open(PlayerSide());
+    ASSERT_FALSE(ActiveRows().empty());
+    FrontActionRow* row = ActiveRows().front();
+    const auto area = [](VantoEngine::Component* part)
+    { return Game::Testing::ScreenDriver::ScreenRect(part->get_gameObject()); };
+    const VantoEngine::Rect whole = area(row);
+    struct Part
+    {
+        const char* name;
+        VantoEngine::Component* part;
+    };
+    const Part line[] = {{"name", row->nameLabel},
+                         {"points", row->firstFigureLabel},
+                         {"days", row->secondFigureLabel},
+                         {"chance bar", row->chanceBar},
+                         {"chance", row->chanceLabel}};
+    for (size_t i = 0; i < std::size(line); ++i)
+    {
+        const VantoEngine::Rect here = area(line[i].part);
+        EXPECT_GE(here.get_xMin(), whole.get_xMin()) << line[i].name;
+        EXPECT_LE(here.get_xMax(), whole.get_xMax()) << line[i].name;
+        if (i + 1 < std::size(line))
+        {
+            EXPECT_LE(here.get_xMax(), area(line[i + 1].part).get_xMin())
+                << line[i].name << " and " << line[i + 1].name;
+        }
+    }
     Actions()->Close();
 }
 

@@ -30,9 +30,11 @@
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Menus/LoadingScreen.h"
 #include "Game/UI/Menus/SaveLoadWindow.h"
 #include "Game/UI/Menus/SaveSlotItem.h"
+#include "Game/UI/Nation/WindowCatalog.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/NationEntry.h"
@@ -175,6 +177,10 @@ TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesBuildsNothingAndLeavesTheGam
     Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
     ASSERT_TRUE(VantoEngine::IsAlive(menu)) << "the loaded game has its game menu";
     EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(1u, m_Hud.panels->GetMainCanvas()->GetComponentsInChildren<Game::GameMenuWindow>(true)->Length())
+        << "one game menu, one F1";
+    Driver().Key(SDLK_F1);
+    EXPECT_FALSE(menu->IsShown()) << "F1 again puts it away";
 }
 
 TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)
