@@ -43,6 +43,20 @@ protected:
         return other;
     }
 
+    static constexpr const char* kPopupAnswer = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+
+    // A message popup shown over the map; where its answer stands once its touch layout has moved it.
+    Vector2 ShowPopupAnswer(const char* what)
+    {
+        Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
+                                       nullptr, nullptr);
+        EXPECT_TRUE(
+            m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kPopupAnswer) != nullptr; }, 30, what));
+        // The touch layout moves the answer once the window has started.
+        m_Driver->Frames(2);
+        return Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find(kPopupAnswer));
+    }
+
     // The left button pressed at the centre, the pointer moved by (dx, dy) pixels and held there for
     // the frames, then released; the target's movement.
     Vector3 Drag(float dx, float dy, int frames)
@@ -353,14 +367,7 @@ TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath
     const auto anyRingOpen = [panels]
     { return panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen(); };
     Camera()->SelectProvinceView(View(2, 3));
-    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
-                                   nullptr, nullptr);
-    constexpr const char* kAnswer = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
-    ASSERT_TRUE(m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kAnswer) != nullptr; }, 30,
-                                   "the popup's answer shown"));
-    // Its touch layout moves the answer once the window has started.
-    m_Driver->Frames(2);
-    const Vector2 answer = Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find(kAnswer));
+    const Vector2 answer = ShowPopupAnswer("the popup's answer shown");
     m_Driver->DoubleTapAt(answer);
     m_Driver->Frames(2);
     ASSERT_FALSE(panels->GetPopupWindow()->IsShown()) << "the first click answered the popup";
@@ -378,23 +385,13 @@ TEST_F(MapCameraInputTest, AClickOnTheMapThenOneOnAPopupOpenedThereOpensNoRing)
     MapWithRings(false);
     Game::PanelManager* panels = Game::PanelManager::GetInstance();
     Camera()->SelectProvinceView(View(2, 3));
-    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
-                                   nullptr, nullptr);
-    constexpr const char* kAnswer = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
-    ASSERT_TRUE(m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kAnswer) != nullptr; }, 30,
-                                   "the popup's answer shown"));
-    m_Driver->Frames(2);
-    const Vector2 answer = Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find(kAnswer));
+    const Vector2 answer = ShowPopupAnswer("the popup's answer shown");
     m_Driver->TapAt(answer);
     m_Driver->Frames(30);
     ASSERT_FALSE(panels->GetPopupWindow()->IsShown());
 
     m_Driver->TapAt(answer);
-    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, false,
-                                   nullptr, nullptr);
-    ASSERT_TRUE(m_Driver->RunUntil([] { return Game::Testing::ScreenDriver::Find(kAnswer) != nullptr; }, 30,
-                                   "the popup's answer shown again"));
-    m_Driver->Frames(2);
+    ShowPopupAnswer("the popup's answer shown again");
     m_Driver->TapAt(answer, Game::Testing::ScreenDriver::Button::Left, 2);
     m_Driver->Frames(2);
     ASSERT_FALSE(panels->GetPopupWindow()->IsShown()) << "the click answered the popup";

@@ -207,14 +207,9 @@ size_t AdjustRequest(size_t size, size_t align)
     return control->blocks[firstLevel][secondLevel];
 }
 
-[[gnu::always_inline]] inline void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+// Makes `next` the head of a size class's list; a list left empty is cleared from the bitmaps.
+[[gnu::always_inline]] inline void SetListHead(Control* control, BlockHeader* next, int firstLevel, int secondLevel)
 {
-    BlockHeader* prev = block->prevFree;
-    BlockHeader* next = block->nextFree;
-    next->prevFree = prev;
-    prev->nextFree = next;
-    if (control->blocks[firstLevel][secondLevel] != block)
-        return;
     control->blocks[firstLevel][secondLevel] = next;
     if (next != &control->nullBlock)
         return;
@@ -223,17 +218,23 @@ size_t AdjustRequest(size_t size, size_t align)
         control->firstLevelBitmap &= ~(1u << firstLevel);
 }
 
+[[gnu::always_inline]] inline void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+{
+    BlockHeader* prev = block->prevFree;
+    BlockHeader* next = block->nextFree;
+    next->prevFree = prev;
+    prev->nextFree = next;
+    if (control->blocks[firstLevel][secondLevel] != block)
+        return;
+    SetListHead(control, next, firstLevel, secondLevel);
+}
+
 // RemoveFree for the head of its list, whose previous link is the null block.
 [[gnu::always_inline]] inline void RemoveHead(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
 {
     BlockHeader* next = block->nextFree;
     next->prevFree = &control->nullBlock;
-    control->blocks[firstLevel][secondLevel] = next;
-    if (next != &control->nullBlock)
-        return;
-    control->secondLevelBitmap[firstLevel] &= ~(1u << secondLevel);
-    if (control->secondLevelBitmap[firstLevel] == 0)
-        control->firstLevelBitmap &= ~(1u << firstLevel);
+    SetListHead(control, next, firstLevel, secondLevel);
 }
 
 [[gnu::always_inline]] inline void InsertFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
