@@ -70,9 +70,9 @@ void Object::CacheTypeIndex()
     m_Bits = (m_Bits & ((1u << kTypeIndexShift) - 1)) | (cached << kTypeIndexShift);
 }
 
-void Object::RegisterInstanceIDNoLock()
+bool Object::RegisterInstanceIDNoLock()
 {
-    GetObjectRegistry().GetTable().Insert(m_InstanceID, this);
+    return GetObjectRegistry().GetTable().Insert(m_InstanceID, this).first->second == this;
 }
 
 void Object::RegisterInstanceID()
@@ -81,10 +81,10 @@ void Object::RegisterInstanceID()
     RegisterInstanceIDNoLock();
 }
 
-void Object::CacheTypeIndexAndRegisterNoLock()
+bool Object::CacheTypeIndexAndRegisterNoLock()
 {
     CacheTypeIndex();
-    RegisterInstanceIDNoLock();
+    return RegisterInstanceIDNoLock();
 }
 
 void Object::AssignNewInstanceIDNoLock()

@@ -93,10 +93,11 @@ public:
     ScriptingGCHandle GetScriptingGCHandle() const { return m_ScriptingGCHandle; }
 
     void CacheTypeIndex();
-    // The caller holds the registry lock. An identifier already present keeps its first object.
-    void RegisterInstanceIDNoLock();
+    // The caller holds the registry lock. An identifier already present keeps its first object; true
+    // when the registry holds this object under its identifier afterwards.
+    bool RegisterInstanceIDNoLock();
     void RegisterInstanceID();
-    void CacheTypeIndexAndRegisterNoLock();
+    bool CacheTypeIndexAndRegisterNoLock();
 
     // The caller holds the registry lock. Runtime objects get -12, -14, -16 and so on.
     static int32_t AllocateNextLowestInstanceID();

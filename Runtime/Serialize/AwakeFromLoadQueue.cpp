@@ -77,20 +77,24 @@ void AwakeFromLoadQueue::Add(Object& object)
     m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false});
 }
 
+void AwakeFromLoadQueue::NoteKnown(uint64_t erasures)
+{
+    if (!m_Known)
+    {
+        m_Known = true;
+        m_KnownErasures = erasures;
+    }
+    else if (erasures != m_KnownErasures)
+    {
+        m_KnownStale = true;
+    }
+}
+
 void AwakeFromLoadQueue::AddRegistered(Object& object)
 {
-    const uint64_t erasures = GetObjectRegistry().GetErasureCount();
-    if (!m_AddedRegistered)
-    {
-        m_AddedRegistered = true;
-        m_AddedRegisteredErasures = erasures;
-    }
-    else if (erasures != m_AddedRegisteredErasures)
-    {
-        m_AddedRegisteredStale = true;
-    }
+    NoteKnown(GetObjectRegistry().GetErasureCount());
     const TypeRecord* type = object.GetType();
-    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false, true});
+    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, true, true});
 }
 
 bool AwakeFromLoadQueue::IsEmpty() const
@@ -118,21 +122,25 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
-            item.object->CacheTypeIndexAndRegisterNoLock();
+        {
+            item.registered = item.object->CacheTypeIndexAndRegisterNoLock();
+            item.known = true;
+        }
     }
+    NoteKnown(GetObjectRegistry().GetErasureCount());
 }
 
 void AwakeFromLoadQueue::MarkRegistered()
 {
     const uint64_t erasures = GetObjectRegistry().GetErasureCount();
-    const bool addedStillRegistered =
-        m_AddedRegistered && !m_AddedRegisteredStale && erasures == m_AddedRegisteredErasures;
+    // Nothing left the registry since each known item's registration was noted: it still holds.
+    const bool knownHolds = m_Known && !m_KnownStale && erasures == m_KnownErasures;
     for (dynamic_array<Item>& group : m_Groups)
     {
         for (Item& item : group)
         {
-            item.registered =
-                (item.addedRegistered && addedStillRegistered) || FindObjectInRegistry(item.instanceID) == item.object;
+            if (!(item.known && knownHolds))
+                item.registered = FindObjectInRegistry(item.instanceID) == item.object;
         }
     }
     m_MarkedErasures = erasures;
@@ -240,8 +248,8 @@ void AwakeFromLoadQueue::Clear()
 {
     for (dynamic_array<Item>& group : m_Groups)
         group.clear();
-    m_AddedRegistered = false;
-    m_AddedRegisteredStale = false;
+    m_Known = false;
+    m_KnownStale = false;
 }
 
 bool CheckConsistencyOfIntegratedObject(Object& object)

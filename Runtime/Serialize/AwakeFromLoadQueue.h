@@ -29,8 +29,9 @@ public:
         // Set by AwakeFromLoad: the registry held the object when the pass began, so an object
         // missing from it later was destroyed by an earlier check or awake and is skipped.
         bool registered = false;
-        // Added by AddRegistered.
-        bool addedRegistered = false;
+        // `registered` was already known when the item was added or registered (AddRegistered,
+        // RegisterInstanceIDs).
+        bool known = false;
     };
 
     explicit AwakeFromLoadQueue(MemLabelIdentifier label);
@@ -47,7 +48,8 @@ public:
     // Every queued identifier, group by group.
     void ExtractInstanceIDs(dynamic_array<int32_t>& instanceIDs) const;
 
-    // Under the registry lock: caches each object's type index and registers its identifier.
+    // Under the registry lock: caches each object's type index and registers its identifier, noting
+    // which objects the registry now holds.
     void RegisterInstanceIDs();
     // Main thread. Groups keep the order of adding, except the scripted behaviours: by execution
     // order, then by descending identifier. With checkConsistency the links of the queued transforms
@@ -67,13 +69,15 @@ private:
     void CheckGroup(int group);
 
     std::array<dynamic_array<Item>, kGroupCount> m_Groups;
-    // The registry's erasure counts when the first object was added as registered (stale once one is
-    // added under another count) and when the pass marked the registered objects. While a count
+    // The registry's erasure count when the first item's registration was known (stale once one is
+    // known under another count) and when the pass marked the registered objects. While a count
     // holds, every object registered then still is: identifiers are never reused.
-    uint64_t m_AddedRegisteredErasures = 0;
-    bool m_AddedRegistered = false;
-    bool m_AddedRegisteredStale = false;
+    uint64_t m_KnownErasures = 0;
+    bool m_Known = false;
+    bool m_KnownStale = false;
     uint64_t m_MarkedErasures = 0;
+
+    void NoteKnown(uint64_t erasures);
 };
 
 // Main thread. The checks and repairs AwakeFromLoad gives a queued object, for one object that is

@@ -186,4 +186,92 @@ TEST_F(AwakeFromLoadQueueTest, ExtractedIdentifiersFollowGroupOrder)
     queue.Clear();
     EXPECT_TRUE(queue.IsEmpty());
 }
+
+// Leaves the registry as every destruction does, from its check or its awake.
+class EraserProbe : public AwakeProbe
+{
+public:
+    EraserProbe(const TypeRecord* type, int32_t instanceID, int32_t victim, bool inCheck)
+        : AwakeProbe(type, instanceID), m_Victim(victim), m_InCheck(inCheck)
+    {
+    }
+    void CheckConsistency() override
+    {
+        if (m_InCheck)
+            Erase();
+    }
+    void AwakeFromLoad(int32_t mode) override
+    {
+        AwakeProbe::AwakeFromLoad(mode);
+        if (!m_InCheck)
+            Erase();
+    }
+
+private:
+    void Erase() const
+    {
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        GetObjectRegistry().Erase(m_Victim);
+    }
+    int32_t m_Victim;
+    bool m_InCheck;
+};
+
+// In the order of adding: an object that a check or an earlier awake of the pass destroyed is not
+// awoken, the others are, however many objects went before without destroying anything.
+TEST_F(AwakeFromLoadQueueTest, AnObjectDestroyedByAnEarlierCheckOrAwakeOfThePassIsSkipped)
+{
+    for (const bool inCheck : {false, true})
+    {
+        s_Awoken.clear();
+        AwakeProbe first(&TypeOf::Texture2D, 30);
+        EraserProbe eraser(&TypeOf::Texture2D, 32, 36, inCheck);
+        AwakeProbe mesh(&TypeOf::Mesh, 34);
+        AwakeProbe victim(&TypeOf::Mesh, 36);
+        AwakeProbe behaviour(&TypeOf::NovaBehaviour, 38);
+        AwakeFromLoadQueue queue(kMemTest);
+        for (Object* object : {static_cast<Object*>(&first), static_cast<Object*>(&eraser), static_cast<Object*>(&mesh),
+                               static_cast<Object*>(&victim), static_cast<Object*>(&behaviour)})
+            queue.Add(*object);
+        queue.RegisterInstanceIDs();
+        queue.AwakeFromLoad(3, inCheck);
+        EXPECT_EQ((std::vector<int32_t>{30, 32, 34, 38}), AwokenIDs()) << (inCheck ? "check" : "awake");
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        for (int32_t instanceID : {30, 32, 34, 38})
+            GetObjectRegistry().Erase(instanceID);
+    }
+}
+// What the pass skips is decided when it begins: an object that left the registry after the queue
+// registered it, but before the pass, is awoken like one that was never registered; one that shares its
+// identifier with another registered object is never taken for destroyed.
+TEST_F(AwakeFromLoadQueueTest, ThePassTellsDestroyedObjectsFromTheRegistryAsItFindsItWhenItBegins)
+{
+    for (const bool leavesBeforeThePass : {false, true})
+    {
+        s_Awoken.clear();
+        AwakeProbe holder(&TypeOf::Mesh, 40);
+        {
+            Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+            holder.RegisterInstanceIDNoLock();
+        }
+        EraserProbe eraser(&TypeOf::Texture2D, 44, 40, false);
+        AwakeProbe left(&TypeOf::Texture2D, 42);
+        AwakeProbe sharing(&TypeOf::Mesh, 40);
+        AwakeFromLoadQueue queue(kMemTest);
+        for (Object* object :
+             {static_cast<Object*>(&eraser), static_cast<Object*>(&left), static_cast<Object*>(&sharing)})
+            queue.Add(*object);
+        queue.RegisterInstanceIDs();
+        if (leavesBeforeThePass)
+        {
+            Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+            GetObjectRegistry().Erase(42);
+        }
+        queue.AwakeFromLoad(3, false);
+        EXPECT_EQ((std::vector<int32_t>{44, 42, 40}), AwokenIDs()) << leavesBeforeThePass;
+        Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+        for (int32_t instanceID : {42, 44})
+            GetObjectRegistry().Erase(instanceID);
+    }
+}
 } // namespace

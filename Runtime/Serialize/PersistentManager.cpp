@@ -589,8 +589,11 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
     auto found = m_ActivationQueue.Find(instanceID);
     if (found != m_ActivationQueue.end())
     {
-        if (markRead)
+        if (markRead && !found->second.read)
+        {
             found->second.read = true;
+            --m_UnreadQueued;
+        }
         return found->second.object;
     }
 
@@ -628,6 +631,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
     }
     m_ActivationQueue.Insert(
         instanceID, ActivationEntry{instanceID, object, nullptr, false, false, markRead, CurrentThread::GetID()});
+    if (!markRead)
+        ++m_UnreadQueued;
     return object;
 }
 
@@ -679,6 +684,8 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
         pending.clear();
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            if (m_UnreadQueued == 0)
+                return;
             for (auto& entry : m_ActivationQueue)
             {
                 if (!entry.second.read)
@@ -694,8 +701,11 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
             {
                 Mutex::AutoLock integrationLock(m_IntegrationMutex);
                 auto found = m_ActivationQueue.Find(instanceID);
-                if (found != m_ActivationQueue.end())
+                if (found != m_ActivationQueue.end() && !found->second.read)
+                {
                     found->second.read = true;
+                    --m_UnreadQueued;
+                }
             }
         }
     }
@@ -736,6 +746,15 @@ void PersistentManager::ReserveActivationEntries(size_t count)
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
+}
+
+void PersistentManager::EraseQueued(int32_t instanceID, bool wasRead)
+{
+    if (!m_ActivationQueue.Erase(instanceID))
+        return;
+    ++m_QueueDepartures;
+    if (!wasRead)
+        --m_UnreadQueued;
 }
 
 void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress)
@@ -794,6 +813,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
     // A range that would take too many identifiers (or negative local identifiers) falls back to
     // entering each object in the maps.
     const bool useRange = contiguous && !anyNegative && m_Remapper.SetupContiguousRange(fileIndex, largest);
+    if (useRange)
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        m_QueueDeparturesAtRangeStart = m_QueueDepartures;
+    }
     if (contiguous && !anyNegative && !useRange)
     {
         const EngineString message = Format("The local identifiers of '%s' (up to %lld) are too large for one range "
@@ -901,7 +925,7 @@ Object* PersistentManager::TakeReadyObject(int32_t instanceID)
     if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
         return nullptr;
     Object* object = found->second.object;
-    m_ActivationQueue.Erase(instanceID);
+    EraseQueued(instanceID, found->second.read);
     object->RegisterInstanceID();
     return object;
 }
@@ -944,15 +968,24 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     // integration lock while it waits for a loading thread that holds the main lock and wants the other.
     Mutex::AutoLock lock(m_Mutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    // The queue before the registry: under the integration lock no identifier is in both (an object
+    // leaves the queue before it is registered), so the answer is the same, and a reference to an
+    // object of the same load, the common one, costs no registry probe.
+    auto found = m_ActivationQueue.Find(instanceID);
+    if (found != m_ActivationQueue.end())
+        return found->second.object;
+    // The range's identifiers were new when it was set up and only a production, which queues, makes an
+    // object of one: while nothing has left the queue since, one that is not queued was never made, so
+    // the registry cannot hold it.
+    const bool neverMade =
+        m_Remapper.IsInContiguousRange(instanceID) && m_QueueDepartures == m_QueueDeparturesAtRangeStart;
+    if (!neverMade)
     {
         Mutex::AutoLock registryLock(GetObjectRegistry().GetMutex());
         Object* registered = FindObjectInRegistry(instanceID);
         if (registered != nullptr)
             return registered;
     }
-    auto found = m_ActivationQueue.Find(instanceID);
-    if (found != m_ActivationQueue.end())
-        return found->second.object;
 
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FindStoredObject(instanceID, identifier);
@@ -1010,18 +1043,23 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
-        dynamic_array<int32_t> queued(kMemTempAlloc);
+        struct Leaving
+        {
+            int32_t instanceID;
+            bool read;
+        };
+        dynamic_array<Leaving> queued(kMemTempAlloc);
         queued.reserve(m_ActivationQueue.Size());
         for (auto& entry : m_ActivationQueue)
         {
             if (queuedBy != nullptr && !pthread_equal(entry.second.queuedBy, *queuedBy))
                 continue;
-            queued.push_back(entry.first);
+            queued.push_back(Leaving{entry.first, entry.second.read});
             if (entry.second.object != nullptr)
                 queue.Add(*entry.second.object);
         }
-        for (int32_t instanceID : queued)
-            m_ActivationQueue.Erase(instanceID);
+        for (const Leaving& leaving : queued)
+            EraseQueued(leaving.instanceID, leaving.read);
     }
     queue.RegisterInstanceIDs();
     queue.AwakeGroupsSorted(kDidLoadFromDisk, true);
@@ -1037,7 +1075,7 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, si
             continue;
         if (found->second.object != nullptr)
             queue.Add(*found->second.object);
-        m_ActivationQueue.Erase(instanceIDs[i]);
+        EraseQueued(instanceIDs[i], found->second.read);
     }
 }
 
@@ -1046,6 +1084,9 @@ void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int32_t>& in
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
+        // An emptied queue still has its buckets to walk.
+        if (m_ActivationQueue.Empty())
+            return;
         for (auto& entry : m_ActivationQueue)
         {
             if (entry.second.object != nullptr)
@@ -1092,7 +1133,7 @@ bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
         return true;
     }
     Object* object = found->second.object;
-    m_ActivationQueue.Erase(instanceID);
+    EraseQueued(instanceID, found->second.read);
     object->RegisterInstanceID();
     m_IntegrationMutex.Unlock();
     const bool isTransform = object->IsDerivedFrom(&TypeOf::Transform);

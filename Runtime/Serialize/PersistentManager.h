@@ -233,6 +233,8 @@ private:
     // Sets identifiers already queued or in memory to 0.
     void DropQueuedAndLoaded(int32_t* instanceIDs, size_t count);
     void ReserveActivationEntries(size_t count);
+    // Takes the entry out of the activation queue and counts its departure. Under the integration lock.
+    void EraseQueued(int32_t instanceID, bool wasRead);
     static void AdvanceProgress(LoadProgress& progress);
 
     int32_t m_Options;
@@ -249,6 +251,13 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_ExternalStreamsMutex;
     ActivationQueue m_ActivationQueue;
+    // Entries that ever left the activation queue (integration lock), and that count when the
+    // contiguous range of the load under way was set up (main lock).
+    uint64_t m_QueueDepartures = 0;
+    uint64_t m_QueueDeparturesAtRangeStart = 0;
+    // Queue entries whose read flag is clear (integration lock): with none, no pass over the queue
+    // looks for them.
+    size_t m_UnreadQueued = 0;
 };
 
 // The process-wide instance; created at start-up, destroyed at shutdown.

@@ -39,6 +39,7 @@ const char* const kRecursiveMessage =
     "classes may not load objects either. See stacktrace.)";
 
 bool s_ResolveWhileReading = false;
+bool s_ResolveThreadedWhileReading = false;
 
 // An asset with a number and a reference, as stored: value, then the reference's 4 + 8 bytes.
 class TestAsset : public EditorExtension
@@ -64,6 +65,8 @@ public:
         Transfer(transfer);
         if (s_ResolveWhileReading)
             m_ResolvedWhileReading = m_Reference.Resolve();
+        if (s_ResolveThreadedWhileReading)
+            m_ResolvedWhileReading = ResolveReadReference(m_Reference.GetInstanceID(), true);
     }
     void TransferSwappedRead(SwappedStreamReader& transfer) override { Transfer(transfer); }
     void TransferRemap(ReferenceRemapper& transfer) override { Transfer(transfer); }
@@ -109,10 +112,12 @@ protected:
         TypeOf::TextAsset.factory = &ProduceTestAsset;
         ASSERT_TRUE(m_Folder.Create("persistent"));
         s_ResolveWhileReading = false;
+        s_ResolveThreadedWhileReading = false;
     }
 
     void TearDown() override
     {
+        s_ResolveThreadedWhileReading = false;
         for (const std::string& path : m_Paths)
         {
             ForgetLoadedFile(Manager(), path);
@@ -479,6 +484,14 @@ TEST_F(PersistentManagerTest, ThreadedReferenceResolutionQueuesReferencedObjects
     Manager().IntegrateAllThreadedObjects();
     EXPECT_EQ(20, static_cast<TestAsset*>(placeholder)->m_Value);
     EXPECT_EQ(placeholder, FindObjectInRegistry(second));
+
+    // Once integrated, a threaded reference gives the registered object and queues nothing again.
+    Manager().Lock();
+    EXPECT_EQ(placeholder, ResolveReadReference(second, true));
+    Manager().Unlock();
+    dynamic_array<int32_t> queued(kMemTest);
+    Manager().GetActivationQueueInstanceIDs(queued);
+    EXPECT_TRUE(queued.empty());
 }
 
 TEST_F(PersistentManagerTest, DereferencingWhileReadingIsRefused)
@@ -533,6 +546,59 @@ TEST_F(PersistentManagerTest, ContiguousLoadsUseOneRangeAndFallBackWhenItWouldOv
             for (int32_t instanceID : identifiers)
                 DestroyObjectByInstanceID(instanceID);
         }
+    }
+}
+
+// A reference into the range being loaded names the one object of its identifier: the placeholder it
+// makes when read before its object, the queued object after, the registered one once the main thread
+// integrated that object during the load.
+TEST_F(PersistentManagerTest, AReferenceIntoTheRangeBeingLoadedFindsItsObjectWhereverItIs)
+{
+    const std::string path = WriteFile("range-references", {{1, 1, 0, 2}, {2, 2, 0, 0}});
+    struct Integrator
+    {
+        int64_t integrateAfter;
+        const int64_t* locals;
+        int read = 0;
+        static void AfterRead(Object& object, void* self)
+        {
+            Integrator& integrator = *static_cast<Integrator*>(self);
+            if (integrator.locals[integrator.read++] == integrator.integrateAfter)
+            {
+                EXPECT_TRUE(GetPersistentManager().TryIntegrateThreadedObject(object.GetInstanceID()));
+            }
+        }
+    };
+    const struct
+    {
+        std::vector<int64_t> order;
+        int64_t integratedDuringTheLoad; // 0: none
+    } cases[] = {{{1, 2}, 0}, {{2, 1}, 0}, {{2, 1}, 2}};
+    for (const auto& c : cases)
+    {
+        s_ResolveThreadedWhileReading = true;
+        dynamic_array<int32_t> identifiers(kMemTest);
+        identifiers.resize_initialized(c.order.size(), 0);
+        Integrator integrator{c.integratedDuringTheLoad, c.order.data()};
+        LoadProgress progress;
+        progress.callbacks.push_back(LoadProgress::CallbackEntry{&Integrator::AfterRead, &integrator});
+        ASSERT_EQ(0, Manager().LoadFileCompletelyThreaded(path, c.order.data(), identifiers.data(),
+                                                          static_cast<int>(c.order.size()), true, progress));
+        s_ResolveThreadedWhileReading = false;
+        Manager().IntegrateAllThreadedObjects();
+        const size_t first = c.order[0] == 1 ? 0 : 1;
+        TestAsset* referring = static_cast<TestAsset*>(FindObjectInRegistry(identifiers[first]));
+        TestAsset* referenced = static_cast<TestAsset*>(FindObjectInRegistry(identifiers[1 - first]));
+        ASSERT_NE(nullptr, referring);
+        ASSERT_NE(nullptr, referenced);
+        EXPECT_EQ(referenced, referring->m_ResolvedWhileReading) << c.order[0] << " " << c.integratedDuringTheLoad;
+        EXPECT_EQ(2, referenced->m_Value);
+        EXPECT_EQ(1, referenced->m_AwakeCount);
+        dynamic_array<int32_t> queued(kMemTest);
+        Manager().GetActivationQueueInstanceIDs(queued);
+        EXPECT_TRUE(queued.empty());
+        for (int32_t instanceID : identifiers)
+            DestroyObjectByInstanceID(instanceID);
     }
 }
 

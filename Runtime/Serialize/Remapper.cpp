@@ -6,7 +6,7 @@
 
 bool Remapper::InstanceIDToIdentifier(int32_t instanceID, SerializedObjectIdentifier& identifier) const
 {
-    if (m_ContiguousFile != -1 && instanceID >= m_ContiguousBase && instanceID <= m_ContiguousEnd)
+    if (IsInContiguousRange(instanceID))
     {
         identifier.serializedFileIndex = m_ContiguousFile;
         identifier.localIdentifierInFile = (instanceID - m_ContiguousBase) / 2;

@@ -45,6 +45,11 @@ public:
     // object instead.
     [[nodiscard]] bool SetupContiguousRange(int32_t fileIndex, int64_t largestLocalID);
     void ClearContiguousRange();
+    // Whether the identifier lies in the contiguous range set up now.
+    bool IsInContiguousRange(int32_t instanceID) const
+    {
+        return m_ContiguousFile != -1 && instanceID >= m_ContiguousBase && instanceID <= m_ContiguousEnd;
+    }
 
     // Maps an object that exists already (one made at run time) to a place in a file, so that writing
     // that file stores it there. False, nothing changed, when either side is mapped already.

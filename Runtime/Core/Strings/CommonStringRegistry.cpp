@@ -25,9 +25,12 @@ uint32_t HashText(const char* text)
 }
 
 // Chains of entry numbers per bucket; no allocation, so it can be built before the memory manager.
+// Each entry keeps its whole hash: a text that is no common string (nearly every object name) is told
+// apart from the chain's entries without comparing characters.
 struct Registry
 {
     const char* entries[kCommonStringCount];
+    uint32_t hashes[kCommonStringCount];
     uint16_t next[kCommonStringCount];
     uint16_t heads[kBucketCount];
 
@@ -39,7 +42,8 @@ struct Registry
         for (uint16_t i = 0; i < kCommonStringCount; ++i)
         {
             entries[i] = text;
-            const uint32_t bucket = HashText(text) % kBucketCount;
+            hashes[i] = HashText(text);
+            const uint32_t bucket = hashes[i] % kBucketCount;
             next[i] = heads[bucket];
             heads[bucket] = i;
             text += std::strlen(text) + 1;
@@ -63,9 +67,10 @@ const char* CommonStringRegistry::Find(const char* text)
     if (reinterpret_cast<uintptr_t>(text) - start < kCommonStringBufferSize)
         return text;
     const Registry& registry = GetRegistry();
-    for (uint16_t i = registry.heads[HashText(text) % kBucketCount]; i != kNoEntry; i = registry.next[i])
+    const uint32_t hash = HashText(text);
+    for (uint16_t i = registry.heads[hash % kBucketCount]; i != kNoEntry; i = registry.next[i])
     {
-        if (std::strcmp(registry.entries[i], text) == 0)
+        if (registry.hashes[i] == hash && std::strcmp(registry.entries[i], text) == 0)
             return registry.entries[i];
     }
     return nullptr;
