@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/ObjectUtility/ObjectCloning.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/TransformTestSupport.h"
@@ -42,6 +44,13 @@ public:
         s_AwokenValues.push_back(value);
         if (target != nullptr && target->GetType() == Type())
             valueSeenAtAwake = static_cast<CloneProbe*>(target)->value;
+        if (s_OnNextAwake)
+        {
+            // As a script's Awake: it may destroy this probe, so nothing of it is touched afterwards.
+            const std::function<void(CloneProbe&)> action = std::move(s_OnNextAwake);
+            s_OnNextAwake = nullptr;
+            action(*this);
+        }
     }
 
     float value = 0.0f;
@@ -50,6 +59,8 @@ public:
     float valueSeenAtAwake = -1.0f;
     // The values of the probes awoken, in order.
     static inline std::vector<float> s_AwokenValues;
+    // Run once by the next probe to awake.
+    static inline std::function<void(CloneProbe&)> s_OnNextAwake;
 };
 
 template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& transfer)
@@ -234,6 +245,73 @@ TEST_F(ObjectCloningTest, ClonesAwakeInTheOrderOfTheirSourcesIdentifiers)
         CloneProbe::s_AwokenValues.clear();
         Keep(CloneObject(*made[0]));
         EXPECT_EQ(expected, CloneProbe::s_AwokenValues);
+    }
+}
+
+// What one clone's awake does to the rest of its instantiate: a clone it destroys, or that an instantiate
+// it starts destroys, is not awoken; the clones of that instantiate awake in a pass of their own; every
+// other clone awakes once.
+TEST_F(ObjectCloningTest, AnAwakeThatDestroysOrInstantiatesLeavesEveryOtherCloneAwokenOnce)
+{
+    // A root (0) with two children (1, 2), made in that order: their clones awake 2, 1, 0.
+    GameObject* made[3] = {};
+    for (int index = 0; index < 3; ++index)
+    {
+        made[index] = &MakeObject("Node");
+        CloneProbe::Attach(*made[index], static_cast<float>(index));
+    }
+    for (int child : {1, 2})
+        ASSERT_TRUE(made[child]->QueryTransform()->SetParent(made[0]->QueryTransform(), kLocalPositionStays));
+    GameObject& other = MakeObject("Other");
+    CloneProbe::Attach(other, 7.0f);
+
+    // From the clone of child 2: the clone of child 1.
+    const auto siblingOf = [](const CloneProbe& probe)
+    {
+        for (Transform* child : probe.GetGameObject().QueryTransform()->GetParent()->GetChildren())
+        {
+            if (ProbeOf(child->GetGameObject())->value == 1.0f)
+                return child->GetGameObjectPtr();
+        }
+        return static_cast<GameObject*>(nullptr);
+    };
+    int32_t destroyedID = 0;
+    const auto destroy = [&destroyedID](GameObject* gameObject)
+    {
+        ASSERT_NE(nullptr, gameObject);
+        destroyedID = gameObject->GetInstanceID();
+        DestroyObjectWithChecks(gameObject);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(CloneProbe&)> onFirstAwake;
+        std::vector<float> awoken;
+    } cases[] = {
+        {"destroys a sibling's clone", [&](CloneProbe& probe) { destroy(siblingOf(probe)); }, {2, 0}},
+        {"instantiates another object", [&](CloneProbe&) { Keep(CloneObject(other)); }, {2, 7, 1, 0}},
+        {"instantiates an object whose awake destroys a sibling's clone",
+         [&](CloneProbe& probe)
+         {
+             GameObject* sibling = siblingOf(probe);
+             CloneProbe::s_OnNextAwake = [&destroy, sibling](CloneProbe&) { destroy(sibling); };
+             Keep(CloneObject(other));
+         },
+         {2, 7, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        destroyedID = 0;
+        CloneProbe::s_AwokenValues.clear();
+        CloneProbe::s_OnNextAwake = c.onFirstAwake;
+        Keep(CloneObject(*made[0]));
+        EXPECT_EQ(c.awoken, CloneProbe::s_AwokenValues);
+        EXPECT_FALSE(CloneProbe::s_OnNextAwake);
+        if (destroyedID != 0)
+        {
+            EXPECT_EQ(nullptr, FindObjectInRegistry(destroyedID));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Objects/Object.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectEventList.h"
@@ -101,6 +102,10 @@ void Object::AssignNewInstanceIDNoLock()
 int32_t Object::AllocateNextLowestInstanceID()
 {
     int32_t& lowest = GetObjectRegistry().GetLowestInstanceID();
+    // After about a billion objects the counter would wrap onto identifiers that may be in use, which a
+    // new object's registration takes as absent; the last one handed out keeps its successor, which its
+    // registration prefetches, in range.
+    VANTO_ASSERT(lowest >= std::numeric_limits<int32_t>::min() + 4);
     lowest -= 2;
     return lowest;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -99,6 +101,22 @@ TEST_F(ObjectRegistryTest, RuntimeIdentifiersStepDownByTwo)
     EXPECT_EQ(0, first % 2);
     EXPECT_EQ(first - 2, second);
     EXPECT_EQ(first - 4, third);
+}
+
+// The counter stops at its last identifier instead of wrapping onto the positive ones of loaded objects.
+TEST_F(ObjectRegistryTest, RuntimeIdentifiersRefuseToWrap)
+{
+    Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    int32_t& lowest = GetObjectRegistry().GetLowestInstanceID();
+    const int32_t previous = lowest;
+    const AssertHandler handler =
+        SetAssertHandler([](const char* condition, const char*, int) { throw std::logic_error(condition); });
+    lowest = std::numeric_limits<int32_t>::min() + 4;
+    EXPECT_EQ(std::numeric_limits<int32_t>::min() + 2, Object::AllocateNextLowestInstanceID());
+    EXPECT_THROW(Object::AllocateNextLowestInstanceID(), std::logic_error);
+    EXPECT_EQ(std::numeric_limits<int32_t>::min() + 2, lowest);
+    SetAssertHandler(handler);
+    lowest = previous;
 }
 
 TEST_F(ObjectRegistryTest, AFilledAndEmptiedRegistryKeepsItsBuckets)
