@@ -4,8 +4,7 @@
 # and one a day.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+source Game/Data/Sample/PlayCheckScratch.sh
 source Game/Data/Sample/PlayCheckFolders.sh "$scratch"
 out="$(VANTO_PLAY_BUILD="$1" scripts/play --headless --days "$2" "${@:3}")"
 printf '%s\n' "$out"

@@ -8,8 +8,7 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../../.." && pwd)"
 build="$(cd "$1" && pwd)"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+source "$repo/Game/Data/Sample/PlayCheckScratch.sh"
 source "$repo/Game/Data/Sample/PlayCheckFolders.sh" "$scratch"
 cd "$scratch"
 

@@ -7,8 +7,7 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../../.." && pwd)"
 build="$(cd "$1" && pwd)"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+source "$repo/Game/Data/Sample/PlayCheckScratch.sh"
 sed '/^# The item tree.s filters/,$d' "$repo/Game/Data/Sample/PlayThrough.txt" > "$scratch/stages.txt"
 
 status=0

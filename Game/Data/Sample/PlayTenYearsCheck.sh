@@ -4,8 +4,7 @@
 # that a change to any rule's play shows as a changed hash (record the new one when the change is meant).
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+source Game/Data/Sample/PlayCheckScratch.sh
 play() {
   mkdir -p "$scratch/$1"
   (

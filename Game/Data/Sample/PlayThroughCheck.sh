@@ -10,8 +10,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "$0")/../../.." && pwd)"
 build="$(cd "$1" && pwd)"
 script="$repo/Game/Data/Sample/PlayThrough.txt"
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+source "$repo/Game/Data/Sample/PlayCheckScratch.sh"
 
 # One run in its own folders: $1 the run's name, then the command that runs scripts/play.
 run() {
