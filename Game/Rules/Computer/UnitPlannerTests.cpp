@@ -28,8 +28,7 @@ protected:
     {
         WarRuleTest::SetUp();
         controller->SetNation(N(2));
-        Host()->GetMainState()->baseCount = 60;
-        Host()->GetMainState()->capacityFactor = 1.0f;
+        SetHostCapacity();
         infantry->basePrice = 10;
         infantry->primaryCost = 1;
         Game::IntValueModule::Of(N(2)->GetStateSet()->GetTreasury())->Value = 1000;
@@ -37,6 +36,18 @@ protected:
     }
 
     Game::NationModuleHost* Host() const { return N(2)->GetModuleHost(); }
+    // The host's capacity of 60.
+    void SetHostCapacity()
+    {
+        Host()->GetMainState()->baseCount = 60;
+        Host()->GetMainState()->capacityFactor = 1.0f;
+    }
+    // A host made again for the database's unit types as they are now, with the capacity of 60.
+    void RemakeHost()
+    {
+        N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
+        SetHostCapacity();
+    }
     Game::FrontSide* Side() const { return front->GetSideOf(N(2)); }
     int32_t OnFront() const { return Side()->GetForces()->FindEntry(infantry)->count; }
     int32_t Ordered() const { return Host()->GetPendingTotal(); }
@@ -158,9 +169,7 @@ TEST_F(UnitPlannerTest, TheFrontPlannersNextOrderSpendsWhatTheOrderBeforeItLeft)
     guard->basePrice = 10;
     guard->primaryCost = 1;
     database->unitTypes->Add(guard);
-    N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
-    Host()->GetMainState()->baseCount = 60;
-    Host()->GetMainState()->capacityFactor = 1.0f;
+    RemakeHost();
     Game::IntValueModule::Of(N(2)->GetStateSet()->GetTreasury())->Value = 400;
     FrontPlanner* planner = Planned<FrontPlanner>(0.5f);
     planner->weights->Add(Game::UnitShare::New(guard->key, 0.5f));
@@ -182,9 +191,7 @@ TEST_F(UnitPlannerTest, TheFrontPlannerOrdersTheTypeASharedKeyResolvesTo)
     twin->basePrice = 10;
     twin->primaryCost = 1;
     database->unitTypes->Add(twin);
-    N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
-    Host()->GetMainState()->baseCount = 60;
-    Host()->GetMainState()->capacityFactor = 1.0f;
+    RemakeHost();
     Planned<FrontPlanner>(0.5f)->Tick();
     Game::UnitType* resolved = Host()->ResolveKey(infantry->key);
     ASSERT_TRUE(resolved == infantry || resolved == twin);
@@ -264,9 +271,7 @@ TEST_F(UnitPlannerTest, TheFrontPlannerPassesOverARefusedTypeToTheNext)
         guard->basePrice = 10;
         guard->primaryCost = 1;
         database->unitTypes->Add(guard);
-        N(2)->SetModuleHost(Game::NationModuleHost::New(N(2), database, nullptr));
-        Host()->GetMainState()->baseCount = 60;
-        Host()->GetMainState()->capacityFactor = 1.0f;
+        RemakeHost();
         c.refuse();
         FrontPlanner* planner = Planned<FrontPlanner>(0.5f);
         planner->weights->Add(Game::UnitShare::New(guard->key, 0.5f));

@@ -437,6 +437,7 @@ VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect r
         *fillImage = fill;
     return slider;
 }
+
 PictureRow PictureBesideText(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Vector2 pictureSize,
                              float spacing)
 {

@@ -45,8 +45,9 @@ void ItemJobSlot::Set(ItemOrder* shown)
     if (iconImage != nullptr)
     {
         // An entry without an icon shows none rather than an empty white box.
-        iconImage->set_sprite(entry->GetIcon());
-        iconImage->set_enabled(entry->GetIcon() != nullptr);
+        VantoEngine::Sprite* icon = entry->GetIcon();
+        iconImage->set_sprite(icon);
+        iconImage->set_enabled(icon != nullptr);
     }
     if (nameText != nullptr)
         nameText->set_text(slottedEntry != nullptr ? slottedEntry->GetDisplayName() : entry->GetDisplayName());

@@ -89,11 +89,12 @@ scriptrt::Enumerator NationChoiceWindow::WaitForNewGame()
     ShowLoadingScreen(false);
     // In play (a loaded game), or a game played headless without screens: nothing to choose. A loaded game
     // had no Play to bring up the game windows (the game menu): they come now, in this window's place.
-    if (GameSession::GetCurrent()->GetGameState() == GameSession::kStatePlaying || PanelManager::PlayedWithoutScreens())
+    const bool playing = GameSession::GetCurrent()->GetGameState() == GameSession::kStatePlaying;
+    if (playing || PanelManager::PlayedWithoutScreens())
     {
         get_gameObject()->SetActive(false);
         PanelManager* panels = PanelManager::GetInstance();
-        if (GameSession::GetCurrent()->GetGameState() == GameSession::kStatePlaying && panels != nullptr)
+        if (playing && panels != nullptr)
             panels->ShowGameWindows();
         co_return;
     }

@@ -186,24 +186,11 @@ public:
     // A key already present keeps its value; the flag tells whether the pair was inserted.
     std::pair<Iterator, bool> Insert(const Key& key, const Value& value)
     {
-        VANTO_ASSERT(m_UseEmpty);
-        VANTO_ASSERT(!m_Equal(key, m_EmptyPair.first));
-        VANTO_ASSERT(!m_UseDeleted || !m_Equal(key, m_DeletedPair.first));
-        // The value may live in this table's buckets, which a resize moves.
-        const value_type pair(key, value);
-        ResizeDelta(1);
+        const value_type pair = PrepareInsertion(key, value);
         const Probe probe = FindPosition(pair.first);
-        value_type* const bucketEnd = m_Buckets + m_BucketCount;
         if (probe.found != kNoBucket)
-            return {Iterator(this, m_Buckets + probe.found, bucketEnd), false};
-
-        value_type& bucket = m_Buckets[probe.insertAt];
-        if (IsDeleted(bucket))
-            --m_DeletedCount;
-        else
-            ++m_ElementCount;
-        bucket = pair;
-        return {Iterator(this, &bucket, bucketEnd), true};
+            return {Iterator(this, m_Buckets + probe.found, m_Buckets + m_BucketCount), false};
+        return {PlaceAt(probe.insertAt, pair), true};
     }
 
     // For a key the caller knows is absent (an identifier never handed out before): the pair goes
@@ -211,30 +198,12 @@ public:
     // sequence, without probing on to the next empty bucket to rule the key out.
     Iterator InsertAbsent(const Key& key, const Value& value)
     {
-        VANTO_ASSERT(m_UseEmpty);
-        VANTO_ASSERT(!m_Equal(key, m_EmptyPair.first));
-        VANTO_ASSERT(!m_UseDeleted || !m_Equal(key, m_DeletedPair.first));
-        const value_type pair(key, value);
-        ResizeDelta(1);
+        const value_type pair = PrepareInsertion(key, value);
         const size_t mask = m_BucketCount - 1;
         size_t bucket = m_Hash(pair.first) & mask;
-        for (size_t step = 1;; ++step)
-        {
-            value_type& candidate = m_Buckets[bucket];
-            if (m_Equal(candidate.first, m_EmptyPair.first))
-            {
-                ++m_ElementCount;
-                break;
-            }
-            if (IsDeleted(candidate))
-            {
-                --m_DeletedCount;
-                break;
-            }
+        for (size_t step = 1; !IsEmptyOrDeleted(m_Buckets[bucket]); ++step)
             bucket = (bucket + step) & mask;
-        }
-        m_Buckets[bucket] = pair;
-        return Iterator(this, m_Buckets + bucket, m_Buckets + m_BucketCount);
+        return PlaceAt(bucket, pair);
     }
 
     // Starts fetching the key's home bucket for an insertion or lookup soon after. Inlined by force:
@@ -371,6 +340,30 @@ private:
     bool IsEmptyOrDeleted(const value_type& bucket) const noexcept
     {
         return m_Equal(bucket.first, m_EmptyPair.first) || IsDeleted(bucket);
+    }
+
+    // The pair to insert, copied before the resize that makes room for it: the value may live in this
+    // table's buckets, which a resize moves.
+    value_type PrepareInsertion(const Key& key, const Value& value)
+    {
+        VANTO_ASSERT(m_UseEmpty);
+        VANTO_ASSERT(!m_Equal(key, m_EmptyPair.first));
+        VANTO_ASSERT(!m_UseDeleted || !m_Equal(key, m_DeletedPair.first));
+        value_type pair(key, value);
+        ResizeDelta(1);
+        return pair;
+    }
+
+    // Puts the pair into an empty or deleted bucket.
+    Iterator PlaceAt(size_t index, const value_type& pair)
+    {
+        value_type& bucket = m_Buckets[index];
+        if (IsDeleted(bucket))
+            --m_DeletedCount;
+        else
+            ++m_ElementCount;
+        bucket = pair;
+        return Iterator(this, &bucket, m_Buckets + m_BucketCount);
     }
 
     // Probes from the home bucket at offsets 1, 3, 6, 10, ... up to the first empty bucket.
