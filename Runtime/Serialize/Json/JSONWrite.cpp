@@ -234,7 +234,7 @@ bool JSONWrite::OpenChild(const char* name)
         parent.kind = NodeKind::Object;
         [[fallthrough]];
     case NodeKind::Object:
-        AppendText(kKey, name, std::strlen(name));
+        AppendKey(name);
         return true;
     case NodeKind::Array:
         return true;
@@ -314,6 +314,35 @@ void JSONWrite::AppendText(uint8_t kind, const char* text, size_t length)
     entry.length = static_cast<uint32_t>(written);
     entry.offset = offset;
     m_Entries.push_back(entry);
+}
+
+void JSONWrite::AppendKey(const char* name)
+{
+    // Names are short ASCII words: copied in the same pass that finds their end, which saves measuring,
+    // checking and copying each one apart. A long name or any other byte takes the general path.
+    constexpr size_t kShortName = 32;
+    const size_t offset = m_Text.size();
+    if (m_Text.capacity() - offset < kShortName)
+        m_Text.reserve(std::max(2 * m_Text.capacity(), offset + kShortName));
+    char* out = m_Text.data() + offset;
+    for (size_t i = 0; i < kShortName; ++i)
+    {
+        const char c = name[i];
+        if (c == '\0')
+        {
+            m_Text.resize_uninitialized(offset + i);
+            Entry entry;
+            entry.kind = kKey;
+            entry.length = static_cast<uint32_t>(i);
+            entry.offset = offset;
+            m_Entries.push_back(entry);
+            return;
+        }
+        if ((static_cast<unsigned char>(c) & 0x80) != 0)
+            break;
+        out[i] = c;
+    }
+    AppendText(kKey, name, std::strlen(name));
 }
 
 void JSONWrite::BeginArray()

@@ -103,6 +103,7 @@ private:
     Entry& Placeholder() { return m_Entries[m_Frames.back().placeholder]; }
     void SetScalar(uint8_t kind, uint64_t bits);
     void AppendText(uint8_t kind, const char* text, size_t length);
+    void AppendKey(const char* name);
 
     template <typename T> void WriteValue(T& data);
     void BeginArray();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
@@ -176,6 +177,37 @@ TEST(JSONWrite, InvalidUTF8IsWrittenAsOneReplacementCharacterPerInvalidSequence)
     int32_t value = 1;
     writer.Transfer(value, "n\xff");
     EXPECT_EQ("{\"n" + r + "\":1}", std::string(Compact(writer).c_str()));
+}
+
+// Names of every length around the short ones copied in one pass, plain, with a two-byte character or
+// a broken byte at each position, many in one writer so that the text store grows between them.
+TEST(JSONWrite, NamesOfEveryLengthAreWrittenWhole)
+{
+    const std::string r = "\xef\xbf\xbd";
+    JSONWrite writer;
+    std::string expected = "{";
+    int32_t value = 0;
+    for (size_t length = 1; length <= 70; ++length)
+    {
+        std::vector<std::pair<std::string, std::string>> names = {{std::string(length, 'a'), std::string(length, 'a')}};
+        for (size_t at = 0; at < length; ++at)
+        {
+            std::string accented(length, 'b');
+            accented.replace(at, 1, "\xc3\xa9");
+            names.push_back({accented, accented});
+            std::string broken(length, 'c');
+            broken[at] = '\xff';
+            names.push_back({broken, std::string(broken).replace(at, 1, r)});
+        }
+        for (const auto& [name, written] : names)
+        {
+            ++value;
+            writer.Transfer(value, name.c_str());
+            expected += (value == 1 ? "\"" : ",\"") + written + "\":" + std::to_string(value);
+        }
+    }
+    expected += "}";
+    EXPECT_EQ(expected, std::string(Compact(writer).c_str()));
 }
 
 struct NonFinite
