@@ -150,7 +150,6 @@ public:
 template <typename Writer>
 void Print(const JSONWrite::Entry* entry, const JSONWrite::Entry* end, const char* text, Writer& writer)
 {
-    writer.StartObject();
     for (; entry != end; ++entry)
     {
         switch (entry->kind)
@@ -199,18 +198,19 @@ void Print(const JSONWrite::Entry* entry, const JSONWrite::Entry* end, const cha
             break;
         }
     }
-    writer.EndObject();
 }
 
 template <typename Writer>
-void PrintInto(EngineString& out, const JSONWrite::Entry* begin, const JSONWrite::Entry* end, const char* text,
-               size_t textSize)
+void PrintInto(EngineString& out, const JSONWriteRecord& entries, size_t end, const char* text, size_t textSize)
 {
     // Most values print in a few characters beside their names and strings.
-    EngineStringStream stream(out, 2 + textSize + 12 * static_cast<size_t>(end - begin));
+    EngineStringStream stream(out, 2 + textSize + 12 * end);
     JSONAllocator allocator;
     Writer writer(stream, &allocator);
-    Print(begin, end, text, writer);
+    writer.StartObject();
+    entries.ForEachRun(end, [&](const JSONWrite::Entry* first, const JSONWrite::Entry* last)
+                       { Print(first, last, text, writer); });
+    writer.EndObject();
     stream.Finish();
 }
 } // namespace
@@ -219,7 +219,7 @@ JSONWrite::JSONWrite(uint32_t flags) : m_Flags(flags)
 {
     m_Frames.reserve(kWriteReservedStackEntries);
     // The root: an object from the start, with meta flags 0.
-    m_Frames.push_back({0, 0, 0, NodeKind::Object, false});
+    m_Frames.push_back({nullptr, 0, 0, NodeKind::Object, false});
 }
 
 JSONWrite::~JSONWrite() = default;
@@ -230,11 +230,11 @@ bool JSONWrite::OpenChild(const char* name)
     switch (parent.kind)
     {
     case NodeKind::Pending:
-        m_Entries[parent.placeholder].kind = kStartObject;
+        parent.placeholder->kind = kStartObject;
         parent.kind = NodeKind::Object;
         [[fallthrough]];
     case NodeKind::Object:
-        AppendText(kKey, name, std::strlen(name));
+        AppendKey(name);
         return true;
     case NodeKind::Array:
         return true;
@@ -249,12 +249,11 @@ void JSONWrite::BeginValue(const char* name, uint32_t metaFlags)
     const size_t begin = m_Entries.size();
     const uint32_t flags = metaFlags | CurrentMetaFlags();
     const bool orphan = !OpenChild(name);
-    const size_t placeholder = m_Entries.size();
     Entry entry;
     entry.kind = kPending;
     entry.length = 0;
     entry.u = 0;
-    m_Entries.push_back(entry);
+    Entry* placeholder = &m_Entries.push_back(entry);
     m_Frames.push_back({placeholder, begin, flags, NodeKind::Pending, orphan});
 }
 
@@ -264,7 +263,7 @@ void JSONWrite::EndValue()
     // store would wait for it to reach the cache.
     const Frame& frame = m_Frames.back();
     const NodeKind kind = frame.kind;
-    const size_t placeholder = frame.placeholder;
+    Entry* const placeholder = frame.placeholder;
     const size_t begin = frame.begin;
     const bool orphan = frame.orphan;
     m_Frames.pop_back();
@@ -274,7 +273,7 @@ void JSONWrite::EndValue()
     switch (kind)
     {
     case NodeKind::Pending:
-        m_Entries[placeholder].kind = kStartObject;
+        placeholder->kind = kStartObject;
         end.kind = kEndObject;
         m_Entries.push_back(end);
         break;
@@ -291,7 +290,7 @@ void JSONWrite::EndValue()
     }
     if (orphan)
     {
-        m_Entries.resize_uninitialized(begin);
+        m_Entries.truncate(begin);
         ErrorString("Unexpected node type.");
     }
 }
@@ -314,6 +313,35 @@ void JSONWrite::AppendText(uint8_t kind, const char* text, size_t length)
     entry.length = static_cast<uint32_t>(written);
     entry.offset = offset;
     m_Entries.push_back(entry);
+}
+
+void JSONWrite::AppendKey(const char* name)
+{
+    // Names are short ASCII words: copied in the same pass that finds their end, which saves measuring,
+    // checking and copying each one apart. A long name or any other byte takes the general path.
+    constexpr size_t kShortName = 32;
+    const size_t offset = m_Text.size();
+    if (m_Text.capacity() - offset < kShortName)
+        m_Text.reserve(std::max(2 * m_Text.capacity(), offset + kShortName));
+    char* out = m_Text.data() + offset;
+    for (size_t i = 0; i < kShortName; ++i)
+    {
+        const char c = name[i];
+        if (c == '\0')
+        {
+            m_Text.resize_uninitialized(offset + i);
+            Entry entry;
+            entry.kind = kKey;
+            entry.length = static_cast<uint32_t>(i);
+            entry.offset = offset;
+            m_Entries.push_back(entry);
+            return;
+        }
+        if ((static_cast<unsigned char>(c) & 0x80) != 0)
+            break;
+        out[i] = c;
+    }
+    AppendText(kKey, name, std::strlen(name));
 }
 
 void JSONWrite::BeginArray()
@@ -387,7 +415,7 @@ void JSONWrite::WriteScalar(int64_t data)
     {
         char hex[2 * sizeof(data)];
         BytesToHex(&data, sizeof(data), hex);
-        m_Entries.pop_back();
+        m_Entries.truncate(m_Entries.size() - 1);
         AppendText(kString, hex, sizeof(hex));
         m_Frames.back().kind = NodeKind::Scalar;
     }
@@ -401,7 +429,7 @@ void JSONWrite::WriteScalar(uint64_t data)
     {
         char hex[2 * sizeof(data)];
         BytesToHex(&data, sizeof(data), hex);
-        m_Entries.pop_back();
+        m_Entries.truncate(m_Entries.size() - 1);
         AppendText(kString, hex, sizeof(hex));
         m_Frames.back().kind = NodeKind::Scalar;
     }
@@ -426,7 +454,7 @@ void JSONWrite::WriteScalar(const EngineString& data)
     // The text ends at its first zero byte. The placeholder is the last entry: no member follows a
     // scalar, so the string takes its place.
     const char* text = data.c_str();
-    m_Entries.pop_back();
+    m_Entries.truncate(m_Entries.size() - 1);
     AppendText(kString, text, std::strlen(text));
     m_Frames.back().kind = NodeKind::Scalar;
 }
@@ -435,11 +463,10 @@ void JSONWrite::OutputToString(EngineString& out, bool pretty) const
 {
     // A value still being written (printing from inside a transfer) is not part of the document yet.
     const size_t end = m_Frames.size() > 1 ? m_Frames[1].begin : m_Entries.size();
-    const Entry* first = m_Entries.data();
     using Encoding = rapidjson::UTF8<char>;
     if (pretty)
         PrintInto<rapidjson::PrettyWriter<EngineStringStream, Encoding, Encoding, JSONAllocator>>(
-            out, first, first + end, m_Text.data(), m_Text.size());
+            out, m_Entries, end, m_Text.data(), m_Text.size());
     else
-        PrintInto<CompactWriter>(out, first, first + end, m_Text.data(), m_Text.size());
+        PrintInto<CompactWriter>(out, m_Entries, end, m_Text.data(), m_Text.size());
 }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Serialize/Json/JSONWriteRecord.h"
 
 // The transfer kind that turns transfer calls into a JSON document: every named field becomes a member
 // of the current object, in transfer order, every structure a nested object and every container an
@@ -13,7 +14,7 @@
 //
 // The document is held as a flat record of the values in document order (a key before each member, a
 // start and an end around each object and array) with the text of names and strings beside it, so that
-// building it appends to two arrays and printing walks it once.
+// building it appends to two records and printing walks it once.
 class JSONWrite
 {
 public:
@@ -63,19 +64,7 @@ public:
     // output is always valid JSON text apart from the words NaN, Infinity and -Infinity.
     void OutputToString(EngineString& out, bool pretty = false) const;
 
-    // One recorded value; the printer turns each into its text.
-    struct Entry
-    {
-        uint8_t kind;
-        uint32_t length; // bytes of a key or a string
-        union
-        {
-            int64_t i;
-            uint64_t u;
-            double d;
-            size_t offset; // of a key or a string in the text array
-        };
-    };
+    using Entry = JSONWriteEntry;
 
 private:
     // What the value being written has become so far; a value starts as an empty object.
@@ -88,7 +77,7 @@ private:
     };
     struct Frame
     {
-        size_t placeholder; // entry that becomes the value's start or the scalar itself
+        Entry* placeholder; // entry that becomes the value's start or the scalar itself
         size_t begin;       // first entry of the member (its key), for dropping it
         uint32_t metaFlags; // the value's own flags or-ed with those of every enclosing value
         NodeKind kind;
@@ -100,9 +89,10 @@ private:
     // Prepares the current value to receive one more member or element; false when it is a scalar.
     bool OpenChild(const char* name);
     uint32_t CurrentMetaFlags() const { return m_Frames.back().metaFlags; }
-    Entry& Placeholder() { return m_Entries[m_Frames.back().placeholder]; }
+    Entry& Placeholder() { return *m_Frames.back().placeholder; }
     void SetScalar(uint8_t kind, uint64_t bits);
     void AppendText(uint8_t kind, const char* text, size_t length);
+    void AppendKey(const char* name);
 
     template <typename T> void WriteValue(T& data);
     void BeginArray();
@@ -122,7 +112,7 @@ private:
 
     uint32_t m_Flags;
     dynamic_array<Frame> m_Frames{kMemTempAlloc};
-    dynamic_array<Entry> m_Entries{kMemTempAlloc};
+    JSONWriteRecord m_Entries;
     dynamic_array<char> m_Text{kMemTempAlloc};
 };
 

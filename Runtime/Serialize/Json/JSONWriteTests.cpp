@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
@@ -178,6 +179,37 @@ TEST(JSONWrite, InvalidUTF8IsWrittenAsOneReplacementCharacterPerInvalidSequence)
     EXPECT_EQ("{\"n" + r + "\":1}", std::string(Compact(writer).c_str()));
 }
 
+// Names of every length around the short ones copied in one pass, plain, with a two-byte character or
+// a broken byte at each position, many in one writer so that the text store grows between them.
+TEST(JSONWrite, NamesOfEveryLengthAreWrittenWhole)
+{
+    const std::string r = "\xef\xbf\xbd";
+    JSONWrite writer;
+    std::string expected = "{";
+    int32_t value = 0;
+    for (size_t length = 1; length <= 70; ++length)
+    {
+        std::vector<std::pair<std::string, std::string>> names = {{std::string(length, 'a'), std::string(length, 'a')}};
+        for (size_t at = 0; at < length; ++at)
+        {
+            std::string accented(length, 'b');
+            accented.replace(at, 1, "\xc3\xa9");
+            names.push_back({accented, accented});
+            std::string broken(length, 'c');
+            broken[at] = '\xff';
+            names.push_back({broken, std::string(broken).replace(at, 1, r)});
+        }
+        for (const auto& [name, written] : names)
+        {
+            ++value;
+            writer.Transfer(value, name.c_str());
+            expected += (value == 1 ? "\"" : ",\"") + written + "\":" + std::to_string(value);
+        }
+    }
+    expected += "}";
+    EXPECT_EQ(expected, std::string(Compact(writer).c_str()));
+}
+
 struct NonFinite
 {
     double values[3] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
@@ -277,6 +309,72 @@ TEST(JSONWrite, NamesRepeatInTransferOrderAndWritingGoesOnAfterPrinting)
     EngineString name("later");
     writer.Transfer(name, "s");
     EXPECT_EQ("{\"n\":1,\"n\":2,\"s\":\"later\"}", Compact(writer));
+}
+
+// A value that prints the writer while it is being written: what is printed ends before it.
+struct PrintsWhileWritten
+{
+    std::vector<std::string>* printed = nullptr;
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        int32_t inner = 7;
+        transfer.Transfer(inner, "inner");
+        EngineString text;
+        transfer.OutputToString(text);
+        printed->push_back(text.c_str());
+    }
+};
+
+// Thousands of members of every kind, so that the record grows many times: strings and hexadecimal numbers
+// (which replace their placeholder) and nested values fall on every position around each growth, and a
+// print from inside a value there ends at the value's own member.
+TEST(JSONWrite, LongDocumentsPrintEveryMemberInOrder)
+{
+    JSONWrite writer;
+    std::vector<std::string> printed;
+    std::vector<std::string> expectedPrints;
+    std::string expected = "{";
+    for (int i = 0; i < 3000; ++i)
+    {
+        const std::string name = "m" + std::to_string(i);
+        std::string value;
+        switch (i % 4)
+        {
+        case 0:
+        {
+            EngineString text(("s" + std::to_string(i)).c_str());
+            writer.Transfer(text, name.c_str());
+            value = "\"s" + std::to_string(i) + "\"";
+            break;
+        }
+        case 1:
+        {
+            uint64_t hex = 0;
+            writer.Transfer(hex, name.c_str(), JSONWrite::kMetaFlagHex64);
+            value = "\"0000000000000000\"";
+            break;
+        }
+        case 2:
+        {
+            int32_t number = i;
+            writer.Transfer(number, name.c_str());
+            value = std::to_string(i);
+            break;
+        }
+        default:
+        {
+            expectedPrints.push_back(expected + "}");
+            PrintsWhileWritten probe{&printed};
+            writer.Transfer(probe, name.c_str());
+            value = "{\"inner\":7}";
+            break;
+        }
+        }
+        expected += (i == 0 ? "\"" : ",\"") + name + "\":" + value;
+    }
+    expected += "}";
+    EXPECT_EQ(expected, std::string(Compact(writer).c_str()));
+    EXPECT_EQ(expectedPrints, printed);
 }
 
 TEST(JSONWrite, FlaggedFieldsAreLeftOutOnlyUnderTheFlag)
