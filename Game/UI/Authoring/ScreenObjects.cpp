@@ -284,19 +284,27 @@ VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKe
     return button;
 }
 
+VantoEngine::UI::Button* TextButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Color colour, VantoEngine::Sprite* sprite, const char* text)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, colour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::Text* caption = InertLabel("Caption", button->get_transform(), {});
+    caption->set_text(scriptrt::StringNew(text));
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    Stretch(caption->get_gameObject());
+    return button;
+}
+
 VantoEngine::UI::Button* CornerCloseButton(VantoEngine::Transform* panel, VantoEngine::Vector2 panelSize,
                                            VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method)
 {
     constexpr float kSide = 32.0f;
-    VantoEngine::UI::Button* button = PushButton(
-        "Close", panel, {panelSize.x - kSide - 8.0f, panelSize.y - kSide - 8.0f, kSide, kSide}, Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::Button* button =
+        TextButton("Close", panel, {panelSize.x - kSide - 8.0f, panelSize.y - kSide - 8.0f, kSide, kSide},
+                   Theme::kButtonColour, sprite, "X");
     if (target != nullptr)
         Bind(button, target, method);
-    VantoEngine::UI::Text* glyph = InertLabel("Caption", button->get_transform(), {});
-    glyph->set_text(scriptrt::StringNew("X"));
-    glyph->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
-    Stretch(glyph->get_gameObject());
     return button;
 }
 

@@ -133,6 +133,10 @@ void DarkCaption(VantoEngine::UI::Selectable* control);
 VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
                                          VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
                                          VantoEngine::Sprite* sprite);
+// A button in the colour with the sprite and a fixed text (no key: a glyph such as "X") centred over it in the
+// text colour, leaving the taps to the button.
+VantoEngine::UI::Button* TextButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Color colour, VantoEngine::Sprite* sprite, const char* text);
 // A window's close button: a 32-unit square 8 units in from the top right corner of a panel of that size,
 // in the theme's colour with the sprite, an "X" over it, its click bound to the target's method.
 VantoEngine::UI::Button* CornerCloseButton(VantoEngine::Transform* panel, VantoEngine::Vector2 panelSize,
