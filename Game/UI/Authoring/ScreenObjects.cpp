@@ -5,6 +5,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowEdge.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitTexture.h"
@@ -25,7 +26,6 @@
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
-#include "UILibrary/Effects/Outline.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
@@ -358,10 +358,7 @@ VantoEngine::UI::Image* EdgedPanel(VantoEngine::Transform* parent, VantoEngine::
                                    VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Image* panel = Panel("Panel", parent, rect, colour, sprite);
-    // Four copies of the panel moved diagonally by the width, under it: together a ring just outside it.
-    auto* edge = panel->get_gameObject()->AddComponent<VantoEngine::UI::Outline>();
-    edge->set_effectColor(Theme::kWindowEdgeColour);
-    edge->set_effectDistance({Theme::kWindowEdgeWidth, Theme::kWindowEdgeWidth});
+    panel->get_gameObject()->AddComponent<WindowEdge>()->Set(Theme::kWindowEdgeColour, Theme::kWindowEdgeWidth);
     return panel;
 }
 

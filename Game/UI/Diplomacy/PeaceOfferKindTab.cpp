@@ -168,7 +168,11 @@ void PeaceTermSection::BeginProvincePick(PeaceTerm* term)
     // The player's province list is brought into view and ticked for the pick: it lists every province.
     // Into view first: a list never opened before registers only as its window shows it.
     if (UiNavigator* navigator = UiNavigator::GetInstance())
+    {
+        const NavigationEntry* list = navigator->Find(kNavigateToProvinceList);
+        pickOpenedList = list == nullptr || !list->IsOpen();
         navigator->GoTo(kNavigateToProvinceList);
+    }
     if (ProvinceListPanel* list = ProvinceListPanel::Find())
         list->SetExpanded(true);
     const bool release = term->type == PeaceTerm::kRelease;
@@ -194,6 +198,11 @@ void PeaceTermSection::EndProvincePick()
             camera->ProvinceButtonClicked.Remove(this, &TabCessionClicked);
     }
     pickMode = kNoPick;
+    UiNavigator* navigator = UiNavigator::GetInstance();
+    if (NavigationEntry* list = navigator != nullptr ? navigator->Find(kNavigateToProvinceList) : nullptr;
+        pickOpenedList && list != nullptr)
+        list->Close();
+    pickOpenedList = false;
 }
 
 void PeaceTermSection::EndProvincePickAndShowWindow()

@@ -86,6 +86,8 @@ public:
     scriptrt::List<PeaceTermItem*>* termRows = nullptr;
     int32_t savedMapMode = 0;
     int32_t pickMode = kNoPick;
+    // The pick brought up the category window for the province list: its end puts it away again.
+    bool pickOpenedList = false;
     int32_t chosenTermCount = 0;
     PeaceTerm* pickTerm = nullptr;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/PeaceWindow.h"
 #include "Game/UI/Diplomacy/WarActionResultWindow.h"
@@ -13,6 +16,7 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
@@ -22,6 +26,8 @@ namespace peacewindowpixeltests
 namespace Theme = Game::Authoring::Theme;
 using Game::Testing::ScreenDriver;
 using uilibrarytests::OpaquePixel;
+using uilibrarytests::PixelRGB;
+using VantoEngine::GameObject;
 
 class PeaceWindowPixelTest : public Game::Testing::HudPixelTest
 {
@@ -68,5 +74,58 @@ TEST_F(PeaceWindowPixelTest, TheWarActionResultOverTheTalksStandsApartByTheEdgeA
     for (int x = left - edge; x < left; ++x)
         ExpectPixel(x, y, OpaquePixel(Theme::kWindowEdgeColour), 1, "the result's edge");
     ExpectPixel(left - edge - 2, y, OpaquePixel(Theme::kWindowColour), 1, "the talks' face beyond the edge");
+}
+
+TEST_F(PeaceWindowPixelTest, AWindowHalfFadedInShowsWhatLiesBehindThroughItsFaceAndNotThroughItsEdge)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    StartHud();
+    auto* result = VantoEngine::CheckedCast<Game::WarActionResultWindow>(m_Hud.panels->GetWarActionResultWindow());
+    result->Show(nullptr, nullptr, 0, nullptr, true, nullptr, 0.0f);
+    GameObject* panelObject = ScreenDriver::Find("MainCanvas(Clone)/WarActionResultWindow/Root/Panel");
+    // A fade's start and middle, as the event popup, the guide and the release bar pass through theirs.
+    auto* group = panelObject->GetComponent<VantoEngine::CanvasGroup>();
+    if (group == nullptr)
+        group = panelObject->AddComponent<VantoEngine::CanvasGroup>();
+    group->set_alpha(0.0f);
+    m_Driver->Frames(2);
+    Draw();
+
+    const VantoEngine::Rect panel = ScreenDriver::ScreenRect(panelObject);
+    const int y = static_cast<int>(panel.get_y() + panel.get_height() / 2.0f);
+    const int left = static_cast<int>(panel.get_x());
+    const int edge = static_cast<int>(Theme::kWindowEdgeWidth);
+    struct Sample
+    {
+        int x, y;
+        VantoEngine::Color colour;
+        const char* what;
+        PixelRGB behind;
+    };
+    std::vector<Sample> samples = {
+        {left + 1, y, Theme::kWindowColour, "the face by its edge", {}},
+        {left + edge + 1, y, Theme::kWindowColour, "the face", {}},
+        {static_cast<int>(panel.get_x() + panel.get_width() / 2.0f),
+         static_cast<int>(panel.get_y()) + 1,
+         Theme::kWindowColour,
+         "the face above its bottom edge",
+         {}},
+    };
+    for (int x = left - edge; x < left; ++x)
+        samples.push_back({x, y, Theme::kWindowEdgeColour, "the edge", {}});
+    for (Sample& sample : samples)
+        sample.behind = m_Pixels.Pixel(sample.x, sample.y);
+
+    group->set_alpha(0.5f);
+    m_Driver->Frames(1);
+    Draw();
+    // Each pixel half its own colour and half what lay there before: nothing of the edge under the face.
+    for (const Sample& sample : samples)
+    {
+        const PixelRGB front = OpaquePixel(sample.colour);
+        const PixelRGB half{(front.r + sample.behind.r) / 2, (front.g + sample.behind.g) / 2,
+                            (front.b + sample.behind.b) / 2};
+        ExpectPixel(sample.x, sample.y, half, 2, std::string("half faded in: ") + sample.what);
+    }
 }
 } // namespace peacewindowpixeltests

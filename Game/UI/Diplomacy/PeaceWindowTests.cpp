@@ -1138,6 +1138,42 @@ TEST_F(PeaceProvinceListTest, APickBringsTheCategoryWindowToTheProvinceListAndIt
     EXPECT_EQ(menu->GetWindow()->GetItemButton(kProvincesItem), menu->GetWindow()->GetSelectedItem());
 }
 
+// The category window the pick brought up goes away with the pick (it stood under the talks and after
+// them); a window the player had open before the pick stays open.
+class PeaceProvinceListAfterPickTest : public PeaceProvinceListTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PeaceProvinceListAfterPickTest, TheCategoryWindowAPickBroughtUpClosesWithItAndOneOpenBeforeStays)
+{
+    const bool openBefore = GetParam();
+    StartTalks();
+    Game::GameSession::GetCurrent()->selectedNation =
+        static_cast<Game::ShownNationInfo*>(MakeBehaviour(Game::ShownNationInfo::StaticClass(), "Shown").GetInstance());
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    if (openBefore)
+    {
+        WarWin()->Hide();
+        m_Driver->Tap((*menu->GetTabButtons())[kNationTab]->get_gameObject());
+        m_Driver->Frames(2);
+        ASSERT_TRUE(menu->GetWindow()->IsShown());
+    }
+
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Pick()->IsShown());
+    ASSERT_TRUE(menu->GetWindow()->IsShown());
+    ClickOnMap("p4");
+    TapPick("Done");
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(openBefore, menu->GetWindow()->IsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenBeforeOrNot, PeaceProvinceListAfterPickTest, ::testing::Bool());
+
 TEST_F(PeaceProvinceListTest, TheNavigatorGoesNowhereForAnIdWithoutAnEntry)
 {
     StartTalks();

@@ -29,6 +29,26 @@ void ScreenLink::Open()
         target->Show();
 }
 
+bool ScreenLink::IsOpen() const
+{
+    if (VantoEngine::IsAlive(menu))
+    {
+        CategoryWindow* window = menu->GetWindow();
+        return VantoEngine::IsAlive(window) && window->IsShown();
+    }
+    return VantoEngine::IsAlive(target) && target->IsShown();
+}
+
+void ScreenLink::Close()
+{
+    if (!IsOpen())
+        return;
+    if (VantoEngine::IsAlive(menu))
+        menu->CloseWindow();
+    else
+        target->Hide();
+}
+
 ScreenLinkRegistry* ScreenLinkRegistry::GetInstance()
 {
     return VantoEngine::IsAlive(s_Instance) ? s_Instance : nullptr;

@@ -33,6 +33,10 @@ public:
     PageTabButton* pageTab = nullptr;
 
     void Open();
+    // Whether its screen shows (for a link inside the menu: the menu's window, on any item), and the
+    // screen put away again (the menu's window closed, or the window hidden).
+    bool IsOpen() const;
+    void Close();
 };
 
 // The scene's links, found by key. The last one awake is the instance.

@@ -34,12 +34,16 @@ void UiNavigator::AddEntries(scriptrt::TypedArray<NavigationEntry*>* added)
 
 void UiNavigator::GoTo(int32_t id)
 {
+    if (NavigationEntry* entry = Find(id))
+        entry->Open();
+}
+
+NavigationEntry* UiNavigator::Find(int32_t id) const
+{
     for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
         if (NavigationEntry* entry = (*entries)[i]; VantoEngine::IsAlive(entry) && entry->id == id)
-        {
-            entry->Open();
-            return;
-        }
+            return entry;
+    return nullptr;
 }
 
 SCRIPTRT_CLASS(NavigationEntry, "Game.dll", "Game", "NavigationEntry", ScreenLink)

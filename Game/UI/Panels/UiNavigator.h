@@ -37,6 +37,8 @@ public:
     void AddEntries(scriptrt::TypedArray<NavigationEntry*>* added);
     // The first live entry with the id opens; nothing without one.
     void GoTo(int32_t id);
+    // The first live entry with the id; none before its screen registered it.
+    NavigationEntry* Find(int32_t id) const;
     int32_t GetEntryCount() const { return entries != nullptr ? entries->Count() : 0; }
 
 private:
