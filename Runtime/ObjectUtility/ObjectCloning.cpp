@@ -211,16 +211,58 @@ bool CloneStillExists(const CloneTable& table, size_t index)
     return StillRegistered(table, table.remap[index].replacement, table.pairs[index].clone);
 }
 
-Object* FindClone(const CloneTable& table, int32_t source)
+constexpr size_t kNoPair = ~size_t(0);
+
+// The index of the pair whose source has the identifier, kNoPair when none has. Objects made in one go
+// have identifiers two apart, so in a table of them the entry's place follows from its distance to the
+// first: that guess is tried before the search.
+size_t FindPair(const CloneTable& table, int32_t source)
 {
+    if (table.remap.empty())
+        return kNoPair;
+    const int64_t distance = int64_t{source} - table.remap[0].source;
+    const auto guess = static_cast<size_t>(distance / 2);
+    if (distance >= 0 && guess < table.remap.size() && table.remap[guess].source == source)
+        return guess;
     const TempRemapEntry* found =
         std::lower_bound(table.remap.begin(), table.remap.end(), source,
                          [](const TempRemapEntry& entry, int32_t value) { return entry.source < value; });
     if (found == table.remap.end() || found->source != source)
-        return nullptr;
-    const size_t index = static_cast<size_t>(found - table.remap.begin());
-    return CloneStillExists(table, index) ? table.pairs[index].clone : nullptr;
+        return kNoPair;
+    return static_cast<size_t>(found - table.remap.begin());
 }
+
+Object* FindClone(const CloneTable& table, int32_t source)
+{
+    const size_t index = FindPair(table, source);
+    return index != kNoPair && CloneStillExists(table, index) ? table.pairs[index].clone : nullptr;
+}
+
+// Points the clones' references at the other clones. A reference that keeps an address asks for the
+// object of the answer right after the answer: the pair just found holds it, so the registry is asked
+// only when that clone is gone.
+class CloneRemapFunctor final : public GenerateIDFunctor
+{
+public:
+    explicit CloneRemapFunctor(const CloneTable& table) : m_Table(table) {}
+
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        m_Last = FindPair(m_Table, instanceID);
+        return m_Last != kNoPair ? m_Table.remap[m_Last].replacement : instanceID;
+    }
+
+    Object* ObjectOfAnswer(int32_t answer) override
+    {
+        if (m_Last != kNoPair && m_Table.remap[m_Last].replacement == answer && CloneStillExists(m_Table, m_Last))
+            return m_Table.pairs[m_Last].clone;
+        return GenerateIDFunctor::ObjectOfAnswer(answer);
+    }
+
+private:
+    const CloneTable& m_Table;
+    size_t m_Last = kNoPair;
+};
 
 // Copies each source's serialized data into its clone through one block stream, then points the
 // clones' references at the other clones. The references are remapped only once every clone holds its
@@ -230,7 +272,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 {
     const int32_t sourceID = source.GetInstanceID();
     CollectAndProduceClones(source, parent, table);
-    RemapFunctorTempRemapTable functor(table.remap);
+    CloneRemapFunctor functor(table);
     ReferenceRemapper remapper(kCloneWriteFlags, true);
     remapper.SetGenerateIDFunctor(&functor);
     // One stream for the whole operation: each source is written from block 0 again.
