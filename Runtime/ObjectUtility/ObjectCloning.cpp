@@ -43,18 +43,27 @@ public:
     RegistryLock& operator=(const RegistryLock&) = delete;
 };
 
-void AddPair(CloneTable& table, Object& source, Object& clone)
+void AddPair(CloneTable& table, Object& source, Object& clone, const TypeRecord* type)
 {
-    table.pairs.push_back(CloneTable::Pair{&source, &clone});
+    table.pairs.push_back(CloneTable::Pair{&source, &clone, type});
 }
 
-// A new object of the source's class, registered under the held registry lock; null when the class
-// cannot be produced, which is noted for a report once the lock is released.
-Object* ProduceClone(const Object& source, CloneTable& table)
+// Game objects and transforms are copied with the hierarchy, not through their serialized data.
+bool CopiedWithTheHierarchy(const TypeRecord* type)
 {
-    Object* clone = Object::Produce(source.GetType(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
+    return type == &TypeOf::GameObject || type == &TypeOf::Transform;
+}
+
+// A new object of the source's class, registered under the held registry lock and added to the table;
+// null when the class cannot be produced, which is noted for a report once the lock is released.
+Object* ProduceClone(Object& source, CloneTable& table)
+{
+    const TypeRecord* type = source.GetType();
+    Object* clone = Object::Produce(type, 0, kMemBaseObject, kCreateObjectDefaultNoLock);
     if (clone == nullptr)
         table.unproduced.push_back(&source);
+    else
+        AddPair(table, source, *clone, type);
     return clone;
 }
 
@@ -63,7 +72,7 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
 {
     auto* gameObject =
         static_cast<GameObject*>(Object::Produce(&TypeOf::GameObject, 0, kMemBaseObject, kCreateObjectDefaultNoLock));
-    AddPair(table, source, *gameObject);
+    AddPair(table, source, *gameObject, &TypeOf::GameObject);
     GameObject::CopyBasicState(source, *gameObject);
     gameObject->ReserveComponents(source.GetComponentCount());
     for (const GameObject::ComponentPair& pair : source.GetComponentContainer())
@@ -73,7 +82,6 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
         Object* clone = ProduceClone(*pair.component, table);
         if (clone == nullptr)
             continue;
-        AddPair(table, *pair.component, *clone);
         gameObject->AppendComponentNoNotify(static_cast<Component&>(*clone));
     }
     return *gameObject->QueryTransform();
@@ -182,8 +190,8 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
 
         if (root != nullptr)
             CloneHierarchy(*root, parent, table);
-        else if (Object* clone = ProduceClone(source, table))
-            AddPair(table, source, *clone);
+        else
+            ProduceClone(source, table);
         table.registryErasures = GetObjectRegistry().GetErasureCount();
     }
     for (const Object* failed : table.unproduced)
@@ -280,14 +288,12 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {
+        if (CopiedWithTheHierarchy(table.pairs[i].type))
+            continue;
         // The serialization callbacks of the copies before may have destroyed this source or clone.
         Object* original = table.pairs[i].source;
         Object* clone = table.pairs[i].clone;
         if (!StillRegistered(table, table.remap[i].source, original) || !CloneStillExists(table, i))
-            continue;
-        // Game objects and transforms were copied with the hierarchy.
-        const TypeRecord* type = original->GetType();
-        if (type == &TypeOf::GameObject || type == &TypeOf::Transform)
             continue;
 
         StreamWriter writer(kCloneWriteFlags);
@@ -305,8 +311,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
     }
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {
-        const TypeRecord* type = CloneStillExists(table, i) ? table.pairs[i].clone->GetType() : nullptr;
-        if (type != nullptr && type != &TypeOf::GameObject && type != &TypeOf::Transform)
+        if (!CopiedWithTheHierarchy(table.pairs[i].type) && CloneStillExists(table, i))
             table.pairs[i].clone->TransferRemap(remapper);
     }
     return FindClone(table, sourceID);
