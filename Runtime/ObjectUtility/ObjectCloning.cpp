@@ -43,18 +43,27 @@ public:
     RegistryLock& operator=(const RegistryLock&) = delete;
 };
 
-void AddPair(CloneTable& table, Object& source, Object& clone)
+void AddPair(CloneTable& table, Object& source, Object& clone, const TypeRecord* type)
 {
-    table.pairs.push_back(CloneTable::Pair{&source, &clone});
+    table.pairs.push_back(CloneTable::Pair{&source, &clone, type});
 }
 
-// A new object of the source's class, registered under the held registry lock; null when the class
-// cannot be produced, which is noted for a report once the lock is released.
-Object* ProduceClone(const Object& source, CloneTable& table)
+// Game objects and transforms are copied with the hierarchy, not through their serialized data.
+bool CopiedWithTheHierarchy(const TypeRecord* type)
 {
-    Object* clone = Object::Produce(source.GetType(), 0, kMemBaseObject, kCreateObjectDefaultNoLock);
+    return type == &TypeOf::GameObject || type == &TypeOf::Transform;
+}
+
+// A new object of the source's class, registered under the held registry lock and added to the table;
+// null when the class cannot be produced, which is noted for a report once the lock is released.
+Object* ProduceClone(Object& source, CloneTable& table)
+{
+    const TypeRecord* type = source.GetType();
+    Object* clone = Object::Produce(type, 0, kMemBaseObject, kCreateObjectDefaultNoLock);
     if (clone == nullptr)
         table.unproduced.push_back(&source);
+    else
+        AddPair(table, source, *clone, type);
     return clone;
 }
 
@@ -63,7 +72,7 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
 {
     auto* gameObject =
         static_cast<GameObject*>(Object::Produce(&TypeOf::GameObject, 0, kMemBaseObject, kCreateObjectDefaultNoLock));
-    AddPair(table, source, *gameObject);
+    AddPair(table, source, *gameObject, &TypeOf::GameObject);
     GameObject::CopyBasicState(source, *gameObject);
     gameObject->ReserveComponents(source.GetComponentCount());
     for (const GameObject::ComponentPair& pair : source.GetComponentContainer())
@@ -73,7 +82,6 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
         Object* clone = ProduceClone(*pair.component, table);
         if (clone == nullptr)
             continue;
-        AddPair(table, *pair.component, *clone);
         gameObject->AppendComponentNoNotify(static_cast<Component&>(*clone));
     }
     return *gameObject->QueryTransform();
@@ -182,8 +190,8 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
 
         if (root != nullptr)
             CloneHierarchy(*root, parent, table);
-        else if (Object* clone = ProduceClone(source, table))
-            AddPair(table, source, *clone);
+        else
+            ProduceClone(source, table);
         table.registryErasures = GetObjectRegistry().GetErasureCount();
     }
     for (const Object* failed : table.unproduced)
@@ -211,16 +219,58 @@ bool CloneStillExists(const CloneTable& table, size_t index)
     return StillRegistered(table, table.remap[index].replacement, table.pairs[index].clone);
 }
 
-Object* FindClone(const CloneTable& table, int32_t source)
+constexpr size_t kNoPair = ~size_t(0);
+
+// The index of the pair whose source has the identifier, kNoPair when none has. Objects made in one go
+// have identifiers two apart, so in a table of them the entry's place follows from its distance to the
+// first: that guess is tried before the search.
+size_t FindPair(const CloneTable& table, int32_t source)
 {
+    if (table.remap.empty())
+        return kNoPair;
+    const int64_t distance = int64_t{source} - table.remap[0].source;
+    const auto guess = static_cast<size_t>(distance / 2);
+    if (distance >= 0 && guess < table.remap.size() && table.remap[guess].source == source)
+        return guess;
     const TempRemapEntry* found =
         std::lower_bound(table.remap.begin(), table.remap.end(), source,
                          [](const TempRemapEntry& entry, int32_t value) { return entry.source < value; });
     if (found == table.remap.end() || found->source != source)
-        return nullptr;
-    const size_t index = static_cast<size_t>(found - table.remap.begin());
-    return CloneStillExists(table, index) ? table.pairs[index].clone : nullptr;
+        return kNoPair;
+    return static_cast<size_t>(found - table.remap.begin());
 }
+
+Object* FindClone(const CloneTable& table, int32_t source)
+{
+    const size_t index = FindPair(table, source);
+    return index != kNoPair && CloneStillExists(table, index) ? table.pairs[index].clone : nullptr;
+}
+
+// Points the clones' references at the other clones. A reference that keeps an address asks for the
+// object of the answer right after the answer: the pair just found holds it, so the registry is asked
+// only when that clone is gone.
+class CloneRemapFunctor final : public GenerateIDFunctor
+{
+public:
+    explicit CloneRemapFunctor(const CloneTable& table) : m_Table(table) {}
+
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        m_Last = FindPair(m_Table, instanceID);
+        return m_Last != kNoPair ? m_Table.remap[m_Last].replacement : instanceID;
+    }
+
+    Object* ObjectOfAnswer(int32_t answer) override
+    {
+        if (m_Last != kNoPair && m_Table.remap[m_Last].replacement == answer && CloneStillExists(m_Table, m_Last))
+            return m_Table.pairs[m_Last].clone;
+        return GenerateIDFunctor::ObjectOfAnswer(answer);
+    }
+
+private:
+    const CloneTable& m_Table;
+    size_t m_Last = kNoPair;
+};
 
 // Copies each source's serialized data into its clone through one block stream, then points the
 // clones' references at the other clones. The references are remapped only once every clone holds its
@@ -230,7 +280,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 {
     const int32_t sourceID = source.GetInstanceID();
     CollectAndProduceClones(source, parent, table);
-    RemapFunctorTempRemapTable functor(table.remap);
+    CloneRemapFunctor functor(table);
     ReferenceRemapper remapper(kCloneWriteFlags, true);
     remapper.SetGenerateIDFunctor(&functor);
     // One stream for the whole operation: each source is written from block 0 again.
@@ -238,14 +288,12 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
 
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {
+        if (CopiedWithTheHierarchy(table.pairs[i].type))
+            continue;
         // The serialization callbacks of the copies before may have destroyed this source or clone.
         Object* original = table.pairs[i].source;
         Object* clone = table.pairs[i].clone;
         if (!StillRegistered(table, table.remap[i].source, original) || !CloneStillExists(table, i))
-            continue;
-        // Game objects and transforms were copied with the hierarchy.
-        const TypeRecord* type = original->GetType();
-        if (type == &TypeOf::GameObject || type == &TypeOf::Transform)
             continue;
 
         StreamWriter writer(kCloneWriteFlags);
@@ -263,8 +311,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
     }
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {
-        const TypeRecord* type = CloneStillExists(table, i) ? table.pairs[i].clone->GetType() : nullptr;
-        if (type != nullptr && type != &TypeOf::GameObject && type != &TypeOf::Transform)
+        if (!CopiedWithTheHierarchy(table.pairs[i].type) && CloneStillExists(table, i))
             table.pairs[i].clone->TransferRemap(remapper);
     }
     return FindClone(table, sourceID);

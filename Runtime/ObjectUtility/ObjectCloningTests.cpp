@@ -61,6 +61,8 @@ public:
     static inline std::vector<float> s_AwokenValues;
     // Run once by the next probe to awake.
     static inline std::function<void(CloneProbe&)> s_OnNextAwake;
+    // Run once by the next probe read, after its data (as a script's deserialisation callback).
+    static inline std::function<void(CloneProbe&)> s_OnNextRead;
 };
 
 template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& transfer)
@@ -68,6 +70,15 @@ template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& tr
     Component::Transfer(transfer);
     transfer.Transfer(value, "m_Value");
     TransferDirectReference(transfer, target, "m_Target");
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        if (s_OnNextRead)
+        {
+            const std::function<void(CloneProbe&)> action = std::move(s_OnNextRead);
+            s_OnNextRead = nullptr;
+            action(*this);
+        }
+    }
 }
 VANTO_IMPLEMENT_TRANSFERS(CloneProbe);
 
@@ -313,6 +324,41 @@ TEST_F(ObjectCloningTest, AnAwakeThatDestroysOrInstantiatesLeavesEveryOtherClone
             EXPECT_EQ(nullptr, FindObjectInRegistry(destroyedID));
         }
     }
+}
+
+// References are pointed at the clones once every clone holds its data; a clone destroyed before then
+// leaves the references to it null, never pointing at the freed object.
+TEST_F(ObjectCloningTest, AReferenceToACloneDestroyedWhileTheClonesAreReadIsNull)
+{
+    Transform& root = Make("Root");
+    Transform& child = Make("Child", &root);
+    GameObject& outside = MakeObject("Outside");
+    CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
+    CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
+    CloneProbe& outsideProbe = CloneProbe::Attach(outside, 3.0f);
+    rootProbe.target = &childProbe;
+    childProbe.target = &outsideProbe;
+
+    int32_t destroyedID = 0;
+    CloneProbe::s_OnNextRead = [&destroyedID](CloneProbe& read)
+    {
+        GameObject& copyRoot = read.GetGameObject().QueryTransform()->GetRoot().GetGameObject();
+        CloneProbe* copiedChild = ProbeOf(copyRoot.QueryTransform()->GetChild(0).GetGameObject());
+        ASSERT_NE(nullptr, copiedChild);
+        destroyedID = copiedChild->GetInstanceID();
+        DestroyObjectWithChecks(copiedChild);
+    };
+    GameObject& copy = Keep(CloneObject(root.GetGameObject()));
+
+    ASSERT_NE(0, destroyedID);
+    EXPECT_EQ(nullptr, FindObjectInRegistry(destroyedID));
+    EXPECT_EQ(nullptr, ProbeOf(copy.QueryTransform()->GetChild(0).GetGameObject()));
+    ASSERT_NE(nullptr, ProbeOf(copy));
+    EXPECT_EQ(1.0f, ProbeOf(copy)->value);
+    EXPECT_EQ(nullptr, ProbeOf(copy)->target);
+    // The source keeps its references.
+    EXPECT_EQ(&childProbe, rootProbe.target);
+    EXPECT_EQ(&outsideProbe, childProbe.target);
 }
 
 TEST_F(ObjectCloningTest, UnderAParentTheCloneKeepsLocalOrWorldValuesAsAsked)

@@ -94,17 +94,18 @@ void Object::AssignNewInstanceIDNoLock()
     // The counter only descends, so no bucket holds the identifier yet.
     ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
     table.InsertAbsent(m_InstanceID, this);
-    // The next new object takes the next identifier: its bucket is random in a table far larger
-    // than the caches, so its fetch starts now, while that object is still being made.
-    table.PrefetchHome(m_InstanceID - 2);
+    // The next new objects take the next identifiers: their buckets are random in a table far larger
+    // than the caches. The one four objects on is fetched now, so its fetch has the making of three
+    // objects to finish in (the next one's alone is too short). Wrapping arithmetic: near the counter's
+    // end the hint may name any bucket.
+    table.PrefetchHome(static_cast<int32_t>(static_cast<uint32_t>(m_InstanceID) - 8u));
 }
 
 int32_t Object::AllocateNextLowestInstanceID()
 {
     int32_t& lowest = GetObjectRegistry().GetLowestInstanceID();
     // After about a billion objects the counter would wrap onto identifiers that may be in use, which a
-    // new object's registration takes as absent; the last one handed out keeps its successor, which its
-    // registration prefetches, in range.
+    // new object's registration takes as absent.
     VANTO_ASSERT(lowest >= std::numeric_limits<int32_t>::min() + 4);
     lowest -= 2;
     return lowest;

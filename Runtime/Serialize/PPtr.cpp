@@ -53,7 +53,11 @@ Object* ResolveReadReference(int32_t instanceID, bool threaded)
 
 Object* ResolveTypedReadReference(int32_t instanceID, bool threaded, const TypeRecord* type, const char* fieldName)
 {
-    Object* object = ResolveReadReference(instanceID, threaded);
+    return CheckReadReferenceType(ResolveReadReference(instanceID, threaded), instanceID, type, fieldName);
+}
+
+Object* CheckReadReferenceType(Object* object, int32_t instanceID, const TypeRecord* type, const char* fieldName)
+{
     // Before the class tree is numbered no derivation can be told; nothing is read that early.
     if (object == nullptr || type == nullptr || type->descendantCount == 0 || object->GetType()->IsDerivedFrom(type))
         return object;

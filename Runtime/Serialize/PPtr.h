@@ -34,6 +34,8 @@ Object* ResolveReadReference(int32_t instanceID, bool threaded);
 // (a damaged or crafted file) reads as null, with an error naming the field. A null `type` takes any
 // object.
 Object* ResolveTypedReadReference(int32_t instanceID, bool threaded, const TypeRecord* type, const char* fieldName);
+// The class check of ResolveTypedReadReference on an object already found for `instanceID`.
+Object* CheckReadReferenceType(Object* object, int32_t instanceID, const TypeRecord* type, const char* fieldName);
 
 // The stored pair of a reference written with TransferFlags::FileIdentifiers: (0, 0) for 0 and
 // for identifiers no file holds; an object of another file adds that file to the written file's
@@ -156,10 +158,14 @@ void TransferDirectReference(TransferFunction& transfer, T*& pointer, const char
 {
     PPtr<T> reference(pointer);
     transfer.Transfer(reference, name, metaFlags);
-    bool resolve = kIsReadingTransfer<TransferFunction>;
     if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
-        resolve = transfer.IsWriteBack();
-    if (!resolve)
+    {
+        if (transfer.IsWriteBack())
+            pointer = static_cast<T*>(
+                transfer.ResolveWrittenBack(reference.GetInstanceID(), PPtrDetail::ReferencedType<T>(), name));
+        return;
+    }
+    if (!kIsReadingTransfer<TransferFunction>)
         return;
     constexpr uint32_t kFileIdentifiersAndThreadedLoad = TransferFlags::FileIdentifiers | TransferFlags::ThreadedLoad;
     const bool threaded = (transfer.GetFlags() & kFileIdentifiersAndThreadedLoad) == kFileIdentifiersAndThreadedLoad &&

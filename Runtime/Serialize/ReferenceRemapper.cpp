@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Serialize/PPtr.h"
 
 int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint32_t)
 {
@@ -12,6 +13,11 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint3
     if (found != m_Table->end() && found->source == instanceID)
         return found->replacement;
     return instanceID;
+}
+
+Object* GenerateIDFunctor::ObjectOfAnswer(int32_t answer)
+{
+    return ResolvePPtr(answer);
 }
 
 ReferenceRemapper::ReferenceRemapper(uint32_t flags, bool writeBack)
@@ -44,4 +50,10 @@ void ReferenceRemapper::TransferPPtr(int32_t& instanceID, uint32_t metaFlags)
         instanceID = answer;
     if (metaFlags != 0)
         PopMetaFlag();
+}
+
+Object* ReferenceRemapper::ResolveWrittenBack(int32_t instanceID, const TypeRecord* type, const char* fieldName)
+{
+    VANTO_ASSERT(m_Functor != nullptr);
+    return CheckReadReferenceType(m_Functor->ObjectOfAnswer(instanceID), instanceID, type, fieldName);
 }

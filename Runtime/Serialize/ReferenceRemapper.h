@@ -7,11 +7,17 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/TransferBase.h"
 
+class Object;
+struct TypeRecord;
+
 // Receives every object reference a ReferenceRemapper visits; the answer may replace it.
 class GenerateIDFunctor
 {
 public:
     virtual int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) = 0;
+    // The object an answer names, for a reference that keeps an address: the registry's, unless the
+    // functor knows it already (a clone table holds each clone it answers).
+    virtual Object* ObjectOfAnswer(int32_t answer);
     virtual ~GenerateIDFunctor() = default;
 };
 
@@ -84,6 +90,9 @@ public:
 
     // One reference, held as an instance identifier (0 for none).
     void TransferPPtr(int32_t& instanceID, uint32_t metaFlags = 0);
+    // The object of a written-back identifier for a field that keeps its address, null when it is not
+    // of `type` (as reading such a field).
+    Object* ResolveWrittenBack(int32_t instanceID, const TypeRecord* type, const char* fieldName);
 
 private:
     GenerateIDFunctor* m_Functor = nullptr;
