@@ -109,11 +109,6 @@ MainStateModule* MainStateModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-MainStateModule* MainStateModule::Of(NationModule* module)
-{
-    return NationModule::As<MainStateModule>(module);
-}
-
 int32_t MainStateModule::StrengthOf(const Nation& nation)
 {
     const NationModuleHost* host = nation.GetModuleHost();

@@ -20,7 +20,7 @@ public:
 
     static MainStateModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static MainStateModule* Of(NationModule* module);
+    static MainStateModule* Of(NationModule* module) { return NationModule::As<MainStateModule>(module); }
 
     bool ignoreCapacity = false;
     int32_t baseCount = 0;
