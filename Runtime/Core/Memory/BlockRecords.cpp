@@ -35,7 +35,7 @@ bool BlockRecords::Insert(const void* p)
 {
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     Shard& shard = ShardOf(key);
-    Mutex::AutoLock lock(shard.mutex);
+    RecursiveLock::AutoLock lock(shard.mutex);
     return shard.Insert(key);
 }
 
@@ -43,7 +43,7 @@ bool BlockRecords::Remove(const void* p)
 {
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     Shard& shard = ShardOf(key);
-    Mutex::AutoLock lock(shard.mutex);
+    RecursiveLock::AutoLock lock(shard.mutex);
     return shard.Remove(key);
 }
 
@@ -51,7 +51,7 @@ bool BlockRecords::Contains(const void* p) const
 {
     uintptr_t key = reinterpret_cast<uintptr_t>(p);
     const Shard& shard = ShardOf(key);
-    Mutex::AutoLock lock(shard.mutex);
+    RecursiveLock::AutoLock lock(shard.mutex);
     return shard.Contains(key);
 }
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/RecursiveLock.h"
 
 // A thread-safe set of live block addresses, for allocators over the system heap whose
 // ownership test must never touch memory they may not own. Split into shards by address
@@ -35,7 +35,8 @@ private:
         bool Contains(uintptr_t key) const;
         bool Rebuild(size_t capacity);
 
-        mutable Mutex mutex;
+        // Taken on every allocation and release of the heap behind operator new.
+        mutable RecursiveLock mutex;
         uintptr_t* slots = nullptr; // 0 empty, 1 removed, otherwise a recorded address
         size_t capacity = 0;
         size_t live = 0;

@@ -9,19 +9,20 @@ namespace
 {
 constexpr size_t kDefaultAlignment = 16;
 
+// The call-site paths: the manager's own checks only for what they do not serve.
 void* NewBlock(size_t size, size_t align, const char* file)
 {
-    return GetMemoryManager().Allocate(size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
+    return AllocateWithLabel(size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
 }
 
 void* NewBlockNoThrow(size_t size, size_t align)
 {
-    return GetMemoryManager().Allocate(size, align, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
+    return AllocateWithLabel(size, align, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
 }
 
 void DeleteBlock(void* p) noexcept
 {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    FreeWithLabel(p, kMemNewDelete);
 }
 
 size_t AtLeastDefault(std::align_val_t align)

@@ -488,11 +488,6 @@ void* AllocateWithLabelRefused(size_t size, MemLabelIdentifier label, int option
     return nullptr;
 }
 
-void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line)
-{
-    return GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);
-}
-
 void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
                           int line)
 {
@@ -504,12 +499,7 @@ void FreeWithLabelRouted(void* p, MemLabelIdentifier label)
     GetMemoryManager().Deallocate(p, label);
 }
 
-void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept
-{
-    GetMemoryManager().Deallocate(p, label);
-}
-
 void FreeWithThreadLabel(void* p)
 {
-    GetMemoryManager().Deallocate(p, kMemThread);
+    FreeWithLabel(p, kMemThread);
 }

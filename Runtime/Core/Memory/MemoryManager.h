@@ -153,10 +153,20 @@ inline void FreeWithLabel(void* p, MemLabelIdentifier label)
     FreeWithLabelRouted(p, label);
 }
 
-void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line);
+// Labelled objects and their release take the call-site paths too: both end where the manager
+// would take them.
+inline void* NewWithLabel(size_t size, MemLabelIdentifier label, size_t align, const char* file, int line)
+{
+    return AllocateWithLabel(size, align, label, kAllocateOptionNone, file, line);
+}
+
+inline void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept
+{
+    FreeWithLabel(p, label);
+}
+
 void* ReallocateWithLabel(void* p, size_t size, size_t align, MemLabelIdentifier label, int options, const char* file,
                           int line);
-void DeleteWithLabel(void* p, MemLabelIdentifier label) noexcept;
 // The lock-free stacks and queues are freed with the "Thread" label.
 void FreeWithThreadLabel(void* p);
 

@@ -126,6 +126,32 @@ TEST(MemoryManager, OperatorNewOfZeroBytesAsksForFour)
     delete[] p;
 }
 
+// A refused operator new and a refused labelled object creation each report once, naming their label
+// and their caller, and give null.
+TEST(MemoryManager, RefusedNewReportsItsLabelAndCaller)
+{
+    struct Case
+    {
+        const char* name;
+        void* (*allocate)(size_t size);
+        const char* expectedTail;
+    };
+    const Case cases[] = {
+        {"operator new (nothrow)", [](size_t size) { return ::operator new(size, std::nothrow); },
+         "MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"},
+        {"NewWithLabel", [](size_t size) { return NewWithLabel(size, kMemBaseObject, 16, "Here", 77); },
+         "MemoryLabel: BaseObject\nAllocation happend at: Line:77 in Here\n"},
+    };
+    for (const Case& test : cases)
+    {
+        LogCapture capture;
+        EXPECT_EQ(test.allocate(size_t(1) << 50), nullptr) << test.name;
+        const auto messages = capture.Messages();
+        ASSERT_EQ(messages.size(), 1u) << test.name;
+        EXPECT_NE(messages[0].text.find(test.expectedTail), std::string::npos) << test.name << ": " << messages[0].text;
+    }
+}
+
 TEST(MemoryManager, OverAlignedOperatorNewKeepsTheAlignment)
 {
     struct alignas(128) Wide

@@ -388,8 +388,9 @@ inline char* SizeClassHeap::AllocateFromFirstPage(ThreadHeap& heap, size_t bytes
     return page != nullptr ? TakeSlot(heap, *page, userOffset) : nullptr;
 }
 
+// Inline in its caller: the free's common case then makes no call at all.
 template <typename BeforeFree>
-inline bool SizeClassHeap::FreeLocalIfLive(ThreadHeap& heap, const void* user, BeforeFree before)
+[[gnu::always_inline]] inline bool SizeClassHeap::FreeLocalIfLive(ThreadHeap& heap, const void* user, BeforeFree before)
 {
     const SlotRef ref = FindLiveSlot(user);
     Page* page = ref.page;

@@ -9,7 +9,8 @@
 // to give it back, nothing else. The owner may lock it again and must unlock as often. A thread
 // that finds it held spins briefly (holders of a hot-path lock let go within a few hundred cycles),
 // then sleeps until it is handed back.
-// For locks taken on every call of a hot path (the pooled heap); Mutex elsewhere.
+// For locks taken on every call of a hot path (the pooled heap, the system heap's block records); Mutex
+// elsewhere.
 class RecursiveLock
 {
 public:
@@ -41,6 +42,18 @@ public:
         if (m_State.exchange(kFree, std::memory_order_release) == kHeldWithSleepers)
             m_State.notify_one();
     }
+
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(RecursiveLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+        ~AutoLock() { m_Lock.Unlock(); }
+        AutoLock(const AutoLock&) = delete;
+        AutoLock& operator=(const AutoLock&) = delete;
+
+    private:
+        RecursiveLock& m_Lock;
+    };
 
 private:
     static constexpr uint32_t kFree = 0;
