@@ -22,7 +22,8 @@ namespace Game
 {
 namespace
 {
-int32_t WarSourceWarmongerPoints(const Nation* nation)
+// Inline in the warmonger walk: ten passes a day read it of every nation.
+[[gnu::always_inline]] inline int32_t WarSourceWarmongerPoints(const Nation* nation)
 {
     IntValueModule* points = IntValueModule::Of(nation->GetKind4Module());
     return points != nullptr ? points->GetValue() : 0;
