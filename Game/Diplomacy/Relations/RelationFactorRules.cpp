@@ -33,17 +33,7 @@ bool RelationRulesBothPresent(const Nation* a, const Nation* b)
 int32_t CountClaimedProvinces(const Nation& claimant, const Nation& holder, int32_t limit = INT32_MAX)
 {
     const NationDefinition* definition = claimant.GetDefinition();
-    if (definition == nullptr)
-        return 0;
-    int32_t count = 0;
-    for (const Province* province : holder.GetProvinces())
-    {
-        if (count == limit)
-            break;
-        if (province != nullptr && province->GetInfo() != nullptr && definition->Contains(province->GetInfo()->key))
-            ++count;
-    }
-    return count;
+    return definition != nullptr ? definition->CountClaimed(holder.GetProvinces(), limit) : 0;
 }
 
 // The level module's (kind 15) value within the component range.

@@ -462,14 +462,7 @@ bool NationDefinition::HasUnheldClaims() const
 
 bool NationDefinition::ClaimsAnyProvinceOf(const Nation* other) const
 {
-    if (other == nullptr)
-        return false;
-    for (const Province* province : other->GetProvinces())
-    {
-        if (province != nullptr && province->GetInfo() != nullptr && Contains(province->GetInfo()->key))
-            return true;
-    }
-    return false;
+    return other != nullptr && CountClaimed(other->GetProvinces(), 1) > 0;
 }
 
 bool NationDefinition::Contains(const scriptrt::String* provinceKey) const
@@ -480,13 +473,40 @@ bool NationDefinition::Contains(const scriptrt::String* provinceKey) const
     return !keys.empty() && keys.find(provinceKey) != keys.end();
 }
 
-const NationDefinition::ClaimKeySet& NationDefinition::GetClaimKeySet() const
+int32_t NationDefinition::CountClaimed(const GameList<Province*>& provinces, int32_t limit) const
+{
+    ClaimKeySet* set = claimKeys != nullptr ? &GetClaimKeySet() : nullptr;
+    int32_t count = 0;
+    for (const Province* province : provinces)
+    {
+        if (count == limit)
+            break;
+        const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+        if (info == nullptr)
+            continue;
+        if (set == nullptr || info->key == nullptr)
+        {
+            count += Contains(info->key) ? 1 : 0;
+            continue;
+        }
+        if (set->keys.empty())
+            continue;
+        const auto [at, added] = set->provinceAnswers.try_emplace(info->key, false);
+        if (added)
+            at->second = set->keys.find(info->key) != set->keys.end();
+        count += at->second ? 1 : 0;
+    }
+    return count;
+}
+
+NationDefinition::ClaimKeySet& NationDefinition::GetClaimKeySet() const
 {
     if (claimKeySet.list != claimKeys || claimKeySet.version != claimKeys->version)
     {
         claimKeySet.list = claimKeys;
         claimKeySet.version = claimKeys->version;
         claimKeySet.keys.clear();
+        claimKeySet.provinceAnswers.clear();
         for (int32_t i = 0; i < claimKeys->Count(); ++i)
             if (const ProvinceKeyEntry* entry = (*claimKeys)[i]; entry != nullptr && entry->key != nullptr)
                 claimKeySet.keys.insert(entry->key);

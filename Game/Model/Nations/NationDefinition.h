@@ -7,6 +7,7 @@
 // the definition back to its nation. Main thread only.
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Game/Model/Base/GameList.h"
@@ -151,6 +152,10 @@ public:
     // also called ListsAnyProvinceOf
     bool ClaimsAnyProvinceOf(const Nation* other) const;
     bool Contains(const scriptrt::String* provinceKey) const;
+    // The provinces whose definition key Contains holds, counted up to `limit`. The answer per key
+    // object is remembered while the claim keys hold: the relations and planners ask it of every
+    // province of every other nation daily, and a key's text never changes.
+    int32_t CountClaimed(const GameList<Province*>& provinces, int32_t limit) const;
     bool ListsHomeProvince(const scriptrt::String* provinceKey) const;
 
     // Traits.
@@ -223,7 +228,8 @@ private:
 
     // The claim keys' texts for Contains, which the planners and relations ask of every pair of nations
     // daily: read again whenever claimKeys is another list or its version moved (every change to a
-    // runtime list moves it).
+    // runtime list moves it). The answers per province key object go with it; held by the collector's
+    // scanned storage, a remembered key stays alive, so its address is never another text's.
     struct ClaimKeySet
     {
         const KeyList* list = nullptr;
@@ -231,8 +237,12 @@ private:
         std::unordered_set<const scriptrt::String*, ManagedStringHash, ManagedStringEqual,
                            gc_allocator<const scriptrt::String*>>
             keys;
+        std::unordered_map<const scriptrt::String*, bool, std::hash<const scriptrt::String*>,
+                           std::equal_to<const scriptrt::String*>,
+                           gc_allocator<std::pair<const scriptrt::String* const, bool>>>
+            provinceAnswers;
     };
-    const ClaimKeySet& GetClaimKeySet() const;
+    ClaimKeySet& GetClaimKeySet() const;
     mutable ClaimKeySet claimKeySet;
 };
 } // namespace Game

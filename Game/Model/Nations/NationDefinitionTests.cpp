@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/ManagedListEdit.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -108,6 +109,39 @@ TEST_F(NationDefinitionTest, TheClaimLookupFollowsEveryChangeToTheClaimList)
     EXPECT_TRUE(claims("p3")) << "an empty entry is skipped";
     definition->claimKeys = nullptr;
     EXPECT_FALSE(claims("p3"));
+}
+
+TEST_F(NationDefinitionTest, TheClaimedProvinceCountFollowsTheClaimsAndEveryProvinceKey)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}});
+    for (Nation* nation : registry->GetNations())
+        nation->RebuildProvincesFromMap();
+    NationDefinition* claimant = NationOf("a")->GetDefinition();
+    const Game::GameList<Game::Province*>& held = NationOf("b")->GetProvinces();
+    Game::ProvinceInfo* p3 = held[1]->GetInfo();
+    const auto counted = [&](int32_t limit = INT32_MAX) { return claimant->CountClaimed(held, limit); };
+    claimant->claimKeys->Clear();
+    EXPECT_EQ(0, counted()) << "no claims";
+    claimant->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p3")));
+    EXPECT_EQ(1, counted()) << "a claim added after a count";
+    claimant->claimKeys->Add(Game::ProvinceKeyEntry::New(Text("p2")));
+    EXPECT_EQ(2, counted());
+    EXPECT_EQ(1, counted(1)) << "counted up to the limit";
+    EXPECT_TRUE(claimant->ClaimsAnyProvinceOf(NationOf("b")));
+    p3->key = Text("p3");
+    EXPECT_EQ(2, counted()) << "another key object of the same text";
+    p3->key = Text("elsewhere");
+    EXPECT_EQ(1, counted()) << "a province whose key became another text";
+    p3->key = nullptr;
+    EXPECT_EQ(1, counted()) << "a province without a key";
+    held[1]->SetInfo(held[0]->GetInfo());
+    EXPECT_EQ(2, counted()) << "a province given another definition";
+    Game::RemoveListItemAt(*claimant->claimKeys, 1);
+    EXPECT_EQ(0, counted()) << "a claim removed after a count";
+    claimant->claimKeys = nullptr;
+    EXPECT_EQ(0, counted()) << "no list";
+    EXPECT_FALSE(claimant->ClaimsAnyProvinceOf(NationOf("b")));
 }
 
 TEST_F(NationDefinitionTest, ClaimsAreRecordedOnceOnBothSidesAndDroppedWithTheirClaimant)

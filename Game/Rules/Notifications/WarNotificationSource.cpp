@@ -22,7 +22,8 @@ namespace Game
 {
 namespace
 {
-int32_t WarSourceWarmongerPoints(const Nation* nation)
+// Inline in the warmonger walk: ten passes a day read it of every nation.
+[[gnu::always_inline]] inline int32_t WarSourceWarmongerPoints(const Nation* nation)
 {
     IntValueModule* points = IntValueModule::Of(nation->GetKind4Module());
     return points != nullptr ? points->GetValue() : 0;
@@ -212,9 +213,14 @@ void WarNotificationSource::RefreshWarmongerNotifications()
     SyncKind(kWarmongerAlertTypeId, [this] { return IsPlayerWarmongerAboveThreshold(); });
     SyncKind(kChainAlertTypeId, [this] { return IsAnyChainActive(); });
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
-    const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();
-    for (Nation* nation : nations)
+    // A post's handlers may change the registry's list: the walk goes on over the list as it was. Nothing
+    // before the first post changes it, so the copy is taken then (most passes post nothing).
+    const GameList<Nation*>& live = Checked::Ref(registry, "the world registry").GetNations();
+    GameList<Nation*> kept;
+    const GameList<Nation*>* walked = &live;
+    for (size_t i = 0; i < walked->size(); ++i)
     {
+        Nation* nation = (*walked)[i];
         if (!Nation::IsAlive(nation))
             continue;
         const bool isPlayer = nation == player;
@@ -231,6 +237,11 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         NationThresholdNotification* made = NationThresholdNotification::New(nation, manager);
         made->SetThresholds(limits.GetPlayerWarmongerThreshold(), limits.GetWarmongerThreshold());
         warmongerNotifications.push_back(made);
+        if (walked == &live)
+        {
+            kept = live;
+            walked = &kept;
+        }
         Checked::Ref(manager, "the notification manager").Post(made);
     }
     // A removed nation is walked no more: its ended alert would stay here for the rest of the game.

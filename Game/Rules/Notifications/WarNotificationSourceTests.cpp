@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/Keys.h"
@@ -412,6 +413,33 @@ TEST_F(WarNotificationSourceTest, WarmongersGetOneAlertAtTheirThresholdAndAgainA
     ASSERT_NE(source->FindWarmongerNotification(N(1)), nullptr);
     EXPECT_NE(source->FindWarmongerNotification(N(1)), before);
     EXPECT_EQ(AlertsOfType(Game::NationThresholdNotification::kTypeId), 3);
+}
+
+// A handler of the first warmonger alert that takes the alert's nation out of the world: code a post of
+// the walk runs.
+Game::WorldRegistry* s_RemovingRegistry = nullptr;
+void RemoveTheFirstWarmonger(Game::Notification* added)
+{
+    auto* warmonger = dynamic_cast<Game::NationThresholdNotification*>(added);
+    if (warmonger == nullptr || s_RemovingRegistry == nullptr)
+        return;
+    Game::WorldRegistry* registry = std::exchange(s_RemovingRegistry, nullptr);
+    registry->RemoveNation(warmonger->GetNation());
+}
+
+TEST_F(WarNotificationSourceTest, TheWarmongerWalkGoesOnOverTheNationsAsTheyWereWhenAPostChangesThem)
+{
+    MakeAlertWorld(4);
+    notifications->GetThresholds()->warmongerThreshold = 3;
+    for (int32_t i = 1; i < 4; ++i)
+        SetWarmonger(N(i), 9);
+    s_RemovingRegistry = registry;
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&RemoveTheFirstWarmonger>(Game::NotificationHandler::StaticClass())));
+    source->RefreshWarmongerNotifications();
+    EXPECT_EQ(s_RemovingRegistry, nullptr) << "the first post's handler ran";
+    EXPECT_NE(source->FindWarmongerNotification(N(2)), nullptr) << "the nation after the removed one";
+    EXPECT_NE(source->FindWarmongerNotification(N(3)), nullptr);
 }
 
 // The source's alert of type id 1 stands while the player's warmonger points are at the player's own
