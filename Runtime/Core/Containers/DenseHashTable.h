@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -278,6 +279,13 @@ public:
                 size_t shrunk = m_BucketCount / 2;
                 while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
                     shrunk /= 2;
+                if (live == 0)
+                {
+                    // A reservation for a refill of an emptied table: the shrink and the growth after
+                    // it would move nothing, so the buckets are set up once, in place if the size holds.
+                    ResetEmpty(delta <= shrunk / 2 ? shrunk : SmallestBucketCountHolding(delta));
+                    return true;
+                }
                 Rebuild(shrunk);
                 rebuilt = true;
             }
@@ -449,6 +457,23 @@ private:
         m_Buckets = rebuilt;
         SetBucketCount(count);
         m_ElementCount = live;
+        m_DeletedCount = 0;
+        m_ConsiderShrink = false;
+    }
+
+    // Leaves `count` empty buckets for a table with no live pairs.
+    void ResetEmpty(size_t count)
+    {
+        if (count == m_BucketCount)
+            std::fill(m_Buckets, m_Buckets + m_BucketCount, m_EmptyPair);
+        else
+        {
+            value_type* fresh = AllocateBuckets(count);
+            FreeBuckets(m_Buckets, m_BucketCount);
+            m_Buckets = fresh;
+            SetBucketCount(count);
+        }
+        m_ElementCount = 0;
         m_DeletedCount = 0;
         m_ConsiderShrink = false;
     }
