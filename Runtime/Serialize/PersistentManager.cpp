@@ -630,7 +630,7 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
         return nullptr;
     }
     m_ActivationQueue.Insert(
-        instanceID, ActivationEntry{instanceID, object, nullptr, false, false, markRead, CurrentThread::GetID()});
+        instanceID, ActivationEntry{instanceID, false, false, markRead, object, nullptr, CurrentThread::GetID()});
     if (!markRead)
         ++m_UnreadQueued;
     return object;
