@@ -629,7 +629,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
                         .c_str());
         return nullptr;
     }
-    m_ActivationQueue.Insert(
+    // The look-up above missed under this lock, and nothing since queues: no need to rule the key out again.
+    m_ActivationQueue.InsertAbsent(
         instanceID, ActivationEntry{instanceID, false, false, markRead, object, nullptr, CurrentThread::GetID()});
     if (!markRead)
         ++m_UnreadQueued;
