@@ -237,6 +237,7 @@ private:
     void ReserveActivationEntries(size_t count);
     // Takes the entry out of the activation queue and counts its departure. Under the integration lock.
     void EraseQueued(int32_t instanceID, bool wasRead);
+    void EraseQueued(ActivationQueue::Iterator entry, bool wasRead);
     static void AdvanceProgress(LoadProgress& progress);
 
     int32_t m_Options;

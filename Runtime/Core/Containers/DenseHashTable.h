@@ -266,6 +266,15 @@ public:
         return true;
     }
 
+    // Erases the pair a look-up found, without looking its key up again.
+    void Erase(Iterator position) noexcept
+    {
+        VANTO_ASSERT(m_UseDeleted);
+        *position = m_DeletedPair;
+        ++m_DeletedCount;
+        m_ConsiderShrink = true;
+    }
+
     // Makes room for delta more pairs; runs before every insertion. Returns whether the table
     // was rebuilt (iterators are then invalid).
     bool ResizeDelta(size_t delta)

@@ -201,9 +201,8 @@ TEST_P(DenseHashTableRefill, AReservationOnAnEmptiedTableSizesItForTheRefill)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DenseHashTableRefill,
                          testing::Values(RefillCase{0, 0, 32}, RefillCase{0, 16, 32}, RefillCase{0, 17, 64},
-                                         RefillCase{0, 1000, 2048}, RefillCase{0, 1024, 4096},
-                                         RefillCase{512, 10, 512}, RefillCase{512, 256, 512},
-                                         RefillCase{512, 257, 1024}));
+                                         RefillCase{0, 1000, 2048}, RefillCase{0, 1024, 4096}, RefillCase{512, 10, 512},
+                                         RefillCase{512, 256, 512}, RefillCase{512, 257, 1024}));
 
 TEST(DenseHashTable, DeletedBucketsCountTowardsGrowthUntilARebuildDropsThem)
 {
@@ -365,9 +364,17 @@ TEST(DenseHashTable, MatchesUnorderedMapUnderRandomOperations)
                 const bool inserted = table.Insert(key, value).second;
                 EXPECT_EQ(inserted, reference.emplace(key, value).second);
             }
-            else if (action < 8)
+            else if (action < 8 && key % 2 == 0)
             {
                 EXPECT_EQ(table.Erase(key), reference.erase(key) == 1);
+            }
+            else if (action < 8)
+            {
+                // Odd keys leave through the iterator of their look-up.
+                auto found = table.Find(key);
+                ASSERT_EQ(found != table.end(), reference.erase(key) == 1);
+                if (found != table.end())
+                    table.Erase(found);
             }
             else
             {
