@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -474,7 +473,14 @@ private:
     void ResetEmpty(size_t count)
     {
         if (count == m_BucketCount)
-            std::fill(m_Buckets, m_Buckets + m_BucketCount, m_EmptyPair);
+        {
+            // Only the deleted buckets are not empty already.
+            for (size_t i = 0; i < m_BucketCount; ++i)
+            {
+                if (!m_Equal(m_Buckets[i].first, m_EmptyPair.first))
+                    m_Buckets[i] = m_EmptyPair;
+            }
+        }
         else
         {
             value_type* fresh = AllocateBuckets(count);
