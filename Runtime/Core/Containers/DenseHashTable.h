@@ -469,8 +469,9 @@ private:
         m_ConsiderShrink = false;
     }
 
-    // Leaves `count` empty buckets for a table with no live pairs.
-    void ResetEmpty(size_t count)
+    // Leaves `count` empty buckets for a table with no live pairs. Out of line: it is rare, and inlined it
+    // would weigh down every insertion's ResizeDelta.
+    [[gnu::noinline]] void ResetEmpty(size_t count)
     {
         if (count == m_BucketCount)
         {
