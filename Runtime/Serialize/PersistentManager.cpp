@@ -629,8 +629,9 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
                         .c_str());
         return nullptr;
     }
-    m_ActivationQueue.Insert(
-        instanceID, ActivationEntry{instanceID, object, nullptr, false, false, markRead, CurrentThread::GetID()});
+    // The look-up above missed under this lock, and nothing since queues: no need to rule the key out again.
+    m_ActivationQueue.InsertAbsent(
+        instanceID, ActivationEntry{instanceID, false, false, markRead, object, nullptr, CurrentThread::GetID()});
     if (!markRead)
         ++m_UnreadQueued;
     return object;
@@ -750,8 +751,14 @@ void PersistentManager::ReserveActivationEntries(size_t count)
 
 void PersistentManager::EraseQueued(int32_t instanceID, bool wasRead)
 {
-    if (!m_ActivationQueue.Erase(instanceID))
-        return;
+    auto found = m_ActivationQueue.Find(instanceID);
+    if (found != m_ActivationQueue.end())
+        EraseQueued(found, wasRead);
+}
+
+void PersistentManager::EraseQueued(ActivationQueue::Iterator entry, bool wasRead)
+{
+    m_ActivationQueue.Erase(entry);
     ++m_QueueDepartures;
     if (!wasRead)
         --m_UnreadQueued;
@@ -925,7 +932,7 @@ Object* PersistentManager::TakeReadyObject(int32_t instanceID)
     if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
         return nullptr;
     Object* object = found->second.object;
-    EraseQueued(instanceID, found->second.read);
+    EraseQueued(found, found->second.read);
     object->RegisterInstanceID();
     return object;
 }
@@ -1075,7 +1082,7 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, si
             continue;
         if (found->second.object != nullptr)
             queue.Add(*found->second.object);
-        EraseQueued(instanceIDs[i], found->second.read);
+        EraseQueued(found, found->second.read);
     }
 }
 
@@ -1133,7 +1140,7 @@ bool PersistentManager::TryIntegrateThreadedObject(int32_t instanceID)
         return true;
     }
     Object* object = found->second.object;
-    EraseQueued(instanceID, found->second.read);
+    EraseQueued(found, found->second.read);
     object->RegisterInstanceID();
     m_IntegrationMutex.Unlock();
     const bool isTransform = object->IsDerivedFrom(&TypeOf::Transform);

@@ -178,14 +178,15 @@ private:
         bool loadedExternally = false;
     };
 
+    // The flags sit beside the identifier so that a bucket of the queue takes five words, not six.
     struct ActivationEntry
     {
         int32_t instanceID;
-        Object* object;
-        const TypeTree* storedTypeTree;
         bool layoutDiffered;
         bool ready; // read and finished on the loading thread
         bool read;  // read, or a read was requested by a load call
+        Object* object;
+        const TypeTree* storedTypeTree;
         // The thread whose load queued it: only that thread's loads integrate it along with their own.
         ThreadId queuedBy;
     };
@@ -196,6 +197,7 @@ private:
     };
 
     using ActivationQueue = DenseHashTable<int32_t, ActivationEntry, InstanceIDHash>;
+    static_assert(sizeof(ActivationQueue::value_type) == 5 * sizeof(void*), "a queue bucket grew");
     using PathRemaps = std::map<std::string, std::string, CaseInsensitiveLess>;
     using ExternalStreams = std::set<std::string>;
 
@@ -235,6 +237,7 @@ private:
     void ReserveActivationEntries(size_t count);
     // Takes the entry out of the activation queue and counts its departure. Under the integration lock.
     void EraseQueued(int32_t instanceID, bool wasRead);
+    void EraseQueued(ActivationQueue::Iterator entry, bool wasRead);
     static void AdvanceProgress(LoadProgress& progress);
 
     int32_t m_Options;

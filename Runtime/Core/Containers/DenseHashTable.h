@@ -234,6 +234,15 @@ public:
         return true;
     }
 
+    // Erases the pair a look-up found, without looking its key up again.
+    void Erase(Iterator position) noexcept
+    {
+        VANTO_ASSERT(m_UseDeleted);
+        *position = m_DeletedPair;
+        ++m_DeletedCount;
+        m_ConsiderShrink = true;
+    }
+
     // Makes room for delta more pairs; runs before every insertion. Returns whether the table
     // was rebuilt (iterators are then invalid).
     bool ResizeDelta(size_t delta)
@@ -247,6 +256,13 @@ public:
                 size_t shrunk = m_BucketCount / 2;
                 while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
                     shrunk /= 2;
+                if (live == 0)
+                {
+                    // A reservation for a refill of an emptied table: the shrink and the growth after
+                    // it would move nothing, so the buckets are set up once, in place if the size holds.
+                    ResetEmpty(delta <= shrunk / 2 ? shrunk : SmallestBucketCountHolding(delta));
+                    return true;
+                }
                 Rebuild(shrunk);
                 rebuilt = true;
             }
@@ -442,6 +458,31 @@ private:
         m_Buckets = rebuilt;
         SetBucketCount(count);
         m_ElementCount = live;
+        m_DeletedCount = 0;
+        m_ConsiderShrink = false;
+    }
+
+    // Leaves `count` empty buckets for a table with no live pairs. Out of line: it is rare, and inlined it
+    // would weigh down every insertion's ResizeDelta.
+    [[gnu::noinline]] void ResetEmpty(size_t count)
+    {
+        if (count == m_BucketCount)
+        {
+            // Only the deleted buckets are not empty already.
+            for (size_t i = 0; i < m_BucketCount; ++i)
+            {
+                if (!m_Equal(m_Buckets[i].first, m_EmptyPair.first))
+                    m_Buckets[i] = m_EmptyPair;
+            }
+        }
+        else
+        {
+            value_type* fresh = AllocateBuckets(count);
+            FreeBuckets(m_Buckets, m_BucketCount);
+            m_Buckets = fresh;
+            SetBucketCount(count);
+        }
+        m_ElementCount = 0;
         m_DeletedCount = 0;
         m_ConsiderShrink = false;
     }

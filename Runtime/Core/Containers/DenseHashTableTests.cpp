@@ -159,6 +159,51 @@ TEST(DenseHashTable, RebuildsNeverGoBelowTheConstructionMinimum)
     EXPECT_NE(table.Find(5000), table.end());
 }
 
+struct RefillCase
+{
+    size_t minimum;
+    size_t reserved;
+    size_t expectedBuckets;
+};
+
+class DenseHashTableRefill : public testing::TestWithParam<RefillCase>
+{
+};
+
+// A reservation on a table whose pairs were all erased ends at the size the shrink to the floor and
+// the growth for the reservation would give, with no deleted bucket left, and the refill rebuilds nothing.
+TEST_P(DenseHashTableRefill, AReservationOnAnEmptiedTableSizesItForTheRefill)
+{
+    const RefillCase& refill = GetParam();
+    IntTable table(kMemSTL, refill.minimum);
+    SetUpKeys(table);
+    for (int32_t key = 0; key < 1000; ++key)
+        table.Insert(key, key);
+    ASSERT_EQ(table.GetBucketCount(), 2048u);
+    for (int32_t key = 0; key < 1000; ++key)
+        ASSERT_TRUE(table.Erase(key));
+
+    EXPECT_TRUE(table.ResizeDelta(refill.reserved));
+    EXPECT_EQ(table.GetBucketCount(), refill.expectedBuckets);
+    EXPECT_EQ(table.GetElementCount(), 0u);
+    EXPECT_EQ(table.GetDeletedCount(), 0u);
+    EXPECT_EQ(table.begin(), table.end());
+
+    const int32_t first = 5000;
+    for (int32_t key = first; key < first + static_cast<int32_t>(refill.reserved); ++key)
+        ASSERT_TRUE(table.Insert(key, key).second);
+    EXPECT_EQ(table.GetBucketCount(), refill.expectedBuckets) << "the reservation left room for the refill";
+    EXPECT_EQ(Contents(table).size(), refill.reserved);
+    for (int32_t key = 0; key < 1000; ++key)
+        ASSERT_EQ(table.Find(key), table.end()) << "erased key " << key;
+    ExpectBalanced(table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DenseHashTableRefill,
+                         testing::Values(RefillCase{0, 0, 32}, RefillCase{0, 16, 32}, RefillCase{0, 17, 64},
+                                         RefillCase{0, 1000, 2048}, RefillCase{0, 1024, 4096}, RefillCase{512, 10, 512},
+                                         RefillCase{512, 256, 512}, RefillCase{512, 257, 1024}));
+
 TEST(DenseHashTable, DeletedBucketsCountTowardsGrowthUntilARebuildDropsThem)
 {
     IntTable table(kMemSTL);
@@ -319,9 +364,17 @@ TEST(DenseHashTable, MatchesUnorderedMapUnderRandomOperations)
                 const bool inserted = table.Insert(key, value).second;
                 EXPECT_EQ(inserted, reference.emplace(key, value).second);
             }
-            else if (action < 8)
+            else if (action < 8 && key % 2 == 0)
             {
                 EXPECT_EQ(table.Erase(key), reference.erase(key) == 1);
+            }
+            else if (action < 8)
+            {
+                // Odd keys leave through the iterator of their look-up.
+                auto found = table.Find(key);
+                ASSERT_EQ(found != table.end(), reference.erase(key) == 1);
+                if (found != table.end())
+                    table.Erase(found);
             }
             else
             {
