@@ -27,10 +27,12 @@ void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData
     if (press == nullptr)
         press = EventDispatch::GetEventHandler<IPointerClickReceiver>(over);
 
-    // The second tap of a quick pair belongs to what the first one pressed: when that closed under it (a
-    // message's answer), the tap clicks nothing the closing uncovered (an event's option beneath).
-    if (tapCount >= 2 && Object::op_Inequality(press, data->get_lastPressTarget()))
+    // The second tap of a quick pair clicks only when the first changed nothing under the pointer: when that
+    // opened, closed or hid a window there, the second lands on what the player never saw as the pair began
+    // (an event's option under a message's answer).
+    if (tapCount >= 2 && !module->LastPressSpotUnchanged(data))
         data->set_clickEligible(false);
+    module->RememberPress(data, press);
     const float now = Time::get_unscaledTime();
     if (Object::op_Equality(press, data->get_lastPressTarget()))
     {
@@ -40,9 +42,6 @@ void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData
     else
         data->set_clickCount(1);
     data->set_pressTarget(press);
-    // A press on nothing ends the run of presses on the last target as well.
-    if (press == nullptr)
-        data->set_lastPressTarget(nullptr);
     data->set_rawPressTarget(over);
     data->set_clickTime(now);
 

@@ -37,4 +37,17 @@ TEST_F(TimeBarMouseTest, AClickPressedAndReleasedWithinOneFrameStillCounts)
     Driver().Frames(2);
     EXPECT_TRUE(Clock()->IsPaused());
 }
+// A quick pair of clicks on two neighbouring toggles, which SDL counts as a double click: the first changed
+// nothing under the pointer, so the second is the player's own choice and acts too.
+TEST_F(TimeBarMouseTest, TwoQuickClicksOnTwoTogglesSelectOneSpeedEachInTurn)
+{
+    using Game::Testing::ScreenDriver;
+    StartHud();
+    ASSERT_EQ(1, Clock()->GetSpeedIndex());
+    Driver().TapAt(ScreenDriver::ScreenCentre(ScreenDriver::Find("HudCanvas/TimeBar/Fast")));
+    EXPECT_EQ(2, Clock()->GetSpeedIndex()) << "the first click";
+    Driver().TapAt(ScreenDriver::ScreenCentre(ScreenDriver::Find("HudCanvas/TimeBar/Normal")),
+                   ScreenDriver::Button::Left, 2);
+    EXPECT_EQ(1, Clock()->GetSpeedIndex()) << "the second click of the pair";
+}
 } // namespace timebarmousetests
