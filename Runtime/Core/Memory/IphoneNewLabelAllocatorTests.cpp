@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,44 @@ TEST_P(IphoneNewLabelAllocatorThreads, BlocksOfEveryThreadStayOwnedUntilFreed)
         thread.join();
     for (int t = 0; t < threadCount; ++t)
         EXPECT_EQ(failures[static_cast<size_t>(t)], 0) << "thread " << t;
+}
+
+// Every thread tries to release every block of one shared set, each from its own starting point, while
+// the others still allocate into the same records: each block is released exactly once.
+TEST_P(IphoneNewLabelAllocatorThreads, RacingReleasesOfOneBlockReleaseItOnce)
+{
+    const int threadCount = GetParam();
+    constexpr int kRounds = 20;
+    constexpr size_t kBlocks = 256;
+    IphoneNewLabelAllocator allocator("ALLOC_TEST");
+    for (int round = 0; round < kRounds; ++round)
+    {
+        std::vector<void*> blocks(kBlocks);
+        for (void*& block : blocks)
+            block = allocator.Allocate(32, 16);
+        std::vector<std::atomic<int>> releases(kBlocks);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t)
+        {
+            threads.emplace_back(
+                [&, t]
+                {
+                    // Growth of the records under way while the releases race.
+                    void* own = allocator.Allocate(48, 16);
+                    for (size_t i = 0; i < kBlocks; ++i)
+                    {
+                        const size_t at = (i + static_cast<size_t>(t) * 37) % kBlocks;
+                        if (allocator.TryDeallocate(blocks[at]))
+                            releases[at].fetch_add(1, std::memory_order_relaxed);
+                    }
+                    allocator.Deallocate(own);
+                });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (size_t i = 0; i < kBlocks; ++i)
+            ASSERT_EQ(releases[i].load(), 1) << "round " << round << ", block " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, IphoneNewLabelAllocatorThreads, testing::Values(1, 8));

@@ -128,28 +128,39 @@ TEST(MemoryManager, OperatorNewOfZeroBytesAsksForFour)
 
 // A refused operator new and a refused labelled object creation each report once, naming their label
 // and their caller, and give null.
+struct RefusedNewCase
+{
+    const char* name;
+    void* (*allocate)(size_t size);
+    const char* expectedTail;
+};
+
+const RefusedNewCase kRefusedNewCases[] = {
+    {"operator new (nothrow)", [](size_t size) { return ::operator new(size, std::nothrow); },
+     "MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"},
+    {"NewWithLabel", [](size_t size) { return NewWithLabel(size, kMemBaseObject, 16, "Here", 77); },
+     "MemoryLabel: BaseObject\nAllocation happend at: Line:77 in Here\n"},
+};
+
+// Empty when the request gave null with exactly that one report, otherwise what went wrong.
+std::string RefusedNewFault(const RefusedNewCase& test, size_t size)
+{
+    LogCapture capture;
+    if (test.allocate(size) != nullptr)
+        return std::string(test.name) + ": served";
+    const auto messages = capture.Messages();
+    if (messages.size() != 1)
+        return std::string(test.name) + ": " + std::to_string(messages.size()) + " reports";
+    if (messages[0].text.find(test.expectedTail) == std::string::npos)
+        return std::string(test.name) + ": " + messages[0].text;
+    return {};
+}
+
+// Too large for any allocator: the manager refuses it.
 TEST(MemoryManager, RefusedNewReportsItsLabelAndCaller)
 {
-    struct Case
-    {
-        const char* name;
-        void* (*allocate)(size_t size);
-        const char* expectedTail;
-    };
-    const Case cases[] = {
-        {"operator new (nothrow)", [](size_t size) { return ::operator new(size, std::nothrow); },
-         "MemoryLabel: NewDelete\nAllocation happend at: Line:0 in Overloaded New\n"},
-        {"NewWithLabel", [](size_t size) { return NewWithLabel(size, kMemBaseObject, 16, "Here", 77); },
-         "MemoryLabel: BaseObject\nAllocation happend at: Line:77 in Here\n"},
-    };
-    for (const Case& test : cases)
-    {
-        LogCapture capture;
-        EXPECT_EQ(test.allocate(size_t(1) << 50), nullptr) << test.name;
-        const auto messages = capture.Messages();
-        ASSERT_EQ(messages.size(), 1u) << test.name;
-        EXPECT_NE(messages[0].text.find(test.expectedTail), std::string::npos) << test.name << ": " << messages[0].text;
-    }
+    for (const RefusedNewCase& test : kRefusedNewCases)
+        EXPECT_EQ(RefusedNewFault(test, size_t(1) << 50), "");
 }
 
 TEST(MemoryManager, OverAlignedOperatorNewKeepsTheAlignment)
@@ -241,11 +252,10 @@ TEST(MemoryManager, CallerHandlingNullGetsNoOutOfMemoryReport)
     EXPECT_EQ(capture.Count(), 0u);
 }
 
-// Runs in a child process: caps the address space so that a 512 MB job temporary cannot be served,
-// asks for one and exits with the number of out-of-memory reports (100 and up: the set-up failed).
-[[noreturn]] void ExitWithJobTemporaryRefusalReports()
+// Caps the address space at what the process uses now plus 256 MB, so that a 512 MB request cannot be
+// served. False when the cap could not be set.
+bool CapAddressSpaceNearCurrentUse()
 {
-    LogCapture capture;
     unsigned long long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r"))
     {
@@ -255,7 +265,15 @@ TEST(MemoryManager, CallerHandlingNullGetsNoOutOfMemoryReport)
     }
     const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
     const rlimit limit{bytes, bytes};
-    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+    return pages != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Runs in a child process: with the address space capped, asks for a 512 MB job temporary and exits
+// with the number of out-of-memory reports (100 and up: the set-up failed).
+[[noreturn]] void ExitWithJobTemporaryRefusalReports()
+{
+    LogCapture capture;
+    if (!CapAddressSpaceNearCurrentUse())
         std::_Exit(100);
     if (AllocateWithLabel(size_t{512} << 20, 16, kMemTempJobAlloc, kAllocateOptionNone, "", 1) != nullptr)
         std::_Exit(101);
@@ -263,6 +281,26 @@ TEST(MemoryManager, CallerHandlingNullGetsNoOutOfMemoryReport)
     for (const LogCapture::Message& message : capture.Messages())
         reports += message.text.starts_with("Could not allocate memory: System out of memory!") ? 1 : 0;
     std::_Exit(reports);
+}
+
+// Runs in a child process: with the address space capped, a 512 MB operator new and labelled object
+// creation are refused by their label's allocator. Exits 0 when each reported once as the manager
+// would; otherwise says what went wrong.
+[[noreturn]] void ExitWithRefusedNewFaults()
+{
+    if (!CapAddressSpaceNearCurrentUse())
+        std::_Exit(100);
+    int faults = 0;
+    for (const RefusedNewCase& test : kRefusedNewCases)
+    {
+        const std::string fault = RefusedNewFault(test, size_t{512} << 20);
+        if (!fault.empty())
+        {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+            ++faults;
+        }
+    }
+    std::_Exit(faults);
 }
 
 // A job temporary too large for a block goes to label 3; when that fails too, label 3's refusal
@@ -273,6 +311,16 @@ TEST(MemoryManagerDeathTest, RefusedJobTemporaryIsReportedOnceForEachLabel)
         GTEST_SKIP() << "the sanitizers reserve their shadow memory beyond any address-space limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithJobTemporaryRefusalReports(), testing::ExitedWithCode(2), "");
+}
+
+// A request the label's allocator refuses, small enough to be served at the call site: the report
+// still names the label and the caller.
+TEST(MemoryManagerDeathTest, RefusedNewAtTheCallSiteReportsItsLabelAndCaller)
+{
+    if (kVantoSanitizedHeap)
+        GTEST_SKIP() << "the sanitizers reserve their shadow memory beyond any address-space limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithRefusedNewFaults(), testing::ExitedWithCode(0), "");
 }
 
 TEST(MemoryManager, BlockFromBeforeSetUpIsFreedInTheBootstrapHeap)
