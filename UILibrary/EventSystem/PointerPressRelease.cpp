@@ -7,7 +7,8 @@
 
 namespace VantoEngine::UI
 {
-void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData* data, bool updateHover)
+void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData* data, bool updateHover,
+                                int32_t tapCount)
 {
     GameObject* over = data->get_pointerCurrentRaycast().m_GameObject;
     data->set_clickEligible(true);
@@ -26,6 +27,10 @@ void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData
     if (press == nullptr)
         press = EventDispatch::GetEventHandler<IPointerClickReceiver>(over);
 
+    // The second tap of a quick pair belongs to what the first one pressed: when that closed under it (a
+    // message's answer), the tap clicks nothing the closing uncovered (an event's option beneath).
+    if (tapCount >= 2 && Object::op_Inequality(press, data->get_lastPressTarget()))
+        data->set_clickEligible(false);
     const float now = Time::get_unscaledTime();
     if (Object::op_Equality(press, data->get_lastPressTarget()))
     {
@@ -35,6 +40,9 @@ void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData
     else
         data->set_clickCount(1);
     data->set_pressTarget(press);
+    // A press on nothing ends the run of presses on the last target as well.
+    if (press == nullptr)
+        data->set_lastPressTarget(nullptr);
     data->set_rawPressTarget(over);
     data->set_clickTime(now);
 
@@ -63,10 +71,11 @@ void PointerPressRelease::Release(PointerEventData* data)
     data->set_dragTarget(nullptr);
 }
 
-void PointerPressRelease::Touch(PointerInputModuleBase* module, PointerEventData* data, bool pressed, bool released)
+void PointerPressRelease::Touch(PointerInputModuleBase* module, PointerEventData* data, bool pressed, bool released,
+                                int32_t tapCount)
 {
     if (pressed)
-        Press(module, data, true);
+        Press(module, data, true, tapCount);
     if (!released)
         return;
     Release(data);
@@ -86,7 +95,7 @@ bool PointerPressRelease::Touches(PointerInputModuleBase* module)
         bool pressed = false;
         bool released = false;
         PointerEventData* data = module->PrepareTouchPointerData(touch, &pressed, &released);
-        Touch(module, data, pressed, released);
+        Touch(module, data, pressed, released, touch.get_tapCount());
         if (!released)
         {
             module->ProcessPointerMove(data);
@@ -102,7 +111,7 @@ void PointerPressRelease::MouseButton(PointerInputModuleBase* module, ButtonFram
 {
     PointerEventData* data = frame->pointerData;
     if (frame->PressedThisFrame())
-        Press(module, data, false);
+        Press(module, data, false, 1);
     if (!frame->ReleasedThisFrame())
         return;
     Release(data);

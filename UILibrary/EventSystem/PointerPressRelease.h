@@ -14,8 +14,10 @@ public:
     // Presses closer than this, on the same target, count as one more click.
     static constexpr float kMultiClickSeconds = 0.3f;
 
-    // A touch: hover follows the finger at its press and the chain is exited at its release.
-    static void Touch(PointerInputModuleBase* module, PointerEventData* data, bool pressed, bool released);
+    // A touch: hover follows the finger at its press and the chain is exited at its release. `tapCount` is the
+    // device's count of quick taps at one place that the press completes (2: the second of a double tap).
+    static void Touch(PointerInputModuleBase* module, PointerEventData* data, bool pressed, bool released,
+                      int32_t tapCount = 1);
     // Every touch of the module's input but indirect ones, by index (the count read again before each);
     // a touch's data is dropped after its release. True when there were touches.
     static bool Touches(PointerInputModuleBase* module);
@@ -24,7 +26,7 @@ public:
     static void MouseButton(PointerInputModuleBase* module, ButtonFrameData* frame);
 
 private:
-    static void Press(PointerInputModuleBase* module, PointerEventData* data, bool updateHover);
+    static void Press(PointerInputModuleBase* module, PointerEventData* data, bool updateHover, int32_t tapCount);
     static void Release(PointerEventData* data);
 };
 } // namespace VantoEngine::UI

@@ -15,21 +15,6 @@
 
 namespace Game::Authoring
 {
-namespace
-{
-VantoEngine::UI::Button* CaptionButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                                       VantoEngine::Sprite* sprite, const char* caption)
-{
-    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    VantoEngine::UI::Text* text =
-        Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, caption);
-    text->set_color(Theme::kTextColour);
-    text->set_raycastTarget(false);
-    return button;
-}
-} // namespace
-
 void HudBuilder::BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::AmountDialogRect();
@@ -55,9 +40,10 @@ void HudBuilder::BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::
     BindWithArgument(dialog->amountSlider->get_valueChanged(), dialog, "OnSliderChanged");
 
     const float width = Theme::kAmountButtonWidth;
-    Bind(CaptionButton("Confirm", panel, {margin, margin, width, row}, sprite, "OK"), dialog, "Confirm");
-    VantoEngine::UI::Button* close =
-        CaptionButton("Close", panel, {area.get_width() - margin - width, margin, width, row}, sprite, "X");
+    Bind(TextButton("Confirm", panel, {margin, margin, width, row}, Theme::kButtonColour, sprite, "OK"), dialog,
+         "Confirm");
+    VantoEngine::UI::Button* close = TextButton("Close", panel, {area.get_width() - margin - width, margin, width, row},
+                                                Theme::kButtonColour, sprite, "X");
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
 }
 } // namespace Game::Authoring

@@ -174,8 +174,7 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     window->windowIds->Add(scriptrt::StringNew("category.window"));
     window->itemHighlightIds = scriptrt::NewArray<scriptrt::String*>(1);
     (*window->itemHighlightIds)[0] = scriptrt::StringNew("category.item1");
-    close = PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
-    close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    close = CornerCloseButton(panel, {width, height}, sprite, nullptr, nullptr);
     window->itemButtonTemplate =
         ItemTemplate(Asleep(RectObject("Templates", window->get_transform()))->get_transform(), sprite);
     // Under the item row: shown while a marking page is up and the marked tab is open.

@@ -12,6 +12,7 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenDataCheck.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/CategoryMenu.h"
@@ -25,6 +26,10 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/Metadata.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace hudbuildertests
 {
@@ -205,6 +210,73 @@ TEST_F(HudBuilderTest, TheGamesOptionsWindowOffersNoLanguageChoice)
             EXPECT_EQ(nullptr, options->languageChoice);
         }
     EXPECT_EQ(1, found);
+}
+
+// Every button named Close shows what it does: a text of its own or a keyed caption (a bare square
+// read as nothing in the category, project and guide windows).
+TEST_F(HudBuilderTest, EveryCloseButtonOfTheBuiltScreensShowsACaption)
+{
+    std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
+    all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
+    int closes = 0;
+    for (VantoEngine::GameObject* root : all)
+    {
+        scriptrt::TypedArray<VantoEngine::UI::Button*>* buttons =
+            root->GetComponentsInChildren<VantoEngine::UI::Button>(true);
+        for (size_t i = 0; i < buttons->Length(); ++i)
+        {
+            VantoEngine::GameObject* button = (*buttons)[i]->get_gameObject();
+            if (scriptrt::StringToUTF8(button->get_name()) != "Close")
+                continue;
+            ++closes;
+            scriptrt::TypedArray<VantoEngine::UI::Text*>* texts =
+                button->GetComponentsInChildren<VantoEngine::UI::Text>(true);
+            bool captioned = false;
+            for (size_t t = 0; t < texts->Length(); ++t)
+            {
+                const Game::LocalizedText* keyed = (*texts)[t]->GetComponent<Game::LocalizedText>();
+                captioned = captioned || (*texts)[t]->get_text()->Length() > 0 ||
+                            (keyed != nullptr && keyed->key != nullptr && keyed->key->Length() > 0);
+            }
+            std::string path;
+            for (VantoEngine::Transform* at = button->get_transform(); at != nullptr; at = at->get_parent())
+                path = "/" + scriptrt::StringToUTF8(at->get_gameObject()->get_name()) + path;
+            EXPECT_TRUE(captioned) << path << " shows no caption";
+        }
+    }
+    EXPECT_GE(closes, 10) << "the windows' close buttons were found";
+}
+
+// The item tree's filter choice: its arrow and the open list's check mark stand out from the light field
+// and rows they are drawn on (the factory's white on white showed neither).
+TEST_F(HudBuilderTest, TheFilterChoicesArrowAndCheckMarkStandOutFromTheField)
+{
+    const auto brightness = [](VantoEngine::Color c) { return (c.r + c.g + c.b) / 3.0f; };
+    int dropdowns = 0;
+    for (VantoEngine::GameObject* root : m_Hud.prefabs)
+    {
+        scriptrt::TypedArray<VantoEngine::UI::Dropdown*>* found =
+            root->GetComponentsInChildren<VantoEngine::UI::Dropdown>(true);
+        for (size_t i = 0; i < found->Length(); ++i)
+        {
+            ++dropdowns;
+            VantoEngine::GameObject* dropdown = (*found)[i]->get_gameObject();
+            const float field = brightness(dropdown->GetComponent<VantoEngine::UI::Image>()->get_color());
+            int marks = 0;
+            scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
+                dropdown->GetComponentsInChildren<VantoEngine::UI::Image>(true);
+            for (size_t m = 0; m < images->Length(); ++m)
+            {
+                const std::string part = scriptrt::StringToUTF8((*images)[m]->get_gameObject()->get_name());
+                if (part != VantoEngine::UI::kFactoryArrowName && part != VantoEngine::UI::kFactoryItemCheckmarkName)
+                    continue;
+                ++marks;
+                EXPECT_GT(field - brightness((*images)[m]->get_color()), 0.5f) << part << " on the field";
+            }
+            EXPECT_EQ(2, marks) << "the arrow and the list's check mark";
+        }
+    }
+    EXPECT_GE(dropdowns, 1);
 }
 
 TEST_F(HudBuilderTest, ACopyOfTheBuiltScreensKeepsEveryObjectAndField)

@@ -27,7 +27,6 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
-#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Toggle.h"
@@ -236,17 +235,9 @@ ItemListView* ListView(ItemTreeWindow* window, VantoEngine::Transform* panel, Va
     VantoEngine::UI::Image* back = Panel("List", panel, rect, Theme::kBackdropColour, flat);
     auto* list = back->get_gameObject()->AddComponent<ItemListView>();
     const float filterHeight = Theme::kItemTreeFilterHeight;
-    VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(FactoryResources(flat));
-    dropdown->set_name(scriptrt::StringNew("FilterChoice"));
-    dropdown->get_transform()->SetParent(back->get_transform(), false);
-    Place(dropdown, {0.0f, rect.get_height() - filterHeight, rect.get_width(), filterHeight - 2.0f});
-    // The factory gives the list's item background a colour only: the screens draw every image with a sprite.
-    scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
-        dropdown->GetComponentsInChildren<VantoEngine::UI::Image>(true);
-    for (size_t i = 0; i < images->Length(); ++i)
-        if (!VantoEngine::IsAlive((*images)[i]->get_sprite()))
-            (*images)[i]->set_sprite(flat);
-    list->filterDropdown = dropdown->GetComponent<VantoEngine::UI::Dropdown>();
+    list->filterDropdown =
+        ThemedDropdown("FilterChoice", back->get_transform(),
+                       {0.0f, rect.get_height() - filterHeight, rect.get_width(), filterHeight - 2.0f}, flat);
     VantoEngine::GameObject* toggles = RectObject("Filters", back->get_transform());
     Place(toggles, {0.0f, rect.get_height() - 2.0f * filterHeight, rect.get_width(), filterHeight});
     auto* toggleRow = toggles->AddComponent<VantoEngine::UI::GridLayoutGroup>();

@@ -36,13 +36,10 @@ VantoEngine::UI::Text* PickText(const char* name, VantoEngine::Transform* bar, f
     return text;
 }
 
-VantoEngine::UI::Button* PickButton(const char* name, VantoEngine::Transform* bar, int index,
+VantoEngine::UI::Button* PickButton(const char* name, const char* captionKey, VantoEngine::Transform* bar, int index,
                                     VantoEngine::Object* target, const char* method, VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Button* button = PushButton(name, bar, Theme::PickButtonRect(index), Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(button, target, method);
-    return button;
+    return CaptionedButton(name, captionKey, bar, Theme::PickButtonRect(index), target, method, sprite);
 }
 
 // A window root with its hidden root object over the whole canvas and the bar inside it.
@@ -67,8 +64,9 @@ void HudBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine
     VantoEngine::Transform* choiceBar = PickBar(choice, "ProvinceChoiceWindow", canvas, sprite);
     choice->titleText = PickText("Title", choiceBar, Theme::kPickBarHeight - 40.0f);
     choice->provinceText = PickText("Province", choiceBar, 8.0f);
-    choice->confirmButton = PickButton("Confirm", choiceBar, 1, choice, "Confirm", sprite)->get_gameObject();
-    PickButton("Close", choiceBar, 0, choice, "Hide", sprite);
+    choice->confirmButton =
+        PickButton("Confirm", "map.pick.confirm", choiceBar, 1, choice, "Confirm", sprite)->get_gameObject();
+    PickButton("Close", "map.pick.close", choiceBar, 0, choice, "Hide", sprite);
     choice->kind0TitleKey = scriptrt::StringNew(Keys::kProvinceChoiceTitleKeys[0]);
     choice->kind1TitleKey = scriptrt::StringNew(Keys::kProvinceChoiceTitleKeys[1]);
     choice->kind2TitleKey = scriptrt::StringNew(Keys::kProvinceChoiceTitleKeys[2]);
@@ -76,8 +74,9 @@ void HudBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine
 
     ProvincePickerWindow* picker = nullptr;
     VantoEngine::Transform* pickerBar = PickBar(picker, "ProvincePickerWindow", canvas, sprite);
-    picker->confirmButton = PickButton("Confirm", pickerBar, 1, picker, "Confirm", sprite)->get_gameObject();
-    PickButton("Close", pickerBar, 0, picker, "Hide", sprite);
+    picker->confirmButton =
+        PickButton("Confirm", "map.pick.confirm", pickerBar, 1, picker, "Confirm", sprite)->get_gameObject();
+    PickButton("Close", "map.pick.close", pickerBar, 0, picker, "Hide", sprite);
 
     // The kit window: its panel fades in and out through the panel tween.
     auto* release = WindowRoot<ProvinceReleaseWindow>("ProvinceReleaseWindow", canvas);
@@ -97,7 +96,7 @@ void HudBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine
     VantoEngine::UI::Text* cost = PickText("Cost", inside, 8.0f);
     release->costLabel = cost->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
     release->textKey = scriptrt::StringNew(Keys::kProvinceReleaseCostKey);
-    PickButton("Confirm", inside, 1, release, "Confirm", sprite);
-    PickButton("Cancel", inside, 0, release, "Cancel", sprite);
+    PickButton("Confirm", "map.pick.confirm", inside, 1, release, "Confirm", sprite);
+    PickButton("Cancel", "map.pick.cancel", inside, 0, release, "Cancel", sprite);
 }
 } // namespace Game::Authoring

@@ -34,8 +34,6 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
-#include "UILibrary/Controls/ControlFactory.h"
-#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/StandaloneInputModule.h"
@@ -190,18 +188,7 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
         "menu.language");
     language->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     language->get_gameObject()->set_name(scriptrt::StringNew("LanguageCaption"));
-    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
-    VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(resources);
-    dropdown->set_name(scriptrt::StringNew("Language"));
-    dropdown->get_transform()->SetParent(panel, false);
-    Place(dropdown, choice);
-    // The factory gives the list's item background a colour only: the screens draw every image with a sprite.
-    scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
-        dropdown->GetComponentsInChildren<VantoEngine::UI::Image>(true);
-    for (size_t i = 0; i < images->Length(); ++i)
-        if (!VantoEngine::IsAlive((*images)[i]->get_sprite()))
-            (*images)[i]->set_sprite(sprite);
-    options->languageChoice = dropdown->GetComponent<VantoEngine::UI::Dropdown>();
+    options->languageChoice = ThemedDropdown("Language", panel, choice, sprite);
     return options;
 }
 

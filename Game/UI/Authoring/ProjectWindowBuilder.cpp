@@ -135,10 +135,7 @@ void HudBuilder::BuildProjectWindow(VantoEngine::Transform* canvas, VantoEngine:
     window->subtitleText = Label("Subtitle", panel, {96.0f, top - 52.0f, width - 152.0f, 24.0f}, "");
     window->subtitleObject = window->subtitleText->get_gameObject();
     window->stateText = Label("State", panel, {96.0f, top - 76.0f, width - 152.0f, 24.0f}, "");
-    VantoEngine::UI::Button* close =
-        PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
-    close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(close, window, "Hide");
+    CornerCloseButton(panel, {width, height}, sprite, window, "Hide");
 
     // The pages share the body under the heading, its scrollbar at the right.
     const float bodyHeight = top - 88.0f - margin;

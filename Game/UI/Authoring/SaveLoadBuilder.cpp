@@ -28,11 +28,8 @@ VantoEngine::UI::Button* SaveLoadButton(const char* name, VantoEngine::Transform
                                         VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method,
                                         const char* caption)
 {
-    VantoEngine::UI::Button* button = PushButton(name, parent, rect, SaveLoadTheme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::Button* button = TextButton(name, parent, rect, SaveLoadTheme::kButtonColour, sprite, caption);
     Bind(button, target, method);
-    Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, caption)
-        ->set_raycastTarget(false);
     return button;
 }
 

@@ -1,5 +1,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 
+#include <string>
+
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -21,6 +23,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
@@ -281,6 +284,30 @@ VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKe
     return button;
 }
 
+VantoEngine::UI::Button* TextButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Color colour, VantoEngine::Sprite* sprite, const char* text)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, colour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::Text* caption = InertLabel("Caption", button->get_transform(), {});
+    caption->set_text(scriptrt::StringNew(text));
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    Stretch(caption->get_gameObject());
+    return button;
+}
+
+VantoEngine::UI::Button* CornerCloseButton(VantoEngine::Transform* panel, VantoEngine::Vector2 panelSize,
+                                           VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method)
+{
+    constexpr float kSide = 32.0f;
+    VantoEngine::UI::Button* button =
+        TextButton("Close", panel, {panelSize.x - kSide - 8.0f, panelSize.y - kSide - 8.0f, kSide, kSide},
+                   Theme::kButtonColour, sprite, "X");
+    if (target != nullptr)
+        Bind(button, target, method);
+    return button;
+}
+
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::ControlFactoryResources resources;
@@ -292,6 +319,27 @@ VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* s
     resources.dropdownArrow = sprite;
     resources.mask = sprite;
     return resources;
+}
+
+VantoEngine::UI::Dropdown* ThemedDropdown(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                          VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(FactoryResources(sprite));
+    dropdown->set_name(scriptrt::StringNew(name));
+    dropdown->get_transform()->SetParent(parent, false);
+    Place(dropdown, rect);
+    scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
+        dropdown->GetComponentsInChildren<VantoEngine::UI::Image>(true);
+    for (size_t i = 0; i < images->Length(); ++i)
+    {
+        VantoEngine::UI::Image* image = (*images)[i];
+        if (!VantoEngine::IsAlive(image->get_sprite()))
+            image->set_sprite(sprite);
+        const std::string part = scriptrt::StringToUTF8(image->get_gameObject()->get_name());
+        if (part == VantoEngine::UI::kFactoryArrowName || part == VantoEngine::UI::kFactoryItemCheckmarkName)
+            image->set_color(Theme::kRunCaptionColour);
+    }
+    return dropdown->GetComponent<VantoEngine::UI::Dropdown>();
 }
 
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,

@@ -20,6 +20,7 @@ class Sprite;
 namespace UI
 {
 class Button;
+class Dropdown;
 class LinearLayoutGroup;
 class Selectable;
 class Image;
@@ -132,8 +133,22 @@ void DarkCaption(VantoEngine::UI::Selectable* control);
 VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
                                          VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
                                          VantoEngine::Sprite* sprite);
+// A button in the colour with the sprite and a fixed text (no key: a glyph such as "X") centred over it in the
+// text colour, leaving the taps to the button.
+VantoEngine::UI::Button* TextButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Color colour, VantoEngine::Sprite* sprite, const char* text);
+// A window's close button: a 32-unit square 8 units in from the top right corner of a panel of that size,
+// in the theme's colour with the sprite, an "X" over it, its click bound to the target's method.
+VantoEngine::UI::Button* CornerCloseButton(VantoEngine::Transform* panel, VantoEngine::Vector2 panelSize,
+                                           VantoEngine::Sprite* sprite, VantoEngine::Object* target,
+                                           const char* method);
 // The control factory's sprites, every one the flat sprite: the screens draw each image with a sprite.
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
+// A dropdown of the control factory placed at the rectangle, every image drawn with the sprite (the factory
+// gives the list's item background a colour only) and its arrow and the list's check mark in the dark
+// caption colour, so that they read on the light field and rows.
+VantoEngine::UI::Dropdown* ThemedDropdown(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                          VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
 // A window's "Panel" placed at the rectangle under the parent, with the theme's window edge drawn around it.

@@ -597,15 +597,18 @@ constexpr VantoEngine::Rect ItemDependentsRect()
             kItemDependentsWidth, kItemDependentsHeight};
 }
 
-// The item tree window: over most of the screen, its tab row along the top, the tree's scrolling view
+// The item tree window: over most of the screen between the HUD's top bar (category tabs, time bar) and
+// its map-mode strip, clear of both by its margin, its tab row along the top, the tree's scrolling view
 // under it and the job slot bar along the bottom. Nodes stand one indent right of their parent, their
 // siblings one spacing apart; connectors are thin bars in their own colour. A node's three sprite
 // colours by state (open, done, other), tinted grey while it cannot be started.
 constexpr float kItemTreeMargin = 32.0f;
+constexpr float kItemTreeBarGap = 8.0f;
 constexpr VantoEngine::Rect ItemTreeRect()
 {
-    return {kItemTreeMargin, kItemTreeMargin, kReferenceWidth - 2.0f * kItemTreeMargin,
-            kReferenceHeight - 2.0f * kItemTreeMargin};
+    const float top = kCategoryMargin + kCategoryTabHeight + kItemTreeBarGap;
+    const float bottom = kMapModeMargin + kMapModeButtonSize + kItemTreeBarGap;
+    return {kItemTreeMargin, bottom, kReferenceWidth - 2.0f * kItemTreeMargin, kReferenceHeight - top - bottom};
 }
 constexpr float kItemTreeTabWidth = 160.0f;
 constexpr float kItemTreeTabHeight = 32.0f;

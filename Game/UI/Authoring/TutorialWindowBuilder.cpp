@@ -55,12 +55,11 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
 
     window->titleLabel = TutorialText("Title", panel, {16.0f, height - 44.0f, width - 72.0f, 32.0f});
     // A guide that opens with its screen must be closable while the player is at it.
-    VantoEngine::UI::Button* close =
-        PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
-    close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(close, window, "Close");
-    // The page's picture with its text beside it, from below the title down to the page buttons.
-    const float textBottom = 24.0f + Theme::kTutorialButtonHeight;
+    CornerCloseButton(panel, {width, height}, sprite, window, "Close");
+    // The page's picture with its text beside it, from below the title down to the "don't show" row over the
+    // page buttons.
+    const float toggleBottom = 24.0f + Theme::kTutorialButtonHeight;
+    const float textBottom = toggleBottom + Theme::kTutorialToggleSize + 8.0f;
     const float textHeight = height - 60.0f - textBottom;
     const PictureRow body = PictureBesideText(panel, {16.0f, textBottom, width - 56.0f, textHeight},
                                               {Theme::kTutorialPictureSize, Theme::kTutorialPictureSize}, 16.0f);
@@ -83,10 +82,12 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
                                       Theme::kTutorialButtonHeight});
     window->pageLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 
-    window->dontShowToggle = KitCheckBox(
-        "DontShow", panel,
-        {16.0f + Theme::kTutorialButtonWidth + 8.0f, 16.0f, Theme::kTutorialToggleSize, Theme::kTutorialToggleSize},
-        sprite);
+    const float toggle = Theme::kTutorialToggleSize;
+    window->dontShowToggle = KitCheckBox("DontShow", panel, {16.0f, toggleBottom, toggle, toggle}, sprite);
+    VantoEngine::UI::Text* dontShow =
+        KeyedCaption(panel, {24.0f + toggle, toggleBottom, width - 40.0f - toggle, toggle}, "tutorial.dontShow");
+    dontShow->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    dontShow->get_gameObject()->set_name(scriptrt::StringNew("DontShowCaption"));
     Bind(window->dontShowToggle->onChange, window, "OnDontShowChanged");
 
     canvas->get_gameObject()->AddComponent<ScreenRegistry>();

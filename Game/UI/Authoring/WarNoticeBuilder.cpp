@@ -145,8 +145,9 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
                  sprite);
     CaptionedButton("Confirm", Keys::kUnitAmountConfirmKey, panel,
                     {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Confirm", sprite);
-    NoticeButton("Close", panel, {48.0f + 2.0f * buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window,
-                 "Hide", sprite);
+    CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                    {48.0f + 2.0f * buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Hide",
+                    sprite);
     root->SetActive(false);
     window->root = root;
     return window;

@@ -3,18 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Items/PointerOverFlag.h"
+#include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Nation/StageCard.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -22,6 +27,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Controls/Toggle.h"
 
 namespace itemtreewindowtests
@@ -89,6 +95,31 @@ TEST_F(ItemTreeWindowTest, WithoutAnOverviewAStageCardOnAPageIsWiredTappedAndFol
     m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
     ASSERT_TRUE(m_Driver->RunUntil([&] { return card->GetMode() == Game::StageCard::kInProgress; }, 5,
                                    "the card following its level order"));
+}
+
+// The tree covers the map, not the HUD: its panel keeps clear of the category tabs and the time bar along
+// the top and of the map-mode strip along the bottom, which stay whole and readable beside it.
+TEST_F(ItemTreeWindowTest, TheShownTreesPanelLeavesTheHudsTopBarAndMapModeStripUncovered)
+{
+    using Game::Testing::ScreenDriver;
+    StartSample();
+    ShowTree();
+    const VantoEngine::Rect panel = ScreenDriver::ScreenRect(ScreenDriver::Find(kWindowPath));
+    int controls = 0;
+    for (VantoEngine::Component* bar :
+         std::initializer_list<VantoEngine::Component*>{m_Hud.categoryMenu, m_Hud.timeBar, m_Hud.mapModeWindow})
+    {
+        scriptrt::TypedArray<VantoEngine::UI::Selectable*>* found =
+            bar->GetComponentsInChildren<VantoEngine::UI::Selectable>(false);
+        for (size_t i = 0; i < found->Length(); ++i)
+        {
+            VantoEngine::GameObject* control = (*found)[i]->get_gameObject();
+            ++controls;
+            EXPECT_FALSE(panel.Overlaps(ScreenDriver::ScreenRect(control)))
+                << scriptrt::StringToUTF8(control->get_name()) << " lies under the item tree";
+        }
+    }
+    EXPECT_GE(controls, 10) << "the tabs, the speed toggles and the map-mode buttons were found";
 }
 
 TEST_F(ItemTreeWindowTest, TappingTheSecondTabShowsItsPageAndHidesTheFirst)

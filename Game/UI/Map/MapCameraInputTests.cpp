@@ -379,7 +379,8 @@ TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath
 }
 
 // The other way round: a click on the map, a popup opening under the pointer, and a quick click on its answer
-// that SDL counts as the second of a double click. The second went to the popup, which closed under it.
+// that SDL counts as the second of a double click. The pair began on the map: the second click neither answers
+// the popup nor asks the map for the ring.
 TEST_F(MapCameraInputTest, AClickOnTheMapThenOneOnAPopupOpenedThereOpensNoRing)
 {
     MapWithRings(false);
@@ -394,9 +395,12 @@ TEST_F(MapCameraInputTest, AClickOnTheMapThenOneOnAPopupOpenedThereOpensNoRing)
     ShowPopupAnswer("the popup's answer shown again");
     m_Driver->TapAt(answer, Game::Testing::ScreenDriver::Button::Left, 2);
     m_Driver->Frames(2);
-    ASSERT_FALSE(panels->GetPopupWindow()->IsShown()) << "the click answered the popup";
+    EXPECT_TRUE(panels->GetPopupWindow()->IsShown()) << "the second click of the map's pair answered the popup";
     EXPECT_FALSE(panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen())
-        << "the second click of the pair was the popup's";
+        << "the second click of the pair fell on the popup";
+    m_Driver->TapAt(answer);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(panels->GetPopupWindow()->IsShown()) << "a click of its own answers the popup";
 }
 
 // A mouse hovers before it clicks; a click held a few frames on the time bar stays the bar's, never a map click.

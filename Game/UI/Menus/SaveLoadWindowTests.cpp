@@ -18,6 +18,7 @@
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Testing/LogCapture.h"
 #include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace saveloadwindowtests
 {
@@ -61,6 +62,27 @@ TEST_F(SaveLoadWindowTest, TheListsScrollBarStandsUprightBesideTheListInsideTheP
     EXPECT_NEAR(list.get_height(), bar.get_height(), 0.5f) << "as tall as the list";
     EXPECT_LT(bar.get_width(), bar.get_height()) << "upright";
     EXPECT_LE(bar.get_xMax(), panel.get_xMax() + 0.5f) << "inside the panel";
+}
+
+// The window's buttons read as buttons: each caption covers its button and is centred in it (it stood in the
+// button's top left corner, "X" and "Save" half off their faces).
+TEST_F(SaveLoadWindowTest, TheButtonsCaptionsStandCentredInTheirButtons)
+{
+    using Game::Testing::ScreenDriver;
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    for (const char* button : {"Panel/Close", "Panel/SaveRow/Save"})
+    {
+        GameObject* caption = InWindow((std::string(button) + "/Caption").c_str());
+        ASSERT_NE(nullptr, caption) << button;
+        const VantoEngine::Rect face = ScreenDriver::ScreenRect(InWindow(button));
+        const VantoEngine::Rect text = ScreenDriver::ScreenRect(caption);
+        EXPECT_NEAR(face.get_center().x, text.get_center().x, 0.5f) << button;
+        EXPECT_NEAR(face.get_center().y, text.get_center().y, 0.5f) << button;
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleCenter,
+                  caption->GetComponent<VantoEngine::UI::Text>()->get_alignment())
+            << button;
+    }
 }
 
 TEST_F(SaveLoadWindowTest, TheMenusMessagesThroughThePanelSlotOpenItInEachMode)

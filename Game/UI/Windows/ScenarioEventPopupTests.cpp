@@ -344,4 +344,36 @@ TEST_F(ScenarioEventPopupTest, APausingMessageRaisedWhileAnEventWaitsComesUpOver
     EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState()) << "the event still waits for its own answer";
 }
 
+// A quick double click on the message's OK: the first click answers it and it closes at once, so the
+// second lands on whatever option of the waiting event lies under the OK. The pair is the OK's; the
+// event keeps waiting until the player taps an option on its own.
+TEST_F(ScenarioEventPopupTest, ADoubleClickOnAMessagesAnswerLeavesTheEventBeneathItUnanswered)
+{
+    using Game::Testing::ScreenDriver;
+    ASSERT_TRUE(ShowAndOpen(Event("festival", "Festival", 3)));
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                                   nullptr);
+    Game::PopupWindow* message = Game::WindowQueue::GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return message->IsShown(); }, 3, "the message shown"));
+    Driver().Frame();
+    const VantoEngine::Vector2 ok =
+        ScreenDriver::ScreenCentre(ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First"));
+    int32_t under = -1;
+    for (size_t i = 0; i < Items().size(); ++i)
+        if (ScreenDriver::ScreenRect(Items()[i]->get_gameObject()).Contains(ok))
+            under = static_cast<int32_t>(i);
+    ASSERT_NE(-1, under) << "an option of the event lies under the message's OK";
+
+    Driver().DoubleTapAt(ok);
+    Driver().Frames(30);
+    EXPECT_FALSE(message->IsShown()) << "the first click answered the message";
+    EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState()) << "the second click chose no option";
+    ASSERT_NE(nullptr, m_Events->GetCurrentEvent());
+
+    Driver().TapAt(ok);
+    ASSERT_EQ(nullptr, m_Events->GetCurrentEvent()) << "a click of its own answers the event";
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(under, m_Events->GetRunningEvents()[0]->optionIndex);
+}
+
 } // namespace scenarioeventpopuptests

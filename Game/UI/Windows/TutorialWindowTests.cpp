@@ -9,6 +9,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
@@ -24,6 +25,7 @@
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace tutorialwindowtests
 {
@@ -199,6 +201,41 @@ TEST_F(TutorialWindowTest, ATriggerOpensOnlyAnUnseenEntryWithPagesWhileTutorials
     three->ShowIfNew();
     Driver().Frames(2);
     EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState()) << "seen now";
+}
+
+// The don't-show box says what it does: its caption beside it on a row of its own, clear of the page's text,
+// the page buttons and the counter, inside the window; the close button in the corner shows its glyph.
+TEST_F(TutorialWindowTest, TheDontShowBoxHasItsCaptionBesideItClearOfThePageAndTheCloseShowsItsGlyph)
+{
+    using Game::Testing::ScreenDriver;
+    ASSERT_TRUE(ShowAndOpen("three"));
+    VantoEngine::GameObject* caption = ScreenDriver::Find("MainCanvas(Clone)/TutorialWindow/Panel/DontShowCaption");
+    ASSERT_NE(nullptr, caption);
+    auto* keyed = caption->GetComponent<Game::LocalizedText>();
+    ASSERT_NE(nullptr, keyed);
+    EXPECT_EQ("tutorial.dontShow", scriptrt::StringToUTF8(keyed->key));
+    const VantoEngine::Rect box = ScreenDriver::ScreenRect(m_Window->dontShowToggle->get_gameObject());
+    const VantoEngine::Rect beside = ScreenDriver::ScreenRect(caption);
+    const VantoEngine::Rect panel =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/TutorialWindow/Panel"));
+    EXPECT_GE(beside.get_xMin(), box.get_xMax()) << "the caption stands right of the box";
+    EXPECT_NEAR(box.get_center().y, beside.get_center().y, 1.0f) << "on the box's row";
+    for (VantoEngine::Rect part : {box, beside})
+    {
+        EXPECT_TRUE(panel.Contains(VantoEngine::Vector2{part.get_xMin(), part.get_yMin()}) &&
+                    panel.Contains(VantoEngine::Vector2{part.get_xMax(), part.get_yMax()}))
+            << "inside the window";
+        for (VantoEngine::GameObject* other : {m_Window->textLabel->get_gameObject(), m_Window->previousButton,
+                                               m_Window->nextButton, m_Window->pageLabel->get_gameObject()})
+            EXPECT_FALSE(part.Overlaps(ScreenDriver::ScreenRect(other)))
+                << scriptrt::StringToUTF8(other->get_name()) << " overlaps the don't-show row";
+    }
+    VantoEngine::GameObject* glyph = ScreenDriver::Find("MainCanvas(Clone)/TutorialWindow/Panel/Close/Caption");
+    ASSERT_NE(nullptr, glyph);
+    EXPECT_EQ("X", scriptrt::StringToUTF8(glyph->GetComponent<VantoEngine::UI::Text>()->get_text()));
+    Driver().Tap("MainCanvas(Clone)/TutorialWindow/Panel/Close");
+    EXPECT_TRUE(Driver().RunUntil([&] { return m_Window->GetState() != TweenedWindow::kOpen; }, 60, "closing"))
+        << "the glyph leaves the tap to its button";
 }
 
 TEST_F(TutorialWindowTest, TappingDontShowSwitchesTutorialsOffAtOnceHintsStayHiddenGuidesStillShow)
