@@ -40,6 +40,16 @@ VantoEngine::UI::Button* NoticeButton(const char* name, VantoEngine::Transform* 
     return button;
 }
 
+// The notice's and the amount window's preset button: the name of the preset its press applies (the window
+// sets it) centred over it.
+VantoEngine::UI::Text* PresetButton(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Object* window,
+                                    const char* method, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button = TextButton("Preset", parent, rect, Theme::kButtonColour, sprite, "");
+    Bind(button, window, method);
+    return button->GetComponentInChildren<VantoEngine::UI::Text>(true);
+}
+
 // A row object holding its value label, so that hiding the row hides the label with it.
 VantoEngine::UI::Text* RequirementRow(const char* name, VantoEngine::Transform* parent, float y)
 {
@@ -141,8 +151,8 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
     window->valueText = NoticeLabel("Value", panel, {16.0f, 112.0f, width / 2.0f - 16.0f, 32.0f});
     window->lockedText = NoticeLabel("Locked", panel, {width / 2.0f, 112.0f, width / 2.0f - 16.0f, 32.0f});
     const float buttonWidth = (width - 64.0f) / 3.0f;
-    NoticeButton("Preset", panel, {16.0f, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "ApplyPreset",
-                 sprite);
+    window->presetLabel =
+        PresetButton(panel, {16.0f, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "ApplyPreset", sprite);
     CaptionedButton("Confirm", Keys::kUnitAmountConfirmKey, panel,
                     {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Confirm", sprite);
     CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
@@ -202,9 +212,8 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     const float buttonHeight = Theme::kNoticeButtonHeight;
 
     window->titleLabel = NoticeLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
-    VantoEngine::UI::Button* preset = NoticeButton("Preset", panel, {16.0f, height - 88.0f, button, buttonHeight},
-                                                   window, "ApplyCurrentPreset", sprite);
-    window->presetLabel = NoticeLabel("Name", preset->get_transform(), {4.0f, 0.0f, button - 8.0f, buttonHeight});
+    window->presetLabel =
+        PresetButton(panel, {16.0f, height - 88.0f, button, buttonHeight}, window, "ApplyCurrentPreset", sprite);
     CaptionedButton("Details", Keys::kWarNoticeDetailsKey, panel,
                     {32.0f + button, height - 88.0f, button, buttonHeight}, window, "ShowDetails", sprite);
 

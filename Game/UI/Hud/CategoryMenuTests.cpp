@@ -20,6 +20,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/HintMarker.h"
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/CategoryItemButton.h"
@@ -28,6 +29,7 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
@@ -203,6 +205,33 @@ TEST_F(CategoryMenuTest, AScreenLinkAndATutorialThatOpensItsScreenOpenTheirTabAn
     manager->Request(scriptrt::StringNew("pacts.hint"));
     EXPECT_TRUE(WindowShown()) << "through the screens' hook";
     EXPECT_EQ(Window()->GetItemButton(2), Window()->GetSelectedItem());
+}
+
+// A window's link outside the menu is given the menu too: asked and put away, it still means its window,
+// and the category window the player has open stays.
+TEST_F(CategoryMenuTest, AWindowsLinkGivenTheMenuOpensAsksAndClosesItsWindowAndLeavesTheCategoryWindow)
+{
+    Game::ScreenLinkRegistry* links = Game::ScreenLinkRegistry::GetInstance();
+    ASSERT_NE(nullptr, links);
+    GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Link")));
+    auto* link = holder->AddComponent<Game::ScreenLink>();
+    link->target =
+        Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/WarEffortWindow")->GetComponent<Game::GameWindowBase>();
+    ASSERT_NE(nullptr, link->target);
+    scriptrt::TypedArray<Game::ScreenLink*>* added = holder->GetComponents<Game::ScreenLink>();
+    links->AddLinks(added);
+    links->SetMenu(Menu());
+    TapTab(1);
+    ASSERT_TRUE(WindowShown());
+
+    EXPECT_FALSE(link->IsOpen());
+    link->Open();
+    EXPECT_TRUE(link->target->IsShown());
+    EXPECT_TRUE(link->IsOpen());
+    link->Close();
+    EXPECT_FALSE(link->target->IsShown());
+    EXPECT_FALSE(link->IsOpen());
+    EXPECT_TRUE(WindowShown()) << "the category window the player opened";
 }
 
 TEST_F(CategoryMenuTest, OnlyATabWithAHighlightIdGetsAMarkAndATabClickRequestsItsTutorial)

@@ -17,7 +17,7 @@ void ScreenLink::Open()
     // A link into a paged panel's page selects that page first; its window then shows.
     if (VantoEngine::IsAlive(pageTab))
         pageTab->Select(1.0f);
-    if (VantoEngine::IsAlive(menu) && VantoEngine::IsAlive(tabButton))
+    if (InMenu())
     {
         menu->SelectTab(tabButton, false);
         CategoryWindow* window = menu->GetWindow();
@@ -29,9 +29,14 @@ void ScreenLink::Open()
         target->Show();
 }
 
+bool ScreenLink::InMenu() const
+{
+    return VantoEngine::IsAlive(menu) && VantoEngine::IsAlive(tabButton);
+}
+
 bool ScreenLink::IsOpen() const
 {
-    if (VantoEngine::IsAlive(menu))
+    if (InMenu())
     {
         CategoryWindow* window = menu->GetWindow();
         return VantoEngine::IsAlive(window) && window->IsShown();
@@ -43,7 +48,7 @@ void ScreenLink::Close()
 {
     if (!IsOpen())
         return;
-    if (VantoEngine::IsAlive(menu))
+    if (InMenu())
         menu->CloseWindow();
     else
         target->Hide();

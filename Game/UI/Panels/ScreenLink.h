@@ -37,6 +37,10 @@ public:
     // screen put away again (the menu's window closed, or the window hidden).
     bool IsOpen() const;
     void Close();
+
+private:
+    // The menu gives itself to every link it finds; only one it gave a tab to opens through it.
+    bool InMenu() const;
 };
 
 // The scene's links, found by key. The last one awake is the instance.

@@ -54,6 +54,7 @@ void UnitAmountWindow::Open(UnitType* type, int32_t initialAmount, int32_t minim
     bar.set_value(CanSlide() ? static_cast<float>(initial - minimum) / static_cast<float>(maximum - minimum) : 1.0f);
     pausedByMe = pauses && !AmountClock().IsPaused();
     LoadPresets();
+    ShowCurrentPreset();
     UpdateTexts();
     delta = current - initial;
     if (VantoEngine::IsAlive(lockedText))
@@ -106,8 +107,15 @@ void UnitAmountWindow::AdvancePreset()
     {
         presetIndex = presetIndex + 1 >= count ? 0 : presetIndex + 1;
         if ((*presets)[presetIndex]->fraction != 0.0f)
-            return;
+            break;
     }
+    ShowCurrentPreset();
+}
+
+void UnitAmountWindow::ShowCurrentPreset()
+{
+    if (presets != nullptr && presetIndex >= 0 && presetIndex < presets->Count() && VantoEngine::IsAlive(presetLabel))
+        presetLabel->set_text((*presets)[presetIndex]->name);
 }
 
 void UnitAmountWindow::LoadPresets()
@@ -142,6 +150,7 @@ SCRIPTRT_CLASS(UnitAmountWindow, "Game.dll", "Game", "UnitAmountWindow", GameWin
     c.AddField("slider", &Self::slider);
     c.AddField("valueText", &Self::valueText);
     c.AddField("lockedText", &Self::lockedText);
+    c.AddField("presetLabel", &Self::presetLabel);
     c.AddField("titleKey", &Self::titleKey);
     c.AddMethod<&Self::OnSliderChanged>("OnSliderChanged");
     c.AddMethod<&Self::ApplyPreset>("ApplyPreset");

@@ -28,6 +28,8 @@ public:
     VantoEngine::UI::Slider* slider = nullptr;
     VantoEngine::UI::Text* valueText = nullptr;
     VantoEngine::UI::Text* lockedText = nullptr;
+    // The preset button's caption: the name of the preset its next press applies.
+    VantoEngine::UI::Text* presetLabel = nullptr;
     scriptrt::String* titleKey = nullptr;
     // State.
     UnitType* unitType = nullptr;
@@ -62,5 +64,6 @@ public:
 private:
     void UpdateTexts();
     void AdvancePreset();
+    void ShowCurrentPreset();
 };
 } // namespace Game

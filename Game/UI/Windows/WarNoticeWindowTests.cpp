@@ -258,18 +258,29 @@ TEST_F(WarNoticeWindowTest, TheAmountWindowResumesOnlyAClockItPausedItself)
     EXPECT_TRUE(warClock->IsPaused());
 }
 
-TEST_F(WarNoticeWindowTest, TheAmountWindowsPresetsSkipTheEmptyShareAndWrapAround)
+// The preset button names the preset its press applies (it stood blank).
+TEST_F(WarNoticeWindowTest, TheAmountWindowsPresetButtonNamesItsPresetSkipsTheEmptyShareAndWrapsAround)
 {
     StartWorldWithHud();
     UnitAmountWindow* window = Amount();
     window->Open(infantry, 0, 0, 10, 0, false);
     ASSERT_NE(nullptr, window->presets);
     ASSERT_EQ(3, window->presets->Count());
+    ASSERT_NE(nullptr, window->presetLabel);
+    VantoEngine::GameObject* button = window->presetLabel->get_transform()->get_parent()->get_gameObject();
+    m_Driver->Frames(1);
     // The list is none, half, all; the window starts at its second preset.
-    for (const float expected : {0.5f, 1.0f, 0.5f, 1.0f})
+    struct Step
     {
-        window->ApplyPreset();
-        EXPECT_FLOAT_EQ(expected, window->slider->get_value());
+        size_t preset;
+        float fraction;
+    };
+    for (const Step& step : {Step{1, 0.5f}, Step{2, 1.0f}, Step{1, 0.5f}, Step{2, 1.0f}})
+    {
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarNoticePresetKeys[step.preset])),
+                  Utf8(window->presetLabel->get_text()));
+        m_Driver->Tap(button);
+        EXPECT_FLOAT_EQ(step.fraction, window->slider->get_value());
     }
     window->Hide();
 }
