@@ -422,9 +422,11 @@ void AwakeClonedObjects(const CloneTable& table)
 {
     AwakeFromLoadQueue queue(kMemTempAlloc);
     queue.Reserve(table.pairs.size());
+    // Nothing in this loop runs script code, so one look at the erasures tells for every pair.
+    const bool noneDestroyed = GetObjectRegistry().GetErasureCount() == table.registryErasures;
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {
-        if (!CloneStillExists(table, i))
+        if (!noneDestroyed && !CloneStillExists(table, i))
             continue;
         table.pairs[i].clone->SetHideFlags(0);
         queue.AddRegistered(*table.pairs[i].clone);

@@ -361,6 +361,64 @@ TEST_F(ObjectCloningTest, AReferenceToACloneDestroyedWhileTheClonesAreReadIsNull
     EXPECT_EQ(&outsideProbe, childProbe.target);
 }
 
+// A script's deserialisation callback may destroy a source or a clone while the clones are read, and make
+// new objects: every reference of the copies ends on the object it names or on null, never on an object
+// made in the freed place.
+TEST_F(ObjectCloningTest, WhatAReadDestroysLeavesTheCopiesReferencesOnLiveObjects)
+{
+    enum class Road
+    {
+        kTheRootsSource,
+        kTheChildsCloneThenMakesAProbe,
+    };
+    for (const Road road : {Road::kTheRootsSource, Road::kTheChildsCloneThenMakesAProbe})
+    {
+        SCOPED_TRACE(static_cast<int>(road));
+        Transform& root = Make("Root");
+        Transform& child = Make("Child", &root);
+        GameObject& outside = MakeObject("Outside");
+        CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
+        CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
+        CloneProbe& outsideProbe = CloneProbe::Attach(outside, 3.0f);
+        rootProbe.target = &childProbe;
+        childProbe.target = &outsideProbe;
+        const int32_t rootSourceID = rootProbe.GetInstanceID();
+
+        CloneProbe::s_OnNextRead = [this, road, rootSourceID](CloneProbe& read)
+        {
+            if (road == Road::kTheRootsSource)
+                DestroyObjectWithChecks(FindObjectInRegistry(rootSourceID));
+            else
+            {
+                GameObject& copyRoot = read.GetGameObject().QueryTransform()->GetRoot().GetGameObject();
+                DestroyObjectWithChecks(ProbeOf(copyRoot.QueryTransform()->GetChild(0).GetGameObject()));
+                // Of the destroyed probe's class and size: the allocator may hand it the freed place.
+                CloneProbe::Attach(MakeObject("Made"), 9.0f);
+            }
+        };
+        GameObject& copy = Keep(CloneObject(root.GetGameObject()));
+        EXPECT_FALSE(CloneProbe::s_OnNextRead);
+        CloneProbe* copyRoot = ProbeOf(copy);
+        CloneProbe* copyChild = ProbeOf(copy.QueryTransform()->GetChild(0).GetGameObject());
+        ASSERT_NE(nullptr, copyRoot);
+
+        switch (road)
+        {
+        case Road::kTheRootsSource:
+            // The child is read first (its source is the newer), so the root's copy is left unread.
+            ASSERT_NE(nullptr, copyChild);
+            EXPECT_EQ(2.0f, copyChild->value);
+            EXPECT_EQ(&outsideProbe, copyChild->target);
+            EXPECT_EQ(nullptr, copyRoot->target);
+            break;
+        case Road::kTheChildsCloneThenMakesAProbe:
+            EXPECT_EQ(nullptr, copyChild);
+            EXPECT_EQ(nullptr, copyRoot->target);
+            break;
+        }
+    }
+}
+
 TEST_F(ObjectCloningTest, UnderAParentTheCloneKeepsLocalOrWorldValuesAsAsked)
 {
     Transform& parent = Make("Parent");
