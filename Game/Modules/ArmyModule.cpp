@@ -175,11 +175,6 @@ ArmyModule* ArmyModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-ArmyModule* ArmyModule::Of(NationModule* module)
-{
-    return NationModule::As<ArmyModule>(module);
-}
-
 void ArmyModule::SetUp()
 {
     NationItemModule* items = ArmyItems(owner);

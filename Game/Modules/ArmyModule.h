@@ -79,7 +79,7 @@ public:
     // without them); last attacked day -1.
     static ArmyModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static ArmyModule* Of(NationModule* module);
+    static ArmyModule* Of(NationModule* module) { return NationModule::As<ArmyModule>(module); }
 
     CallbackList<ArmyOrder*> orderAdded;
     CallbackList<ArmyOrder*> orderRemoved;

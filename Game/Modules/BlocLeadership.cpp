@@ -83,11 +83,6 @@ BlocLeadership* BlocLeadership::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-BlocLeadership* BlocLeadership::Of(NationModule* module)
-{
-    return NationModule::As<BlocLeadership>(module);
-}
-
 BlocLeadership* BlocLeadership::OfNation(const Nation* nation)
 {
     const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;

@@ -52,7 +52,7 @@ public:
     // With a game session or world the module starts with its slots.
     static BlocLeadership* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static BlocLeadership* Of(NationModule* module);
+    static BlocLeadership* Of(NationModule* module) { return NationModule::As<BlocLeadership>(module); }
     // The nation's state-set leadership; null for null and for a nation without one.
     static BlocLeadership* OfNation(const Nation* nation);
 

@@ -71,11 +71,6 @@ BudgetModule* BudgetModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-BudgetModule* BudgetModule::Of(NationModule* module)
-{
-    return NationModule::As<BudgetModule>(module);
-}
-
 int32_t BudgetModule::GetTotal() const
 {
     return BudgetClampToInt(static_cast<int64_t>(fixedAmount) + VantoEngine::Mathf::FloorToInt(baseIncome) +

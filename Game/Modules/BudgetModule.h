@@ -19,7 +19,7 @@ public:
 
     static BudgetModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static BudgetModule* Of(NationModule* module);
+    static BudgetModule* Of(NationModule* module) { return NationModule::As<BudgetModule>(module); }
 
     float rate = 1.0f;
     float bonusRate = 0.0f;

@@ -46,11 +46,6 @@ CapabilityModule* CapabilityModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-CapabilityModule* CapabilityModule::Of(NationModule* module)
-{
-    return NationModule::As<CapabilityModule>(module);
-}
-
 int32_t CapabilityModule::GetTotal() const
 {
     const int64_t sum = static_cast<int64_t>(base) + bonus + GetBlocShare();

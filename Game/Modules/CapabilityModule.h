@@ -18,7 +18,7 @@ public:
 
     static CapabilityModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static CapabilityModule* Of(NationModule* module);
+    static CapabilityModule* Of(NationModule* module) { return NationModule::As<CapabilityModule>(module); }
 
     int32_t base = 0;
     int32_t bonus = 0;

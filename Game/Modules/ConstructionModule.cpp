@@ -59,11 +59,6 @@ ConstructionModule* ConstructionModule::New(int32_t moduleKind, Nation* moduleOw
     return module;
 }
 
-ConstructionModule* ConstructionModule::Of(NationModule* module)
-{
-    return NationModule::As<ConstructionModule>(module);
-}
-
 Construction* ConstructionModule::StartConstruction(const BuildingDefinition* definition, Province* province)
 {
     if (province == nullptr || province->GetOwner() != owner || !province->CanBuild(owner, definition, false))

@@ -22,7 +22,7 @@ public:
 
     static ConstructionModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static ConstructionModule* Of(NationModule* module);
+    static ConstructionModule* Of(NationModule* module) { return NationModule::As<ConstructionModule>(module); }
 
     // Pays points and cash, appends the construction to the province and commits its budget. None,
     // with nothing changed, when the definition or province is missing, the province is another

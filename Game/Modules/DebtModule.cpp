@@ -40,11 +40,6 @@ DebtModule* DebtModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-DebtModule* DebtModule::Of(NationModule* module)
-{
-    return NationModule::As<DebtModule>(module);
-}
-
 DebtModule& DebtModule::OfNation(const Nation& nation)
 {
     const NationStateSet& set = Checked::Ref(nation.GetStateSet(), "the nation's state set");

@@ -16,7 +16,7 @@ public:
 
     static DebtModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static DebtModule* Of(NationModule* module);
+    static DebtModule* Of(NationModule* module) { return NationModule::As<DebtModule>(module); }
     // The nation's debt slot: the screens' stock, spent together with the treasury. Needs a nation with
     // its state set and debt (a null-reference failure otherwise).
     static DebtModule& OfNation(const Nation& nation);

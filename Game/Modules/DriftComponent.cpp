@@ -39,11 +39,6 @@ const ModuleMember kDriftComponentMembers[] = {
 const ModuleMemberTable kDriftComponentMemberTable{kDriftComponentMembers, &IntValueModule::MemberTable()};
 } // namespace
 
-DriftComponent* DriftComponent::Of(NationModule* module)
-{
-    return NationModule::As<DriftComponent>(module);
-}
-
 NationStageTable* DriftComponent::GetSettings()
 {
     return GetSessionStageTable();

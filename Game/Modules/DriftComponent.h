@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kDefaultMaximumStep = 1;
 
     // The module as a drift component; null for null and for a module of another class.
-    static DriftComponent* Of(NationModule* module);
+    static DriftComponent* Of(NationModule* module) { return NationModule::As<DriftComponent>(module); }
 
     int32_t target = 0;     // the last computed target, raw
     int32_t firstBase = 0;  // saved

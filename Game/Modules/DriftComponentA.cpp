@@ -32,11 +32,6 @@ DriftComponentA* DriftComponentA::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-DriftComponentA* DriftComponentA::Of(NationModule* module)
-{
-    return NationModule::As<DriftComponentA>(module);
-}
-
 float DriftComponentA::GetLowerPolicyBound() const
 {
     const NationStageTable* settings = GetSettings();

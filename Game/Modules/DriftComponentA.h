@@ -16,7 +16,7 @@ public:
     static constexpr int32_t kKind = 13;
 
     static DriftComponentA* New(int32_t kind, Nation* owner);
-    static DriftComponentA* Of(NationModule* module);
+    static DriftComponentA* Of(NationModule* module) { return NationModule::As<DriftComponentA>(module); }
 
     // Curves 2 and 3 at the raw value: the bounds of the policy level.
     float GetLowerPolicyBound() const;

@@ -27,11 +27,6 @@ DriftComponentB* DriftComponentB::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-DriftComponentB* DriftComponentB::Of(NationModule* module)
-{
-    return NationModule::As<DriftComponentB>(module);
-}
-
 int32_t DriftComponentB::ComputeTarget(const NationStageTable* settings)
 {
     const int32_t bases = TrackInt(StatAt(kDriftBStatBases), firstBase + secondBase);

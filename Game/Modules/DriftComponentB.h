@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kKind = 14;
 
     static DriftComponentB* New(int32_t kind, Nation* owner);
-    static DriftComponentB* Of(NationModule* module);
+    static DriftComponentB* Of(NationModule* module) { return NationModule::As<DriftComponentB>(module); }
 
     std::span<const char* const> GetStatNamesType() const override;
 

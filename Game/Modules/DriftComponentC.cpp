@@ -134,11 +134,6 @@ DriftComponentC* DriftComponentC::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-DriftComponentC* DriftComponentC::Of(NationModule* module)
-{
-    return NationModule::As<DriftComponentC>(module);
-}
-
 int32_t DriftComponentC::ComputeTarget(const NationStageTable* settings)
 {
     const int32_t base = TrackInt(StatAt(kDriftCStatBase), firstBase);

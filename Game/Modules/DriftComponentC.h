@@ -18,7 +18,7 @@ public:
     static constexpr int32_t kKind = 15;
 
     static DriftComponentC* New(int32_t kind, Nation* owner);
-    static DriftComponentC* Of(NationModule* module);
+    static DriftComponentC* Of(NationModule* module) { return NationModule::As<DriftComponentC>(module); }
 
     float firstPublished = 0.0f;  // curve 8
     float secondPublished = 0.0f; // curve 7

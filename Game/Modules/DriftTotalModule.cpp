@@ -43,11 +43,6 @@ DriftTotalModule* DriftTotalModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-DriftTotalModule* DriftTotalModule::Of(NationModule* module)
-{
-    return NationModule::As<DriftTotalModule>(module);
-}
-
 void DriftTotalModule::SetValue(int32_t x)
 {
     if (x == Value)

@@ -17,7 +17,7 @@ public:
     static constexpr int32_t kMaximum = 60;
 
     static DriftTotalModule* New(int32_t kind, Nation* owner);
-    static DriftTotalModule* Of(NationModule* module);
+    static DriftTotalModule* Of(NationModule* module) { return NationModule::As<DriftTotalModule>(module); }
 
     int32_t targetSum = 0; // not saved
 

@@ -34,11 +34,6 @@ EconomicTierModule* EconomicTierModule::New(int32_t moduleKind, Nation* moduleOw
     return module;
 }
 
-EconomicTierModule* EconomicTierModule::Of(NationModule* module)
-{
-    return NationModule::As<EconomicTierModule>(module);
-}
-
 EconomicTierRecord* EconomicTierModule::GetTierRecord() const
 {
     const WorldCycleManager* cycle = WorldCycleManager::GetCurrent();

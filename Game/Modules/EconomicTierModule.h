@@ -18,7 +18,7 @@ public:
 
     static EconomicTierModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static EconomicTierModule* Of(NationModule* module);
+    static EconomicTierModule* Of(NationModule* module) { return NationModule::As<EconomicTierModule>(module); }
 
     int32_t tier = 0;
 

@@ -81,11 +81,6 @@ EconomyModule* EconomyModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-EconomyModule* EconomyModule::Of(NationModule* module)
-{
-    return NationModule::As<EconomyModule>(module);
-}
-
 void EconomyModule::SetValue(int32_t x)
 {
     const int32_t stored = std::clamp(x, 0, kMaximumValue);

@@ -24,7 +24,7 @@ public:
 
     static EconomyModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static EconomyModule* Of(NationModule* module);
+    static EconomyModule* Of(NationModule* module) { return NationModule::As<EconomyModule>(module); }
 
     float computedGrowth = 0.0f;  // the last ComputeGrowth
     float growthModifier = 0.0f;  // saved; actions change it

@@ -32,11 +32,6 @@ FloatValueModule* FloatValueModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-FloatValueModule* FloatValueModule::Of(NationModule* module)
-{
-    return NationModule::As<FloatValueModule>(module);
-}
-
 void FloatValueModule::ConstructFloat(int32_t moduleKind, Nation* moduleOwner)
 {
     Construct(moduleKind, moduleOwner);

@@ -14,7 +14,7 @@ class FloatValueModule : public NationModule
 public:
     static FloatValueModule* New(int32_t kind, Nation* owner);
     // The module as one of this family; null for null and for a module of another class.
-    static FloatValueModule* Of(NationModule* module);
+    static FloatValueModule* Of(NationModule* module) { return NationModule::As<FloatValueModule>(module); }
 
     float Value = 0.0f;
 

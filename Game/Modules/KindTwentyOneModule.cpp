@@ -14,11 +14,6 @@ KindTwentyOneModule* KindTwentyOneModule::New(int32_t moduleKind, Nation* module
     return module;
 }
 
-KindTwentyOneModule* KindTwentyOneModule::Of(NationModule* module)
-{
-    return NationModule::As<KindTwentyOneModule>(module);
-}
-
 bool KindTwentyOneModule::HasFlagFor(const Nation* nation) const
 {
     const NationFactorRecord* record = FindRecord(nation);

@@ -20,7 +20,7 @@ public:
     static constexpr int32_t kKind = 21;
 
     static KindTwentyOneModule* New(int32_t kind, Nation* owner);
-    static KindTwentyOneModule* Of(NationModule* module);
+    static KindTwentyOneModule* Of(NationModule* module) { return NationModule::As<KindTwentyOneModule>(module); }
 
     // False for none and for the owner.
     bool HasFlagFor(const Nation* nation) const;

@@ -109,11 +109,6 @@ MainStateModule* MainStateModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-MainStateModule* MainStateModule::Of(NationModule* module)
-{
-    return NationModule::As<MainStateModule>(module);
-}
-
 int32_t MainStateModule::StrengthOf(const Nation& nation)
 {
     const NationModuleHost* host = nation.GetModuleHost();
@@ -237,9 +232,23 @@ void MainStateModule::OnDay()
     RecomputeBase();
 }
 
+void MainStateModule::RefreshDay()
+{
+    if (temporaryOffset < 0 && MainStateToday() >= temporaryOffsetEndDay)
+        temporaryOffset = 0;
+    const int32_t economyShare = Mathf::CeilToInt(GetEconomyShare());
+    RecomputeBase(economyShare);
+    ShowLines(economyShare);
+}
+
 void MainStateModule::RecomputeBase()
 {
-    const int32_t base = StockRules::Current().baseCapacity + Mathf::CeilToInt(GetEconomyShare());
+    RecomputeBase(Mathf::CeilToInt(GetEconomyShare()));
+}
+
+void MainStateModule::RecomputeBase(int32_t economyShare)
+{
+    const int32_t base = StockRules::Current().baseCapacity + economyShare;
     baseCount = Mathf::CeilToInt(MainStateGrowthFactor(owner) * static_cast<float>(base));
     if (stats != nullptr && stats->Count() > kMainStateStatGrowth)
         TrackInt((*stats)[kMainStateStatGrowth], baseCount - base);
@@ -247,10 +256,15 @@ void MainStateModule::RecomputeBase()
 
 void MainStateModule::OnValueChanged()
 {
+    ShowLines(Mathf::CeilToInt(GetEconomyShare()));
+}
+
+void MainStateModule::ShowLines(int32_t economyShare)
+{
     if (stats == nullptr || stats->Count() <= kMainStateStatOffset)
         return;
     TrackInt((*stats)[kMainStateStatBase], StockRules::Current().baseCapacity);
-    TrackInt((*stats)[kMainStateStatEconomy], Mathf::CeilToInt(GetEconomyShare()));
+    TrackInt((*stats)[kMainStateStatEconomy], economyShare);
     if (owner != nullptr)
         if (IntValueModule* component = IntValueModule::Of(owner->GetKind15Module()))
             TrackInt((*stats)[kMainStateStatComponent], component->GetValue());

@@ -20,7 +20,7 @@ public:
 
     static MainStateModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static MainStateModule* Of(NationModule* module);
+    static MainStateModule* Of(NationModule* module) { return NationModule::As<MainStateModule>(module); }
 
     bool ignoreCapacity = false;
     int32_t baseCount = 0;
@@ -74,6 +74,9 @@ public:
     // step's, which the start of a new game also runs, so that day 0 shows the capacity).
     void RecomputeBase();
     void OnValueChanged() override;
+    // The host's daily refresh: OnDay, then OnValueChanged, with the economy's share read once (nothing
+    // in between changes it).
+    void RefreshDay();
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
     std::span<const char* const> GetStatNamesType() const override;
     void WriteBinary(BinaryWriter& writer) override;
@@ -85,5 +88,8 @@ private:
     NationModuleHost* GetOwnerHost() const;
     // The economy's share of the capacity: the kind-3 value over the divisor, within 0..limit.
     float GetEconomyShare() const;
+    // The two steps over the rounded-up share.
+    void RecomputeBase(int32_t economyShare);
+    void ShowLines(int32_t economyShare);
 };
 } // namespace Game

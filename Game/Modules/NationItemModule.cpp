@@ -127,11 +127,6 @@ NationItemModule* NationItemModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-NationItemModule* NationItemModule::Of(NationModule* module)
-{
-    return NationModule::As<NationItemModule>(module);
-}
-
 void NationItemModule::BuildEntries(ItemRegistry* registry)
 {
     registry->AddUniqueClaimedHandler(&ItemModuleClaimed, this);

@@ -48,7 +48,7 @@ public:
     // Bound to the nation: a copy of every item template of the session's registry, linked; nothing
     // more without a registry.
     static NationItemModule* New(int32_t kind, Nation* owner);
-    static NationItemModule* Of(NationModule* module);
+    static NationItemModule* Of(NationModule* module) { return NationModule::As<NationItemModule>(module); }
 
     GameList<ItemOrder*> orders;
     GameList<NationItemEntry*> entries;

@@ -638,8 +638,7 @@ void NationModuleHost::ProcessDay()
 
 void NationModuleHost::RefreshModules()
 {
-    Main().OnDay();
-    Main().OnValueChanged();
+    Main().RefreshDay();
     Prices().OnValueChanged();
 }
 

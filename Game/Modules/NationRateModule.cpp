@@ -22,11 +22,6 @@ NationRateModule* NationRateModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-NationRateModule* NationRateModule::Of(NationModule* module)
-{
-    return NationModule::As<NationRateModule>(module);
-}
-
 float NationRateModule::ComputeComponent1() const
 {
     const WorldCycleManager* settings = GetSessionTierSettings();

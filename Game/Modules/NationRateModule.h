@@ -16,7 +16,7 @@ public:
     static constexpr int32_t kKind = 10;
 
     static NationRateModule* New(int32_t kind, Nation* owner);
-    static NationRateModule* Of(NationModule* module);
+    static NationRateModule* Of(NationModule* module) { return NationModule::As<NationRateModule>(module); }
 
     float component1 = 0.0f;
     float rate2 = 0.0f;

@@ -14,11 +14,6 @@ NationScriptModule* NationScriptModule::New(int32_t moduleKind, Nation* moduleOw
     return module;
 }
 
-NationScriptModule* NationScriptModule::Of(NationModule* module)
-{
-    return NationModule::As<NationScriptModule>(module);
-}
-
 scriptrt::TypedArray<scriptrt::String*>* NationScriptModule::GetListSeparators()
 {
     // Made on first use: the default, the template and the read forms all start with the one separator.

@@ -25,7 +25,7 @@ public:
     static constexpr int32_t kKind = 22;
 
     static NationScriptModule* New(int32_t kind, Nation* owner);
-    static NationScriptModule* Of(NationModule* module);
+    static NationScriptModule* Of(NationModule* module) { return NationModule::As<NationScriptModule>(module); }
 
     float rateA = 1.0f; // saved
     float rateB = 1.0f; // not saved: the scenario's default stands after a load

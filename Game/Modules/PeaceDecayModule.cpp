@@ -17,11 +17,6 @@ PeaceDecayModule* PeaceDecayModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-PeaceDecayModule* PeaceDecayModule::Of(NationModule* module)
-{
-    return NationModule::As<PeaceDecayModule>(module);
-}
-
 float PeaceDecayModule::GetDecrement() const
 {
     if (owner == nullptr || owner->IsAtWar())

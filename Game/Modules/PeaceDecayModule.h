@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kKind = 5;
 
     static PeaceDecayModule* New(int32_t kind, Nation* owner);
-    static PeaceDecayModule* Of(NationModule* module);
+    static PeaceDecayModule* Of(NationModule* module) { return NationModule::As<PeaceDecayModule>(module); }
 
     float bonus1 = 0.0f; // saved
     float bonus2 = 0.0f;

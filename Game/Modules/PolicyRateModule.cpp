@@ -50,11 +50,6 @@ PolicyRateModule* PolicyRateModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-PolicyRateModule* PolicyRateModule::Of(NationModule* module)
-{
-    return NationModule::As<PolicyRateModule>(module);
-}
-
 void PolicyRateModule::SetLevel(float x)
 {
     level = x;

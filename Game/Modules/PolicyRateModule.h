@@ -15,7 +15,7 @@ public:
     static constexpr int32_t kKind = 11;
 
     static PolicyRateModule* New(int32_t kind, Nation* owner);
-    static PolicyRateModule* Of(NationModule* module);
+    static PolicyRateModule* Of(NationModule* module) { return NationModule::As<PolicyRateModule>(module); }
 
     float level = 0.0f;
     float rate = 1.0f;

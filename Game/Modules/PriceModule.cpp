@@ -50,11 +50,6 @@ PriceModule* PriceModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-PriceModule* PriceModule::Of(NationModule* module)
-{
-    return NationModule::As<PriceModule>(module);
-}
-
 void PriceModule::SetUpkeepRate(float rate)
 {
     upkeepRate = std::max(rate, 0.0f);

@@ -23,7 +23,7 @@ public:
     // without a session).
     static PriceModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static PriceModule* Of(NationModule* module);
+    static PriceModule* Of(NationModule* module) { return NationModule::As<PriceModule>(module); }
 
     float GetUpkeepRate() const { return upkeepRate; }
     void SetUpkeepRate(float rate);

@@ -52,11 +52,6 @@ PrimaryModule* PrimaryModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-PrimaryModule* PrimaryModule::Of(NationModule* module)
-{
-    return NationModule::As<PrimaryModule>(module);
-}
-
 int32_t PrimaryModule::ComputeIncome(ValueBreakdown* breakdown)
 {
     using VantoEngine::Mathf;

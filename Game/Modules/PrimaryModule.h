@@ -18,7 +18,7 @@ public:
 
     static PrimaryModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static PrimaryModule* Of(NationModule* module);
+    static PrimaryModule* Of(NationModule* module) { return NationModule::As<PrimaryModule>(module); }
 
     float leaderRate = 0.0f;      // rate of the bloc leader's costs
     int32_t expenseRelief = 0;    // subtracted from the state set's secondary units

@@ -52,11 +52,6 @@ ProvinceGrowthModule* ProvinceGrowthModule::New(int32_t moduleKind, Nation* modu
     return module;
 }
 
-ProvinceGrowthModule* ProvinceGrowthModule::Of(NationModule* module)
-{
-    return NationModule::As<ProvinceGrowthModule>(module);
-}
-
 void ProvinceGrowthModule::SetBlocFactor(float x)
 {
     blocFactor = x;

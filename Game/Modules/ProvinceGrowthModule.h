@@ -15,7 +15,7 @@ public:
     static constexpr int32_t kKind = 3;
 
     static ProvinceGrowthModule* New(int32_t kind, Nation* owner);
-    static ProvinceGrowthModule* Of(NationModule* module);
+    static ProvinceGrowthModule* Of(NationModule* module) { return NationModule::As<ProvinceGrowthModule>(module); }
 
     float rate = 0.0f;
     float rateModifierA = 0.0f; // saved

@@ -159,11 +159,6 @@ RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* 
     return module;
 }
 
-RelationStandingModule* RelationStandingModule::Of(NationModule* module)
-{
-    return NationModule::As<RelationStandingModule>(module);
-}
-
 float RelationStandingModule::GetValue()
 {
     const MapCameraController* camera = GetSessionMapCamera();

@@ -18,7 +18,7 @@ public:
     static constexpr float kNeutralRelation = 50.0f;
 
     static RelationStandingModule* New(int32_t kind, Nation* owner);
-    static RelationStandingModule* Of(NationModule* module);
+    static RelationStandingModule* Of(NationModule* module) { return NationModule::As<RelationStandingModule>(module); }
 
     float relationBonus = 0.0f; // not saved
     float sharedTerm = 0.0f;    // not saved

@@ -18,11 +18,6 @@ ScoreModule* ScoreModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-ScoreModule* ScoreModule::Of(NationModule* module)
-{
-    return NationModule::As<ScoreModule>(module);
-}
-
 void ScoreModule::SetValue(int32_t x)
 {
     IntValueModule::SetValue(x);

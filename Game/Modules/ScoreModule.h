@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kKind = 1;
 
     static ScoreModule* New(int32_t kind, Nation* owner);
-    static ScoreModule* Of(NationModule* module);
+    static ScoreModule* Of(NationModule* module) { return NationModule::As<ScoreModule>(module); }
 
     float rate = 0.0f;      // share of each member's province value total
     float collected = 0.0f; // the tribute, recomputed

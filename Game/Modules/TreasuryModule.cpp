@@ -55,11 +55,6 @@ TreasuryModule* TreasuryModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-TreasuryModule* TreasuryModule::Of(NationModule* module)
-{
-    return NationModule::As<TreasuryModule>(module);
-}
-
 NationStateSet* TreasuryModule::GetStateSet() const
 {
     return owner != nullptr ? owner->GetStateSet() : nullptr;

@@ -20,7 +20,7 @@ public:
 
     static TreasuryModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
-    static TreasuryModule* Of(NationModule* module);
+    static TreasuryModule* Of(NationModule* module) { return NationModule::As<TreasuryModule>(module); }
 
     float blocFactor = 0.0f;     // extra rate of the bloc payments while not 0
     float paymentRate = 0.0f;    // base rate of the bloc payments (not saved)

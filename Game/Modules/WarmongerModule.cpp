@@ -39,11 +39,6 @@ WarmongerModule* WarmongerModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-WarmongerModule* WarmongerModule::Of(NationModule* module)
-{
-    return NationModule::As<WarmongerModule>(module);
-}
-
 int32_t WarmongerModule::GetDecay() const
 {
     const int64_t decay = static_cast<int64_t>(StockRules::WarmongerDecay()) + modifier1 + modifier2;

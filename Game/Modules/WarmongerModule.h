@@ -14,7 +14,7 @@ public:
     static constexpr int32_t kKind = 4;
 
     static WarmongerModule* New(int32_t kind, Nation* owner);
-    static WarmongerModule* Of(NationModule* module);
+    static WarmongerModule* Of(NationModule* module) { return NationModule::As<WarmongerModule>(module); }
 
     int32_t modifier1 = 0; // saved
     int32_t modifier2 = 0;

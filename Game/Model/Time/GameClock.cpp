@@ -136,21 +136,6 @@ void GameClock::CheckJoinedGroups(const std::vector<TimeGroupJoiner>& joiners, s
     }
 }
 
-bool GameClock::IsEveryNth(int32_t value, int32_t n)
-{
-    // The remainder takes the sign of the dividend, as the rule of "every n-th" counts it.
-    if (n == 0)
-        return value == 0;
-    if (n == -1)
-        return true;
-    return static_cast<int64_t>(value) % n == 0;
-}
-
-bool GameClock::IsEveryNthDay(int32_t n) const
-{
-    return IsEveryNth(m_Day, n);
-}
-
 bool GameClock::IsEveryNthMonth(int32_t n) const
 {
     return m_MonthChanged && IsEveryNth(m_MonthCount, n);

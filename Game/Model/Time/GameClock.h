@@ -95,9 +95,18 @@ public:
     bool IsBusy() const { return m_Busy > 0; }
     void SetBusy(int32_t busy) { m_Busy = busy; }
     // n = 0: only day 0; n = -1: every day; otherwise day mod n is 0.
-    bool IsEveryNthDay(int32_t n) const;
-    // The rule of both: n = 0 only at 0, n = -1 always, else when n divides the value.
-    static bool IsEveryNth(int32_t value, int32_t n);
+    bool IsEveryNthDay(int32_t n) const { return IsEveryNth(m_Day, n); }
+    // The rule of both: n = 0 only at 0, n = -1 always, else when n divides the value. Inline: every
+    // province asks it every day. The remainder takes the sign of the dividend, as the rule of "every
+    // n-th" counts it; with -1 answered first, the 32-bit remainder cannot overflow.
+    static bool IsEveryNth(int32_t value, int32_t n)
+    {
+        if (n == 0)
+            return value == 0;
+        if (n == -1)
+            return true;
+        return value % n == 0;
+    }
     // The same rule over the month count, and only on the day a month begins.
     bool IsEveryNthMonth(int32_t n) const;
 

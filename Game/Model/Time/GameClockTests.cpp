@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,27 @@ TEST_F(GameClockTest, EveryNthDayAndMonth)
         EXPECT_EQ(c.day_, clock->IsEveryNthDay(c.n)) << "day " << c.day << " n " << c.n;
         EXPECT_EQ(c.month_, clock->IsEveryNthMonth(c.n)) << "month " << c.monthCount << " n " << c.n;
     }
+}
+
+// The remainder keeps the dividend's sign and the limits of 32 bits hold: -1 divides everything
+// (the least value too, whose remainder by -1 would overflow), as the least value divides itself.
+TEST(GameClock, EveryNthCountsNegativesAndTheLimitsOfTheRange)
+{
+    struct Case
+    {
+        int32_t value;
+        int32_t n;
+        bool expected;
+    };
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {-30, 15, true},        {-31, 15, false},  {30, -15, true},        {31, -15, false},       {-30, -15, true},
+        {kLeast, -1, true},     {kLeast, 2, true}, {kLeast, kLeast, true}, {kLeast, kMost, false}, {kMost, kMost, true},
+        {kMost, kLeast, false}, {kMost, 7, false}, {0, kLeast, true},      {kLeast, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, GameClock::IsEveryNth(c.value, c.n)) << c.value << " every " << c.n;
 }
 
 TEST_F(GameClockTest, PauseTwiceThenResumeReturnsToTheSpeedBeforeTheFirstPause)

@@ -148,11 +148,15 @@ NationStage* NationStageTable::GetStage(int32_t index) const
 
 VantoEngine::AnimationCurve* NationStageTable::GetCurve(int32_t number) const
 {
-    VantoEngine::AnimationCurve* const curves[kCurveCount] = {curve1, curve2, curve3, curve4,
-                                                              curve5, curve6, curve7, curve8};
+    // A table of the fields rather than a copy of the eight pointers: the nations' days read curves
+    // nearly a million times a ten-year game.
+    using CurveField = VantoEngine::AnimationCurve* NationStageTable::*;
+    static constexpr CurveField kCurves[kCurveCount] = {
+        &NationStageTable::curve1, &NationStageTable::curve2, &NationStageTable::curve3, &NationStageTable::curve4,
+        &NationStageTable::curve5, &NationStageTable::curve6, &NationStageTable::curve7, &NationStageTable::curve8};
     if (number < 1 || number > kCurveCount)
         Checked::RaiseIndexOutOfRange(number - 1, kCurveCount);
-    return curves[number - 1];
+    return this->*kCurves[number - 1];
 }
 
 float NationStageTable::EvaluateCurve(int32_t number, int32_t level) const
