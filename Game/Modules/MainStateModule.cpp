@@ -225,17 +225,21 @@ float MainStateModule::GetEconomyShare() const
                         static_cast<float>(rules.economyShareLimit));
 }
 
-void MainStateModule::OnDay()
+void MainStateModule::EndExpiredTemporaryOffset()
 {
     if (temporaryOffset < 0 && MainStateToday() >= temporaryOffsetEndDay)
         temporaryOffset = 0;
+}
+
+void MainStateModule::OnDay()
+{
+    EndExpiredTemporaryOffset();
     RecomputeBase();
 }
 
 void MainStateModule::RefreshDay()
 {
-    if (temporaryOffset < 0 && MainStateToday() >= temporaryOffsetEndDay)
-        temporaryOffset = 0;
+    EndExpiredTemporaryOffset();
     const int32_t economyShare = Mathf::CeilToInt(GetEconomyShare());
     RecomputeBase(economyShare);
     ShowLines(economyShare);

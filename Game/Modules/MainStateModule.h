@@ -88,6 +88,8 @@ private:
     NationModuleHost* GetOwnerHost() const;
     // The economy's share of the capacity: the kind-3 value over the divisor, within 0..limit.
     float GetEconomyShare() const;
+    // Ends a negative temporary offset whose end day has come: both day steps do so first.
+    void EndExpiredTemporaryOffset();
     // The two steps over the rounded-up share.
     void RecomputeBase(int32_t economyShare);
     void ShowLines(int32_t economyShare);

@@ -144,6 +144,33 @@ TEST_F(NationDefinitionTest, TheClaimedProvinceCountFollowsTheClaimsAndEveryProv
     EXPECT_FALSE(claimant->ClaimsAnyProvinceOf(NationOf("b")));
 }
 
+// A load reads the claims into a new list of as many entries, whose version is the old one's: the
+// answers counted before must not outlive it.
+TEST_F(NationDefinitionTest, TheClaimedProvinceCountFollowsALoadOfTheDefinition)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}});
+    for (Nation* nation : registry->GetNations())
+        nation->RebuildProvincesFromMap();
+    NationDefinition* claimant = NationOf("a")->GetDefinition();
+    const Game::GameList<Game::Province*>& held = NationOf("b")->GetProvinces();
+    claimant->claimKeys = NationDefinition::KeyList::New();
+    for (const char* key : {"p2", "p3"})
+        claimant->claimKeys->Add(Game::ProvinceKeyEntry::New(Text(key)));
+    ASSERT_EQ(2, claimant->CountClaimed(held, INT32_MAX));
+
+    NationDefinition* saved = NationDefinition::New();
+    for (const char* key : {"p3", "elsewhere"})
+        saved->claimKeys->Add(Game::ProvinceKeyEntry::New(Text(key)));
+    Game::BinaryWriter writer;
+    saved->Write(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    claimant->Read(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(1, claimant->CountClaimed(held, INT32_MAX));
+    EXPECT_TRUE(claimant->ClaimsAnyProvinceOf(NationOf("b")));
+}
+
 TEST_F(NationDefinitionTest, ClaimsAreRecordedOnceOnBothSidesAndDroppedWithTheirClaimant)
 {
     BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
