@@ -104,8 +104,6 @@ namespace Game
 {
 namespace
 {
-GameSession* s_CurrentGameSession = nullptr;
-
 // The notification manager counts its timed records down with the clock's group 0.
 void JoinNotificationsToTheirTimeGroup(NotificationManager* manager)
 {
@@ -269,15 +267,9 @@ void GameSession::Start()
     StartCoroutine(StartUp());
 }
 
-GameSession* GameSession::GetCurrent()
-{
-    // A destroyed session is none, as the engine's null test of it says.
-    return VantoEngine::IsAlive(s_CurrentGameSession) ? s_CurrentGameSession : nullptr;
-}
-
 void GameSession::MakeCurrent()
 {
-    s_CurrentGameSession = this;
+    s_Current = this;
 }
 
 bool GameSession::IsMobilePlatform()
@@ -514,9 +506,9 @@ scriptrt::Enumerator GameSession::StartUp()
         co_return;
     }
     // 1. The newest session wins.
-    if (s_CurrentGameSession != this && VantoEngine::IsAlive(s_CurrentGameSession))
-        VantoEngine::Object::DestroyImmediate(s_CurrentGameSession->get_gameObject());
-    s_CurrentGameSession = this;
+    if (s_Current != this && VantoEngine::IsAlive(s_Current))
+        VantoEngine::Object::DestroyImmediate(s_Current->get_gameObject());
+    s_Current = this;
     // 2.
     while (!SceneFlow::HasInstance())
         co_yield VantoEngine::WaitForEndOfFrame::New();
@@ -1302,8 +1294,8 @@ void GameSession::AddNationProject(NationProject* project)
 void GameSession::OnDestroy()
 {
     // A destroyed session pins none of its managers (the collector frees them and their native parts).
-    if (s_CurrentGameSession == this)
-        s_CurrentGameSession = nullptr;
+    if (s_Current == this)
+        s_Current = nullptr;
     if (m_SessionStateSet != nullptr && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(m_SessionStateSet, 0);
     if (m_WorldRegistry != nullptr && VantoEngine::IsAlive(clock))

@@ -13,6 +13,7 @@
 #include "Game/Model/Base/GameList.h"
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
@@ -135,8 +136,9 @@ public:
     void OnApplicationQuit();
     void OnDestroy();
 
-    // The newest started session; null before one started and once it is destroyed.
-    static GameSession* GetCurrent();
+    // The newest started session; null before one started and once it is destroyed. Inline: the
+    // nations' rules ask for it millions of times a game year.
+    static GameSession* GetCurrent() { return VantoEngine::IsAlive(s_Current) ? s_Current : nullptr; }
     // This session becomes the current one, as the start-up's first step makes it (the screens' tests
     // run their windows over a session that starts no game).
     void MakeCurrent();
@@ -321,6 +323,8 @@ public:
     static constexpr float kCapitalSelectionSeconds = 0.5f;
 
 private:
+    static inline GameSession* s_Current = nullptr;
+
     void StepAutosaveOption(int32_t step);
     // A new game's or a new scenario's relations built over its nations, then its blocs.
     void BuildRelationsAndBlocs();

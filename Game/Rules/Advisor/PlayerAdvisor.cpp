@@ -166,10 +166,14 @@ void PlayerAdvisor::CheckBlocMembers(Bloc* bloc)
     NationRelations* relations = GetSessionRelations();
     Nation* leader = bloc->GetLeader();
     const float threshold = AdvisorThresholds(manager).blocRiskThreshold;
-    // A copy: warning a member must not disturb the walk.
-    const GameList<Nation*> members = bloc->GetMembers();
-    for (Nation* member : members)
+    // A warning's handlers may change the members: the walk goes on over the list as it was. Nothing
+    // before the first warning changes it, so the copy is taken then (most checks warn nobody).
+    const GameList<Nation*>& live = bloc->GetMembers();
+    GameList<Nation*> kept;
+    const GameList<Nation*>* walked = &live;
+    for (size_t i = 0; i < walked->size(); ++i)
     {
+        Nation* member = (*walked)[i];
         Notification* const* entry = blocWarnings.Find(member);
         if (member != player && member != leader && entry == nullptr)
         {
@@ -178,6 +182,11 @@ void PlayerAdvisor::CheckBlocMembers(Bloc* bloc)
             {
                 Notification* made = BlocMemberRiskNotification::New(member, bloc);
                 blocWarnings.Set(member, made);
+                if (walked == &live)
+                {
+                    kept = live;
+                    walked = &kept;
+                }
                 Checked::Ref(manager, "the notification manager").Post(made);
             }
         }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
@@ -405,6 +407,32 @@ TEST_F(PlayerAdvisorTest, MembersAtRiskAreWarnedOnceNeverThePlayerOrTheLeaderAnd
     ASSERT_TRUE(blocs->LeaveBloc(N(0), west, true));
     advisor->CheckBloc();
     EXPECT_EQ(0, advisor->GetBlocWarningCount());
+}
+
+Game::BlocManager* s_LeavingBlocs = nullptr;
+// The handler of the first bloc warning: its member leaves the bloc at once.
+void MemberLeavesOnItsWarning(Game::Notification* added)
+{
+    if (added->GetTypeId() == 3 && s_LeavingBlocs != nullptr)
+    {
+        Game::BlocManager* blocs = std::exchange(s_LeavingBlocs, nullptr);
+        blocs->LeaveBloc(added->GetNation(), blocs->GetBlocs()[0], true);
+    }
+}
+
+TEST_F(PlayerAdvisorTest, TheMemberWalkGoesOnOverTheMembersAsTheyWereWhenAWarningChangesThem)
+{
+    SetRelationToLeader(2, 0.0f);
+    SetRelationToLeader(3, 0.0f);
+    s_LeavingBlocs = blocs;
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&MemberLeavesOnItsWarning>(Game::NotificationHandler::StaticClass())));
+    advisor->CheckBloc();
+    EXPECT_EQ(nullptr, s_LeavingBlocs) << "the first warning's handler ran";
+    ASSERT_EQ(2, advisor->GetBlocWarningCount());
+    EXPECT_NE(nullptr, advisor->GetBlocWarning(N(2)));
+    EXPECT_NE(nullptr, advisor->GetBlocWarning(N(3))) << "the member after the one that left is warned too";
+    s_LeavingBlocs = nullptr;
 }
 
 TEST_F(PlayerAdvisorTest, ALeaderMemberIsNoLongerAtRisk)

@@ -23,8 +23,6 @@ namespace Game
 namespace
 {
 NationRankingInputs s_WorldCycleRankingInputs;
-// Static storage, so the collector sees it.
-WorldCycleManager* s_WorldCycleLastAwoken = nullptr;
 
 template <class T> int32_t WorldCycleCount(scriptrt::List<T>* list)
 {
@@ -82,19 +80,9 @@ const NationRankingInputs& WorldCycleManager::GetRankingInputs()
     return s_WorldCycleRankingInputs;
 }
 
-WorldCycleManager* WorldCycleManager::GetCurrent()
-{
-    if (GameSession* session = GameSession::GetCurrent())
-    {
-        WorldCycleManager* own = session->GetWorldCycle();
-        return VantoEngine::IsAlive(own) ? own : nullptr;
-    }
-    return VantoEngine::IsAlive(s_WorldCycleLastAwoken) ? s_WorldCycleLastAwoken : nullptr;
-}
-
 void WorldCycleManager::Awake()
 {
-    s_WorldCycleLastAwoken = this;
+    s_LastAwoken = this;
     if (cycleFrequencies == nullptr)
         cycleFrequencies = scriptrt::List<float>::New();
     if (cycleAmplitudes == nullptr)
@@ -127,8 +115,8 @@ void WorldCycleManager::Start()
 
 void WorldCycleManager::OnDestroy()
 {
-    if (s_WorldCycleLastAwoken == this)
-        s_WorldCycleLastAwoken = nullptr;
+    if (s_LastAwoken == this)
+        s_LastAwoken = nullptr;
     LeaveClock();
 }
 

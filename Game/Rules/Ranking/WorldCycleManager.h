@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/Object.h"
 
 namespace VantoEngine
 {
@@ -225,13 +227,25 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
     // The running session's manager; without a session, the last one awoken that still lives (a
-    // manager made on its own, as tools and tests do). Null when there is none.
-    static WorldCycleManager* GetCurrent();
+    // manager made on its own, as tools and tests do). Null when there is none. Inline: the nations'
+    // tier and level reads ask for it over a million times in ten game years.
+    static WorldCycleManager* GetCurrent()
+    {
+        if (GameSession* session = GameSession::GetCurrent())
+        {
+            WorldCycleManager* own = session->GetWorldCycle();
+            return VantoEngine::IsAlive(own) ? own : nullptr;
+        }
+        return VantoEngine::IsAlive(s_LastAwoken) ? s_LastAwoken : nullptr;
+    }
 
     static void SetRankingInputs(const NationRankingInputs& inputs);
     static const NationRankingInputs& GetRankingInputs();
 
 private:
+    // Static storage, so the collector sees it.
+    static inline WorldCycleManager* s_LastAwoken = nullptr;
+
     GameList<Nation*> m_RankedNations;
     float m_CycleValue = 0.0f;
     bool m_Joined = false;
