@@ -15,6 +15,7 @@
 #include "Game/UI/Diplomacy/MapActionButton.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/CanvasContentRoot.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/NationComponent.h"
@@ -179,6 +180,17 @@ void PanelManager::CloseGameWindows()
     if (VantoEngine::IsAlive(ModalBackdropSlot))
         while (ModalBackdropSlot->IsShown())
             ModalBackdropSlot->Close();
+}
+
+void PanelManager::UncoverOpeningWindow(GameWindowBase* opening)
+{
+    GameWindowBase* tree = ItemMapWindowSlot;
+    // The backdrop only dims what lies under the window it opens for.
+    if (!VantoEngine::IsAlive(tree) || !VantoEngine::IsAlive(opening) || tree == opening ||
+        opening == ModalBackdropSlot || !tree->IsShown())
+        return;
+    if (DrawOrder::IsDrawnUnder(opening->get_transform(), tree->get_transform()))
+        tree->Hide();
 }
 
 void PanelManager::CollectWindows(VantoEngine::GameObject* canvas, GameList<GameWindowBase*>& windows)

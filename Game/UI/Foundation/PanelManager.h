@@ -140,6 +140,9 @@ public:
     // the HUD's standing ones closes (each bound anew by whatever opens it again). The standing windows
     // stay and follow the loaded game from their next refresh.
     void CloseGameWindows();
+    // The item tree fills the screen over the map: a window opening under it (a HUD tab's, the item
+    // window) would open unseen, so the tree closes for it.
+    void UncoverOpeningWindow(GameWindowBase* opening);
     // The player's or the other nation's menu at the pointer, while a game is in progress, a nation is
     // focused and nothing modal or the UI is under the pointer.
     void ShowNationContextMenu(bool closeOthers);

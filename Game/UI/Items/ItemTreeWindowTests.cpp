@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_keycode.h>
+
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
@@ -21,6 +27,7 @@
 #include "Game/UI/Items/PointerOverFlag.h"
 #include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Nation/StageCard.h"
+#include "Game/UI/Windows/NationRecordWindow.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
@@ -343,5 +350,70 @@ TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNode
     m_Driver->Frames(2);
     ASSERT_GE(Tree()->jobSlotBar->GetSlotWidgetCount(), 1);
     EXPECT_EQ(roads->GetOperation(), Tree()->jobSlotBar->GetSlot(0)->GetJob()) << "the job in the first slot";
+}
+
+// The HUD's tabs stay live beside the tree, and their window lies under the tree's canvas: a tab tapped
+// while the tree stands closes the tree, whether it opens the window or switches the one already open,
+// so the player's next tap lands on that window.
+TEST_F(ItemTreeWindowTest, AHudTabTappedBesideTheTreeClosesTheTreeSoItsWindowTakesTheNextTap)
+{
+    StartSample();
+    Game::CategoryWindow* window = m_Hud.categoryMenu->GetWindow();
+    for (const char* tab : {"category.diplomacy", "category.nation"})
+    {
+        ShowTree();
+        m_Driver->Tap(("HudCanvas/CategoryMenu/Tabs/" + std::string(tab)).c_str());
+        m_Driver->Frames(2);
+        EXPECT_TRUE(window->IsShown()) << tab;
+        EXPECT_FALSE(Tree()->IsShown()) << tab << " opened its window under the tree";
+    }
+    m_Driver->Tap("HudCanvas/CategoryWindow(Clone)/Root/Panel/Close");
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown()) << "the tap on the window's close went to the window";
+}
+
+// What opens over the tree (the record window, the game menu, a message of the clock) is drawn in front
+// of it and leaves it standing.
+TEST_F(ItemTreeWindowTest, WindowsDrawnOverTheTreeOpenInFrontOfItAndLeaveItStanding)
+{
+    StartSample();
+    struct Case
+    {
+        const char* name;
+        std::function<Game::GameWindowBase*()> open;
+    };
+    const Case cases[] = {
+        {"the record window",
+         [&]
+         {
+             auto* record = VantoEngine::CheckedCast<Game::NationRecordWindow>(m_Hud.panels->GetNationRecordWindow());
+             record->ShowNation(Player());
+             return record;
+         }},
+        {"the game menu",
+         [&]
+         {
+             m_Driver->Key(SDLK_F1);
+             return m_Hud.panels->GetGameMenuWindow();
+         }},
+        {"a message",
+         [&]
+         {
+             Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true,
+                                            nullptr, nullptr);
+             return m_Hud.panels->GetPopupWindow();
+         }},
+    };
+    for (const Case& each : cases)
+    {
+        ShowTree();
+        Game::GameWindowBase* window = each.open();
+        ASSERT_NE(nullptr, window) << each.name;
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 5, each.name));
+        EXPECT_TRUE(Tree()->IsShown()) << each.name;
+        EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(Tree()->get_transform(), window->get_transform())) << each.name;
+        window->Hide();
+        m_Driver->Frames(2);
+    }
 }
 } // namespace itemtreewindowtests
