@@ -1,0 +1,32 @@
+#pragma once
+
+// A wait of game seconds summed from the times of the frames since it began. The engine's timed wait
+// ends at an absolute time of its clock, and how that sum rounds depends on how long the run had
+// lasted before: a wait of a whole number of frames (0.5 s of 0.02 s frames) ends on one frame in one
+// run and on the next in another whose load took a few frames more. The frames' own times end it alike
+// in every run whose frames last alike.
+
+#include "ScriptingAPI/Settings/Time.h"
+
+namespace Game
+{
+class FrameCountedWait
+{
+public:
+    explicit FrameCountedWait(float seconds) : m_Seconds(seconds) {}
+
+    // Counts the frame just begun; true while the wait goes on.
+    bool CountFrame()
+    {
+        m_Elapsed += VantoEngine::Time::get_deltaTime();
+        return m_Elapsed + kSlackSeconds < m_Seconds;
+    }
+
+private:
+    // Frame times are floats: 25 frames of 0.02 s add up to a hair under 0.5 s.
+    static constexpr double kSlackSeconds = 1e-6;
+
+    double m_Seconds;
+    double m_Elapsed = 0.0;
+};
+} // namespace Game
