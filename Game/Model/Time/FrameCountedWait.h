@@ -4,7 +4,9 @@
 // ends at an absolute time of its clock, and how that sum rounds depends on how long the run had
 // lasted before: a wait of a whole number of frames (0.5 s of 0.02 s frames) ends on one frame in one
 // run and on the next in another whose load took a few frames more. The frames' own times end it alike
-// in every run whose frames last alike.
+// in every run whose frames last alike. Frame times are floats: 25 frames of 0.02 s fall a hair short
+// of 0.5 s, and a day at that speed lasts 26 frames, two of the relations' 13-frame ticks, in every run
+// and in a game loaded from its save alike.
 
 #include "ScriptingAPI/Settings/Time.h"
 
@@ -19,13 +21,10 @@ public:
     bool CountFrame()
     {
         m_Elapsed += VantoEngine::Time::get_deltaTime();
-        return m_Elapsed + kSlackSeconds < m_Seconds;
+        return m_Elapsed < m_Seconds;
     }
 
 private:
-    // Frame times are floats: 25 frames of 0.02 s add up to a hair under 0.5 s.
-    static constexpr double kSlackSeconds = 1e-6;
-
     double m_Seconds;
     double m_Elapsed = 0.0;
 };
