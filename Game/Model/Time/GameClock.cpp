@@ -9,9 +9,9 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
@@ -210,7 +210,11 @@ scriptrt::Enumerator GameClock::DayLoop()
 {
     while (m_Alive)
     {
-        co_yield VantoEngine::WaitForSeconds::New(m_SecondsPerDay);
+        // A day's length as the speed has it when the day begins.
+        FrameCountedWait day(m_SecondsPerDay);
+        do
+            co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
+        while (day.CountFrame());
         if (m_Running && !m_Driven)
             AdvanceDay();
     }

@@ -121,6 +121,29 @@ protected:
         return clock;
     }
 
+    // The clock's frames, 0.02 s each as the scripted player steps them, after `framesBefore` frames of
+    // a run that had been going before the game began (a slower or a faster load): a letter a frame, "D"
+    // a day counted, "t" a tick of the member `name`, "." neither. The clock's earlier frames are not
+    // counted: its interval loop starts with the first day.
+    std::string FramesAfter(GameClock& clock, int framesBefore, const std::string& name)
+    {
+        for (int i = 0; i < framesBefore; ++i)
+            Frame(0.02);
+        clock.Start();
+        clock.AdvanceDay();
+        std::string frames;
+        for (int i = 0; i < 1500; ++i)
+        {
+            const int32_t day = clock.GetDay();
+            const auto ticks = std::count(s_ClockTestTicks.begin(), s_ClockTestTicks.end(), name);
+            Frame(0.02);
+            frames += clock.GetDay() != day                                                         ? 'D'
+                      : std::count(s_ClockTestTicks.begin(), s_ClockTestTicks.end(), name) != ticks ? 't'
+                                                                                                    : '.';
+        }
+        return frames;
+    }
+
     static void SetDate(GameClock* clock, int32_t year, int32_t month, int32_t dayOfMonth, int32_t day = 0)
     {
         const Game::ClockSaveRecord record{day, 0, dayOfMonth, month, year, 1};
@@ -682,5 +705,29 @@ TEST_F(GameClockTest, AMemberThatDestroysTheClockEndsTheDriversDaysWithAnError)
     EXPECT_EQ(0u, ClockTestTicksOf("interval"));
     EXPECT_EQ("NullReferenceException: the driven clock is null.",
               gametestsupport::RaisedBy([&] { driver.AdvanceDay(); }));
+}
+TEST_F(GameClockTest, DaysAndIntervalTicksFallOnTheSameFramesHoweverLongTheRunHadLastedBefore)
+{
+    // Whole numbers of frames per day and per tick: the wait's end must not depend on how the engine
+    // clock's absolute time rounds, which differs with every frame that came before.
+    // Each start's clock goes on ticking its member through the later starts: a name of its own each.
+    const struct
+    {
+        int framesBefore;
+        const char* member;
+    } starts[] = {{0, "m0"}, {1, "m1"}, {7, "m7"}, {13, "m13"}, {250, "m250"}, {1111, "m1111"}, {4321, "m4321"}};
+    std::string first;
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE("frames before the start: " + std::to_string(start.framesBefore));
+        GameClock* clock = MakeClock({{0, true}, {2, false, true, 0.5f}});
+        clock->AddToTimeGroup(ClockTestMember::New(start.member), 2);
+        const std::string frames = FramesAfter(*clock, start.framesBefore, start.member);
+        // 25 frames of 0.02f s fall a float's rounding short of the day's 0.5 s: a day every 26 frames.
+        EXPECT_EQ(1500u / 26u, static_cast<size_t>(std::count(frames.begin(), frames.end(), 'D'))) << frames;
+        if (first.empty())
+            first = frames;
+        EXPECT_EQ(first, frames);
+    }
 }
 } // namespace gameclocktests

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Model/Time/GameClock.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -155,7 +156,10 @@ scriptrt::Enumerator TimeGroup::IntervalLoop()
              ++waits)
             co_yield VantoEngine::WaitForFixedUpdate::New();
         Tick();
-        co_yield VantoEngine::WaitForSeconds::New(GetInterval());
+        FrameCountedWait wait(GetInterval());
+        do
+            co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
+        while (wait.CountFrame());
     }
 }
 
