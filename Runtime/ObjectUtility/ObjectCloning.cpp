@@ -287,7 +287,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
     // One stream for the whole operation: each source is written from block 0 again.
     BlockMemoryCacheWriter blocks(kMemTempAlloc);
     // A read callback may destroy an object that a clone read before already keeps the address of.
-    DirectReferenceLog directReferences;
+    DirectReferenceLog directReferences(table.pairs.size());
 
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {
