@@ -16,6 +16,7 @@
 #include "Runtime/Objects/TransformWorld.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/DirectReferenceLog.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
@@ -285,6 +286,8 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
     remapper.SetGenerateIDFunctor(&functor);
     // One stream for the whole operation: each source is written from block 0 again.
     BlockMemoryCacheWriter blocks(kMemTempAlloc);
+    // A read callback may destroy an object that a clone read before already keeps the address of.
+    DirectReferenceLog directReferences(table.pairs.size());
 
     for (size_t i = 0; i < table.pairs.size(); ++i)
     {

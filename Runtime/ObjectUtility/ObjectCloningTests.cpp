@@ -419,6 +419,47 @@ TEST_F(ObjectCloningTest, WhatAReadDestroysLeavesTheCopiesReferencesOnLiveObject
     }
 }
 
+// A clone read before a read callback destroys an outside object already keeps that object's address: the
+// copy's reference ends null, and never on a new object the allocator puts in the freed place.
+TEST_F(ObjectCloningTest, AnOutsideObjectDestroyedWhileTheClonesAreReadLeavesTheCopysReferenceNull)
+{
+    for (const bool makeOneInItsPlace : {false, true})
+    {
+        SCOPED_TRACE(makeOneInItsPlace);
+        Transform& root = Make("Root");
+        Transform& child = Make("Child", &root);
+        GameObject& outside = MakeObject("Outside");
+        CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
+        CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
+        CloneProbe::Attach(outside, 3.0f);
+        rootProbe.target = &childProbe;
+        childProbe.target = ProbeOf(outside);
+        const int32_t outsideID = childProbe.target->GetInstanceID();
+
+        // The child is read first (its source is the newer): its copy then holds the outside probe.
+        CloneProbe::s_OnNextRead = [&](CloneProbe& read)
+        {
+            ASSERT_EQ(outsideID, read.target != nullptr ? read.target->GetInstanceID() : 0);
+            DestroyObjectWithChecks(FindObjectInRegistry(outsideID));
+            // The source's own field is told, as the object model tells the links it keeps.
+            childProbe.target = nullptr;
+            // Of the destroyed probe's class and size: the allocator may hand it the freed place.
+            if (makeOneInItsPlace)
+                CloneProbe::Attach(MakeObject("Made"), 9.0f);
+        };
+        GameObject& copy = Keep(CloneObject(root.GetGameObject()));
+        EXPECT_FALSE(CloneProbe::s_OnNextRead);
+
+        EXPECT_EQ(nullptr, FindObjectInRegistry(outsideID));
+        CloneProbe* copyChild = ProbeOf(copy.QueryTransform()->GetChild(0).GetGameObject());
+        ASSERT_NE(nullptr, copyChild);
+        EXPECT_EQ(2.0f, copyChild->value);
+        EXPECT_EQ(nullptr, copyChild->target);
+        ASSERT_NE(nullptr, ProbeOf(copy));
+        EXPECT_EQ(copyChild, ProbeOf(copy)->target);
+    }
+}
+
 TEST_F(ObjectCloningTest, UnderAParentTheCloneKeepsLocalOrWorldValuesAsAsked)
 {
     Transform& parent = Make("Parent");

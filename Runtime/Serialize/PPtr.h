@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "Runtime/Serialize/DirectReferenceLog.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferKindTraits.h"
 
@@ -152,19 +153,25 @@ private:
 // A field that keeps the referenced object's address: stored exactly as a PPtr. Reading resolves
 // the identifier at once (loading-thread path under TransferFlags::ThreadedLoad with file
 // identifiers); a remapper that writes back stores the object of the new identifier. An object of
-// another class than T reads as null, so the pointer never holds the wrong type.
+// another class than T reads as null, so the pointer never holds the wrong type. While a
+// DirectReferenceLog is open, reading records the identifier and the remap takes it from there.
 template <typename T, typename TransferFunction>
 void TransferDirectReference(TransferFunction& transfer, T*& pointer, const char* name, uint32_t metaFlags = 0)
 {
-    PPtr<T> reference(pointer);
-    transfer.Transfer(reference, name, metaFlags);
     if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
     {
+        // The object read may have been destroyed since: its identifier is asked of the log first.
+        DirectReferenceLog* log = DirectReferenceLog::Open();
+        const int32_t recorded = log != nullptr && pointer != nullptr ? log->Find(&pointer, pointer) : 0;
+        PPtr<T> reference = recorded != 0 ? PPtr<T>(recorded) : PPtr<T>(pointer);
+        transfer.Transfer(reference, name, metaFlags);
         if (transfer.IsWriteBack())
             pointer = static_cast<T*>(
                 transfer.ResolveWrittenBack(reference.GetInstanceID(), PPtrDetail::ReferencedType<T>(), name));
         return;
     }
+    PPtr<T> reference(pointer);
+    transfer.Transfer(reference, name, metaFlags);
     if (!kIsReadingTransfer<TransferFunction>)
         return;
     constexpr uint32_t kFileIdentifiersAndThreadedLoad = TransferFlags::FileIdentifiers | TransferFlags::ThreadedLoad;
@@ -172,4 +179,9 @@ void TransferDirectReference(TransferFunction& transfer, T*& pointer, const char
                           kIsReadingTransfer<TransferFunction>;
     pointer = static_cast<T*>(
         ResolveTypedReadReference(reference.GetInstanceID(), threaded, PPtrDetail::ReferencedType<T>(), name));
+    if (pointer != nullptr)
+    {
+        if (DirectReferenceLog* log = DirectReferenceLog::Open())
+            log->Record(&pointer, pointer, reference.GetInstanceID());
+    }
 }
