@@ -25,6 +25,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -33,7 +34,6 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
-#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -712,7 +712,10 @@ void SecessionChain::LoadFrom(const SecessionSaveData& data)
 
 scriptrt::Enumerator SecessionChain::AnnounceAfterLoad()
 {
-    co_yield VantoEngine::WaitForSeconds::New(kSecessionAnnounceSeconds);
+    FrameCountedWait wait(kSecessionAnnounceSeconds);
+    do
+        co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
+    while (wait.CountFrame());
     if (ActiveChanged.HasListeners())
         ActiveChanged.Raise(this);
 }

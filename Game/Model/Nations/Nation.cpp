@@ -23,6 +23,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/MapExtent.h"
@@ -50,7 +51,6 @@
 #include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
-#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -641,7 +641,10 @@ void Nation::FinishSetUp(bool rebuildProvinces)
 
 scriptrt::Enumerator Nation::SettleAfterSetUp()
 {
-    co_yield VantoEngine::WaitForSeconds::New(SetUpSettleSeconds);
+    FrameCountedWait wait(SetUpSettleSeconds);
+    do
+        co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
+    while (wait.CountFrame());
     if (!IsAlive(this))
         co_return;
     RefreshComponents();

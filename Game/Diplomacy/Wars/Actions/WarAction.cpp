@@ -14,6 +14,7 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/IntValueModule.h"
@@ -23,7 +24,6 @@
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
-#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -248,7 +248,10 @@ void WarAction::Resolve()
 
 scriptrt::Enumerator WarAction::ShowOutcomeLater(bool success, int32_t amount, float value)
 {
-    co_yield VantoEngine::WaitForSeconds::New(outcomeDelay);
+    FrameCountedWait wait(outcomeDelay);
+    do
+        co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
+    while (wait.CountFrame());
     ShowOutcome(success, amount, value);
 }
 
