@@ -136,6 +136,28 @@ protected:
         return static_cast<CloneProbe*>(gameObject.QueryComponentExactType(CloneProbe::Type()));
     }
 
+    // A root with a child, each carrying a probe (values 1 and 2): the root's probe points at the
+    // child's, the child's at the probe (value 3) of an object outside the tree.
+    struct ProbedTree
+    {
+        Transform& root;
+        CloneProbe& rootProbe;
+        CloneProbe& childProbe;
+        CloneProbe& outsideProbe;
+    };
+    ProbedTree MakeProbedTree()
+    {
+        Transform& root = Make("Root");
+        Transform& child = Make("Child", &root);
+        GameObject& outside = MakeObject("Outside");
+        CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
+        CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
+        CloneProbe& outsideProbe = CloneProbe::Attach(outside, 3.0f);
+        rootProbe.target = &childProbe;
+        childProbe.target = &outsideProbe;
+        return {root, rootProbe, childProbe, outsideProbe};
+    }
+
     std::vector<int32_t> m_CloneIDs;
 };
 
@@ -330,14 +352,7 @@ TEST_F(ObjectCloningTest, AnAwakeThatDestroysOrInstantiatesLeavesEveryOtherClone
 // leaves the references to it null, never pointing at the freed object.
 TEST_F(ObjectCloningTest, AReferenceToACloneDestroyedWhileTheClonesAreReadIsNull)
 {
-    Transform& root = Make("Root");
-    Transform& child = Make("Child", &root);
-    GameObject& outside = MakeObject("Outside");
-    CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
-    CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
-    CloneProbe& outsideProbe = CloneProbe::Attach(outside, 3.0f);
-    rootProbe.target = &childProbe;
-    childProbe.target = &outsideProbe;
+    auto [root, rootProbe, childProbe, outsideProbe] = MakeProbedTree();
 
     int32_t destroyedID = 0;
     CloneProbe::s_OnNextRead = [&destroyedID](CloneProbe& read)
@@ -374,14 +389,7 @@ TEST_F(ObjectCloningTest, WhatAReadDestroysLeavesTheCopiesReferencesOnLiveObject
     for (const Road road : {Road::kTheRootsSource, Road::kTheChildsCloneThenMakesAProbe})
     {
         SCOPED_TRACE(static_cast<int>(road));
-        Transform& root = Make("Root");
-        Transform& child = Make("Child", &root);
-        GameObject& outside = MakeObject("Outside");
-        CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
-        CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
-        CloneProbe& outsideProbe = CloneProbe::Attach(outside, 3.0f);
-        rootProbe.target = &childProbe;
-        childProbe.target = &outsideProbe;
+        auto [root, rootProbe, childProbe, outsideProbe] = MakeProbedTree();
         const int32_t rootSourceID = rootProbe.GetInstanceID();
 
         CloneProbe::s_OnNextRead = [this, road, rootSourceID](CloneProbe& read)
@@ -426,15 +434,8 @@ TEST_F(ObjectCloningTest, AnOutsideObjectDestroyedWhileTheClonesAreReadLeavesThe
     for (const bool makeOneInItsPlace : {false, true})
     {
         SCOPED_TRACE(makeOneInItsPlace);
-        Transform& root = Make("Root");
-        Transform& child = Make("Child", &root);
-        GameObject& outside = MakeObject("Outside");
-        CloneProbe& rootProbe = CloneProbe::Attach(root.GetGameObject(), 1.0f);
-        CloneProbe& childProbe = CloneProbe::Attach(child.GetGameObject(), 2.0f);
-        CloneProbe::Attach(outside, 3.0f);
-        rootProbe.target = &childProbe;
-        childProbe.target = ProbeOf(outside);
-        const int32_t outsideID = childProbe.target->GetInstanceID();
+        auto [root, rootProbe, childProbe, outsideProbe] = MakeProbedTree();
+        const int32_t outsideID = outsideProbe.GetInstanceID();
 
         // The child is read first (its source is the newer): its copy then holds the outside probe.
         CloneProbe::s_OnNextRead = [&](CloneProbe& read)

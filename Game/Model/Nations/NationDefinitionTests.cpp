@@ -31,6 +31,17 @@ protected:
             keys += (keys.empty() ? "" : " ") + Utf8((*list)[i]->key) + "=" + std::to_string((*list)[i]->value);
         return keys;
     }
+
+    // Nation "a" holds p1, nation "b" p2 and p3, each list rebuilt from the map; the claimant is a's
+    // definition.
+    NationDefinition* MakeClaimantBesideTwoProvincesOfB()
+    {
+        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
+        MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}});
+        for (Nation* nation : registry->GetNations())
+            nation->RebuildProvincesFromMap();
+        return NationOf("a")->GetDefinition();
+    }
 };
 
 TEST_F(NationDefinitionTest, AFreshDefinitionHasTheClassDefaults)
@@ -113,11 +124,7 @@ TEST_F(NationDefinitionTest, TheClaimLookupFollowsEveryChangeToTheClaimList)
 
 TEST_F(NationDefinitionTest, TheClaimedProvinceCountFollowsTheClaimsAndEveryProvinceKey)
 {
-    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
-    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}});
-    for (Nation* nation : registry->GetNations())
-        nation->RebuildProvincesFromMap();
-    NationDefinition* claimant = NationOf("a")->GetDefinition();
+    NationDefinition* claimant = MakeClaimantBesideTwoProvincesOfB();
     const Game::GameList<Game::Province*>& held = NationOf("b")->GetProvinces();
     Game::ProvinceInfo* p3 = held[1]->GetInfo();
     const auto counted = [&](int32_t limit = INT32_MAX) { return claimant->CountClaimed(held, limit); };
@@ -148,11 +155,7 @@ TEST_F(NationDefinitionTest, TheClaimedProvinceCountFollowsTheClaimsAndEveryProv
 // answers counted before must not outlive it.
 TEST_F(NationDefinitionTest, TheClaimedProvinceCountFollowsALoadOfTheDefinition)
 {
-    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}});
-    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}});
-    for (Nation* nation : registry->GetNations())
-        nation->RebuildProvincesFromMap();
-    NationDefinition* claimant = NationOf("a")->GetDefinition();
+    NationDefinition* claimant = MakeClaimantBesideTwoProvincesOfB();
     const Game::GameList<Game::Province*>& held = NationOf("b")->GetProvinces();
     claimant->claimKeys = NationDefinition::KeyList::New();
     for (const char* key : {"p2", "p3"})
