@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/RecursiveLock.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
@@ -250,8 +251,8 @@ private:
     int32_t m_ActiveReadingNameSpace = -1;
     int32_t m_ActiveWritingNameSpace = -1;
     ExternalStreams m_ExternalStreams;
-    Mutex m_Mutex;
-    Mutex m_IntegrationMutex;
+    RecursiveLock m_Mutex;
+    RecursiveLock m_IntegrationMutex;
     Mutex m_ExternalStreamsMutex;
     ActivationQueue m_ActivationQueue;
     // Entries that ever left the activation queue (integration lock), and that count when the
