@@ -348,6 +348,9 @@ void PersistentManager::GetLoadableLocalIDsOfFile(const std::string& path, dynam
         return;
     dynamic_array<int64_t> producible(kMemTempAlloc);
     file->ListProducibleObjects(producible);
+    localIdentifiers.reserve(localIdentifiers.size() + producible.size());
+    if (classes != nullptr)
+        classes->reserve(classes->size() + producible.size());
     for (int64_t localIdentifier : producible)
     {
         if (IsDestroyed(m_Streams[fileIndex], localIdentifier))
