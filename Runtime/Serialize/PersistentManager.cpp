@@ -29,6 +29,8 @@ PersistentManager* s_Instance = nullptr;
 
 constexpr int32_t kActivationQueueEmptyKey = -1;
 constexpr int32_t kActivationQueueDeletedKey = -2;
+// How far ahead a load fetches queue buckets: one object's read is too short for a fetch from memory.
+constexpr int kPrefetchBatch = 8;
 
 bool IsBuiltinResourcePath(const std::string& path)
 {
@@ -752,6 +754,13 @@ void PersistentManager::ReserveActivationEntries(size_t count)
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
 }
 
+void PersistentManager::PrefetchActivationEntries(const int32_t* instanceIDs, size_t count)
+{
+    RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
+    for (size_t i = 0; i < count; ++i)
+        m_ActivationQueue.PrefetchHome(instanceIDs[i]);
+}
+
 void PersistentManager::EraseQueued(int32_t instanceID, bool wasRead)
 {
     auto found = m_ActivationQueue.Find(instanceID);
@@ -850,6 +859,10 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         ActiveNameSpaceScope reading(m_ActiveReadingNameSpace, fileIndex);
         for (int i = 0; i < count; ++i)
         {
+            // A batch a batch ahead: its buckets arrive while this batch is read (one lock hold a batch).
+            if (i % kPrefetchBatch == 0 && i + kPrefetchBatch < count)
+                PrefetchActivationEntries(identifiers.data() + i + kPrefetchBatch,
+                                          std::min<size_t>(kPrefetchBatch, count - i - kPrefetchBatch));
             AdvanceProgress(progress);
             const int32_t instanceID = identifiers[i];
             if (instanceID == 0)
@@ -1080,6 +1093,8 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, si
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
     for (size_t i = 0; i < count; ++i)
     {
+        if (i + kPrefetchBatch < count)
+            m_ActivationQueue.PrefetchHome(instanceIDs[i + kPrefetchBatch]);
         auto found = m_ActivationQueue.Find(instanceIDs[i]);
         if (found == m_ActivationQueue.end())
             continue;

@@ -236,6 +236,9 @@ private:
     // Sets identifiers already queued or in memory to 0.
     void DropQueuedAndLoaded(int32_t* instanceIDs, size_t count);
     void ReserveActivationEntries(size_t count);
+    // Starts fetching the queue buckets of identifiers a load reaches soon (the table is far larger than
+    // the caches and the hash scatters consecutive identifiers).
+    void PrefetchActivationEntries(const int32_t* instanceIDs, size_t count);
     // Takes the entry out of the activation queue and counts its departure. Under the integration lock.
     void EraseQueued(int32_t instanceID, bool wasRead);
     void EraseQueued(ActivationQueue::Iterator entry, bool wasRead);
