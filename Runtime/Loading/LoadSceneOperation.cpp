@@ -102,6 +102,8 @@ void LoadSceneOperation::Perform()
         ErrorString(error.c_str());
     dynamic_array<int64_t> kept(kMemTempAlloc);
     dynamic_array<size_t> ownObjects(kMemTempAlloc);
+    kept.reserve(localIdentifiers.size());
+    ownObjects.reserve(localIdentifiers.size());
     for (size_t i = 0; i < localIdentifiers.size(); ++i)
     {
         if (classes[i] == nullptr || classes[i]->IsDerivedFrom(&TypeOf::GlobalGameManager))

@@ -119,10 +119,17 @@ void AwakeFromLoadQueue::ExtractInstanceIDs(dynamic_array<int32_t>& instanceIDs)
 void AwakeFromLoadQueue::RegisterInstanceIDs()
 {
     Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
+    // A load's identifiers are not the next new ones the registration's own prefetch guesses: the
+    // buckets of the item a few on are fetched here, so that each insertion finds its bucket at hand.
+    constexpr size_t kAhead = 8;
+    const ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
     for (dynamic_array<Item>& group : m_Groups)
     {
-        for (Item& item : group)
+        for (size_t i = 0; i < group.size(); ++i)
         {
+            if (i + kAhead < group.size())
+                table.PrefetchHome(group[i + kAhead].instanceID);
+            Item& item = group[i];
             item.registered = item.object->CacheTypeIndexAndRegisterNoLock();
             item.known = true;
         }

@@ -29,6 +29,8 @@ PersistentManager* s_Instance = nullptr;
 
 constexpr int32_t kActivationQueueEmptyKey = -1;
 constexpr int32_t kActivationQueueDeletedKey = -2;
+// How far ahead a load fetches queue buckets: one object's read is too short for a fetch from memory.
+constexpr int kPrefetchBatch = 8;
 
 bool IsBuiltinResourcePath(const std::string& path)
 {
@@ -132,7 +134,7 @@ int32_t PersistentManager::InsertPathName(const EngineString& path, bool create)
 
 void PersistentManager::AddStreamEntry()
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     m_Streams.emplace_back();
     m_GlobalToLocalNameSpace.emplace_back();
     m_LocalToGlobalNameSpace.emplace_back();
@@ -143,7 +145,7 @@ void PersistentManager::AddStreamEntry()
 
 int32_t PersistentManager::GetInstanceIDFromPathAndFileID(const std::string& path, int64_t localIdentifier)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, true);
     return m_Remapper.IdentifierToInstanceID(SerializedObjectIdentifier{fileIndex, localIdentifier});
 }
@@ -151,7 +153,7 @@ int32_t PersistentManager::GetInstanceIDFromPathAndFileID(const std::string& pat
 bool PersistentManager::InstanceIDToSerializedObjectIdentifier(int32_t instanceID,
                                                                SerializedObjectIdentifier& identifier)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     return m_Remapper.InstanceIDToIdentifier(instanceID, identifier);
 }
 
@@ -159,7 +161,7 @@ int32_t PersistentManager::LocalSerializedObjectIdentifierToInstanceID(int32_t l
 {
     if (localIdentifier == 0)
         return 0;
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     int32_t globalFileIndex = m_ActiveReadingNameSpace;
     if (localFileIndex != 0)
     {
@@ -180,7 +182,7 @@ void PersistentManager::InstanceIDToLocalSerializedObjectIdentifier(int32_t inst
     identifier = LocalSerializedObjectIdentifier{};
     if (instanceID == 0)
         return;
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier global;
     if (!m_Remapper.InstanceIDToIdentifier(instanceID, global) || m_ActiveWritingNameSpace < 0)
         return;
@@ -222,7 +224,7 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
     if (object != nullptr && !object->IsPersistent())
         return;
 
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
     if (m_Remapper.InstanceIDToIdentifier(instanceID, identifier) && mode == 1)
     {
@@ -245,14 +247,14 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
 
 bool PersistentManager::AdoptObject(const std::string& path, int64_t localIdentifier, int32_t instanceID)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, true);
     return m_Remapper.Add(SerializedObjectIdentifier{fileIndex, localIdentifier}, instanceID);
 }
 
 bool PersistentManager::RemoveFileFromRemapper(const std::string& path)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, false);
     if (fileIndex == -1)
         return false;
@@ -262,13 +264,13 @@ bool PersistentManager::RemoveFileFromRemapper(const std::string& path)
 
 int32_t PersistentManager::SetActiveReadingNameSpace(int32_t fileIndex)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     return std::exchange(m_ActiveReadingNameSpace, fileIndex);
 }
 
 int32_t PersistentManager::SetActiveWritingNameSpace(int32_t fileIndex)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     return std::exchange(m_ActiveWritingNameSpace, fileIndex);
 }
 
@@ -303,7 +305,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
     // components must keep them, although their file may be closed already.
     if (FindInActivationQueue(instanceID, true) != nullptr)
         return true;
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)
@@ -314,7 +316,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
 
 const TypeRecord* PersistentManager::GetSerializedClassOfInstanceID(int32_t instanceID)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
     if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
         return nullptr;
@@ -324,7 +326,7 @@ const TypeRecord* PersistentManager::GetSerializedClassOfInstanceID(int32_t inst
 
 const TypeRecord* PersistentManager::GetSerializedClassOfLocalID(const std::string& path, int64_t localIdentifier)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, false);
     SerializedFile* file = fileIndex != -1 ? LoadStream(fileIndex) : nullptr;
     return file != nullptr ? file->GetTypeOfObject(localIdentifier) : nullptr;
@@ -333,7 +335,7 @@ const TypeRecord* PersistentManager::GetSerializedClassOfLocalID(const std::stri
 void PersistentManager::GetSerializedClassesOfInstanceIDs(const int32_t* instanceIDs, size_t count,
                                                           const TypeRecord** classes)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     for (size_t i = 0; i < count; ++i)
         classes[i] = GetSerializedClassOfInstanceID(instanceIDs[i]);
 }
@@ -341,13 +343,16 @@ void PersistentManager::GetSerializedClassesOfInstanceIDs(const int32_t* instanc
 void PersistentManager::GetLoadableLocalIDsOfFile(const std::string& path, dynamic_array<int64_t>& localIdentifiers,
                                                   dynamic_array<const TypeRecord*>* classes)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, false);
     SerializedFile* file = fileIndex != -1 ? LoadStream(fileIndex) : nullptr;
     if (file == nullptr)
         return;
     dynamic_array<int64_t> producible(kMemTempAlloc);
     file->ListProducibleObjects(producible);
+    localIdentifiers.reserve(localIdentifiers.size() + producible.size());
+    if (classes != nullptr)
+        classes->reserve(classes->size() + producible.size());
     for (int64_t localIdentifier : producible)
     {
         if (IsDestroyed(m_Streams[fileIndex], localIdentifier))
@@ -360,7 +365,7 @@ void PersistentManager::GetLoadableLocalIDsOfFile(const std::string& path, dynam
 
 void PersistentManager::GetInstanceIDsLoadedFromFile(const std::string& path, InstanceIDSet& instanceIDs)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, false);
     if (fileIndex == -1)
         return;
@@ -377,7 +382,7 @@ void PersistentManager::GetInstanceIDsLoadedFromFile(const std::string& path, In
 
 bool PersistentManager::IsStreamLoaded(const std::string& path)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, false);
     return fileIndex != -1 && m_Streams[fileIndex].stream != nullptr;
 }
@@ -390,13 +395,13 @@ bool PersistentManager::IsExternalStreamLoaded(const std::string& path)
 
 SerializedFile* PersistentManager::GetSerializedFile(const std::string& path)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     return LoadStream(InsertPathName(path, true));
 }
 
 std::string PersistentManager::ErrorMessageOfFile(const std::string& path)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, true);
     LoadStream(fileIndex);
     switch (m_Streams[fileIndex].loadError)
@@ -418,7 +423,7 @@ std::string PersistentManager::ErrorMessageOfFile(const std::string& path)
 
 SerializedFile* PersistentManager::LoadStream(int32_t fileIndex)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     if (fileIndex < 0 || static_cast<size_t>(fileIndex) >= m_Streams.size())
         return nullptr;
     if (m_Streams[fileIndex].stream != nullptr)
@@ -491,7 +496,7 @@ void PersistentManager::BuildNameSpaces(int32_t fileIndex, SerializedFile& file)
 bool PersistentManager::LoadExternalStream(const std::string& name, const std::string& filePath, uint32_t options,
                                            size_t fileOffset, int64_t fileSize)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(name, true);
     if (m_Streams[fileIndex].stream != nullptr)
     {
@@ -526,7 +531,7 @@ void PersistentManager::ReleaseStream(int32_t fileIndex, bool freeDestroyedList)
 
 void PersistentManager::UnloadStream(const std::string& path, bool freeDestroyedList)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, false);
     if (fileIndex == -1 || m_Streams[fileIndex].stream == nullptr)
         return;
@@ -537,7 +542,7 @@ void PersistentManager::UnloadStream(const std::string& path, bool freeDestroyed
 
 void PersistentManager::UnloadUnusedStreams()
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     int released = 0;
     int stillOpen = 0;
     for (size_t i = 0; i < m_Streams.size(); ++i)
@@ -559,7 +564,7 @@ void PersistentManager::UnloadUnusedStreams()
 
 void PersistentManager::SetPathRemap(const std::string& path, const std::string& replacement)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     if (replacement.empty())
         m_PathRemaps.erase(path);
     else
@@ -585,7 +590,7 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
                                          SerializedFile& file, bool markRead, int32_t& scriptInstanceID,
                                          Object*& scriptObject)
 {
-    Mutex::AutoLock lock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_IntegrationMutex);
     auto found = m_ActivationQueue.Find(instanceID);
     if (found != m_ActivationQueue.end())
     {
@@ -647,7 +652,7 @@ void PersistentManager::ReadQueuedObject(Object& object, const SerializedObjectI
         file.ReadObject(identifier.localIdentifierInFile, SerializedFile::kReadThreaded, persistent, &storedTypeTree,
                         &layoutDiffered, object);
     }
-    Mutex::AutoLock lock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_IntegrationMutex);
     object.AfterDataRead();
     auto found = m_ActivationQueue.Find(object.GetInstanceID());
     if (found == m_ActivationQueue.end())
@@ -659,9 +664,9 @@ void PersistentManager::ReadQueuedObject(Object& object, const SerializedObjectI
 
 Object* PersistentManager::LoadObjectInternal(int32_t instanceID)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
         auto found = m_ActivationQueue.Find(instanceID);
         if (found != m_ActivationQueue.end() && found->second.read)
             return found->second.object;
@@ -678,13 +683,13 @@ Object* PersistentManager::LoadObjectInternal(int32_t instanceID)
 
 void PersistentManager::LoadRemainingPreallocatedObjects()
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     dynamic_array<int32_t> pending(kMemTempAlloc);
     for (;;)
     {
         pending.clear();
         {
-            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
             if (m_UnreadQueued == 0)
                 return;
             for (auto& entry : m_ActivationQueue)
@@ -700,7 +705,7 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
             // An entry whose stored object is gone would be found unread on every pass.
             if (LoadObjectInternal(instanceID) == nullptr)
             {
-                Mutex::AutoLock integrationLock(m_IntegrationMutex);
+                RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
                 auto found = m_ActivationQueue.Find(instanceID);
                 if (found != m_ActivationQueue.end() && !found->second.read)
                 {
@@ -726,7 +731,7 @@ void PersistentManager::DropQueuedAndLoaded(int32_t* instanceIDs, size_t count)
 {
     dynamic_array<int32_t> queued(kMemTempAlloc);
     {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
         queued.reserve(m_ActivationQueue.Size());
         for (auto& entry : m_ActivationQueue)
             queued.push_back(entry.first);
@@ -745,8 +750,15 @@ void PersistentManager::DropQueuedAndLoaded(int32_t* instanceIDs, size_t count)
 // of the queue at every doubling. A rebuild moves the buckets the main thread looks into.
 void PersistentManager::ReserveActivationEntries(size_t count)
 {
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
+}
+
+void PersistentManager::PrefetchActivationEntries(const int32_t* instanceIDs, size_t count)
+{
+    RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
+    for (size_t i = 0; i < count; ++i)
+        m_ActivationQueue.PrefetchHome(instanceIDs[i]);
 }
 
 void PersistentManager::EraseQueued(int32_t instanceID, bool wasRead)
@@ -766,7 +778,7 @@ void PersistentManager::EraseQueued(ActivationQueue::Iterator entry, bool wasRea
 
 void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     dynamic_array<int32_t> pending(kMemTempAlloc);
     pending.assign(instanceIDs, instanceIDs + std::max(count, 0));
     DropQueuedAndLoaded(pending.data(), pending.size());
@@ -796,7 +808,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
                                                   int32_t* instanceIDs, int count, bool contiguous,
                                                   LoadProgress& progress)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
     const int32_t fileIndex = InsertPathName(path, true);
     SerializedFile* file = LoadStream(fileIndex);
     if (file == nullptr)
@@ -822,7 +834,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
     const bool useRange = contiguous && !anyNegative && m_Remapper.SetupContiguousRange(fileIndex, largest);
     if (useRange)
     {
-        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
         m_QueueDeparturesAtRangeStart = m_QueueDepartures;
     }
     if (contiguous && !anyNegative && !useRange)
@@ -847,6 +859,10 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         ActiveNameSpaceScope reading(m_ActiveReadingNameSpace, fileIndex);
         for (int i = 0; i < count; ++i)
         {
+            // A batch a batch ahead: its buckets arrive while this batch is read (one lock hold a batch).
+            if (i % kPrefetchBatch == 0 && i + kPrefetchBatch < count)
+                PrefetchActivationEntries(identifiers.data() + i + kPrefetchBatch,
+                                          std::min<size_t>(kPrefetchBatch, count - i - kPrefetchBatch));
             AdvanceProgress(progress);
             const int32_t instanceID = identifiers[i];
             if (instanceID == 0)
@@ -872,7 +888,7 @@ int PersistentManager::LoadFileCompletely(const std::string& path)
 {
     int result;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        RecursiveLock::AutoLock lock(m_Mutex);
         LoadProgress progress;
         result = LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
     }
@@ -907,7 +923,7 @@ Object* PersistentManager::ReadAndActivateObject(int32_t instanceID)
 
     Object* object;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        RecursiveLock::AutoLock lock(m_Mutex);
         if (m_ActiveReadingNameSpace != -1)
         {
             ErrorString("Recursive Serialization is not supported. You can't dereference a PPtr while loading. "
@@ -927,7 +943,7 @@ Object* PersistentManager::ReadAndActivateObject(int32_t instanceID)
 
 Object* PersistentManager::TakeReadyObject(int32_t instanceID)
 {
-    Mutex::AutoLock lock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_IntegrationMutex);
     auto found = m_ActivationQueue.Find(instanceID);
     if (found == m_ActivationQueue.end() || !found->second.ready || found->second.object == nullptr)
         return nullptr;
@@ -947,7 +963,7 @@ Object* PersistentManager::AwakeTakenObject(Object& object)
 
 bool PersistentManager::HasObjectsQueuedBy(ThreadId thread)
 {
-    Mutex::AutoLock lock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_IntegrationMutex);
     for (auto& entry : m_ActivationQueue)
     {
         if (pthread_equal(entry.second.queuedBy, thread))
@@ -973,8 +989,8 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     // The main lock first, as every load takes them: readers hold it already (the lock is recursive), and a
     // caller outside a read (a managed deserialization on the main thread) would otherwise hold the
     // integration lock while it waits for a loading thread that holds the main lock and wants the other.
-    Mutex::AutoLock lock(m_Mutex);
-    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_Mutex);
+    RecursiveLock::AutoLock integrationLock(m_IntegrationMutex);
     // The queue before the registry: under the integration lock no identifier is in both (an object
     // leaves the queue before it is registered), so the answer is the same, and a reference to an
     // object of the same load, the common one, costs no registry probe.
@@ -1004,7 +1020,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
 bool PersistentManager::ReloadFromDisk(Object* object)
 {
     {
-        Mutex::AutoLock lock(m_Mutex);
+        RecursiveLock::AutoLock lock(m_Mutex);
         SerializedObjectIdentifier identifier;
         if (!m_Remapper.InstanceIDToIdentifier(object->GetInstanceID(), identifier))
         {
@@ -1033,7 +1049,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
 
 Object* PersistentManager::FindInActivationQueue(int32_t instanceID, bool readyOnly)
 {
-    Mutex::AutoLock lock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_IntegrationMutex);
     auto found = m_ActivationQueue.Find(instanceID);
     if (found == m_ActivationQueue.end() || (readyOnly && !found->second.ready))
         return nullptr;
@@ -1049,7 +1065,7 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
 {
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
-        Mutex::AutoLock lock(m_IntegrationMutex);
+        RecursiveLock::AutoLock lock(m_IntegrationMutex);
         struct Leaving
         {
             int32_t instanceID;
@@ -1074,9 +1090,11 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
 
 void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
 {
-    Mutex::AutoLock lock(m_IntegrationMutex);
+    RecursiveLock::AutoLock lock(m_IntegrationMutex);
     for (size_t i = 0; i < count; ++i)
     {
+        if (i + kPrefetchBatch < count)
+            m_ActivationQueue.PrefetchHome(instanceIDs[i + kPrefetchBatch]);
         auto found = m_ActivationQueue.Find(instanceIDs[i]);
         if (found == m_ActivationQueue.end())
             continue;
@@ -1090,7 +1108,7 @@ void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int32_t>& in
 {
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
-        Mutex::AutoLock lock(m_IntegrationMutex);
+        RecursiveLock::AutoLock lock(m_IntegrationMutex);
         // An emptied queue still has its buckets to walk.
         if (m_ActivationQueue.Empty())
             return;

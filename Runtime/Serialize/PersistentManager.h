@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/RecursiveLock.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
@@ -235,6 +236,9 @@ private:
     // Sets identifiers already queued or in memory to 0.
     void DropQueuedAndLoaded(int32_t* instanceIDs, size_t count);
     void ReserveActivationEntries(size_t count);
+    // Starts fetching the queue buckets of identifiers a load reaches soon (the table is far larger than
+    // the caches and the hash scatters consecutive identifiers).
+    void PrefetchActivationEntries(const int32_t* instanceIDs, size_t count);
     // Takes the entry out of the activation queue and counts its departure. Under the integration lock.
     void EraseQueued(int32_t instanceID, bool wasRead);
     void EraseQueued(ActivationQueue::Iterator entry, bool wasRead);
@@ -250,8 +254,8 @@ private:
     int32_t m_ActiveReadingNameSpace = -1;
     int32_t m_ActiveWritingNameSpace = -1;
     ExternalStreams m_ExternalStreams;
-    Mutex m_Mutex;
-    Mutex m_IntegrationMutex;
+    RecursiveLock m_Mutex;
+    RecursiveLock m_IntegrationMutex;
     Mutex m_ExternalStreamsMutex;
     ActivationQueue m_ActivationQueue;
     // Entries that ever left the activation queue (integration lock), and that count when the

@@ -788,6 +788,7 @@ int64_t SerializedFile::GetHighestPathID() const
 void SerializedFile::ListProducibleObjects(dynamic_array<int64_t>& pathIDs) const
 {
     pathIDs.clear();
+    pathIDs.reserve(m_Objects.size());
     for (const SerializedObjectEntry& object : m_Objects)
     {
         const TypeRecord* type = m_Types[object.typeIndex].m_Type;

@@ -9,8 +9,8 @@
 // to give it back, nothing else. The owner may lock it again and must unlock as often. A thread
 // that finds it held spins briefly (holders of a hot-path lock let go within a few hundred cycles),
 // then sleeps until it is handed back.
-// For locks taken on every call of a hot path (the pooled heap, the system heap's block records); Mutex
-// elsewhere.
+// For locks taken on every call of a hot path (the pooled heap, the system heap's block records, the
+// persistence manager's locks, taken several times for each object a load reads); Mutex elsewhere.
 class RecursiveLock
 {
 public:
@@ -32,6 +32,23 @@ public:
             LockContended();
         m_Owner.store(self, std::memory_order_relaxed);
         m_Depth = 1;
+    }
+
+    // True when the lock was taken (always for its owner, which locks again).
+    [[nodiscard]] bool TryLock()
+    {
+        const uintptr_t self = CurrentThreadToken();
+        if (m_Owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_Depth;
+            return true;
+        }
+        uint32_t expected = kFree;
+        if (!m_State.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+            return false;
+        m_Owner.store(self, std::memory_order_relaxed);
+        m_Depth = 1;
+        return true;
     }
 
     void Unlock()

@@ -36,6 +36,32 @@ TEST(RecursiveLock, OtherThreadWaitsUntilEveryNestedLockIsGivenBack)
     lock.Unlock();
 }
 
+// The persistence manager asks whether its own thread reads by trying its lock: the owner always gets it
+// again (and must give it back as often), any other thread is refused at once while it is held.
+TEST(RecursiveLock, TryLockTakesItAgainForItsOwnerAndRefusesOthers)
+{
+    RecursiveLock lock;
+    ASSERT_TRUE(lock.TryLock());
+    ASSERT_TRUE(lock.TryLock());
+    bool refused = false;
+    std::thread([&] { refused = !lock.TryLock(); }).join();
+    EXPECT_TRUE(refused);
+    lock.Unlock();
+    std::thread([&] { refused = !lock.TryLock(); }).join();
+    EXPECT_TRUE(refused) << "one unlock of two gave the lock away";
+    lock.Unlock();
+    bool taken = false;
+    std::thread(
+        [&]
+        {
+            taken = lock.TryLock();
+            if (taken)
+                lock.Unlock();
+        })
+        .join();
+    EXPECT_TRUE(taken);
+}
+
 // Threads take it nested and sometimes hold it across a yield, so waiters both spin and sleep; an
 // unguarded counter comes out exact only if no two holders ever overlapped and no wake was lost.
 TEST(RecursiveLock, KeepsHoldersApartUnderLoad)
