@@ -323,24 +323,38 @@ void MapModeController::PaintMajorityGroup()
 void MapModeController::PaintPolitical()
 {
     // Repainted every day: a view whose owner, bloc stripe and colours are as the last day left them is
-    // skipped, as painting it again would change nothing.
+    // skipped, as painting it again would change nothing. The views of one owner mostly follow one
+    // another, so the owner's part of the paint is read once for a run of them; it is read again after a
+    // view was painted, as the paint's writes reach the marker and the renderers.
     ProvinceViewPaint paint;
     ProvinceView::GetFillTerms(paint.alpha, paint.brightening);
+    bool ownerRead = false;
+    bool ordered = false;
+    const ProvinceView* capitalView = nullptr;
     for (ProvinceView* view : views)
     {
         if (!MapViewMarked(view))
             continue;
-        Nation* owner = view->GetProvince()->GetOwner();
-        const NationDefinition* definition = MapNationDefinition(owner);
-        const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
-        const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
-        paint.owner = owner;
-        paint.filled = definition != nullptr;
-        paint.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
-        paint.striped = leader != nullptr && !bloc->IsLedBy(owner);
-        paint.stripe = paint.striped ? leader->colour : VantoEngine::Color{};
-        paint.capital = view->GetProvince()->IsCapital();
-        if (view->IsPaintedAs(paint))
+        const Province* province = view->GetProvince();
+        Nation* owner = province->GetOwner();
+        if (!ownerRead || owner != paint.owner)
+        {
+            const bool alive = Nation::IsAlive(owner);
+            const NationDefinition* definition = alive ? owner->GetDefinition() : nullptr;
+            const Bloc* bloc = alive ? owner->GetBloc() : nullptr;
+            const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
+            paint.owner = owner;
+            paint.filled = definition != nullptr;
+            paint.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
+            paint.striped = leader != nullptr && !bloc->IsLedBy(owner);
+            paint.stripe = paint.striped ? leader->colour : VantoEngine::Color{};
+            capitalView = alive ? owner->GetCapitalView() : nullptr;
+            ordered = paint.IsOrdered();
+            ownerRead = true;
+        }
+        // Province::IsCapital with the owner's capital view read once for the run.
+        paint.capital = capitalView != nullptr && province->GetView() == capitalView;
+        if (view->IsPaintedAs(paint, ordered))
             continue;
         if (paint.filled)
             FillMapView(*view, paint.fill);
@@ -350,6 +364,7 @@ void MapModeController::PaintPolitical()
         else
             view->SetSecondaryShown(false);
         view->RememberPaint(paint);
+        ownerRead = false;
     }
 }
 
