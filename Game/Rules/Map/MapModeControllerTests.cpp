@@ -129,9 +129,18 @@ TEST_F(MapModeControllerTest, RankingsPutViewsWithoutProvinceLastAndKeepAStrictO
     MakeView("p1");
     controller->OnTimeStep(0);
     EXPECT_EQ((std::vector<std::string>{"p1", "p0", "loose", "p1"}), Keys(controller->GetEconomyRanking()));
-    EXPECT_EQ(0, MapModeController::CompareByEconomy(View(0), View(2)));
-    EXPECT_EQ(1, MapModeController::CompareByEconomy(View(0), View(1)));
-    EXPECT_EQ(-1, MapModeController::CompareByWeight(View(0), View(1)));
+    EXPECT_EQ((std::vector<std::string>{"p0", "p1", "loose", "p1"}), Keys(controller->GetWeightRanking()));
+}
+
+// A value that is not a number compares equal to every other, so the order is not strict: neighbours in
+// order do not make the ranking sorted, and the stable sort still moves the views valued below the first's
+// to the front.
+TEST_F(MapModeControllerTest, ARankingWithAValueThatIsNotANumberIsSortedAllTheSame)
+{
+    MapModeController* controller = WorldWithEconomies({2.0f, 1.0f, 1.0f, 1.0f});
+    View(1)->GetProvince()->economicValue = std::nanf(""); // the setter's clamp would make it a number
+    controller->OnTimeStep(0);
+    EXPECT_EQ((std::vector<std::string>{"p2", "p3", "p0", "p1"}), Keys(controller->GetEconomyRanking()));
 }
 
 TEST_F(MapModeControllerTest, TheWeightModeFillsAThreePointGradient)
