@@ -14,6 +14,7 @@ void AdvisorBase::ApplyCondition(int32_t category, int32_t typeId, bool result)
     {
         Notification* withdrawn = *present;
         active.Remove(typeId);
+        activeTypes &= ~TypeBit(typeId);
         withdrawn->MarkDone(true);
         return;
     }
@@ -21,6 +22,7 @@ void AdvisorBase::ApplyCondition(int32_t category, int32_t typeId, bool result)
     {
         Notification* made = Notification::New(kNotificationAlert, category, typeId);
         active.Set(typeId, made);
+        activeTypes |= TypeBit(typeId);
         Checked::Ref(manager, "the notification manager").Post(made);
     }
 }
@@ -36,6 +38,7 @@ void AdvisorBase::Withdraw()
     for (const auto& [typeId, notification] : active)
         notification->SetDismissed(true);
     active.Clear();
+    activeTypes = 0;
     NotificationSource::Withdraw();
 }
 

@@ -18,7 +18,8 @@ public:
     template <class Condition> void CheckCondition(int32_t category, int32_t typeId, Condition&& condition)
     {
         const bool result = IsTypeEnabled(typeId) && condition();
-        ApplyCondition(category, typeId, result);
+        if (!HoldsAlready(typeId, result))
+            ApplyCondition(category, typeId, result);
     }
 
     // The active alert of the type id; null when there is none.
@@ -28,7 +29,16 @@ public:
 
 private:
     void ApplyCondition(int32_t category, int32_t typeId, bool result);
+    // Type ids 0..63 each have a bit, set while the type has an active alert: most checks find their
+    // alert as it was (present and the condition true, or absent and false), which changes nothing.
+    static uint64_t TypeBit(int32_t typeId) { return typeId >= 0 && typeId < 64 ? uint64_t{1} << typeId : 0; }
+    bool HoldsAlready(int32_t typeId, bool result) const
+    {
+        const uint64_t bit = TypeBit(typeId);
+        return bit != 0 && ((activeTypes & bit) != 0) == result;
+    }
 
     OrderedMap<int32_t, Notification*> active;
+    uint64_t activeTypes = 0; // the bits of the type ids `active` holds
 };
 } // namespace Game

@@ -132,6 +132,36 @@ TEST_F(PlayerAdvisorTest, AnAlertIsPostedWhenItsConditionTurnsTrueKeptWhileTrueA
     EXPECT_EQ(nullptr, advisor->FindActive(8));
 }
 
+// Every type id, low or high, keeps its alert alike: one while true, done once false, and a withdrawn
+// advisor (a new game) posts anew on the next true check.
+TEST_F(PlayerAdvisorTest, EveryTypeIdKeepsItsAlertInStepAlsoAfterTheAdvisorWasWithdrawn)
+{
+    for (const int32_t typeId : {0, 8, 63, 64, 200, -1})
+    {
+        SCOPED_TRACE(typeId);
+        bool holds = true;
+        auto check = [&] { advisor->CheckCondition(3, typeId, [&] { return holds; }); };
+        check();
+        Game::Notification* first = advisor->FindActive(typeId);
+        ASSERT_NE(nullptr, first);
+        check();
+        EXPECT_EQ(first, advisor->FindActive(typeId));
+        advisor->Withdraw();
+        EXPECT_TRUE(first->IsDismissed());
+        EXPECT_EQ(nullptr, advisor->FindActive(typeId));
+        check();
+        Game::Notification* second = advisor->FindActive(typeId);
+        ASSERT_NE(nullptr, second) << "posted anew after the withdrawal";
+        EXPECT_NE(first, second);
+        holds = false;
+        check();
+        EXPECT_TRUE(second->IsDone());
+        EXPECT_EQ(nullptr, advisor->FindActive(typeId));
+        check();
+        EXPECT_EQ(nullptr, advisor->FindActive(typeId));
+    }
+}
+
 // An advisor whose refresh checks the types 8 and 9, both true: what the monitor's refresh finds of the
 // settings table is all that decides which alerts it keeps.
 class TwoTypeAdvisor : public Game::AdvisorBase

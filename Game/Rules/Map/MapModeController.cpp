@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -223,20 +226,14 @@ float MapModeController::GetViewDistance(const scriptrt::String* firstKey, const
     return VantoEngine::Vector3::Distance(first->GetAnchorPosition(), second->GetAnchorPosition());
 }
 
-int32_t MapModeController::CompareByEconomy(const ProvinceView* a, const ProvinceView* b)
+float MapModeController::EconomyOf(const ProvinceView& view)
 {
-    if (a == nullptr || b == nullptr || a->GetProvince() == nullptr || b->GetProvince() == nullptr)
-        return 0;
-    return CompareMapValues(a->GetProvince()->GetEconomy(), b->GetProvince()->GetEconomy());
+    return view.GetProvince()->GetEconomy();
 }
 
-int32_t MapModeController::CompareByWeight(const ProvinceView* a, const ProvinceView* b)
+int32_t MapModeController::WeightOf(const ProvinceView& view)
 {
-    const ProvinceInfo* first = MapViewInfo(a);
-    const ProvinceInfo* second = MapViewInfo(b);
-    if (first == nullptr || second == nullptr)
-        return 0;
-    return CompareMapValues(first->GetWeight(), second->GetWeight());
+    return MapViewInfo(&view)->GetWeight();
 }
 
 int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* owner)
@@ -269,25 +266,77 @@ int32_t MapModeController::CompareByInfluence(const ProvinceView* a, const Provi
     return CompareMapValues(first->GetInfluence(), second->GetInfluence());
 }
 
+namespace
+{
+// The rankings' strict weak order: views without a province last, then by value (`order`, asked only when
+// both have one), then in registration order.
+template <class Order> bool RankedBefore(bool aDead, int32_t aAt, bool bDead, int32_t bAt, Order order)
+{
+    if (aDead != bDead)
+        return bDead;
+    if (!aDead)
+    {
+        if (const int32_t value = order(); value != 0)
+            return value < 0;
+    }
+    return aAt < bAt;
+}
+
+int32_t RankedRegistration(const ProvinceView* view)
+{
+    return view != nullptr ? view->registration : INT32_MAX;
+}
+
+template <class T> bool IsNumber(T value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return !std::isnan(value);
+    else
+        return true;
+}
+} // namespace
+
 template <class Compare> void MapModeController::SortRanking(GameList<ProvinceView*>& ranking, Compare compare)
 {
-    // A strict weak order: views without a province last, then by value, then in registration order.
     std::stable_sort(ranking.begin(), ranking.end(),
                      [compare](const ProvinceView* a, const ProvinceView* b)
                      {
-                         const bool aDead = MapViewInfo(a) == nullptr;
-                         const bool bDead = MapViewInfo(b) == nullptr;
-                         if (aDead != bDead)
-                             return bDead;
-                         if (!aDead)
-                         {
-                             if (const int32_t order = compare(a, b); order != 0)
-                                 return order < 0;
-                         }
-                         const int32_t aAt = a != nullptr ? a->registration : INT32_MAX;
-                         const int32_t bAt = b != nullptr ? b->registration : INT32_MAX;
-                         return aAt < bAt;
+                         return RankedBefore(MapViewInfo(a) == nullptr, RankedRegistration(a),
+                                             MapViewInfo(b) == nullptr, RankedRegistration(b),
+                                             [&] { return compare(a, b); });
                      });
+}
+
+template <class Key> void MapModeController::SortRankingByKey(GameList<ProvinceView*>& ranking, Key key)
+{
+    // SortRanking by the key's values, each view's read once. A ranking already in that order stays as
+    // it is, as the stable sort would leave it; that holds when every value is a number (the order is
+    // then strict), so with one that is not the ranking is sorted all the same.
+    using Value = decltype(key(std::declval<const ProvinceView&>()));
+    struct Entry
+    {
+        ProvinceView* view;
+        bool dead;
+        int32_t at;
+        Value value;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(ranking.size());
+    bool numbers = true;
+    for (ProvinceView* view : ranking)
+    {
+        const bool dead = MapViewInfo(view) == nullptr;
+        const Value value = dead ? Value{} : key(*view);
+        numbers = numbers && IsNumber(value);
+        entries.push_back({view, dead, RankedRegistration(view), value});
+    }
+    const auto before = [](const Entry& a, const Entry& b)
+    { return RankedBefore(a.dead, a.at, b.dead, b.at, [&] { return CompareMapValues(a.value, b.value); }); };
+    if (numbers && std::is_sorted(entries.begin(), entries.end(), before))
+        return;
+    std::stable_sort(entries.begin(), entries.end(), before);
+    for (size_t i = 0; i < entries.size(); ++i)
+        ranking[i] = entries[i].view;
 }
 
 void MapModeController::Tick()
@@ -300,8 +349,8 @@ void MapModeController::OnTimeStep(int32_t day)
     Refresh();
     if (std::fmod(static_cast<float>(day), kRankingInterval) == 0.0f || rankingsDirty)
     {
-        SortRanking(economyRanking, &CompareByEconomy);
-        SortRanking(weightRanking, &CompareByWeight);
+        SortRankingByKey(economyRanking, &EconomyOf);
+        SortRankingByKey(weightRanking, &WeightOf);
         rankingsDirty = false;
     }
 }
@@ -323,24 +372,38 @@ void MapModeController::PaintMajorityGroup()
 void MapModeController::PaintPolitical()
 {
     // Repainted every day: a view whose owner, bloc stripe and colours are as the last day left them is
-    // skipped, as painting it again would change nothing.
+    // skipped, as painting it again would change nothing. The views of one owner mostly follow one
+    // another, so the owner's part of the paint is read once for a run of them; it is read again after a
+    // view was painted, as the paint's writes reach the marker and the renderers.
     ProvinceViewPaint paint;
     ProvinceView::GetFillTerms(paint.alpha, paint.brightening);
+    bool ownerRead = false;
+    bool ordered = false;
+    const ProvinceView* capitalView = nullptr;
     for (ProvinceView* view : views)
     {
         if (!MapViewMarked(view))
             continue;
-        Nation* owner = view->GetProvince()->GetOwner();
-        const NationDefinition* definition = MapNationDefinition(owner);
-        const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
-        const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
-        paint.owner = owner;
-        paint.filled = definition != nullptr;
-        paint.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
-        paint.striped = leader != nullptr && !bloc->IsLedBy(owner);
-        paint.stripe = paint.striped ? leader->colour : VantoEngine::Color{};
-        paint.capital = view->GetProvince()->IsCapital();
-        if (view->IsPaintedAs(paint))
+        const Province* province = view->GetProvince();
+        Nation* owner = province->GetOwner();
+        if (!ownerRead || owner != paint.owner)
+        {
+            const bool alive = Nation::IsAlive(owner);
+            const NationDefinition* definition = alive ? owner->GetDefinition() : nullptr;
+            const Bloc* bloc = alive ? owner->GetBloc() : nullptr;
+            const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
+            paint.owner = owner;
+            paint.filled = definition != nullptr;
+            paint.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
+            paint.striped = leader != nullptr && !bloc->IsLedBy(owner);
+            paint.stripe = paint.striped ? leader->colour : VantoEngine::Color{};
+            capitalView = alive ? owner->GetCapitalView() : nullptr;
+            ordered = paint.IsOrdered();
+            ownerRead = true;
+        }
+        // Province::IsCapital with the owner's capital view read once for the run.
+        paint.capital = capitalView != nullptr && province->GetView() == capitalView;
+        if (view->IsPaintedAs(paint, ordered))
             continue;
         if (paint.filled)
             FillMapView(*view, paint.fill);
@@ -350,6 +413,7 @@ void MapModeController::PaintPolitical()
         else
             view->SetSecondaryShown(false);
         view->RememberPaint(paint);
+        ownerRead = false;
     }
 }
 
@@ -446,13 +510,12 @@ void MapModeController::PaintEconomy()
         GameLog::Warning(Keys::kEconomyModeWithoutNationText);
         return;
     }
-    PaintGradient(economyRanking, false, [](const ProvinceView& view) { return view.GetProvince()->GetEconomy(); });
+    PaintGradient(economyRanking, false, &EconomyOf);
 }
 
 void MapModeController::PaintWeight()
 {
-    PaintGradient(weightRanking, true,
-                  [](const ProvinceView& view) { return static_cast<float>(MapViewInfo(&view)->GetWeight()); });
+    PaintGradient(weightRanking, true, [](const ProvinceView& view) { return static_cast<float>(WeightOf(view)); });
 }
 
 void MapModeController::PaintWarTerms(bool release)

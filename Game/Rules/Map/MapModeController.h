@@ -96,10 +96,10 @@ public:
     // Time group 4: OnTimeStep with the clock's day.
     void Tick() override;
 
-    // Ascending; 0 when either view has no province (or no definition, for the weight). The rankings
-    // sort such views last and ties in registration order.
-    static int32_t CompareByEconomy(const ProvinceView* a, const ProvinceView* b);
-    static int32_t CompareByWeight(const ProvinceView* a, const ProvinceView* b);
+    // The values the economy and weight rankings sort by, ascending, of a view with a province and
+    // definition. The rankings sort views without them last and ties in registration order.
+    static float EconomyOf(const ProvinceView& view);
+    static int32_t WeightOf(const ProvinceView& view);
     // Stores the player's fresh influence on both views' provinces and compares the stored values; 0
     // without the player, when either view has no province (nothing computed then).
     int32_t CompareByInfluence(const ProvinceView* a, const ProvinceView* b) const;
@@ -198,5 +198,6 @@ private:
     // The three-point gradient (red - olive - green) over a ranking, each province by its own value.
     template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, bool markerFirst, Value value);
     template <class Compare> static void SortRanking(GameList<ProvinceView*>& ranking, Compare compare);
+    template <class Key> static void SortRankingByKey(GameList<ProvinceView*>& ranking, Key key);
 };
 } // namespace Game

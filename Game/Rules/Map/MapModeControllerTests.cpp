@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,9 +129,18 @@ TEST_F(MapModeControllerTest, RankingsPutViewsWithoutProvinceLastAndKeepAStrictO
     MakeView("p1");
     controller->OnTimeStep(0);
     EXPECT_EQ((std::vector<std::string>{"p1", "p0", "loose", "p1"}), Keys(controller->GetEconomyRanking()));
-    EXPECT_EQ(0, MapModeController::CompareByEconomy(View(0), View(2)));
-    EXPECT_EQ(1, MapModeController::CompareByEconomy(View(0), View(1)));
-    EXPECT_EQ(-1, MapModeController::CompareByWeight(View(0), View(1)));
+    EXPECT_EQ((std::vector<std::string>{"p0", "p1", "loose", "p1"}), Keys(controller->GetWeightRanking()));
+}
+
+// A value that is not a number compares equal to every other, so the order is not strict: neighbours in
+// order do not make the ranking sorted, and the stable sort still moves the views valued below the first's
+// to the front.
+TEST_F(MapModeControllerTest, ARankingWithAValueThatIsNotANumberIsSortedAllTheSame)
+{
+    MapModeController* controller = WorldWithEconomies({2.0f, 1.0f, 1.0f, 1.0f});
+    View(1)->GetProvince()->economicValue = std::nanf(""); // the setter's clamp would make it a number
+    controller->OnTimeStep(0);
+    EXPECT_EQ((std::vector<std::string>{"p2", "p3", "p0", "p1"}), Keys(controller->GetEconomyRanking()));
 }
 
 TEST_F(MapModeControllerTest, TheWeightModeFillsAThreePointGradient)
@@ -376,6 +386,55 @@ TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintRedoesAViewWrittenOverSinc
     Game::ProvinceMarker::UpdateOwner(marker, false, nullptr, View(0)->GetProvince()->GetInfo());
     controller->Refresh();
     EXPECT_EQ(first, marker->GetShownOwner());
+}
+
+// Three views of one owner follow one another: the owner's part of the paint is read once for them, and
+// each view's capital detail is its own. A colour the comparison calls equal (+0 and -0) is no repaint; one
+// that is not a number never equals itself, so its views are painted again every day, as before.
+TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintComparesEachViewOfAnOwnersRunByValue)
+{
+    struct Case
+    {
+        const char* name;
+        float red;         // the owner's new red after the first paint
+        bool movesCapital; // the capital goes from view 1 to view 2
+        bool paintedOnChange[3];
+        bool paintedDayAfter[3];
+        bool capitalShown[3];
+    };
+    const Case cases[] = {
+        {"nothing changed", 0.0f, false, {false, false, false}, {false, false, false}, {false, true, false}},
+        {"minus zero equals zero", -0.0f, false, {false, false, false}, {false, false, false}, {false, true, false}},
+        {"not a number", std::nanf(""), false, {true, true, true}, {true, true, true}, {false, true, false}},
+        {"the capital moved", 0.0f, true, {false, true, true}, {false, false, false}, {false, false, true}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f});
+        Game::Nation* owner = OwnerWithColour(MakeNation("Owner"), {0.0f, 0.2f, 0.3f, 1.0f});
+        for (size_t i = 0; i < 3; ++i)
+            View(i)->GetProvince()->SetOwner(owner);
+        owner->SetCapitalView(View(1));
+        controller->SetMode(MapModeController::Political);
+        owner->GetDefinition()->colour.r = c.red;
+        if (c.movesCapital)
+            owner->SetCapitalView(View(2));
+        for (const bool* painted : {c.paintedOnChange, c.paintedDayAfter})
+        {
+            uint32_t writes[3];
+            for (size_t i = 0; i < 3; ++i)
+                writes[i] = View(i)->colourWrites;
+            controller->Refresh();
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(painted[i], View(i)->colourWrites != writes[i]) << "view " << i;
+        }
+        for (size_t i = 0; i < 3; ++i)
+        {
+            ASSERT_NE(nullptr, View(i)->GetMarker());
+            EXPECT_EQ(c.capitalShown[i], View(i)->GetMarker()->IsCapitalShown()) << "view " << i;
+        }
+    }
 }
 
 // Without relations every other owner stands at 0 toward the reference: red; the reference's own

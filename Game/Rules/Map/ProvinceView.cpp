@@ -91,9 +91,18 @@ VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
     return boundsCentre + VantoEngine::Vector3{markerOffsetX, 0.0f, markerOffsetY} * kAnchorUnitsPerOffset;
 }
 
-ProvinceMarker* ProvinceView::GetMarker() const
+namespace
+{
+// GetMarker's test, inline for the daily repaint's check of every view.
+inline ProvinceMarker* LiveMarker(ProvinceMarker* marker)
 {
     return VantoEngine::IsAlive(marker) ? marker : nullptr;
+}
+} // namespace
+
+ProvinceMarker* ProvinceView::GetMarker() const
+{
+    return LiveMarker(marker);
 }
 
 void ProvinceView::AddNeighbour(ProvinceView* view)
@@ -145,14 +154,14 @@ void ProvinceView::GetFillTerms(float& alpha, float& brightening)
 inline ProvinceView::WriteState ProvinceView::CurrentWriteState() const
 {
     const ProvinceView* twin = GetTwin();
-    const ProvinceMarker* shown = GetMarker();
+    const ProvinceMarker* shown = LiveMarker(marker);
     return {colourWrites, twin, twin != nullptr ? twin->colourWrites : 0u, shown,
             shown != nullptr ? shown->GetOwnerWrites() : 0u};
 }
 
-bool ProvinceView::IsPaintedAs(const ProvinceViewPaint& paint) const
+bool ProvinceView::IsPaintedAs(const ProvinceViewPaint& paint, bool ordered) const
 {
-    return paintRemembered && rememberedPaint == paint && paintedState == CurrentWriteState();
+    return paintRemembered && paint.Equals(rememberedPaint, ordered) && paintedState == CurrentWriteState();
 }
 
 void ProvinceView::RememberPaint(const ProvinceViewPaint& paint)

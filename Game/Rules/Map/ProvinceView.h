@@ -10,7 +10,9 @@
 // makes its province's floating marker and shows it while on screen. The drawing half is in
 // Game/UI/Map/ProvinceViewDrawing.cpp. Main thread only.
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -55,10 +57,34 @@ struct ProvinceViewPaint
                alpha == other.alpha && brightening == other.brightening;
     }
 
+    // No term is not a number, so that equal bits mean equal values.
+    bool IsOrdered() const
+    {
+        return Ordered(fill) && Ordered(stripe) && !std::isnan(alpha) && !std::isnan(brightening);
+    }
+    // The answer of ==, found from the bits when they are equal and this paint `ordered` (IsOrdered,
+    // which a caller comparing many views with one paint asks once): the daily repaint's usual answer.
+    bool Equals(const ProvinceViewPaint& other, bool ordered) const
+    {
+        return (ordered && SameBits(other)) || *this == other;
+    }
+
 private:
     static bool SameColour(const VantoEngine::Color& a, const VantoEngine::Color& b)
     {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
+    static bool Ordered(const VantoEngine::Color& c)
+    {
+        return !std::isnan(c.r) && !std::isnan(c.g) && !std::isnan(c.b) && !std::isnan(c.a);
+    }
+    bool SameBits(const ProvinceViewPaint& other) const
+    {
+        return owner == other.owner && filled == other.filled && striped == other.striped && capital == other.capital &&
+               std::memcmp(&fill, &other.fill, sizeof(fill)) == 0 &&
+               std::memcmp(&stripe, &other.stripe, sizeof(stripe)) == 0 &&
+               std::memcmp(&alpha, &other.alpha, sizeof(alpha)) == 0 &&
+               std::memcmp(&brightening, &other.brightening, sizeof(brightening)) == 0;
     }
 };
 
@@ -210,8 +236,9 @@ public:
     // The fill's alpha (the display settings' for the current mode) and the selection's brightening.
     static void GetFillTerms(float& alpha, float& brightening);
     // A paint of the same inputs as the last remembered one, with the view's colours (and its twin's and
-    // marker's) as that paint left them: painting it again would change nothing.
-    bool IsPaintedAs(const ProvinceViewPaint& paint) const;
+    // marker's) as that paint left them: painting it again would change nothing. `ordered` is the
+    // paint's IsOrdered.
+    bool IsPaintedAs(const ProvinceViewPaint& paint, bool ordered) const;
     void RememberPaint(const ProvinceViewPaint& paint);
     // A paint of other inputs has been made (another mode): the remembered one no longer holds.
     void ForgetPaint() { paintRemembered = false; }

@@ -22,12 +22,36 @@ namespace Game
 {
 namespace
 {
-// Inline in the warmonger walk: ten passes a day read it of every nation.
+// A nation's warmonger points: its kind-4 module's value when that is an int value module, else 0.
 [[gnu::always_inline]] inline int32_t WarSourceWarmongerPoints(const Nation* nation)
 {
     IntValueModule* points = IntValueModule::Of(nation->GetKind4Module());
     return points != nullptr ? points->GetValue() : 0;
 }
+
+// WarSourceWarmongerPoints for the warmonger walk, which reads them of every nation ten times a day:
+// the class last found to be an int value module's needs no second test of its ancestry, which nothing
+// changes while the walk only reads (it forgets the class after a post, whose handlers run any code).
+class WarmongerPointsReader
+{
+public:
+    [[gnu::always_inline]] int32_t Of(const Nation* nation)
+    {
+        NationModule* module = nation->GetKind4Module();
+        const scriptrt::Class* klass = module != nullptr ? scriptrt::ObjectGetClass(module) : nullptr;
+        if (klass == nullptr || klass != valueClass)
+        {
+            if (IntValueModule::Of(module) == nullptr)
+                return 0;
+            valueClass = klass;
+        }
+        return static_cast<IntValueModule*>(module)->GetValue();
+    }
+    void Forget() { valueClass = nullptr; }
+
+private:
+    const scriptrt::Class* valueClass = nullptr;
+};
 
 void WarSourceProvinceTracked(scriptrt::ManagedObject* listener, SecessionRecord* record)
 {
@@ -218,6 +242,7 @@ void WarNotificationSource::RefreshWarmongerNotifications()
     const GameList<Nation*>& live = Checked::Ref(registry, "the world registry").GetNations();
     GameList<Nation*> kept;
     const GameList<Nation*>* walked = &live;
+    WarmongerPointsReader points;
     for (size_t i = 0; i < walked->size(); ++i)
     {
         Nation* nation = (*walked)[i];
@@ -225,7 +250,7 @@ void WarNotificationSource::RefreshWarmongerNotifications()
             continue;
         const bool isPlayer = nation == player;
         const int32_t threshold = isPlayer ? limits.GetPlayerWarmongerThreshold() : limits.GetWarmongerThreshold();
-        if (WarSourceWarmongerPoints(nation) < threshold)
+        if (points.Of(nation) < threshold)
             continue;
         if (NationThresholdNotification* present = FindWarmongerNotification(nation))
         {
@@ -243,6 +268,7 @@ void WarNotificationSource::RefreshWarmongerNotifications()
             walked = &kept;
         }
         Checked::Ref(manager, "the notification manager").Post(made);
+        points.Forget();
     }
     // A removed nation is walked no more: its ended alert would stay here for the rest of the game.
     std::erase_if(warmongerNotifications,
