@@ -33,6 +33,17 @@ int32_t PlannerValueOf(IntValueModule* module)
 {
     return module != nullptr ? module->GetValue() : 0;
 }
+
+// The units of the type on order, summed in placing order as the host's pending map sums them: most
+// days no order is pending, and the map would be built for every computer nation every day.
+int32_t PlannerPendingOf(const GameList<StockOrder*>& orders, const UnitType* type)
+{
+    int32_t sum = 0;
+    for (const StockOrder* order : orders)
+        if (order->definition == type)
+            sum += order->count;
+    return sum;
+}
 } // namespace
 
 UnitShare* UnitShare::New(scriptrt::String* key, float share)
@@ -216,15 +227,14 @@ GameList<UnitDemand>& UnitPlanner::ComputeDemand()
         }
         recordShares.clear();
     }
-    const OrderedMap<UnitType*, int32_t> pending = host->GetPendingByDefinition();
+    const GameList<StockOrder*>& orders = host->GetOrders();
     const GameList<StockRecord*>& records = host->GetRecordList();
     for (size_t i = 0; i < records.size(); ++i)
     {
         const StockRecord* record = records[i];
         if (record == nullptr || record->definition == nullptr)
             continue;
-        const int32_t* ordered = pending.Find(record->definition);
-        AddDemand(*record, ordered != nullptr ? *ordered : 0, FindRecordShare(i, record->definition->key));
+        AddDemand(*record, PlannerPendingOf(orders, record->definition), FindRecordShare(i, record->definition->key));
     }
     // An insertion sort, stable as the library's: the list holds a few unit types, and the library's
     // stable sort allocates a buffer on every call (each computer nation, every day).
