@@ -69,7 +69,7 @@ void StockPlanner::OrderOne()
     const int32_t points = GetActionPoints();
     for (const UnitDemand& entry : GameList<UnitDemand>(demand))
     {
-        UnitType* type = FindType(entry);
+        UnitType* type = FindType(*host, entry);
         const StockRecord* record = type != nullptr ? host->FindItem(type) : nullptr;
         if (record == nullptr || record->total >= entry.wanted ||
             NationModuleHost::GetPrice(*type, GetNation()) >= money || points < type->primaryCost || !CanBuild(*type))

@@ -171,10 +171,9 @@ UnitType* UnitPlanner::FindType(scriptrt::String* key)
     return nullptr;
 }
 
-UnitType* UnitPlanner::FindType(const UnitDemand& entry)
+UnitType* UnitPlanner::FindType(const NationModuleHost& host, const UnitDemand& entry)
 {
-    const NationModuleHost* host = GetHost();
-    if (host != nullptr && entry.type != nullptr && ResolveType(*host, entry.key) == entry.type)
+    if (entry.type != nullptr && ResolveType(host, entry.key) == entry.type)
         return entry.type;
     return FindType(entry.key);
 }
@@ -270,7 +269,7 @@ void UnitPlanner::DisbandSurplus()
     const GameList<UnitDemand> entries = ComputeDemand();
     for (const UnitDemand& entry : entries)
     {
-        UnitType* type = FindType(entry);
+        UnitType* type = FindType(*host, entry);
         const int32_t stock = type != nullptr ? host->GetTotal(type) : 0;
         if (type != nullptr && entry.wanted < stock)
             host->RemoveStock(type, stock - entry.wanted);

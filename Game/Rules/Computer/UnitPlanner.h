@@ -76,8 +76,9 @@ protected:
     // The unit type under a planned key; a key the world lacks is logged once per planner.
     UnitType* FindType(scriptrt::String* key);
     // FindType of the entry's key, without the record search when the key resolves to the entry's own
-    // type: a host's record of a type is always found under it.
-    UnitType* FindType(const UnitDemand& entry);
+    // type: a host's record of a type is always found under it. The host is the planner's own, read
+    // once by the caller walking the demand.
+    UnitType* FindType(const NationModuleHost& host, const UnitDemand& entry);
     const UnitShare* FindShare(const scriptrt::String* key) const;
 
     GameList<UnitDemand> demand;
