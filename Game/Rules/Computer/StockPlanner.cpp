@@ -67,7 +67,8 @@ void StockPlanner::OrderOne()
         return;
     const int32_t money = GetMoney();
     const int32_t points = GetActionPoints();
-    for (const UnitDemand& entry : GameList<UnitDemand>(demand))
+    // In place: the walk ends at the first order, and nothing before it touches the demand.
+    for (const UnitDemand& entry : demand)
     {
         UnitType* type = FindType(*host, entry);
         const StockRecord* record = type != nullptr ? host->FindItem(type) : nullptr;
