@@ -239,6 +239,9 @@ GameList<UnitDemand>& UnitPlanner::ComputeDemand()
     // stable sort allocates a buffer on every call (each computer nation, every day).
     for (size_t i = 1; i < demand.size(); ++i)
     {
+        // An entry already after every one before it stays where it is, unmoved and uncopied.
+        if (!CompareDemand(demand[i], demand[i - 1]))
+            continue;
         const UnitDemand entry = demand[i];
         size_t at = i;
         for (; at > 0 && CompareDemand(entry, demand[at - 1]); --at)
