@@ -139,8 +139,17 @@ bool UnitPlanner::CanBuild(const UnitType& type) const
 
 UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::String* key)
 {
+    // A key remembered for the index as it stands: asked for each demand entry, every day.
     const GameSession* session = GameSession::GetCurrent();
     const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    if (index != nullptr && key != nullptr && index == resolvedIndex && index->GetBuildCount() == resolvedBuild)
+        if (UnitType* const* known = resolvedTypes.Find(key))
+            return *known;
+    return ResolveTypeAfresh(host, index, key);
+}
+
+UnitType* UnitPlanner::ResolveTypeAfresh(const NationModuleHost& host, const WorldIndex* index, scriptrt::String* key)
+{
     // Without an index the host searches its own records, which change with it.
     if (index == nullptr || key == nullptr)
         return host.ResolveKey(key);
@@ -150,8 +159,6 @@ UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::Strin
         resolvedIndex = index;
         resolvedBuild = index->GetBuildCount();
     }
-    if (UnitType* const* known = resolvedTypes.Find(key))
-        return *known;
     UnitType* type = host.ResolveKey(key);
     resolvedTypes.Set(key, type);
     return type;

@@ -93,6 +93,10 @@ private:
     // The host's resolution of the key, remembered per key string for the session's index until that is
     // built again: the planned keys are looked up every day.
     UnitType* ResolveType(const NationModuleHost& host, scriptrt::String* key);
+    // ResolveType when no answer is remembered for the key: the host asked, and its answer remembered
+    // for the index (the memo emptied first when the index is another or was built again).
+    [[gnu::noinline]] UnitType* ResolveTypeAfresh(const NationModuleHost& host, const WorldIndex* index,
+                                                  scriptrt::String* key);
 
     bool loggedUnknownKey = false;
     const WorldIndex* resolvedIndex = nullptr;
