@@ -208,11 +208,18 @@ bool UnitPlanner::WeightsUnchanged() const
 
 const UnitShare* UnitPlanner::FindRecordShare(size_t position, const scriptrt::String* key)
 {
+    if (position < recordShares.size())
+        if (const KnownShare& known = recordShares[position]; known.found && known.key == key)
+            return known.share;
+    return FindRecordShareAfresh(position, key);
+}
+
+const UnitShare* UnitPlanner::FindRecordShareAfresh(size_t position, const scriptrt::String* key)
+{
     if (position >= recordShares.size())
         recordShares.resize(position + 1);
     KnownShare& known = recordShares[position];
-    if (!known.found || known.key != key)
-        known = {true, key, FindShare(key)};
+    known = {true, key, FindShare(key)};
     return known.share;
 }
 

@@ -89,6 +89,8 @@ private:
     // key's text and on the weights' entries and their keys (texts never change), so it is kept while
     // the weights hold the same entries under the same key objects; every day asks it of every record.
     const UnitShare* FindRecordShare(size_t position, const scriptrt::String* key);
+    // FindRecordShare when nothing is kept for the position and key: the share found and kept.
+    [[gnu::noinline]] const UnitShare* FindRecordShareAfresh(size_t position, const scriptrt::String* key);
     bool WeightsUnchanged() const;
     // The host's resolution of the key, remembered per key string for the session's index until that is
     // built again: the planned keys are looked up every day.
