@@ -223,6 +223,18 @@ const UnitShare* UnitPlanner::FindRecordShareAfresh(size_t position, const scrip
     return known.share;
 }
 
+void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share)
+{
+    if (share == nullptr)
+        return;
+    const int32_t wanted = std::max(0, FloorToInt32(static_cast<double>(share->share) * target));
+    const int64_t have = static_cast<int64_t>(ordered) + record.total;
+    if (have != wanted)
+        demand.push_back({record.definition->key,
+                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted, 0,
+                          record.definition});
+}
+
 GameList<UnitDemand>& UnitPlanner::ComputeDemand()
 {
     demand.clear();
@@ -263,18 +275,6 @@ GameList<UnitDemand>& UnitPlanner::ComputeDemand()
         demand[at] = entry;
     }
     return demand;
-}
-
-void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share)
-{
-    if (share == nullptr)
-        return;
-    const int32_t wanted = std::max(0, FloorToInt32(static_cast<double>(share->share) * target));
-    const int64_t have = static_cast<int64_t>(ordered) + record.total;
-    if (have != wanted)
-        demand.push_back({record.definition->key,
-                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted, 0,
-                          record.definition});
 }
 
 void UnitPlanner::DisbandSurplus()

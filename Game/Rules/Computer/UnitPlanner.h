@@ -84,7 +84,9 @@ protected:
     GameList<UnitDemand> demand;
 
 private:
-    void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
+    // Inlined into the demand's walk, its only caller: it runs for every record of every computer
+    // nation, every day.
+    [[gnu::always_inline]] inline void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
     // FindShare's answer for the key of the host's record at the position: the answer depends only on the
     // key's text and on the weights' entries and their keys (texts never change), so it is kept while
     // the weights hold the same entries under the same key objects; every day asks it of every record.
