@@ -1,6 +1,7 @@
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include "Game/Data/Keys.h"
@@ -177,19 +178,34 @@ void ComputerBlocBehaviour::CareForMembers(Bloc* bloc)
     if (bloc == nullptr || !bloc->IsLedBy(nation))
         return;
     ItemRegistryEntry* entry = BlocRuleEntry(targetItemKind);
-    // A copy: an item started may change the membership.
-    for (Nation* member : GameList<Nation*>(bloc->GetMembers()))
-        CareForMember(nation, member, bloc, entry);
+    // An item started may change the membership, and only that can: the walk reads the members in place
+    // and copies the rest just before the first start (most days none starts), then goes on over them.
+    const GameList<Nation*>& members = bloc->GetMembers();
+    for (size_t i = 0; i < members.size(); ++i)
+        if (WouldCareFor(nation, members[i], bloc, entry))
+        {
+            const GameList<Nation*> rest(members.begin() + static_cast<std::ptrdiff_t>(i) + 1, members.end());
+            BlocRuleStartItem(nation, members[i], entry);
+            for (Nation* member : rest)
+                CareForMember(nation, member, bloc, entry);
+            return;
+        }
 }
 
 void ComputerBlocBehaviour::CareForMember(Nation* leader, Nation* member, Bloc* bloc, ItemRegistryEntry* entry)
 {
-    BlocManager* blocs = BlocRuleManager();
-    if (blocs == nullptr || member == nullptr)
-        return;
-    const float chance = blocs->GetAcceptanceChance(*bloc, BlocRuleRelation(leader, member));
-    if (chance >= minMemberAcceptance && member != leader && CanStartItem(leader, member, entry))
+    if (WouldCareFor(leader, member, bloc, entry))
         BlocRuleStartItem(leader, member, entry);
+}
+
+bool ComputerBlocBehaviour::WouldCareFor(Nation* leader, Nation* member, Bloc* bloc,
+                                         const ItemRegistryEntry* entry) const
+{
+    const BlocManager* blocs = BlocRuleManager();
+    if (blocs == nullptr || member == nullptr)
+        return false;
+    const float chance = blocs->GetAcceptanceChance(*bloc, BlocRuleRelation(leader, member));
+    return chance >= minMemberAcceptance && member != leader && CanStartItem(leader, member, entry);
 }
 
 bool ComputerBlocBehaviour::HasDecidedWar(Nation* nation)

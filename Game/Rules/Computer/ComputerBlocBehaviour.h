@@ -68,6 +68,8 @@ public:
     void DrawLeave(Bloc* bloc, float relation);
     void CareForMembers(Bloc* bloc);
     void CareForMember(Nation* leader, Nation* member, Bloc* bloc, ItemRegistryEntry* entry);
+    // The leader would start the item toward the member: a read that changes nothing.
+    bool WouldCareFor(Nation* leader, Nation* member, Bloc* bloc, const ItemRegistryEntry* entry) const;
     static bool HasDecidedWar(Nation* nation);
     static bool CanStartItem(Nation* nation, Nation* target, const ItemRegistryEntry* entry);
     // The smallest distance between the anchors of the two nations' province views; -1 when either has

@@ -1,7 +1,8 @@
 // The computer bloc rule in a generated new game of four nations (n1, the player's, leads the bloc
 // "pact" with n0): a member leaves on poor relations with its leader, a leader never runs the leave
-// check, bloc-less nations are ranked by relation, shared civilisation and distance, and a copy behaves
-// as its template, its civilisation bonus included.
+// check, bloc-less nations are ranked by relation, shared civilisation and distance, a copy behaves as
+// its template, its civilisation bonus included, and the leader's care for its members goes on when an
+// item it starts changes the bloc.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,12 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -170,4 +175,55 @@ TEST_F(ComputerBlocBehaviourTest, ACopyBehavesAsItsTemplateItsCivilisationBonusI
     EXPECT_LT(copy->GetInvitePeriod(), 10);
     EXPECT_EQ(30, copy->GetLeavePeriod());
 }
+
+// An item the leader starts may change the bloc: the care goes on over the members as they were, so
+// the member after the one the first item took out of the bloc is still cared for.
+TEST_F(ComputerBlocBehaviourTest, TheLeaderCaresForTheMembersAsTheyWereWhenAnItemTakesOneOutOfTheBloc)
+{
+    Game::Nation* leader = N("n1");
+    Game::Bloc* pact = leader->GetBloc();
+    ASSERT_NE(nullptr, pact);
+    ASSERT_TRUE(blocs->JoinBloc(N("n2"), pact));
+    ComputerBlocBehaviour* rule = RuleFor(leader);
+    auto* registry =
+        static_cast<Game::ItemRegistry*>(MakeBehaviour(Game::ItemRegistry::StaticClass(), "Items").GetInstance());
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    entry->kind = rule->targetItemKind;
+    entry->name = StringNew("aid");
+    registry->actionEntries->Add(entry);
+    registry->Initialize();
+    session->SetItemRegistry(registry);
+    auto* items = Game::NationItemModule::Of(leader->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    struct Leaving
+    {
+        Game::BlocManager* blocs;
+        Game::Bloc* bloc;
+        Game::NationItemModule* items;
+        Game::Nation* left = nullptr;
+    } leaving{blocs, pact, items};
+    items->orderEvent = [](Game::ItemRegistryEntry*, void* context)
+    {
+        auto* state = static_cast<Leaving*>(context);
+        if (state->left == nullptr)
+        {
+            state->left = state->items->orders.back()->targetNation;
+            state->blocs->LeaveBloc(state->left, state->bloc, true);
+        }
+    };
+    items->handlerContext = &leaving;
+    Game::GameList<Game::Nation*> cared;
+    for (Game::Nation* member : pact->GetMembers())
+        if (member != leader)
+            cared.push_back(member);
+    ASSERT_EQ(2u, cared.size());
+    rule->CareForMembers(pact);
+    items->orderEvent = nullptr;
+    session->SetItemRegistry(nullptr);
+    ASSERT_EQ(cared[0], leaving.left);
+    EXPECT_FALSE(pact->HasMember(cared[0]));
+    EXPECT_NE(nullptr, items->FindOrderByKindAndTarget(entry->GetKind(), cared[1]))
+        << "the member after the one that left";
+}
+
 } // namespace computerblocbehaviourtests

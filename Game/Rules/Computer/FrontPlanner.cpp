@@ -182,7 +182,7 @@ void FrontPlanner::OrderForDemand()
         const int32_t points = budget.points;
         if (points <= 0)
             break;
-        UnitType* type = FindType(entry);
+        UnitType* type = FindType(*host, entry);
         if (type == nullptr)
             continue;
         // A type that costs no points is never bought by points.

@@ -33,6 +33,17 @@ int32_t PlannerValueOf(IntValueModule* module)
 {
     return module != nullptr ? module->GetValue() : 0;
 }
+
+// The units of the type on order, summed in placing order as the host's pending map sums them: most
+// days no order is pending, and the map would be built for every computer nation every day.
+int32_t PlannerPendingOf(const GameList<StockOrder*>& orders, const UnitType* type)
+{
+    int32_t sum = 0;
+    for (const StockOrder* order : orders)
+        if (order->definition == type)
+            sum += order->count;
+    return sum;
+}
 } // namespace
 
 UnitShare* UnitShare::New(scriptrt::String* key, float share)
@@ -128,8 +139,17 @@ bool UnitPlanner::CanBuild(const UnitType& type) const
 
 UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::String* key)
 {
+    // A key remembered for the index as it stands: asked for each demand entry, every day.
     const GameSession* session = GameSession::GetCurrent();
     const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    if (index != nullptr && key != nullptr && index == resolvedIndex && index->GetBuildCount() == resolvedBuild)
+        if (UnitType* const* known = resolvedTypes.Find(key))
+            return *known;
+    return ResolveTypeAfresh(host, index, key);
+}
+
+UnitType* UnitPlanner::ResolveTypeAfresh(const NationModuleHost& host, const WorldIndex* index, scriptrt::String* key)
+{
     // Without an index the host searches its own records, which change with it.
     if (index == nullptr || key == nullptr)
         return host.ResolveKey(key);
@@ -139,8 +159,6 @@ UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::Strin
         resolvedIndex = index;
         resolvedBuild = index->GetBuildCount();
     }
-    if (UnitType* const* known = resolvedTypes.Find(key))
-        return *known;
     UnitType* type = host.ResolveKey(key);
     resolvedTypes.Set(key, type);
     return type;
@@ -160,10 +178,9 @@ UnitType* UnitPlanner::FindType(scriptrt::String* key)
     return nullptr;
 }
 
-UnitType* UnitPlanner::FindType(const UnitDemand& entry)
+UnitType* UnitPlanner::FindType(const NationModuleHost& host, const UnitDemand& entry)
 {
-    const NationModuleHost* host = GetHost();
-    if (host != nullptr && entry.type != nullptr && ResolveType(*host, entry.key) == entry.type)
+    if (entry.type != nullptr && ResolveType(host, entry.key) == entry.type)
         return entry.type;
     return FindType(entry.key);
 }
@@ -191,12 +208,31 @@ bool UnitPlanner::WeightsUnchanged() const
 
 const UnitShare* UnitPlanner::FindRecordShare(size_t position, const scriptrt::String* key)
 {
+    if (position < recordShares.size())
+        if (const KnownShare& known = recordShares[position]; known.found && known.key == key)
+            return known.share;
+    return FindRecordShareAfresh(position, key);
+}
+
+const UnitShare* UnitPlanner::FindRecordShareAfresh(size_t position, const scriptrt::String* key)
+{
     if (position >= recordShares.size())
         recordShares.resize(position + 1);
     KnownShare& known = recordShares[position];
-    if (!known.found || known.key != key)
-        known = {true, key, FindShare(key)};
+    known = {true, key, FindShare(key)};
     return known.share;
+}
+
+void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share)
+{
+    if (share == nullptr)
+        return;
+    const int32_t wanted = std::max(0, FloorToInt32(static_cast<double>(share->share) * target));
+    const int64_t have = static_cast<int64_t>(ordered) + record.total;
+    if (have != wanted)
+        demand.push_back({record.definition->key,
+                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted, 0,
+                          record.definition});
 }
 
 GameList<UnitDemand>& UnitPlanner::ComputeDemand()
@@ -216,20 +252,22 @@ GameList<UnitDemand>& UnitPlanner::ComputeDemand()
         }
         recordShares.clear();
     }
-    const OrderedMap<UnitType*, int32_t> pending = host->GetPendingByDefinition();
+    const GameList<StockOrder*>& orders = host->GetOrders();
     const GameList<StockRecord*>& records = host->GetRecordList();
     for (size_t i = 0; i < records.size(); ++i)
     {
         const StockRecord* record = records[i];
         if (record == nullptr || record->definition == nullptr)
             continue;
-        const int32_t* ordered = pending.Find(record->definition);
-        AddDemand(*record, ordered != nullptr ? *ordered : 0, FindRecordShare(i, record->definition->key));
+        AddDemand(*record, PlannerPendingOf(orders, record->definition), FindRecordShare(i, record->definition->key));
     }
     // An insertion sort, stable as the library's: the list holds a few unit types, and the library's
     // stable sort allocates a buffer on every call (each computer nation, every day).
     for (size_t i = 1; i < demand.size(); ++i)
     {
+        // An entry already after every one before it stays where it is, unmoved and uncopied.
+        if (!CompareDemand(demand[i], demand[i - 1]))
+            continue;
         const UnitDemand entry = demand[i];
         size_t at = i;
         for (; at > 0 && CompareDemand(entry, demand[at - 1]); --at)
@@ -237,18 +275,6 @@ GameList<UnitDemand>& UnitPlanner::ComputeDemand()
         demand[at] = entry;
     }
     return demand;
-}
-
-void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share)
-{
-    if (share == nullptr)
-        return;
-    const int32_t wanted = std::max(0, FloorToInt32(static_cast<double>(share->share) * target));
-    const int64_t have = static_cast<int64_t>(ordered) + record.total;
-    if (have != wanted)
-        demand.push_back({record.definition->key,
-                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted, 0,
-                          record.definition});
 }
 
 void UnitPlanner::DisbandSurplus()
@@ -260,7 +286,7 @@ void UnitPlanner::DisbandSurplus()
     const GameList<UnitDemand> entries = ComputeDemand();
     for (const UnitDemand& entry : entries)
     {
-        UnitType* type = FindType(entry);
+        UnitType* type = FindType(*host, entry);
         const int32_t stock = type != nullptr ? host->GetTotal(type) : 0;
         if (type != nullptr && entry.wanted < stock)
             host->RemoveStock(type, stock - entry.wanted);

@@ -76,22 +76,31 @@ protected:
     // The unit type under a planned key; a key the world lacks is logged once per planner.
     UnitType* FindType(scriptrt::String* key);
     // FindType of the entry's key, without the record search when the key resolves to the entry's own
-    // type: a host's record of a type is always found under it.
-    UnitType* FindType(const UnitDemand& entry);
+    // type: a host's record of a type is always found under it. The host is the planner's own, read
+    // once by the caller walking the demand.
+    UnitType* FindType(const NationModuleHost& host, const UnitDemand& entry);
     const UnitShare* FindShare(const scriptrt::String* key) const;
 
     GameList<UnitDemand> demand;
 
 private:
-    void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
+    // Inlined into the demand's walk, its only caller: it runs for every record of every computer
+    // nation, every day.
+    [[gnu::always_inline]] inline void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
     // FindShare's answer for the key of the host's record at the position: the answer depends only on the
     // key's text and on the weights' entries and their keys (texts never change), so it is kept while
     // the weights hold the same entries under the same key objects; every day asks it of every record.
     const UnitShare* FindRecordShare(size_t position, const scriptrt::String* key);
+    // FindRecordShare when nothing is kept for the position and key: the share found and kept.
+    [[gnu::noinline]] const UnitShare* FindRecordShareAfresh(size_t position, const scriptrt::String* key);
     bool WeightsUnchanged() const;
     // The host's resolution of the key, remembered per key string for the session's index until that is
     // built again: the planned keys are looked up every day.
     UnitType* ResolveType(const NationModuleHost& host, scriptrt::String* key);
+    // ResolveType when no answer is remembered for the key: the host asked, and its answer remembered
+    // for the index (the memo emptied first when the index is another or was built again).
+    [[gnu::noinline]] UnitType* ResolveTypeAfresh(const NationModuleHost& host, const WorldIndex* index,
+                                                  scriptrt::String* key);
 
     bool loggedUnknownKey = false;
     const WorldIndex* resolvedIndex = nullptr;
