@@ -432,7 +432,7 @@ void AwakeClonedObjects(const CloneTable& table)
         if (!noneDestroyed && !CloneStillExists(table, i))
             continue;
         table.pairs[i].clone->SetHideFlags(0);
-        queue.AddRegistered(*table.pairs[i].clone);
+        queue.AddRegistered(*table.pairs[i].clone, table.pairs[i].type);
     }
     queue.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad, false);
 }

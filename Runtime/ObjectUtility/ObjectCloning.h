@@ -23,7 +23,8 @@ struct CloneTable
     {
         Object* source;
         Object* clone;
-        // The source's class, kept so that the passes over the table need not touch an object they skip.
+        // The source's class, which is the clone's too, kept so that the passes over the table need not
+        // ask an object for it.
         const TypeRecord* type;
     };
     explicit CloneTable(MemLabelIdentifier label) : pairs(label), remap(label), unproduced(label) {}

@@ -65,7 +65,12 @@ const char* Object::GetClassName() const
 
 void Object::CacheTypeIndex()
 {
-    const uint32_t index = GetType()->runtimeTypeIndex;
+    CacheTypeIndex(*GetType());
+}
+
+void Object::CacheTypeIndex(const TypeRecord& type)
+{
+    const uint32_t index = type.runtimeTypeIndex;
     const uint32_t cached = index < kTypeIndexUncached ? index : kTypeIndexUncached;
     m_Bits = (m_Bits & ((1u << kTypeIndexShift) - 1)) | (cached << kTypeIndexShift);
 }
@@ -89,8 +94,13 @@ bool Object::CacheTypeIndexAndRegisterNoLock()
 
 void Object::AssignNewInstanceIDNoLock()
 {
+    AssignNewInstanceIDNoLock(*GetType());
+}
+
+void Object::AssignNewInstanceIDNoLock(const TypeRecord& type)
+{
     m_InstanceID = AllocateNextLowestInstanceID();
-    CacheTypeIndex();
+    CacheTypeIndex(type);
     // The counter only descends, so no bucket holds the identifier yet.
     ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
     table.InsertAbsent(m_InstanceID, this);
@@ -139,7 +149,8 @@ Object* Object::Produce(const TypeRecord* type, int32_t instanceID, MemLabelIden
 
     if (mode == kCreateObjectDefaultNoLock)
     {
-        object->AssignNewInstanceIDNoLock();
+        // A factory makes exactly its class, so the new object need not be asked for it.
+        object->AssignNewInstanceIDNoLock(*type);
         return object;
     }
     return AssignNewInstanceID(object);

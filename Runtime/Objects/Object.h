@@ -121,6 +121,9 @@ public:
 private:
     // The caller holds the registry lock: the next identifier of the counter, cached type, registered.
     void AssignNewInstanceIDNoLock();
+    // The same for an object the caller knows to be exactly of this class (the one its factory made).
+    void AssignNewInstanceIDNoLock(const TypeRecord& type);
+    void CacheTypeIndex(const TypeRecord& type);
 
     int32_t m_InstanceID = 0;
     uint32_t m_Bits;

@@ -92,8 +92,12 @@ void AwakeFromLoadQueue::NoteKnown(uint64_t erasures)
 
 void AwakeFromLoadQueue::AddRegistered(Object& object)
 {
+    AddRegistered(object, object.GetType());
+}
+
+void AwakeFromLoadQueue::AddRegistered(Object& object, const TypeRecord* type)
+{
     NoteKnown(GetObjectRegistry().GetErasureCount());
-    const TypeRecord* type = object.GetType();
     m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, true, true});
 }
 

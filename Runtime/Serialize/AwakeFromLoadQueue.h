@@ -43,6 +43,8 @@ public:
     // For an object the caller has just seen in the registry: while nothing is destroyed before the
     // pass begins, the pass takes it as registered without looking it up.
     void AddRegistered(Object& object);
+    // The same, for a caller that already holds the object's class.
+    void AddRegistered(Object& object, const TypeRecord* type);
     bool IsEmpty() const;
     const dynamic_array<Item>& GetGroup(int group) const { return m_Groups[group]; }
     // Every queued identifier, group by group.
