@@ -441,8 +441,8 @@ TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFr
         return shown;
     };
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    const std::string player = Utf8(N(1)->GetDisplayName());
-    const std::string enemy = Utf8(N(0)->GetDisplayName());
+    const std::string player = "n1";
+    const std::string enemy = "n0";
     struct Case
     {
         int32_t count; // of the first side's infantry, 4 of them reserved
