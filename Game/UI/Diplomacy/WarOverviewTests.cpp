@@ -113,9 +113,8 @@ protected:
         WarHudTest::TearDown();
     }
 
-    std::string Name(int32_t nation) const { return Utf8(N(nation)->GetDisplayName()); }
-    // The result window names the nations as their cards do, without their indices.
-    std::string PlainName(int32_t nation) const { return Utf8(N(nation)->GetDefinition()->displayName); }
+    // The war-effort screens name a nation by its definition, without its index.
+    std::string Name(int32_t nation) const { return Utf8(N(nation)->GetDefinition()->displayName); }
 
     static Game::UnitLossAction* Action(const char* key, int32_t cost)
     {
@@ -581,7 +580,7 @@ TEST_F(WarOverviewTest, TheWholeRoadRunsAnActionFromTheCardAndClosesItsResult)
     for (int day = 0; day < 10 && PlayerArmy()->GetPendingAction() != nullptr; ++day)
         PlayerArmy()->OnDay();
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
-    EXPECT_EQ(PlainName(0), Utf8(Result()->targetName->get_text()));
+    EXPECT_EQ(Name(0), Utf8(Result()->targetName->get_text()));
     m_Driver->Frames(2);
     m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
     EXPECT_FALSE(Result()->IsShown());
@@ -620,8 +619,8 @@ TEST_F(WarOverviewTest, TheOutcomeOfThePlayersActionOpensTheResultWindow)
     EXPECT_EQ("The war action failed", Utf8(Result()->titleLabel->get_text()));
     EXPECT_FALSE(Result()->successMark->get_activeSelf());
     EXPECT_EQ("50%", Utf8(Result()->percentLabel->get_text()));
-    EXPECT_EQ(PlainName(1), Utf8(Result()->actorName->get_text()));
-    EXPECT_EQ(PlainName(0), Utf8(Result()->targetName->get_text()));
+    EXPECT_EQ(Name(1), Utf8(Result()->actorName->get_text()));
+    EXPECT_EQ(Name(0), Utf8(Result()->targetName->get_text()));
     m_Driver->Frames(2);
     m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
     EXPECT_FALSE(Result()->IsShown());
@@ -643,8 +642,8 @@ TEST_F(WarOverviewTest, AReportedOutcomeOpensTheResultWindowWhenActivated)
     EXPECT_FALSE(Result()->IsShown());
     ASSERT_TRUE(report->Activate());
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 5, "the result window shown"));
-    EXPECT_EQ(PlainName(2), Utf8(Result()->actorName->get_text()));
-    EXPECT_EQ(PlainName(0), Utf8(Result()->targetName->get_text()));
+    EXPECT_EQ(Name(2), Utf8(Result()->actorName->get_text()));
+    EXPECT_EQ(Name(0), Utf8(Result()->targetName->get_text()));
     EXPECT_EQ("25%", Utf8(Result()->percentLabel->get_text()));
     EXPECT_TRUE(Result()->successMark->get_activeSelf());
     // A report without its outcome opens nothing.
