@@ -25,6 +25,7 @@
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -333,7 +334,7 @@ void SaveSlot::FillFromGame()
         scenarioName = TextTable::LookUp(scenario->nameKey);
     }
     if (Nation* player = session->GetPlayerNation(); Nation::IsAlive(player))
-        nationName = player->GetDisplayName();
+        nationName = NationName(player);
     if (const GameClock* clock = session->GetClock(); VantoEngine::IsAlive(const_cast<GameClock*>(clock)))
         gameDateText = clock->FormatDate(clock->GetDay());
     savedAt = SaveDateTime::Now();

@@ -120,10 +120,8 @@ TEST_F(DeclareWarRoadTest, TheRingsWarButtonOpensTheWindowAndConfirmStartsTheWar
     ASSERT_EQ(1, window->attackerRows->Count());
     ASSERT_EQ(1, window->defenderRows->Count());
     EXPECT_TRUE((*window->attackerRows)[0]->get_activeSelf());
-    EXPECT_EQ(scriptrt::StringToUTF8(N(1)->GetDisplayName()),
-              Text((*window->attackerRows)[0]->GetComponentInChildren<VantoEngine::UI::Text>(true)));
-    EXPECT_EQ(scriptrt::StringToUTF8(N(0)->GetDisplayName()),
-              Text((*window->defenderRows)[0]->GetComponentInChildren<VantoEngine::UI::Text>(true)));
+    EXPECT_EQ(std::string("n1"), Text((*window->attackerRows)[0]->GetComponentInChildren<VantoEngine::UI::Text>(true)));
+    EXPECT_EQ(std::string("n0"), Text((*window->defenderRows)[0]->GetComponentInChildren<VantoEngine::UI::Text>(true)));
     const int32_t need = wars->GetActionPointCost(window->GetWar());
     if (need > 0)
     {

@@ -13,6 +13,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
 #include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
@@ -203,7 +204,7 @@ void PeaceWindow::ShowNation(Nation* nation, VantoEngine::UI::Text* nameLabel, V
         return;
     Nation* shown = nation->GetBlocLeader() != nullptr ? nation->GetBlocLeader() : nation;
     const NationDefinition* definition = shown->GetDefinition();
-    PeaceSetText(nameLabel, shown->GetDisplayName());
+    PeaceSetText(nameLabel, NationName(shown));
     if (VantoEngine::IsAlive(flagImage))
         flagImage->set_sprite(
             VantoEngine::TryCast<VantoEngine::Sprite>(definition != nullptr ? definition->flagSprite : nullptr));

@@ -243,8 +243,8 @@ TEST_F(PeaceWindowTest, ThePeaceButtonOpensTheTalksOverTheBackdropAndRejectGoesB
     EXPECT_TRUE(Peace()->firstTab->IsSelected());
     EXPECT_FALSE(Demands()->IsSelected());
     EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceOwnTitleKey)), Text(Peace()->titleLabel));
-    EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Peace()->ownerNameLabel));
-    EXPECT_EQ(Utf8(N(0)->GetDisplayName()), Text(Peace()->opponentNameLabel));
+    EXPECT_EQ(std::string("n1"), Text(Peace()->ownerNameLabel));
+    EXPECT_EQ(std::string("n0"), Text(Peace()->opponentNameLabel));
 
     TapPeace("Reject");
     EXPECT_FALSE(Peace()->IsShown());

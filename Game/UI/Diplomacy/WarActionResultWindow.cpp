@@ -8,6 +8,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -31,7 +32,7 @@ void ShowNation(VantoEngine::UI::Image* flag, VantoEngine::UI::Text* name, Natio
         flag->set_sprite(definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite)
                                                : nullptr);
     if (VantoEngine::IsAlive(name))
-        name->set_text(nation != nullptr ? nation->GetDisplayName() : scriptrt::StringNew(""));
+        name->set_text(NationName(nation));
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -153,7 +154,7 @@ void WarActionRow::OnClickRun()
     Nation* target = action->GetTarget();
     scriptrt::String* title =
         ScreenText::Fill(ScreenText::Chars(RowText(confirmKey)), ScreenText::Chars(action->GetName()),
-                         ScreenText::Chars(target != nullptr ? target->GetDisplayName() : nullptr));
+                         ScreenText::Chars(NationName(target)));
     PopupWindow::ShowChoice(
         static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&RowConfirmed>(PopupAction::StaticClass(), this)),
         nullptr, title, action->GetName(), kConfirmPopupKind, true,

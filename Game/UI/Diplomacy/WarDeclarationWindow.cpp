@@ -8,6 +8,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
@@ -91,7 +92,7 @@ void WarDeclarationWindow::FillSide(Nation* nation, scriptrt::List<VantoEngine::
         row->SetActive(i < count);
         if (i < count)
             SetText(row->GetComponentInChildren<VantoEngine::UI::Text>(true),
-                    members[static_cast<size_t>(i)]->GetDisplayName());
+                    NationName(members[static_cast<size_t>(i)]));
     }
 }
 
@@ -115,7 +116,7 @@ void WarDeclarationWindow::Show(Nation* attackerNation, Nation* defenderNation, 
     defender = defenderNation;
     war = prepared;
     allowed = wars.alwaysAllowWar || wars.CanDeclareWar(attacker, defender, false);
-    titleText->set_text(ScreenText::Fill(Chars(TextTable::LookUp(titleKey)), Chars(defender->GetDisplayName())));
+    titleText->set_text(ScreenText::Fill(Chars(TextTable::LookUp(titleKey)), Chars(NationName(defender))));
     FillSide(attacker, attackerRows, attackerRowParent);
     FillSide(defender, defenderRows, defenderRowParent);
     attackerStrengthText->set_text(Number(Strength(attacker)));

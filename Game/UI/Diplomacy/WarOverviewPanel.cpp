@@ -14,6 +14,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/UI/Diplomacy/WarSideCard.h"
@@ -376,7 +377,7 @@ void WarOverviewPanel::ShowRunningAction(WarAction* action)
     Nation* target = action->GetTarget();
     actionLabel->set_text(ScreenText::Fill(ScreenText::Chars(actionText),
                                            ScreenText::Chars(ScreenText::Number(action->GetDaysUntilResolution())),
-                                           ScreenText::Chars(target != nullptr ? target->GetDisplayName() : nullptr)));
+                                           ScreenText::Chars(NationName(target))));
 }
 
 SCRIPTRT_CLASS(WarOverviewPanel, "Game.dll", "Game", "WarOverviewPanel", PlayerPanelBase)

@@ -113,7 +113,8 @@ protected:
         WarHudTest::TearDown();
     }
 
-    std::string Name(int32_t nation) const { return Utf8(N(nation)->GetDisplayName()); }
+    // The war-effort screens name a nation by its definition, without its index.
+    std::string Name(int32_t nation) const { return Utf8(N(nation)->GetDefinition()->displayName); }
 
     static Game::UnitLossAction* Action(const char* key, int32_t cost)
     {

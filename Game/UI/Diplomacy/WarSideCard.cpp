@@ -8,6 +8,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/UI/Diplomacy/WarActionRow.h"
 #include "Game/UI/Diplomacy/WarConditionMarkers.h"
@@ -130,7 +131,7 @@ void WarSideCard::ShowTitle()
                 definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite) : nullptr);
         if (VantoEngine::IsAlive(titleLabel))
             titleLabel->set_text(ScreenText::Fill(kTitleFormat, ScreenText::Chars(TextTable::LookUp(titleKey)),
-                                                  ScreenText::Chars(sideController->GetDisplayName())));
+                                                  ScreenText::Chars(NationName(sideController))));
     }
     RefreshRows();
 }

@@ -1,5 +1,6 @@
 #include "Game/UI/Items/ItemTreeWindowButton.h"
 
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 
@@ -10,7 +11,11 @@ void ItemTreeWindowButton::OnClick()
     PanelManager* panels = PanelManager::GetInstance();
     auto* tree =
         VantoEngine::IsAlive(panels) ? VantoEngine::TryCast<ItemTreeWindow>(panels->GetItemMapWindow()) : nullptr;
-    if (VantoEngine::IsAlive(tree) && !tree->IsShown())
+    if (!VantoEngine::IsAlive(tree))
+        return;
+    if (auto* window = get_gameObject()->GetComponentInParent<GameWindowBase>(); window != nullptr && window != tree)
+        window->Hide();
+    if (!tree->IsShown())
         tree->Show();
 }
 

@@ -326,10 +326,6 @@ TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNode
     points->SetValue(50);
     m_Driver->Tap("HudCanvas/CategoryMenu/Tabs/category.nation");
     m_Driver->Tap("HudCanvas/CategoryWindow(Clone)/Root/Panel/Items/Item7");
-    const char* open = "HudCanvas/CategoryWindow(Clone)/Root/Panel/Content/category.nation.item7(Clone)/OpenTree";
-    ASSERT_TRUE(
-        m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(open) != nullptr; }, 5, "the items page"));
-    m_Driver->Tap(open);
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 5, "the item tree"));
     m_Driver->Frames(2);
     m_Driver->Tap(PathIn("View/Content/economy(Clone)/roads").c_str());
@@ -350,6 +346,27 @@ TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNode
     m_Driver->Frames(2);
     ASSERT_GE(Tree()->jobSlotBar->GetSlotWidgetCount(), 1);
     EXPECT_EQ(roads->GetOperation(), Tree()->jobSlotBar->GetSlot(0)->GetJob()) << "the job in the first slot";
+}
+
+// The items page hands over to the tree: the category window it sits in closes, so no part of it stands
+// beside the tree, and its tab opens it again once the tree is closed.
+TEST_F(ItemTreeWindowTest, TheItemsPageClosesItsCategoryWindowAsTheTreeOpensAndItsTabOpensItAgainAfter)
+{
+    StartSample();
+    Game::CategoryWindow* window = m_Hud.categoryMenu->GetWindow();
+    m_Driver->Tap("HudCanvas/CategoryMenu/Tabs/category.nation");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 5, "the category window"));
+    m_Driver->Tap("HudCanvas/CategoryWindow(Clone)/Root/Panel/Items/Item7");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 5, "the item tree"));
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(Game::Testing::ScreenDriver::Find("HudCanvas/CategoryWindow(Clone)/Root")->get_activeInHierarchy())
+        << "nothing of the category window is drawn";
+    m_Driver->Tap(PathIn("Close").c_str());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !Tree()->IsShown(); }, 5, "the tree closed"));
+    m_Driver->Frames(30);
+    m_Driver->Tap("HudCanvas/CategoryMenu/Tabs/category.nation");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 5, "the category window again"));
+    EXPECT_FALSE(Tree()->IsShown()) << "its first item is up, not the items page";
 }
 
 // The HUD's tabs stay live beside the tree, and their window lies under the tree's canvas: a tab tapped

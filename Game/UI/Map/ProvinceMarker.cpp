@@ -3,6 +3,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -216,7 +217,7 @@ void ProvinceMarker::ShowProvince(Province* shownProvince, Nation* owner, Nation
     needsUpdate = false;
     if (province != nullptr)
         SetNameText(province->GetName());
-    SetSecondText(Nation::IsAlive(owner) ? owner->GetDisplayName() : scriptrt::StringNew(""));
+    SetSecondText(Nation::IsAlive(owner) ? NationName(owner) : scriptrt::StringNew(""));
 }
 
 void ProvinceMarker::UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation* owner, const ProvinceInfo* info)

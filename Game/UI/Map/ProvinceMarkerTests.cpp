@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -100,6 +101,10 @@ protected:
 TEST_F(ProvinceMarkerTest, EachViewMakesItsMarkerHiddenUnderThePanelManagerAtItsAnchorNamedAfterItsProvince)
 {
     BuildMarkedMap();
+    // The owner's card line is its definition's name, as the player reads it, without the nation's index.
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->SetDisplayName(scriptrt::StringNew("Aster Kingdom"));
+    m_Owner->SetDefinition(definition);
     Game::ProvinceView* view = View(2, 3);
     ProvinceMarker* marker = view->GetMarker();
     ASSERT_NE(nullptr, marker);
@@ -136,7 +141,7 @@ TEST_F(ProvinceMarkerTest, EachViewMakesItsMarkerHiddenUnderThePanelManagerAtIts
     edge->GetTwinCopy()->OnBecameVisible();
     EXPECT_EQ(scriptrt::StringToUTF8(edge->GetProvince()->GetName()), TextOf(twinMarker->nameText));
     EXPECT_EQ(TextOf(edge->GetMarker()->secondText), TextOf(twinMarker->secondText));
-    EXPECT_EQ(scriptrt::StringToUTF8(m_Owner->GetDisplayName()), TextOf(twinMarker->secondText));
+    EXPECT_EQ("Aster Kingdom", TextOf(twinMarker->secondText));
 }
 
 // The world description puts a stand-in marker on each view's own object for runs without a drawn map;

@@ -9,6 +9,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -115,7 +116,7 @@ void SaveLoadWindow::OnShown()
                       clock.GetDayOfMonth());
         const std::u16string dateText = ScreenText::Utf16(date);
         nameField->set_text(
-            ScreenText::Fill(Keys::kSaveLoadNameFormat, ScreenText::Chars(player->GetDisplayName()), dateText));
+            ScreenText::Fill(Keys::kSaveLoadNameFormat, ScreenText::Chars(NationName(player)), dateText));
     }
     StartCoroutine(ScrollToTop());
 }

@@ -36,8 +36,10 @@ TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeH
     Driver().Frames(2);
     EXPECT_TRUE(m_Window->IsShown());
     EXPECT_TRUE(m_Window->GetSaveRow()->get_activeSelf());
-    const std::string nation = scriptrt::StringToUTF8(m_Session->GetPlayerNation()->GetDisplayName());
+    const std::string nation = scriptrt::StringToUTF8(m_Session->GetPlayerNation()->GetDefinition()->displayName);
     EXPECT_EQ(0u, Typed().find(nation + " ")) << Typed();
+    EXPECT_EQ(nation.size() + std::string(" 2000-01-01").size(), Typed().size())
+        << "the nation's name and the date, no index: " << Typed();
     EXPECT_EQ("Save the game", SaveLoadText(m_Window->titleLabel));
     Driver().Tap(InWindow("Panel/Close"));
     EXPECT_FALSE(m_Window->IsShown());

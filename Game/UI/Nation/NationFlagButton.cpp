@@ -3,6 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -34,7 +35,7 @@ bool NationFlagButton::FillTooltip()
     TooltipPanel& panel = Checked::Ref(GetTooltipPanel(), "the tooltip panel");
     panel.Clear();
     panel.ShowText(nullptr);
-    panel.AddLine(nation->GetDisplayName(), nullptr, false);
+    panel.AddLine(NationName(nation), nullptr, false);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
@@ -19,7 +20,7 @@ void OperationNationRow::Bind(Nation* nation, WarOperation* shown, int32_t free)
         flagImage->set_sprite(definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite)
                                                     : nullptr);
     if (VantoEngine::IsAlive(nameText))
-        nameText->set_text(nation != nullptr ? nation->GetDisplayName() : nullptr);
+        nameText->set_text(NationName(nation));
     if (VantoEngine::IsAlive(freeText))
         freeText->set_text(ScreenText::Number(free));
 }

@@ -1,5 +1,6 @@
 #include "Game/UI/Windows/WarWindow.h"
 
+#include "Game/Model/Nations/NationName.h"
 #include "Game/UI/Foundation/GameButton.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, Vanto
         SetText(nameLabel, scriptrt::StringNewUTF16(name.data(), name.size()));
     }
     else
-        SetText(nameLabel, shown->GetDisplayName());
+        SetText(nameLabel, NationName(shown));
     for (VantoEngine::UI::Image* image : {flagImage, flagImage2})
         SetSprite(image, definition != nullptr ? definition->flagSprite : nullptr);
     return true;

@@ -141,8 +141,8 @@ TEST_F(WarWindowTest, TheBalanceShowsAsTheBarsShareAndASignedNumber)
         EXPECT_FLOAT_EQ(c.ratio, Window()->balanceBar->get_value()) << c.balance;
         EXPECT_EQ(c.text, Text(Window()->balanceLabel)) << c.balance;
     }
-    EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Window()->firstNameLabel));
-    EXPECT_EQ(Utf8(N(0)->GetDisplayName()), Text(Window()->secondNameLabel));
+    EXPECT_EQ(std::string("n1"), Text(Window()->firstNameLabel));
+    EXPECT_EQ(std::string("n0"), Text(Window()->secondNameLabel));
     EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarWindowTitleKey)), Text(Window()->titleLabel));
 }
 
@@ -240,7 +240,7 @@ TEST_F(WarWindowTest, TheArmyStatusIsTheFirstSidesBlocLeadersReadyRestingOrBusy)
     Window()->RefreshContent();
     const FrontSide* first = front->GetFirstSide();
     ASSERT_TRUE(first->GetEffectiveController() == N(3) || first->GetEffectiveController() == N(1));
-    EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Window()->firstNameLabel)) << "the member's side shows its leader";
+    EXPECT_EQ(std::string("n1"), Text(Window()->firstNameLabel)) << "the member's side shows its leader";
     ASSERT_TRUE(Window()->moduleStatusObject->get_activeSelf()) << "the leader's army";
     EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarModuleReadyKey)), Utf8(Window()->moduleStatusTooltip->text));
     EXPECT_EQ(Window()->moduleReadyColour, Window()->moduleStatusGraphic->get_color());
@@ -441,8 +441,8 @@ TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFr
         return shown;
     };
     using Rows = std::vector<std::pair<std::string, std::string>>;
-    const std::string player = Utf8(N(1)->GetDisplayName());
-    const std::string enemy = Utf8(N(0)->GetDisplayName());
+    const std::string player = "n1";
+    const std::string enemy = "n0";
     struct Case
     {
         int32_t count; // of the first side's infantry, 4 of them reserved
