@@ -214,7 +214,7 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length)
     for (; p != end && *p >= '0' && *p <= '9'; ++p)
     {
         const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (magnitude > (UINT64_MAX - digit) / 10)
+        if (magnitude >= kRoomForADigit && (magnitude > kRoomForADigit || digit > UINT64_MAX % 10))
             return document.Double(ToDouble(text, end, minus));
         magnitude = magnitude * 10 + digit;
     }
