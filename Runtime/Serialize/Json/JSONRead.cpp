@@ -193,6 +193,26 @@ double ProductToDouble(uint64_t significand, int exponent)
     return std::bit_cast<double>(bits);
 }
 
+// Whether the eight bytes at text are all decimal digits, and if so their value.
+inline bool EightDigits(const char* text, uint32_t& value)
+{
+    uint64_t chunk;
+    std::memcpy(&chunk, text, sizeof(chunk));
+    if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+        0x3333333333333333)
+        return false;
+    if constexpr (std::endian::native == std::endian::big)
+        chunk = __builtin_bswap64(chunk);
+    // The first digit in the lowest byte: pairs, then fours, then the eight combined by multiplication.
+    chunk -= 0x3030303030303030;
+    chunk = (chunk * 10) + (chunk >> 8);
+    constexpr uint64_t kMask = 0x000000FF000000FF;
+    constexpr uint64_t kMul1 = 100 + (1000000ull << 32);
+    constexpr uint64_t kMul2 = 1 + (10000ull << 32);
+    value = static_cast<uint32_t>((((chunk & kMask) * kMul1) + (((chunk >> 16) & kMask) * kMul2)) >> 32);
+    return true;
+}
+
 // The number kinds of the parser's own conversion: an integer literal is held as the first of signed
 // 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
 // anything else, or a larger integer, as a double. One pass over the digits serves the integers and
@@ -235,7 +255,15 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length)
     int exponent = 0;
     if (*p == '.')
     {
-        for (++p; p != end && *p >= '0' && *p <= '9'; ++p)
+        ++p;
+        // Eight digits at a time while the significand has room for them: the same value as one by one.
+        constexpr uint64_t kRoomForEightDigits = 100000000000ull;
+        for (uint32_t eight; end - p >= 8 && magnitude < kRoomForEightDigits && EightDigits(p, eight); p += 8)
+        {
+            magnitude = magnitude * 100000000 + eight;
+            exponent -= 8;
+        }
+        for (; p != end && *p >= '0' && *p <= '9'; ++p)
         {
             if (magnitude >= kRoomForADigit)
                 return document.Double(ToDouble(text, end, minus));
