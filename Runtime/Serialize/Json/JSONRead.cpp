@@ -477,10 +477,8 @@ JSONRead::JSONRead(char* text, uint32_t options, MemLabelIdentifier label, bool 
 void JSONRead::InitializeState()
 {
     m_Storage = VANTO_NEW(Storage, kMemTempAlloc)();
-    m_MetaFlags.reserve(kReservedStackEntries);
-    m_MetaFlags.push_back({-1, 0});
-    m_ArrayPositions.reserve(kReservedStackEntries);
-    m_ArrayPositions.push_back(0);
+    m_Entries.reserve(kReservedStackEntries);
+    m_Entries.push_back({-1, 0, 0});
 }
 
 void JSONRead::ParseCopy(const char* text, size_t size)
@@ -536,7 +534,7 @@ const JSONValue* JSONRead::FindNode(const JSONValue& node, const char* name)
 {
     if (node.IsArray())
     {
-        uint32_t& position = m_ArrayPositions.back();
+        uint32_t& position = m_Entries.back().arrayPosition;
         if (position >= node.Size())
             return nullptr;
         return &node[position++];
@@ -605,16 +603,14 @@ bool JSONRead::BeginField(const char* name, const char* typeName, uint32_t metaF
     state.typeName = m_CurrentTypeName;
     m_CurrentNode = member;
     m_CurrentTypeName = typeName;
-    PushMetaFlags(metaFlags);
-    m_ArrayPositions.push_back(0);
+    PushEntry(metaFlags);
     return true;
 }
 
 void JSONRead::EndField(const FieldState& state)
 {
     m_DidReadLastProperty = true;
-    PopMetaFlags();
-    m_ArrayPositions.pop_back();
+    m_Entries.pop_back();
     m_CurrentNode = state.node;
     m_CurrentTypeName = state.typeName;
 }
@@ -635,8 +631,7 @@ void JSONRead::EnterElement(const JSONValue* array, size_t index, const char* ty
 {
     m_CurrentNode = &(*array)[static_cast<rapidjson::SizeType>(index)];
     m_CurrentTypeName = typeName;
-    PushMetaFlags(0);
-    m_ArrayPositions.push_back(0);
+    PushEntry(0);
 }
 
 void JSONRead::TransferInstanceID(int32_t& instanceID, const char* name, uint32_t metaFlags)
@@ -653,7 +648,7 @@ void JSONRead::TransferInstanceID(int32_t& instanceID, const char* name, uint32_
 
 int JSONRead::GetDataVersion()
 {
-    MetaFlagEntry& top = m_MetaFlags.back();
+    Entry& top = m_Entries.back();
     if (top.dataVersion != -1)
         return top.dataVersion;
     int version = 1;
