@@ -607,14 +607,6 @@ bool JSONRead::BeginField(const char* name, const char* typeName, uint32_t metaF
     return true;
 }
 
-void JSONRead::EndField(const FieldState& state)
-{
-    m_DidReadLastProperty = true;
-    m_Entries.pop_back();
-    m_CurrentNode = state.node;
-    m_CurrentTypeName = state.typeName;
-}
-
 int64_t JSONRead::BeginArray() const
 {
     if (m_CurrentNode->IsNull())

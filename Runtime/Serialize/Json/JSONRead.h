@@ -127,7 +127,13 @@ private:
     template <unsigned kFlags> bool Parse(char* text, unsigned depthLimit);
     // Looks the member up and, when found, makes it current; false when the field is not read.
     bool BeginField(const char* name, const char* typeName, uint32_t metaFlags, FieldState& state);
-    void EndField(const FieldState& state);
+    void EndField(const FieldState& state)
+    {
+        m_DidReadLastProperty = true;
+        m_Entries.pop_back();
+        m_CurrentNode = state.node;
+        m_CurrentTypeName = state.typeName;
+    }
     void PushEntry(uint32_t metaFlags) { m_Entries.push_back({-1, metaFlags | CurrentMetaFlags(), 0}); }
     uint32_t CurrentMetaFlags() const { return m_Entries.back().metaFlags; }
 
