@@ -1,11 +1,12 @@
 #include "Runtime/Serialize/Json/JSONRead.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -94,59 +95,131 @@ double ToDouble(const char* text, const char* end, bool minus)
     return value;
 }
 
-// Whether long double arithmetic carries all its bits just now: on the x87 not when the precision control
-// has been lowered, nor under tools that emulate it at double precision (valgrind).
-bool ExtendedIsExact()
-{
-    volatile long double one = 1.0L;
-    volatile long double epsilon = std::numeric_limits<long double>::epsilon();
-    return one + epsilon != one;
-}
+// The powers of ten the product path takes, 10^-27 to 10^27: past them a 128-bit power no longer
+// decides every rounding.
+constexpr int kProductExponentLimit = 27;
 
-// The decimals a float widened to double prints as (16 to 17 significant digits) have significands
-// beyond a double's 53 bits, but within the 64 bits of the x87 extended format, in which every power of
-// ten up to 10^27 is exact too. One multiplication or division there (at the default precision, which
-// the caller checks with ExtendedIsExact, and rounding) is correctly rounded to 64 bits, and rounding that once more to
-// a double gives the correctly rounded double unless the 64-bit result lies exactly halfway between two doubles (its
-// low 11 bits 0x400): the exact value may then be on either side of the halfway point, and only the general conversion
-// can tell. False when this path cannot decide.
-bool ExtendedToDouble(uint64_t significand, int exponent, bool extendedIsExact, double& value)
+__extension__ typedef unsigned __int128 UInt128;
+
+// 5^q for q in -27..27, scaled by a power of two so that bit 127 is its leading one: exact for q >= 0;
+// for q < 0 the quotient of a power of two by 5^-q, truncated and raised by one.
+struct PowerOfFive
 {
-    if constexpr (std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::radix == 2)
+    uint64_t high;
+    uint64_t low;
+};
+
+constexpr PowerOfFive MakePowerOfFive(int q)
+{
+    UInt128 value = 0;
+    if (q >= 0)
     {
-        if (!extendedIsExact)
-            return false;
-        static constexpr long double kPowersOfTen[] = {
-            1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-            1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-        constexpr int kLargest = static_cast<int>(std::size(kPowersOfTen)) - 1;
-        if (exponent < -kLargest || exponent > kLargest || significand == 0)
-            return false;
-        const long double exact = static_cast<long double>(significand);
-        const long double rounded = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
-        // Little-endian x87 layout: the 64-bit significand first, its leading one explicit.
-        uint64_t bits;
-        std::memcpy(&bits, &rounded, sizeof(bits));
-        if ((bits & 0x7FF) == 0x400)
-            return false;
-        value = static_cast<double>(rounded);
-        return true;
+        value = 1;
+        for (int i = 0; i < q; ++i)
+            value *= 5;
+        while ((value >> 127) == 0)
+            value <<= 1;
     }
     else
+    {
+        uint64_t divisor = 1;
+        for (int i = 0; i < -q; ++i)
+            divisor *= 5;
+        int width = 0;
+        while (width < 64 && (uint64_t(1) << width) < divisor)
+            ++width;
+        // floor(2^(width + 127) / divisor) by long division; the remainder stays below the divisor.
+        uint64_t remainder = 1;
+        for (int i = 0; i < width + 127; ++i)
+        {
+            remainder <<= 1;
+            value <<= 1;
+            if (remainder >= divisor)
+            {
+                remainder -= divisor;
+                value |= 1;
+            }
+        }
+        value += 1;
+    }
+    return {static_cast<uint64_t>(value >> 64), static_cast<uint64_t>(value)};
+}
+
+constexpr auto kPowersOfFive = []
+{
+    std::array<PowerOfFive, 2 * kProductExponentLimit + 1> powers{};
+    for (int q = -kProductExponentLimit; q <= kProductExponentLimit; ++q)
+        powers[static_cast<size_t>(q + kProductExponentLimit)] = MakePowerOfFive(q);
+    return powers;
+}();
+
+// significand * 10^exponent, correctly rounded, for a nonzero significand and |exponent| <= 27: the
+// significand, shifted up to 64 bits, times the 128-bit power of five gives the leading bits of the
+// exact product (the power of two goes into the exponent). Within these powers the 128 bits decide every
+// rounding, and an exact halfway point, which only powers from 10^-4 to 10^23 can give, is seen as the
+// dropped bits being zero and rounds to even.
+double ProductToDouble(uint64_t significand, int exponent)
+{
+    const PowerOfFive& power = kPowersOfFive[static_cast<size_t>(exponent + kProductExponentLimit)];
+    const int leadingZeros = std::countl_zero(significand);
+    const uint64_t shifted = significand << leadingZeros;
+    UInt128 product = static_cast<UInt128>(shifted) * power.high;
+    uint64_t high = static_cast<uint64_t>(product >> 64);
+    uint64_t low = static_cast<uint64_t>(product);
+    // Only when the bits below the 54 kept are all ones can the low word of the power carry into them.
+    constexpr uint64_t kBelowKept = UINT64_MAX >> 55;
+    if ((high & kBelowKept) == kBelowKept)
+    {
+        const uint64_t carry = static_cast<uint64_t>((static_cast<UInt128>(shifted) * power.low) >> 64);
+        low += carry;
+        if (low < carry)
+            ++high;
+    }
+    const int upperBit = static_cast<int>(high >> 63);
+    const int shift = upperBit + 9;
+    uint64_t mantissa = high >> shift;
+    // floor(exponent * log2(10)) + 63, and the double's exponent bias.
+    int binaryExponent = ((217706 * exponent) >> 16) + 63 + upperBit - leadingZeros + 1023;
+    if (low <= 1 && exponent >= -4 && exponent <= 23 && (mantissa & 3) == 1 && (mantissa << shift) == high)
+        mantissa &= ~uint64_t(1);
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (uint64_t(2) << 52))
+    {
+        mantissa = uint64_t(1) << 52;
+        ++binaryExponent;
+    }
+    const uint64_t bits = (mantissa & ~(uint64_t(1) << 52)) | (static_cast<uint64_t>(binaryExponent) << 52);
+    return std::bit_cast<double>(bits);
+}
+
+// Whether the eight bytes at text are all decimal digits, and if so their value.
+inline bool EightDigits(const char* text, uint32_t& value)
+{
+    uint64_t chunk;
+    std::memcpy(&chunk, text, sizeof(chunk));
+    if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+        0x3333333333333333)
         return false;
+    if constexpr (std::endian::native == std::endian::big)
+        chunk = __builtin_bswap64(chunk);
+    // The first digit in the lowest byte: pairs, then fours, then the eight combined by multiplication.
+    chunk -= 0x3030303030303030;
+    chunk = (chunk * 10) + (chunk >> 8);
+    constexpr uint64_t kMask = 0x000000FF000000FF;
+    constexpr uint64_t kMul1 = 100 + (1000000ull << 32);
+    constexpr uint64_t kMul2 = 1 + (10000ull << 32);
+    value = static_cast<uint32_t>((((chunk & kMask) * kMul1) + (((chunk >> 16) & kMask) * kMul2)) >> 32);
+    return true;
 }
 
 // The number kinds of the parser's own conversion: an integer literal is held as the first of signed
 // 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
 // anything else, or a larger integer, as a double. One pass over the digits serves the integers and
-// the decimals of up to 19 digits. Those whose significand and power of ten are both exact doubles
-// convert with one correctly rounded multiplication or division, most others through the extended
-// format; the rest go to the general conversion.
-bool AddNumber(JSONDocument& document, const char* text, size_t length, bool extendedIsExact)
+// the decimals of up to 19 digits, which convert through one 128-bit product while the power of ten
+// stays within 10^+-27; the rest go to the general conversion.
+bool AddNumber(JSONDocument& document, const char* text, size_t length)
 {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr uint64_t kExactLimit = uint64_t(1) << 53;
     // Below this, ten times the significand plus a digit still fits 64 bits.
     constexpr uint64_t kRoomForADigit = UINT64_MAX / 10;
     const char* const end = text + length;
@@ -161,7 +234,7 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length, bool ext
     for (; p != end && *p >= '0' && *p <= '9'; ++p)
     {
         const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (magnitude > (UINT64_MAX - digit) / 10)
+        if (magnitude >= kRoomForADigit && (magnitude > kRoomForADigit || digit > UINT64_MAX % 10))
             return document.Double(ToDouble(text, end, minus));
         magnitude = magnitude * 10 + digit;
     }
@@ -182,7 +255,15 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length, bool ext
     int exponent = 0;
     if (*p == '.')
     {
-        for (++p; p != end && *p >= '0' && *p <= '9'; ++p)
+        ++p;
+        // Eight digits at a time while the significand has room for them: the same value as one by one.
+        constexpr uint64_t kRoomForEightDigits = 100000000000ull;
+        for (uint32_t eight; end - p >= 8 && magnitude < kRoomForEightDigits && EightDigits(p, eight); p += 8)
+        {
+            magnitude = magnitude * 100000000 + eight;
+            exponent -= 8;
+        }
+        for (; p != end && *p >= '0' && *p <= '9'; ++p)
         {
             if (magnitude >= kRoomForADigit)
                 return document.Double(ToDouble(text, end, minus));
@@ -206,14 +287,13 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length, bool ext
         }
         exponent += negative ? -written : written;
     }
-    double value;
-    if (magnitude < kExactLimit && exponent >= -22 && exponent <= 22)
+    double value = 0.0;
+    if (magnitude != 0)
     {
-        const double exact = static_cast<double>(magnitude);
-        value = exponent < 0 ? exact / kPowersOfTen[-exponent] : exact * kPowersOfTen[exponent];
+        if (exponent < -kProductExponentLimit || exponent > kProductExponentLimit)
+            return document.Double(ToDouble(text, end, minus));
+        value = ProductToDouble(magnitude, exponent);
     }
-    else if (!ExtendedToDouble(magnitude, exponent, extendedIsExact, value))
-        return document.Double(ToDouble(text, end, minus));
     return document.Double(minus ? -value : value);
 }
 
@@ -225,8 +305,6 @@ struct DocumentBuilder
     unsigned depthLimit;
     unsigned depth = 0;
     bool tooDeep = false;
-    // Once a parse: the floating-point state may have changed since the last one.
-    bool extendedIsExact = ExtendedIsExact();
 
     bool Enter()
     {
@@ -243,10 +321,7 @@ struct DocumentBuilder
     bool Int64(int64_t i) { return document.Int64(i); }
     bool Uint64(uint64_t u) { return document.Uint64(u); }
     bool Double(double d) { return document.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
-    {
-        return AddNumber(document, text, length, extendedIsExact);
-    }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return AddNumber(document, text, length); }
     bool String(const char* text, rapidjson::SizeType length, bool copy) { return document.String(text, length, copy); }
     bool StartObject() { return Enter() && document.StartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document.Key(text, length, copy); }
@@ -402,10 +477,8 @@ JSONRead::JSONRead(char* text, uint32_t options, MemLabelIdentifier label, bool 
 void JSONRead::InitializeState()
 {
     m_Storage = VANTO_NEW(Storage, kMemTempAlloc)();
-    m_MetaFlags.reserve(kReservedStackEntries);
-    m_MetaFlags.push_back({-1, 0});
-    m_ArrayPositions.reserve(kReservedStackEntries);
-    m_ArrayPositions.push_back(0);
+    m_Entries.reserve(kReservedStackEntries);
+    m_Entries.push_back({-1, 0, 0});
 }
 
 void JSONRead::ParseCopy(const char* text, size_t size)
@@ -461,7 +534,7 @@ const JSONValue* JSONRead::FindNode(const JSONValue& node, const char* name)
 {
     if (node.IsArray())
     {
-        uint32_t& position = m_ArrayPositions.back();
+        uint32_t& position = m_Entries.back().arrayPosition;
         if (position >= node.Size())
             return nullptr;
         return &node[position++];
@@ -530,18 +603,8 @@ bool JSONRead::BeginField(const char* name, const char* typeName, uint32_t metaF
     state.typeName = m_CurrentTypeName;
     m_CurrentNode = member;
     m_CurrentTypeName = typeName;
-    PushMetaFlags(metaFlags);
-    m_ArrayPositions.push_back(0);
+    PushEntry(metaFlags);
     return true;
-}
-
-void JSONRead::EndField(const FieldState& state)
-{
-    m_DidReadLastProperty = true;
-    PopMetaFlags();
-    m_ArrayPositions.pop_back();
-    m_CurrentNode = state.node;
-    m_CurrentTypeName = state.typeName;
 }
 
 int64_t JSONRead::BeginArray() const
@@ -560,8 +623,7 @@ void JSONRead::EnterElement(const JSONValue* array, size_t index, const char* ty
 {
     m_CurrentNode = &(*array)[static_cast<rapidjson::SizeType>(index)];
     m_CurrentTypeName = typeName;
-    PushMetaFlags(0);
-    m_ArrayPositions.push_back(0);
+    PushEntry(0);
 }
 
 void JSONRead::TransferInstanceID(int32_t& instanceID, const char* name, uint32_t metaFlags)
@@ -578,7 +640,7 @@ void JSONRead::TransferInstanceID(int32_t& instanceID, const char* name, uint32_
 
 int JSONRead::GetDataVersion()
 {
-    MetaFlagEntry& top = m_MetaFlags.back();
+    Entry& top = m_Entries.back();
     if (top.dataVersion != -1)
         return top.dataVersion;
     int version = 1;

@@ -71,7 +71,7 @@ public:
     // The text form has no padding.
     void Align() {}
     // Adds flags to the meta flags of the value being read.
-    void AddMetaFlag(uint32_t flags) { m_MetaFlags.back().metaFlags |= flags; }
+    void AddMetaFlag(uint32_t flags) { m_Entries.back().metaFlags |= flags; }
 
     // The version the class being read declares.
     void SetVersion(int version) { m_Version = version; }
@@ -86,7 +86,7 @@ public:
     bool DidReadLastProperty() const { return m_DidReadLastProperty; }
 
     // For an object, the first member of that name (byte comparison); for an array, the element at the
-    // top of the array-position stack, which then advances; null otherwise.
+    // current entry's array position, which then advances; null otherwise.
     const JSONValue* FindNode(const JSONValue& node, const char* name);
     // As FindNode; when nothing is found, the old names registered for (current type name, name) are
     // tried, the reader's own table before the global one.
@@ -96,10 +96,13 @@ public:
 
 private:
     struct Storage;
-    struct MetaFlagEntry
+    // One per node entered: pushed and popped together, so one stack holds them.
+    struct Entry
     {
         int32_t dataVersion; // -1 until looked up
         uint32_t metaFlags;
+        // The next element to read, for reads with a null name.
+        uint32_t arrayPosition;
     };
     struct FieldState
     {
@@ -124,10 +127,15 @@ private:
     template <unsigned kFlags> bool Parse(char* text, unsigned depthLimit);
     // Looks the member up and, when found, makes it current; false when the field is not read.
     bool BeginField(const char* name, const char* typeName, uint32_t metaFlags, FieldState& state);
-    void EndField(const FieldState& state);
-    void PushMetaFlags(uint32_t metaFlags) { m_MetaFlags.push_back({-1, metaFlags | CurrentMetaFlags()}); }
-    void PopMetaFlags() { m_MetaFlags.pop_back(); }
-    uint32_t CurrentMetaFlags() const { return m_MetaFlags.back().metaFlags; }
+    void EndField(const FieldState& state)
+    {
+        m_DidReadLastProperty = true;
+        m_Entries.pop_back();
+        m_CurrentNode = state.node;
+        m_CurrentTypeName = state.typeName;
+    }
+    void PushEntry(uint32_t metaFlags) { m_Entries.push_back({-1, metaFlags | CurrentMetaFlags(), 0}); }
+    uint32_t CurrentMetaFlags() const { return m_Entries.back().metaFlags; }
 
     template <typename T> void ReadValue(T& data);
     template <typename Container> void ReadArray(Container& data);
@@ -136,11 +144,7 @@ private:
     // Array length of the current node, -1 for null and -2 (reported) for any other kind.
     int64_t BeginArray() const;
     void EnterElement(const JSONValue* array, size_t index, const char* typeName);
-    void LeaveElement()
-    {
-        PopMetaFlags();
-        m_ArrayPositions.pop_back();
-    }
+    void LeaveElement() { m_Entries.pop_back(); }
 
     void ReadScalar(bool& data);
     void ReadScalar(int8_t& data);
@@ -163,9 +167,7 @@ private:
     const JSONValue* m_CurrentNode = nullptr;
     const char* m_CurrentTypeName = nullptr;
     bool m_DidReadLastProperty = false;
-    dynamic_array<MetaFlagEntry> m_MetaFlags{kMemTempAlloc};
-    // The next element to read of each node entered, for reads with a null name.
-    dynamic_array<uint32_t> m_ArrayPositions{kMemTempAlloc};
+    dynamic_array<Entry> m_Entries{kMemTempAlloc};
     const AllowNameConversionTable* m_NameConversion = nullptr;
 };
 

@@ -262,7 +262,7 @@ TEST(JSONReadConversion, DecimalsOfUpToNineteenDigitsAreCorrectlyRounded)
         {"9007199254740995.0", 9007199254740996.0},
         {"4503599627370497.5", 4503599627370498.0},
         {"-9007199254740993.0", -9007199254740992.0},
-        // The extended product rounds onto a halfway point the exact one lies below.
+        // A product rounded to 64 bits would fall on a halfway point the exact one lies below.
         {"5.032246e31", 5.032246e31},
         // Just beside the halfway point, on either side.
         {"9007199254740993.1", 9007199254740994.0},
@@ -330,8 +330,8 @@ void ExpectCorrectlyRounded(const std::vector<std::string>& texts, const dynamic
 }
 
 // Decimals of 1 to 19 digits nearest the halfway point between two neighbouring doubles, on both sides of
-// it, at every power of ten the extended path takes: where a 64-bit rounding of the exact value may land
-// on the halfway point itself and a second rounding to double would then go the wrong way.
+// it, at every power of ten the 128-bit product path takes: where a product short of its exact value by
+// the last bits of the power may fall on the wrong side of the halfway point.
 std::vector<std::string> DecimalsBesideHalfwayPoints()
 {
     std::mt19937_64 random(31);
@@ -365,8 +365,8 @@ TEST(JSONRead, DecimalsBesideHalfwayPointsReadCorrectlyRounded)
     ExpectCorrectlyRounded(texts, ReadAsArray(texts));
 }
 
-// At double precision, significands from 2^63 up already round on their way into the x87, and a second
-// rounding follows: the reader must not trust the extended format then.
+// The conversion must not depend on the x87's state: at double precision, significands from 2^63 up would
+// already round on their way into it, and a second rounding would follow.
 TEST(JSONRead, DecimalsReadCorrectlyRoundedWithTheX87AtDoublePrecision)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
