@@ -8,6 +8,48 @@
 
 namespace Game
 {
+namespace
+{
+// The units of a type a side has at the front and on their way; with `reserves` also what its
+// controller (or bloc) may still send before the operation starts. A side knows its own reserves but
+// sees only the enemy's front.
+int64_t Fielded(const SideForces& forces, UnitType* type, const ForceEntry& entry, bool reserves)
+{
+    const int64_t front = static_cast<int64_t>(std::max(0, entry.count)) + std::max(0, entry.pending);
+    return reserves ? front + std::max(0, forces.GetLimit(true, type, false)) : front;
+}
+
+int64_t Strength(const FrontSide* side, bool reserves)
+{
+    int64_t sum = 0;
+    if (side != nullptr)
+        for (const auto& [type, entry] : side->GetForces()->entries)
+            sum += Fielded(*side->GetForces(), type, *entry, reserves);
+    return sum;
+}
+
+// The side can put units against the requirements of its list: one of them asks for a unit type it
+// fields, or none asks for any.
+bool CanMeet(const WarOperationDefinition& operation, const FrontSide* side, bool launcherSide, bool reserves)
+{
+    if (side == nullptr)
+        return false;
+    scriptrt::List<OperationRequirement*>* requirements = operation.RequirementsFor(launcherSide);
+    bool asksForUnits = false;
+    for (int32_t i = 0; requirements != nullptr && i < requirements->Count(); ++i)
+    {
+        const OperationRequirement* requirement = (*requirements)[i];
+        if (requirement == nullptr)
+            continue;
+        const ForceEntry* entry = side->GetForces()->FindEntryByKey(requirement->itemKey);
+        if (entry != nullptr && Fielded(*side->GetForces(), entry->type, *entry, reserves) > 0)
+            return true;
+        asksForUnits = asksForUnits || requirement->amount > 0;
+    }
+    return !asksForUnits;
+}
+} // namespace
+
 OperationEvaluation OperationEvaluation::Evaluate(const WarOperationDefinition* operation, const FrontSide* side,
                                                   const FrontSide* opponent, int32_t mode)
 {
@@ -15,9 +57,11 @@ OperationEvaluation OperationEvaluation::Evaluate(const WarOperationDefinition* 
     evaluation.mode = mode;
     if (operation == nullptr || side == nullptr)
         return evaluation;
-    evaluation.successChance = WarOperationDefinition::GetSuccessChance(side, opponent);
-    evaluation.requirementsMet = operation->CanApply(side, true);
-    evaluation.opposed = opponent != nullptr && operation->CanApply(opponent, false);
+    const double own = static_cast<double>(Strength(side, true));
+    const double theirs = static_cast<double>(Strength(opponent, false));
+    evaluation.successChance = own > 0.0 ? static_cast<float>(own / (own + theirs)) : 0.0f;
+    evaluation.requirementsMet = CanMeet(*operation, side, true, true);
+    evaluation.opposed = CanMeet(*operation, opponent, false, false);
     const std::optional<OperationOutcomePreview> won = operation->PreviewOutcome(side, opponent);
     // Lost, the operation is the opponent's win: where that leaves the opponent, seen from this side.
     const std::optional<OperationOutcomePreview> taken = operation->PreviewOutcome(opponent, side);

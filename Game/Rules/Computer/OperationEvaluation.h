@@ -17,11 +17,14 @@ struct OperationEvaluation
 {
     // What the caller weighs the operation for: 0 the next operation to launch.
     int32_t mode = 0;
-    // The odds the front screens show: the side's share of the two sides' committed units.
+    // The side's share of the units at the front, its own counted with the reserves it can still send
+    // (an operation is ordered before its units come; the enemy's reserves it cannot see): the
+    // contest goes to the side that commits more.
     float successChance = 0.0f;
-    // The side has units for the operation's requirements (else it is lost as soon as it starts).
+    // The side fields or can send units for the operation's requirements (else it is lost as soon as it
+    // starts).
     bool requirementsMet = false;
-    // The opponent has units to meet it (else it is won as soon as it starts).
+    // The opponent has units at the front to meet it (else it is won as soon as it starts).
     bool opposed = false;
     // The side's balance now, after a win, and after a loss that hands the operation to the opponent.
     int32_t balance = 0;

@@ -22,7 +22,7 @@ protected:
     FrontSide* First() const { return front->GetFirstSide(); }
     FrontSide* Second() const { return front->GetSecondSide(); }
 
-    // Exactly these units committed, the mobilisation's on top of the fixture's sent home.
+    // Exactly these units at the front, the fixture's and the mobilisation's sent home.
     void Commit(int32_t first, int32_t second)
     {
         First()->GetForces()->ReleaseAll();
@@ -42,16 +42,18 @@ protected:
     }
 };
 
+// Each nation owns 20 infantry: the first side counts those it has not sent as reserves of its own,
+// while of the second it sees only what stands at the front.
 TEST_F(OperationEvaluationTest, TheReadingAndItsScoreFollowTheOddsTheUnitsAndTheBalance)
 {
     struct Case
     {
         const char* name;
-        int32_t firstMore;   // infantry committed to the first side on top of its 6
-        int32_t secondMore;  // and to the second
-        bool firstReleased;  // the first side's units all gone home
-        bool secondReleased; // the second's
-        bool heldBySecond;   // the second side completed the raid before
+        int32_t firstCommitted;
+        int32_t secondCommitted;
+        int32_t secondStock;  // infantry added to the second side's nation before it commits
+        int32_t firstRemoved; // infantry taken from the first side's nation, sent or not
+        bool heldBySecond;    // the second side completed the raid before
         bool holdsStacks;
         int32_t adjustment;
         int32_t preparationDays;
@@ -64,34 +66,32 @@ TEST_F(OperationEvaluationTest, TheReadingAndItsScoreFollowTheOddsTheUnitsAndThe
         float score;
     };
     const Case cases[] = {
-        {"even odds: the gain and the loss weigh the same", 0, 0, false, false, false, false, 0, 0, 0.5f, true, true, 0,
-         10, -10, 0.0f},
-        {"the stronger side", 6, 0, false, false, false, false, 0, 0, 2.0f / 3.0f, true, true, 0, 10, -10,
-         10.0f / 3.0f},
-        {"the weaker side", 0, 6, false, false, false, false, 0, 0, 1.0f / 3.0f, true, true, 0, 10, -10, -10.0f / 3.0f},
-        {"nothing to meet it: won when it starts", 0, 0, false, true, false, false, 0, 0, 1.0f, true, false, 0, 10, -10,
-         10.0f},
-        {"no units of its own: handed over when it starts", 0, 0, true, false, false, false, 0, 0, 0.0f, false, true, 0,
-         10, -10, -10.0f},
-        {"re-taking what the opponent holds risks nothing more", 0, 0, false, false, true, false, 0, 0, 0.5f, true,
-         true, -10, 0, -10, 5.0f},
-        {"holding units moves no balance", 6, 0, false, false, false, true, 0, 0, 2.0f / 3.0f, true, true, 0, 0, 0,
-         0.0f},
-        {"near the bound a win gains only what is left", 0, 0, false, false, false, false, 95, 0, 0.5f, true, true, 95,
-         100, 85, -2.5f},
-        {"the gain is spread over the preparation days", 0, 0, false, true, false, false, 0, 9, 1.0f, true, false, 0,
-         10, -10, 1.0f},
+        {"even odds: the gain and the loss weigh the same", 20, 20, 0, 0, false, false, 0, 0, 0.5f, true, true, 0, 10,
+         -10, 0.0f},
+        {"its reserves count for the side", 5, 20, 0, 0, false, false, 0, 0, 0.5f, true, true, 0, 10, -10, 0.0f},
+        {"the enemy's reserves are not seen", 20, 5, 0, 0, false, false, 0, 0, 0.8f, true, true, 0, 10, -10, 6.0f},
+        {"the weaker side", 20, 40, 20, 0, false, false, 0, 0, 1.0f / 3.0f, true, true, 0, 10, -10, -10.0f / 3.0f},
+        {"nothing at the front to meet it: won when it starts", 20, 0, 0, 0, false, false, 0, 0, 1.0f, true, false, 0,
+         10, -10, 10.0f},
+        {"no units of its own: handed over when it starts", 0, 20, 0, 20, false, false, 0, 0, 0.0f, false, true, 0, 10,
+         -10, -10.0f},
+        {"re-taking what the opponent holds risks nothing more", 20, 20, 0, 0, true, false, 0, 0, 0.5f, true, true, -10,
+         0, -10, 5.0f},
+        {"holding units moves no balance", 20, 10, 0, 0, false, true, 0, 0, 2.0f / 3.0f, true, true, 0, 0, 0, 0.0f},
+        {"near the bound a win gains only what is left", 20, 20, 0, 0, false, false, 95, 0, 0.5f, true, true, 95, 100,
+         85, -2.5f},
+        {"the gain is spread over the preparation days", 20, 0, 0, 0, false, false, 0, 9, 1.0f, true, false, 0, 10, -10,
+         1.0f},
     };
-    Commit(6, 6);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        First()->GetForces()->FindEntry(infantry)->Commit(c.firstMore);
-        Second()->GetForces()->FindEntry(infantry)->Commit(c.secondMore);
-        if (c.firstReleased)
-            First()->GetForces()->ReleaseAll();
-        if (c.secondReleased)
-            Second()->GetForces()->ReleaseAll();
+        Game::NationModuleHost* firstHost = First()->GetOwner()->GetModuleHost();
+        Game::NationModuleHost* secondHost = Second()->GetOwner()->GetModuleHost();
+        Commit(0, 0);
+        secondHost->AddStock(infantry, c.secondStock, true);
+        firstHost->RemoveStock(infantry, c.firstRemoved);
+        Commit(c.firstCommitted, c.secondCommitted);
         if (c.heldBySecond)
             Second()->GetCompletedOperations().push_back(definition);
         front->RecomputeBalance();
@@ -109,8 +109,10 @@ TEST_F(OperationEvaluationTest, TheReadingAndItsScoreFollowTheOddsTheUnitsAndThe
         EXPECT_NEAR(c.score, OperationEvaluation::ScoreEvaluation(definition, reading), 1e-5f);
         EXPECT_NEAR(c.score, First()->ScoreOperation(definition, 0), 1e-5f) << "the side scores through both";
 
-        // Back to 6 against 6 for the next case.
-        Commit(6, 6);
+        // Back to 20 infantry each for the next case.
+        Commit(0, 0);
+        firstHost->AddStock(infantry, c.firstRemoved, true);
+        secondHost->RemoveStock(infantry, c.secondStock);
         Second()->GetCompletedOperations().clear();
         front->SetBalanceAdjustment(0);
         front->RecomputeBalance();
@@ -131,16 +133,17 @@ TEST_F(OperationEvaluationTest, WithoutAFrontBetweenThemOnlyTheOddsAndUnitsAreRe
     EXPECT_FLOAT_EQ(0.0f, OperationEvaluation::ScoreEvaluation(nullptr, none));
 }
 
-// The stronger side attacks; the weaker, whose attacks would more likely hand ground over, holds the
-// line when it can and otherwise launches nothing.
+// The stronger side attacks; the weaker, facing more units at the front than it can field, whose
+// attacks would more likely hand ground over, holds the line when it can and otherwise launches nothing.
 TEST_F(OperationEvaluationTest, AComputerSideAttacksWhenItsOddsAreAtLeastEvenAndTheWeakerHoldsTheLine)
 {
-    Commit(6, 12);
+    Second()->GetOwner()->GetModuleHost()->AddStock(infantry, 20, true);
+    Commit(20, 40);
     float score = 0.0f;
     EXPECT_EQ(nullptr, First()->ChooseBestOperation(score)) << "no operation worth launching, no fallback";
     EXPECT_EQ(std::numeric_limits<float>::max(), score);
     EXPECT_EQ(definition, Second()->ChooseBestOperation(score));
-    EXPECT_NEAR(10.0f / 3.0f, score, 1e-5f);
+    EXPECT_NEAR(10.0f / 3.0f, score, 1e-5f) << "40 of its own against the 20 it sees";
 
     WarOperationDefinition* hold = AddHolding();
     EXPECT_EQ(hold, First()->ChooseBestOperation(score));
