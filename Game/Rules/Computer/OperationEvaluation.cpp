@@ -28,25 +28,18 @@ int64_t Strength(const FrontSide* side, bool reserves)
     return sum;
 }
 
-// The side can put units against the requirements of its list: one of them asks for a unit type it
-// fields, or none asks for any.
-bool CanMeet(const WarOperationDefinition& operation, const FrontSide* side, bool launcherSide, bool reserves)
+// The side can still send units of a type its list of the operation's requirements asks for.
+bool CanSendFor(const WarOperationDefinition& operation, const FrontSide& side)
 {
-    if (side == nullptr)
-        return false;
-    scriptrt::List<OperationRequirement*>* requirements = operation.RequirementsFor(launcherSide);
-    bool asksForUnits = false;
+    scriptrt::List<OperationRequirement*>* requirements = operation.RequirementsFor(true);
     for (int32_t i = 0; requirements != nullptr && i < requirements->Count(); ++i)
     {
         const OperationRequirement* requirement = (*requirements)[i];
-        if (requirement == nullptr)
-            continue;
-        const ForceEntry* entry = side->GetForces()->FindEntryByKey(requirement->itemKey);
-        if (entry != nullptr && Fielded(*side->GetForces(), entry->type, *entry, reserves) > 0)
+        ForceEntry* entry = requirement != nullptr ? side.GetForces()->FindEntryByKey(requirement->itemKey) : nullptr;
+        if (entry != nullptr && side.GetForces()->GetLimit(true, entry->type, false) > 0)
             return true;
-        asksForUnits = asksForUnits || requirement->amount > 0;
     }
-    return !asksForUnits;
+    return false;
 }
 } // namespace
 
@@ -60,8 +53,8 @@ OperationEvaluation OperationEvaluation::Evaluate(const WarOperationDefinition* 
     const double own = static_cast<double>(Strength(side, true));
     const double theirs = static_cast<double>(Strength(opponent, false));
     evaluation.successChance = own > 0.0 ? static_cast<float>(own / (own + theirs)) : 0.0f;
-    evaluation.requirementsMet = CanMeet(*operation, side, true, true);
-    evaluation.opposed = CanMeet(*operation, opponent, false, false);
+    evaluation.requirementsMet = operation->CanApply(side, true) || CanSendFor(*operation, *side);
+    evaluation.opposed = opponent != nullptr && operation->CanApply(opponent, false);
     const std::optional<OperationOutcomePreview> won = operation->PreviewOutcome(side, opponent);
     // Lost, the operation is the opponent's win: where that leaves the opponent, seen from this side.
     const std::optional<OperationOutcomePreview> taken = operation->PreviewOutcome(opponent, side);

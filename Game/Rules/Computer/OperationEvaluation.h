@@ -24,7 +24,7 @@ struct OperationEvaluation
     // The side fields or can send units for the operation's requirements (else it is lost as soon as it
     // starts).
     bool requirementsMet = false;
-    // The opponent has units at the front to meet it (else it is won as soon as it starts).
+    // The opponent has units at the front free to meet it (else it is won as soon as it starts).
     bool opposed = false;
     // The side's balance now, after a win, and after a loss that hands the operation to the opponent.
     int32_t balance = 0;
