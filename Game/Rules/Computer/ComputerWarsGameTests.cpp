@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -87,15 +88,22 @@ struct FollowedWar
     const Game::WarFront* front = nullptr;
     Game::Nation* attacker = nullptr;
     int32_t startDay = 0;
-    int32_t days = -1;
+    int32_t days = 0;
     int32_t attackerBalance = 0;   // when the war ended
     bool held[2] = {false, false}; // the attacker's side, the defender's
 };
 
+// The running wars by their object, and the ended ones (an ended war's address may be a later war's).
 std::map<const Game::War*, FollowedWar>& Followed()
 {
     static std::map<const Game::War*, FollowedWar> followed;
     return followed;
+}
+
+std::vector<FollowedWar>& Ended()
+{
+    static std::vector<FollowedWar> ended;
+    return ended;
 }
 
 TEST_F(ComputerWarsGameTest, TenYearsOfAGeneratedWorldTheSideThatHoldsTheLineLosesAndWarsDiffer)
@@ -105,16 +113,21 @@ TEST_F(ComputerWarsGameTest, TenYearsOfAGeneratedWorldTheSideThatHoldsTheLineLos
                             describedgametestsupport::SampleFolder(), 7));
     Game::WarManager* wars = m_Session->GetWarManager();
     Followed().clear();
+    Ended().clear();
     wars->WarEnded.Add(nullptr,
                        [](scriptrt::ManagedObject*, Game::War* war)
                        {
                            const auto found = Followed().find(war);
-                           if (found == Followed().end() || found->second.front == nullptr)
+                           if (found == Followed().end())
                                return;
-                           FollowedWar& followed = found->second;
+                           FollowedWar followed = found->second;
+                           Followed().erase(found);
+                           if (followed.front == nullptr)
+                               return;
                            const Game::FrontSide* side = followed.front->GetSideOf(followed.attacker);
                            followed.attackerBalance = side != nullptr ? followed.front->GetBalanceFor(side) : 0;
                            followed.days = war->GetManager()->Today() - followed.startDay;
+                           Ended().push_back(followed);
                        });
     for (int32_t day = 0; day < 10 * 365; ++day)
     {
@@ -139,11 +152,11 @@ TEST_F(ComputerWarsGameTest, TenYearsOfAGeneratedWorldTheSideThatHoldsTheLineLos
     int32_t attackerWins = 0;
     int32_t defenderWins = 0;
     std::set<int32_t> lengths;
-    for (const auto& [war, followed] : Followed())
+    for (const FollowedWar& followed : Ended())
     {
         const bool attackerWon = followed.attackerBalance >= Game::WarFront::kBalanceBound;
-        if (followed.days < 0 || (!attackerWon && followed.attackerBalance > -Game::WarFront::kBalanceBound))
-            continue; // still running, or ended otherwise than by the front
+        if (!attackerWon && followed.attackerBalance > -Game::WarFront::kBalanceBound)
+            continue; // ended otherwise than by the front
         SCOPED_TRACE(scriptrt::StringToUTF8(followed.attacker->GetDefinition()->key));
         ++(attackerWon ? attackerWins : defenderWins);
         lengths.insert(followed.days);
