@@ -33,6 +33,7 @@
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Computer/OperationEvaluation.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -1084,10 +1085,8 @@ bool FrontSide::IsOperationAvailable(const WarOperationDefinition* operation) co
 
 float FrontSide::ScoreOperation(const WarOperationDefinition* operation, int32_t mode) const
 {
-    // The computer's evaluation comes with the computer nations; until then an operation is worth its
-    // points.
-    static_cast<void>(mode);
-    return static_cast<float>(operation->points);
+    return OperationEvaluation::ScoreEvaluation(operation,
+                                                OperationEvaluation::Evaluate(operation, this, opponent, mode));
 }
 
 WarOperationDefinition* FrontSide::ChooseOperation(float& score, int32_t mode, float threshold)

@@ -240,10 +240,12 @@ public:
 
     GameList<WarOperationDefinition*>& GetAvailableOperations();
     bool IsOperationAvailable(const WarOperationDefinition* operation) const;
-    // Any side may launch: the first available operation scoring at least the threshold (always-
-    // available ones as the fallback).
+    // Any side may launch: the best scoring available operation (its score times its weight for a
+    // computer-led side; ties keep the earlier), or below the threshold the first always-available one
+    // (null when none) with the largest float as its score.
     WarOperationDefinition* ChooseOperation(float& score, int32_t mode, float threshold);
     WarOperationDefinition* ChooseBestOperation(float& score) { return ChooseOperation(score, 0, 0.0f); }
+    // The operation's evaluation for this side against its opponent, scored (OperationEvaluation).
     float ScoreOperation(const WarOperationDefinition* operation, int32_t mode) const;
     // Starts the operation on this side's front (nothing when one runs or it is not available).
     WarOperation* LaunchOperation(WarOperationDefinition* operation);

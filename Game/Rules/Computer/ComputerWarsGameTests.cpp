@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/WarConductBehaviour.h"
@@ -26,13 +29,9 @@ bool ComputerLed(const Game::Nation* nation)
     return side != nullptr && !side->IsPlayer() && side->GetController() != nullptr;
 }
 
-TEST_F(ComputerWarsGameTest, TenComputerWarsOnAGeneratedWorldAllEndWithinFiveYears)
+// Ten wars between computer-led nations of a generated world, started as the war planner starts them.
+Game::GameList<Game::War*> StartTenWars(Game::WarManager* wars, const Game::GameList<Game::Nation*>& nations)
 {
-    LogCapture quiet;
-    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
-                            describedgametestsupport::SampleFolder(), 7));
-    Game::WarManager* wars = m_Session->GetWarManager();
-    const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
     Game::GameList<Game::War*> started;
     for (size_t i = 0; i + 1 < nations.size() && started.size() < 10; i += 2)
     {
@@ -46,6 +45,16 @@ TEST_F(ComputerWarsGameTest, TenComputerWarsOnAGeneratedWorldAllEndWithinFiveYea
         war->CreateLink(1)->Start();
         started.push_back(war);
     }
+    return started;
+}
+
+TEST_F(ComputerWarsGameTest, TenComputerWarsOnAGeneratedWorldAllEndWithinFiveYears)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    Game::WarManager* wars = m_Session->GetWarManager();
+    const Game::GameList<Game::War*> started = StartTenWars(wars, m_Session->GetWorldRegistry()->GetNations());
     ASSERT_EQ(10u, started.size());
     for (const Game::War* war : started)
         ASSERT_NE(nullptr, war->GetAttacker()->GetController()->FindBehaviour(Game::WarConductBehaviour::kKind));
@@ -68,5 +77,95 @@ TEST_F(ComputerWarsGameTest, TenComputerWarsOnAGeneratedWorldAllEndWithinFiveYea
         EXPECT_FALSE(running(war)) << scriptrt::StringToUTF8(war->GetAttacker()->GetDefinition()->key) << " - "
                                    << scriptrt::StringToUTF8(war->GetDefender()->GetDefinition()->key);
     EXPECT_LT(day, kFiveYears);
+}
+
+// Who holds the line and who wins: a side facing more enemy units at the front than it can field with
+// all its reserves holds the line rather than attack, and loses the war to the side that attacks; wars
+// where both attack go to whichever side wins the first contest on a level front. Over ten years of a
+// generated world, wars are won by attackers and by defenders and last for different lengths.
+struct FollowedWar
+{
+    const Game::WarFront* front = nullptr;
+    Game::Nation* attacker = nullptr;
+    int32_t startDay = 0;
+    int32_t days = 0;
+    int32_t attackerBalance = 0;   // when the war ended
+    bool held[2] = {false, false}; // the attacker's side, the defender's
+};
+
+// The running wars by their object, and the ended ones (an ended war's address may be a later war's).
+std::map<const Game::War*, FollowedWar>& Followed()
+{
+    static std::map<const Game::War*, FollowedWar> followed;
+    return followed;
+}
+
+std::vector<FollowedWar>& Ended()
+{
+    static std::vector<FollowedWar> ended;
+    return ended;
+}
+
+TEST_F(ComputerWarsGameTest, TenYearsOfAGeneratedWorldTheSideThatHoldsTheLineLosesAndWarsDiffer)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(50, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    Game::WarManager* wars = m_Session->GetWarManager();
+    Followed().clear();
+    Ended().clear();
+    wars->WarEnded.Add(nullptr,
+                       [](scriptrt::ManagedObject*, Game::War* war)
+                       {
+                           const auto found = Followed().find(war);
+                           if (found == Followed().end())
+                               return;
+                           FollowedWar followed = found->second;
+                           Followed().erase(found);
+                           if (followed.front == nullptr)
+                               return;
+                           const Game::FrontSide* side = followed.front->GetSideOf(followed.attacker);
+                           followed.attackerBalance = side != nullptr ? followed.front->GetBalanceFor(side) : 0;
+                           followed.days = war->GetManager()->Today() - followed.startDay;
+                           Ended().push_back(followed);
+                       });
+    for (int32_t day = 0; day < 10 * 365; ++day)
+    {
+        PlayDays(1);
+        for (Game::War* war : wars->GetWars())
+        {
+            FollowedWar& followed = Followed()[war];
+            if (followed.front == nullptr)
+                followed = FollowedWar{war->GetLink(), war->GetAttacker(), war->GetStartDay()};
+            const Game::FrontSide* attacker =
+                followed.front != nullptr ? followed.front->GetSideOf(followed.attacker) : nullptr;
+            for (int32_t i = 0; attacker != nullptr && i < 2; ++i)
+            {
+                const Game::FrontSide* side = i == 0 ? attacker : attacker->GetOpponent();
+                const Game::WarOperation* operation = side != nullptr ? side->GetActiveOperation() : nullptr;
+                followed.held[i] =
+                    followed.held[i] || (operation != nullptr && operation->GetDefinition()->holdsStacks);
+            }
+        }
+    }
+    int32_t heldWars = 0;
+    int32_t attackerWins = 0;
+    int32_t defenderWins = 0;
+    std::set<int32_t> lengths;
+    for (const FollowedWar& followed : Ended())
+    {
+        const bool attackerWon = followed.attackerBalance >= Game::WarFront::kBalanceBound;
+        if (!attackerWon && followed.attackerBalance > -Game::WarFront::kBalanceBound)
+            continue; // ended otherwise than by the front
+        SCOPED_TRACE(scriptrt::StringToUTF8(followed.attacker->GetDefinition()->key));
+        ++(attackerWon ? attackerWins : defenderWins);
+        lengths.insert(followed.days);
+        heldWars += followed.held[0] || followed.held[1] ? 1 : 0;
+        EXPECT_FALSE(followed.held[attackerWon ? 0 : 1]) << "the side that held the line won";
+    }
+    EXPECT_GT(heldWars, 0) << "some side faced more units than it could field";
+    EXPECT_GT(attackerWins, 0);
+    EXPECT_GT(defenderWins, 0);
+    EXPECT_GT(lengths.size(), 1u) << "every war lasted as long";
 }
 } // namespace computerwarsgametests
