@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -362,6 +363,50 @@ std::vector<std::string> DecimalsBesideHalfwayPoints()
 TEST(JSONRead, DecimalsBesideHalfwayPointsReadCorrectlyRounded)
 {
     const std::vector<std::string> texts = DecimalsBesideHalfwayPoints();
+    ExpectCorrectlyRounded(texts, ReadAsArray(texts));
+}
+
+// Decimals exactly halfway between two doubles, and their neighbours one unit of the last digit away,
+// at every power of ten where such a tie exists (10^-4 to 10^23), with significands up to the largest
+// 64-bit one: the tie rounds to even, each neighbour to the double nearer to it.
+TEST(JSONRead, ExactHalfwayDecimalsRoundToEven)
+{
+    std::mt19937_64 random(43);
+    std::vector<std::string> texts;
+    const auto addWithNeighbours = [&](uint64_t significand, int exponent)
+    {
+        for (const uint64_t neighbour : {significand - 1, significand, significand + 1})
+            texts.push_back((texts.size() % 2 ? "-" : "") + std::to_string(neighbour) + "e" + std::to_string(exponent));
+    };
+    uint64_t powerOfFive = 1;
+    for (int exponent = 0; exponent <= 23; ++exponent, powerOfFive *= 5)
+    {
+        // significand * 5^exponent must be an odd number of 54 bits times a power of two.
+        const uint64_t lowest = (uint64_t(1) << 53) / powerOfFive + 1;
+        const uint64_t count = (uint64_t(1) << 54) / powerOfFive - lowest + 1;
+        for (int i = 0; i < 50; ++i)
+        {
+            const uint64_t odd = (lowest + random() % count) | 1;
+            if (odd * powerOfFive >> 54 != 0)
+                continue;
+            for (int shift = 0; shift <= std::countl_zero(odd); ++shift)
+                addWithNeighbours(odd << shift, exponent);
+        }
+    }
+    powerOfFive = 1;
+    for (int exponent = -1; exponent >= -4; --exponent)
+    {
+        // significand / 10^-exponent must be an odd number of 54 bits times a power of two, which may be
+        // as small as 2^exponent.
+        powerOfFive *= 5;
+        for (int i = 0; i < 50; ++i)
+        {
+            const uint64_t odd = ((uint64_t(1) << 53) | (random() >> 11)) | 1;
+            const uint64_t scaled = odd * powerOfFive;
+            for (int shift = 0; shift <= std::countl_zero(scaled); ++shift)
+                addWithNeighbours(scaled << shift, exponent);
+        }
+    }
     ExpectCorrectlyRounded(texts, ReadAsArray(texts));
 }
 
