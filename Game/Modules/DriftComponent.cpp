@@ -9,6 +9,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 

@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 

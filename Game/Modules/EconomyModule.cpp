@@ -17,6 +17,7 @@
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"

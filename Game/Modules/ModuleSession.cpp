@@ -13,9 +13,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
-#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
-#include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -31,18 +29,9 @@ void SetSessionlessModuleWorld(const SessionlessModuleWorld& world)
     s_SessionlessModuleWorld = world;
 }
 
-NationStageTable* GetSessionStageTable()
+const SessionlessModuleWorld& GetSessionlessModuleWorld()
 {
-    GameSession* session = GameSession::GetCurrent();
-    NationStageTable* table = session != nullptr ? session->GetStageTable() : s_SessionlessModuleWorld.stageTable;
-    return VantoEngine::IsAlive(table) ? table : nullptr;
-}
-
-WorldCycleManager* GetSessionTierSettings()
-{
-    GameSession* session = GameSession::GetCurrent();
-    WorldCycleManager* settings = session != nullptr ? session->GetWorldCycle() : s_SessionlessModuleWorld.tierSettings;
-    return VantoEngine::IsAlive(settings) ? settings : nullptr;
+    return s_SessionlessModuleWorld;
 }
 
 Nation* GetSessionPlayerNation()

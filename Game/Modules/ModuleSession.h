@@ -49,9 +49,9 @@ struct SessionlessModuleWorld
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
+const SessionlessModuleWorld& GetSessionlessModuleWorld();
 
-NationStageTable* GetSessionStageTable();
-WorldCycleManager* GetSessionTierSettings();
+// The stage table and the tier settings are read through ModuleSessionTables.h (inline).
 Nation* GetSessionPlayerNation();
 ItemRegistry* GetSessionItemRegistry();
 NationRelations* GetSessionRelations();

@@ -22,6 +22,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"

@@ -14,6 +14,7 @@
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Modules/NationTieRecord.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Stages/NationStageTable.h"

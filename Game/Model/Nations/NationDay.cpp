@@ -31,7 +31,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ProvinceAggregateModule.h"

@@ -22,6 +22,7 @@
 #include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Items/ItemRegistry.h"

@@ -35,7 +35,6 @@ ObjectiveTextParameter* ObjectiveTextParameter::New(int32_t kind, scriptrt::Stri
     parameter->value = value;
     parameter->key = key != nullptr ? key : scriptrt::StringNew("");
     parameter->kind = kind;
-    parameter->display = scriptrt::StringNew("");
     const double hundredfold = 100.0 * static_cast<double>(value);
     switch (kind)
     {
@@ -84,6 +83,8 @@ ObjectiveTextParameter* ObjectiveTextParameter::New(int32_t kind, scriptrt::Stri
         break;
     }
     default:
+        // Every other kind sets its own text: only an unknown kind allocates the empty one.
+        parameter->display = scriptrt::StringNew("");
         break;
     }
     return parameter;

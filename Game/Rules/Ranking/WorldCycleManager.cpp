@@ -315,16 +315,6 @@ KeyedEntry* WorldCycleManager::GetNeighbourEntry(int32_t index, bool backwards) 
     return (*entries)[static_cast<int32_t>(neighbour)];
 }
 
-EconomicTierRecord* WorldCycleManager::GetTierRecord(int32_t index) const
-{
-    return index >= 0 && index < WorldCycleCount(tierRecords) ? (*tierRecords)[index] : nullptr;
-}
-
-KeyedEntry* WorldCycleManager::GetLevelEntry(int32_t index) const
-{
-    return index >= 0 && index < WorldCycleCount(entries) ? (*entries)[index] : nullptr;
-}
-
 int32_t WorldCycleManager::GetStandardFunds(Nation* nation) const
 {
     const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;

@@ -216,10 +216,17 @@ public:
     // The entry after `index`, or before it when `backwards`; null outside the list.
     KeyedEntry* GetNeighbourEntry(int32_t index, bool backwards) const;
 
-    // The tier record at the index; null outside the list.
-    EconomicTierRecord* GetTierRecord(int32_t index) const;
+    // The tier record at the index; null outside the list. Both inline: the nations' days read them
+    // over a million times in ten game years.
+    EconomicTierRecord* GetTierRecord(int32_t index) const
+    {
+        return tierRecords != nullptr && index >= 0 && index < tierRecords->Count() ? (*tierRecords)[index] : nullptr;
+    }
     // The level entry at the index; null outside the list.
-    KeyedEntry* GetLevelEntry(int32_t index) const;
+    KeyedEntry* GetLevelEntry(int32_t index) const
+    {
+        return entries != nullptr && index >= 0 && index < entries->Count() ? (*entries)[index] : nullptr;
+    }
     // The funds unit of the nation: standardFundsFactor x its economy value, rounded up.
     int32_t GetStandardFunds(Nation* nation) const;
 

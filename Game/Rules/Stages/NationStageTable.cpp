@@ -138,14 +138,6 @@ void NationStageTable::CheckSceneData(std::vector<std::string>& problems) const
     }
 }
 
-NationStage* NationStageTable::GetStage(int32_t index) const
-{
-    const int32_t count = StageTableCount(stages);
-    if (index < 0 || index >= count)
-        Checked::RaiseIndexOutOfRange(index, static_cast<size_t>(count));
-    return (*stages)[index];
-}
-
 VantoEngine::AnimationCurve* NationStageTable::GetCurve(int32_t number) const
 {
     // A table of the fields rather than a copy of the eight pointers: the nations' days read curves

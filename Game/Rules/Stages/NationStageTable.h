@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Modules/NationTieSettings.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -169,8 +170,15 @@ public:
     // The problems of the scene data, each naming the table and the field (empty when sound).
     void CheckSceneData(std::vector<std::string>& problems) const;
 
-    // The stage at `index` (the runtime's index error outside the list).
-    NationStage* GetStage(int32_t index) const;
+    // The stage at `index` (the runtime's index error outside the list). Inline: the nations read their
+    // stage several times a day each.
+    NationStage* GetStage(int32_t index) const
+    {
+        const int32_t count = GetStageCount();
+        if (index < 0 || index >= count)
+            Checked::RaiseIndexOutOfRange(index, static_cast<size_t>(count));
+        return (*stages)[index];
+    }
     int32_t GetStageCount() const { return stages != nullptr ? stages->Count() : 0; }
     static float GetLevelStep() { return 1.0f / static_cast<float>(kNationLevelMaximum); }
 
