@@ -234,7 +234,13 @@ TEST_F(ScenarioObjectiveTest, ParameterDisplaysByKind)
     EXPECT_EQ("gone", Utf8(ObjectiveTextParameter::New(6, Text("gone"), 0.0f, registry)->GetDisplay()));
     ObjectiveTextParameter* named = ObjectiveTextParameter::New(6, Text("b"), 0.0f, registry);
     EXPECT_TRUE(scriptrt::StringEquals(b->GetDefinition()->displayName, named->GetDisplay()));
-    EXPECT_EQ("", Utf8(ObjectiveTextParameter::New(12, Text("x"), 1.0f)->GetDisplay()));
+    // A kind without a text of its own shows an empty text, never none: a script reads it as any other.
+    for (int32_t unknown : {-1, 10, 12})
+    {
+        const scriptrt::String* display = ObjectiveTextParameter::New(unknown, Text("x"), 1.0f)->GetDisplay();
+        ASSERT_NE(nullptr, display) << "kind " << unknown;
+        EXPECT_EQ("", Utf8(display)) << "kind " << unknown;
+    }
     LogCapture log;
     EXPECT_EQ("objective parameter 4 of \"x\"", Utf8(ObjectiveTextParameter::New(9, Text("x"), 4.0f)->GetDisplay()));
     EXPECT_EQ(1u, log.CountOf("objective parameter 4 of \"x\""));
