@@ -35,6 +35,8 @@ void GameMenuWindow::OnShowing()
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     // A save made from the menu records the speed that ran when it opened.
     Checked::Ref(session.GetClock(), "the clock").RememberSpeed();
+    // Nothing happens behind the menu: the backdrop's dimming already holds Space and the speed keys off.
+    clockHold.Take(*this);
     PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
     // Shown again while shown (a second F1 path) opens nothing more: the backdrop stays balanced.
     if (VantoEngine::IsAlive(panels.GetModalBackdrop()) && !(VantoEngine::IsAlive(root) && root->get_activeSelf()))
@@ -46,6 +48,7 @@ void GameMenuWindow::OnShowing()
 void GameMenuWindow::OnHiding()
 {
     GameWindowBase::OnHiding();
+    clockHold.Give(*this);
     // Hidden while hidden closes nothing.
     if (VantoEngine::IsAlive(root) && !root->get_activeSelf())
         return;

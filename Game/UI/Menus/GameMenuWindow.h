@@ -2,11 +2,13 @@
 
 // The menu over a running game (F1): back to the game, save, load, options, the platform's
 // achievement and leaderboard screens, and the way back to the title screen. Each showing notes the
-// clock's speed for the save record and opens the backdrop once; each hiding closes it once.
+// clock's speed for the save record, stops the clock and opens the backdrop once; each hiding closes it
+// once and lets the clock run again as it ran before.
 
 #include <cstdint>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Windows/PickWindowClock.h"
 
 namespace Game
 {
@@ -31,5 +33,8 @@ public:
     void ExitToMainMenu();
 
     void ApplyPlatformButton(int32_t platformCode);
+
+private:
+    PickWindowClock::PlayHold clockHold;
 };
 } // namespace Game

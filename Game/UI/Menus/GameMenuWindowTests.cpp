@@ -92,6 +92,26 @@ TEST_F(GameMenuTest, OpeningAtSpeedTwoAndSavingKeepsSpeedTwoForTheSave)
     EXPECT_EQ(2, Clock()->GetStartSpeedIndex()) << "the speed that ran when the menu opened";
 }
 
+// Nothing happens behind the menu: the clock stands while it is up (Space and the speed keys are held off
+// there, so the player could not stop it himself) and runs on as before once it closes, or stays paused.
+TEST_F(GameMenuTest, TheClockStandsWhileTheMenuIsUpAndRunsOnAsBeforeOnceItCloses)
+{
+    StartGame();
+    for (const int32_t speed : {2, 0})
+    {
+        Clock()->SetSpeed(speed);
+        Driver().Key(SDLK_F1);
+        ASSERT_TRUE(Menu()->IsShown()) << speed;
+        EXPECT_TRUE(Clock()->IsPaused()) << "behind the menu, speed " << speed;
+        Driver().Key(SDLK_SPACE);
+        Driver().Key(SDLK_3);
+        EXPECT_TRUE(Clock()->IsPaused()) << "the keys leave it standing, speed " << speed;
+        Driver().Key(SDLK_F1);
+        ASSERT_FALSE(Menu()->IsShown()) << speed;
+        EXPECT_EQ(speed, Clock()->GetSpeedIndex()) << "the speed the game had before the menu";
+    }
+}
+
 TEST_F(GameMenuTest, OptionsOpenOverTheMenuAndClosingThemReturnsToIt)
 {
     StartGame();

@@ -31,4 +31,22 @@ void Release(GameWindowBase& window, bool wasPaused)
         Clock().Resume();
     window.ReleaseTimeButtons();
 }
+
+void PlayHold::Take(GameWindowBase& window)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (held || session == nullptr || session->GetGameState() != GameSession::kStatePlaying ||
+        session->GetClock() == nullptr)
+        return;
+    wasPaused = Hold(window);
+    held = true;
+}
+
+void PlayHold::Give(GameWindowBase& window)
+{
+    if (!held)
+        return;
+    held = false;
+    Release(window, wasPaused);
+}
 } // namespace Game::PickWindowClock

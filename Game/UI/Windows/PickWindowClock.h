@@ -1,8 +1,8 @@
 #pragma once
 
-// What every window that lets the player pick on the map, and the peace talks, do with time: the clock
-// stops and the time bar's buttons go off while it is open; on close the buttons come back and the
-// clock runs again only when it ran before. Main thread only.
+// What every window that lets the player pick on the map, the peace talks and the game menu do with
+// time: the clock stops and the time bar's buttons go off while it is open; on close the buttons come
+// back and the clock runs again only when it ran before. Main thread only.
 
 namespace Game
 {
@@ -17,4 +17,19 @@ bool Hold(GameWindowBase& window);
 // The window's hold on the time bar's buttons given back; the clock resumed unless it was paused when
 // Hold ran.
 void Release(GameWindowBase& window, bool wasPaused);
+
+// The same hold for a window that also comes up where no game is in play (the nation choice): there
+// it takes nothing, since a clock resumed on close would start the game's days early.
+class PlayHold
+{
+public:
+    // Held until Give, once however often it is taken.
+    void Take(GameWindowBase& window);
+    void Give(GameWindowBase& window);
+    bool IsHeld() const { return held; }
+
+private:
+    bool held = false;
+    bool wasPaused = false;
+};
 } // namespace Game::PickWindowClock
