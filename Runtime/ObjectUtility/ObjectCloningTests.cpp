@@ -30,9 +30,9 @@ public:
         return &s_Type;
     }
     static Object* Produce(MemLabelIdentifier label, ObjectCreationMode) { return VANTO_NEW(CloneProbe, label)(label); }
-    static CloneProbe& Attach(GameObject& gameObject, float value)
+    static CloneProbe& Attach(GameObject& gameObject, float value, TypeRecord* type = Type())
     {
-        auto* probe = static_cast<CloneProbe*>(Object::Produce(Type(), 0, kMemBaseObject, kCreateObjectDefault));
+        auto* probe = static_cast<CloneProbe*>(Object::Produce(type, 0, kMemBaseObject, kCreateObjectDefault));
         probe->value = value;
         gameObject.AttachComponent(*probe);
         return *probe;
@@ -81,6 +81,24 @@ template <class TransferFunction> void CloneProbe::Transfer(TransferFunction& tr
     }
 }
 VANTO_IMPLEMENT_TRANSFERS(CloneProbe);
+
+// The same probe posing as Rigidbody2D, whose class's group awakes before MeshFilter's.
+class EarlyCloneProbe : public CloneProbe
+{
+public:
+    using CloneProbe::CloneProbe;
+    const TypeRecord* GetType() const override { return Type(); }
+
+    static TypeRecord* Type()
+    {
+        static TypeRecord s_Type;
+        return &s_Type;
+    }
+    static Object* Produce(MemLabelIdentifier label, ObjectCreationMode)
+    {
+        return VANTO_NEW(EarlyCloneProbe, label)(label);
+    }
+};
 
 // A component with no serialized data of its own: cloning writes nothing for it.
 class EmptyCloneProbe : public Vanto::Component
@@ -279,6 +297,26 @@ TEST_F(ObjectCloningTest, ClonesAwakeInTheOrderOfTheirSourcesIdentifiers)
         Keep(CloneObject(*made[0]));
         EXPECT_EQ(expected, CloneProbe::s_AwokenValues);
     }
+}
+
+// Across classes the clones awake group by group, as a loaded scene's objects do, not in the order
+// the hierarchy lists them: Rigidbody2D's group first, each group by its sources' identifiers (the
+// child's probes, made later, first).
+TEST_F(ObjectCloningTest, ClonesAwakeByTheirClassesGroups)
+{
+    *EarlyCloneProbe::Type() = TypeOf::Rigidbody2D;
+    EarlyCloneProbe::Type()->factory = &EarlyCloneProbe::Produce;
+    GameObject& root = MakeObject("Root");
+    GameObject& child = MakeObject("Child");
+    ASSERT_TRUE(child.QueryTransform()->SetParent(root.QueryTransform(), kLocalPositionStays));
+    CloneProbe::Attach(root, 1.0f);
+    CloneProbe::Attach(root, 2.0f, EarlyCloneProbe::Type());
+    CloneProbe::Attach(child, 3.0f);
+    CloneProbe::Attach(child, 4.0f, EarlyCloneProbe::Type());
+
+    CloneProbe::s_AwokenValues.clear();
+    Keep(CloneObject(root));
+    EXPECT_EQ((std::vector<float>{4.0f, 2.0f, 3.0f, 1.0f}), CloneProbe::s_AwokenValues);
 }
 
 // What one clone's awake does to the rest of its instantiate: a clone it destroys, or that an instantiate
