@@ -236,6 +236,20 @@ int32_t MapModeController::WeightOf(const ProvinceView& view)
     return MapViewInfo(&view)->GetWeight();
 }
 
+int32_t MapModeController::CompareByEconomy(const ProvinceView* a, const ProvinceView* b)
+{
+    if (a == nullptr || b == nullptr || a->GetProvince() == nullptr || b->GetProvince() == nullptr)
+        return 0;
+    return CompareMapValues(EconomyOf(*a), EconomyOf(*b));
+}
+
+int32_t MapModeController::CompareByWeight(const ProvinceView* a, const ProvinceView* b)
+{
+    if (MapViewInfo(a) == nullptr || MapViewInfo(b) == nullptr)
+        return 0;
+    return CompareMapValues(WeightOf(*a), WeightOf(*b));
+}
+
 int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* owner)
 {
     if (!Nation::IsAlive(player) || !Nation::IsAlive(owner))

@@ -96,8 +96,12 @@ public:
     // Time group 4: OnTimeStep with the clock's day.
     void Tick() override;
 
-    // The values the economy and weight rankings sort by, ascending, of a view with a province and
-    // definition. The rankings sort views without them last and ties in registration order.
+    // Ascending; 0 when either view has no province (or no definition, for the weight). The rankings
+    // sort by their order, with views without a province last and ties in registration order; the sort
+    // reads each view's value once through EconomyOf or WeightOf.
+    static int32_t CompareByEconomy(const ProvinceView* a, const ProvinceView* b);
+    static int32_t CompareByWeight(const ProvinceView* a, const ProvinceView* b);
+    // The values the two comparers compare, of a view with a province and definition.
     static float EconomyOf(const ProvinceView& view);
     static int32_t WeightOf(const ProvinceView& view);
     // Stores the player's fresh influence on both views' provinces and compares the stored values; 0

@@ -130,6 +130,10 @@ TEST_F(MapModeControllerTest, RankingsPutViewsWithoutProvinceLastAndKeepAStrictO
     controller->OnTimeStep(0);
     EXPECT_EQ((std::vector<std::string>{"p1", "p0", "loose", "p1"}), Keys(controller->GetEconomyRanking()));
     EXPECT_EQ((std::vector<std::string>{"p0", "p1", "loose", "p1"}), Keys(controller->GetWeightRanking()));
+    EXPECT_EQ(0, MapModeController::CompareByEconomy(View(0), View(2)));
+    EXPECT_EQ(1, MapModeController::CompareByEconomy(View(0), View(1)));
+    EXPECT_EQ(-1, MapModeController::CompareByWeight(View(0), View(1)));
+    EXPECT_EQ(0, MapModeController::CompareByWeight(View(2), View(1)));
 }
 
 // A value that is not a number compares equal to every other, so the order is not strict: neighbours in

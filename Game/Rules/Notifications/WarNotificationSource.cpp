@@ -22,16 +22,10 @@ namespace Game
 {
 namespace
 {
-// A nation's warmonger points: its kind-4 module's value when that is an int value module, else 0.
-[[gnu::always_inline]] inline int32_t WarSourceWarmongerPoints(const Nation* nation)
-{
-    IntValueModule* points = IntValueModule::Of(nation->GetKind4Module());
-    return points != nullptr ? points->GetValue() : 0;
-}
-
-// WarSourceWarmongerPoints for the warmonger walk, which reads them of every nation ten times a day:
-// the class last found to be an int value module's needs no second test of its ancestry, which nothing
-// changes while the walk only reads (it forgets the class after a post, whose handlers run any code).
+// A nation's warmonger points: its kind-4 module's value when that is an int value module, else 0. The
+// warmonger walk reads them of every nation ten times a day with one reader: the class last found to be
+// an int value module's needs no second test of its ancestry, which nothing changes while the walk only
+// reads (it forgets the class after a post, whose handlers run any code).
 class WarmongerPointsReader
 {
 public:
@@ -220,8 +214,8 @@ NationThresholdNotification* WarNotificationSource::FindWarmongerNotification(co
 
 bool WarNotificationSource::IsPlayerWarmongerAboveThreshold() const
 {
-    return Nation::IsAlive(player) &&
-           WarSourceWarmongerPoints(player) >= Checked::Ref(thresholds, "the thresholds").GetPlayerWarmongerThreshold();
+    return Nation::IsAlive(player) && WarmongerPointsReader{}.Of(player) >=
+                                          Checked::Ref(thresholds, "the thresholds").GetPlayerWarmongerThreshold();
 }
 
 bool WarNotificationSource::IsAnyChainActive() const
