@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/World/WorldIndex.h"
@@ -124,16 +127,34 @@ protected:
         }
     }
 
-    // The hashes of `days` days played on from here.
-    std::vector<uint64_t> PlayOnHashes(int32_t days)
+    // The hashes of `days` days played on from here; with `launched`, also the number of operations the
+    // fronts' sides launched meanwhile.
+    std::vector<uint64_t> PlayOnHashes(int32_t days, int32_t* launched = nullptr)
     {
+        std::map<const Game::FrontSide*, const Game::WarOperation*> running = RunningOperations();
         std::vector<uint64_t> hashes;
         for (int32_t day = 0; day < days; ++day)
         {
             PlayFrames(1);
             hashes.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
+            const std::map<const Game::FrontSide*, const Game::WarOperation*> now = RunningOperations();
+            for (const auto& [side, operation] : now)
+                if (launched != nullptr && operation != nullptr && running[side] != operation)
+                    ++*launched;
+            running = now;
         }
         return hashes;
+    }
+
+    // The operation each side of a front runs now (null when none).
+    std::map<const Game::FrontSide*, const Game::WarOperation*> RunningOperations() const
+    {
+        std::map<const Game::FrontSide*, const Game::WarOperation*> running;
+        for (const Game::War* war : m_Session->GetWarManager()->GetWars())
+            if (const Game::WarFront* front = war->GetLink())
+                for (const Game::FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
+                    running[side] = side->GetActiveOperation();
+        return running;
     }
 };
 
@@ -162,7 +183,7 @@ TEST_F(GeneratedWorldSaveTest, TwoMonthsOfAGeneratedWorldSaveLoadAndSaveTheSameB
 }
 
 // Wars between computer nations, started as the war planner starts them, a month under way: the load
-// goes on as the game that carried on, fronts and all.
+// goes on as the game that carried on, fronts and all, through the operations the sides choose next.
 TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCarriedOn)
 {
     LogCapture quiet;
@@ -173,12 +194,14 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCa
     ASSERT_FALSE(m_Session->GetWarManager()->GetWars().empty()) << "wars under way when the game is saved";
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
     const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
-    const std::vector<uint64_t> carriedOn = PlayOnHashes(20);
+    const std::vector<uint64_t> carriedOn = PlayOnHashes(40);
     gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
     VantoEngine::Random::set_state(draws);
-    const std::vector<uint64_t> loaded = PlayOnHashes(20);
+    int32_t launched = 0;
+    const std::vector<uint64_t> loaded = PlayOnHashes(40, &launched);
     for (size_t day = 0; day < carriedOn.size(); ++day)
         ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+    EXPECT_GT(launched, 0) << "sides chose operations after the load";
 }
 
 // The same, loaded as the player loads a slot: the scene flow enters the game scene with it, the save

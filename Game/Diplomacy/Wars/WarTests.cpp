@@ -1014,6 +1014,9 @@ TEST_F(WarTest, ComputerLedSidesLaunchTheirBestOperationAndThePlayersSideWaits)
     MakeWarWorld(4);
     Game::WarOperationDefinition* raid = Worth(10);
     raid->preparationDays = 5;
+    // Units on both sides: one that asks none of its launcher is lost as it starts, and not worth it.
+    raid->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+    raid->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
     wars->operations->Add(raid);
     War* war = nullptr;
     WarFront* front = FightingFront(war);

@@ -28,15 +28,21 @@ int64_t Strength(const FrontSide* side, bool reserves)
     return sum;
 }
 
-// The side can still send units of a type its list of the operation's requirements asks for.
-bool CanSendFor(const WarOperationDefinition& operation, const FrontSide& side)
+// The side will put units into the operation: one of its list of the operation's requirements asks for
+// units of a type it has free at the front or, with `reserves`, can still send. A side asked for none
+// commits none, and a contest is decided by the units committed: one that asks nothing of the launcher
+// is handed over, one that asks nothing of the opponent is won, as soon as it starts.
+bool Commits(const WarOperationDefinition& operation, const FrontSide& side, bool launcherSide, bool reserves)
 {
-    scriptrt::List<OperationRequirement*>* requirements = operation.RequirementsFor(true);
+    scriptrt::List<OperationRequirement*>* requirements = operation.RequirementsFor(launcherSide);
     for (int32_t i = 0; requirements != nullptr && i < requirements->Count(); ++i)
     {
         const OperationRequirement* requirement = (*requirements)[i];
-        ForceEntry* entry = requirement != nullptr ? side.GetForces()->FindEntryByKey(requirement->itemKey) : nullptr;
-        if (entry != nullptr && side.GetForces()->GetLimit(true, entry->type, false) > 0)
+        if (requirement == nullptr || requirement->amount <= 0)
+            continue;
+        const ForceEntry* entry = side.GetForces()->FindEntryByKey(requirement->itemKey);
+        if (entry != nullptr &&
+            (entry->GetAvailable() > 0 || (reserves && side.GetForces()->GetLimit(true, entry->type, false) > 0)))
             return true;
     }
     return false;
@@ -53,8 +59,8 @@ OperationEvaluation OperationEvaluation::Evaluate(const WarOperationDefinition* 
     const double own = static_cast<double>(Strength(side, true));
     const double theirs = static_cast<double>(Strength(opponent, false));
     evaluation.successChance = own > 0.0 ? static_cast<float>(own / (own + theirs)) : 0.0f;
-    evaluation.requirementsMet = operation->CanApply(side, true) || CanSendFor(*operation, *side);
-    evaluation.opposed = opponent != nullptr && operation->CanApply(opponent, false);
+    evaluation.requirementsMet = Commits(*operation, *side, true, true);
+    evaluation.opposed = opponent != nullptr && Commits(*operation, *opponent, false, false);
     const std::optional<OperationOutcomePreview> won = operation->PreviewOutcome(side, opponent);
     // Lost, the operation is the opponent's win: where that leaves the opponent, seen from this side.
     const std::optional<OperationOutcomePreview> taken = operation->PreviewOutcome(opponent, side);

@@ -169,4 +169,52 @@ TEST_F(OperationEvaluationTest, TheWeightScalesAComputerSidesScoresButNotThePlay
     EXPECT_FLOAT_EQ(10.0f, score);
     First()->GetEffectiveController()->SetIsPlayer(false);
 }
+// A side asked for no units commits none, and the contest goes to the side whose units are in it: the
+// reading's odds follow what the launched operation then does, whatever units stand at the front.
+TEST_F(OperationEvaluationTest, AnOperationAskingNoUnitsOfASideGoesToTheOtherSideAsTheScoreForesaw)
+{
+    constexpr int32_t kNoRequirement = -1;
+    struct Case
+    {
+        const char* name;
+        int32_t launcherAmount; // infantry asked of the launcher
+        int32_t opponentAmount;
+        bool met;
+        bool opposed;
+        float score;
+        bool launcherWins;
+    };
+    const Case cases[] = {
+        {"nothing asked of the launcher: handed over", kNoRequirement, 4, false, true, -10.0f, false},
+        {"a requirement of no units is none", 0, 4, false, true, -10.0f, false},
+        {"nothing asked of the opponent: won", 4, kNoRequirement, true, false, 10.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WarOperationDefinition* operation = WarOperationDefinition::New(c.name, 10);
+        if (c.launcherAmount != kNoRequirement)
+            operation->launcherRequirements->Add(OperationRequirement::New("infantry", c.launcherAmount, 1));
+        if (c.opponentAmount != kNoRequirement)
+            operation->opponentRequirements->Add(OperationRequirement::New("infantry", c.opponentAmount, 1));
+        wars->operations->Add(operation);
+        Commit(20, 20);
+
+        const OperationEvaluation reading = OperationEvaluation::Evaluate(operation, First(), Second(), 0);
+        EXPECT_EQ(c.met, reading.requirementsMet);
+        EXPECT_EQ(c.opposed, reading.opposed);
+        EXPECT_FLOAT_EQ(c.score, OperationEvaluation::ScoreEvaluation(operation, reading));
+
+        Game::WarOperation* launched = First()->LaunchOperation(operation);
+        ASSERT_NE(nullptr, launched);
+        for (int32_t day = 0; day < 10 && !launched->IsFinished(); ++day)
+            launched->DailyStep();
+        ASSERT_TRUE(launched->IsFinished());
+        EXPECT_EQ(c.launcherWins ? First() : Second(), launched->GetWinner());
+        front->ClearOperation(launched);
+        First()->GetCompletedOperations().clear();
+        Second()->GetCompletedOperations().clear();
+        front->RecomputeBalance();
+    }
+}
 } // namespace operationevaluationtests
