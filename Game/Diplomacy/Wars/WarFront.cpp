@@ -23,6 +23,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -71,7 +72,7 @@ Nation* FrontPlayerMember(const FrontSide* side)
 
 std::string FrontName(const Nation* nation)
 {
-    scriptrt::String* name = nation != nullptr ? const_cast<Nation*>(nation)->GetDisplayName() : nullptr;
+    scriptrt::String* name = NationName(nation);
     return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
 }
 

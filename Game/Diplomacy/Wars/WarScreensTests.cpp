@@ -338,8 +338,7 @@ TEST_F(WarScreensTest, ABandReachedIsAPopupNamingTheOpponentAndTheBalance)
     ASSERT_EQ(Calls("showMessage"), 2) << "12 and 35 reach a band; 25 falls by one";
     EXPECT_EQ(log.styles, (std::vector<int32_t>{WarFront::kBandPopupStyle, WarFront::kBandPopupStyle}));
     EXPECT_EQ(log.flags, (std::vector<int32_t>{WarFront::kPopupFlag, WarFront::kPopupFlag}));
-    const std::string opponent = Utf8(N(2)->GetDisplayName());
-    EXPECT_NE(log.texts[1].find(opponent + "35"), std::string::npos) << log.texts[1];
+    EXPECT_NE(log.texts[1].find("n235"), std::string::npos) << "its definition's name, no index: " << log.texts[1];
     N(0)->SetIsPlayer(false);
 }
 
@@ -358,7 +357,7 @@ TEST_F(WarScreensTest, ABandNoticeNamesACampaignsRebelsByTheCampaignAndTheirFirs
     campaign->nameKey = scriptrt::StringNew("Rebels of ");
     Game::CampaignProvince* entry = Game::CampaignProvince::New(N(2)->GetProvinces()[0]);
     entry->campaign = campaign;
-    const std::string nationName = Utf8(N(2)->GetDisplayName());
+    const std::string nationName = "n2";
     const std::string campaignName = "Rebels of " + Utf8(N(2)->GetProvinces()[0]->GetName());
 
     EXPECT_EQ(WarFront::GetOpponentName(rebels), nationName) << "no campaign entry";
@@ -409,8 +408,10 @@ TEST_F(WarScreensTest, TheOutcomeClosesTheFrontScreenShowsTheResultAndTheGameMus
         EXPECT_EQ(log.titles.back(), c.title);
         EXPECT_EQ(log.styles.back(), WarFront::kOutcomePopupStyle);
         EXPECT_EQ(log.flags.back(), WarFront::kPopupFlag);
-        EXPECT_NE(log.texts.back().find(Utf8(N(c.opponent)->GetDisplayName())), std::string::npos)
-            << "the player reads its opponent's name";
+        const std::string name = "n" + std::to_string(c.opponent);
+        const std::string& text = log.texts.back();
+        EXPECT_TRUE(text.ends_with(name))
+            << "the player reads its opponent's definition name, without its index: " << text;
         EXPECT_EQ(Calls("startGameMusic"), 1) << "the player's last front closed";
     }
     N(0)->SetIsPlayer(false);
@@ -525,7 +526,7 @@ TEST_F(OperationScreensTest, AnOperationsOutcomeTellsThePlayerWhoWonAndOffersIts
         EXPECT_EQ(log.styles.back(), Game::WarOperation::kOutcomePopupStyle);
         EXPECT_EQ(log.titles.back(), "popup.operation.title");
         const std::string& text = log.texts.back();
-        EXPECT_EQ(text.rfind(std::string(c.line) + " " + Utf8(N(2)->GetDisplayName()), 0), 0u) << text;
+        EXPECT_EQ(text.rfind(std::string(c.line) + " n2\n", 0), 0u) << text;
         EXPECT_NE(text.find("Raid"), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("|") + c.resource), std::string::npos) << text;
         EXPECT_TRUE(log.offers.back()) << "the war window shows no front: its button offers this one";
@@ -613,7 +614,7 @@ TEST_F(OperationScreensTest, ASpawnedSideWithItsActionEnabledIsWatchedLikeThePla
         ASSERT_EQ(Calls("showOperationOutcome"), c.line != nullptr ? 1 : 0) << c.spawned << c.enabled << c.progress;
         if (c.line != nullptr)
         {
-            EXPECT_EQ(log.texts.back().rfind(std::string(c.line) + " " + Utf8(N(2)->GetDisplayName()), 0), 0u)
+            EXPECT_EQ(log.texts.back().rfind(std::string(c.line) + " n2\n", 0), 0u)
                 << "the watched side's opponent: " << log.texts.back();
         }
         watched->Reset();

@@ -202,11 +202,10 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
     if (key == kItemTreeContent)
     {
-        // Asleep, so that its copy opens the tree only when the page is chosen, not when it is made.
+        // Asleep, so that its copy opens the tree only when the page is chosen, not when it is made. The
+        // page hands over to the tree as it opens (its window closes), so it holds no button of its own.
         content->SetActive(false);
-        auto* opener = content->AddComponent<ItemTreeWindowButton>();
-        CaptionedButton("OpenTree", "item.tree.open", content->get_transform(),
-                        {8.0f, 56.0f, Theme::kItemTreeTabWidth, Theme::kItemTreeTabHeight}, opener, "OnClick", sprite);
+        content->AddComponent<ItemTreeWindowButton>();
     }
     for (const auto& tutorial : kContentTutorials)
         if (key == tutorial.contentKey)

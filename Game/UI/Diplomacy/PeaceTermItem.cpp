@@ -8,6 +8,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
@@ -29,8 +30,7 @@ void TermSetText(VantoEngine::UI::Text* label, scriptrt::String* text)
 
 std::string TermNationName(Nation* nation)
 {
-    scriptrt::String* name = nation != nullptr ? nation->GetDisplayName() : nullptr;
-    return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
+    return scriptrt::StringToUTF8(NationName(nation));
 }
 
 scriptrt::String* TermProvinceName(const Province* province)

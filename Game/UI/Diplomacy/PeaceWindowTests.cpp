@@ -467,9 +467,11 @@ TEST_F(PeaceWindowTest, AProvinceTermStartsAPickAndIsListedOnlyOnceAProvinceIsCh
 TEST_F(PeaceWindowTest, ATermRowShowsOnlyItsNonZeroFiguresAndTheChosenProvincesInTheListFormat)
 {
     StartTalks();
+    disarm->description = scriptrt::StringNew("{0} disarms before {1}");
     OpenFromWarWindow();
     TapPeace("Tabs/Demands");
     PeaceTermItem* plain = Row(Demands(), disarm);
+    EXPECT_EQ("n0 disarms before n1", Text(plain->descriptionLabel)) << "the sides' definition names, no index";
     for (VantoEngine::UI::Text* label :
          {plain->ownAmountLabel, plain->enemyAmountLabel, plain->ownPointsLabel, plain->enemyPointsLabel})
         EXPECT_FALSE(Shown(label)) << "a term worth nothing shows no figure";

@@ -1,8 +1,8 @@
 #pragma once
 
 // Opens the item tree window on its current tab when its object is shown and on a click: the category
-// menu's items page carries one, so choosing the page opens the tree and its button opens it again. As an
-// item chip does, it first closes the window it sits in, which would otherwise stand beside the tree.
+// menu's items page carries one, so choosing the page opens the tree. As an item chip does, it first closes
+// the window it sits in, which would otherwise stand beside the tree.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 

@@ -95,14 +95,12 @@ protected:
 TEST_F(WarNoticeWindowTest, TheNoticeOfAComputersWarNamesItCyclesPresetsAndAcceptingStartsTheFrontAndRunsTheClock)
 {
     StartWorldWithHud();
+    Notice()->titleKey = scriptrt::StringNew("War with {0}");
     War* war = nullptr;
     WarFront* front = DeclaredOnPlayer(war);
     ASSERT_NE(nullptr, front);
     EXPECT_EQ(front, Notice()->GetLink());
-    const std::string name = Utf8(N(0)->GetDisplayName());
-    EXPECT_EQ(Utf8(Game::ScreenText::Fill(Game::ScreenText::Chars(Game::TextTable::LookUp(Notice()->titleKey)),
-                                          std::u16string(name.begin(), name.end()))),
-              Utf8(Notice()->titleLabel->get_text()));
+    EXPECT_EQ("War with n0", Utf8(Notice()->titleLabel->get_text())) << "the attacker's definition name, no index";
     EXPECT_FALSE(Notice()->detailsObject->get_activeSelf());
 
     // Presets none, half and all, then none again: the player's 20 units go in and come back out.
