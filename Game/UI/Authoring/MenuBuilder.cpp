@@ -196,10 +196,12 @@ namespace
 {
 DismissibleNoticeWindow* BuildNoticeWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
+    // The size of the title's other windows, which covers the button column: a smaller box would leave a
+    // strip of a button showing, and taking taps, above it.
     VantoEngine::Transform* panel = nullptr;
-    auto* notice = PanelWindow<DismissibleNoticeWindow>("NoticeWindow", parent, Theme::PopupRect(), sprite, panel);
-    const float width = Theme::kPopupWidth;
-    KeyedCaption(panel, {16.0f, 80.0f, width - 32.0f, Theme::kPopupHeight - 96.0f}, "menu.notice.text")
+    auto* notice = PanelWindow<DismissibleNoticeWindow>("NoticeWindow", parent, Theme::WindowRect(), sprite, panel);
+    const float width = Theme::WindowRect().get_width();
+    KeyedCaption(panel, {16.0f, 80.0f, width - 32.0f, Theme::WindowRect().get_height() - 96.0f}, "menu.notice.text")
         ->get_gameObject()
         ->set_name(scriptrt::StringNew("Text"));
     MenuButton("Dismiss", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, notice,
