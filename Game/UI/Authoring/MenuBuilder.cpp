@@ -41,6 +41,7 @@
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 
 namespace Game::Authoring
@@ -462,14 +463,24 @@ GameMenuWindow* MenuBuilder::BuildGameMenuWindow(VantoEngine::Transform* parent,
                                            {"Options", "OpenOptions", "menu.options"},
                                            {"Leaderboards", "ShowLeaderboards", "menu.leaderboards"},
                                            {"Exit", "ExitToMainMenu", "menu.exit"}};
-    const float height = Theme::GameMenuRect().get_height();
+    // One column that closes up over a button hidden on this platform, in a panel as tall as the shown
+    // buttons and kept in the screen's middle as it shrinks.
+    const VantoEngine::Rect area = Theme::GameMenuRect();
+    Centre(panel->get_gameObject(), area.get_width(), area.get_height());
+    auto* column = panel->get_gameObject()->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    column->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    column->set_constraintCount(1);
+    column->set_cellSize({Theme::kMenuButtonWidth, Theme::kMenuButtonHeight});
+    column->set_spacing({0.0f, Theme::kMenuButtonGap});
+    constexpr int gap = static_cast<int>(Theme::kMenuButtonGap);
+    column->set_padding(Padding({gap, gap, gap, gap}));
+    panel->get_gameObject()->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+        VantoEngine::UI::FitMode::PreferredSize);
+    const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
     for (int i = 0; i < Theme::kMenuButtonCount; ++i)
     {
-        const VantoEngine::Rect rect{Theme::kMenuButtonGap,
-                                     height - (i + 1) * (Theme::kMenuButtonHeight + Theme::kMenuButtonGap),
-                                     Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
         VantoEngine::UI::Button* button =
-            MenuButton(kButtons[i].name, panel, rect, sprite, menu, kButtons[i].method, kButtons[i].captionKey);
+            MenuButton(kButtons[i].name, panel, cell, sprite, menu, kButtons[i].method, kButtons[i].captionKey);
         if (i == 1)
             menu->saveButton = button;
         if (i == 4)
