@@ -1,6 +1,7 @@
 #include "Game/UI/Authoring/MenuBuilder.h"
 
 #include <string>
+#include <tuple>
 
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/SaveLoadBuilder.h"
@@ -369,7 +370,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     VantoEngine::Transform* panel = nullptr;
     auto* window =
         PanelWindow<NationChoiceWindow>("NationChoiceWindow", parent, Theme::ChoicePanelRect(), sprite, panel);
-    // Over the whole screen but the time bar's strip; in it the scenarios keep to the top left, the nation grid
+    // Over the whole screen; in it the scenarios keep to the top left, the nation grid
     // and what rates the focused nation to the top middle, the back and play buttons to their bottom corners.
     PlaceAnchored(panel->get_gameObject(), Theme::ChoicePanelRect(), {Keep::Span, Keep::Span});
     const VantoEngine::Vector2 panelSize{Theme::ChoicePanelRect().get_width(), Theme::ChoicePanelRect().get_height()};
@@ -430,6 +431,16 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     keep(window->firstRating->get_gameObject(), firstStars, topMiddle);
     window->secondRating = StarRow<WarRankStars>("WarStars", panel, secondStars, star);
     keep(window->secondRating->get_gameObject(), secondStars, topMiddle);
+    for (const auto& [rect, name, key] : {std::tuple{firstStars, "IndexStarsCaption", "choice.rating.index"},
+                                          std::tuple{secondStars, "WarStarsCaption", "choice.rating.war"}})
+    {
+        const VantoEngine::Rect above{rect.get_x(), rect.get_yMax() + 2.0f, rect.get_width(),
+                                      Theme::kChoiceRatingCaptionHeight};
+        VantoEngine::UI::Text* caption = KeyedCaption(panel, above, key);
+        caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+        caption->get_gameObject()->set_name(scriptrt::StringNew(name));
+        keep(caption->get_gameObject(), above, topMiddle);
+    }
     VantoEngine::GameObject* variants = RectObject("Variants", panel);
     keep(variants, {560.0f, 590.0f, 420.0f, 44.0f}, topMiddle);
     MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant",
