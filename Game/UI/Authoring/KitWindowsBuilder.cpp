@@ -27,17 +27,6 @@ namespace Game::Authoring
 {
 namespace
 {
-// Anchored and pivoted at the parent's centre, so that its local position is measured from there.
-void Centre(VantoEngine::GameObject* gameObject, float width, float height)
-{
-    VantoEngine::RectTransform* rect = RectOf(gameObject);
-    rect->set_anchorMin({0.5f, 0.5f});
-    rect->set_anchorMax({0.5f, 0.5f});
-    rect->set_pivot({0.5f, 0.5f});
-    rect->set_anchoredPosition({0.0f, 0.0f});
-    rect->set_sizeDelta({width, height});
-}
-
 WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
 {
     VantoEngine::UI::Text* text = Label(name, parent, rect, "");

@@ -1,6 +1,7 @@
 #include "Game/UI/Authoring/MenuBuilder.h"
 
 #include <string>
+#include <tuple>
 
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/SaveLoadBuilder.h"
@@ -41,6 +42,7 @@
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 
 namespace Game::Authoring
@@ -196,10 +198,12 @@ namespace
 {
 DismissibleNoticeWindow* BuildNoticeWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
+    // The size of the title's other windows, which covers the button column: a smaller box would leave a
+    // strip of a button showing, and taking taps, above it.
     VantoEngine::Transform* panel = nullptr;
-    auto* notice = PanelWindow<DismissibleNoticeWindow>("NoticeWindow", parent, Theme::PopupRect(), sprite, panel);
-    const float width = Theme::kPopupWidth;
-    KeyedCaption(panel, {16.0f, 80.0f, width - 32.0f, Theme::kPopupHeight - 96.0f}, "menu.notice.text")
+    auto* notice = PanelWindow<DismissibleNoticeWindow>("NoticeWindow", parent, Theme::WindowRect(), sprite, panel);
+    const float width = Theme::WindowRect().get_width();
+    KeyedCaption(panel, {16.0f, 80.0f, width - 32.0f, Theme::WindowRect().get_height() - 96.0f}, "menu.notice.text")
         ->get_gameObject()
         ->set_name(scriptrt::StringNew("Text"));
     MenuButton("Dismiss", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, notice,
@@ -366,7 +370,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     VantoEngine::Transform* panel = nullptr;
     auto* window =
         PanelWindow<NationChoiceWindow>("NationChoiceWindow", parent, Theme::ChoicePanelRect(), sprite, panel);
-    // Over the whole screen but the time bar's strip; in it the scenarios keep to the top left, the nation grid
+    // Over the whole screen; in it the scenarios keep to the top left, the nation grid
     // and what rates the focused nation to the top middle, the back and play buttons to their bottom corners.
     PlaceAnchored(panel->get_gameObject(), Theme::ChoicePanelRect(), {Keep::Span, Keep::Span});
     const VantoEngine::Vector2 panelSize{Theme::ChoicePanelRect().get_width(), Theme::ChoicePanelRect().get_height()};
@@ -427,6 +431,16 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     keep(window->firstRating->get_gameObject(), firstStars, topMiddle);
     window->secondRating = StarRow<WarRankStars>("WarStars", panel, secondStars, star);
     keep(window->secondRating->get_gameObject(), secondStars, topMiddle);
+    for (const auto& [rect, name, key] : {std::tuple{firstStars, "IndexStarsCaption", "choice.rating.index"},
+                                          std::tuple{secondStars, "WarStarsCaption", "choice.rating.war"}})
+    {
+        const VantoEngine::Rect above{rect.get_x(), rect.get_yMax() + 2.0f, rect.get_width(),
+                                      Theme::kChoiceRatingCaptionHeight};
+        VantoEngine::UI::Text* caption = KeyedCaption(panel, above, key);
+        caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+        caption->get_gameObject()->set_name(scriptrt::StringNew(name));
+        keep(caption->get_gameObject(), above, topMiddle);
+    }
     VantoEngine::GameObject* variants = RectObject("Variants", panel);
     keep(variants, {560.0f, 590.0f, 420.0f, 44.0f}, topMiddle);
     MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant",
@@ -460,14 +474,24 @@ GameMenuWindow* MenuBuilder::BuildGameMenuWindow(VantoEngine::Transform* parent,
                                            {"Options", "OpenOptions", "menu.options"},
                                            {"Leaderboards", "ShowLeaderboards", "menu.leaderboards"},
                                            {"Exit", "ExitToMainMenu", "menu.exit"}};
-    const float height = Theme::GameMenuRect().get_height();
+    // One column that closes up over a button hidden on this platform, in a panel as tall as the shown
+    // buttons and kept in the screen's middle as it shrinks.
+    const VantoEngine::Rect area = Theme::GameMenuRect();
+    Centre(panel->get_gameObject(), area.get_width(), area.get_height());
+    auto* column = panel->get_gameObject()->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    column->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    column->set_constraintCount(1);
+    column->set_cellSize({Theme::kMenuButtonWidth, Theme::kMenuButtonHeight});
+    column->set_spacing({0.0f, Theme::kMenuButtonGap});
+    constexpr int gap = static_cast<int>(Theme::kMenuButtonGap);
+    column->set_padding(Padding({gap, gap, gap, gap}));
+    panel->get_gameObject()->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+        VantoEngine::UI::FitMode::PreferredSize);
+    const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
     for (int i = 0; i < Theme::kMenuButtonCount; ++i)
     {
-        const VantoEngine::Rect rect{Theme::kMenuButtonGap,
-                                     height - (i + 1) * (Theme::kMenuButtonHeight + Theme::kMenuButtonGap),
-                                     Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
         VantoEngine::UI::Button* button =
-            MenuButton(kButtons[i].name, panel, rect, sprite, menu, kButtons[i].method, kButtons[i].captionKey);
+            MenuButton(kButtons[i].name, panel, cell, sprite, menu, kButtons[i].method, kButtons[i].captionKey);
         if (i == 1)
             menu->saveButton = button;
         if (i == 4)

@@ -106,6 +106,16 @@ Keep EdgesTouched(float start, float length, float reference)
 }
 } // namespace
 
+void Centre(VantoEngine::GameObject* gameObject, float width, float height)
+{
+    VantoEngine::RectTransform* rect = RectOf(gameObject);
+    rect->set_anchorMin({0.5f, 0.5f});
+    rect->set_anchorMax({0.5f, 0.5f});
+    rect->set_pivot({0.5f, 0.5f});
+    rect->set_anchoredPosition({0.0f, 0.0f});
+    rect->set_sizeDelta({width, height});
+}
+
 void PlaceAnchored(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect, Anchors anchors,
                    VantoEngine::Vector2 laidOutIn)
 {

@@ -50,6 +50,9 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
+// Anchored and pivoted at the parent's centre with that size, so that its local position is measured
+// from there and a change of its size keeps it centred.
+void Centre(VantoEngine::GameObject* gameObject, float width, float height);
 // What a placed element keeps to along one axis when its parent grows past the size it was laid out in:
 // the parent's start (left or bottom), its centre, its end (right or top), or both ends, spanning it.
 enum class Keep

@@ -279,17 +279,19 @@ constexpr float kChoiceNationWidth = 120.0f;
 constexpr float kChoiceNationHeight = 48.0f;
 constexpr float kChoiceButtonWidth = 160.0f;
 constexpr float kChoiceButtonHeight = 44.0f;
-// The panel leaves the time bar's strip at the top free.
-constexpr float kChoiceWindowHeight = 700.0f;
+// The panel covers the whole canvas, the HUD's top strip too: before play no HUD control shows or acts.
+// Its content keeps below the height of that strip.
+constexpr float kChoiceContentTop = 700.0f;
 constexpr VantoEngine::Rect ChoicePanelRect()
 {
-    return {0.0f, 0.0f, kReferenceWidth, kChoiceWindowHeight};
+    return {0.0f, 0.0f, kReferenceWidth, kReferenceHeight};
 }
-// The scenario column, its top inside the panel: above it the time bar's strip holds the HUD.
 constexpr VantoEngine::Rect ChoiceScenarioRect()
 {
-    return {24.0f, 120.0f, kChoiceScenarioWidth, kChoiceWindowHeight - 144.0f};
+    return {24.0f, 120.0f, kChoiceScenarioWidth, kChoiceContentTop - 144.0f};
 }
+// A caption over each of the focused nation's two star rows.
+constexpr float kChoiceRatingCaptionHeight = 20.0f;
 constexpr VantoEngine::Rect ChoiceGridRect()
 {
     return {260.0f, 200.0f, 720.0f, 360.0f};

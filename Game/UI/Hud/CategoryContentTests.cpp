@@ -148,5 +148,12 @@ TEST_F(CategoryContentTest, TheFrontsItemOpensTheWarEffortWindow)
     ASSERT_FALSE(warEffort->IsShown());
     Driver().Tap(Child(content, "OpenWarEffort"));
     EXPECT_TRUE(warEffort->IsShown());
+    // The category window it sits in hands over to it: no edge of it stands beside the war effort.
+    EXPECT_FALSE(Menu()->GetWindow()->IsShown());
+    EXPECT_FALSE(Menu()->GetWindow()->GetRoot()->get_activeInHierarchy()) << "nothing of the category window is drawn";
+    // The HUD's own war-effort button, in no window, closes it again and leaves the HUD as it is.
+    Driver().Tap("HudCanvas/WarEffort");
+    EXPECT_FALSE(warEffort->IsShown());
+    EXPECT_TRUE(Menu()->get_gameObject()->get_activeInHierarchy());
 }
 } // namespace categorycontenttests

@@ -4,11 +4,13 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
 
@@ -141,5 +143,40 @@ TEST_F(GameMenuTest, ThePlatformButtonShowsOnTheAndroidPlayerOnly)
     Driver().Key(SDLK_F1);
     EXPECT_FALSE(Menu()->platformButton->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(Menu()->saveButton->get_gameObject()->get_activeSelf());
+}
+// The menu's shown buttons stand one gap apart in a panel one gap larger all round, centred on the screen,
+// whether the platform button is hidden (this player) or shown: no empty slot where it would be.
+TEST_F(GameMenuTest, TheShownButtonsCloseUpInAPanelAsTallAsThem)
+{
+    StartGame();
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    VantoEngine::Transform* panel = Menu()->GetRoot()->get_transform()->Find(scriptrt::StringNew("Panel"));
+    ASSERT_NE(nullptr, panel);
+    for (const auto& [code, buttons] : {std::pair{8, 5}, std::pair{11, 6}, std::pair{8, 5}})
+    {
+        Menu()->ApplyPlatformButton(code);
+        Driver().Frames(2);
+        const VantoEngine::Rect frame = Game::Testing::ScreenDriver::ScreenRect(panel->get_gameObject());
+        const float gap = Game::Authoring::Theme::kMenuButtonGap * frame.get_width() /
+                          Game::Authoring::Theme::GameMenuRect().get_width();
+        float above = frame.get_yMax();
+        int shown = 0;
+        for (int32_t i = 0; i < panel->get_childCount(); ++i)
+        {
+            VantoEngine::GameObject* button = panel->GetChild(i)->get_gameObject();
+            if (!button->get_activeSelf())
+                continue;
+            const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(button);
+            EXPECT_NEAR(above - gap, rect.get_yMax(), 1.0f)
+                << "code " << code << ": " << scriptrt::StringToUTF8(button->get_name()) << " one gap below";
+            above = rect.get_y();
+            ++shown;
+        }
+        EXPECT_EQ(buttons, shown) << code;
+        EXPECT_NEAR(frame.get_y() + gap, above, 1.0f) << "code " << code << ": the panel ends one gap below";
+        EXPECT_NEAR(static_cast<float>(kHudHeight) / 2.0f, frame.get_y() + frame.get_height() / 2.0f, 1.0f)
+            << "code " << code << ": in the screen's middle";
+    }
 }
 } // namespace gamemenuwindowtests

@@ -379,8 +379,46 @@ TEST_P(TitleWindowShapeTest, TheNameAndTheButtonsStayInTheMiddleAndTakeTaps)
     EXPECT_TRUE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown());
 }
 
+// A window opened from the column hides every button of it: a button showing past the window's edge
+// would still take the tap meant for the window.
+TEST_P(TitleWindowShapeTest, AWindowOpenedFromTheColumnCoversEveryButtonOfIt)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    VantoEngine::Transform* column = title->mainPanel->get_transform();
+    const struct
+    {
+        const char* button;
+        Game::GameWindowBase* window;
+    } kWindows[] = {{"Options", Game::PanelManager::GetInstance()->GetOptionsWindow()}, {"Notice", title->extraWindow}};
+    for (const auto& opened : kWindows)
+    {
+        m_Driver->Tap(column->Find(scriptrt::StringNew(opened.button))->get_gameObject());
+        ASSERT_TRUE(opened.window->IsShown()) << opened.button;
+        VantoEngine::Transform* panel = opened.window->GetRoot()->get_transform()->Find(scriptrt::StringNew("Panel"));
+        ASSERT_NE(nullptr, panel) << opened.button;
+        const VantoEngine::Rect cover = Game::Testing::ScreenDriver::ScreenRect(panel->get_gameObject());
+        for (int32_t i = 0; i < column->get_childCount(); ++i)
+        {
+            VantoEngine::GameObject* button = column->GetChild(i)->get_gameObject();
+            if (!button->get_activeSelf())
+                continue;
+            const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(button);
+            EXPECT_TRUE(rect.get_x() >= cover.get_x() && rect.get_xMax() <= cover.get_xMax() &&
+                        rect.get_y() >= cover.get_y() && rect.get_yMax() <= cover.get_yMax())
+                << opened.button << "'s window leaves " << scriptrt::StringToUTF8(button->get_name()) << " showing";
+        }
+        // The top edge of the column's first shown button lies under the window, and a tap there stays there.
+        const VantoEngine::Rect top = Game::Testing::ScreenDriver::ScreenRect(title->mainPanel);
+        m_Driver->TapAt({top.get_x() + top.get_width() / 2.0f, top.get_yMax() - 2.0f});
+        EXPECT_TRUE(title->get_gameObject()->get_activeSelf()) << "no new game under " << opened.button;
+        opened.window->Hide();
+        m_Driver->Frames(1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, TitleWindowShapeTest,
-                         testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{768, 1024}),
+                         testing::Values(Shape{1024, 768}, Shape{1920, 1080}, Shape{768, 1024}, Shape{1280, 720},
+                                         Shape{800, 600}),
                          [](const testing::TestParamInfo<Shape>& info)
                          { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 } // namespace mainmenuscreentests

@@ -23,8 +23,12 @@ void WarEffortButton::OnClick()
 {
     PanelManager* registry = PanelManager::GetInstance();
     GameWindowBase* window = registry != nullptr ? registry->GetWarEffortWindow() : nullptr;
-    if (VantoEngine::IsAlive(window))
-        window->Toggle();
+    if (!VantoEngine::IsAlive(window))
+        return;
+    // Opened from a window's page, it takes that window's place, which would otherwise stand beside it.
+    if (auto* holder = get_gameObject()->GetComponentInParent<GameWindowBase>(); holder != nullptr && holder != window)
+        holder->Hide();
+    window->Toggle();
 }
 
 SCRIPTRT_CLASS(WarEffortWindow, "Game.dll", "Game", "WarEffortWindow", GameWindowBase)

@@ -22,7 +22,8 @@ public:
     void RefreshContent() override;
 };
 
-// The HUD button: a thin call onto the registry's war-effort window.
+// The HUD button and the war tab's button: a thin call onto the registry's war-effort window, closing
+// the window the button sits in first.
 class WarEffortButton : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(WarEffortButton)

@@ -38,6 +38,7 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/NationEntry.h"
+#include "Game/UI/Windows/RankStars.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/ScopedEnvironment.h"
@@ -270,6 +271,50 @@ TEST_F(NationChoiceTest, PlayWithoutAFocusSelectsTheFirstNationAndWaitsForASecon
         popup->ChooseFirst();
     EXPECT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
                                   "the second Play starts the game"));
+}
+
+// Before play the choice is the whole screen: no control of the HUD shows past it or takes a tap, and each of
+// the focused nation's star rows has its caption above it.
+TEST_F(NationChoiceTest, TheChoiceCoversTheHudAndCaptionsItsTwoRatings)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(2);
+    VantoEngine::Transform* panel = window->get_transform()->Find(scriptrt::StringNew("Root/Panel"));
+    ASSERT_NE(nullptr, panel);
+    const VantoEngine::Rect cover = Game::Testing::ScreenDriver::ScreenRect(panel->get_gameObject());
+    for (const char* path : {"HudCanvas/TimeBar/Pause", "HudCanvas/TimeBar/Normal", "HudCanvas/TimeBar/Fast",
+                             "HudCanvas/MapModes", "HudCanvas/WarEffort"})
+    {
+        VantoEngine::GameObject* control = Game::Testing::ScreenDriver::Find(path);
+        ASSERT_NE(nullptr, control) << path;
+        const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(control);
+        EXPECT_TRUE(rect.get_x() >= cover.get_x() && rect.get_xMax() <= cover.get_xMax() &&
+                    rect.get_y() >= cover.get_y() && rect.get_yMax() <= cover.get_yMax())
+            << path << " shows past the choice";
+    }
+    const int32_t speed = m_Session->GetClock()->GetSpeedIndex();
+    Driver().Tap(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Fast"));
+    EXPECT_EQ(speed, m_Session->GetClock()->GetSpeedIndex()) << "the fast button under the choice takes no tap";
+
+    for (Game::RankStars* row :
+         {static_cast<Game::RankStars*>(window->firstRating), static_cast<Game::RankStars*>(window->secondRating)})
+    {
+        const std::string name = scriptrt::StringToUTF8(row->get_gameObject()->get_name());
+        VantoEngine::Transform* found = panel->Find(scriptrt::StringNew((name + "Caption").c_str()));
+        ASSERT_NE(nullptr, found) << name << " has no caption";
+        VantoEngine::GameObject* captionObject = found->get_gameObject();
+        auto* caption = captionObject->GetComponent<VantoEngine::UI::Text>();
+        ASSERT_NE(nullptr, caption) << name;
+        EXPECT_TRUE(captionObject->get_activeInHierarchy()) << name;
+        EXPECT_FALSE(scriptrt::StringToUTF8(caption->get_text()).empty()) << name;
+        const VantoEngine::Rect stars = Game::Testing::ScreenDriver::ScreenRect(row->get_gameObject());
+        const VantoEngine::Rect above = Game::Testing::ScreenDriver::ScreenRect(captionObject);
+        EXPECT_NEAR(stars.get_x(), above.get_x(), 1.0f) << name << "'s caption starts where its stars do";
+        EXPECT_GE(above.get_y(), stars.get_yMax()) << name << "'s caption stands above its stars";
+        EXPECT_LT(above.get_y() - stars.get_yMax(), 8.0f) << name << "'s caption stands right above its stars";
+    }
 }
 
 TEST_F(NationChoiceTest, SwitchingToTheCurrentScenarioShowsNoLoadingScreen)
