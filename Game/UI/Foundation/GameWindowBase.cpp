@@ -275,6 +275,13 @@ TooltipPanel* GameWindowBase::GetTooltipPanel()
     return NationComponent::GetTooltipPanel();
 }
 
+void GameWindowBase::HideWindowHolding(VantoEngine::Component& button, const GameWindowBase* opening)
+{
+    if (auto* holder = button.get_gameObject()->GetComponentInParent<GameWindowBase>();
+        holder != nullptr && holder != opening)
+        holder->Hide();
+}
+
 void GameWindowBase::ApplyUIFont(VantoEngine::Transform* transform)
 {
     // A title's windows may wake before the session that lives beside them: their labels keep the font

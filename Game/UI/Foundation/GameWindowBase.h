@@ -134,6 +134,9 @@ public:
 
     static ShownNationInfo* GetSelectedNation();
     static TooltipPanel* GetTooltipPanel();
+    // A window opened from a button in another window's page takes that window's place: the window the
+    // button sits in closes, unless it is the one opening.
+    static void HideWindowHolding(VantoEngine::Component& button, const GameWindowBase* opening);
     // The session's UI font and material for every UI text of the subtree; nothing before a session.
     static void ApplyUIFont(VantoEngine::Transform* transform);
     // Shows or hides the label's parent object; gives whether it is shown.

@@ -13,8 +13,7 @@ void ItemTreeWindowButton::OnClick()
         VantoEngine::IsAlive(panels) ? VantoEngine::TryCast<ItemTreeWindow>(panels->GetItemMapWindow()) : nullptr;
     if (!VantoEngine::IsAlive(tree))
         return;
-    if (auto* window = get_gameObject()->GetComponentInParent<GameWindowBase>(); window != nullptr && window != tree)
-        window->Hide();
+    GameWindowBase::HideWindowHolding(*this, tree);
     if (!tree->IsShown())
         tree->Show();
 }

@@ -25,9 +25,7 @@ void WarEffortButton::OnClick()
     GameWindowBase* window = registry != nullptr ? registry->GetWarEffortWindow() : nullptr;
     if (!VantoEngine::IsAlive(window))
         return;
-    // Opened from a window's page, it takes that window's place, which would otherwise stand beside it.
-    if (auto* holder = get_gameObject()->GetComponentInParent<GameWindowBase>(); holder != nullptr && holder != window)
-        holder->Hide();
+    GameWindowBase::HideWindowHolding(*this, window);
     window->Toggle();
 }
 
