@@ -524,7 +524,7 @@ TEST_F(GameClockTest, DaysUntilAMonthFollowTheDateAndTheMonthCountBetweenTwoAsks
     // Each case moves one input of the ask before it and asks for month 1 again.
     struct Case
     {
-        ClockSaveRecord record;
+        Game::ClockSaveRecord record;
         int32_t days;
     };
     const Case cases[] = {
