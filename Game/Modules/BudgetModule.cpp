@@ -71,17 +71,6 @@ BudgetModule* BudgetModule::New(int32_t moduleKind, Nation* moduleOwner)
     return module;
 }
 
-int32_t BudgetModule::GetTotal() const
-{
-    return BudgetClampToInt(static_cast<int64_t>(fixedAmount) + VantoEngine::Mathf::FloorToInt(baseIncome) +
-                            GetLeaderShare() + GetMemberContributions());
-}
-
-int32_t BudgetModule::GetFree() const
-{
-    return BudgetClampToInt(static_cast<int64_t>(GetTotal()) - GetCommitted());
-}
-
 bool BudgetModule::CanAfford(const KeyedEntry* entry) const
 {
     return entry != nullptr && GetFree() >= VantoEngine::Mathf::FloorToInt(entry->GetCost(owner));
@@ -91,11 +80,6 @@ bool BudgetModule::CanAffordOwnEntry() const
 {
     const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
     return set != nullptr && CanAfford(set->GetRegistryEntry());
-}
-
-int32_t BudgetModule::GetLeaderShare() const
-{
-    return GetLedBloc() != nullptr ? leaderShare : 0;
 }
 
 int32_t BudgetModule::ComputeLeaderShare() const
@@ -243,11 +227,6 @@ void BudgetModule::AddActionCommitment(int64_t amount)
 {
     actionCommitted = BudgetClampToInt(actionCommitted + amount);
     TrackFloat(BudgetStatAt(*this, kBudgetStatActions), -static_cast<float>(actionCommitted));
-}
-
-int32_t BudgetModule::GetCommitted() const
-{
-    return BudgetClampToInt(static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
 }
 
 void BudgetModule::SetArmyBudgetUse(int32_t use)

@@ -4,6 +4,7 @@
 // module host, the items, the army and actions have committed against it. What remains is the free
 // budget, which may be negative; a level's cost is afforded when the free budget covers it.
 
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Modules/IntValueModule.h"
 
 namespace Game
@@ -34,12 +35,17 @@ public:
     float baseIncome = 0.0f;
 
     // fixedAmount + floor(baseIncome) + leader share + contributions (while memberRate is not 0).
-    // (also called GetIncome)
-    int32_t GetTotal() const;
+    // (also called GetIncome) Inline, as the free budget: the planners and the daily checks read it for
+    // every nation every day.
+    int32_t GetTotal() const
+    {
+        return AddSaturated(0, static_cast<int64_t>(fixedAmount) + FloorToInt32(static_cast<double>(baseIncome)) +
+                                   GetLeaderShare() + GetMemberContributions());
+    }
     // GetTotal less the four commitments; may be negative.
-    int32_t GetFree() const;
+    int32_t GetFree() const { return AddSaturated(0, static_cast<int64_t>(GetTotal()) - GetCommitted()); }
     // The stored share for the bloc's leader, 0 for any other nation.
-    int32_t GetLeaderShare() const;
+    int32_t GetLeaderShare() const { return GetLedBloc() != nullptr ? leaderShare : 0; }
     // The bloc's share for its leader (Bloc::GetMemberIncomeShare), 0 for any other nation.
     int32_t ComputeLeaderShare() const;
     // For the bloc's leader: each other member's budget recalculated, then RoundToInt(its total x rate)
@@ -59,7 +65,10 @@ public:
     void SetHostCommitted(int32_t committed);
     void AddActionCommitment(int64_t amount);
     void SetArmyBudgetUse(int32_t use);
-    int32_t GetCommitted() const;
+    int32_t GetCommitted() const
+    {
+        return AddSaturated(0, static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
+    }
     // floor(free) >= floor(the entry's cost); false without an entry.
     bool CanAfford(const KeyedEntry* entry) const;
     bool CanAffordOwnEntry() const;

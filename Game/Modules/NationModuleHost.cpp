@@ -51,21 +51,6 @@ int32_t StockToday()
     return VantoEngine::IsAlive(clock) ? clock->GetDay() : 0;
 }
 
-int32_t StockClampToInt(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// clamp as the ordering rules use it: a value below the lower bound gives the lower bound, even when
-// the upper bound is lower still.
-int64_t StockClampLowFirst(int64_t value, int64_t low, int64_t high)
-{
-    if (value < low)
-        return low;
-    return value > high ? high : value;
-}
-
 // ceiling(total x fraction) within 0..limit; a fraction that is not a number removes nothing.
 int32_t StockShare(int32_t total, float fraction, int32_t limit)
 {
@@ -540,19 +525,6 @@ NationModuleHost::OrderLimits NationModuleHost::GetOrderLimits() const
 {
     return {std::max<int64_t>(0, static_cast<int64_t>(Main().GetCapacity()) - Main().GetValue()) - GetPendingTotal(),
             StockValueOf(StockPrimary(nation)), GetFreeBudget()};
-}
-
-int32_t NationModuleHost::OrderLimits::MaxOrderable(const UnitType& type) const
-{
-    int64_t limit1 = room;
-    int64_t limit2 = room;
-    if (type.primaryCost > 0)
-    {
-        limit1 = limit2 = points / type.primaryCost;
-        if (type.budgetRequirement != 0)
-            limit2 = StockClampLowFirst(freeBudget / type.budgetRequirement, 0, INT32_MAX);
-    }
-    return StockClampToInt(std::min(room, StockClampLowFirst(limit1, 0, limit2)));
 }
 
 int32_t NationModuleHost::GetMaxOrderable(UnitType* type) const

@@ -6,10 +6,13 @@
 // prices (kind 18). Orders are paid in cash and points and commit budget; losses and capacity cuts
 // are spread over the records in the definition list's order. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game
@@ -23,8 +26,23 @@ class NationModuleHost;
 class NationModuleTemplates;
 class PriceModule;
 class StateHash;
-class UnitType;
 class WorldIndex;
+
+// The host's sums saturate at the int32 limits.
+inline int32_t StockClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// clamp as the ordering rules use it: a value below the lower bound gives the lower bound, even when
+// the upper bound is lower still.
+inline int64_t StockClampLowFirst(int64_t value, int64_t low, int64_t high)
+{
+    if (value < low)
+        return low;
+    return value > high ? high : value;
+}
 
 // One component of a unit type, resolved.
 struct StockComponent
@@ -162,8 +180,20 @@ public:
         int64_t room = 0;
         int32_t points = 0;
         int32_t freeBudget = 0;
-        // The units of the type these limits allow: the room, limited by points and budget.
-        int32_t MaxOrderable(const UnitType& type) const;
+        // The units of the type these limits allow: the room, limited by points and budget. Inline: a
+        // planner asks it for every type it wants, every day.
+        int32_t MaxOrderable(const UnitType& type) const
+        {
+            int64_t limit1 = room;
+            int64_t limit2 = room;
+            if (type.primaryCost > 0)
+            {
+                limit1 = limit2 = points / type.primaryCost;
+                if (type.budgetRequirement != 0)
+                    limit2 = StockClampLowFirst(freeBudget / type.budgetRequirement, 0, INT32_MAX);
+            }
+            return StockClampToInt(std::min(room, StockClampLowFirst(limit1, 0, limit2)));
+        }
     };
     OrderLimits GetOrderLimits() const;
     // The units of the type that can be ordered now (the order limits' answer; 0 without a record).

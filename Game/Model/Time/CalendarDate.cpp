@@ -2,22 +2,6 @@
 
 namespace Game
 {
-namespace
-{
-// Days from 1 March of year 0 to the date, by the usual era arithmetic (400-year eras of 146097 days).
-int64_t CalendarDaysFromCivil(int64_t year, int64_t month, int64_t day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra;
-}
-
-const int64_t kCalendarFirstDay = CalendarDaysFromCivil(1, 1, 1);
-} // namespace
-
 bool CalendarDate::IsLeapYear(int32_t year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -36,14 +20,9 @@ bool CalendarDate::IsValid(int32_t year, int32_t month, int32_t dayOfMonth)
     return year >= kMinYear && year <= kMaxYear && dayOfMonth >= 1 && dayOfMonth <= DaysInMonth(year, month);
 }
 
-int64_t CalendarDate::SerialDay() const
-{
-    return CalendarDaysFromCivil(year, month, dayOfMonth) - kCalendarFirstDay;
-}
-
 CalendarDate CalendarDate::FromSerialDay(int64_t serial)
 {
-    const int64_t days = serial + kCalendarFirstDay;
+    const int64_t days = serial + calendardetail::kFirstDay;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t dayOfEra = days - era * 146097;
     const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;

@@ -8,6 +8,22 @@
 
 namespace Game
 {
+namespace calendardetail
+{
+// Days from 1 March of year 0 to the date, by the usual era arithmetic (400-year eras of 146097 days).
+constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra;
+}
+
+inline constexpr int64_t kFirstDay = DaysFromCivil(1, 1, 1);
+} // namespace calendardetail
+
 struct CalendarDate
 {
     int32_t year = 1;
@@ -24,8 +40,12 @@ struct CalendarDate
     static bool IsValid(int32_t year, int32_t month, int32_t dayOfMonth);
     bool IsValid() const { return IsValid(year, month, dayOfMonth); }
 
-    // Days since 1 January of year 1 (that day is 0).
-    int64_t SerialDay() const;
+    // Days since 1 January of year 1 (that day is 0). Inline: every nation counts the days to its
+    // period's end each day.
+    int64_t SerialDay() const
+    {
+        return calendardetail::DaysFromCivil(year, month, dayOfMonth) - calendardetail::kFirstDay;
+    }
     static CalendarDate FromSerialDay(int64_t serial);
 
     CalendarDate AddDays(int64_t days) const { return FromSerialDay(SerialDay() + days); }

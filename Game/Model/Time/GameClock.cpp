@@ -328,10 +328,14 @@ int32_t GameClock::DaysUntilDate(int32_t year, int32_t month, int32_t dayOfMonth
 
 int32_t GameClock::DaysUntilMonth(int32_t monthNumber) const
 {
+    MonthDistance& last = m_LastMonthDistance;
+    if (last.known && last.monthNumber == monthNumber && last.monthCount == m_MonthCount && last.date == m_Date)
+        return last.days;
     CalendarDate first = m_Date.AddMonths(static_cast<int64_t>(monthNumber) - m_MonthCount);
     first.dayOfMonth = 1;
     // Whole days apart, so rounding to the nearest integer is exact.
-    return ClockSaturate(m_Date.DaysUntil(first));
+    last = {m_Date, m_MonthCount, monthNumber, ClockSaturate(m_Date.DaysUntil(first)), true};
+    return last.days;
 }
 
 float GameClock::GetNormalSpeedSeconds() const

@@ -179,6 +179,17 @@ private:
     CalendarDate m_Date;
     int32_t m_Day = 0;
     int32_t m_MonthCount = 0;
+    // The last DaysUntilMonth answer with everything it was computed from: every nation asks each day,
+    // mostly for the same month.
+    struct MonthDistance
+    {
+        CalendarDate date;
+        int32_t monthCount = 0;
+        int32_t monthNumber = 0;
+        int32_t days = 0;
+        bool known = false;
+    };
+    mutable MonthDistance m_LastMonthDistance;
     int32_t m_SpeedIndex = 0;
     int32_t m_SpeedBeforePause = 0;
     SpeedChangedListener* m_SpeedChanged = nullptr;

@@ -512,6 +512,34 @@ TEST_F(GameClockTest, DaysUntilAMonthAndADate)
     EXPECT_THROW(clock->DaysUntilDate(2001, 2, 30), scriptrt::ManagedException);
 }
 
+// The clock keeps its last answer: asked again for the same month, it must follow the date and the
+// month count wherever they moved since.
+TEST_F(GameClockTest, DaysUntilAMonthFollowTheDateAndTheMonthCountBetweenTwoAsks)
+{
+    GameClock* clock = MakeClock();
+    SetDate(clock, 2001, 1, 31);
+    EXPECT_EQ(1, clock->DaysUntilMonth(1));
+    clock->AdvanceDay(); // 1 February, month 1 begun
+    EXPECT_EQ(0, clock->DaysUntilMonth(1));
+    // Each case moves one input of the ask before it and asks for month 1 again.
+    struct Case
+    {
+        Game::ClockSaveRecord record;
+        int32_t days;
+    };
+    const Case cases[] = {
+        {{0, 2, 1, 2, 2001, 1}, -31},  // the month count: month 1 began in January
+        {{0, 2, 1, 3, 2004, 1}, -29},  // the month and year: a leap year's February lies behind
+        {{0, 2, 15, 3, 2004, 1}, -43}, // the day of the month
+    };
+    for (const Case& c : cases)
+    {
+        clock->ApplySaveRecord(&c.record);
+        EXPECT_EQ(c.days, clock->DaysUntilMonth(1))
+            << c.record.year << "-" << c.record.month << "-" << c.record.dayOfMonth << " month " << c.record.monthCount;
+    }
+}
+
 TEST_F(GameClockTest, NormalSpeedSecondsNeedTwoSpeeds)
 {
     GameClock* clock = MakeClock();
