@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -172,10 +173,22 @@ TEST_F(ItemTreeWindowTest, FocusingAKeyOfTheSecondTreeSelectsItsTabAndScrollsThe
     EXPECT_EQ((*Tree()->layouts)[1], Tree()->GetCurrentLayout());
     EXPECT_TRUE(PageShown(1));
     auto* census = (*Tree()->layouts)[1]->TryGetNode(scriptrt::StringNew("census"))->nodeWidget;
+    // Centred as far as the content's limits let the view go: the scroll view springs back from past them
+    // (the sample's trees fit the view, so there the view stays at its limits).
     const VantoEngine::Vector2 at = Game::Testing::ScreenDriver::ScreenCentre(census->get_gameObject());
     const VantoEngine::Vector2 view = ViewCentre();
-    EXPECT_NEAR(view.x, at.x, 1.0f) << "the node centred across the view";
-    EXPECT_NEAR(view.y, at.y, 1.0f) << "and along it";
+    const float positions[] = {Tree()->scrollView->get_horizontalNormalizedPosition(),
+                               Tree()->scrollView->get_verticalNormalizedPosition()};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const float position = positions[axis];
+        const bool atLimit = std::fabs(position) < 1e-3f || std::fabs(position - 1.0f) < 1e-3f;
+        EXPECT_TRUE(std::fabs(view.get_Item(axis) - at.get_Item(axis)) <= 1.0f || atLimit)
+            << "axis " << axis << ": the node at " << at.get_Item(axis) << ", the view's centre at "
+            << view.get_Item(axis) << ", the view at " << position;
+    }
+    EXPECT_TRUE(Game::Testing::ScreenDriver::ScreenRect(Tree()->viewport->get_gameObject()).Contains(at))
+        << "the node inside the view";
 }
 
 TEST_F(ItemTreeWindowTest, AKeyNoTreeHoldsOpensNothing)

@@ -277,6 +277,8 @@ TEST_F(ProvinceMarkerTest, AVisibleMarkerFollowsTheCamerasZoomAndPitchAndWritesO
         VantoEngine::Mathf::Abs(VantoEngine::Quaternion::Dot(expected, marker->get_transform()->get_localRotation())),
         0.99999f);
 
+    // The frames' late pass follows the camera the test moved by hand once; after that nothing changes.
+    m_Driver->Frame();
     const int32_t writes = marker->GetTransformWrites();
     for (int i = 0; i < 5; ++i)
         marker->FollowCamera();

@@ -17,6 +17,7 @@
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -64,6 +65,30 @@ TEST_F(SaveLoadWindowTest, TheListsScrollBarStandsUprightBesideTheListInsideTheP
     EXPECT_NEAR(list.get_height(), bar.get_height(), 0.5f) << "as tall as the list";
     EXPECT_LT(bar.get_width(), bar.get_height()) << "upright";
     EXPECT_LE(bar.get_xMax(), panel.get_xMax() + 0.5f) << "inside the panel";
+}
+
+// The wheel over a list longer than its view scrolls it, and the bar beside it follows the content down.
+TEST_F(SaveLoadWindowTest, TheWheelOverALongListScrollsItAndItsBarFollows)
+{
+    using Game::Testing::ScreenDriver;
+    SaveThroughWindow("Slot00");
+    const std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Slot00"));
+    for (int i = 1; i < 14; ++i)
+        SaveLoadWriteFile(SlotPath(("Slot" + std::to_string(i)).c_str()), bytes);
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    auto* scroll = InWindow("Panel/List")->GetComponent<VantoEngine::UI::ScrollRect>();
+    ASSERT_NE(nullptr, scroll);
+    ASSERT_FLOAT_EQ(1.0f, m_Window->scrollbar->get_value()) << "the list opens at its top";
+    Driver().HoverAt(ScreenDriver::ScreenCentre(InWindow("Panel/List")));
+    for (int notch = 1; notch <= 2; ++notch)
+    {
+        Driver().Wheel(-1.0f);
+        Driver().Frame();
+        const float content = scroll->get_verticalNormalizedPosition();
+        EXPECT_LT(content, 1.0f) << "notch " << notch;
+        EXPECT_NEAR(content, m_Window->scrollbar->get_value(), 1e-4f) << "the bar follows, notch " << notch;
+    }
 }
 
 // The window's buttons read as buttons: each caption covers its button and is centred in it (it stood in the

@@ -22,6 +22,7 @@
 #include "Packages/WidgetKit/KitHoverSource.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatching.h"
@@ -106,6 +107,9 @@ void ScreenDriver::Frame()
     UpdateAll<OperationRequirementsPanel>();
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
+    // The late pass after every update, as the player loop runs it: the scroll views sync their bars
+    // and run their inertia there, the map's markers and labels follow the camera.
+    GetLateBehaviourManager().Update();
     DrawCanvases();
     m_Input.ClearFrameState();
 }

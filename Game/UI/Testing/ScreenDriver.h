@@ -3,10 +3,11 @@
 // Drives the screens in the test's process as a person would: keys and taps become synthetic SDL
 // events through the window's input hook (the input manager and the touch table), and each frame of
 // fixed length runs the engine's frame, then the event system (its raycast turns touches into
-// clicks), the window queue, the time bar and the kit's widgets and windows, then ends the frame's
-// input (the fixture has no update pass of its own). Waits are conditions with
-// a frame budget, so a broken screen fails naming the step instead of hanging. Objects are found by
-// path from a root ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input hook.
+// clicks), the window queue, the time bar and the kit's widgets and windows, the late pass of every
+// behaviour, then ends the frame's input (the fixture has no update pass of its own). Waits are
+// conditions with a frame budget, so a broken screen fails naming the step instead of hanging. Objects
+// are found by path from a root ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input
+// hook.
 
 #include <cstdint>
 #include <functional>

@@ -26,7 +26,6 @@ public:
     // Held until Give, once however often it is taken.
     void Take(GameWindowBase& window);
     void Give(GameWindowBase& window);
-    bool IsHeld() const { return held; }
 
 private:
     bool held = false;
