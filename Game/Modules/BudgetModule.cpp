@@ -52,12 +52,6 @@ const ModuleMember kBudgetMembers[] = {
 };
 const ModuleMemberTable kBudgetMemberTable{kBudgetMembers, &IntValueModule::MemberTable()};
 
-int32_t BudgetClampToInt(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 ModuleStat* BudgetStatAt(const NationModule& module, int32_t index)
 {
     return module.stats != nullptr && index < module.stats->Count() ? (*module.stats)[index] : nullptr;
@@ -104,7 +98,7 @@ int32_t BudgetModule::SumMemberContributions(float memberShare) const
             sum += VantoEngine::Mathf::RoundToInt(static_cast<float>(budget->GetTotal()) * memberShare);
         }
     }
-    return BudgetClampToInt(sum);
+    return ClampToInt32(sum);
 }
 
 void BudgetModule::SetMemberRate(float value)
@@ -136,7 +130,7 @@ int32_t BudgetModule::SumActiveItemCosts(const NationItemModule* items) const
     for (const NationItemEntry* entry : items->entries)
         if (entry != nullptr && entry->GetStatus() == NationItemEntry::kStatusCompleted)
             sum += entry->GetBudgetCost(owner);
-    return BudgetClampToInt(sum);
+    return ClampToInt32(sum);
 }
 
 int32_t BudgetModule::SumPendingItemCosts(const NationItemModule* items) const
@@ -152,7 +146,7 @@ int32_t BudgetModule::SumPendingItemCosts(const NationItemModule* items) const
             continue;
         sum += static_cast<const NationItemEntry*>(order->entry)->GetBudgetCost(owner);
     }
-    return BudgetClampToInt(sum);
+    return ClampToInt32(sum);
 }
 
 void BudgetModule::Recalculate()
@@ -170,8 +164,8 @@ void BudgetModule::Recalculate()
 int32_t BudgetModule::GetRecalculatedTotal()
 {
     const RecalculatedLines lines = ComputeRecalculatedLines();
-    return BudgetClampToInt(static_cast<int64_t>(fixedAmount) + VantoEngine::Mathf::FloorToInt(lines.baseIncome) +
-                            lines.leaderShare + GetMemberContributions());
+    return ClampToInt32(static_cast<int64_t>(fixedAmount) + VantoEngine::Mathf::FloorToInt(lines.baseIncome) +
+                        lines.leaderShare + GetMemberContributions());
 }
 
 BudgetModule::RecalculatedLines BudgetModule::ComputeRecalculatedLines(bool fromRecalculatedMembers)
@@ -179,7 +173,7 @@ BudgetModule::RecalculatedLines BudgetModule::ComputeRecalculatedLines(bool from
     RecalculatedLines lines;
     lines.baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
     const NationItemModule* items = GetItems();
-    lines.itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts(items)) + SumPendingItemCosts(items));
+    lines.itemUpkeep = ClampToInt32(static_cast<int64_t>(SumActiveItemCosts(items)) + SumPendingItemCosts(items));
     const Bloc* bloc = GetLedBloc();
     lines.leaderShare = !fromRecalculatedMembers ? ComputeLeaderShare()
                         : bloc != nullptr        ? bloc->GetRecalculatedMemberIncomeShare()
@@ -205,8 +199,8 @@ void BudgetModule::ApplyProvinceGrowth(const scriptrt::String* provinceName, flo
         return;
     // The province's level is its share of the budget's value: the totals and the budget follow.
     const int32_t level = province->GetLevel();
-    province->SetLevel(BudgetClampToInt(static_cast<int64_t>(level) +
-                                        VantoEngine::Mathf::RoundToInt(factor * static_cast<float>(level))));
+    province->SetLevel(
+        ClampToInt32(static_cast<int64_t>(level) + VantoEngine::Mathf::RoundToInt(factor * static_cast<float>(level))));
     nation->RecomputeTotals();
     if (BudgetModule* budget = nation->GetStateSet() != nullptr ? Of(nation->GetStateSet()->GetBudget()) : nullptr)
         budget->Recalculate();
@@ -214,7 +208,7 @@ void BudgetModule::ApplyProvinceGrowth(const scriptrt::String* provinceName, flo
 
 void BudgetModule::AddHostCommitment(int64_t amount)
 {
-    SetHostCommitted(BudgetClampToInt(hostCommitted + amount));
+    SetHostCommitted(ClampToInt32(hostCommitted + amount));
 }
 
 void BudgetModule::SetHostCommitted(int32_t committed)
@@ -225,7 +219,7 @@ void BudgetModule::SetHostCommitted(int32_t committed)
 
 void BudgetModule::AddActionCommitment(int64_t amount)
 {
-    actionCommitted = BudgetClampToInt(actionCommitted + amount);
+    actionCommitted = ClampToInt32(actionCommitted + amount);
     TrackFloat(BudgetStatAt(*this, kBudgetStatActions), -static_cast<float>(actionCommitted));
 }
 

@@ -39,11 +39,11 @@ public:
     // every nation every day.
     int32_t GetTotal() const
     {
-        return AddSaturated(0, static_cast<int64_t>(fixedAmount) + FloorToInt32(static_cast<double>(baseIncome)) +
-                                   GetLeaderShare() + GetMemberContributions());
+        return ClampToInt32(static_cast<int64_t>(fixedAmount) + FloorToInt32(static_cast<double>(baseIncome)) +
+                            GetLeaderShare() + GetMemberContributions());
     }
     // GetTotal less the four commitments; may be negative.
-    int32_t GetFree() const { return AddSaturated(0, static_cast<int64_t>(GetTotal()) - GetCommitted()); }
+    int32_t GetFree() const { return ClampToInt32(static_cast<int64_t>(GetTotal()) - GetCommitted()); }
     // The stored share for the bloc's leader, 0 for any other nation.
     int32_t GetLeaderShare() const { return GetLedBloc() != nullptr ? leaderShare : 0; }
     // The bloc's share for its leader (Bloc::GetMemberIncomeShare), 0 for any other nation.
@@ -67,7 +67,7 @@ public:
     void SetArmyBudgetUse(int32_t use);
     int32_t GetCommitted() const
     {
-        return AddSaturated(0, static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
+        return ClampToInt32(static_cast<int64_t>(hostCommitted) + itemUpkeep + armyBudgetUse + actionCommitted);
     }
     // floor(free) >= floor(the entry's cost); false without an entry.
     bool CanAfford(const KeyedEntry* entry) const;

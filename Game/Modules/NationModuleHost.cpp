@@ -87,7 +87,7 @@ int32_t StockValueOf(IntValueModule* module)
 void StockAddTo(IntValueModule* module, int64_t amount)
 {
     if (module != nullptr && amount != 0)
-        module->SetValue(StockClampToInt(module->GetValue() + amount));
+        module->SetValue(ClampToInt32(module->GetValue() + amount));
 }
 
 NationModule* StockCreateModule(int32_t kind, Nation* nation, const NationModuleTemplates* templates)
@@ -186,7 +186,7 @@ int32_t StockRecord::GetBonusAgainst(UnitType* other) const
 
 void StockRecord::AddComponentCount(UnitType* component, int32_t count)
 {
-    componentCounts.Set(component, StockClampToInt(static_cast<int64_t>(GetComponentCount(component)) + count));
+    componentCounts.Set(component, ClampToInt32(static_cast<int64_t>(GetComponentCount(component)) + count));
 }
 
 // ---- StockOrder ----
@@ -283,7 +283,7 @@ int32_t NationModuleHost::GetFreeBudget() const
 void NationModuleHost::AddSpecial(int64_t count)
 {
     MainStateModule& main = Main();
-    main.specialCount = StockClampToInt(main.specialCount + count);
+    main.specialCount = ClampToInt32(main.specialCount + count);
 }
 
 MainStateModule& NationModuleHost::Main() const
@@ -341,7 +341,7 @@ int32_t NationModuleHost::GetPendingTotal() const
     int64_t pending = 0;
     for (const StockOrder* order : orders)
         pending += order->count;
-    return StockClampToInt(pending);
+    return ClampToInt32(pending);
 }
 
 OrderedMap<UnitType*, int32_t> NationModuleHost::GetPendingByDefinition() const
@@ -374,14 +374,14 @@ bool NationModuleHost::AddBonus(scriptrt::String* key, int32_t count)
     StockRecord* record = FindItem(StockResolve(session != nullptr ? session->GetWorldIndex() : nullptr, key));
     if (record == nullptr)
         return false;
-    record->bonus = StockClampToInt(static_cast<int64_t>(record->bonus) + count);
+    record->bonus = ClampToInt32(static_cast<int64_t>(record->bonus) + count);
     return true;
 }
 
 void NationModuleHost::AdjustAssigned(UnitType* type, int32_t count)
 {
     if (StockRecord* record = FindItem(type))
-        record->assigned = StockClampToInt(
+        record->assigned = ClampToInt32(
             std::clamp<int64_t>(static_cast<int64_t>(record->assigned) + count, 0, std::max(0, record->total)));
 }
 
@@ -401,10 +401,10 @@ void NationModuleHost::AddStock(UnitType* type, int32_t count, bool force)
         return;
     if (StockRecord* record = FindItem(type))
     {
-        record->SetTotal(StockClampToInt(static_cast<int64_t>(record->total) + added));
-        record->SetAssigned(StockClampToInt(static_cast<int64_t>(record->assigned) + added));
+        record->SetTotal(ClampToInt32(static_cast<int64_t>(record->total) + added));
+        record->SetAssigned(ClampToInt32(static_cast<int64_t>(record->assigned) + added));
         Prices().SetValue(Prices().GetValue() + type->upkeep * static_cast<float>(added));
-        Main().SetValue(StockClampToInt(static_cast<int64_t>(value) + added));
+        Main().SetValue(ClampToInt32(static_cast<int64_t>(value) + added));
     }
     if (type->special)
         AddSpecial(added);
@@ -556,7 +556,7 @@ StockOrder* NationModuleHost::PlaceOrder(UnitType* type, int32_t count)
         return nullptr;
     const int32_t today = StockToday();
     StockOrder* order =
-        StockOrder::New(type, n, today, StockClampToInt(static_cast<int64_t>(today) + GetBuildDays(*type)));
+        StockOrder::New(type, n, today, ClampToInt32(static_cast<int64_t>(today) + GetBuildDays(*type)));
     orders.push_back(order);
     StockAddTo(treasury, -price);
     StockAddTo(primary, -points);
@@ -808,7 +808,7 @@ void NationModuleHost::RecountBudget()
     for (const StockOrder* order : orders)
         committed += static_cast<int64_t>(std::max(0, order->count)) * order->definition->budgetRequirement;
     if (BudgetModule* budget = StockBudget(nation))
-        budget->SetHostCommitted(StockClampToInt(committed));
+        budget->SetHostCommitted(ClampToInt32(committed));
 }
 
 void NationModuleHost::AddToStateHash(StateHash& hash) const

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -27,13 +27,6 @@ class NationModuleTemplates;
 class PriceModule;
 class StateHash;
 class WorldIndex;
-
-// The host's sums saturate at the int32 limits.
-inline int32_t StockClampToInt(int64_t value)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // clamp as the ordering rules use it: a value below the lower bound gives the lower bound, even when
 // the upper bound is lower still.
@@ -192,7 +185,7 @@ public:
                 if (type.budgetRequirement != 0)
                     limit2 = StockClampLowFirst(freeBudget / type.budgetRequirement, 0, INT32_MAX);
             }
-            return StockClampToInt(std::min(room, StockClampLowFirst(limit1, 0, limit2)));
+            return ClampToInt32(std::min(room, StockClampLowFirst(limit1, 0, limit2)));
         }
     };
     OrderLimits GetOrderLimits() const;

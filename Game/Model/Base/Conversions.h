@@ -12,15 +12,20 @@
 
 namespace Game
 {
+// A wide sum brought back to the game's integers.
+inline int32_t ClampToInt32(int64_t value)
+{
+    if (value >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
 // A day or amount plus a count that designer data may make as large as it likes.
 inline int32_t AddSaturated(int32_t value, int64_t amount)
 {
-    const int64_t sum = static_cast<int64_t>(value) + amount;
-    if (sum >= std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (sum <= std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
+    return ClampToInt32(static_cast<int64_t>(value) + amount);
 }
 
 // Up and down to the next integer.
