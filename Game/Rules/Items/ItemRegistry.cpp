@@ -188,6 +188,25 @@ void ItemRegistry::ReleaseUnique(const ItemNode* data)
     std::erase_if(uniqueOwners, [data](const UniqueOwner& owner) { return owner.data == data; });
 }
 
+void ItemRegistry::RestoreUniqueOwners(const GameList<Nation*>& nations)
+{
+    uniqueOwners.clear();
+    for (Nation* nation : nations)
+    {
+        const NationItemModule* module =
+            Nation::IsAlive(nation) ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+        for (NationItemEntry* item : module != nullptr ? module->entries : GameList<NationItemEntry*>())
+        {
+            // A revocation frees the claim as it begins.
+            const bool revoking = item != nullptr && item->GetOperation() != nullptr &&
+                                  item->GetOperation()->GetState() == ItemOrderState::CoolingDown;
+            if (item != nullptr && item->IsUnique() && item->IsCompleted() && !revoking &&
+                GetUniqueOwner(item->GetData()) == nullptr)
+                uniqueOwners.push_back(UniqueOwner{item->GetData(), nation});
+        }
+    }
+}
+
 void ItemRegistry::AddUniqueClaimedHandler(ClaimedHandler handler, void* context)
 {
     claimedHandlers.push_back(Handler{handler, context});
