@@ -188,6 +188,45 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCa
     ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(20);
 }
 
+// The same, loaded as the player loads a slot: the scene flow enters the game scene with it, the save
+// manager applies the file and play starts again over the loaded game.
+TEST_F(GeneratedWorldSaveTest, ASlotWithComputerWarsLoadedThroughTheSceneFlowPlaysOnAsTheGameThatCarriedOn)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("generatedworldsave"));
+    ScopedEnvironment savesFolder(Game::SaveGameManager::kSaveFolderVariable);
+    savesFolder.Set((folder.GetPath() + "/saves").c_str());
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    StartComputerWars();
+    PlayFrames(30);
+    Game::SaveGameManager* saves = m_Session->GetSaveGames();
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("wars")).ok);
+    const int32_t savedDay = m_Session->GetClock()->GetDay();
+    const uint64_t savedHash = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    const std::vector<uint64_t> carriedOn = PlayOnHashes(30);
+    saves->ScanSlots();
+
+    Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+    ASSERT_NE(nullptr, flow);
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->gameScene = active.get_name();
+    flow->LoadSavedGame(saves->FindSlot("wars"));
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    // The flow waits a frame or two for the scene before it hands the slot to the session.
+    for (int frame = 0; frame < 10 && m_Session->GetClock()->GetDay() != savedDay; ++frame)
+        Frame();
+    ASSERT_EQ(savedDay, m_Session->GetClock()->GetDay()) << "the slot was loaded";
+    ASSERT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+    EXPECT_EQ(savedHash, gamesessiontests::SessionTestSavedStateHash(*m_Session)) << "play starts on the saved state";
+    VantoEngine::Random::set_state(draws);
+    const std::vector<uint64_t> loaded = PlayOnHashes(30);
+    for (size_t day = 0; day < carriedOn.size(); ++day)
+        ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+}
+
 // In this world a rebel nation's item planner reaches, on day 430, a unique item another nation
 // completed long before: the step finds it taken and the next one, on day 440, drops it from the lists.
 // Saved on day 300, the load must know who owns the item (the registry's owners are not in the file).
