@@ -465,8 +465,8 @@ TEST_F(NationItemModuleTest, AUnitTypesItemDecidesWhetherItIsAvailableAndUnlocke
 }
 
 // A load gives the registry's owners back from the nations' items: "charter", which b completed first
-// and a after it, is b's; "crown", whose revocation a has begun (freeing its claim), is free; so is
-// "seal", which nobody holds.
+// and a after it, is b's; "crown", which a completed and revoked, is free; so is "seal", which nobody
+// holds.
 TEST_F(NationItemModuleTest, ALoadGivesEachUniqueItemToTheFirstNationHoldingIt)
 {
     std::vector<Game::ItemNode*> unique;
@@ -489,7 +489,7 @@ TEST_F(NationItemModuleTest, ALoadGivesEachUniqueItemToTheFirstNationHoldingIt)
             items->ReleaseUnique(data);
         items->RestoreUniqueOwners(nations);
         EXPECT_EQ(nations[0], items->GetUniqueOwner(unique[0])) << "the first in the order given";
-        EXPECT_EQ(nullptr, items->GetUniqueOwner(unique[1])) << "being revoked";
+        EXPECT_EQ(nullptr, items->GetUniqueOwner(unique[1])) << "revoked";
         EXPECT_EQ(nullptr, items->GetUniqueOwner(unique[2]));
     }
 }

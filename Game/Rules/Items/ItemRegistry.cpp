@@ -195,15 +195,12 @@ void ItemRegistry::RestoreUniqueOwners(const GameList<Nation*>& nations)
     {
         const NationItemModule* module =
             Nation::IsAlive(nation) ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
-        for (NationItemEntry* item : module != nullptr ? module->entries : GameList<NationItemEntry*>())
-        {
-            // A revocation frees the claim as it begins.
-            const bool revoking = item != nullptr && item->GetOperation() != nullptr &&
-                                  item->GetOperation()->GetState() == ItemOrderState::CoolingDown;
-            if (item != nullptr && item->IsUnique() && item->IsCompleted() && !revoking &&
+        if (module == nullptr)
+            continue;
+        for (NationItemEntry* item : module->entries)
+            if (item != nullptr && item->IsUnique() && item->IsCompleted() &&
                 GetUniqueOwner(item->GetData()) == nullptr)
                 uniqueOwners.push_back(UniqueOwner{item->GetData(), nation});
-        }
     }
 }
 
