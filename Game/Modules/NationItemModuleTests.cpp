@@ -464,6 +464,36 @@ TEST_F(NationItemModuleTest, AUnitTypesItemDecidesWhetherItIsAvailableAndUnlocke
     EXPECT_FALSE(component->IsItemUnlocked(infantry));
 }
 
+// A load gives the registry's owners back from the nations' items: "charter", which b completed first
+// and a after it, is b's; "crown", which a completed and revoked, is free; so is "seal", which nobody
+// holds.
+TEST_F(NationItemModuleTest, ALoadGivesEachUniqueItemToTheFirstNationHoldingIt)
+{
+    std::vector<Game::ItemNode*> unique;
+    for (const char* key : {"charter", "crown", "seal"})
+    {
+        unique.push_back(Node(key, 2));
+        unique.back()->unique = true;
+    }
+    Category({unique[0], unique[1], unique[2]});
+    Build();
+    moduleB->AddEntry(Text("charter"));
+    moduleA->AddEntry(Text("charter"));
+    moduleA->AddEntry(Text("crown"));
+    moduleA->RevokeEntry(Item(moduleA, "crown"));
+    ASSERT_EQ(b, items->GetUniqueOwner(unique[0]));
+    ASSERT_EQ(nullptr, items->GetUniqueOwner(unique[1]));
+    for (const auto& nations : {Game::GameList<Game::Nation*>{a, b}, Game::GameList<Game::Nation*>{b, a}})
+    {
+        for (Game::ItemNode* data : unique)
+            items->ReleaseUnique(data);
+        items->RestoreUniqueOwners(nations);
+        EXPECT_EQ(nations[0], items->GetUniqueOwner(unique[0])) << "the first in the order given";
+        EXPECT_EQ(nullptr, items->GetUniqueOwner(unique[1])) << "revoked";
+        EXPECT_EQ(nullptr, items->GetUniqueOwner(unique[2]));
+    }
+}
+
 // a (the player) and b, with the items "charter" and "seal" that founding a leadership needs and
 // "harbour" that it does not (each prepares for a day); a bloc manager over both and a scoring that
 // asks for the two items. The bloc screens count the popups, the dissolution sounds and the

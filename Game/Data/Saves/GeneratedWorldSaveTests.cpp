@@ -156,6 +156,21 @@ protected:
                     running[side] = side->GetActiveOperation();
         return running;
     }
+
+    // Saved here, `days` days played on; loaded again (saving the same bytes), the draws as they were,
+    // and the same days played: the same state, day by day. With `launched`, the operations the fronts'
+    // sides launched after the load.
+    void ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(int32_t days, int32_t* launched = nullptr)
+    {
+        const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+        const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+        const std::vector<uint64_t> carriedOn = PlayOnHashes(days);
+        gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+        VantoEngine::Random::set_state(draws);
+        const std::vector<uint64_t> loaded = PlayOnHashes(days, launched);
+        for (size_t day = 0; day < carriedOn.size(); ++day)
+            ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+    }
 };
 
 TEST_F(GeneratedWorldSaveTest, TwoMonthsOfAGeneratedWorldSaveLoadAndSaveTheSameBytes)
@@ -192,15 +207,8 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCa
     StartComputerWars();
     PlayFrames(30);
     ASSERT_FALSE(m_Session->GetWarManager()->GetWars().empty()) << "wars under way when the game is saved";
-    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
-    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
-    const std::vector<uint64_t> carriedOn = PlayOnHashes(40);
-    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
-    VantoEngine::Random::set_state(draws);
     int32_t launched = 0;
-    const std::vector<uint64_t> loaded = PlayOnHashes(40, &launched);
-    for (size_t day = 0; day < carriedOn.size(); ++day)
-        ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+    ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(40, &launched);
     EXPECT_GT(launched, 0) << "sides chose operations after the load";
 }
 
@@ -241,6 +249,28 @@ TEST_F(GeneratedWorldSaveTest, ASlotWithComputerWarsLoadedThroughTheSceneFlowPla
     const std::vector<uint64_t> loaded = PlayOnHashes(30);
     for (size_t day = 0; day < carriedOn.size(); ++day)
         ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+}
+
+// In this world a rebel nation's item planner reaches, on day 430, a unique item another nation
+// completed long before: the step finds it taken and the next one, on day 440, drops it from the lists.
+// Saved on day 300, the load must know who owns the item (the registry's owners are not in the file).
+TEST_F(GeneratedWorldSaveTest, ALoadedGameKnowsTheOwnersOfTheUniqueItemsThePlannersReach)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(50, 5, 7),
+                            describedgametestsupport::SampleFolder(), 7));
+    PlayFrames(300);
+    ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(150);
+}
+
+// Saved on day 436, between the step that found the item taken and the one that drops it.
+TEST_F(GeneratedWorldSaveTest, ALoadedGameDropsTheCandidateTheLastPlannerStepFoundTaken)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(50, 5, 7),
+                            describedgametestsupport::SampleFolder(), 7));
+    PlayFrames(436);
+    ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(30);
 }
 // The caches the daily rules keep (claim lookups, the political repaint's skip) through what a game does
 // to their inputs: wars under way, a claim made and dropped, a province taken, a nation annexed whole, a

@@ -22,6 +22,7 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -367,6 +368,13 @@ void WorldRegistry::ApplySavedNations()
     applyingSave = false;
     // The leaderships' members and partners name other nations: linked once every nation is back.
     BlocLeadership::RelinkAll(nations);
+    // The registry's owners of unique items are not saved: they are the nations the load left holding them.
+    if (ItemRegistry* items = ItemRegistry::GetCurrent())
+    {
+        GameList<Nation*> holders = nations;
+        holders.insert(holders.end(), rebelNations.begin(), rebelNations.end());
+        items->RestoreUniqueOwners(holders);
+    }
     // The borders of the owners the nations took back: the hand-overs were replayed while rebels and
     // remade nations still held what the saved nations own, and the neighbours they left behind were
     // not the saved game's.

@@ -147,7 +147,11 @@ void ItemPlanner::SaveState(NationRuleState& state) const
 {
     state.numbers = {GetPairIndex(), lastNet};
     state.fractions = {lastRatio};
-    state.candidateLists = {candidates1, candidates2, candidates3, taken1, taken2, taken3};
+    // The blocked keys serve only to drop their candidates at the next step, so the save holds the lists as
+    // that step will find them once dropped: a loaded game, its blocked list empty, reads the same lists.
+    const bool dropping = blockedKeys != nullptr && blockedKeys->Count() > 0;
+    for (CandidateList* list : {candidates1, candidates2, candidates3, taken1, taken2, taken3})
+        state.candidateLists.push_back(dropping ? WithoutBlocked(list) : list);
 }
 
 void ItemPlanner::RestoreState(const NationRuleState& state)
@@ -201,13 +205,27 @@ void ItemPlanner::Step()
         TryStartNext();
 }
 
+bool ItemPlanner::IsDropped(const ItemPlannerCandidate* candidate) const
+{
+    return candidate == nullptr || PlannerKeyBlocked(blockedKeys, candidate->key);
+}
+
+ItemPlanner::CandidateList* ItemPlanner::WithoutBlocked(CandidateList* list) const
+{
+    CandidateList* kept = CandidateList::New();
+    for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+        if (!IsDropped((*list)[i]))
+            kept->Add((*list)[i]);
+    return kept;
+}
+
 void ItemPlanner::DropBlocked()
 {
     if (blockedKeys == nullptr || blockedKeys->Count() == 0)
         return;
     for (CandidateList* list : {candidates1, candidates2, candidates3, taken1, taken2, taken3})
         for (int32_t i = list != nullptr ? list->Count() - 1 : -1; i >= 0; --i)
-            if ((*list)[i] == nullptr || PlannerKeyBlocked(blockedKeys, (*list)[i]->key))
+            if (IsDropped((*list)[i]))
                 RemoveListItemAt(*list, i);
     blockedKeys->Clear();
 }

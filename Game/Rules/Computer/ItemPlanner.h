@@ -92,6 +92,10 @@ private:
     // 0, 1 or 2: the pair in use.
     int32_t GetPairIndex() const;
     void SelectPair(CandidateList* candidates, CandidateList* taken);
+    // Null or of a blocked key: what the next step's drop removes.
+    bool IsDropped(const ItemPlannerCandidate* candidate) const;
+    // A new list of the list's candidates that the next step's drop keeps.
+    CandidateList* WithoutBlocked(CandidateList* list) const;
 
     int32_t lastNet = 0;
     float lastRatio = 0.0f;

@@ -13,6 +13,7 @@
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
 #include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 
 namespace itemplannertests
@@ -32,7 +33,9 @@ protected:
         Child(roads, Node("railways", 30));
         Game::ItemNode* palace = Node("palace", 30);
         palace->fixedResourceCost = 1000000;
-        Category({roads, palace, Node("census", 30)});
+        Game::ItemNode* charter = Node("charter", 30);
+        charter->unique = true;
+        Category({roads, palace, Node("census", 30), charter});
         Build();
         controller = static_cast<Game::NationController*>(
             MakeBehaviour(Game::NationController::StaticClass(), "Controller").GetInstance());
@@ -177,6 +180,29 @@ TEST_F(ItemPlannerTest, AnUnfinishedPredecessorIsPulledToTheCandidatesPlace)
     EXPECT_FALSE(Started("roads"));
     planner->Step();
     EXPECT_TRUE(Started("roads"));
+}
+
+// "charter" is a unique item "a" holds: the step that finds it taken walks on, and the next step drops it
+// from the lists. A save taken between the two holds the lists as that step leaves them, so the planner
+// loaded from it steps on as the one that carried on.
+TEST_F(ItemPlannerTest, ACandidateFoundTakenLeavesTheListsAtTheNextStepAfterALoadToo)
+{
+    SetBalance(100, 0);
+    Candidates({"charter", "palace"});
+    moduleA->AddEntry(Text("charter"));
+    ASSERT_FALSE(Item(moduleB, "charter")->IsUniqueFree());
+    planner->Step();
+    ASSERT_EQ((std::vector<std::string>{"charter", "palace"}), Keys(planner->candidates1)) << "until the next step";
+    Game::NationRuleState* saved = Game::NationRuleState::New(ItemPlanner::kKind);
+    planner->SaveState(*saved);
+    EXPECT_EQ(std::vector<std::string>{"palace"}, Keys(saved->candidateLists[0]));
+    ItemPlanner* loaded = planner->CreateFor(controller);
+    loaded->RestoreState(*saved);
+    planner->Step();
+    loaded->Step();
+    EXPECT_EQ(std::vector<std::string>{"palace"}, Keys(planner->candidates1));
+    EXPECT_EQ(Keys(planner->candidates1), Keys(loaded->candidates1));
+    EXPECT_EQ(Keys(planner->taken1), Keys(loaded->taken1));
 }
 
 // The copies a template makes have their own lists: one nation's promotions leave the template's alone.

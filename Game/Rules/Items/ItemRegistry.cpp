@@ -188,6 +188,22 @@ void ItemRegistry::ReleaseUnique(const ItemNode* data)
     std::erase_if(uniqueOwners, [data](const UniqueOwner& owner) { return owner.data == data; });
 }
 
+void ItemRegistry::RestoreUniqueOwners(const GameList<Nation*>& nations)
+{
+    uniqueOwners.clear();
+    for (Nation* nation : nations)
+    {
+        const NationItemModule* module =
+            Nation::IsAlive(nation) ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+        if (module == nullptr)
+            continue;
+        for (NationItemEntry* item : module->entries)
+            if (item != nullptr && item->IsUnique() && item->IsCompleted() &&
+                GetUniqueOwner(item->GetData()) == nullptr)
+                uniqueOwners.push_back(UniqueOwner{item->GetData(), nation});
+    }
+}
+
 void ItemRegistry::AddUniqueClaimedHandler(ClaimedHandler handler, void* context)
 {
     claimedHandlers.push_back(Handler{handler, context});

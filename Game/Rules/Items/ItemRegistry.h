@@ -115,6 +115,9 @@ public:
     // nation holds.
     bool IsAvailableFor(const scriptrt::String* key, const Nation* nation) const;
     void ReleaseUnique(const ItemNode* data);
+    // After a load: each unique item's owner is the first of the nations that holds it completed.
+    // Unannounced: the claims were announced when they were made.
+    void RestoreUniqueOwners(const GameList<Nation*>& nations);
     void AddUniqueClaimedHandler(ClaimedHandler handler, void* context);
     void RemoveUniqueClaimedHandler(ClaimedHandler handler, void* context);
 
