@@ -321,11 +321,12 @@ template <class Compare> void MapModeController::SortRanking(GameList<ProvinceVi
                      });
 }
 
-template <class Key> void MapModeController::SortRankingByKey(GameList<ProvinceView*>& ranking, Key key)
+template <class Key, class Compare>
+void MapModeController::SortRankingByKey(GameList<ProvinceView*>& ranking, Key key, Compare compare)
 {
-    // SortRanking by the key's values, each view's read once. A ranking already in that order stays as
-    // it is, as the stable sort would leave it; that holds when every value is a number (the order is
-    // then strict), so with one that is not the ranking is sorted all the same.
+    // SortRanking by `compare`, with the values it compares (the key's) read once a view. A ranking
+    // already in that order stays as it is, as the stable sort would leave it; that holds when every value
+    // is a number (the order is then strict), so with one that is not the comparer sorts the ranking.
     using Value = decltype(key(std::declval<const ProvinceView&>()));
     struct Entry
     {
@@ -336,17 +337,20 @@ template <class Key> void MapModeController::SortRankingByKey(GameList<ProvinceV
     };
     std::vector<Entry> entries;
     entries.reserve(ranking.size());
-    bool numbers = true;
     for (ProvinceView* view : ranking)
     {
         const bool dead = MapViewInfo(view) == nullptr;
         const Value value = dead ? Value{} : key(*view);
-        numbers = numbers && IsNumber(value);
+        if (!IsNumber(value))
+        {
+            SortRanking(ranking, compare);
+            return;
+        }
         entries.push_back({view, dead, RankedRegistration(view), value});
     }
     const auto before = [](const Entry& a, const Entry& b)
     { return RankedBefore(a.dead, a.at, b.dead, b.at, [&] { return CompareMapValues(a.value, b.value); }); };
-    if (numbers && std::is_sorted(entries.begin(), entries.end(), before))
+    if (std::is_sorted(entries.begin(), entries.end(), before))
         return;
     std::stable_sort(entries.begin(), entries.end(), before);
     for (size_t i = 0; i < entries.size(); ++i)
@@ -363,8 +367,8 @@ void MapModeController::OnTimeStep(int32_t day)
     Refresh();
     if (std::fmod(static_cast<float>(day), kRankingInterval) == 0.0f || rankingsDirty)
     {
-        SortRankingByKey(economyRanking, &EconomyOf);
-        SortRankingByKey(weightRanking, &WeightOf);
+        SortRankingByKey(economyRanking, &EconomyOf, &CompareByEconomy);
+        SortRankingByKey(weightRanking, &WeightOf, &CompareByWeight);
         rankingsDirty = false;
     }
 }

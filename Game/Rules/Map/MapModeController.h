@@ -97,8 +97,8 @@ public:
     void Tick() override;
 
     // Ascending; 0 when either view has no province (or no definition, for the weight). The rankings
-    // sort by their order, with views without a province last and ties in registration order; the sort
-    // reads each view's value once through EconomyOf or WeightOf.
+    // sort by their order, with views without a province last and ties in registration order; the daily
+    // sort reads each view's value once through EconomyOf or WeightOf while every value is a number.
     static int32_t CompareByEconomy(const ProvinceView* a, const ProvinceView* b);
     static int32_t CompareByWeight(const ProvinceView* a, const ProvinceView* b);
     // The values the two comparers compare, of a view with a province and definition.
@@ -202,6 +202,7 @@ private:
     // The three-point gradient (red - olive - green) over a ranking, each province by its own value.
     template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, bool markerFirst, Value value);
     template <class Compare> static void SortRanking(GameList<ProvinceView*>& ranking, Compare compare);
-    template <class Key> static void SortRankingByKey(GameList<ProvinceView*>& ranking, Key key);
+    template <class Key, class Compare>
+    static void SortRankingByKey(GameList<ProvinceView*>& ranking, Key key, Compare compare);
 };
 } // namespace Game
