@@ -272,6 +272,7 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameDropsTheCandidateTheLastPlannerStepFou
     PlayFrames(436);
     ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(30);
 }
+
 // The caches the daily rules keep (claim lookups, the political repaint's skip) through what a game does
 // to their inputs: wars under way, a claim made and dropped, a province taken, a nation annexed whole, a
 // nation released, and a load.
