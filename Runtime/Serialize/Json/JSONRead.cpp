@@ -213,88 +213,209 @@ inline bool EightDigits(const char* text, uint32_t& value)
     return true;
 }
 
-// The number kinds of the parser's own conversion: an integer literal is held as the first of signed
-// 32-bit (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it;
-// anything else, or a larger integer, as a double. One pass over the digits serves the integers and
-// the decimals of up to 19 digits, which convert through one 128-bit product while the power of ten
-// stays within 10^+-27; the rest go to the general conversion.
-bool AddNumber(JSONDocument& document, const char* text, size_t length)
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The part of the library's bound on a positive exponent that the fraction digits make: its own
+// conversion counts the digits it accumulates, and the bound is 308 plus that count. Only a written
+// exponent above 308 needs it.
+int FractionExponent(uint64_t integer, int significantDigits, const char* p)
+{
+    constexpr uint64_t kFastPathLimit = (uint64_t(1) << 53) - 1;
+    int exponent = 0;
+    for (; IsDigit(*p) && integer <= kFastPathLimit; ++p)
+    {
+        integer = integer * 10 + static_cast<unsigned>(*p - '0');
+        --exponent;
+        if (integer != 0)
+            ++significantDigits;
+    }
+    double value = static_cast<double>(integer);
+    for (; IsDigit(*p); ++p)
+    {
+        if (significantDigits >= 17)
+            continue;
+        value = value * 10.0 + (*p - '0');
+        --exponent;
+        if (value > 0.0)
+            ++significantDigits;
+    }
+    return exponent;
+}
+
+// The library's number grammar and errors, with the conversion in the same pass, at text (a NUL ends
+// the text at textEnd). On success p is the number's end, else the error's position. The number kinds
+// are those of the library's own conversion: an integer literal is held as the first of signed 32-bit
+// (negative) or unsigned 32-bit (otherwise), signed 64-bit or unsigned 64-bit that holds it; anything
+// else, or a larger integer, as a double. Integers and the decimals of up to 19 digits convert as they
+// are read, through one 128-bit product while the power of ten stays within 10^+-27; the rest go to
+// the general conversion.
+rapidjson::ParseErrorCode ReadNumber(JSONDocument& document, const char* const text, const char* const textEnd,
+                                     const char*& p)
 {
     // Below this, ten times the significand plus a digit still fits 64 bits.
     constexpr uint64_t kRoomForADigit = UINT64_MAX / 10;
-    const char* const end = text + length;
-    const bool minus = *text == '-';
-    const char* p = text + (minus ? 1 : 0);
-    if (*p == 'N')
-        return document.Double(std::numeric_limits<double>::quiet_NaN());
-    if (*p == 'I')
-        return document.Double(minus ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity());
+    p = text;
+    const bool minus = *p == '-';
+    if (minus)
+        ++p;
     uint64_t magnitude = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    // Integer digits after the first, which the library's exponent bound counts.
+    int significantDigits = 0;
+    // Past 64 bits, or with too many digits for the product: the general conversion.
+    bool general = false;
+    bool bigInteger = false;
+    bool special = false;
+    if (*p == '0')
+        ++p;
+    else if (IsDigit(*p))
     {
-        const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (magnitude >= kRoomForADigit && (magnitude > kRoomForADigit || digit > UINT64_MAX % 10))
-            return document.Double(ToDouble(text, end, minus));
-        magnitude = magnitude * 10 + digit;
-    }
-    if (p == end)
-    {
-        if (minus)
+        // The library's integers end at 2^63 for a negative literal and at 2^64 - 1 otherwise.
+        const uint64_t room = minus ? 0x0CCCCCCCCCCCCCCCull : 0x1999999999999999ull;
+        const unsigned lastDigit = minus ? 8 : 5;
+        const char* const first = p;
+        for (; IsDigit(*p); ++p)
         {
-            if (magnitude <= 0x80000000ull)
-                return document.Int(static_cast<int32_t>(~static_cast<uint32_t>(magnitude) + 1));
-            if (magnitude <= 0x8000000000000000ull)
-                return document.Int64(static_cast<int64_t>(~magnitude + 1));
-            return document.Double(ToDouble(text, end, minus));
+            const unsigned digit = static_cast<unsigned>(*p - '0');
+            if (magnitude >= room && (magnitude > room || digit > lastDigit))
+            {
+                // Beyond them the library accumulates in double and refuses what passes DBL_MAX / 10.
+                for (double value = static_cast<double>(magnitude); IsDigit(*p); ++p)
+                {
+                    if (value >= 1.7976931348623157e307)
+                    {
+                        p = text;
+                        return rapidjson::kParseErrorNumberTooBig;
+                    }
+                    value = value * 10 + (*p - '0');
+                }
+                bigInteger = true;
+                general = true;
+                break;
+            }
+            magnitude = magnitude * 10 + digit;
         }
-        if (magnitude <= UINT32_MAX)
-            return document.Uint(static_cast<uint32_t>(magnitude));
-        return document.Uint64(magnitude);
+        significantDigits = static_cast<int>(p - first) - 1;
     }
+    else if (*p == 'N' || *p == 'I')
+    {
+        // Spelled as the library checks it; the value is told by the first letter.
+        special = true;
+        const auto consume = [&p](char c)
+        {
+            if (*p != c)
+                return false;
+            ++p;
+            return true;
+        };
+        if (consume('N') && consume('a') && consume('N'))
+        {
+        }
+        else if (consume('I') && consume('n') && consume('f'))
+        {
+            if (*p == 'i' && !(consume('i') && consume('n') && consume('i') && consume('t') && consume('y')))
+                return rapidjson::kParseErrorValueInvalid;
+        }
+        else
+            return rapidjson::kParseErrorValueInvalid;
+    }
+    else
+        return rapidjson::kParseErrorValueInvalid;
+    const uint64_t integer = special ? 0 : magnitude;
+    const char* fraction = nullptr;
     int exponent = 0;
     if (*p == '.')
     {
         ++p;
-        // Eight digits at a time while the significand has room for them: the same value as one by one.
-        constexpr uint64_t kRoomForEightDigits = 100000000000ull;
-        for (uint32_t eight; end - p >= 8 && magnitude < kRoomForEightDigits && EightDigits(p, eight); p += 8)
+        if (!IsDigit(*p))
+            return rapidjson::kParseErrorNumberMissFraction;
+        fraction = p;
+        if (!general && !special)
         {
-            magnitude = magnitude * 100000000 + eight;
-            exponent -= 8;
+            // Eight digits at a time while the significand has room for them: the same value as one by
+            // one.
+            constexpr uint64_t kRoomForEightDigits = 100000000000ull;
+            for (uint32_t eight; textEnd - p >= 8 && magnitude < kRoomForEightDigits && EightDigits(p, eight); p += 8)
+            {
+                magnitude = magnitude * 100000000 + eight;
+                exponent -= 8;
+            }
+            for (; IsDigit(*p); ++p)
+            {
+                if (magnitude >= kRoomForADigit)
+                {
+                    general = true;
+                    break;
+                }
+                magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+                --exponent;
+            }
         }
-        for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        {
-            if (magnitude >= kRoomForADigit)
-                return document.Double(ToDouble(text, end, minus));
-            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-            --exponent;
-        }
+        while (IsDigit(*p))
+            ++p;
     }
-    if (p != end)
+    const bool isInteger = fraction == nullptr && *p != 'e' && *p != 'E';
+    if (*p == 'e' || *p == 'E')
     {
-        // The exponent: [eE][+-]digits, already checked by the parser.
         ++p;
         bool negative = false;
-        if (p != end && (*p == '+' || *p == '-'))
-            negative = *p++ == '-';
-        int written = 0;
-        for (; p != end; ++p)
+        if (*p == '+')
+            ++p;
+        else if (*p == '-')
         {
-            written = written * 10 + (*p - '0');
-            if (written > 400)
-                return document.Double(ToDouble(text, end, minus));
+            negative = true;
+            ++p;
         }
-        exponent += negative ? -written : written;
+        if (!IsDigit(*p))
+            return rapidjson::kParseErrorNumberMissExponent;
+        constexpr int64_t kExponentCap = int64_t(1) << 40;
+        int64_t written = 0;
+        for (; IsDigit(*p); ++p)
+        {
+            if (written < kExponentCap)
+                written = written * 10 + (*p - '0');
+        }
+        if (!negative && written > 308 &&
+            written >
+                308 - (fraction == nullptr || bigInteger ? 0 : FractionExponent(integer, significantDigits, fraction)))
+        {
+            p = text;
+            return rapidjson::kParseErrorNumberTooBig;
+        }
+        if (written > 400)
+            general = true;
+        else
+            exponent += static_cast<int>(negative ? -written : written);
     }
-    double value = 0.0;
-    if (magnitude != 0)
+    const char* const end = p;
+    bool added = false;
+    if (special)
+        added = document.Double(text[minus ? 1 : 0] == 'N' ? std::numeric_limits<double>::quiet_NaN()
+                                : minus                    ? -std::numeric_limits<double>::infinity()
+                                                           : std::numeric_limits<double>::infinity());
+    else if (general || (magnitude != 0 && (exponent < -kProductExponentLimit || exponent > kProductExponentLimit)))
+        added = document.Double(ToDouble(text, end, minus));
+    else if (isInteger)
     {
-        if (exponent < -kProductExponentLimit || exponent > kProductExponentLimit)
-            return document.Double(ToDouble(text, end, minus));
-        value = ProductToDouble(magnitude, exponent);
+        if (minus)
+            added = magnitude <= 0x80000000ull
+                        ? document.Int(static_cast<int32_t>(~static_cast<uint32_t>(magnitude) + 1))
+                        : document.Int64(static_cast<int64_t>(~magnitude + 1));
+        else
+            added =
+                magnitude <= UINT32_MAX ? document.Uint(static_cast<uint32_t>(magnitude)) : document.Uint64(magnitude);
     }
-    return document.Double(minus ? -value : value);
+    else
+    {
+        const double value = magnitude != 0 ? ProductToDouble(magnitude, exponent) : 0.0;
+        added = document.Double(minus ? -value : value);
+    }
+    if (added)
+        return rapidjson::kParseErrorNone;
+    p = text;
+    return rapidjson::kParseErrorTermination;
 }
 
 // Builds the document from the parser's events; only numbers need converting on the way. With a depth
@@ -302,6 +423,8 @@ bool AddNumber(JSONDocument& document, const char* text, size_t length)
 struct DocumentBuilder
 {
     JSONDocument& document;
+    // The text's terminating NUL.
+    const char* textEnd;
     unsigned depthLimit;
     unsigned depth = 0;
     bool tooDeep = false;
@@ -321,7 +444,6 @@ struct DocumentBuilder
     bool Int64(int64_t i) { return document.Int64(i); }
     bool Uint64(uint64_t u) { return document.Uint64(u); }
     bool Double(double d) { return document.Double(d); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool) { return AddNumber(document, text, length); }
     bool String(const char* text, rapidjson::SizeType length, bool copy) { return document.String(text, length, copy); }
     bool StartObject() { return Enter() && document.StartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document.Key(text, length, copy); }
@@ -449,7 +571,42 @@ bool IsDecimalDigits(const char* text, size_t length)
     }
     return true;
 }
+
+// Reads the number at the stream and moves past it; else the error and its offset.
+rapidjson::ParseErrorCode ReadNumberInPlace(rapidjson::InsituStringStream& is, DocumentBuilder& handler,
+                                            size_t& errorOffset)
+{
+    const char* end = is.src_;
+    const rapidjson::ParseErrorCode code = ReadNumber(handler.document, is.src_, handler.textEnd, end);
+    if (code != rapidjson::kParseErrorNone)
+        errorOffset = static_cast<size_t>(end - is.head_);
+    else
+        is.src_ += end - is.src_;
+    return code;
+}
 } // namespace
+
+using JSONReader = rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JSONAllocator>;
+
+// Numbers are read by ReadNumber in one pass: the library's own scan would accumulate every digit once
+// more before the conversion reads them again.
+template <>
+template <>
+void JSONReader::ParseNumber<kRecursiveParseFlags>(rapidjson::InsituStringStream& is, DocumentBuilder& handler)
+{
+    size_t errorOffset = 0;
+    if (const rapidjson::ParseErrorCode code = ReadNumberInPlace(is, handler, errorOffset))
+        SetParseError(code, errorOffset);
+}
+
+template <>
+template <>
+void JSONReader::ParseNumber<kIterativeParseFlags>(rapidjson::InsituStringStream& is, DocumentBuilder& handler)
+{
+    size_t errorOffset = 0;
+    if (const rapidjson::ParseErrorCode code = ReadNumberInPlace(is, handler, errorOffset))
+        SetParseError(code, errorOffset);
+}
 
 struct JSONRead::Storage
 {
@@ -487,27 +644,26 @@ void JSONRead::ParseCopy(const char* text, size_t size)
     // each string on its own; the strings then live as long as the document.
     char* copy = static_cast<char*>(m_Storage->pool.Malloc(size));
     std::memcpy(copy, text, size);
-    if (Parse<kRecursiveParseFlags>(copy, kMaxRecursiveDepth))
+    if (Parse<kRecursiveParseFlags>(copy, size - 1, kMaxRecursiveDepth))
         return;
     // Deeper than the recursive parser may go: again from a fresh copy, since parsing in place
     // changed it.
     std::memcpy(copy, text, size);
-    Parse<kIterativeParseFlags>(copy, UINT_MAX);
+    Parse<kIterativeParseFlags>(copy, size - 1, UINT_MAX);
 }
 
 void JSONRead::ParseInPlace(char* text)
 {
     // The caller's buffer cannot be parsed twice.
-    Parse<kIterativeParseFlags>(text, UINT_MAX);
+    Parse<kIterativeParseFlags>(text, std::strlen(text), UINT_MAX);
 }
 
-template <unsigned kFlags> bool JSONRead::Parse(char* text, unsigned depthLimit)
+template <unsigned kFlags> bool JSONRead::Parse(char* text, size_t length, unsigned depthLimit)
 {
     Storage& storage = *m_Storage;
-    rapidjson::GenericReader<rapidjson::UTF8<char>, rapidjson::UTF8<char>, JSONAllocator> reader(&storage.base,
-                                                                                                 kParseStackCapacity);
+    JSONReader reader(&storage.base, kParseStackCapacity);
     rapidjson::InsituStringStream stream(text);
-    DocumentBuilder builder{storage.document, depthLimit};
+    DocumentBuilder builder{storage.document, text + length, depthLimit};
     int errorCode = 0;
     auto generate = [&](JSONDocument&)
     {

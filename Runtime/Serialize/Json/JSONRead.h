@@ -124,7 +124,8 @@ private:
     void ParseInPlace(char* text);
     void ParseCopy(const char* text, size_t size);
     // False when the nesting went deeper than depthLimit, which stops the parse.
-    template <unsigned kFlags> bool Parse(char* text, unsigned depthLimit);
+    // length: of the text before its terminating NUL.
+    template <unsigned kFlags> bool Parse(char* text, size_t length, unsigned depthLimit);
     // Looks the member up and, when found, makes it current; false when the field is not read.
     bool BeginField(const char* name, const char* typeName, uint32_t metaFlags, FieldState& state);
     void EndField(const FieldState& state)

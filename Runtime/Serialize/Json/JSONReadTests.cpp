@@ -163,7 +163,59 @@ TEST(JSONReadConversion, FloatingPoint)
                                {"false", 0.0},
                                {"[0.5]", 0.0}});
     EXPECT_TRUE(std::isnan(ReadMember<double>("NaN")));
+    EXPECT_TRUE(std::isnan(ReadMember<double>("NaN.5e3")));
     EXPECT_EQ(-std::numeric_limits<float>::infinity(), ReadMember<float>("-Infinity"));
+    EXPECT_EQ(std::numeric_limits<double>::infinity(), ReadMember<double>("Inf.25"));
+}
+
+// The library's own reader over a copy of text, with the reader's options and a handler that takes
+// everything.
+template <unsigned kExtraFlags> int LibraryParseErrorCode(const std::string& text)
+{
+    std::string copy = text;
+    rapidjson::InsituStringStream stream(copy.data());
+    rapidjson::BaseReaderHandler<> handler;
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseNanAndInfFlag | rapidjson::kParseInsituFlag |
+                                rapidjson::kParseNumbersAsStringsFlag | kExtraFlags;
+    return static_cast<int>(reader.Parse<kFlags>(stream, handler).Code());
+}
+
+TEST(JSONRead, NumbersAreAcceptedAndRefusedAsTheLibraryDoes)
+{
+    const std::string nines(400, '9');
+    const std::string zeros(400, '0');
+    const std::string numbers[] = {
+        "0", "-0", "7", "-7", "0.5", "1.25e3", "1E+5", "1e-5", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775808", "-9223372036854775809", "0.12345678901234567890123", "123.45678901234567e-2",
+        // Malformed: no digits, no fraction digits, no exponent digits.
+        "-", "-x", "+1", ".5", "-.5", "1.", "1.e5", "1.x", "1e", "1e+", "1e-", "1e+-5", "1ex", "01", "1.5.5", "1e5e5",
+        "0x10", "- 1",
+        // The non-finite forms and their misspellings.
+        "NaN", "-NaN", "Infinity", "-Infinity", "Inf", "Infinit", "Infx", "Na", "N", "I", "NInf", "NaInf", "NaN.5",
+        "NaN.", "NaNe", "NaNe5", "NaNe999", "Infinity.5e3", "Infinitye309", "-Infinity.0e309",
+        // The bound on a positive exponent, which counts the fraction's digits.
+        "1e308", "1e309", "1.5e308", "1.5e309", "0.001e310", "0.001e311", "0.00000000000000000001e327",
+        "0.00000000000000000001e329", "1.12345678901234567890123e308", "1.12345678901234567890123e309",
+        "123456789012345678901234567890e300", "123456789012345678901234567890.5e308", "9007199254740993.5e308",
+        "0." + zeros + "1e700", "0." + zeros + "1e709", "0." + zeros + "1e710", "1e99999999999", "1e-99999999999",
+        "1" + zeros, "-1" + zeros, "1" + zeros + ".5", "1" + zeros + "e5", nines, nines + nines, "-" + nines + nines,
+        "0." + nines + "e400", "9." + nines + "e308", "9." + nines + "e309"};
+    for (const std::string& number : numbers)
+    {
+        // In an object, as the last thing in the text, and deeper than the recursive parse goes.
+        const std::string texts[] = {"{\"v\":" + number + "}", "{\"v\":[" + number + "," + number + "]}", number,
+                                     "[" + std::string(200, '[') + number + std::string(201, ']')};
+        for (const std::string& text : texts)
+        {
+            EXPECT_EQ(LibraryParseErrorCode<0>(text), JSONRead(text.c_str(), 0, kMemTest).GetParseErrorCode())
+                << text.substr(0, 80);
+            std::string buffer = text;
+            EXPECT_EQ(LibraryParseErrorCode<rapidjson::kParseIterativeFlag>(text),
+                      JSONRead(buffer.data(), 0, kMemTest, true).GetParseErrorCode())
+                << text.substr(0, 80);
+        }
+    }
 }
 
 uint64_t BitsOf(double value)
@@ -194,6 +246,10 @@ TEST(JSONReadConversion, DoublesAreCorrectlyRounded)
         {"-1e-400", -0.0},
         {"10e308", std::numeric_limits<double>::infinity()},
         {"-99e307", -std::numeric_limits<double>::infinity()},
+        // Negative, past 2^63 and within 2^64: no longer an integer kind.
+        {"-10000000000000000000e-5", -1e14},
+        {"-12345678901234567890.5", -12345678901234567890.5},
+        {"12345678901234567890123.25e-3", 12345678901234567890.12325},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BitsOf(c.expected), BitsOf(ReadMember<double>(c.member))) << c.member;
