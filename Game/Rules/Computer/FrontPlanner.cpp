@@ -152,9 +152,6 @@ void FrontPlanner::OrderForDemand()
     NationModuleHost* host = GetHost();
     if (nation == nullptr || host == nullptr)
         return;
-    const NationStateSet* states = nation->GetStateSet();
-    NationModule* economy = states != nullptr ? states->GetEconomyModule() : nullptr;
-    NationModule* second = states != nullptr ? states->GetSlot(NationStateSet::kSlotKinds[1]) : nullptr;
     // Points, money and the host's limits change only when an order is placed: each is read when a type
     // first needs it, and again after each order. Most days none is placed, and most types fail the
     // limits before their price matters.
@@ -164,8 +161,12 @@ void FrontPlanner::OrderForDemand()
         std::optional<int64_t> spendable;
         std::optional<NationModuleHost::OrderLimits> limits;
     };
+    // The economy and second-slot modules are read here too: nearly every day no type gets this far.
     const auto spendable = [&]
     {
+        const NationStateSet* states = nation->GetStateSet();
+        NationModule* economy = states != nullptr ? states->GetEconomyModule() : nullptr;
+        NationModule* second = states != nullptr ? states->GetSlot(NationStateSet::kSlotKinds[1]) : nullptr;
         int64_t money = GetMoney();
         const int64_t reserve = int64_t{RoundHalfEvenToInt32(static_cast<double>(economyReserve) *
                                                              (economy != nullptr ? economy->GetValueNumber() : 0.0f))} -
