@@ -275,6 +275,9 @@ void FrontPlanner::TakeSecurityShare()
 
 void FrontPlanner::ApplyToFronts(const GameList<WarFront*>& fronts)
 {
+    // Most nations are at peace: nothing to copy or walk.
+    if (fronts.empty())
+        return;
     const Nation* nation = GetNation();
     // A copy: a front's forces changing may touch the lists.
     const GameList<WarFront*> walked = fronts;
