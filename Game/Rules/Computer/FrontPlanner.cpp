@@ -107,8 +107,11 @@ void FrontPlanner::Tick()
         return;
     // 5.
     frontCount = 0;
-    for (War* war : GameList<War*>(nation->GetWars()))
+    // In place, by position: sorting a front only moves it between the planner's own lists.
+    const GameList<War*>& wars = nation->GetWars();
+    for (size_t i = 0; i < wars.size(); ++i)
     {
+        War* war = wars[i];
         WarFront* front = war != nullptr ? war->GetLink() : nullptr;
         FrontSide* side = front != nullptr ? front->GetSideOf(nation) : nullptr;
         if (side == nullptr)
