@@ -202,10 +202,12 @@ bool ComputerBlocBehaviour::WouldCareFor(Nation* leader, Nation* member, Bloc* b
                                          const ItemRegistryEntry* entry) const
 {
     const BlocManager* blocs = BlocRuleManager();
-    if (blocs == nullptr || member == nullptr)
+    // The leader is among the members every day: it never cares for itself, and the relation and the
+    // chance are only reads.
+    if (blocs == nullptr || member == nullptr || member == leader)
         return false;
     const float chance = blocs->GetAcceptanceChance(*bloc, BlocRuleRelation(leader, member));
-    return chance >= minMemberAcceptance && member != leader && CanStartItem(leader, member, entry);
+    return chance >= minMemberAcceptance && CanStartItem(leader, member, entry);
 }
 
 bool ComputerBlocBehaviour::HasDecidedWar(Nation* nation)

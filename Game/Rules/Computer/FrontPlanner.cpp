@@ -107,8 +107,11 @@ void FrontPlanner::Tick()
         return;
     // 5.
     frontCount = 0;
-    for (War* war : GameList<War*>(nation->GetWars()))
+    // In place, by position: sorting a front only moves it between the planner's own lists.
+    const GameList<War*>& wars = nation->GetWars();
+    for (size_t i = 0; i < wars.size(); ++i)
     {
+        War* war = wars[i];
         WarFront* front = war != nullptr ? war->GetLink() : nullptr;
         FrontSide* side = front != nullptr ? front->GetSideOf(nation) : nullptr;
         if (side == nullptr)
@@ -152,20 +155,23 @@ void FrontPlanner::OrderForDemand()
     NationModuleHost* host = GetHost();
     if (nation == nullptr || host == nullptr)
         return;
-    const NationStateSet* states = nation->GetStateSet();
-    NationModule* economy = states != nullptr ? states->GetEconomyModule() : nullptr;
-    NationModule* second = states != nullptr ? states->GetSlot(NationStateSet::kSlotKinds[1]) : nullptr;
     // Points, money and the host's limits change only when an order is placed: each is read when a type
     // first needs it, and again after each order. Most days none is placed, and most types fail the
-    // limits before their price matters.
+    // limits before their price matters. Whether the remembered key resolutions hold is read with the
+    // points: the same for every entry, and only an order could change it.
     struct Budget
     {
         int32_t points = 0;
         std::optional<int64_t> spendable;
         std::optional<NationModuleHost::OrderLimits> limits;
+        const WorldIndex* remembered = nullptr;
     };
+    // The economy and second-slot modules are read here too: nearly every day no type gets this far.
     const auto spendable = [&]
     {
+        const NationStateSet* states = nation->GetStateSet();
+        NationModule* economy = states != nullptr ? states->GetEconomyModule() : nullptr;
+        NationModule* second = states != nullptr ? states->GetSlot(NationStateSet::kSlotKinds[1]) : nullptr;
         int64_t money = GetMoney();
         const int64_t reserve = int64_t{RoundHalfEvenToInt32(static_cast<double>(economyReserve) *
                                                              (economy != nullptr ? economy->GetValueNumber() : 0.0f))} -
@@ -174,7 +180,7 @@ void FrontPlanner::OrderForDemand()
             money += reserve;
         return money;
     };
-    Budget budget{GetActionPoints(), std::nullopt, std::nullopt};
+    Budget budget{GetActionPoints(), std::nullopt, std::nullopt, GetRememberedIndex()};
     // By position: an order leaves the demand as it is, and a copy would be made every day.
     for (size_t i = 0; i < demand.size(); ++i)
     {
@@ -182,7 +188,7 @@ void FrontPlanner::OrderForDemand()
         const int32_t points = budget.points;
         if (points <= 0)
             break;
-        UnitType* type = FindType(*host, entry);
+        UnitType* type = FindType(*host, entry, budget.remembered);
         if (type == nullptr)
             continue;
         // A type that costs no points is never bought by points.
@@ -202,7 +208,7 @@ void FrontPlanner::OrderForDemand()
         const int64_t byMoney = price != 0 ? FloorToInt32(static_cast<double>(*budget.spendable) / price) : INT32_MAX;
         const int64_t quantity = std::min({static_cast<int64_t>(entry.missing), byPoints, byMoney});
         if (quantity > 0 && host->PlaceOrder(type, static_cast<int32_t>(quantity)) != nullptr)
-            budget = Budget{GetActionPoints(), std::nullopt, std::nullopt};
+            budget = Budget{GetActionPoints(), std::nullopt, std::nullopt, GetRememberedIndex()};
     }
 }
 
@@ -274,6 +280,9 @@ void FrontPlanner::TakeSecurityShare()
 
 void FrontPlanner::ApplyToFronts(const GameList<WarFront*>& fronts)
 {
+    // Most nations are at peace: nothing to copy or walk.
+    if (fronts.empty())
+        return;
     const Nation* nation = GetNation();
     // A copy: a front's forces changing may touch the lists.
     const GameList<WarFront*> walked = fronts;

@@ -9,11 +9,6 @@
 
 namespace Game
 {
-Nation* NationRule::GetNation() const
-{
-    return VantoEngine::IsAlive(controller) ? controller->GetNation() : nullptr;
-}
-
 bool NationRule::IsDueEvery(const GameClock* clock, int32_t intervalDays)
 {
     return clock != nullptr && clock->IsEveryNthDay(std::max(1, intervalDays));

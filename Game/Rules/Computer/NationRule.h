@@ -5,14 +5,15 @@
 
 #include <cstdint>
 
+#include "Game/Rules/Computer/NationController.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/Object.h"
 
 namespace Game
 {
 class GameClock;
 class Nation;
-class NationController;
 class NationRuleState;
 
 // also called NationAIBehaviour, NationBehaviour
@@ -34,8 +35,9 @@ public:
     // What a saved game keeps of the rule (the kind's layout); a rule without state keeps nothing.
     virtual void SaveState(NationRuleState&) const {}
     virtual void RestoreState(const NationRuleState&) {}
-    // The controller's nation; null without a live controller.
-    Nation* GetNation() const;
+    // The controller's nation; null without a live controller. Inline: every rule asks it several
+    // times a day.
+    Nation* GetNation() const { return VantoEngine::IsAlive(controller) ? controller->GetNation() : nullptr; }
     // The clock's every-n-th-day test with an interval below 1 taken as 1: a rule acts at most once a day.
     static bool IsDueEvery(const GameClock* clock, int32_t intervalDays);
     int32_t GetKind() const { return kind; }

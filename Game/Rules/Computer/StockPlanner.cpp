@@ -67,10 +67,11 @@ void StockPlanner::OrderOne()
         return;
     const int32_t money = GetMoney();
     const int32_t points = GetActionPoints();
+    const WorldIndex* remembered = GetRememberedIndex();
     // In place: the walk ends at the first order, and nothing before it touches the demand.
     for (const UnitDemand& entry : demand)
     {
-        UnitType* type = FindType(*host, entry);
+        UnitType* type = FindType(*host, entry, remembered);
         const StockRecord* record = type != nullptr ? host->FindItem(type) : nullptr;
         if (record == nullptr || record->total >= entry.wanted ||
             NationModuleHost::GetPrice(*type, GetNation()) >= money || points < type->primaryCost || !CanBuild(*type))

@@ -137,19 +137,32 @@ bool UnitPlanner::CanBuild(const UnitType& type) const
     return items != nullptr && items->IsCompleted(type.itemKey);
 }
 
-UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::String* key)
+const WorldIndex* UnitPlanner::GetRememberedIndex() const
 {
-    // A key remembered for the index as it stands: asked for each demand entry, every day.
     const GameSession* session = GameSession::GetCurrent();
     const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
-    if (index != nullptr && key != nullptr && index == resolvedIndex && index->GetBuildCount() == resolvedBuild)
-        if (UnitType* const* known = resolvedTypes.Find(key))
-            return *known;
-    return ResolveTypeAfresh(host, index, key);
+    return index != nullptr && index == resolvedIndex && index->GetBuildCount() == resolvedBuild ? index : nullptr;
 }
 
-UnitType* UnitPlanner::ResolveTypeAfresh(const NationModuleHost& host, const WorldIndex* index, scriptrt::String* key)
+UnitType* UnitPlanner::ResolveType(const NationModuleHost& host, scriptrt::String* key)
 {
+    return ResolveRemembered(host, key, GetRememberedIndex());
+}
+
+UnitType* UnitPlanner::ResolveRemembered(const NationModuleHost& host, scriptrt::String* key,
+                                         const WorldIndex* remembered)
+{
+    // A key remembered for the index as it stands: asked for each demand entry, every day.
+    if (remembered != nullptr && key != nullptr)
+        if (UnitType* const* known = resolvedTypes.Find(key))
+            return *known;
+    return ResolveTypeAfresh(host, key);
+}
+
+UnitType* UnitPlanner::ResolveTypeAfresh(const NationModuleHost& host, scriptrt::String* key)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
     // Without an index the host searches its own records, which change with it.
     if (index == nullptr || key == nullptr)
         return host.ResolveKey(key);
@@ -178,9 +191,9 @@ UnitType* UnitPlanner::FindType(scriptrt::String* key)
     return nullptr;
 }
 
-UnitType* UnitPlanner::FindType(const NationModuleHost& host, const UnitDemand& entry)
+UnitType* UnitPlanner::FindType(const NationModuleHost& host, const UnitDemand& entry, const WorldIndex* remembered)
 {
-    if (entry.type != nullptr && ResolveType(host, entry.key) == entry.type)
+    if (entry.type != nullptr && ResolveRemembered(host, entry.key, remembered) == entry.type)
         return entry.type;
     return FindType(entry.key);
 }
@@ -286,7 +299,7 @@ void UnitPlanner::DisbandSurplus()
     const GameList<UnitDemand> entries = ComputeDemand();
     for (const UnitDemand& entry : entries)
     {
-        UnitType* type = FindType(*host, entry);
+        UnitType* type = FindType(*host, entry, GetRememberedIndex());
         const int32_t stock = type != nullptr ? host->GetTotal(type) : 0;
         if (type != nullptr && entry.wanted < stock)
             host->RemoveStock(type, stock - entry.wanted);

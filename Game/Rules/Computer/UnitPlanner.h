@@ -77,8 +77,12 @@ protected:
     UnitType* FindType(scriptrt::String* key);
     // FindType of the entry's key, without the record search when the key resolves to the entry's own
     // type: a host's record of a type is always found under it. The host is the planner's own, read
-    // once by the caller walking the demand.
-    UnitType* FindType(const NationModuleHost& host, const UnitDemand& entry);
+    // once by the caller walking the demand; `remembered` is GetRememberedIndex as the walk last read it.
+    UnitType* FindType(const NationModuleHost& host, const UnitDemand& entry, const WorldIndex* remembered);
+    // The session's index while the key resolutions remembered hold for it as it stands, else null: the
+    // same for every entry of a walk over the demand, so read once, and again after the walk changed
+    // anything.
+    const WorldIndex* GetRememberedIndex() const;
     const UnitShare* FindShare(const scriptrt::String* key) const;
 
     GameList<UnitDemand> demand;
@@ -97,10 +101,11 @@ private:
     // The host's resolution of the key, remembered per key string for the session's index until that is
     // built again: the planned keys are looked up every day.
     UnitType* ResolveType(const NationModuleHost& host, scriptrt::String* key);
+    // ResolveType with GetRememberedIndex already read.
+    UnitType* ResolveRemembered(const NationModuleHost& host, scriptrt::String* key, const WorldIndex* remembered);
     // ResolveType when no answer is remembered for the key: the host asked, and its answer remembered
-    // for the index (the memo emptied first when the index is another or was built again).
-    [[gnu::noinline]] UnitType* ResolveTypeAfresh(const NationModuleHost& host, const WorldIndex* index,
-                                                  scriptrt::String* key);
+    // for the session's index (the memo emptied first when the index is another or was built again).
+    [[gnu::noinline]] UnitType* ResolveTypeAfresh(const NationModuleHost& host, scriptrt::String* key);
 
     bool loggedUnknownKey = false;
     const WorldIndex* resolvedIndex = nullptr;
