@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -209,7 +210,7 @@ public:
     scriptrt::String* cultureKey = nullptr;
 
 private:
-    WorldIndex& World() const;
+    WorldIndex& World() const { return Checked::Ref(world, "the province's world index"); }
     void ApplyPenalties(const ProvinceOwnerTerms& terms);
 };
 } // namespace Game
