@@ -116,7 +116,8 @@ ProvinceModifierTerms Province::ComputeModifierTerms(const Nation& owner)
     return terms;
 }
 
-void Province::ApplyPenalties(const ProvinceOwnerTerms& terms)
+// Inline: every province applies its owner's terms every day; this file holds every call.
+inline void Province::ApplyPenalties(const ProvinceOwnerTerms& terms)
 {
     if (info == nullptr || !terms.penaltiesKnown)
         return;
