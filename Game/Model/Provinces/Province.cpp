@@ -115,10 +115,8 @@ void Province::Reset()
     view = nullptr;
 }
 
-void Province::DailyEventStep(int32_t day, int32_t month)
+void Province::DrawNextEvent(int32_t day, int32_t month)
 {
-    if (day < nextEventDay)
-        return;
     const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
     const int32_t draw = VantoEngine::Random::Range(tuning.eventMinimumDays, tuning.eventMaximumDays);
     // The stored day grows by the day (it is not replaced); saturated, as a restored day may be large.
