@@ -91,7 +91,8 @@ TEST_F(NationTiesModuleTest, EachTieSharesItsOwnNationsEconomyAlsoPastANationTha
         int32_t nation;
         float share;
     };
-    const Case cases[] = {{1, 10.0f / 130.0f}, {2, 0.0f}, {3, 30.0f / 130.0f}, {4, 40.0f / 130.0f}, {5, 50.0f / 130.0f}};
+    const Case cases[] = {
+        {1, 10.0f / 130.0f}, {2, 0.0f}, {3, 30.0f / 130.0f}, {4, 40.0f / 130.0f}, {5, 50.0f / 130.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(c.share, ties->GetTie(N(c.nation))->GetShare()) << "n" << c.nation;
 }
