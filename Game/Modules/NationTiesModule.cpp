@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -127,14 +128,27 @@ void NationTiesModule::RecomputeTies(const WorldRegistry* registry, const WarMan
 {
     // A nation made since the set-up (a release, a rebel) is tied to as a load of this game would tie.
     AddMissingRecords(registry);
+    // Each nation's size is read once: the ties keep the registry's order, so the second pass finds the
+    // size the first one read next in line. A tie out of that order reads its own; nothing in between
+    // changes an economy.
+    GameList<std::pair<const Nation*, double>>& sizes = m_TieSizes;
+    sizes.clear();
     double worldSize = 0.0;
     if (registry != nullptr)
+    {
         for (const Nation* nation : registry->GetNations())
             if (Nation::IsAlive(nation) && nation != owner)
-                worldSize += TieEconomicSize(nation);
+            {
+                sizes.emplace_back(nation, TieEconomicSize(nation));
+                worldSize += sizes.back().second;
+            }
+    }
+    size_t nextSize = 0;
     for (const auto& [nation, record] : ties)
     {
-        record->SetShare(worldSize != 0.0 ? static_cast<float>(TieEconomicSize(nation) / worldSize) : 0.0f);
+        const bool inLine = nextSize < sizes.size() && sizes[nextSize].first == nation;
+        const double size = inLine ? sizes[nextSize++].second : TieEconomicSize(nation);
+        record->SetShare(worldSize != 0.0 ? static_cast<float>(size / worldSize) : 0.0f);
         record->peacePart = 0.0f;
         record->blocPart = 0.0f;
         record->distancePart = 0.0f;

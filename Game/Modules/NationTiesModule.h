@@ -8,6 +8,7 @@
 // the world.
 
 #include <cstdint>
+#include <utility>
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
@@ -87,5 +88,7 @@ private:
 
     OrderedMap<Nation*, NationTieRecord*> ties;
     GameList<NationTieRecord*> savedTies;
+    // The world's sizes as RecomputeTies read them, kept between calls so that no call allocates.
+    GameList<std::pair<const Nation*, double>> m_TieSizes;
 };
 } // namespace Game

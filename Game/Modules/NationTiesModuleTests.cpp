@@ -76,6 +76,27 @@ TEST_F(NationTiesModuleTest, EachOtherNationHasATieInRegistryOrderWithItsShareAn
     EXPECT_EQ(1.0f, ties->GetTotal()) << "and so is their sum";
 }
 
+// Each tie's share is its own nation's economy over the others' sum, also for the ties after one whose
+// nation has left play (it counts nothing).
+TEST_F(NationTiesModuleTest, EachTieSharesItsOwnNationsEconomyAlsoPastANationThatLeftPlay)
+{
+    for (int32_t i = 1; i < 6; ++i)
+        Game::EconomyModule::Of(N(i)->GetStateSet()->GetEconomyModule())->SetValue(10 * i);
+    NationTiesModule* ties = SetUpTies(0);
+    EXPECT_FLOAT_EQ(30.0f / 150.0f, ties->GetTie(N(3))->GetShare());
+    VantoEngine::Object::DestroyImmediate(N(2)->get_gameObject());
+    ties->RecomputeTies(registry, wars, settings);
+    struct Case
+    {
+        int32_t nation;
+        float share;
+    };
+    const Case cases[] = {
+        {1, 10.0f / 130.0f}, {2, 0.0f}, {3, 30.0f / 130.0f}, {4, 40.0f / 130.0f}, {5, 50.0f / 130.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(c.share, ties->GetTie(N(c.nation))->GetShare()) << "n" << c.nation;
+}
+
 TEST_F(NationTiesModuleTest, TheDistancePartGrowsBetweenNearAndFarAndIsTheWholeFactorBeyond)
 {
     NationTiesModule* ties = SetUpTies(0);

@@ -60,6 +60,21 @@ float ProvinceLevelFactor()
     const WorldCycleManager* tiers = Province::GetTierSettings();
     return tiers != nullptr ? tiers->levelFactor : 1.0f;
 }
+
+// The body of GetStabilityTarget, inline here: every province's day asks it.
+inline float ProvinceStabilityTarget(const Province& province)
+{
+    const Nation* owner = province.GetOwner();
+    const ProvinceAggregateModule* aggregate =
+        Nation::IsAlive(owner) ? ProvinceAggregateModule::Of(owner->GetKind20Module()) : nullptr;
+    const float ownerTerm = aggregate != nullptr ? aggregate->GetStabilityTerm() : 0.0f;
+    const ProvinceSeparatism* record = province.record;
+    const float levelTerm = record != nullptr ? record->GetLevelModifier() : 0.0f;
+    const float conversionTerm = record != nullptr ? record->GetConversionModifier() : 0.0f;
+    return VantoEngine::Mathf::Clamp(province.penaltyTotal + province.modifier + province.termC + ownerTerm +
+                                         levelTerm + conversionTerm,
+                                     -1.0f, 1.0f);
+}
 } // namespace
 
 Province* Province::New()
@@ -70,11 +85,6 @@ Province* Province::New()
 const WorldCycleManager* Province::GetTierSettings()
 {
     return GetSessionTierSettings();
-}
-
-WorldIndex& Province::World() const
-{
-    return Checked::Ref(world, "the province's world index");
 }
 
 void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
@@ -105,10 +115,8 @@ void Province::Reset()
     view = nullptr;
 }
 
-void Province::DailyEventStep(int32_t day, int32_t month)
+void Province::DrawNextEvent(int32_t day, int32_t month)
 {
-    if (day < nextEventDay)
-        return;
     const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
     const int32_t draw = VantoEngine::Random::Range(tuning.eventMinimumDays, tuning.eventMaximumDays);
     // The stored day grows by the day (it is not replaced); saturated, as a restored day may be large.
@@ -144,7 +152,7 @@ void Province::DailyStabilityStep(int32_t day)
     const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
     if (!GameClock::IsEveryNth(day, tuning.stabilityPeriod))
         return;
-    const float target = GetStabilityTarget();
+    const float target = ProvinceStabilityTarget(*this);
     const float gap = target - stability;
     stability += VantoEngine::Mathf::Sign(gap) * VantoEngine::Mathf::Min(std::fabs(gap), tuning.stabilityStep);
     stability = VantoEngine::Mathf::Clamp01(stability);
@@ -152,13 +160,7 @@ void Province::DailyStabilityStep(int32_t day)
 
 float Province::GetStabilityTarget() const
 {
-    const ProvinceAggregateModule* aggregate =
-        Nation::IsAlive(owner) ? ProvinceAggregateModule::Of(owner->GetKind20Module()) : nullptr;
-    const float ownerTerm = aggregate != nullptr ? aggregate->GetStabilityTerm() : 0.0f;
-    const float levelTerm = record != nullptr ? record->GetLevelModifier() : 0.0f;
-    const float conversionTerm = record != nullptr ? record->GetConversionModifier() : 0.0f;
-    return VantoEngine::Mathf::Clamp(penaltyTotal + modifier + termC + ownerTerm + levelTerm + conversionTerm, -1.0f,
-                                     1.0f);
+    return ProvinceStabilityTarget(*this);
 }
 
 void Province::PickWeightedRecord()

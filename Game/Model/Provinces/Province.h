@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -71,7 +72,12 @@ public:
 
     // From the owner's day: nothing before the stored event day; else the stored day grows by the day
     // and a draw from the database's event day bounds, and the month's event is picked again.
-    void DailyEventStep(int32_t day, int32_t month);
+    // Inline: on most days the test alone runs.
+    void DailyEventStep(int32_t day, int32_t month)
+    {
+        if (day >= nextEventDay)
+            DrawNextEvent(day, month);
+    }
     // The region's events whose months cover `month` become the candidates; one is drawn. Without a
     // candidate the province has no picked event and nothing is drawn.
     void PickMonthEvent(int32_t month);
@@ -209,7 +215,9 @@ public:
     scriptrt::String* cultureKey = nullptr;
 
 private:
-    WorldIndex& World() const;
+    WorldIndex& World() const { return Checked::Ref(world, "the province's world index"); }
+    // DailyEventStep on and after the stored day.
+    void DrawNextEvent(int32_t day, int32_t month);
     void ApplyPenalties(const ProvinceOwnerTerms& terms);
 };
 } // namespace Game

@@ -18,6 +18,7 @@
 #include "Game/Modules/DriftComponentB.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/ModuleSessionTables.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
@@ -50,7 +51,7 @@ MismatchPenalties OwnerMismatchPenalties(const Nation& owner)
 float DriftComponentTerm(const Nation& owner)
 {
     const DriftComponentB* component = DriftComponentB::Of(owner.GetKind14Module());
-    const NationStageTable* settings = DriftComponent::GetSettings();
+    const NationStageTable* settings = GetSessionStageTable();
     if (component == nullptr || !VantoEngine::IsAlive(const_cast<NationStageTable*>(settings)) ||
         !settings->HasCurve(6))
         return 0.0f;
@@ -105,7 +106,7 @@ ProvinceOwnerTerms Province::ComputeOwnerTerms(const Nation& owner)
 ProvinceModifierTerms Province::ComputeModifierTerms(const Nation& owner)
 {
     ProvinceModifierTerms terms;
-    const WorldCycleManager* tiers = GetTierSettings();
+    const WorldCycleManager* tiers = GetSessionTierSettings();
     terms.policy = PolicyStabilityTerm(owner, tiers);
     terms.drift = DriftComponentTerm(owner);
     if (tiers != nullptr && AboveTierThreshold(owner, terms.policy + terms.drift))
@@ -116,7 +117,8 @@ ProvinceModifierTerms Province::ComputeModifierTerms(const Nation& owner)
     return terms;
 }
 
-void Province::ApplyPenalties(const ProvinceOwnerTerms& terms)
+// Inline: every province applies its owner's terms every day; this file holds every call.
+inline void Province::ApplyPenalties(const ProvinceOwnerTerms& terms)
 {
     if (info == nullptr || !terms.penaltiesKnown)
         return;

@@ -46,11 +46,6 @@ WorldIndex* WorldIndex::New(const WorldSources& sources)
     return index;
 }
 
-DefinitionDatabase& WorldIndex::GetDatabase() const
-{
-    return Checked::Ref(m_Sources.database, "the world index's definition database");
-}
-
 scriptrt::List<ProvinceInfo*>* WorldIndex::ProvinceSource() const
 {
     return m_Sources.scenarioProvinces != nullptr ? m_Sources.scenarioProvinces : GetDatabase().provinces;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Base/TextLookup.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -80,7 +81,11 @@ public:
     MapModeController* GetMapModeController() const { return m_MapModes; }
     // Counts the builds and releases: a lookup remembered at one count answers as the index until the next.
     uint32_t GetBuildCount() const { return m_BuildCount; }
-    DefinitionDatabase& GetDatabase() const;
+    // Inline: every province's daily steps reach the database's tuning through it.
+    DefinitionDatabase& GetDatabase() const
+    {
+        return Checked::Ref(m_Sources.database, "the world index's definition database");
+    }
     const WorldSources& GetSources() const { return m_Sources; }
     const Dictionary<ProvinceInfo>& GetProvinceDefinitions() const { return m_ProvinceDefinitions; }
     // The provinces by key in dictionary order: values, picked events and view bindings.
