@@ -33,12 +33,16 @@ void NotificationSource::RefreshWithSettings(SettingsLookup& pass)
         const bool outerFound = source.settingsFound;
         const uint32_t outerFoundAt = source.settingsFoundAt;
         NotificationSettingsTable* const outerSettings = source.foundSettings;
+        const uint64_t outerPass = source.currentPass;
+        const bool outerFollows = source.passFollowsLast;
         ~Scope()
         {
             source.refreshing = outerRefreshing;
             source.settingsFound = outerFound;
             source.settingsFoundAt = outerFoundAt;
             source.foundSettings = outerSettings;
+            source.currentPass = outerPass;
+            source.passFollowsLast = outerFollows;
         }
     } scope{*this};
     if (refreshing)
@@ -50,9 +54,15 @@ void NotificationSource::RefreshWithSettings(SettingsLookup& pass)
     settingsFound = pass.manager != nullptr && pass.manager == manager;
     settingsFoundAt = settingsFound ? pass.foundAt : 0;
     foundSettings = settingsFound ? pass.settings : nullptr;
+    currentPass = pass.pass;
+    passFollowsLast = pass.followsLastPass;
     Refresh();
     if (settingsFound)
-        pass = {manager, settingsFoundAt, foundSettings};
+    {
+        pass.manager = manager;
+        pass.foundAt = settingsFoundAt;
+        pass.settings = foundSettings;
+    }
 }
 
 bool NotificationSource::IsTypeEnabled(int32_t typeId) const

@@ -43,6 +43,10 @@ public:
         const NotificationManager* manager = nullptr;
         uint32_t foundAt = 0;
         NotificationSettingsTable* settings = nullptr;
+        // The monitor's pass: its number (counted over every monitor, from 1), and whether it follows the
+        // pass before it with nothing run between them but the monitor's own ticks.
+        uint64_t pass = 0;
+        bool followsLastPass = false;
     };
     // Refresh with the manager's settings table found once for all its checks rather than once for each
     // type asked (the monitor runs several a day): only the handlers of a post may add or take the
@@ -63,6 +67,9 @@ public:
 protected:
     // False when the scenario restricts notifications and the manager's settings switch the type off.
     bool IsTypeEnabled(int32_t typeId) const;
+    // The monitor's pass this refresh belongs to; 0 outside one.
+    uint64_t CurrentPass() const { return refreshing ? currentPass : 0; }
+    bool PassFollowsLast() const { return refreshing && passFollowsLast; }
 
     NotificationManager* manager = nullptr;
     NotificationThresholds* thresholds = nullptr;
@@ -78,6 +85,8 @@ private:
     mutable bool settingsFound = false;
     mutable uint32_t settingsFoundAt = 0; // the manager's handler calls when it was found
     mutable NotificationSettingsTable* foundSettings = nullptr;
+    uint64_t currentPass = 0;
+    bool passFollowsLast = false;
 
     OrderedMap<int32_t, Notification*> kindNotifications;
 };

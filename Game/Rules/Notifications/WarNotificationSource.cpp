@@ -231,6 +231,20 @@ void WarNotificationSource::RefreshWarmongerNotifications()
     SyncKind(kWarmongerAlertTypeId, [this] { return IsPlayerWarmongerAboveThreshold(); });
     SyncKind(kChainAlertTypeId, [this] { return IsAnyChainActive(); });
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
+    // The walk reads only the nations, their points and the thresholds, which neither the monitor's checks
+    // nor the walk write: only code they call out to (a post's handlers) could, and code run between two
+    // passes. So a walk that met nobody at a threshold finds nobody again in the monitor's next pass when
+    // that follows its pass with nothing between them and no handler ran since.
+    const uint64_t pass = CurrentPass();
+    if (pass != 0 && PassFollowsLast() && quietWalk.pass != 0 && quietWalk.pass + 1 == pass &&
+        HandlerCalls() == quietWalk.handlerCalls)
+    {
+        quietWalk.pass = pass;
+        DropEndedWarmongerNotifications();
+        return;
+    }
+    quietWalk = {};
+    bool metThreshold = false;
     // A post's handlers may change the registry's list: the walk goes on over the list as it was. Nothing
     // before the first post changes it, so the copy is taken then (most passes post nothing).
     const GameList<Nation*>& live = Checked::Ref(registry, "the world registry").GetNations();
@@ -246,6 +260,7 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         const int32_t threshold = isPlayer ? limits.GetPlayerWarmongerThreshold() : limits.GetWarmongerThreshold();
         if (points.Of(nation) < threshold)
             continue;
+        metThreshold = true;
         if (NationThresholdNotification* present = FindWarmongerNotification(nation))
         {
             if (present->IsExpired())
@@ -264,6 +279,18 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         Checked::Ref(manager, "the notification manager").Post(made);
         points.Forget();
     }
+    if (!metThreshold && pass != 0)
+        quietWalk = {pass, HandlerCalls()};
+    DropEndedWarmongerNotifications();
+}
+
+uint32_t WarNotificationSource::HandlerCalls() const
+{
+    return manager != nullptr ? manager->GetHandlerCalls() : 0;
+}
+
+void WarNotificationSource::DropEndedWarmongerNotifications()
+{
     // A removed nation is walked no more: its ended alert would stay here for the rest of the game.
     std::erase_if(warmongerNotifications,
                   [](const NationThresholdNotification* notification)

@@ -83,6 +83,17 @@ public:
 
 private:
     void Subscribe(const GameList<SecessionChain*>& sessionChains);
+    uint32_t HandlerCalls() const;
+    void DropEndedWarmongerNotifications();
+
+    // The monitor's pass of the last warmonger walk that met nobody at a threshold (0: none to take
+    // over), and the manager's handler calls when it ended.
+    struct QuietWalk
+    {
+        uint64_t pass = 0;
+        uint32_t handlerCalls = 0;
+    };
+    QuietWalk quietWalk;
 
     GameList<WarNotification*> warNotifications;
     OrderedMap<SecessionRecord*, Notification*> provinceNotifications;
