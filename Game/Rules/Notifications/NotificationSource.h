@@ -67,9 +67,23 @@ public:
 protected:
     // False when the scenario restricts notifications and the manager's settings switch the type off.
     bool IsTypeEnabled(int32_t typeId) const;
-    // The monitor's pass this refresh belongs to; 0 outside one.
-    uint64_t CurrentPass() const { return refreshing ? currentPass : 0; }
-    bool PassFollowsLast() const { return refreshing && passFollowsLast; }
+    // A check that changed nothing in one pass of the monitor finds the same in the next when that follows
+    // it and no handler ran since: the checks read only the game, which neither they nor the monitor's
+    // other checks write; only code they call out to (a post's handlers, which the manager counts) and
+    // code run between two passes could. What a check keeps of its last such run:
+    struct QuietCheck
+    {
+        uint64_t pass = 0; // 0: nothing to take over
+        uint32_t handlerCalls = 0;
+    };
+    // True when this refresh's pass may take over the check's last finding (and then keeps it for the
+    // next); false, forgetting it, when the check must run.
+    bool TakesOver(QuietCheck& check) const;
+    // After the check ran: kept when it changed nothing within a pass of the monitor.
+    void Remember(QuietCheck& check, bool changedNothing) const;
+    // Changes of the alerts the source keeps, counted so that a check can tell whether it changed any.
+    uint32_t GetChanges() const { return changes; }
+    void CountChange() { ++changes; }
 
     NotificationManager* manager = nullptr;
     NotificationThresholds* thresholds = nullptr;
@@ -87,6 +101,7 @@ private:
     mutable NotificationSettingsTable* foundSettings = nullptr;
     uint64_t currentPass = 0;
     bool passFollowsLast = false;
+    uint32_t changes = 0;
 
     OrderedMap<int32_t, Notification*> kindNotifications;
 };

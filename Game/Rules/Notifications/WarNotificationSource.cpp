@@ -124,6 +124,18 @@ void WarNotificationSource::OnProvinceTracked(SecessionRecord* record)
     Checked::Ref(manager, "the notification manager").Post(made);
 }
 
+void WarNotificationSource::Refresh()
+{
+    // The checks read the player's wars and their fronts, the chains, the nations' points and the
+    // thresholds.
+    if (TakesOver(quietChecks))
+        return;
+    const uint32_t before = GetChanges();
+    RefreshWarNotifications();
+    RefreshWarmongerNotifications();
+    Remember(quietChecks, GetChanges() == before);
+}
+
 void WarNotificationSource::RefreshWarNotifications()
 {
     if (!Nation::IsAlive(player))
@@ -142,19 +154,21 @@ void WarNotificationSource::RefreshWarNotifications()
             if (present->GetWar() == nullptr)
                 present->MarkDone(true);
             warNotifications.erase(std::find(warNotifications.begin(), warNotifications.end(), present));
+            CountChange();
             continue;
         }
         CreateWarNotification(war);
     }
     // The alerts of wars the walk no longer reaches (ended, or not the player's) go once they are
     // gone from the lists, so that ended wars do not pile up here.
-    std::erase_if(warNotifications,
-                  [&playerWars](const WarNotification* notification)
-                  {
-                      return (notification->IsExpired() || notification->IsDismissed()) &&
-                             std::find(playerWars.begin(), playerWars.end(), notification->GetWar()) ==
-                                 playerWars.end();
-                  });
+    if (std::erase_if(warNotifications,
+                      [&playerWars](const WarNotification* notification)
+                      {
+                          return (notification->IsExpired() || notification->IsDismissed()) &&
+                                 std::find(playerWars.begin(), playerWars.end(), notification->GetWar()) ==
+                                     playerWars.end();
+                      }) > 0)
+        CountChange();
 }
 
 void WarNotificationSource::Withdraw()
@@ -189,6 +203,7 @@ WarNotification* WarNotificationSource::CreateWarNotification(War* war)
         return nullptr;
     WarNotification* made = WarNotification::New(war, WarNotification::TypeIdFor(*war));
     warNotifications.push_back(made);
+    CountChange();
     Checked::Ref(manager, "the notification manager").Post(made);
     return made;
 }
@@ -200,7 +215,10 @@ WarNotification* WarNotificationSource::ShowWarNotification(War* war)
         return present;
     // An alert the player dismissed or that ran out is not shown by being found.
     if (present != nullptr)
+    {
         warNotifications.erase(std::find(warNotifications.begin(), warNotifications.end(), present));
+        CountChange();
+    }
     return CreateWarNotification(war);
 }
 
@@ -231,20 +249,6 @@ void WarNotificationSource::RefreshWarmongerNotifications()
     SyncKind(kWarmongerAlertTypeId, [this] { return IsPlayerWarmongerAboveThreshold(); });
     SyncKind(kChainAlertTypeId, [this] { return IsAnyChainActive(); });
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
-    // The walk reads only the nations, their points and the thresholds, which neither the monitor's checks
-    // nor the walk write: only code they call out to (a post's handlers) could, and code run between two
-    // passes. So a walk that met nobody at a threshold finds nobody again in the monitor's next pass when
-    // that follows its pass with nothing between them and no handler ran since.
-    const uint64_t pass = CurrentPass();
-    if (pass != 0 && PassFollowsLast() && quietWalk.pass != 0 && quietWalk.pass + 1 == pass &&
-        HandlerCalls() == quietWalk.handlerCalls)
-    {
-        quietWalk.pass = pass;
-        DropEndedWarmongerNotifications();
-        return;
-    }
-    quietWalk = {};
-    bool metThreshold = false;
     // A post's handlers may change the registry's list: the walk goes on over the list as it was. Nothing
     // before the first post changes it, so the copy is taken then (most passes post nothing).
     const GameList<Nation*>& live = Checked::Ref(registry, "the world registry").GetNations();
@@ -260,17 +264,20 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         const int32_t threshold = isPlayer ? limits.GetPlayerWarmongerThreshold() : limits.GetWarmongerThreshold();
         if (points.Of(nation) < threshold)
             continue;
-        metThreshold = true;
         if (NationThresholdNotification* present = FindWarmongerNotification(nation))
         {
             if (present->IsExpired())
+            {
                 warmongerNotifications.erase(
                     std::find(warmongerNotifications.begin(), warmongerNotifications.end(), present));
+                CountChange();
+            }
             continue;
         }
         NationThresholdNotification* made = NationThresholdNotification::New(nation, manager);
         made->SetThresholds(limits.GetPlayerWarmongerThreshold(), limits.GetWarmongerThreshold());
         warmongerNotifications.push_back(made);
+        CountChange();
         if (walked == &live)
         {
             kept = live;
@@ -279,25 +286,14 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         Checked::Ref(manager, "the notification manager").Post(made);
         points.Forget();
     }
-    if (!metThreshold && pass != 0)
-        quietWalk = {pass, HandlerCalls()};
-    DropEndedWarmongerNotifications();
-}
-
-uint32_t WarNotificationSource::HandlerCalls() const
-{
-    return manager != nullptr ? manager->GetHandlerCalls() : 0;
-}
-
-void WarNotificationSource::DropEndedWarmongerNotifications()
-{
     // A removed nation is walked no more: its ended alert would stay here for the rest of the game.
-    std::erase_if(warmongerNotifications,
-                  [](const NationThresholdNotification* notification)
-                  {
-                      const Nation* nation = notification->GetNation();
-                      return notification->IsExpired() && (!Nation::IsAlive(nation) || nation->IsRemoved());
-                  });
+    if (std::erase_if(warmongerNotifications,
+                      [](const NationThresholdNotification* notification)
+                      {
+                          const Nation* nation = notification->GetNation();
+                          return notification->IsExpired() && (!Nation::IsAlive(nation) || nation->IsRemoved());
+                      }) > 0)
+        CountChange();
 }
 
 SCRIPTRT_CLASS(WarNotificationSource, "Game.dll", "Game", "WarNotificationSource", NotificationSource) {}
