@@ -104,6 +104,12 @@ void DayDriver::AdvanceDay()
         entry.owed += entry.perDay;
         const double ticks = std::floor(entry.owed + kDayDriverTickSlack);
         entry.owed = std::max(0.0, entry.owed - ticks);
+        // A member may drive days itself: the outer run, whose world that changed, ends with the inner.
+        struct TickRunScope
+        {
+            TickRunScope() { s_TickRun = ++s_TickRuns; }
+            ~TickRunScope() { s_TickRun = 0; }
+        } run;
         for (double i = 0; i < ticks && VantoEngine::IsAlive(entry.group); ++i)
             entry.group->Tick();
     }

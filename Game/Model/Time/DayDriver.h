@@ -29,6 +29,10 @@ public:
 
     // Ticks of the group in one day at normal speed (0 for a daily group or one the clock lacks).
     double GetTicksPerDay(const TimeGroup* group) const;
+    // The run of one group's ticks of a day under way: its id, 0 outside one. Between two ticks of one
+    // run nothing runs but the group's members' ticks, so a member may take over what it found at its
+    // last tick of the run when no other member ticked since (TimeGroup::GetMemberTicks).
+    static uint64_t GetTickRun() { return s_TickRun; }
 
     // The state hash of the session's model (the canonical walk of GameSession::AddToStateHash).
     static uint64_t ComputeStateHash(const GameSession& session);
@@ -43,6 +47,9 @@ private:
         // Ticks earned but not yet run: a group slower than a day ticks every few days.
         double owed = 0.0;
     };
+
+    static inline uint64_t s_TickRun = 0;
+    static inline uint64_t s_TickRuns = 0;
 
     GameClock* m_Clock = nullptr;
     GameList<IntervalTicks> m_Intervals;

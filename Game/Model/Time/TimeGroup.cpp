@@ -107,6 +107,13 @@ void TimeGroup::Tick()
             m_Members.erase(m_Members.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        ++s_MemberTicks;
+        struct TickingScope
+        {
+            const TimedObject* outer = s_TickingMember;
+            explicit TickingScope(const TimedObject* ticking) { s_TickingMember = ticking; }
+            ~TickingScope() { s_TickingMember = outer; }
+        } ticking{member.timed};
         try
         {
             member.timed->Tick();

@@ -89,10 +89,18 @@ public:
     // The clock the groups serve (set by the clock's Awake).
     static GameClock* GetClock();
     static void SetClock(GameClock* clock);
+    // Member ticks begun so far, by every group: a member that finds one more than when it last looked
+    // (within the day driver's run of its group's ticks) knows that no other member ticked meanwhile.
+    static uint64_t GetMemberTicks() { return s_MemberTicks; }
+    // The member whose tick is under way (the innermost); null outside every tick.
+    static const TimedObject* GetTickingMember() { return s_TickingMember; }
 
 private:
     scriptrt::Enumerator IntervalLoop();
     void LogMemberFault(const TimeGroupMember& member, scriptrt::ManagedObject* exception) const;
+
+    static inline uint64_t s_MemberTicks = 0;
+    static inline const TimedObject* s_TickingMember = nullptr;
 
     GameList<TimeGroupMember> m_Members;
     bool m_LoopStarted = false;

@@ -15,6 +15,7 @@ void AdvisorBase::ApplyCondition(int32_t category, int32_t typeId, bool result)
         Notification* withdrawn = *present;
         active.Remove(typeId);
         activeTypes &= ~TypeBit(typeId);
+        CountChange();
         withdrawn->MarkDone(true);
         return;
     }
@@ -23,6 +24,7 @@ void AdvisorBase::ApplyCondition(int32_t category, int32_t typeId, bool result)
         Notification* made = Notification::New(kNotificationAlert, category, typeId);
         active.Set(typeId, made);
         activeTypes |= TypeBit(typeId);
+        CountChange();
         Checked::Ref(manager, "the notification manager").Post(made);
     }
 }
@@ -39,6 +41,7 @@ void AdvisorBase::Withdraw()
         notification->SetDismissed(true);
     active.Clear();
     activeTypes = 0;
+    CountChange();
     NotificationSource::Withdraw();
 }
 

@@ -117,8 +117,13 @@ PlayerAdvisor* PlayerAdvisor::New(NotificationManager* notifications, Nation* pl
 
 void PlayerAdvisor::Update()
 {
+    // The checks read the player's nation, its bloc and the world meter.
+    if (TakesOver(quietChecks))
+        return;
+    const uint32_t before = GetChanges();
     CheckBloc();
     RunChecks();
+    Remember(quietChecks, GetChanges() == before);
 }
 
 bool PlayerAdvisor::RunChecks()
@@ -148,6 +153,7 @@ void PlayerAdvisor::CheckLeadership()
     if (leadershipWarning != nullptr && !leadershipWarning->IsExpired())
         return;
     leadershipWarning = ConditionNotification::New(3, kLeadershipTypeId, player, &LeadershipIsWeak, manager);
+    CountChange();
     Checked::Ref(manager, "the notification manager").Post(leadershipWarning);
 }
 
@@ -157,7 +163,10 @@ void PlayerAdvisor::CheckBloc()
     if (bloc != nullptr)
         CheckBlocMembers(bloc);
     else if (blocWarnings.Count() > 0)
+    {
         blocWarnings.Clear();
+        CountChange();
+    }
 }
 
 void PlayerAdvisor::CheckBlocMembers(Bloc* bloc)
@@ -182,6 +191,7 @@ void PlayerAdvisor::CheckBlocMembers(Bloc* bloc)
             {
                 Notification* made = BlocMemberRiskNotification::New(member, bloc);
                 blocWarnings.Set(member, made);
+                CountChange();
                 if (walked == &live)
                 {
                     kept = live;
@@ -191,7 +201,10 @@ void PlayerAdvisor::CheckBlocMembers(Bloc* bloc)
             }
         }
         else if (entry != nullptr && (*entry)->IsExpired())
+        {
             blocWarnings.Remove(member);
+            CountChange();
+        }
     }
 }
 
@@ -203,6 +216,7 @@ void PlayerAdvisor::WarnBlocMember(Bloc* bloc, Nation* nation, Nation* member)
         return;
     Notification* made = BlocMemberRiskNotification::New(member, bloc);
     blocWarnings.Set(member, made);
+    CountChange();
     Checked::Ref(manager, "the notification manager").Post(made);
 }
 
@@ -214,6 +228,7 @@ bool PlayerAdvisor::CheckStateRatio()
     if (stateRatioWarning != nullptr && !stateRatioWarning->IsExpired())
         return true;
     stateRatioWarning = StateRatioNotification::New(player);
+    CountChange();
     Checked::Ref(manager, "the notification manager").Post(stateRatioWarning);
     return true;
 }
@@ -234,6 +249,7 @@ void PlayerAdvisor::Withdraw()
             warning->SetDismissed(true);
     stateRatioWarning = nullptr;
     leadershipWarning = nullptr;
+    quietChecks = {};
     AdvisorBase::Withdraw();
 }
 

@@ -51,5 +51,7 @@ private:
     OrderedMap<Nation*, Notification*> blocWarnings;
     Notification* stateRatioWarning = nullptr;
     Notification* leadershipWarning = nullptr;
+    // The last checks that changed none of the alerts above.
+    QuietCheck quietChecks;
 };
 } // namespace Game

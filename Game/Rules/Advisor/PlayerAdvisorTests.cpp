@@ -439,6 +439,37 @@ TEST_F(PlayerAdvisorTest, MembersAtRiskAreWarnedOnceNeverThePlayerOrTheLeaderAnd
     EXPECT_EQ(0, advisor->GetBlocWarningCount());
 }
 
+// The monitor's passes of one run of its ticks: the next pass takes over the advisor's checks only
+// when they changed none of its alerts. Dropping an expired warning is such a change: the pass after it
+// warns the member again, the same day.
+TEST_F(PlayerAdvisorTest, ThePassAfterAChecksChangeChecksAgain)
+{
+    const auto refreshIn = [this](uint64_t number, bool follows)
+    {
+        Game::NotificationSource::SettingsLookup pass;
+        pass.pass = number;
+        pass.followsLastPass = follows;
+        advisor->RefreshWithSettings(pass);
+    };
+    SetRelationToLeader(0, 0.0f);
+    SetRelationToLeader(3, 0.0f);
+    SetRelationToLeader(2, 95.0f);
+    refreshIn(1000, false);
+    refreshIn(1001, true);
+    ASSERT_EQ(nullptr, advisor->GetBlocWarning(N(2)));
+
+    SetRelationToLeader(2, 90.0f); // the next day
+    refreshIn(2000, false);
+    Game::Notification* warned = advisor->GetBlocWarning(N(2));
+    ASSERT_NE(nullptr, warned);
+    warned->MarkDone(true); // the day after
+    refreshIn(3000, false);
+    EXPECT_EQ(nullptr, advisor->GetBlocWarning(N(2))) << "the expired warning is dropped";
+    refreshIn(3001, true);
+    ASSERT_NE(nullptr, advisor->GetBlocWarning(N(2))) << "and the next pass warns again";
+    EXPECT_NE(warned, advisor->GetBlocWarning(N(2)));
+}
+
 Game::BlocManager* s_LeavingBlocs = nullptr;
 // The handler of the first bloc warning: its member leaves the bloc at once.
 void MemberLeavesOnItsWarning(Game::Notification* added)

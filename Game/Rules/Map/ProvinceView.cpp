@@ -91,20 +91,6 @@ VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
     return boundsCentre + VantoEngine::Vector3{markerOffsetX, 0.0f, markerOffsetY} * kAnchorUnitsPerOffset;
 }
 
-namespace
-{
-// GetMarker's test, inline for the daily repaint's check of every view.
-inline ProvinceMarker* LiveMarker(ProvinceMarker* marker)
-{
-    return VantoEngine::IsAlive(marker) ? marker : nullptr;
-}
-} // namespace
-
-ProvinceMarker* ProvinceView::GetMarker() const
-{
-    return LiveMarker(marker);
-}
-
 void ProvinceView::AddNeighbour(ProvinceView* view)
 {
     if (view == nullptr || view == this)
@@ -154,7 +140,7 @@ void ProvinceView::GetFillTerms(float& alpha, float& brightening)
 inline ProvinceView::WriteState ProvinceView::CurrentWriteState() const
 {
     const ProvinceView* twin = GetTwin();
-    const ProvinceMarker* shown = LiveMarker(marker);
+    const ProvinceMarker* shown = GetMarker();
     return {colourWrites, twin, twin != nullptr ? twin->colourWrites : 0u, shown,
             shown != nullptr ? shown->GetOwnerWrites() : 0u};
 }

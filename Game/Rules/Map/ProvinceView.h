@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
@@ -225,8 +226,9 @@ public:
     bool IsLinkedToCapital() const { return linkedToCapital; }
     void SetLinkedToCapital(bool value) { linkedToCapital = value; }
     bool IsShownWithoutOwner() const { return shownWithoutOwner; }
-    // The marker, or null (also once the marker's object is gone).
-    ProvinceMarker* GetMarker() const;
+    // The marker, or null (also once the marker's object is gone). Inline: the map's daily passes ask
+    // it of every view.
+    ProvinceMarker* GetMarker() const { return VantoEngine::IsAlive(marker) ? marker : nullptr; }
     void SetMarker(ProvinceMarker* value) { marker = value; }
 
     // The fill takes the map modes' alpha (the display settings' for the current mode) and its

@@ -2,7 +2,9 @@
 
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/DayDriver.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSource.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
@@ -11,6 +13,13 @@
 
 namespace Game
 {
+namespace
+{
+// The passes of every monitor: a source that keeps a pass's number knows whether the next pass it sees
+// is the one right after.
+uint64_t s_AlertMonitorPasses = 0;
+} // namespace
+
 void AlertMonitor::Awake()
 {
     manager = GetComponent<NotificationManager>();
@@ -65,6 +74,15 @@ void AlertMonitor::CheckProducers()
     const GameList<NotificationSource*> producers = live->GetProducers();
     // The settings table one producer found serves the next until a post's handlers ran.
     NotificationSource::SettingsLookup pass;
+    // Two passes in ticks of the monitor's own, within one run of the day driver's ticks of its group with
+    // no member tick between them, have nothing between them but the monitor's checks.
+    const uint64_t run = DayDriver::GetTickRun();
+    const uint64_t memberTicks = TimeGroup::GetMemberTicks();
+    const bool ownTick = run != 0 && TimeGroup::GetTickingMember() == static_cast<const TimedObject*>(this);
+    pass.pass = ++s_AlertMonitorPasses;
+    pass.followsLastPass =
+        ownTick && lastPass.ownTick && run == lastPass.run && memberTicks == lastPass.memberTicks + 1;
+    lastPass = {run, memberTicks, ownTick};
     for (NotificationSource* producer : producers)
         producer->RefreshWithSettings(pass);
 }

@@ -60,5 +60,14 @@ private:
 
     NotificationManager* manager = nullptr;
     GameSession* session = nullptr;
+    // The last pass: the day driver's tick run and the member ticks begun then, and whether it was made
+    // in a tick of the monitor's own.
+    struct PassMark
+    {
+        uint64_t run = 0;
+        uint64_t memberTicks = 0;
+        bool ownTick = false;
+    };
+    PassMark lastPass;
 };
 } // namespace Game

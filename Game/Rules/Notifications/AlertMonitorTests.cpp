@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -18,7 +22,9 @@
 #include "Game/Rules/Notifications/ItemAlertProducer.h"
 #include "Game/Rules/Notifications/ItemOperationNotification.h"
 #include "Game/Rules/Notifications/ModuleAlertProducer.h"
+#include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 
@@ -331,4 +337,158 @@ TEST_F(AlertMonitorTest, ANewGameWithAnotherNationBindsTheProducersToIt)
     for (const Game::NotificationSource* producer : notifications->GetProducers())
         EXPECT_EQ(other, producer->GetPlayer());
 }
+
+// ---- A day's later checks take over only what nothing could have changed ----
+
+// What raises a nation's warmonger points between two of the monitor's checks in the tests below.
+Game::Nation* s_Warmonger = nullptr;
+AlertMonitor* s_CheckingMonitor = nullptr;
+Game::NotificationManager* s_CheckedManager = nullptr;
+int32_t s_MemberTicks = 0;
+int32_t s_RaiseAtTick = 0;
+bool s_AlertedWithinTheTick = false;
+
+void RaiseTheWarmonger()
+{
+    Game::IntValueModule::Of(s_Warmonger->GetKind4Module())->SetValue(5);
+}
+
+bool IsWarmongerAlerted(const Game::NotificationManager& notifications)
+{
+    const Game::WarNotificationSource* source = notifications.GetWarSource();
+    return source != nullptr && source->FindWarmongerNotification(s_Warmonger) != nullptr;
+}
+
+// A member of the monitor's group, ticking before it (it joins later): on its tick `s_RaiseAtTick` it
+// raises the points, and has the monitor check at once within its own tick when there is a monitor.
+class AlertMonitorTestMember final : public VantoEngine::NovaBehaviour, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(AlertMonitorTestMember)
+public:
+    void Tick() override
+    {
+        if (++s_MemberTicks != s_RaiseAtTick)
+            return;
+        RaiseTheWarmonger();
+        if (s_CheckingMonitor == nullptr)
+            return;
+        s_CheckingMonitor->OnTick();
+        s_AlertedWithinTheTick = IsWarmongerAlerted(*s_CheckedManager);
+    }
+};
+
+// A handler that raises the points once the item producer, checked after the war source, posts.
+void RaiseTheWarmongerOnAnItemAlert(Notification* notification)
+{
+    if (dynamic_cast<Game::ItemOperationNotification*>(notification) != nullptr)
+        RaiseTheWarmonger();
+}
+
+// The warmonger walk of a day's later check takes over the check before's finding (nobody at a
+// threshold) only when nothing but the monitor's own checks ran between them: each way of raising a
+// nation's points between two checks has its alert posted by the next check.
+class AlertMonitorQuietWalkTest : public AlertMonitorTest
+{
+protected:
+    void TearDown() override
+    {
+        s_Warmonger = nullptr;
+        s_CheckingMonitor = nullptr;
+        s_CheckedManager = nullptr;
+        driver.reset();
+        AlertMonitorTest::TearDown();
+    }
+
+    // A game in play at thresholds of 5, every nation at 0 points, s_Warmonger one that is not the player.
+    void StartQuietGame()
+    {
+        StartGame();
+        GiveThePlayerAnOrderAndAWar();
+        notifications->GetThresholds()->warmongerThreshold = 5;
+        notifications->GetThresholds()->playerWarmongerThreshold = 5;
+        s_Warmonger = nullptr;
+        for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+        {
+            Game::IntValueModule::Of(nation->GetKind4Module())->SetValue(0);
+            if (nation != player && s_Warmonger == nullptr)
+                s_Warmonger = nation;
+        }
+        ASSERT_NE(nullptr, s_Warmonger);
+        s_MemberTicks = 0;
+        s_RaiseAtTick = 0;
+        s_CheckingMonitor = nullptr;
+        s_AlertedWithinTheTick = false;
+        group = session->GetClock()->FindGroup(AlertMonitor::kTimeGroupId);
+        ASSERT_NE(nullptr, group);
+        // The test world's group is daily: here it ticks five times a day, as a scene's may.
+        Game::GameClock* clock = session->GetClock();
+        group->daily = false;
+        group->followsGameSpeed = false;
+        group->interval = (*clock->speeds)[1]->factor / 5.0f;
+        driver.emplace(*clock);
+        ASSERT_GE(driver->GetTicksPerDay(group), 4.0) << "several checks a day";
+    }
+
+    // A member joining the group after the monitor: its ticks 1 and 2 come before the monitor makes the
+    // producers and checks them first; it raises the points on its third.
+    void AddRaisingMember(AlertMonitor* checking)
+    {
+        s_RaiseAtTick = 3;
+        s_CheckingMonitor = checking;
+        s_CheckedManager = notifications;
+        raising = static_cast<AlertMonitorTestMember*>(
+            Make(AlertMonitorTestMember::StaticClass(), true, "Raising member").GetInstance());
+        group->Add(raising);
+    }
+
+    void PlayTheDay()
+    {
+        LogCapture quiet;
+        driver->AdvanceDay();
+        ASSERT_EQ(5, Game::IntValueModule::Of(s_Warmonger->GetKind4Module())->GetValue()) << "raised that day";
+    }
+
+    Game::TimeGroup* group = nullptr;
+    AlertMonitorTestMember* raising = nullptr;
+    // A driver of its own, made once the group ticks several times a day.
+    std::optional<Game::DayDriver> driver;
+};
+
+TEST_F(AlertMonitorQuietWalkTest, AnotherMemberOfTheGroupTickingBetweenTwoChecks)
+{
+    StartQuietGame();
+    AddRaisingMember(nullptr);
+    PlayTheDay();
+    EXPECT_TRUE(IsWarmongerAlerted(*notifications)) << "alerted by a check of the same day";
+}
+
+TEST_F(AlertMonitorQuietWalkTest, AMemberThatHasTheMonitorCheckWithinItsOwnTick)
+{
+    StartQuietGame();
+    AddRaisingMember(monitor);
+    PlayTheDay();
+    EXPECT_TRUE(s_AlertedWithinTheTick) << "alerted by the check the member asked for";
+}
+
+TEST_F(AlertMonitorQuietWalkTest, AHandlerOfAPostAfterTheWalk)
+{
+    StartQuietGame();
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&RaiseTheWarmongerOnAnItemAlert>(Game::NotificationHandler::StaticClass())));
+    PlayTheDay();
+    EXPECT_TRUE(IsWarmongerAlerted(*notifications)) << "alerted by a check of the same day";
+}
+
+TEST_F(AlertMonitorQuietWalkTest, CodeBetweenTwoTicksOfTheGroupOutsideTheDayDriver)
+{
+    StartQuietGame();
+    for (int32_t tick = 0; tick < 3; ++tick) // the producers are made, then checked twice
+        group->Tick();
+    ASSERT_FALSE(IsWarmongerAlerted(*notifications));
+    RaiseTheWarmonger();
+    group->Tick();
+    EXPECT_TRUE(IsWarmongerAlerted(*notifications));
+}
+
+SCRIPTRT_CLASS(AlertMonitorTestMember, "Game.dll", "GameTests", "AlertMonitorTestMember", VantoEngine::NovaBehaviour) {}
 } // namespace alertmonitortests

@@ -33,12 +33,16 @@ void NotificationSource::RefreshWithSettings(SettingsLookup& pass)
         const bool outerFound = source.settingsFound;
         const uint32_t outerFoundAt = source.settingsFoundAt;
         NotificationSettingsTable* const outerSettings = source.foundSettings;
+        const uint64_t outerPass = source.currentPass;
+        const bool outerFollows = source.passFollowsLast;
         ~Scope()
         {
             source.refreshing = outerRefreshing;
             source.settingsFound = outerFound;
             source.settingsFoundAt = outerFoundAt;
             source.foundSettings = outerSettings;
+            source.currentPass = outerPass;
+            source.passFollowsLast = outerFollows;
         }
     } scope{*this};
     if (refreshing)
@@ -50,9 +54,15 @@ void NotificationSource::RefreshWithSettings(SettingsLookup& pass)
     settingsFound = pass.manager != nullptr && pass.manager == manager;
     settingsFoundAt = settingsFound ? pass.foundAt : 0;
     foundSettings = settingsFound ? pass.settings : nullptr;
+    currentPass = pass.pass;
+    passFollowsLast = pass.followsLastPass;
     Refresh();
     if (settingsFound)
-        pass = {manager, settingsFoundAt, foundSettings};
+    {
+        pass.manager = manager;
+        pass.foundAt = settingsFoundAt;
+        pass.settings = foundSettings;
+    }
 }
 
 bool NotificationSource::IsTypeEnabled(int32_t typeId) const
@@ -71,6 +81,25 @@ bool NotificationSource::IsTypeEnabled(int32_t typeId) const
     return !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
 }
 
+bool NotificationSource::TakesOver(QuietCheck& check) const
+{
+    const uint32_t handlerCalls = manager != nullptr ? manager->GetHandlerCalls() : 0;
+    if (refreshing && passFollowsLast && check.pass != 0 && check.pass + 1 == currentPass &&
+        check.handlerCalls == handlerCalls)
+    {
+        check.pass = currentPass;
+        return true;
+    }
+    check = {};
+    return false;
+}
+
+void NotificationSource::Remember(QuietCheck& check, bool changedNothing) const
+{
+    if (refreshing && changedNothing && currentPass != 0)
+        check = {currentPass, manager != nullptr ? manager->GetHandlerCalls() : 0};
+}
+
 void NotificationSource::ApplyKind(int32_t category, int32_t typeId, bool holds)
 {
     Notification* const* present = kindNotifications.Find(typeId);
@@ -81,6 +110,7 @@ void NotificationSource::ApplyKind(int32_t category, int32_t typeId, bool holds)
             return;
         Notification* made = Notification::New(kNotificationAlert, category, typeId);
         kindNotifications.Set(typeId, made);
+        CountChange();
         Checked::Ref(manager, "the notification manager").Post(made);
         return;
     }
@@ -88,6 +118,7 @@ void NotificationSource::ApplyKind(int32_t category, int32_t typeId, bool holds)
         return;
     existing->MarkDone(true);
     kindNotifications.Remove(typeId);
+    CountChange();
 }
 
 void NotificationSource::Withdraw()

@@ -43,6 +43,10 @@ public:
         const NotificationManager* manager = nullptr;
         uint32_t foundAt = 0;
         NotificationSettingsTable* settings = nullptr;
+        // The monitor's pass: its number (counted over every monitor, from 1), and whether it follows the
+        // pass before it with nothing run between them but the monitor's own ticks.
+        uint64_t pass = 0;
+        bool followsLastPass = false;
     };
     // Refresh with the manager's settings table found once for all its checks rather than once for each
     // type asked (the monitor runs several a day): only the handlers of a post may add or take the
@@ -63,6 +67,23 @@ public:
 protected:
     // False when the scenario restricts notifications and the manager's settings switch the type off.
     bool IsTypeEnabled(int32_t typeId) const;
+    // A check that changed nothing in one pass of the monitor finds the same in the next when that follows
+    // it and no handler ran since: the checks read only the game, which neither they nor the monitor's
+    // other checks write; only code they call out to (a post's handlers, which the manager counts) and
+    // code run between two passes could. What a check keeps of its last such run:
+    struct QuietCheck
+    {
+        uint64_t pass = 0; // 0: nothing to take over
+        uint32_t handlerCalls = 0;
+    };
+    // True when this refresh's pass may take over the check's last finding (and then keeps it for the
+    // next); false, forgetting it, when the check must run.
+    bool TakesOver(QuietCheck& check) const;
+    // After the check ran: kept when it changed nothing within a pass of the monitor.
+    void Remember(QuietCheck& check, bool changedNothing) const;
+    // Changes of the alerts the source keeps, counted so that a check can tell whether it changed any.
+    uint32_t GetChanges() const { return changes; }
+    void CountChange() { ++changes; }
 
     NotificationManager* manager = nullptr;
     NotificationThresholds* thresholds = nullptr;
@@ -78,6 +99,9 @@ private:
     mutable bool settingsFound = false;
     mutable uint32_t settingsFoundAt = 0; // the manager's handler calls when it was found
     mutable NotificationSettingsTable* foundSettings = nullptr;
+    uint64_t currentPass = 0;
+    bool passFollowsLast = false;
+    uint32_t changes = 0;
 
     OrderedMap<int32_t, Notification*> kindNotifications;
 };

@@ -124,6 +124,18 @@ void WarNotificationSource::OnProvinceTracked(SecessionRecord* record)
     Checked::Ref(manager, "the notification manager").Post(made);
 }
 
+void WarNotificationSource::Refresh()
+{
+    // The checks read the player's wars and their fronts, the chains, the nations' points and the
+    // thresholds.
+    if (TakesOver(quietChecks))
+        return;
+    const uint32_t before = GetChanges();
+    RefreshWarNotifications();
+    RefreshWarmongerNotifications();
+    Remember(quietChecks, GetChanges() == before);
+}
+
 void WarNotificationSource::RefreshWarNotifications()
 {
     if (!Nation::IsAlive(player))
@@ -142,19 +154,21 @@ void WarNotificationSource::RefreshWarNotifications()
             if (present->GetWar() == nullptr)
                 present->MarkDone(true);
             warNotifications.erase(std::find(warNotifications.begin(), warNotifications.end(), present));
+            CountChange();
             continue;
         }
         CreateWarNotification(war);
     }
     // The alerts of wars the walk no longer reaches (ended, or not the player's) go once they are
     // gone from the lists, so that ended wars do not pile up here.
-    std::erase_if(warNotifications,
-                  [&playerWars](const WarNotification* notification)
-                  {
-                      return (notification->IsExpired() || notification->IsDismissed()) &&
-                             std::find(playerWars.begin(), playerWars.end(), notification->GetWar()) ==
-                                 playerWars.end();
-                  });
+    if (std::erase_if(warNotifications,
+                      [&playerWars](const WarNotification* notification)
+                      {
+                          return (notification->IsExpired() || notification->IsDismissed()) &&
+                                 std::find(playerWars.begin(), playerWars.end(), notification->GetWar()) ==
+                                     playerWars.end();
+                      }) > 0)
+        CountChange();
 }
 
 void WarNotificationSource::Withdraw()
@@ -189,6 +203,7 @@ WarNotification* WarNotificationSource::CreateWarNotification(War* war)
         return nullptr;
     WarNotification* made = WarNotification::New(war, WarNotification::TypeIdFor(*war));
     warNotifications.push_back(made);
+    CountChange();
     Checked::Ref(manager, "the notification manager").Post(made);
     return made;
 }
@@ -200,7 +215,10 @@ WarNotification* WarNotificationSource::ShowWarNotification(War* war)
         return present;
     // An alert the player dismissed or that ran out is not shown by being found.
     if (present != nullptr)
+    {
         warNotifications.erase(std::find(warNotifications.begin(), warNotifications.end(), present));
+        CountChange();
+    }
     return CreateWarNotification(war);
 }
 
@@ -249,13 +267,17 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         if (NationThresholdNotification* present = FindWarmongerNotification(nation))
         {
             if (present->IsExpired())
+            {
                 warmongerNotifications.erase(
                     std::find(warmongerNotifications.begin(), warmongerNotifications.end(), present));
+                CountChange();
+            }
             continue;
         }
         NationThresholdNotification* made = NationThresholdNotification::New(nation, manager);
         made->SetThresholds(limits.GetPlayerWarmongerThreshold(), limits.GetWarmongerThreshold());
         warmongerNotifications.push_back(made);
+        CountChange();
         if (walked == &live)
         {
             kept = live;
@@ -265,12 +287,13 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         points.Forget();
     }
     // A removed nation is walked no more: its ended alert would stay here for the rest of the game.
-    std::erase_if(warmongerNotifications,
-                  [](const NationThresholdNotification* notification)
-                  {
-                      const Nation* nation = notification->GetNation();
-                      return notification->IsExpired() && (!Nation::IsAlive(nation) || nation->IsRemoved());
-                  });
+    if (std::erase_if(warmongerNotifications,
+                      [](const NationThresholdNotification* notification)
+                      {
+                          const Nation* nation = notification->GetNation();
+                          return notification->IsExpired() && (!Nation::IsAlive(nation) || nation->IsRemoved());
+                      }) > 0)
+        CountChange();
 }
 
 SCRIPTRT_CLASS(WarNotificationSource, "Game.dll", "Game", "WarNotificationSource", NotificationSource) {}

@@ -38,11 +38,7 @@ public:
                                       const GameList<SecessionChain*>* chains = nullptr);
 
     // The monitor's check: the wars' alerts, then the warmonger and chain alerts.
-    void Refresh() override
-    {
-        RefreshWarNotifications();
-        RefreshWarmongerNotifications();
-    }
+    void Refresh() override;
     void Withdraw() override;
     // Each war of the player's nation, in its list's order: a rebellion war only while its front
     // fights; an alert that expired or lost its war is dropped, and a war without one gets a new one.
@@ -83,6 +79,10 @@ public:
 
 private:
     void Subscribe(const GameList<SecessionChain*>& sessionChains);
+
+    // The last check that changed none of the alerts above (the warmonger walk meeting nobody at a
+    // threshold).
+    QuietCheck quietChecks;
 
     GameList<WarNotification*> warNotifications;
     OrderedMap<SecessionRecord*, Notification*> provinceNotifications;

@@ -256,6 +256,53 @@ TEST_F(WarNotificationSourceTest, EachWarOfThePlayerWithAFrontHasOneAlertOfItsTy
     EXPECT_EQ(WarAlerts().size(), 2u);
 }
 
+// The monitor's passes of one run of its ticks: the next pass takes over the source's checks only when
+// they changed none of its alerts. Dropping an expired war alert is such a change, and so is the
+// warmonger walk's: the pass after it makes the new alert, the same day.
+TEST_F(WarNotificationSourceTest, ThePassAfterAChecksChangeChecksAgain)
+{
+    MakeAlertWorld(4);
+    notifications->GetThresholds()->playerWarmongerThreshold = 5;
+    notifications->GetThresholds()->warmongerThreshold = 5;
+    const auto refreshIn = [this](uint64_t number, bool follows)
+    {
+        Game::NotificationSource::SettingsLookup pass;
+        pass.pass = number;
+        pass.followsLastPass = follows;
+        source->RefreshWithSettings(pass);
+    };
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    war->CreateLink(0);
+    refreshIn(1000, false);
+    WarNotification* alert = source->FindWarNotification(war);
+    ASSERT_NE(alert, nullptr);
+    refreshIn(1001, true);
+    EXPECT_EQ(source->FindWarNotification(war), alert);
+
+    alert->SetDismissed(true); // the next day
+    alert->MarkDone(true);
+    refreshIn(2000, false);
+    EXPECT_EQ(source->FindWarNotification(war), nullptr) << "the expired alert is dropped";
+    refreshIn(2001, true);
+    WarNotification* again = source->FindWarNotification(war);
+    ASSERT_NE(again, nullptr) << "and the next pass makes a new one";
+    EXPECT_NE(again, alert);
+
+    SetWarmonger(N(2), 5); // the next day
+    refreshIn(3000, false);
+    Game::NationThresholdNotification* warmonger = source->FindWarmongerNotification(N(2));
+    ASSERT_NE(warmonger, nullptr);
+    SetWarmonger(N(2), 0); // the day after
+    notifications->Update();
+    ASSERT_TRUE(warmonger->IsExpired());
+    SetWarmonger(N(2), 5);
+    refreshIn(4000, false);
+    EXPECT_EQ(source->FindWarmongerNotification(N(2)), nullptr) << "the expired alert is dropped";
+    refreshIn(4001, true);
+    ASSERT_NE(source->FindWarmongerNotification(N(2)), nullptr) << "and the next pass makes a new one";
+    EXPECT_NE(source->FindWarmongerNotification(N(2)), warmonger);
+}
+
 // A rebellion war's alert is made only while its front fights; once it expired the next refresh drops
 // it and the one after makes a new one; a closed rebel front gets none and its alert is done.
 TEST_F(WarNotificationSourceTest, ARebellionWarsAlertOnlyWhileItsFrontFightsAndAgainAfterItExpired)
