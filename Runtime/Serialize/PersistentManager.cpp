@@ -283,13 +283,16 @@ bool PersistentManager::IsDestroyed(const StreamEntry& entry, int64_t localIdent
            std::binary_search(entry.destroyedObjects->begin(), entry.destroyedObjects->end(), localIdentifier);
 }
 
+bool PersistentManager::IsStoredIn(const SerializedFile& file, const SerializedObjectIdentifier& identifier) const
+{
+    return file.HasObject(identifier.localIdentifierInFile) &&
+           !IsDestroyed(m_Streams[identifier.serializedFileIndex], identifier.localIdentifierInFile);
+}
+
 SerializedFile* PersistentManager::FindStoredObject(const SerializedObjectIdentifier& identifier)
 {
     SerializedFile* file = LoadStream(identifier.serializedFileIndex);
-    if (file == nullptr || !file->HasObject(identifier.localIdentifierInFile) ||
-        IsDestroyed(m_Streams[identifier.serializedFileIndex], identifier.localIdentifierInFile))
-        return nullptr;
-    return file;
+    return file != nullptr && IsStoredIn(*file, identifier) ? file : nullptr;
 }
 
 SerializedFile* PersistentManager::FindStoredObject(int32_t instanceID, SerializedObjectIdentifier& identifier)
@@ -868,7 +871,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
             if (instanceID == 0)
                 continue;
             const SerializedObjectIdentifier identifier{fileIndex, localIdentifiers[i]};
-            if (FindStoredObject(identifier) == nullptr)
+            // The loop reads from `file` throughout: its stream stays open for the whole read.
+            if (!IsStoredIn(*file, identifier))
                 continue;
             Object* object = GetOrProduceQueued(instanceID, identifier, *file, true);
             if (object == nullptr)

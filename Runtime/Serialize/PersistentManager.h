@@ -210,6 +210,8 @@ private:
     void BuildNameSpaces(int32_t fileIndex, SerializedFile& file);
     void ReleaseStream(int32_t fileIndex, bool freeDestroyedList);
     bool IsDestroyed(const StreamEntry& entry, int64_t localIdentifier) const;
+    // Whether the object is stored, not destroyed, in `file`, the open stream of its file index.
+    bool IsStoredIn(const SerializedFile& file, const SerializedObjectIdentifier& identifier) const;
     // The file of a stored, not destroyed object, opened; null otherwise.
     SerializedFile* FindStoredObject(const SerializedObjectIdentifier& identifier);
     // The same for an instance identifier, which it maps to its stored identifier first.
