@@ -608,7 +608,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
     int32_t classID = 0;
     LocalSerializedObjectIdentifier script;
     MemLabelIdentifier label = kMemBaseObject;
-    if (!file.GetObjectInfo(identifier.localIdentifierInFile, classID, script, label))
+    const TypeRecord* type = nullptr;
+    if (!file.GetObjectInfo(identifier.localIdentifierInFile, classID, script, label, &type))
         return nullptr;
     if (script.localIdentifierInFile != 0 && s_ProducedScriptBinder != nullptr)
     {
@@ -626,8 +627,7 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
             scriptObject = FindObjectInRegistry(scriptInstanceID);
         }
     }
-    Object* object = Object::Produce(file.GetTypeOfObject(identifier.localIdentifierInFile), instanceID, label,
-                                     kCreateObjectFromNonMainThread);
+    Object* object = Object::Produce(type, instanceID, label, kCreateObjectFromNonMainThread);
     if (object == nullptr)
     {
         ErrorString(Format("Could not produce class with ID %d.\nThis could be caused by a class being stripped from "
