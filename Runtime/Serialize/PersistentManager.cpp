@@ -578,11 +578,11 @@ void PersistentManager::SetPathRemap(const std::string& path, const std::string&
 // Loading
 
 Object* PersistentManager::GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier,
-                                              SerializedFile& file, bool markRead)
+                                              SerializedFile& file, bool markRead, bool knownAbsent)
 {
     int32_t scriptInstanceID = 0;
     Object* script = nullptr;
-    Object* object = ProduceQueued(instanceID, identifier, file, markRead, scriptInstanceID, script);
+    Object* object = ProduceQueued(instanceID, identifier, file, markRead, knownAbsent, scriptInstanceID, script);
     // Outside the integration lock: binding creates the managed instance, whose constructor is script code.
     if (object != nullptr && scriptInstanceID != 0 && s_ProducedScriptBinder != nullptr)
         s_ProducedScriptBinder(*object, scriptInstanceID, script);
@@ -590,19 +590,22 @@ Object* PersistentManager::GetOrProduceQueued(int32_t instanceID, const Serializ
 }
 
 Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier,
-                                         SerializedFile& file, bool markRead, int32_t& scriptInstanceID,
-                                         Object*& scriptObject)
+                                         SerializedFile& file, bool markRead, bool knownAbsent,
+                                         int32_t& scriptInstanceID, Object*& scriptObject)
 {
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
-    auto found = m_ActivationQueue.Find(instanceID);
-    if (found != m_ActivationQueue.end())
+    if (!knownAbsent)
     {
-        if (markRead && !found->second.read)
+        auto found = m_ActivationQueue.Find(instanceID);
+        if (found != m_ActivationQueue.end())
         {
-            found->second.read = true;
-            --m_UnreadQueued;
+            if (markRead && !found->second.read)
+            {
+                found->second.read = true;
+                --m_UnreadQueued;
+            }
+            return found->second.object;
         }
-        return found->second.object;
     }
 
     int32_t classID = 0;
@@ -637,7 +640,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
                         .c_str());
         return nullptr;
     }
-    // The look-up above missed under this lock, and nothing since queues: no need to rule the key out again.
+    // The look-up (here or the caller's) missed under this lock, and nothing since queues: no need to rule the
+    // key out again.
     m_ActivationQueue.InsertAbsent(
         instanceID, ActivationEntry{instanceID, false, false, markRead, object, nullptr, CurrentThread::GetID()});
     if (!markRead)
@@ -1018,7 +1022,8 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)
         return nullptr;
-    return GetOrProduceQueued(instanceID, identifier, *file, false);
+    // Finding the stored object queues nothing: the look-up above still holds.
+    return GetOrProduceQueued(instanceID, identifier, *file, false, true);
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object)

@@ -217,10 +217,11 @@ private:
     // The same for an instance identifier, which it maps to its stored identifier first.
     SerializedFile* FindStoredObject(int32_t instanceID, SerializedObjectIdentifier& identifier);
 
+    // `knownAbsent`: the caller holds the integration lock since the queue had no entry for the identifier.
     Object* GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
-                               bool markRead);
+                               bool markRead, bool knownAbsent = false);
     Object* ProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
-                          bool markRead, int32_t& scriptInstanceID, Object*& scriptObject);
+                          bool markRead, bool knownAbsent, int32_t& scriptInstanceID, Object*& scriptObject);
     // Reads the object's data and marks its queue entry ready.
     void ReadQueuedObject(Object& object, const SerializedObjectIdentifier& identifier, SerializedFile& file,
                           bool persistent);
