@@ -532,6 +532,50 @@ TEST_F(DamagedSceneLoadTest, AForeignEntryIsDroppedBeforeItsTransformIsMergedAwa
     EXPECT_EQ(Loaded<Transform>(2), Loaded<GameObject>(1)->QueryTransform());
 }
 
+// The batch repairs every game object's list before any check runs, and no check repeats it: each damage
+// of a list is reported once, also when an earlier check merged and freed a transform.
+TEST_F(DamagedSceneLoadTest, EachDamageOfAListIsReportedOnceWhenAnEarlierCheckMergesTransforms)
+{
+    LogCapture capture;
+    WriteAndLoad({
+        {1, kGameObject, StoredGameObject({2, 3}, "Merger")},
+        {2, kTransform, StoredTransform(1, {}, 0)},
+        {3, kTransform, StoredTransform(1, {}, 0)},
+        // A duplicate, a missing component, a foreign transform and a component naming no game object.
+        {4, kGameObject, StoredGameObject({5, 5, 99, 3, 6}, "Damaged")},
+        {5, kTransform, StoredTransform(4, {}, 0)},
+        {6, kComponent, StoredComponent(0)},
+    });
+
+    const struct
+    {
+        const char* text;
+        size_t count;
+    } expected[] = {
+        {"Object GameObject (named 'Damaged') has multiple entries of the same Transform component. Removing it!", 1},
+        {"Component could not be loaded when loading game object. Cleaning up!", 1},
+        {"Failed to load component (Transform)! Removing it!", 1},
+        {"Component (Component) has a broken GameObject reference. Fixing!", 1},
+        {"GameObject has multiple Transform components! Merged into single one.", 1},
+    };
+    size_t total = 0;
+    for (const auto& e : expected)
+    {
+        EXPECT_EQ(e.count, capture.CountOf(e.text)) << e.text;
+        total += e.count;
+    }
+    EXPECT_EQ(total, capture.Count());
+
+    EXPECT_EQ(nullptr, Loaded<Transform>(3));
+    ASSERT_EQ(1u, Loaded<GameObject>(1)->GetComponentCount());
+    EXPECT_EQ(Loaded<Transform>(2), Loaded<GameObject>(1)->QueryTransform());
+    GameObject* damaged = Loaded<GameObject>(4);
+    ASSERT_EQ(2u, damaged->GetComponentCount());
+    EXPECT_EQ(Loaded<Transform>(5), damaged->QueryTransform());
+    EXPECT_EQ(damaged, Loaded<Vanto::Component>(6)->GetGameObjectPtr());
+    EXPECT_EQ(2u, m_Scene->GetRootCount());
+}
+
 // A local identifier just small enough for one identifier range would take every identifier left.
 TEST_F(DamagedSceneLoadTest, AHugeLocalIdentifierCannotExhaustInstanceIdentifiers)
 {

@@ -323,6 +323,11 @@ ScriptingObject* GameObject::AddComponentFromScript(GameObject& gameObject, Scri
 void GameObject::CheckConsistency()
 {
     RemoveDuplicateAndForeignEntries();
+    CheckTransformsAreUnique();
+}
+
+void GameObject::CheckTransformsAreUnique()
+{
     if (MakeTransformUnique(false, false) > 1)
     {
         ErrorStringObject(IsPersistent() ? "Prefab has multiple Transform components! Removing them automatically "

@@ -131,6 +131,10 @@ public:
     // adopts components that name no game object. Loading runs it on every game object before any
     // consistency check may destroy a component.
     void RemoveDuplicateAndForeignEntries();
+    // CheckConsistency after that first repair, for a load's batch that ran it on every game object:
+    // nothing since can have left an entry to drop, since every change to a list or to a component's
+    // game object keeps each entry a live component of this game object, listed once.
+    void CheckTransformsAreUnique();
     // Drops every entry that names `component` without touching it: a component that a load's check
     // destroys may still be listed by a game object of the same load that is not checked yet.
     void ForgetComponentEntries(const Object* component);

@@ -179,8 +179,18 @@ void AwakeFromLoadQueue::CheckHierarchies()
         if (item.type->IsDerivedFrom(&TypeOf::GameObject))
             static_cast<GameObject*>(item.object)->RemoveDuplicateAndForeignEntries();
     }
-    for (int group : {kGameObjectGroup, kTransformGroup})
-        CheckGroup(group);
+    // After that repair every listed component is live, listed once and owned by the game object that
+    // lists it, and each check since keeps it so: the game objects' checks need not repeat it.
+    for (Item& item : m_Groups[kGameObjectGroup])
+    {
+        if (WasDestroyed(item))
+            continue;
+        if (item.type->IsDerivedFrom(&TypeOf::GameObject))
+            static_cast<GameObject*>(item.object)->CheckTransformsAreUnique();
+        else
+            item.object->CheckConsistency();
+    }
+    CheckGroup(kTransformGroup);
 }
 
 void AwakeFromLoadQueue::CheckGroup(int group)
@@ -275,10 +285,7 @@ bool CheckConsistencyOfIntegratedObject(Object& object)
         if (root.GetHierarchy() == nullptr)
             root.RepairSubtreeLinks();
     }
-    else if (object.IsDerivedFrom(&TypeOf::GameObject))
-    {
-        static_cast<GameObject&>(object).RemoveDuplicateAndForeignEntries();
-    }
+    // A game object's check starts with the repair of its entries.
     object.CheckConsistency();
     return FindObjectInRegistry(instanceID) == &object;
 }

@@ -283,13 +283,16 @@ bool PersistentManager::IsDestroyed(const StreamEntry& entry, int64_t localIdent
            std::binary_search(entry.destroyedObjects->begin(), entry.destroyedObjects->end(), localIdentifier);
 }
 
+bool PersistentManager::IsStoredIn(const SerializedFile& file, const SerializedObjectIdentifier& identifier) const
+{
+    return file.HasObject(identifier.localIdentifierInFile) &&
+           !IsDestroyed(m_Streams[identifier.serializedFileIndex], identifier.localIdentifierInFile);
+}
+
 SerializedFile* PersistentManager::FindStoredObject(const SerializedObjectIdentifier& identifier)
 {
     SerializedFile* file = LoadStream(identifier.serializedFileIndex);
-    if (file == nullptr || !file->HasObject(identifier.localIdentifierInFile) ||
-        IsDestroyed(m_Streams[identifier.serializedFileIndex], identifier.localIdentifierInFile))
-        return nullptr;
-    return file;
+    return file != nullptr && IsStoredIn(*file, identifier) ? file : nullptr;
 }
 
 SerializedFile* PersistentManager::FindStoredObject(int32_t instanceID, SerializedObjectIdentifier& identifier)
@@ -575,11 +578,11 @@ void PersistentManager::SetPathRemap(const std::string& path, const std::string&
 // Loading
 
 Object* PersistentManager::GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier,
-                                              SerializedFile& file, bool markRead)
+                                              SerializedFile& file, bool markRead, bool knownAbsent)
 {
     int32_t scriptInstanceID = 0;
     Object* script = nullptr;
-    Object* object = ProduceQueued(instanceID, identifier, file, markRead, scriptInstanceID, script);
+    Object* object = ProduceQueued(instanceID, identifier, file, markRead, knownAbsent, scriptInstanceID, script);
     // Outside the integration lock: binding creates the managed instance, whose constructor is script code.
     if (object != nullptr && scriptInstanceID != 0 && s_ProducedScriptBinder != nullptr)
         s_ProducedScriptBinder(*object, scriptInstanceID, script);
@@ -587,25 +590,29 @@ Object* PersistentManager::GetOrProduceQueued(int32_t instanceID, const Serializ
 }
 
 Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier,
-                                         SerializedFile& file, bool markRead, int32_t& scriptInstanceID,
-                                         Object*& scriptObject)
+                                         SerializedFile& file, bool markRead, bool knownAbsent,
+                                         int32_t& scriptInstanceID, Object*& scriptObject)
 {
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
-    auto found = m_ActivationQueue.Find(instanceID);
-    if (found != m_ActivationQueue.end())
+    if (!knownAbsent)
     {
-        if (markRead && !found->second.read)
+        auto found = m_ActivationQueue.Find(instanceID);
+        if (found != m_ActivationQueue.end())
         {
-            found->second.read = true;
-            --m_UnreadQueued;
+            if (markRead && !found->second.read)
+            {
+                found->second.read = true;
+                --m_UnreadQueued;
+            }
+            return found->second.object;
         }
-        return found->second.object;
     }
 
     int32_t classID = 0;
     LocalSerializedObjectIdentifier script;
     MemLabelIdentifier label = kMemBaseObject;
-    if (!file.GetObjectInfo(identifier.localIdentifierInFile, classID, script, label))
+    const TypeRecord* type = nullptr;
+    if (!file.GetObjectInfo(identifier.localIdentifierInFile, classID, script, label, &type))
         return nullptr;
     if (script.localIdentifierInFile != 0 && s_ProducedScriptBinder != nullptr)
     {
@@ -623,8 +630,7 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
             scriptObject = FindObjectInRegistry(scriptInstanceID);
         }
     }
-    Object* object = Object::Produce(file.GetTypeOfObject(identifier.localIdentifierInFile), instanceID, label,
-                                     kCreateObjectFromNonMainThread);
+    Object* object = Object::Produce(type, instanceID, label, kCreateObjectFromNonMainThread);
     if (object == nullptr)
     {
         ErrorString(Format("Could not produce class with ID %d.\nThis could be caused by a class being stripped from "
@@ -634,7 +640,8 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
                         .c_str());
         return nullptr;
     }
-    // The look-up above missed under this lock, and nothing since queues: no need to rule the key out again.
+    // The look-up (here or the caller's) missed under this lock, and nothing since queues: no need to rule the
+    // key out again.
     m_ActivationQueue.InsertAbsent(
         instanceID, ActivationEntry{instanceID, false, false, markRead, object, nullptr, CurrentThread::GetID()});
     if (!markRead)
@@ -868,7 +875,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
             if (instanceID == 0)
                 continue;
             const SerializedObjectIdentifier identifier{fileIndex, localIdentifiers[i]};
-            if (FindStoredObject(identifier) == nullptr)
+            // The loop reads from `file` throughout: its stream stays open for the whole read.
+            if (!IsStoredIn(*file, identifier))
                 continue;
             Object* object = GetOrProduceQueued(instanceID, identifier, *file, true);
             if (object == nullptr)
@@ -1014,7 +1022,8 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)
         return nullptr;
-    return GetOrProduceQueued(instanceID, identifier, *file, false);
+    // Finding the stored object queues nothing: the look-up above still holds.
+    return GetOrProduceQueued(instanceID, identifier, *file, false, true);
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object)

@@ -210,15 +210,18 @@ private:
     void BuildNameSpaces(int32_t fileIndex, SerializedFile& file);
     void ReleaseStream(int32_t fileIndex, bool freeDestroyedList);
     bool IsDestroyed(const StreamEntry& entry, int64_t localIdentifier) const;
+    // Whether the object is stored, not destroyed, in `file`, the open stream of its file index.
+    bool IsStoredIn(const SerializedFile& file, const SerializedObjectIdentifier& identifier) const;
     // The file of a stored, not destroyed object, opened; null otherwise.
     SerializedFile* FindStoredObject(const SerializedObjectIdentifier& identifier);
     // The same for an instance identifier, which it maps to its stored identifier first.
     SerializedFile* FindStoredObject(int32_t instanceID, SerializedObjectIdentifier& identifier);
 
+    // `knownAbsent`: the caller holds the integration lock since the queue had no entry for the identifier.
     Object* GetOrProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
-                               bool markRead);
+                               bool markRead, bool knownAbsent = false);
     Object* ProduceQueued(int32_t instanceID, const SerializedObjectIdentifier& identifier, SerializedFile& file,
-                          bool markRead, int32_t& scriptInstanceID, Object*& scriptObject);
+                          bool markRead, bool knownAbsent, int32_t& scriptInstanceID, Object*& scriptObject);
     // Reads the object's data and marks its queue entry ready.
     void ReadQueuedObject(Object& object, const SerializedObjectIdentifier& identifier, SerializedFile& file,
                           bool persistent);

@@ -549,6 +549,36 @@ TEST_F(PersistentManagerTest, ContiguousLoadsUseOneRangeAndFallBackWhenItWouldOv
     }
 }
 
+// A complete read of listed objects reads only those its open file still stores: not one destroyed since
+// the file was opened, nor one the file never had.
+TEST_F(PersistentManagerTest, ACompleteReadOfListedObjectsSkipsTheDestroyedAndTheMissing)
+{
+    const std::string path = WriteFile("listed", {{1, 1, 0, 0}, {2, 2, 0, 0}, {3, 3, 0, 0}});
+    Object* destroyed = Manager().ReadAndActivateObject(Manager().GetInstanceIDFromPathAndFileID(path, 2));
+    ASSERT_NE(nullptr, destroyed);
+    DestroyAndFreeObject(destroyed);
+
+    const int64_t locals[] = {1, 2, 3, 7};
+    dynamic_array<int32_t> identifiers(kMemTest);
+    identifiers.resize_initialized(4, 0);
+    LoadProgress progress;
+    ASSERT_EQ(0, Manager().LoadFileCompletelyThreaded(path, locals, identifiers.data(), 4, false, progress));
+    Manager().IntegrateAllThreadedObjects();
+
+    const int expectedValues[] = {1, 0, 3, 0};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        TestAsset* asset = static_cast<TestAsset*>(FindObjectInRegistry(identifiers[i]));
+        if (expectedValues[i] == 0)
+        {
+            EXPECT_EQ(nullptr, asset) << locals[i];
+            continue;
+        }
+        ASSERT_NE(nullptr, asset) << locals[i];
+        EXPECT_EQ(expectedValues[i], asset->m_Value);
+    }
+}
+
 // A reference into the range being loaded names the one object of its identifier: the placeholder it
 // makes when read before its object, the queued object after, the registered one once the main thread
 // integrated that object during the load.

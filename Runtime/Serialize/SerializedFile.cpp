@@ -766,17 +766,19 @@ const TypeRecord* SerializedFile::GetTypeOfObject(int64_t pathID) const
 }
 
 bool SerializedFile::GetObjectInfo(int64_t pathID, int32_t& classID, LocalSerializedObjectIdentifier& script,
-                                   MemLabelIdentifier& label) const
+                                   MemLabelIdentifier& label, const TypeRecord** type) const
 {
     const SerializedObjectEntry* entry = FindObject(pathID);
     if (entry == nullptr)
         return false;
-    const SerializedType& type = m_Types[entry->typeIndex];
-    classID = type.m_PersistentTypeID;
+    const SerializedType& stored = m_Types[entry->typeIndex];
+    classID = stored.m_PersistentTypeID;
     script = {-1, 0};
-    if (type.m_ScriptTypeIndex >= 0 && static_cast<size_t>(type.m_ScriptTypeIndex) < m_Scripts.size())
-        script = m_Scripts[type.m_ScriptTypeIndex];
+    if (stored.m_ScriptTypeIndex >= 0 && static_cast<size_t>(stored.m_ScriptTypeIndex) < m_Scripts.size())
+        script = m_Scripts[stored.m_ScriptTypeIndex];
     label = m_ObjectMemoryLabel;
+    if (type != nullptr)
+        *type = stored.m_Type;
     return true;
 }
 

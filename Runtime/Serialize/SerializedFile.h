@@ -106,9 +106,10 @@ public:
     bool HasObject(int64_t pathID) const;
     // Null when the identifier is not stored or no class is registered under its class identifier.
     const TypeRecord* GetTypeOfObject(int64_t pathID) const;
-    // False when not stored; script is {-1, 0} for an entry without a script.
+    // False when not stored; script is {-1, 0} for an entry without a script. With `type`, also what
+    // GetTypeOfObject gives, from the same look-up.
     bool GetObjectInfo(int64_t pathID, int32_t& classID, LocalSerializedObjectIdentifier& script,
-                       MemLabelIdentifier& label) const;
+                       MemLabelIdentifier& label, const TypeRecord** type = nullptr) const;
     // 0 for an empty table.
     int64_t GetHighestPathID() const;
     // Objects whose class is registered with a factory, in table order.

@@ -965,8 +965,11 @@ TEST_F(SerializedFileTest, ObjectsOfOneClassEntryMustAgree)
     ASSERT_TRUE(opened.file->GetObjectInfo(3, classID, script, label));
     EXPECT_EQ(114, classID);
     EXPECT_EQ((LocalSerializedObjectIdentifier{0, 71}), script);
-    ASSERT_TRUE(opened.file->GetObjectInfo(1, classID, script, label));
+    const TypeRecord* typeRecord = nullptr;
+    ASSERT_TRUE(opened.file->GetObjectInfo(1, classID, script, label, &typeRecord));
     EXPECT_EQ((LocalSerializedObjectIdentifier{0, 70}), script);
+    EXPECT_EQ(opened.file->GetTypeOfObject(1), typeRecord);
+    EXPECT_NE(nullptr, typeRecord);
 
     writer.AddObject(4, type, *object).stripped = true;
     ASSERT_TRUE(writer.WriteToFile(PathOf("disagree").c_str()));
