@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/CurveVersion.h"
 #include "ScriptingAPI/Animation/Keyframe.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
 
@@ -33,6 +34,10 @@ public:
     int32_t MoveKey(int32_t index, Keyframe key);
     Keyframe get_Item(int32_t index);
     Keyframe GetKey_Internal(int32_t index);
+    // The native curve's version (::CurveVersion), read in place: a reader that keeps what Evaluate
+    // answered asks it on every read, and a call into the engine would cost as much as the evaluation.
+    // 0 without a native curve.
+    uint64_t get_version() const { return m_Ptr != nullptr ? ::CurveVersion::ReadAt(m_Ptr) : 0; }
 
     void* m_Ptr = nullptr; // the native curve
 };

@@ -77,4 +77,20 @@ TEST_F(AnimationCurveApiTest, KeysMoveAndIndicesOutsideTheCurveRaise)
     EXPECT_EQ(3, curve->get_length());
 }
 
+TEST_F(AnimationCurveApiTest, TheVersionReadInPlaceFollowsTheNativeCurve)
+{
+    AnimationCurve* curve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    const uint64_t made = curve->get_version();
+    EXPECT_NE(0u, made);
+    EXPECT_NE(made, AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)->get_version()) << "another curve, the same keys";
+    static_cast<void>(curve->Evaluate(0.5f));
+    EXPECT_EQ(made, curve->get_version()) << "an evaluation is no edit";
+    curve->MoveKey(1, Keyframe::New(2.0f, 1.0f));
+    EXPECT_NE(made, curve->get_version());
+    EXPECT_NE(0u, curve->get_version());
+    // Freed as the runtime finalises it: no native curve, no version.
+    curve->Finalize();
+    EXPECT_EQ(0u, curve->get_version());
+}
+
 } // namespace animationcurveapitests

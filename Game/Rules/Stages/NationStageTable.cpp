@@ -138,25 +138,11 @@ void NationStageTable::CheckSceneData(std::vector<std::string>& problems) const
     }
 }
 
-VantoEngine::AnimationCurve* NationStageTable::GetCurve(int32_t number) const
-{
-    // A table of the fields rather than a copy of the eight pointers: the nations' days read curves
-    // nearly a million times a ten-year game.
-    using CurveField = VantoEngine::AnimationCurve* NationStageTable::*;
-    static constexpr CurveField kCurves[kCurveCount] = {
-        &NationStageTable::curve1, &NationStageTable::curve2, &NationStageTable::curve3, &NationStageTable::curve4,
-        &NationStageTable::curve5, &NationStageTable::curve6, &NationStageTable::curve7, &NationStageTable::curve8};
-    if (number < 1 || number > kCurveCount)
-        Checked::RaiseIndexOutOfRange(number - 1, kCurveCount);
-    return this->*kCurves[number - 1];
-}
-
-float NationStageTable::EvaluateCurve(int32_t number, int32_t level) const
+void NationStageTable::RaiseMissingCurve(int32_t number)
 {
     static const char* const names[kCurveCount] = {"curve1", "curve2", "curve3", "curve4",
                                                    "curve5", "curve6", "curve7", "curve8"};
-    VantoEngine::AnimationCurve* curve = GetCurve(number);
-    return Checked::Ref(curve, names[number - 1]).Evaluate(static_cast<float>(level) * GetLevelStep());
+    Checked::RaiseNullReference(names[number - 1]);
 }
 
 int32_t NationStageTable::LookupThreshold(scriptrt::List<ThresholdEntry*>* table, float x)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/CurveLevelMemo.h"
 #include "Game/Modules/NationTieSettings.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -183,7 +184,14 @@ public:
     static float GetLevelStep() { return 1.0f / static_cast<float>(kNationLevelMaximum); }
 
     // Curve `number` (1 .. 8) at level x GetLevelStep(); a missing curve is the null-reference error.
-    float EvaluateCurve(int32_t number, int32_t level) const;
+    // Inline: the nations' days read curves nearly a million times a ten-year game.
+    float EvaluateCurve(int32_t number, int32_t level) const
+    {
+        VantoEngine::AnimationCurve* curve = GetCurve(number);
+        if (curve == nullptr)
+            RaiseMissingCurve(number);
+        return m_CurveMemos[number - 1].Evaluate(*curve, level);
+    }
     float EvaluateCurve1(int32_t level) const { return EvaluateCurve(1, level); }
     float EvaluateCurve2(int32_t level) const { return EvaluateCurve(2, level); }
     float EvaluateCurve3(int32_t level) const { return EvaluateCurve(3, level); }
@@ -207,6 +215,23 @@ public:
     static StageIdEntry* FindById(scriptrt::List<StageIdEntry*>* table, int32_t id);
 
 private:
-    VantoEngine::AnimationCurve* GetCurve(int32_t number) const;
+    // A table of the fields rather than a copy of the eight pointers.
+    VantoEngine::AnimationCurve* GetCurve(int32_t number) const
+    {
+        using CurveField = VantoEngine::AnimationCurve* NationStageTable::*;
+        static constexpr CurveField kCurves[kCurveCount] = {
+            &NationStageTable::curve1, &NationStageTable::curve2, &NationStageTable::curve3, &NationStageTable::curve4,
+            &NationStageTable::curve5, &NationStageTable::curve6, &NationStageTable::curve7, &NationStageTable::curve8};
+        if (number < 1 || number > kCurveCount)
+            Checked::RaiseIndexOutOfRange(number - 1, kCurveCount);
+        return this->*kCurves[number - 1];
+    }
+    [[noreturn]] static void RaiseMissingCurve(int32_t number);
+
+    // Not scene data: what each curve answered at the levels read.
+    mutable CurveLevelMemo m_CurveMemos[kCurveCount] = {CurveLevelMemo(GetLevelStep()), CurveLevelMemo(GetLevelStep()),
+                                                        CurveLevelMemo(GetLevelStep()), CurveLevelMemo(GetLevelStep()),
+                                                        CurveLevelMemo(GetLevelStep()), CurveLevelMemo(GetLevelStep()),
+                                                        CurveLevelMemo(GetLevelStep()), CurveLevelMemo(GetLevelStep())};
 };
 } // namespace Game

@@ -87,6 +87,19 @@ TEST_F(NationStageTableTest, LevelsAreEvaluatedAtATwentiethOfTheLevel)
               RaisedBy([&] { table->EvaluateCurve(9, 3); }));
 }
 
+TEST_F(NationStageTableTest, ACurveEditedOrReplacedBetweenTwoReadsIsReadAnew)
+{
+    NationStageTable* table = MakeTable();
+    table->curve3 = VantoEngine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 10.0f); // halfway at level 10
+    EXPECT_FLOAT_EQ(5.0f, table->EvaluateCurve3(10));
+    table->curve3->MoveKey(1, VantoEngine::Keyframe::New(1.0f, 30.0f));
+    EXPECT_FLOAT_EQ(15.0f, table->EvaluateCurve3(10));
+    table->curve3 = VantoEngine::AnimationCurve::Linear(0.0f, 2.0f, 1.0f, 2.0f);
+    EXPECT_FLOAT_EQ(2.0f, table->EvaluateCurve3(10));
+    table->curve3 = nullptr;
+    EXPECT_EQ("NullReferenceException: curve3 is null.", RaisedBy([&] { table->EvaluateCurve3(10); }));
+}
+
 TEST_F(NationStageTableTest, StagesByIndexAndEntriesByIdAreCheckedLookups)
 {
     NationStageTable* table = MakeTable();

@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+
+// The version is read at the curve's address (CurveVersion::ReadAt): that holds for a standard-layout
+// class whose first member it is.
+static_assert(std::is_standard_layout_v<AnimationCurve> && std::is_standard_layout_v<AnimationCurveVector3f> &&
+              std::is_standard_layout_v<AnimationCurveQuaternionf>);
 
 namespace
 {
@@ -86,6 +92,7 @@ void AnimationCurve::RemoveKeys(int first, int last)
 
 void AnimationCurve::RemoveNonFiniteKeys()
 {
+    m_Version.Clear();
     size_t kept = 0;
     for (size_t i = 0; i < m_Curve.size(); ++i)
     {
@@ -117,6 +124,7 @@ void AnimationCurve::ScaleTime(float factor)
 
 void AnimationCurve::SetLinearSlopes()
 {
+    m_Version.Clear();
     for (size_t i = 0; i + 1 < m_Curve.size(); ++i)
     {
         const float slope = (m_Curve[i].value - m_Curve[i + 1].value) / (m_Curve[i].time - m_Curve[i + 1].time);

@@ -24,12 +24,12 @@ public:
     // Erases the keys in [first, last) and invalidates the caches.
     void RemoveKeys(int first, int last);
     // Erases the keys whose time or value is infinite or NaN. The caches are left as they are: call
-    // InvalidateCache before evaluating again.
+    // InvalidateCache before evaluating again (the curve has no version until then).
     void RemoveNonFiniteKeys();
     // Times scale by factor, slopes by its inverse, so the shape is kept. Invalidates the caches.
     void ScaleTime(float factor);
     // Each segment becomes a straight line (both slopes of a segment set to its gradient). The caches are
-    // left as they are: call InvalidateCache before evaluating again.
+    // left as they are: call InvalidateCache before evaluating again (the curve has no version until then).
     void SetLinearSlopes();
 
     // The value with the wrap modes; null uses the curve's evaluation cache.

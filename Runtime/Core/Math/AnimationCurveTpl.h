@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/CurveVersion.h"
 #include "Runtime/Core/Math/Keyframe.h"
 
 // The cubic of the segment last evaluated, valid for times in [time, timeEnd). An invalidated cache
@@ -60,19 +61,29 @@ public:
     // (first key time, last key time); (+infinity, -infinity) without keys.
     std::pair<float, float> GetRange() const;
 
+    // Every edit of the keys ends here (or clears the version until it does), so a fresh version names
+    // keys and wrap modes the caches agree with.
     void InvalidateCache()
     {
         m_EvaluationCache.Invalidate();
         m_ClampCache.Invalidate();
+        if (m_PreInfinity == kWrapRepeat || m_PostInfinity == kWrapRepeat)
+            m_Version.Clear(); // a repetition's cache carries its rounded time offset
+        else
+            m_Version.Renew();
     }
+    // See CurveVersion; a new curve has none until its first edit.
+    uint64_t GetVersion() const { return m_Version.Get(); }
 
     // Null uses the curve's clamped-evaluation cache. The quaternion result is not normalised.
     T EvaluateClamp(float time, Cache* cache = nullptr) const;
 
+    // A new mode leaves the caches as they are (they may hold the old mode's ends): no version until the
+    // next InvalidateCache.
     int32_t GetPreInfinity() const { return m_PreInfinity; }
-    void SetPreInfinity(int32_t mode) { m_PreInfinity = mode; }
+    void SetPreInfinity(int32_t mode) { SetWrapMode(m_PreInfinity, mode); }
     int32_t GetPostInfinity() const { return m_PostInfinity; }
-    void SetPostInfinity(int32_t mode) { m_PostInfinity = mode; }
+    void SetPostInfinity(int32_t mode) { SetWrapMode(m_PostInfinity, mode); }
     // Euler order (0 to 5) of curves that hold rotations as Euler angles; carried, never interpreted here.
     int32_t GetRotationOrder() const { return m_RotationOrder; }
     void SetRotationOrder(int32_t order) { m_RotationOrder = order; }
@@ -85,12 +96,21 @@ protected:
     // A constant value over [start, end).
     static void SetConstantCache(Cache& cache, int index, float start, float end, const T& value);
 
+    void SetWrapMode(int32_t& field, int32_t mode)
+    {
+        if (field != mode)
+            m_Version.Clear();
+        field = mode;
+    }
+
     static T EvaluateCache(const Cache& cache, float time)
     {
         const float u = time - cache.time;
         return cache.d + u * (cache.c + u * (u * cache.a + cache.b));
     }
 
+    // First, so that CurveVersion::ReadAt finds it at the curve's address.
+    CurveVersion m_Version;
     mutable Cache m_EvaluationCache;
     mutable Cache m_ClampCache;
     dynamic_array<Key> m_Curve;
