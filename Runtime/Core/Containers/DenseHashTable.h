@@ -437,9 +437,15 @@ private:
         FreeWithLabel(buckets, m_Label);
     }
 
-    // Moves every live pair into a fresh array of `count` buckets; deleted buckets are dropped.
+    // Moves every live pair into `count` buckets, deleted buckets dropped: a fresh array, or the same one
+    // when the size stays.
     void Rebuild(size_t count)
     {
+        if (count == m_BucketCount)
+        {
+            RebuildInPlace();
+            return;
+        }
         value_type* rebuilt = AllocateBuckets(count);
         const size_t mask = count - 1;
         size_t live = 0;
@@ -457,6 +463,46 @@ private:
         FreeBuckets(m_Buckets, m_BucketCount);
         m_Buckets = rebuilt;
         SetBucketCount(count);
+        m_ElementCount = live;
+        m_DeletedCount = 0;
+        m_ConsiderShrink = false;
+    }
+
+    // The same-size rebuild, which drops only the deleted buckets: the live pairs wait in a side array
+    // while the buckets are emptied, then go back in their old bucket order, so they land where a rebuild
+    // into a fresh array puts them. It reads the buckets once and fills no second array of them.
+    [[gnu::noinline]] void RebuildInPlace()
+    {
+        const size_t live = Size();
+        value_type* waiting = nullptr;
+        if (live != 0)
+        {
+            waiting = static_cast<value_type*>(AllocateWithLabel(live * sizeof(value_type), kBucketAlignment, m_Label,
+                                                                 kAllocateOptionNone, "", __LINE__));
+            VANTO_ASSERT(waiting != nullptr);
+        }
+        size_t moved = 0;
+        for (size_t i = 0; i < m_BucketCount; ++i)
+        {
+            value_type& pair = m_Buckets[i];
+            if (m_Equal(pair.first, m_EmptyPair.first))
+                continue;
+            if (!IsDeleted(pair))
+                new (&waiting[moved++]) value_type(std::move(pair));
+            pair = m_EmptyPair;
+        }
+        VANTO_ASSERT(moved == live);
+        const size_t mask = m_BucketCount - 1;
+        for (size_t i = 0; i < moved; ++i)
+        {
+            size_t bucket = m_Hash(waiting[i].first) & mask;
+            for (size_t step = 1; !m_Equal(m_Buckets[bucket].first, m_EmptyPair.first); ++step)
+                bucket = (bucket + step) & mask;
+            m_Buckets[bucket] = std::move(waiting[i]);
+            waiting[i].~value_type();
+        }
+        if (waiting != nullptr)
+            FreeWithLabel(waiting, m_Label);
         m_ElementCount = live;
         m_DeletedCount = 0;
         m_ConsiderShrink = false;
