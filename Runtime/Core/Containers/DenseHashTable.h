@@ -247,44 +247,10 @@ public:
     // was rebuilt (iterators are then invalid).
     bool ResizeDelta(size_t delta)
     {
-        bool rebuilt = false;
-        if (m_ConsiderShrink)
-        {
-            const size_t live = Size();
-            if (live < m_ShrinkThreshold && m_BucketCount > m_FloorBucketCount)
-            {
-                size_t shrunk = m_BucketCount / 2;
-                while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
-                    shrunk /= 2;
-                if (live == 0)
-                {
-                    // A reservation for a refill of an emptied table: the shrink and the growth after
-                    // it would move nothing, so the buckets are set up once, in place if the size holds.
-                    ResetEmpty(delta <= shrunk / 2 ? shrunk : SmallestBucketCountHolding(delta));
-                    return true;
-                }
-                Rebuild(shrunk);
-                rebuilt = true;
-            }
-            m_ConsiderShrink = false;
-        }
-
-        const size_t needed = m_ElementCount + delta;
-        if (needed <= m_EnlargeThreshold)
-            return rebuilt;
-        if (SmallestBucketCountHolding(needed) <= m_BucketCount)
-            return rebuilt;
-        // Deleted buckets are dropped by the rebuild, so they need no room. A rebuild that would
-        // leave the table nearly half full again doubles it instead: with steady insertions and
-        // erasures it would otherwise move every entry again a few insertions later.
-        const size_t live = needed - m_DeletedCount;
-        size_t holding = SmallestBucketCountHolding(live);
-        if (holding < m_FloorBucketCount)
-            holding = m_FloorBucketCount;
-        if (holding < SmallestBucketCountHolding(needed) && live >= holding * 2 / 5)
-            holding *= 2;
-        Rebuild(holding);
-        return true;
+        // Nearly every insertion: nothing erased since the last one and room below the threshold.
+        if (!m_ConsiderShrink && m_ElementCount + delta <= m_EnlargeThreshold) [[likely]]
+            return false;
+        return ResizeDeltaFully(delta);
     }
 
     Iterator begin() noexcept
@@ -368,6 +334,49 @@ private:
         value_type pair(key, value);
         ResizeDelta(1);
         return pair;
+    }
+
+    // The rest of ResizeDelta, out of line so that the common case stays small enough to inline.
+    [[gnu::noinline]] bool ResizeDeltaFully(size_t delta)
+    {
+        bool rebuilt = false;
+        if (m_ConsiderShrink)
+        {
+            const size_t live = Size();
+            if (live < m_ShrinkThreshold && m_BucketCount > m_FloorBucketCount)
+            {
+                size_t shrunk = m_BucketCount / 2;
+                while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
+                    shrunk /= 2;
+                if (live == 0)
+                {
+                    // A reservation for a refill of an emptied table: the shrink and the growth after
+                    // it would move nothing, so the buckets are set up once, in place if the size holds.
+                    ResetEmpty(delta <= shrunk / 2 ? shrunk : SmallestBucketCountHolding(delta));
+                    return true;
+                }
+                Rebuild(shrunk);
+                rebuilt = true;
+            }
+            m_ConsiderShrink = false;
+        }
+
+        const size_t needed = m_ElementCount + delta;
+        if (needed <= m_EnlargeThreshold)
+            return rebuilt;
+        if (SmallestBucketCountHolding(needed) <= m_BucketCount)
+            return rebuilt;
+        // Deleted buckets are dropped by the rebuild, so they need no room. A rebuild that would
+        // leave the table nearly half full again doubles it instead: with steady insertions and
+        // erasures it would otherwise move every entry again a few insertions later.
+        const size_t live = needed - m_DeletedCount;
+        size_t holding = SmallestBucketCountHolding(live);
+        if (holding < m_FloorBucketCount)
+            holding = m_FloorBucketCount;
+        if (holding < SmallestBucketCountHolding(needed) && live >= holding * 2 / 5)
+            holding *= 2;
+        Rebuild(holding);
+        return true;
     }
 
     // Puts the pair into an empty or deleted bucket.
