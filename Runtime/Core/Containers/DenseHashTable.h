@@ -247,44 +247,10 @@ public:
     // was rebuilt (iterators are then invalid).
     bool ResizeDelta(size_t delta)
     {
-        bool rebuilt = false;
-        if (m_ConsiderShrink)
-        {
-            const size_t live = Size();
-            if (live < m_ShrinkThreshold && m_BucketCount > m_FloorBucketCount)
-            {
-                size_t shrunk = m_BucketCount / 2;
-                while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
-                    shrunk /= 2;
-                if (live == 0)
-                {
-                    // A reservation for a refill of an emptied table: the shrink and the growth after
-                    // it would move nothing, so the buckets are set up once, in place if the size holds.
-                    ResetEmpty(delta <= shrunk / 2 ? shrunk : SmallestBucketCountHolding(delta));
-                    return true;
-                }
-                Rebuild(shrunk);
-                rebuilt = true;
-            }
-            m_ConsiderShrink = false;
-        }
-
-        const size_t needed = m_ElementCount + delta;
-        if (needed <= m_EnlargeThreshold)
-            return rebuilt;
-        if (SmallestBucketCountHolding(needed) <= m_BucketCount)
-            return rebuilt;
-        // Deleted buckets are dropped by the rebuild, so they need no room. A rebuild that would
-        // leave the table nearly half full again doubles it instead: with steady insertions and
-        // erasures it would otherwise move every entry again a few insertions later.
-        const size_t live = needed - m_DeletedCount;
-        size_t holding = SmallestBucketCountHolding(live);
-        if (holding < m_FloorBucketCount)
-            holding = m_FloorBucketCount;
-        if (holding < SmallestBucketCountHolding(needed) && live >= holding * 2 / 5)
-            holding *= 2;
-        Rebuild(holding);
-        return true;
+        // Nearly every insertion: nothing erased since the last one and room below the threshold.
+        if (!m_ConsiderShrink && m_ElementCount + delta <= m_EnlargeThreshold) [[likely]]
+            return false;
+        return ResizeDeltaFully(delta);
     }
 
     Iterator begin() noexcept
@@ -370,6 +336,49 @@ private:
         return pair;
     }
 
+    // The rest of ResizeDelta, out of line so that the common case stays small enough to inline.
+    [[gnu::noinline]] bool ResizeDeltaFully(size_t delta)
+    {
+        bool rebuilt = false;
+        if (m_ConsiderShrink)
+        {
+            const size_t live = Size();
+            if (live < m_ShrinkThreshold && m_BucketCount > m_FloorBucketCount)
+            {
+                size_t shrunk = m_BucketCount / 2;
+                while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
+                    shrunk /= 2;
+                if (live == 0)
+                {
+                    // A reservation for a refill of an emptied table: the shrink and the growth after
+                    // it would move nothing, so the buckets are set up once, in place if the size holds.
+                    ResetEmpty(delta <= shrunk / 2 ? shrunk : SmallestBucketCountHolding(delta));
+                    return true;
+                }
+                Rebuild(shrunk);
+                rebuilt = true;
+            }
+            m_ConsiderShrink = false;
+        }
+
+        const size_t needed = m_ElementCount + delta;
+        if (needed <= m_EnlargeThreshold)
+            return rebuilt;
+        if (SmallestBucketCountHolding(needed) <= m_BucketCount)
+            return rebuilt;
+        // Deleted buckets are dropped by the rebuild, so they need no room. A rebuild that would
+        // leave the table nearly half full again doubles it instead: with steady insertions and
+        // erasures it would otherwise move every entry again a few insertions later.
+        const size_t live = needed - m_DeletedCount;
+        size_t holding = SmallestBucketCountHolding(live);
+        if (holding < m_FloorBucketCount)
+            holding = m_FloorBucketCount;
+        if (holding < SmallestBucketCountHolding(needed) && live >= holding * 2 / 5)
+            holding *= 2;
+        Rebuild(holding);
+        return true;
+    }
+
     // Puts the pair into an empty or deleted bucket.
     Iterator PlaceAt(size_t index, const value_type& pair)
     {
@@ -437,9 +446,15 @@ private:
         FreeWithLabel(buckets, m_Label);
     }
 
-    // Moves every live pair into a fresh array of `count` buckets; deleted buckets are dropped.
+    // Moves every live pair into `count` buckets, deleted buckets dropped: a fresh array, or the same one
+    // when the size stays.
     void Rebuild(size_t count)
     {
+        if (count == m_BucketCount)
+        {
+            RebuildInPlace();
+            return;
+        }
         value_type* rebuilt = AllocateBuckets(count);
         const size_t mask = count - 1;
         size_t live = 0;
@@ -457,6 +472,46 @@ private:
         FreeBuckets(m_Buckets, m_BucketCount);
         m_Buckets = rebuilt;
         SetBucketCount(count);
+        m_ElementCount = live;
+        m_DeletedCount = 0;
+        m_ConsiderShrink = false;
+    }
+
+    // The same-size rebuild, which drops only the deleted buckets: the live pairs wait in a side array
+    // while the buckets are emptied, then go back in their old bucket order, so they land where a rebuild
+    // into a fresh array puts them. It reads the buckets once and fills no second array of them.
+    [[gnu::noinline]] void RebuildInPlace()
+    {
+        const size_t live = Size();
+        value_type* waiting = nullptr;
+        if (live != 0)
+        {
+            waiting = static_cast<value_type*>(AllocateWithLabel(live * sizeof(value_type), kBucketAlignment, m_Label,
+                                                                 kAllocateOptionNone, "", __LINE__));
+            VANTO_ASSERT(waiting != nullptr);
+        }
+        size_t moved = 0;
+        for (size_t i = 0; i < m_BucketCount; ++i)
+        {
+            value_type& pair = m_Buckets[i];
+            if (m_Equal(pair.first, m_EmptyPair.first))
+                continue;
+            if (!IsDeleted(pair))
+                new (&waiting[moved++]) value_type(std::move(pair));
+            pair = m_EmptyPair;
+        }
+        VANTO_ASSERT(moved == live);
+        const size_t mask = m_BucketCount - 1;
+        for (size_t i = 0; i < moved; ++i)
+        {
+            size_t bucket = m_Hash(waiting[i].first) & mask;
+            for (size_t step = 1; !m_Equal(m_Buckets[bucket].first, m_EmptyPair.first); ++step)
+                bucket = (bucket + step) & mask;
+            m_Buckets[bucket] = std::move(waiting[i]);
+            waiting[i].~value_type();
+        }
+        if (waiting != nullptr)
+            FreeWithLabel(waiting, m_Label);
         m_ElementCount = live;
         m_DeletedCount = 0;
         m_ConsiderShrink = false;

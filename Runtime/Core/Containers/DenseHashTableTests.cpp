@@ -510,4 +510,67 @@ TEST(DenseHashTable, CustomHashAndNonTrivialValuesSurviveRebuilds)
     }
     EXPECT_EQ(table.Find(12345)->second, "after the shrink");
 }
+
+// A rebuild at the same size empties the buckets in place. Keys of one upper half share a home bucket,
+// so their probe chains run through the erased buckets the rebuild drops; the pairs must come back
+// found, with their values, in the places a rebuild into fresh buckets gives them: the bucket order an
+// unsorted walk over the table sees.
+TEST(DenseHashTable, ASameSizeRebuildKeepsEveryLivePairWhereAFreshRebuildPutsIt)
+{
+    using StringTable = DenseHashTable<uint64_t, EngineString, UpperBitsHash>;
+    const auto setUp = [](StringTable& table)
+    {
+        table.SetEmptyKey(~0ull);
+        table.SetDeletedKey(~0ull - 1);
+    };
+    const auto keyOf = [](uint64_t i) { return ((i % 5) << 32) | i; };
+    const auto valueOf = [](uint64_t key) { return EngineString(30, static_cast<char>('a' + key % 26)); };
+    StringTable table(kMemSTL, 64);
+    setUp(table);
+    for (uint64_t i = 0; i < 30; ++i)
+        table.Insert(keyOf(i), valueOf(keyOf(i)));
+    for (uint64_t i = 0; i < 30; i += 3)
+        table.Erase(keyOf(i));
+    for (uint64_t i = 1; i < 30; i += 3)
+        table.Erase(keyOf(i));
+    // 30 buckets taken, 10 pairs live: keys of new home buckets soon pass half of 64, and the rebuild
+    // stays at 64 buckets.
+    std::vector<uint64_t> bucketOrder;
+    uint64_t added = 10ull << 32;
+    for (; table.GetDeletedCount() != 0 && added < (40ull << 32); added += 1ull << 32)
+    {
+        bucketOrder.clear();
+        for (const auto& pair : table)
+            bucketOrder.push_back(pair.first);
+        table.Insert(added, valueOf(added));
+    }
+    ASSERT_EQ(table.GetDeletedCount(), 0u) << "an insertion rebuilt the table";
+    ASSERT_EQ(table.GetBucketCount(), 64u);
+    EXPECT_EQ(table.GetElementCount(), bucketOrder.size() + 1);
+
+    StringTable fresh(kMemSTL, 64);
+    setUp(fresh);
+    for (uint64_t key : bucketOrder)
+        fresh.Insert(key, valueOf(key));
+    fresh.Insert(added - (1ull << 32), valueOf(added - (1ull << 32)));
+    std::vector<std::pair<uint64_t, EngineString>> rebuilt, expected;
+    for (const auto& pair : table)
+        rebuilt.emplace_back(pair.first, pair.second);
+    for (const auto& pair : fresh)
+        expected.emplace_back(pair.first, pair.second);
+    EXPECT_EQ(rebuilt, expected);
+    for (uint64_t i = 0; i < 30; ++i)
+    {
+        const auto found = table.Find(keyOf(i));
+        if (i % 3 == 2)
+        {
+            ASSERT_NE(found, table.end()) << "live key " << i;
+            EXPECT_EQ(found->second, valueOf(keyOf(i)));
+        }
+        else
+        {
+            EXPECT_EQ(found, table.end()) << "erased key " << i;
+        }
+    }
+}
 } // namespace
