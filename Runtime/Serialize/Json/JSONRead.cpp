@@ -310,15 +310,11 @@ rapidjson::ParseErrorCode ReadNumber(JSONDocument& document, const char* const t
             ++p;
             return true;
         };
-        if (consume('N') && consume('a') && consume('N'))
-        {
-        }
-        else if (consume('I') && consume('n') && consume('f'))
-        {
-            if (*p == 'i' && !(consume('i') && consume('n') && consume('i') && consume('t') && consume('y')))
-                return rapidjson::kParseErrorValueInvalid;
-        }
-        else
+        const bool spelled =
+            (consume('N') && consume('a') && consume('N')) ||
+            (consume('I') && consume('n') && consume('f') &&
+             (*p != 'i' || (consume('i') && consume('n') && consume('i') && consume('t') && consume('y'))));
+        if (!spelled)
             return rapidjson::kParseErrorValueInvalid;
     }
     else
@@ -418,8 +414,8 @@ rapidjson::ParseErrorCode ReadNumber(JSONDocument& document, const char* const t
     return rapidjson::kParseErrorTermination;
 }
 
-// Builds the document from the parser's events; only numbers need converting on the way. With a depth
-// limit, stops the parse when the nesting goes deeper.
+// Builds the document from the parser's events; its number step reads numbers straight into the
+// document through ReadNumber. With a depth limit, stops the parse when the nesting goes deeper.
 struct DocumentBuilder
 {
     JSONDocument& document;
@@ -439,11 +435,6 @@ struct DocumentBuilder
 
     bool Null() { return document.Null(); }
     bool Bool(bool b) { return document.Bool(b); }
-    bool Int(int i) { return document.Int(i); }
-    bool Uint(unsigned u) { return document.Uint(u); }
-    bool Int64(int64_t i) { return document.Int64(i); }
-    bool Uint64(uint64_t u) { return document.Uint64(u); }
-    bool Double(double d) { return document.Double(d); }
     bool String(const char* text, rapidjson::SizeType length, bool copy) { return document.String(text, length, copy); }
     bool StartObject() { return Enter() && document.StartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return document.Key(text, length, copy); }
