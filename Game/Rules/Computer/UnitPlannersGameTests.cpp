@@ -12,8 +12,11 @@
 #include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Computer/FrontPlanner.h"
@@ -61,6 +64,22 @@ protected:
         }
         return hashes;
     }
+    // The front planner of a computer nation holding units of the type, with the nation's host; null
+    // when none does.
+    Game::FrontPlanner* FrontPlannerHolding(Game::UnitType* type, Game::NationModuleHost*& host) const
+    {
+        for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        {
+            const Game::NationController* controller = nation->GetController();
+            if (nation->IsPlayer() || controller == nullptr || nation->GetModuleHost()->GetAssigned(type) <= 0)
+                continue;
+            auto* planner = dynamic_cast<Game::FrontPlanner*>(controller->FindBehaviour(Game::FrontPlanner::kKind));
+            host = nation->GetModuleHost();
+            if (planner != nullptr)
+                return planner;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(UnitPlannersGameTest, AYearOfTheSampleWithThePlannersPlaysAlikeTwiceOrdersUnitsAndSavesAlike)
@@ -89,18 +108,8 @@ TEST_F(UnitPlannersGameTest, APlannersUnitLookupFollowsTheIndexRebuilt)
     scriptrt::List<Game::UnitType*>* types = index->GetDatabase().unitTypes;
     ASSERT_GT(types->Count(), 0);
     Game::UnitType* type = (*types)[0];
-    Game::FrontPlanner* planner = nullptr;
     Game::NationModuleHost* host = nullptr;
-    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
-    {
-        const Game::NationController* controller = nation->GetController();
-        if (nation->IsPlayer() || controller == nullptr || nation->GetModuleHost()->GetAssigned(type) <= 0)
-            continue;
-        planner = dynamic_cast<Game::FrontPlanner*>(controller->FindBehaviour(Game::FrontPlanner::kKind));
-        host = nation->GetModuleHost();
-        if (planner != nullptr)
-            break;
-    }
+    Game::FrontPlanner* planner = FrontPlannerHolding(type, host);
     ASSERT_NE(nullptr, planner) << "a computer nation with units of the first type to give up";
     planner->weights = scriptrt::List<Game::UnitShare*>::New();
     planner->weights->Add(Game::UnitShare::New(type->key, 0.0f));
@@ -116,5 +125,53 @@ TEST_F(UnitPlannersGameTest, APlannersUnitLookupFollowsTheIndexRebuilt)
     index->Rebuild(index->GetSources());
     planner->DisbandSurplus();
     EXPECT_LT(host->GetTotal(type), owned) << "wanted none of them";
+}
+
+// The front planner's order walk follows a rebuilt index too: rebuilt without the type it just ordered,
+// its key is unknown and orders none; rebuilt with it, the key orders it again.
+TEST_F(UnitPlannersGameTest, TheFrontPlannersOrdersFollowTheIndexRebuilt)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    PlayDays(1);
+    Game::WorldIndex* index = m_Session->GetWorldIndex();
+    scriptrt::List<Game::UnitType*>* types = index->GetDatabase().unitTypes;
+    ASSERT_GT(types->Count(), 0);
+    Game::UnitType* type = (*types)[0];
+    Game::NationModuleHost* host = nullptr;
+    Game::FrontPlanner* planner = FrontPlannerHolding(type, host);
+    ASSERT_NE(nullptr, planner) << "a computer nation holding the first type";
+    // Room, points and cash for every order below; the type needs no budget and no item.
+    type->primaryCost = 1;
+    type->budgetRequirement = 0;
+    type->itemNeeded = false;
+    Game::Nation* nation = planner->GetNation();
+    host->GetMainState()->baseCount = host->GetMainState()->GetValue() + 1000;
+    host->GetMainState()->capacityFactor = 1.0f;
+    Game::IntValueModule::Of(nation->GetPrimaryModule())->Value = 1000;
+    Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->Value = 1000000;
+    planner->weights = scriptrt::List<Game::UnitShare*>::New();
+    planner->weights->Add(Game::UnitShare::New(type->key, 1.0f));
+    // Each walk wants 10 more of the type than the host holds and has ordered.
+    const auto walk = [&]
+    {
+        const Game::OrderedMap<Game::UnitType*, int32_t> pending = host->GetPendingByDefinition();
+        planner->target = host->GetTotal(type) + (pending.Find(type) != nullptr ? *pending.Find(type) : 0) + 10;
+        planner->ComputeDemand();
+        planner->OrderForDemand();
+        const Game::OrderedMap<Game::UnitType*, int32_t> after = host->GetPendingByDefinition();
+        return after.Find(type) != nullptr ? *after.Find(type) : 0;
+    };
+    const int32_t ordered = walk();
+    ASSERT_GT(ordered, 0) << "the key resolved and the type was ordered";
+
+    Game::RemoveListItemAt(*types, 0);
+    index->Rebuild(index->GetSources());
+    EXPECT_EQ(ordered, walk()) << "the key resolved as before the rebuild";
+
+    Game::InsertListItemAt(*types, 0, type);
+    index->Rebuild(index->GetSources());
+    EXPECT_GT(walk(), ordered) << "the key resolves to the type again";
 }
 } // namespace unitplannersgametests
