@@ -190,6 +190,11 @@ constexpr const char* kProvinceNationObjectPrefix = "Province Nation ";
 // A rebellion: the rebel nation's object name before the province's name, and its announcement's title.
 constexpr const char* kRebellionNamePrefix = "Rebels of ";
 constexpr const char* kRebellionTitleKey = "rebellion_title";
+// Its message before the province's name (the second when the province is marked), and the end of the
+// message about a computer nation, after that nation's name.
+constexpr const char* kRebellionMessageKey = "rebellion_message";
+constexpr const char* kRebellionMessageFlaggedKey = "rebellion_message_flagged";
+constexpr const char* kRebellionComputerMessageKey = "rebellion_message_computer";
 // Secession chains: the rebel nation's name prefix, the common notice title of the chain's end
 // message, and the built-in keys of a chain's settings.
 constexpr const char* kSecessionNamePrefix = "Separatists of ";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -437,17 +438,29 @@ TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
 
 namespace sampleworldtests
 {
-// The keys of a tab-separated table after its header row.
-std::set<std::string> SampleWorldTableKeys(const char* language)
+// The texts of a tab-separated table after its header row, by key.
+std::map<std::string, std::string> SampleWorldTableTexts(const char* language)
 {
     const std::filesystem::path table =
         std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path() / "Text" / (std::string(language) + ".tsv");
     std::istringstream lines(ReadWholeFile(table.string()));
-    std::set<std::string> keys;
+    std::map<std::string, std::string> texts;
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line))
-        keys.insert(line.substr(0, line.find('\t')));
+    {
+        const size_t tab = line.find('\t');
+        texts[line.substr(0, tab)] = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+    }
+    return texts;
+}
+
+// The keys of a tab-separated table after its header row.
+std::set<std::string> SampleWorldTableKeys(const char* language)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, text] : SampleWorldTableTexts(language))
+        keys.insert(key);
     return keys;
 }
 
@@ -499,6 +512,51 @@ TEST(SampleWorldText, TheDefaultWarChoiceAndVoteReasonKeysHaveTheirTextsInEnglis
         const std::set<std::string> keys = SampleWorldTableKeys(language);
         for (const std::string& key : defaults)
             EXPECT_TRUE(keys.count(key) != 0) << language << ": " << key;
+    }
+}
+
+// A secession chain's offer asks the player a question: it needs a title and a caption on each of its two
+// answers, and its text is shown as written (no name is filled into it), so it holds no placeholder.
+TEST(SampleWorldText, EverySecessionOfferHasATitleTwoCaptionedAnswersAndAPlainText)
+{
+    rapidjson::Document description;
+    description.Parse(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION).c_str());
+    ASSERT_FALSE(description.HasParseError());
+    std::vector<const rapidjson::Value*> chains;
+    std::vector<const rapidjson::Value*> open = {&description};
+    while (!open.empty())
+    {
+        const rapidjson::Value* value = open.back();
+        open.pop_back();
+        if (value->IsArray())
+            for (const rapidjson::Value& element : value->GetArray())
+                open.push_back(&element);
+        if (!value->IsObject())
+            continue;
+        if (value->HasMember("script") && (*value)["script"] == "Game.SecessionChain" && value->HasMember("fields"))
+            chains.push_back(&(*value)["fields"]);
+        for (const auto& member : value->GetObject())
+            open.push_back(&member.value);
+    }
+    ASSERT_FALSE(chains.empty()) << "the sample has a secession chain";
+    const auto text = [](const rapidjson::Value& fields, const char* name)
+    { return fields.HasMember(name) && fields[name].IsString() ? std::string(fields[name].GetString()) : ""; };
+    for (const rapidjson::Value* fields : chains)
+    {
+        const std::string chain = text(*fields, "key");
+        EXPECT_NE("", text(*fields, "offerTitleKey")) << chain;
+        for (const char* answer : {"offerTemplate1", "offerTemplate2"})
+            EXPECT_TRUE(fields->HasMember(answer) && text((*fields)[answer], "optionKey") != "")
+                << chain << " " << answer;
+        std::string offerKey = text(*fields, "offerDescriptionKey");
+        if (offerKey.empty())
+            offerKey = Game::Keys::kSecessionOfferDescriptionKey;
+        for (const char* language : {"English", "German"})
+        {
+            const std::string offer = SampleWorldTableTexts(language)[offerKey];
+            EXPECT_NE("", offer) << chain << " " << language;
+            EXPECT_EQ(std::string::npos, offer.find('{')) << chain << " " << language << ": " << offer;
+        }
     }
 }
 } // namespace sampleworldtests

@@ -92,9 +92,9 @@ Nation* RebellionRebelSide(const War& war)
 }
 } // namespace
 
-const char* const RebellionManager::kMessageKey = "rebellion_message";
-const char* const RebellionManager::kMessageKeyFlagged = "rebellion_message_flagged";
-const char* const RebellionManager::kComputerMessageKey = "rebellion_message_computer";
+const char* const RebellionManager::kMessageKey = Keys::kRebellionMessageKey;
+const char* const RebellionManager::kMessageKeyFlagged = Keys::kRebellionMessageFlaggedKey;
+const char* const RebellionManager::kComputerMessageKey = Keys::kRebellionComputerMessageKey;
 
 ItemAmountEntry* ItemAmountEntry::New(scriptrt::String* key, int32_t amount)
 {

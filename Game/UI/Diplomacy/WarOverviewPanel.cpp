@@ -97,6 +97,11 @@ void WarOverviewPanel::Init()
 void WarOverviewPanel::OnEnable()
 {
     Subscribe();
+    // The army's action and cooldown ran on while the window was closed and its events went unheard:
+    // the indicators take the army's state as it is now (before the start, Init does it with the texts).
+    if (initialised)
+        if (ArmyModule* army = PanelArmy(playerNation))
+            army->RaiseProgressEvents();
 }
 
 void WarOverviewPanel::OnDisable()

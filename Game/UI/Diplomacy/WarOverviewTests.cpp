@@ -330,6 +330,46 @@ TEST_F(WarOverviewTest, ARunningActionShowsItsIndicatorAndTheCooldownBringsTheCa
     EXPECT_TRUE(cards->get_activeSelf());
 }
 
+// The player runs the action and closes the window; the action resolves and the cooldown runs on while it
+// is closed. Opened again, the window shows the cooldown as it stands, not the action's last line.
+TEST_F(WarOverviewTest, TheWindowOpenedAgainShowsTheArmysStateReachedWhileItWasClosed)
+{
+    StartWorld();
+    FightingWar();
+    PlayerArmy()->SetUnitCount(12);
+    OpenOverview();
+    const std::string run = std::string(kCards) + "/WarSideCard(Clone)" + kRowRun;
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return m_Driver->Find(run.c_str()) != nullptr; }, 10, "the war card's row"));
+    m_Driver->Tap(run.c_str());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 10, "the confirmation shown"));
+    m_Driver->Tap(kPopupFirst);
+    ASSERT_NE(nullptr, PlayerArmy()->GetPendingAction());
+    m_Driver->Tap("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
+    ASSERT_FALSE(Window()->IsShown());
+
+    for (int day = 0; day < 10 && PlayerArmy()->GetPendingAction() != nullptr; ++day)
+        PlayerArmy()->OnDay();
+    ASSERT_EQ(nullptr, PlayerArmy()->GetPendingAction());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
+    m_Driver->Frames(2);
+    m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
+    PlayerArmy()->OnDay();
+    const int32_t cooldown = PlayerArmy()->GetCooldownDays();
+    ASSERT_GT(cooldown, 0);
+
+    OpenOverview();
+    EXPECT_FALSE(Overview()->actionIndicator->get_activeSelf()) << "the resolved action's line is gone";
+    EXPECT_TRUE(Overview()->cooldownIndicator->get_activeSelf());
+    EXPECT_EQ("Next war action in " + std::to_string(cooldown) + " days", Utf8(Overview()->cooldownLabel->get_text()));
+    m_Driver->Tap("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
+
+    for (int day = 0; day < 10 && PlayerArmy()->GetCooldownDays() > 0; ++day)
+        PlayerArmy()->OnDay();
+    OpenOverview();
+    EXPECT_FALSE(Overview()->cooldownIndicator->get_activeSelf());
+    EXPECT_TRUE(Overview()->cardContainer->get_gameObject()->get_activeSelf()) << "the cards are back";
+}
+
 TEST_F(WarOverviewTest, AChangeOfThePlayersIndexRebuildsEveryCard)
 {
     StartWorld();
