@@ -384,6 +384,16 @@ void RaiseTheWarmongerOnAnItemAlert(Notification* notification)
         RaiseTheWarmonger();
 }
 
+// A handler that, on the item producer's post, has the monitor check again and only then raises the
+// points: the walk of that inner check ran within a handler that was not done.
+void CheckThenRaiseTheWarmongerOnAnItemAlert(Notification* notification)
+{
+    if (dynamic_cast<Game::ItemOperationNotification*>(notification) == nullptr)
+        return;
+    s_CheckingMonitor->OnTick();
+    RaiseTheWarmonger();
+}
+
 // The warmonger walk of a day's later check takes over the check before's finding (nobody at a
 // threshold) only when nothing but the monitor's own checks ran between them: each way of raising a
 // nation's points between two checks has its alert posted by the next check.
@@ -475,6 +485,17 @@ TEST_F(AlertMonitorQuietWalkTest, AHandlerOfAPostAfterTheWalk)
     StartQuietGame();
     notifications->AddAdded(static_cast<Game::NotificationHandler*>(
         scriptrt::DelegateFromFunction<&RaiseTheWarmongerOnAnItemAlert>(Game::NotificationHandler::StaticClass())));
+    PlayTheDay();
+    EXPECT_TRUE(IsWarmongerAlerted(*notifications)) << "alerted by a check of the same day";
+}
+
+TEST_F(AlertMonitorQuietWalkTest, AHandlerThatHasTheMonitorCheckBeforeItRaisesThePoints)
+{
+    StartQuietGame();
+    s_CheckingMonitor = monitor;
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&CheckThenRaiseTheWarmongerOnAnItemAlert>(
+            Game::NotificationHandler::StaticClass())));
     PlayTheDay();
     EXPECT_TRUE(IsWarmongerAlerted(*notifications)) << "alerted by a check of the same day";
 }
