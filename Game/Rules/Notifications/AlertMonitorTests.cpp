@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -405,7 +404,6 @@ protected:
         s_Warmonger = nullptr;
         s_CheckingMonitor = nullptr;
         s_CheckedManager = nullptr;
-        driver.reset();
         AlertMonitorTest::TearDown();
     }
 
@@ -435,8 +433,8 @@ protected:
         group->daily = false;
         group->followsGameSpeed = false;
         group->interval = (*clock->speeds)[1]->factor / 5.0f;
-        driver.emplace(*clock);
-        ASSERT_GE(driver->GetTicksPerDay(group), 4.0) << "several checks a day";
+        m_Driver.emplace(*clock); // it counts the groups' ticks as it takes the clock over
+        ASSERT_GE(m_Driver->GetTicksPerDay(group), 4.0) << "several checks a day";
     }
 
     // A member joining the group after the monitor: its ticks 1 and 2 come before the monitor makes the
@@ -454,14 +452,12 @@ protected:
     void PlayTheDay()
     {
         LogCapture quiet;
-        driver->AdvanceDay();
+        m_Driver->AdvanceDay();
         ASSERT_EQ(5, Game::IntValueModule::Of(s_Warmonger->GetKind4Module())->GetValue()) << "raised that day";
     }
 
     Game::TimeGroup* group = nullptr;
     AlertMonitorTestMember* raising = nullptr;
-    // A driver of its own, made once the group ticks several times a day.
-    std::optional<Game::DayDriver> driver;
 };
 
 TEST_F(AlertMonitorQuietWalkTest, AnotherMemberOfTheGroupTickingBetweenTwoChecks)
