@@ -409,6 +409,15 @@ public:
 class SaveGameSessionTest : public GameSessionTest
 {
 protected:
+    void TearDown() override
+    {
+        // The driver's list of interval groups is collector memory that only this fixture holds: it is
+        // freed here, while the fixture is scanned, not by the fixture's destructor after the teardown's
+        // collection has already taken it.
+        m_Driver.reset();
+        GameSessionTest::TearDown();
+    }
+
     // A new game of a generated world (seed 3: four nations of four provinces) with relations and a
     // bloc, played for `days` days.
     GameSession* PlayNewGame(int32_t days)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -384,6 +383,16 @@ void RaiseTheWarmongerOnAnItemAlert(Notification* notification)
         RaiseTheWarmonger();
 }
 
+// A handler that, on the item producer's post, has the monitor check again and only then raises the
+// points: the walk of that inner check ran within a handler that was not done.
+void CheckThenRaiseTheWarmongerOnAnItemAlert(Notification* notification)
+{
+    if (dynamic_cast<Game::ItemOperationNotification*>(notification) == nullptr)
+        return;
+    s_CheckingMonitor->OnTick();
+    RaiseTheWarmonger();
+}
+
 // The warmonger walk of a day's later check takes over the check before's finding (nobody at a
 // threshold) only when nothing but the monitor's own checks ran between them: each way of raising a
 // nation's points between two checks has its alert posted by the next check.
@@ -395,7 +404,6 @@ protected:
         s_Warmonger = nullptr;
         s_CheckingMonitor = nullptr;
         s_CheckedManager = nullptr;
-        driver.reset();
         AlertMonitorTest::TearDown();
     }
 
@@ -425,8 +433,8 @@ protected:
         group->daily = false;
         group->followsGameSpeed = false;
         group->interval = (*clock->speeds)[1]->factor / 5.0f;
-        driver.emplace(*clock);
-        ASSERT_GE(driver->GetTicksPerDay(group), 4.0) << "several checks a day";
+        m_Driver.emplace(*clock); // it counts the groups' ticks as it takes the clock over
+        ASSERT_GE(m_Driver->GetTicksPerDay(group), 4.0) << "several checks a day";
     }
 
     // A member joining the group after the monitor: its ticks 1 and 2 come before the monitor makes the
@@ -444,14 +452,12 @@ protected:
     void PlayTheDay()
     {
         LogCapture quiet;
-        driver->AdvanceDay();
+        m_Driver->AdvanceDay();
         ASSERT_EQ(5, Game::IntValueModule::Of(s_Warmonger->GetKind4Module())->GetValue()) << "raised that day";
     }
 
     Game::TimeGroup* group = nullptr;
     AlertMonitorTestMember* raising = nullptr;
-    // A driver of its own, made once the group ticks several times a day.
-    std::optional<Game::DayDriver> driver;
 };
 
 TEST_F(AlertMonitorQuietWalkTest, AnotherMemberOfTheGroupTickingBetweenTwoChecks)
@@ -475,6 +481,17 @@ TEST_F(AlertMonitorQuietWalkTest, AHandlerOfAPostAfterTheWalk)
     StartQuietGame();
     notifications->AddAdded(static_cast<Game::NotificationHandler*>(
         scriptrt::DelegateFromFunction<&RaiseTheWarmongerOnAnItemAlert>(Game::NotificationHandler::StaticClass())));
+    PlayTheDay();
+    EXPECT_TRUE(IsWarmongerAlerted(*notifications)) << "alerted by a check of the same day";
+}
+
+TEST_F(AlertMonitorQuietWalkTest, AHandlerThatHasTheMonitorCheckBeforeItRaisesThePoints)
+{
+    StartQuietGame();
+    s_CheckingMonitor = monitor;
+    notifications->AddAdded(static_cast<Game::NotificationHandler*>(
+        scriptrt::DelegateFromFunction<&CheckThenRaiseTheWarmongerOnAnItemAlert>(
+            Game::NotificationHandler::StaticClass())));
     PlayTheDay();
     EXPECT_TRUE(IsWarmongerAlerted(*notifications)) << "alerted by a check of the same day";
 }

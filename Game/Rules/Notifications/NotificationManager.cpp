@@ -51,7 +51,14 @@ void NotificationManagerRaise(NotificationHandler* handlers, Notification* notif
 {
     if (handlers == nullptr)
         return;
-    ++raised;
+    // Counted as the call begins and again as it ends, a raise included: what a check found while the
+    // handlers ran (a check they asked for) is not taken for the game the rest of them leave.
+    struct CallScope
+    {
+        uint32_t& raised;
+        explicit CallScope(uint32_t& count) : raised(count) { ++raised; }
+        ~CallScope() { ++raised; }
+    } call{raised};
     scriptrt::DelegateCall(handlers, notification);
 }
 } // namespace

@@ -76,8 +76,8 @@ public:
     bool IsBusy() const { return busy; }
     void SetBusy(bool value) { busy = value; }
     bool IsRegistered() const { return registered; }
-    // How many times the added and removed events have called out so far: code outside the manager may
-    // have changed its object since a count read earlier.
+    // The added and removed events' calls out so far, each counted as it begins and as it ends: code
+    // outside the manager may have changed its object since a count read earlier, or be changing it.
     uint32_t GetHandlerCalls() const { return m_HandlerCalls; }
 
     int32_t GetReportLimit() const { return reportLimit; }
