@@ -565,7 +565,7 @@ TEST(DenseHashTable, ASameSizeRebuildKeepsEveryLivePairWhereAFreshRebuildPutsIt)
             bucketOrder.push_back(pair.first);
         table.Insert(added, valueOf(added));
     }
-    ASSERT_EQ(table.GetDeletedCount(), 0u) << "an insertion rebuilt the table";
+    ASSERT_EQ(table.GetDeletedCount(), 0u) << "no insertion rebuilt the table";
     ASSERT_EQ(table.GetBucketCount(), 64u);
     EXPECT_EQ(table.GetElementCount(), bucketOrder.size() + 1);
 
