@@ -446,6 +446,16 @@ private:
         FreeWithLabel(buckets, m_Label);
     }
 
+    // Where a rebuild puts a key: the first empty bucket of its probe. Both rebuilds place the live pairs
+    // in old bucket order through here, so a pair lands in the same bucket whichever of them runs.
+    size_t FirstEmptyOnProbe(const value_type* buckets, size_t mask, const Key& key) const noexcept
+    {
+        size_t bucket = m_Hash(key) & mask;
+        for (size_t step = 1; !m_Equal(buckets[bucket].first, m_EmptyPair.first); ++step)
+            bucket = (bucket + step) & mask;
+        return bucket;
+    }
+
     // Moves every live pair into `count` buckets, deleted buckets dropped: a fresh array, or the same one
     // when the size stays.
     void Rebuild(size_t count)
@@ -463,10 +473,7 @@ private:
             value_type& pair = m_Buckets[i];
             if (IsEmptyOrDeleted(pair))
                 continue;
-            size_t bucket = m_Hash(pair.first) & mask;
-            for (size_t step = 1; !m_Equal(rebuilt[bucket].first, m_EmptyPair.first); ++step)
-                bucket = (bucket + step) & mask;
-            rebuilt[bucket] = std::move(pair);
+            rebuilt[FirstEmptyOnProbe(rebuilt, mask, pair.first)] = std::move(pair);
             ++live;
         }
         FreeBuckets(m_Buckets, m_BucketCount);
@@ -504,10 +511,7 @@ private:
         const size_t mask = m_BucketCount - 1;
         for (size_t i = 0; i < moved; ++i)
         {
-            size_t bucket = m_Hash(waiting[i].first) & mask;
-            for (size_t step = 1; !m_Equal(m_Buckets[bucket].first, m_EmptyPair.first); ++step)
-                bucket = (bucket + step) & mask;
-            m_Buckets[bucket] = std::move(waiting[i]);
+            m_Buckets[FirstEmptyOnProbe(m_Buckets, mask, waiting[i].first)] = std::move(waiting[i]);
             waiting[i].~value_type();
         }
         if (waiting != nullptr)

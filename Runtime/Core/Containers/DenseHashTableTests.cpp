@@ -223,6 +223,27 @@ TEST(DenseHashTable, DeletedBucketsCountTowardsGrowthUntilARebuildDropsThem)
     EXPECT_EQ(table.GetElementCount(), 7u);
 }
 
+// Every pair erased at the floor size, then an insertion past the limit: the rebuild keeps the size
+// with no live pair to move back.
+TEST(DenseHashTable, AnEmptiedTableAtItsFloorRebuildsInPlaceWithNothingLive)
+{
+    IntTable table(kMemSTL);
+    SetUpKeys(table);
+    for (int32_t key = 0; key < 16; ++key)
+        table.Insert(key, key);
+    for (int32_t key = 0; key < 16; ++key)
+        table.Erase(key);
+    ASSERT_EQ(table.GetElementCount(), 16u);
+
+    table.Insert(100, 7);
+    EXPECT_EQ(table.GetBucketCount(), 32u);
+    EXPECT_EQ(table.GetDeletedCount(), 0u);
+    EXPECT_EQ(table.GetElementCount(), 1u);
+    EXPECT_EQ(Contents(table), (std::map<int32_t, int32_t>{{100, 7}}));
+    for (int32_t key = 0; key < 16; ++key)
+        EXPECT_EQ(table.Find(key), table.end()) << "erased key " << key;
+}
+
 TEST(DenseHashTable, ARebuildThatWouldLeaveItNearlyHalfFullDoublesIt)
 {
     IntTable table(kMemSTL);
@@ -544,7 +565,7 @@ TEST(DenseHashTable, ASameSizeRebuildKeepsEveryLivePairWhereAFreshRebuildPutsIt)
             bucketOrder.push_back(pair.first);
         table.Insert(added, valueOf(added));
     }
-    ASSERT_EQ(table.GetDeletedCount(), 0u) << "an insertion rebuilt the table";
+    ASSERT_EQ(table.GetDeletedCount(), 0u) << "no insertion rebuilt the table";
     ASSERT_EQ(table.GetBucketCount(), 64u);
     EXPECT_EQ(table.GetElementCount(), bucketOrder.size() + 1);
 
