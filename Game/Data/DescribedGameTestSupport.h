@@ -63,10 +63,17 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
                                           std::to_string(days), "--hash-every", std::to_string(every)},
                                          folder.GetPath());
     std::vector<std::string> hashes;
+    // Every output line naming a hash, also one that does not start its line, for a run that lost some.
+    std::string hashLines;
     std::istringstream lines(played.out);
     for (std::string line; std::getline(lines, line);)
+    {
         if (line.rfind("day ", 0) == 0)
             hashes.push_back(line);
+        if (line.find(" hash ") != std::string::npos)
+            hashLines += line.substr(0, 300) + "\n";
+    }
+    const size_t expectedHashes = static_cast<size_t>(days / every) + 1;
     if (played.exitCode != 0)
         error = played.err;
     else if (played.out.find("HeadlessPlay: played " + std::to_string(days) + " days\n") == std::string::npos)
@@ -74,6 +81,11 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
         error = "the player exited 0 without playing " + std::to_string(days) + " days; its output ends:\n" +
                 played.out.substr(played.out.size() - std::min<size_t>(played.out.size(), 2000)) + "\nits errors:\n" +
                 played.err.substr(0, 2000);
+    else if (hashes.size() != expectedHashes)
+        // A whole run that printed a wrong number of hash lines shows what became of them.
+        error = "the player played " + std::to_string(days) + " days but printed " + std::to_string(hashes.size()) +
+                " of " + std::to_string(expectedHashes) + " hash lines; its lines naming a hash:\n" + hashLines +
+                "its errors:\n" + played.err.substr(0, 2000);
     if (output != nullptr)
         *output = played.out;
     return hashes;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
@@ -76,26 +77,50 @@ TEST_F(NationTiesModuleTest, EachOtherNationHasATieInRegistryOrderWithItsShareAn
     EXPECT_EQ(1.0f, ties->GetTotal()) << "and so is their sum";
 }
 
-// Each tie's share is its own nation's economy over the others' sum, also for the ties after one whose
-// nation has left play (it counts nothing).
-TEST_F(NationTiesModuleTest, EachTieSharesItsOwnNationsEconomyAlsoPastANationThatLeftPlay)
+// Each tie's share is its own nation's economy over the others' sum, also at and past a nation that has
+// left the registry's list: destroyed, it counts nothing; out of the list but not yet destroyed (its
+// game object goes at the frame's end), it still has its own economy, over a sum without it.
+class NationTiesLeavingTest : public NationTiesModuleTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(NationTiesLeavingTest, EachTieSharesItsOwnNationsEconomyAlsoPastANationThatLeft)
+{
+    const bool destroyedAtOnce = GetParam();
     for (int32_t i = 1; i < 6; ++i)
         Game::EconomyModule::Of(N(i)->GetStateSet()->GetEconomyModule())->SetValue(10 * i);
     NationTiesModule* ties = SetUpTies(0);
     EXPECT_FLOAT_EQ(30.0f / 150.0f, ties->GetTie(N(3))->GetShare());
-    VantoEngine::Object::DestroyImmediate(N(2)->get_gameObject());
+    // By pointer: a nation out of the list has no index there.
+    std::vector<Nation*> nations;
+    for (int32_t i = 0; i < 6; ++i)
+        nations.push_back(N(i));
+    if (destroyedAtOnce)
+        VantoEngine::Object::DestroyImmediate(nations[2]->get_gameObject());
+    else
+        registry->RemoveNation(nations[2]);
     ties->RecomputeTies(registry, wars, settings);
     struct Case
     {
         int32_t nation;
         float share;
     };
-    const Case cases[] = {
-        {1, 10.0f / 130.0f}, {2, 0.0f}, {3, 30.0f / 130.0f}, {4, 40.0f / 130.0f}, {5, 50.0f / 130.0f}};
+    const Case cases[] = {{1, 10.0f / 130.0f},
+                          {2, destroyedAtOnce ? 0.0f : 20.0f / 130.0f},
+                          {3, 30.0f / 130.0f},
+                          {4, 40.0f / 130.0f},
+                          {5, 50.0f / 130.0f}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(c.share, ties->GetTie(N(c.nation))->GetShare()) << "n" << c.nation;
+    {
+        const NationTieRecord* tie = ties->GetTie(nations[c.nation]);
+        ASSERT_NE(nullptr, tie) << "n" << c.nation;
+        EXPECT_FLOAT_EQ(c.share, tie->GetShare()) << "n" << c.nation;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Left, NationTiesLeavingTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return std::string(info.param ? "DestroyedAtOnce" : "OutOfTheListThisFrame"); });
 
 TEST_F(NationTiesModuleTest, TheDistancePartGrowsBetweenNearAndFarAndIsTheWholeFactorBeyond)
 {
