@@ -218,6 +218,7 @@ private:
     WorldIndex& World() const { return Checked::Ref(world, "the province's world index"); }
     // DailyEventStep on and after the stored day.
     void DrawNextEvent(int32_t day, int32_t month);
-    void ApplyPenalties(const ProvinceOwnerTerms& terms);
+    // Defined inline where the daily derived values use it.
+    inline void ApplyPenalties(const ProvinceOwnerTerms& terms);
 };
 } // namespace Game
