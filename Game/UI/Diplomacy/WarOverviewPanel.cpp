@@ -112,6 +112,9 @@ void WarOverviewPanel::ShowArmyState()
     // over the card list alone.
     SwapShown(false, actionIndicator, CardList(), true);
     SwapShown(false, cooldownIndicator, CardList(), true);
+    // A loaded game's action is taken up by the army when first asked for (its war is read after the
+    // army), not by the events: asked now, it shows before the clock has run a day.
+    army->GetPendingAction();
     army->RaiseProgressEvents();
 }
 

@@ -15,6 +15,7 @@
 #include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionKinds.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
@@ -405,6 +406,27 @@ TEST_F(WarOverviewTest, TheWindowOpenedAfterTheActionAndItsCooldownEndedShowsThe
     EXPECT_FALSE(Overview()->cooldownIndicator->get_activeSelf());
     EXPECT_TRUE(Overview()->cardContainer->get_gameObject()->get_activeSelf()) << "the cards are back";
     EXPECT_EQ(1, ShownCards());
+}
+
+// A game saved with the action under way and loaded: the window opened before the clock runs shows the
+// action's line, not the cards.
+TEST_F(WarOverviewTest, TheWindowOpenedInAGameLoadedWithAnActionUnderWayShowsItsLine)
+{
+    StartWorld();
+    FightingWar();
+    PlayerArmy()->SetUnitCount(12);
+    RunTheCardsActionAndClose();
+    Game::BinaryWriter writer;
+    PlayerArmy()->WriteBinary(writer);
+    const std::vector<uint8_t> saved(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(saved);
+    PlayerArmy()->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+
+    OpenOverview();
+    EXPECT_TRUE(Overview()->actionIndicator->get_activeSelf());
+    EXPECT_FALSE(Overview()->cardContainer->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("5 days until the strike on " + Name(0), Utf8(Overview()->actionLabel->get_text()));
 }
 
 TEST_F(WarOverviewTest, AChangeOfThePlayersIndexRebuildsEveryCard)
