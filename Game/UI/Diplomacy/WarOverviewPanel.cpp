@@ -90,18 +90,32 @@ void WarOverviewPanel::Init()
     cooldownText = TextTable::LookUp(cooldownTextKey);
     actionText = TextTable::LookUp(actionTextKey);
     // Enabled before the start: the indicators are brought up to date with the texts now known.
-    if (ArmyModule* army = PanelArmy(playerNation))
-        army->RaiseProgressEvents();
+    ShowArmyState();
 }
 
 void WarOverviewPanel::OnEnable()
 {
     Subscribe();
-    // The army's action and cooldown ran on while the window was closed and its events went unheard:
-    // the indicators take the army's state as it is now (before the start, Init does it with the texts).
+    // The army's action and cooldown ran on while the window was closed and their events went unheard
+    // (before the start, Init does it with the texts).
     if (initialised)
-        if (ArmyModule* army = PanelArmy(playerNation))
-            army->RaiseProgressEvents();
+        ShowArmyState();
+}
+
+void WarOverviewPanel::ShowArmyState()
+{
+    ArmyModule* army = PanelArmy(playerNation);
+    if (army == nullptr)
+        return;
+    // The handlers step from one state to the next, so a step missed (an action that resolved and a
+    // cooldown that ran out unheard) would leave the cards hidden: the army's events are raised again
+    // over the card list alone.
+    SwapShown(false, actionIndicator, CardList(), true);
+    SwapShown(false, cooldownIndicator, CardList(), true);
+    // A loaded game's action is taken up by the army when first asked for (its war is read after the
+    // army), not by the events: asked now, it shows before the clock has run a day.
+    army->GetPendingAction();
+    army->RaiseProgressEvents();
 }
 
 void WarOverviewPanel::OnDisable()

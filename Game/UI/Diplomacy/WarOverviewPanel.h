@@ -5,8 +5,8 @@
 // way with its target and progress. A war gets its card while its front fights, it involves the player
 // and neither side is rebel or spawned; a war announced before its front fights waits in the pending
 // list until a refresh finds it fighting. The model's events are followed while the panel is enabled;
-// on enabling, the player's wars are looked at again, so none started meanwhile is missed. Main thread
-// only.
+// on enabling, the player's wars are looked at again, so none started meanwhile is missed, and the
+// indicators take the army's state as it is. Main thread only.
 
 #include <cstdint>
 
@@ -89,6 +89,8 @@ public:
 private:
     void Subscribe();
     void Unsubscribe();
+    // The indicators and the card list as the player's army stands now.
+    void ShowArmyState();
     // The panel's game objects: the card list the indicators replace.
     VantoEngine::GameObject* CardList() const;
     static bool InvolvesPlayer(const War* war);

@@ -15,6 +15,7 @@
 #include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionKinds.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
@@ -56,6 +57,7 @@ using wartests::WarFront;
 constexpr const char* kCards = "MainCanvas(Clone)/WarEffortWindow/Root/Panel/Overview/Cards";
 constexpr const char* kRowRun = "/Actions/ActionRow(Clone)/Run";
 constexpr const char* kPopupFirst = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+constexpr const char* kCloseWindow = "MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close";
 
 class WarOverviewTest : public warhudtestsupport::WarHudTest
 {
@@ -178,6 +180,39 @@ protected:
 
     int32_t ShownCards() const { return Overview()->cardContainer->get_childCount(); }
 
+    // The player runs the war card's action through its confirmation and closes the window, the action
+    // under way.
+    void RunTheCardsActionAndClose()
+    {
+        OpenOverview();
+        const std::string run = std::string(kCards) + "/WarSideCard(Clone)" + kRowRun;
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return m_Driver->Find(run.c_str()) != nullptr; }, 10, "the card's row"));
+        m_Driver->Tap(run.c_str());
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 10, "the confirmation shown"));
+        m_Driver->Tap(kPopupFirst);
+        ASSERT_NE(nullptr, PlayerArmy()->GetPendingAction());
+        m_Driver->Tap(kCloseWindow);
+        ASSERT_FALSE(Window()->IsShown());
+    }
+
+    // The days pass until the action resolves, and the player answers its result window.
+    void ResolveTheAction()
+    {
+        for (int day = 0; day < 10 && PlayerArmy()->GetPendingAction() != nullptr; ++day)
+            PlayerArmy()->OnDay();
+        ASSERT_EQ(nullptr, PlayerArmy()->GetPendingAction());
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
+        m_Driver->Frames(2);
+        m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
+    }
+
+    void EndTheCooldown()
+    {
+        for (int day = 0; day < 10 && PlayerArmy()->GetCooldownDays() > 0; ++day)
+            PlayerArmy()->OnDay();
+        ASSERT_EQ(0, PlayerArmy()->GetCooldownDays());
+    }
+
     Game::ArmySettings* settings = nullptr;
     VantoEngine::GameObject* m_Texts = nullptr;
     Game::TextTable* m_PreviousTexts = nullptr;
@@ -217,7 +252,7 @@ TEST_F(WarOverviewTest, AWarStartedWhileTheWindowWasClosedIsCardedWhenItOpens)
     OpenOverview();
     EXPECT_NE(nullptr, Overview()->FindCard(war));
     // Closed, the panel follows nothing: a war ended meanwhile is found by the next refresh.
-    m_Driver->Tap("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
+    m_Driver->Tap(kCloseWindow);
     ASSERT_FALSE(Window()->IsShown());
     war->GetLink()->Close();
     OpenOverview();
@@ -337,22 +372,8 @@ TEST_F(WarOverviewTest, TheWindowOpenedAgainShowsTheArmysStateReachedWhileItWasC
     StartWorld();
     FightingWar();
     PlayerArmy()->SetUnitCount(12);
-    OpenOverview();
-    const std::string run = std::string(kCards) + "/WarSideCard(Clone)" + kRowRun;
-    ASSERT_TRUE(m_Driver->RunUntil([&] { return m_Driver->Find(run.c_str()) != nullptr; }, 10, "the war card's row"));
-    m_Driver->Tap(run.c_str());
-    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 10, "the confirmation shown"));
-    m_Driver->Tap(kPopupFirst);
-    ASSERT_NE(nullptr, PlayerArmy()->GetPendingAction());
-    m_Driver->Tap("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
-    ASSERT_FALSE(Window()->IsShown());
-
-    for (int day = 0; day < 10 && PlayerArmy()->GetPendingAction() != nullptr; ++day)
-        PlayerArmy()->OnDay();
-    ASSERT_EQ(nullptr, PlayerArmy()->GetPendingAction());
-    ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
-    m_Driver->Frames(2);
-    m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
+    RunTheCardsActionAndClose();
+    ResolveTheAction();
     PlayerArmy()->OnDay();
     const int32_t cooldown = PlayerArmy()->GetCooldownDays();
     ASSERT_GT(cooldown, 0);
@@ -361,13 +382,51 @@ TEST_F(WarOverviewTest, TheWindowOpenedAgainShowsTheArmysStateReachedWhileItWasC
     EXPECT_FALSE(Overview()->actionIndicator->get_activeSelf()) << "the resolved action's line is gone";
     EXPECT_TRUE(Overview()->cooldownIndicator->get_activeSelf());
     EXPECT_EQ("Next war action in " + std::to_string(cooldown) + " days", Utf8(Overview()->cooldownLabel->get_text()));
-    m_Driver->Tap("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
+    m_Driver->Tap(kCloseWindow);
 
-    for (int day = 0; day < 10 && PlayerArmy()->GetCooldownDays() > 0; ++day)
-        PlayerArmy()->OnDay();
+    EndTheCooldown();
     OpenOverview();
     EXPECT_FALSE(Overview()->cooldownIndicator->get_activeSelf());
     EXPECT_TRUE(Overview()->cardContainer->get_gameObject()->get_activeSelf()) << "the cards are back";
+}
+
+// The action resolves and its whole cooldown runs out while the window stays closed: the window opened
+// again offers the cards, not an empty panel.
+TEST_F(WarOverviewTest, TheWindowOpenedAfterTheActionAndItsCooldownEndedShowsTheCards)
+{
+    StartWorld();
+    FightingWar();
+    PlayerArmy()->SetUnitCount(12);
+    RunTheCardsActionAndClose();
+    ResolveTheAction();
+    EndTheCooldown();
+
+    OpenOverview();
+    EXPECT_FALSE(Overview()->actionIndicator->get_activeSelf());
+    EXPECT_FALSE(Overview()->cooldownIndicator->get_activeSelf());
+    EXPECT_TRUE(Overview()->cardContainer->get_gameObject()->get_activeSelf()) << "the cards are back";
+    EXPECT_EQ(1, ShownCards());
+}
+
+// A game saved with the action under way and loaded: the window opened before the clock runs shows the
+// action's line, not the cards.
+TEST_F(WarOverviewTest, TheWindowOpenedInAGameLoadedWithAnActionUnderWayShowsItsLine)
+{
+    StartWorld();
+    FightingWar();
+    PlayerArmy()->SetUnitCount(12);
+    RunTheCardsActionAndClose();
+    Game::BinaryWriter writer;
+    PlayerArmy()->WriteBinary(writer);
+    const std::vector<uint8_t> saved(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(saved);
+    PlayerArmy()->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+
+    OpenOverview();
+    EXPECT_TRUE(Overview()->actionIndicator->get_activeSelf());
+    EXPECT_FALSE(Overview()->cardContainer->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("5 days until the strike on " + Name(0), Utf8(Overview()->actionLabel->get_text()));
 }
 
 TEST_F(WarOverviewTest, AChangeOfThePlayersIndexRebuildsEveryCard)
