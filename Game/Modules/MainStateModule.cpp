@@ -255,9 +255,8 @@ void MainStateModule::RecomputeBase(int32_t economyShare)
 {
     const int32_t base = StockRules::Current().baseCapacity + economyShare;
     baseCount = Mathf::CeilToInt(MainStateGrowthFactor(owner) * static_cast<float>(base));
-    const std::span<ModuleStat* const> lines = GetStatLines();
-    if (lines.size() > kMainStateStatGrowth)
-        TrackInt(lines[kMainStateStatGrowth], baseCount - base);
+    if (stats != nullptr && stats->Count() > kMainStateStatGrowth)
+        TrackInt((*stats)[kMainStateStatGrowth], baseCount - base);
 }
 
 void MainStateModule::OnValueChanged()
