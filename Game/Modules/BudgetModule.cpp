@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -231,13 +232,16 @@ void BudgetModule::SetArmyBudgetUse(int32_t use)
 
 void BudgetModule::ShowCommitments()
 {
-    TrackFloat(BudgetStatAt(*this, kBudgetStatIncome), baseIncome);
-    TrackFloat(BudgetStatAt(*this, kBudgetStatLeaderShare), static_cast<float>(GetLeaderShare()));
-    TrackFloat(BudgetStatAt(*this, kBudgetStatMembers), static_cast<float>(GetMemberContributions()));
-    TrackFloat(BudgetStatAt(*this, kBudgetStatItems), -static_cast<float>(itemUpkeep));
-    TrackFloat(BudgetStatAt(*this, kBudgetStatActions), -static_cast<float>(actionCommitted));
-    TrackFloat(BudgetStatAt(*this, kBudgetStatArmy), -static_cast<float>(armyBudgetUse));
-    TrackFloat(BudgetStatAt(*this, kBudgetStatHost), -static_cast<float>(hostCommitted));
+    const std::span<ModuleStat* const> lines = GetStatLines();
+    const auto line = [lines](int32_t index)
+    { return static_cast<size_t>(index) < lines.size() ? lines[static_cast<size_t>(index)] : nullptr; };
+    TrackFloat(line(kBudgetStatIncome), baseIncome);
+    TrackFloat(line(kBudgetStatLeaderShare), static_cast<float>(GetLeaderShare()));
+    TrackFloat(line(kBudgetStatMembers), static_cast<float>(GetMemberContributions()));
+    TrackFloat(line(kBudgetStatItems), -static_cast<float>(itemUpkeep));
+    TrackFloat(line(kBudgetStatActions), -static_cast<float>(actionCommitted));
+    TrackFloat(line(kBudgetStatArmy), -static_cast<float>(armyBudgetUse));
+    TrackFloat(line(kBudgetStatHost), -static_cast<float>(hostCommitted));
 }
 
 float BudgetModule::GetResultingValue(const scriptrt::String* fieldName, float amount)

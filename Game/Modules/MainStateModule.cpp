@@ -1,6 +1,7 @@
 #include "Game/Modules/MainStateModule.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -265,15 +266,16 @@ void MainStateModule::OnValueChanged()
 
 void MainStateModule::ShowLines(int32_t economyShare)
 {
-    if (stats == nullptr || stats->Count() <= kMainStateStatOffset)
+    const std::span<ModuleStat* const> lines = GetStatLines();
+    if (lines.size() <= kMainStateStatOffset)
         return;
-    TrackInt((*stats)[kMainStateStatBase], StockRules::Current().baseCapacity);
-    TrackInt((*stats)[kMainStateStatEconomy], economyShare);
+    TrackInt(lines[kMainStateStatBase], StockRules::Current().baseCapacity);
+    TrackInt(lines[kMainStateStatEconomy], economyShare);
     if (owner != nullptr)
         if (IntValueModule* component = IntValueModule::Of(owner->GetKind15Module()))
-            TrackInt((*stats)[kMainStateStatComponent], component->GetValue());
-    TrackInt((*stats)[kMainStateStatLeader], GetEffectiveLeaderBonus());
-    ModuleStat* offsets = (*stats)[kMainStateStatOffset];
+            TrackInt(lines[kMainStateStatComponent], component->GetValue());
+    TrackInt(lines[kMainStateStatLeader], GetEffectiveLeaderBonus());
+    ModuleStat* offsets = lines[kMainStateStatOffset];
     TrackInt(offsets, GetTotalOffset());
     // While a temporary offset runs the stat shows the days it has left beside the offsets.
     if (temporaryOffset != 0)

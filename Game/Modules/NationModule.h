@@ -81,6 +81,14 @@ public:
     // What the screens list of the module: its stat lines, and the effect lines its refresh builds
     // (none for a kind without effects).
     scriptrt::List<ModuleStat*>* GetEntries() const { return stats; }
+    // The stat lines as one span, read once: a refresh storing several lines indexes them without a
+    // bounds check per line (storing a line never changes the list).
+    std::span<ModuleStat* const> GetStatLines() const
+    {
+        if (stats == nullptr || stats->size == 0)
+            return {};
+        return {&stats->items->At<ModuleStat*>(0), static_cast<size_t>(stats->size)};
+    }
     // Stores the value in the line (formatting it only when it changed); nothing for a missing line.
     static void SetLineValue(ModuleStat* line, float value);
     virtual scriptrt::List<NationModuleEffect*>* GetEffects() { return nullptr; }

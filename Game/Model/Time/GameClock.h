@@ -98,12 +98,13 @@ public:
     bool IsEveryNthDay(int32_t n) const { return IsEveryNth(m_Day, n); }
     // The rule of both: n = 0 only at 0, n = -1 always, else when n divides the value. Inline: every
     // province asks it every day. The remainder takes the sign of the dividend, as the rule of "every
-    // n-th" counts it; with -1 answered first, the 32-bit remainder cannot overflow.
+    // n-th" counts it; with -1 answered first, the 32-bit remainder cannot overflow. Every day (1, the
+    // usual period) is answered without the division.
     static bool IsEveryNth(int32_t value, int32_t n)
     {
         if (n == 0)
             return value == 0;
-        if (n == -1)
+        if (n == -1 || n == 1)
             return true;
         return value % n == 0;
     }

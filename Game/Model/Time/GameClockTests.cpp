@@ -236,7 +236,8 @@ TEST_F(GameClockTest, EveryNthDayAndMonth)
 }
 
 // The remainder keeps the dividend's sign and the limits of 32 bits hold: -1 divides everything
-// (the least value too, whose remainder by -1 would overflow), as the least value divides itself.
+// (the least value too, whose remainder by -1 would overflow), as the least value divides itself;
+// 1 divides everything too (it is answered without the division).
 TEST(GameClock, EveryNthCountsNegativesAndTheLimitsOfTheRange)
 {
     struct Case
@@ -250,7 +251,8 @@ TEST(GameClock, EveryNthCountsNegativesAndTheLimitsOfTheRange)
     const Case cases[] = {
         {-30, 15, true},        {-31, 15, false},  {30, -15, true},        {31, -15, false},       {-30, -15, true},
         {kLeast, -1, true},     {kLeast, 2, true}, {kLeast, kLeast, true}, {kLeast, kMost, false}, {kMost, kMost, true},
-        {kMost, kLeast, false}, {kMost, 7, false}, {0, kLeast, true},      {kLeast, 0, false},
+        {kMost, kLeast, false}, {kMost, 7, false}, {0, kLeast, true},      {kLeast, 0, false},     {kLeast, 1, true},
+        {kMost, 1, true},       {-7, 1, true},     {0, 1, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, GameClock::IsEveryNth(c.value, c.n)) << c.value << " every " << c.n;
