@@ -80,6 +80,33 @@ protected:
         }
         return nullptr;
     }
+    // The sample's first day, with the index's first unit type and the front planner of a computer
+    // nation holding units of it (null when none does).
+    struct FirstTypePlanner
+    {
+        std::string error; // the start's, empty when the game started
+        Game::WorldIndex* index = nullptr;
+        scriptrt::List<Game::UnitType*>* types = nullptr;
+        Game::UnitType* type = nullptr;
+        Game::NationModuleHost* host = nullptr;
+        Game::FrontPlanner* planner = nullptr;
+    };
+    FirstTypePlanner StartWithTheFirstTypesPlanner()
+    {
+        FirstTypePlanner found;
+        found.error =
+            StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7);
+        if (!found.error.empty())
+            return found;
+        PlayDays(1);
+        found.index = m_Session->GetWorldIndex();
+        found.types = found.index->GetDatabase().unitTypes;
+        if (found.types->Count() == 0)
+            return found;
+        found.type = (*found.types)[0];
+        found.planner = FrontPlannerHolding(found.type, found.host);
+        return found;
+    }
 };
 
 TEST_F(UnitPlannersGameTest, AYearOfTheSampleWithThePlannersPlaysAlikeTwiceOrdersUnitsAndSavesAlike)
@@ -101,15 +128,9 @@ TEST_F(UnitPlannersGameTest, AYearOfTheSampleWithThePlannersPlaysAlikeTwiceOrder
 TEST_F(UnitPlannersGameTest, APlannersUnitLookupFollowsTheIndexRebuilt)
 {
     LogCapture quiet;
-    ASSERT_EQ("",
-              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
-    PlayDays(1);
-    Game::WorldIndex* index = m_Session->GetWorldIndex();
-    scriptrt::List<Game::UnitType*>* types = index->GetDatabase().unitTypes;
+    const auto [error, index, types, type, host, planner] = StartWithTheFirstTypesPlanner();
+    ASSERT_EQ("", error);
     ASSERT_GT(types->Count(), 0);
-    Game::UnitType* type = (*types)[0];
-    Game::NationModuleHost* host = nullptr;
-    Game::FrontPlanner* planner = FrontPlannerHolding(type, host);
     ASSERT_NE(nullptr, planner) << "a computer nation with units of the first type to give up";
     planner->weights = scriptrt::List<Game::UnitShare*>::New();
     planner->weights->Add(Game::UnitShare::New(type->key, 0.0f));
@@ -132,15 +153,9 @@ TEST_F(UnitPlannersGameTest, APlannersUnitLookupFollowsTheIndexRebuilt)
 TEST_F(UnitPlannersGameTest, TheFrontPlannersOrdersFollowTheIndexRebuilt)
 {
     LogCapture quiet;
-    ASSERT_EQ("",
-              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
-    PlayDays(1);
-    Game::WorldIndex* index = m_Session->GetWorldIndex();
-    scriptrt::List<Game::UnitType*>* types = index->GetDatabase().unitTypes;
+    const auto [error, index, types, type, host, planner] = StartWithTheFirstTypesPlanner();
+    ASSERT_EQ("", error);
     ASSERT_GT(types->Count(), 0);
-    Game::UnitType* type = (*types)[0];
-    Game::NationModuleHost* host = nullptr;
-    Game::FrontPlanner* planner = FrontPlannerHolding(type, host);
     ASSERT_NE(nullptr, planner) << "a computer nation holding the first type";
     // Room, points and cash for every order below; the type needs no budget and no item.
     type->primaryCost = 1;
