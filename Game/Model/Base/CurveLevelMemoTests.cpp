@@ -90,6 +90,17 @@ TEST_F(CurveLevelMemoTest, ACurveEditedReplacedOrMadeAnewIsReadAgain)
     EXPECT_EQ(FreshBits(*curve, 4), std::bit_cast<uint32_t>(remade.Evaluate(*curve, 4))) << "a level not read before";
 }
 
+TEST_F(CurveLevelMemoTest, ACurveWhoseValueDependsOnTheLastReadIsEvaluatedEveryTime)
+{
+    // Two keys at the first time: which one level 0 answers depends on where the last read left the curve.
+    AnimationCurve* curve = Curve({Keyframe::New(0.0f, 1.0f), Keyframe::New(0.0f, 5.0f), Keyframe::New(1.0f, 2.0f)});
+    CurveLevelMemo memo(kStep);
+    static_cast<void>(memo.Evaluate(*curve, 0));
+    static_cast<void>(curve->Evaluate(10 * kStep));
+    const uint32_t now = std::bit_cast<uint32_t>(curve->Evaluate(0.0f));
+    EXPECT_EQ(now, std::bit_cast<uint32_t>(memo.Evaluate(*curve, 0)));
+}
+
 TEST_F(CurveLevelMemoTest, AHandleWithoutItsNativeCurveRaisesAsItsEvaluationDoes)
 {
     AnimationCurve* curve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);

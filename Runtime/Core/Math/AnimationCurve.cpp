@@ -48,12 +48,14 @@ void EraseKeys(dynamic_array<Keyframe>& keys, size_t first, size_t last)
 
 int AnimationCurve::AddKey(const Keyframe& key)
 {
-    InvalidateCache();
     const Keyframe* found = std::lower_bound(m_Curve.begin(), m_Curve.end(), key.time,
                                              [](const Keyframe& k, float time) { return k.time < time; });
     const size_t index = static_cast<size_t>(found - m_Curve.begin());
     if (index < m_Curve.size() && m_Curve[index].time == key.time)
+    {
+        InvalidateCache();
         return -1;
+    }
 
     // The key may live in this curve's own storage, which the growth moves.
     const Keyframe inserted = key;
@@ -62,6 +64,8 @@ int AnimationCurve::AddKey(const Keyframe& key)
     std::memmove(static_cast<void*>(m_Curve.data() + index + 1), m_Curve.data() + index,
                  (oldSize - index) * sizeof(Keyframe));
     m_Curve[index] = inserted;
+    // After the insertion: the version names the keys as they now are.
+    InvalidateCache();
     return static_cast<int>(index);
 }
 

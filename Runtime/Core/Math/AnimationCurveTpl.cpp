@@ -50,6 +50,20 @@ template <typename T> void AnimationCurveTpl<T>::AssignStored(const Key* first, 
     InvalidateCache();
 }
 
+template <typename T> void AnimationCurveTpl<T>::UpdateVersion()
+{
+    // A repetition's cache carries the rounded time offset it was filled at.
+    bool pure = m_PreInfinity != kWrapRepeat && m_PostInfinity != kWrapRepeat;
+    // Keys sharing a time or out of order: the segment found for a time depends on the search's hint,
+    // the index the last evaluation left.
+    for (size_t i = 1; pure && i < m_Curve.size(); ++i)
+        pure = m_Curve[i - 1].time < m_Curve[i].time;
+    if (pure)
+        m_Version.Renew();
+    else
+        m_Version.Clear();
+}
+
 template <typename T> std::pair<float, float> AnimationCurveTpl<T>::GetRange() const
 {
     if (m_Curve.empty())

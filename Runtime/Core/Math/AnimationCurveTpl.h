@@ -67,10 +67,7 @@ public:
     {
         m_EvaluationCache.Invalidate();
         m_ClampCache.Invalidate();
-        if (m_PreInfinity == kWrapRepeat || m_PostInfinity == kWrapRepeat)
-            m_Version.Clear(); // a repetition's cache carries its rounded time offset
-        else
-            m_Version.Renew();
+        UpdateVersion();
     }
     // See CurveVersion; a new curve has none until its first edit.
     uint64_t GetVersion() const { return m_Version.Get(); }
@@ -96,6 +93,8 @@ protected:
     // A constant value over [start, end).
     static void SetConstantCache(Cache& cache, int index, float start, float end, const T& value);
 
+    // A fresh version, or none where the value at a time depends on what was evaluated before.
+    void UpdateVersion();
     void SetWrapMode(int32_t& field, int32_t mode)
     {
         if (field != mode)

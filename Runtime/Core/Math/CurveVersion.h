@@ -4,8 +4,8 @@
 // curve's evaluation answered and reuse it while the version is the same. Versions come from one
 // process-wide count, so two curves share one only when one is a copy of the other, and a curve made
 // where a freed one lived never takes the old version. 0 is no version: the curve's evaluation may then
-// depend on what was evaluated before (a repeating wrap mode, or an edit the caches have not yet
-// followed), and nothing is to be kept.
+// depend on what was evaluated before (a repeating wrap mode, keys sharing a time or out of time order,
+// or an edit the caches have not yet followed), and nothing is to be kept.
 //
 // The version is the first member of every curve, so a holder of the curve's address alone (the
 // scripting API's curve handle) reads it in place, without a call into the engine.

@@ -49,6 +49,8 @@ TEST(CurveVersion, EveryEditOfTheKeysOrWrapModesGivesANewVersionOrNone)
         {"MoveKey", [](AnimationCurve& c) { c.MoveKey(1, Keyframe(1.5f, 4.0f)); }, kNew},
         {"RemoveKeys", [](AnimationCurve& c) { c.RemoveKeys(0, 1); }, kNew},
         {"ScaleTime", [](AnimationCurve& c) { c.ScaleTime(2.0f); }, kNew},
+        {"ScaleTime reversing the keys", [](AnimationCurve& c) { c.ScaleTime(-1.0f); }, kNone},
+        {"ScaleTime to one time", [](AnimationCurve& c) { c.ScaleTime(0.0f); }, kNone},
         {"Assign", [](AnimationCurve& c) { c.Assign(kThreeKeys.data(), kThreeKeys.data() + 2); }, kNew},
         {"AssignStored", [](AnimationCurve& c) { c.AssignStored(kThreeKeys.data(), kThreeKeys.data() + 3); }, kNew},
         {"AssignUnordered", [](AnimationCurve& c) { c.AssignUnordered(kThreeKeys.data(), kThreeKeys.data() + 3); },
@@ -142,6 +144,44 @@ TEST(CurveVersion, ACurveMadeWhereAFreedOneLivedHasAVersionOfItsOwn)
     vectors.Assign(&key, &key + 1);
     EXPECT_NE(0u, vectors.GetVersion());
     EXPECT_EQ(vectors.GetVersion(), CurveVersion::ReadAt(&vectors));
+}
+
+// With keys sharing a time or out of order, the segment found for a time depends on the index the last
+// evaluation left, so these curves must not have a version.
+TEST(CurveVersion, KeysSharingATimeOrOutOfOrderGiveNoVersionSinceTheirValueDependsOnTheLastRead)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Keyframe> keys;
+        float time;        // read fresh, then again after
+        float readBetween; // this
+    };
+    const Case cases[] = {
+        {"two first keys at one time",
+         {Keyframe(0.0f, 1.0f, 0.0f, 0.0f), Keyframe(0.0f, 5.0f, 0.0f, 0.0f), Keyframe(1.0f, 2.0f, 0.0f, 0.0f)},
+         0.0f,
+         0.5f},
+        {"keys out of time order",
+         {Keyframe(0.0f, 1.0f, 0.0f, 0.0f), Keyframe(2.0f, 5.0f, 0.0f, 0.0f), Keyframe(1.0f, 2.0f, 0.0f, 0.0f),
+          Keyframe(3.0f, 0.0f, 0.0f, 0.0f)},
+         1.5f,
+         2.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnimationCurve curve;
+        curve.AssignStored(c.keys.data(), c.keys.data() + c.keys.size());
+        AnimationCurve fresh = curve;
+        static_cast<void>(curve.Evaluate(c.readBetween));
+        ASSERT_NE(fresh.Evaluate(c.time), curve.Evaluate(c.time)) << "the fixture no longer shows the dependence";
+        EXPECT_EQ(0u, curve.GetVersion());
+    }
+    AnimationCurve scripted;
+    const Keyframe shared[] = {Keyframe(1.0f, 2.0f), Keyframe(0.0f, 1.0f), Keyframe(0.0f, 5.0f)};
+    scripted.AssignUnordered(shared, shared + 3);
+    EXPECT_EQ(0u, scripted.GetVersion()) << "equal times kept by the unordered assignment";
 }
 
 // What a reader keeping answers relies on: while a curve has a version, the value at a time is the one
