@@ -105,5 +105,8 @@ TEST_F(BuiltinGUISkinTest, TheSkinIsTheAPIsSkinWhoseStyledLooksShowTheirImages)
     }
     // The styled ones slice their backgrounds over the images' frames; the font is left to the built-in one.
     EXPECT_EQ(3, fields["m_button"]["m_Border"]["m_Left"].GetInt());
-    EXPECT_TRUE(fields["m_Font"].IsNull() || fields["m_Font"]["instanceID"].GetInt() == 0);
+    // A reference to no font is written as the empty file and path.
+    const rapidjson::Value& font = fields["m_Font"];
+    EXPECT_TRUE(font.IsNull() || (font.IsObject() && font.HasMember("m_PathID") && font["m_PathID"].IsInt64() &&
+                                  font["m_PathID"].GetInt64() == 0));
 }
