@@ -55,10 +55,40 @@ bool CopiedWithTheHierarchy(const TypeRecord* type)
     return type == &TypeOf::GameObject || type == &TypeOf::Transform;
 }
 
-// A new object of the source's class, registered under the held registry lock and added to the table;
-// null when the class cannot be produced, which is noted for a report once the lock is released.
-Object* ProduceClone(Object& source, CloneTable& table)
+// The registry's buckets of the identifiers the next clones take, fetched well before they are made: each
+// clone's registration lands on a random bucket of a table far larger than the caches, and the making of
+// a few objects is too short to hide the fetch. Runs under the registry lock, before each new object.
+class RegistryPrefetch
 {
+public:
+    static constexpr uint32_t kObjectsAhead = 16;
+
+    RegistryPrefetch() : m_Next(static_cast<uint32_t>(GetObjectRegistry().GetLowestInstanceID())) {}
+
+    void BeforeNewObject()
+    {
+        // Identifiers descend by two; wrapping arithmetic near the counter's end only names other buckets.
+        const uint32_t lowest = static_cast<uint32_t>(GetObjectRegistry().GetLowestInstanceID());
+        const uint32_t target = lowest - 2u * kObjectsAhead;
+        const ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
+        while (static_cast<int32_t>(m_Next - target) > 0)
+        {
+            m_Next -= 2u;
+            table.PrefetchHome(static_cast<int32_t>(m_Next));
+        }
+    }
+
+private:
+    uint32_t m_Next;
+};
+
+// A new object of the source's class, registered under the held registry lock and added to the table;
+// null when the class cannot be produced, which is noted for a report once the lock is released. A lone
+// object has no next clones to fetch for.
+Object* ProduceClone(Object& source, CloneTable& table, RegistryPrefetch* prefetch)
+{
+    if (prefetch != nullptr)
+        prefetch->BeforeNewObject();
     const TypeRecord* type = source.GetType();
     Object* clone = Object::Produce(type, 0, kMemBaseObject, kCreateObjectDefaultNoLock);
     if (clone == nullptr)
@@ -69,8 +99,9 @@ Object* ProduceClone(Object& source, CloneTable& table)
 }
 
 // A new game object with clones of the source's components, in order; the first is the transform.
-Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
+Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table, RegistryPrefetch& prefetch)
 {
+    prefetch.BeforeNewObject();
     auto* gameObject =
         static_cast<GameObject*>(Object::Produce(&TypeOf::GameObject, 0, kMemBaseObject, kCreateObjectDefaultNoLock));
     AddPair(table, source, *gameObject, &TypeOf::GameObject);
@@ -80,7 +111,7 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table)
     {
         if (pair.component == nullptr)
             continue;
-        Object* clone = ProduceClone(*pair.component, table);
+        Object* clone = ProduceClone(*pair.component, table, &prefetch);
         if (clone == nullptr)
             continue;
         gameObject->AppendComponentNoNotify(static_cast<Component&>(*clone));
@@ -135,10 +166,11 @@ Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
         to = target->nextIndices[to];
     }
 
+    RegistryPrefetch prefetch;
     for (int32_t slot = first, i = 0; i < static_cast<int32_t>(count); ++i, slot = target->nextIndices[slot])
     {
         Transform& original = *sourceOfSlot[static_cast<size_t>(slot)];
-        target->transforms[slot] = &CloneGameObjectAndComponents(original.GetGameObject(), table);
+        target->transforms[slot] = &CloneGameObjectAndComponents(original.GetGameObject(), table, prefetch);
         const int32_t sourceParent = source.parentIndices[original.GetNodeIndex()];
         if (slot == first)
             target->parentIndices[slot] = parent != nullptr ? parent->GetNodeIndex() : -1;
@@ -192,7 +224,7 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
         if (root != nullptr)
             CloneHierarchy(*root, parent, table);
         else
-            ProduceClone(source, table);
+            ProduceClone(source, table, nullptr);
         table.registryErasures = GetObjectRegistry().GetErasureCount();
     }
     for (const Object* failed : table.unproduced)
