@@ -119,6 +119,32 @@ Transform& CloneGameObjectAndComponents(GameObject& source, CloneTable& table, R
     return *gameObject->QueryTransform();
 }
 
+// A scratch array of `count` elements set to `fill`: on the stack up to N of them, the usual hierarchy,
+// else from the temporary allocator.
+template <typename T, size_t N> class ScratchArray
+{
+public:
+    ScratchArray(size_t count, T fill) : m_Heap(kMemTempAlloc)
+    {
+        if (count > N)
+        {
+            m_Heap.resize_uninitialized(count);
+            m_Data = m_Heap.data();
+        }
+        std::fill_n(m_Data, count, fill);
+    }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    T& operator[](size_t index) { return m_Data[index]; }
+    T* data() { return m_Data; }
+
+private:
+    T m_Stack[N];
+    dynamic_array<T> m_Heap;
+    T* m_Data = m_Stack;
+};
+
 // Copies the subtree of `root` (slots and all), making the new game objects and components on the way.
 // With a parent the copy joins the parent's block as its last child; else it gets a block of its own.
 Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
@@ -154,10 +180,8 @@ Transform& CloneHierarchy(Transform& root, Transform* parent, CloneTable& table)
     }
 
     // Scratch maps between the two blocks: target slot -> source transform, source slot -> target slot.
-    dynamic_array<Transform*> sourceOfSlot(kMemTempAlloc);
-    sourceOfSlot.resize_initialized(target->capacity, nullptr);
-    dynamic_array<int32_t> slotOfSource(kMemTempAlloc);
-    slotOfSource.resize_initialized(source.capacity, -1);
+    ScratchArray<Transform*, 249> sourceOfSlot(target->capacity, nullptr);
+    ScratchArray<int32_t, 499> slotOfSource(source.capacity, -1);
     for (int32_t from = sourceRoot, to = first, i = 0; i < static_cast<int32_t>(count); ++i)
     {
         sourceOfSlot[static_cast<size_t>(to)] = source.transforms[from];

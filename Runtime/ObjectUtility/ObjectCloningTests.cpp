@@ -579,6 +579,45 @@ TEST_F(ObjectCloningTest, CloningUnderItsOwnAncestorGrowsTheSharedBlock)
     }
 }
 
+// More transforms than the hierarchy copy keeps its scratch maps for on the stack: the copy, alone and
+// under a parent, is whole, in order, and redirects every inner reference.
+TEST_F(ObjectCloningTest, AHierarchyLargerThanTheStackScratchIsCopiedWhole)
+{
+    constexpr size_t kChildren = 600;
+    Transform& root = Make("Root");
+    for (size_t i = 0; i < kChildren; ++i)
+    {
+        Transform& child = Make(("Child" + std::to_string(i)).c_str(), &root);
+        CloneProbe& probe = CloneProbe::Attach(child.GetGameObject(), static_cast<float>(i));
+        // Each probe names the one before it.
+        probe.target = i == 0 ? nullptr : ProbeOf(root.GetChild(i - 1).GetGameObject());
+    }
+    Transform& holder = Make("Holder");
+
+    const auto expectCopy = [&](Transform& copyRoot)
+    {
+        ASSERT_EQ(kChildren, copyRoot.GetChildrenCount());
+        EXPECT_EQ(kChildren + 1, copyRoot.GetHierarchy()->deepChildCounts[copyRoot.GetNodeIndex()]);
+        for (size_t i = 0; i < kChildren; ++i)
+        {
+            Transform& child = copyRoot.GetChild(i);
+            ASSERT_EQ(&copyRoot, child.GetParent());
+            EXPECT_EQ("Child" + std::to_string(i), child.GetName());
+            CloneProbe* probe = ProbeOf(child.GetGameObject());
+            ASSERT_NE(nullptr, probe);
+            EXPECT_EQ(static_cast<float>(i), probe->value);
+            EXPECT_EQ(i == 0 ? nullptr : ProbeOf(copyRoot.GetChild(i - 1).GetGameObject()), probe->target);
+        }
+    };
+
+    GameObject& alone = Keep(CloneObject(root.GetGameObject()));
+    expectCopy(*alone.QueryTransform());
+    GameObject& underParent = Keep(CloneObjectWithParent(root.GetGameObject(), holder, false));
+    ASSERT_EQ(&holder, underParent.QueryTransform()->GetParent());
+    expectCopy(*underParent.QueryTransform());
+    EXPECT_EQ(kChildren + 2, holder.GetHierarchy()->deepChildCounts[holder.GetNodeIndex()]);
+}
+
 TEST_F(ObjectCloningTest, AComponentWhoseClassCannotBeProducedIsLeftOutWithAnError)
 {
     Transform& source = MakeListening("Listener");
