@@ -24,6 +24,21 @@ bool IsExactly(const TypeRecord& type, const TypeRecord& other)
 {
     return type.persistentTypeID == other.persistentTypeID;
 }
+
+// A load's objects were written by the loading thread on another core, and a scene's worth is more
+// than the caches hold: each pass over a group fetches the object a few items on (its first lines,
+// where the checks and awakes read) before it gets there.
+constexpr size_t kObjectPrefetchDistance = 4;
+constexpr size_t kObjectPrefetchBytes = 256;
+
+[[gnu::always_inline]] inline void PrefetchObjectAhead(const dynamic_array<AwakeFromLoadQueue::Item>& group, size_t i)
+{
+    if (i + kObjectPrefetchDistance >= group.size())
+        return;
+    const char* object = reinterpret_cast<const char*>(group[i + kObjectPrefetchDistance].object);
+    for (size_t offset = 0; offset < kObjectPrefetchBytes; offset += 64)
+        __builtin_prefetch(object + offset, 1);
+}
 } // namespace
 
 AwakeFromLoadQueue::AwakeFromLoadQueue(MemLabelIdentifier label)
@@ -124,7 +139,8 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
 {
     Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
     // A load's identifiers are not the next new ones the registration's own prefetch guesses: the
-    // buckets of the item a few on are fetched here, so that each insertion finds its bucket at hand.
+    // buckets of the item a few on are fetched here, so that each insertion finds its probe at hand,
+    // and so is the object, which the loading thread wrote on another core.
     constexpr size_t kAhead = 8;
     const ObjectRegistry::Table& table = GetObjectRegistry().GetTable();
     for (dynamic_array<Item>& group : m_Groups)
@@ -132,7 +148,10 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
         for (size_t i = 0; i < group.size(); ++i)
         {
             if (i + kAhead < group.size())
-                table.PrefetchHome(group[i + kAhead].instanceID);
+            {
+                table.PrefetchProbe(group[i + kAhead].instanceID);
+                __builtin_prefetch(group[i + kAhead].object, 1);
+            }
             Item& item = group[i];
             item.registered = item.object->CacheTypeIndexAndRegisterNoLock();
             item.known = true;
@@ -167,22 +186,30 @@ void AwakeFromLoadQueue::CheckHierarchies()
 {
     // The game objects' checks merge and rebuild hierarchies: every parent and child link of the
     // loaded transforms is repaired first, so that no walk meets a missing child or a cycle.
-    for (Item& item : m_Groups[kTransformGroup])
+    dynamic_array<Item>& transforms = m_Groups[kTransformGroup];
+    for (size_t i = 0; i < transforms.size(); ++i)
     {
+        PrefetchObjectAhead(transforms, i);
+        Item& item = transforms[i];
         if (item.type->IsDerivedFrom(&TypeOf::Transform))
             static_cast<Transform*>(item.object)->RepairLinks();
     }
     // A check may destroy a component (a merged transform); a component listed by a game
     // object that does not own it must be gone from every list before any check runs.
-    for (Item& item : m_Groups[kGameObjectGroup])
+    dynamic_array<Item>& gameObjects = m_Groups[kGameObjectGroup];
+    for (size_t i = 0; i < gameObjects.size(); ++i)
     {
+        PrefetchObjectAhead(gameObjects, i);
+        Item& item = gameObjects[i];
         if (item.type->IsDerivedFrom(&TypeOf::GameObject))
             static_cast<GameObject*>(item.object)->RemoveDuplicateAndForeignEntries();
     }
     // After that repair every listed component is live, listed once and owned by the game object that
     // lists it, and each check since keeps it so: the game objects' checks need not repeat it.
-    for (Item& item : m_Groups[kGameObjectGroup])
+    for (size_t i = 0; i < gameObjects.size(); ++i)
     {
+        PrefetchObjectAhead(gameObjects, i);
+        Item& item = gameObjects[i];
         if (WasDestroyed(item))
             continue;
         if (item.type->IsDerivedFrom(&TypeOf::GameObject))
@@ -195,10 +222,12 @@ void AwakeFromLoadQueue::CheckHierarchies()
 
 void AwakeFromLoadQueue::CheckGroup(int group)
 {
-    for (Item& item : m_Groups[group])
+    dynamic_array<Item>& items = m_Groups[group];
+    for (size_t i = 0; i < items.size(); ++i)
     {
-        if (!WasDestroyed(item))
-            item.object->CheckConsistency();
+        PrefetchObjectAhead(items, i);
+        if (!WasDestroyed(items[i]))
+            items[i].object->CheckConsistency();
     }
 }
 
@@ -229,10 +258,12 @@ void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
                                      ? SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
                                                                       kDisableImmediateDestructionWhileBehavioursAwake)
                                      : 0;
-        for (Item& item : m_Groups[group])
+        dynamic_array<Item>& items = m_Groups[group];
+        for (size_t i = 0; i < items.size(); ++i)
         {
-            if (!WasDestroyed(item))
-                item.object->AwakeFromLoad(awakeMode);
+            PrefetchObjectAhead(items, i);
+            if (!WasDestroyed(items[i]))
+                items[i].object->AwakeFromLoad(awakeMode);
         }
         if (guarded)
             SetDisableImmediateDestruction(previous);

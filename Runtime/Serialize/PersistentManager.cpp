@@ -1100,10 +1100,21 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
 void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
 {
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
+    // The queue asks each object for its class. A scene's objects were read long before and are far more
+    // than the caches hold: the object a few on is fetched while this one is added, its bucket (for
+    // that look-up) further ahead still.
+    constexpr size_t kObjectAhead = 8;
+    constexpr size_t kBucketAhead = 2 * kObjectAhead;
     for (size_t i = 0; i < count; ++i)
     {
-        if (i + kPrefetchBatch < count)
-            m_ActivationQueue.PrefetchHome(instanceIDs[i + kPrefetchBatch]);
+        if (i + kBucketAhead < count)
+            m_ActivationQueue.PrefetchHome(instanceIDs[i + kBucketAhead]);
+        if (i + kObjectAhead < count)
+        {
+            const auto ahead = m_ActivationQueue.Find(instanceIDs[i + kObjectAhead]);
+            if (ahead != m_ActivationQueue.end())
+                __builtin_prefetch(ahead->second.object);
+        }
         auto found = m_ActivationQueue.Find(instanceIDs[i]);
         if (found == m_ActivationQueue.end())
             continue;

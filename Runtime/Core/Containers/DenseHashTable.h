@@ -213,6 +213,19 @@ public:
         __builtin_prefetch(m_Buckets + (m_Hash(key) & (m_BucketCount - 1)), 1);
     }
 
+    // The same for an insertion that must rule the key out: that probes on to the first empty bucket,
+    // whose first steps (offsets 1, 3, 6) leave the home cache line, so the two lines after it are
+    // fetched too (wrapping at the end of the buckets as the probe does).
+    [[gnu::always_inline]] void PrefetchProbe(const Key& key) const noexcept
+    {
+        constexpr size_t kBucketsPerLine = 64 / sizeof(value_type) > 0 ? 64 / sizeof(value_type) : 1;
+        const size_t mask = m_BucketCount - 1;
+        const size_t home = m_Hash(key) & mask;
+        __builtin_prefetch(m_Buckets + home, 1);
+        __builtin_prefetch(m_Buckets + ((home + kBucketsPerLine) & mask), 1);
+        __builtin_prefetch(m_Buckets + ((home + 2 * kBucketsPerLine) & mask), 1);
+    }
+
     Value& operator[](const Key& key)
     {
         const size_t bucket = FindBucket(key);
