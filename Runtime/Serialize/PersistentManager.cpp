@@ -32,6 +32,8 @@ constexpr int32_t kActivationQueueEmptyKey = -1;
 constexpr int32_t kActivationQueueDeletedKey = -2;
 // How far ahead a load fetches queue buckets: one object's read is too short for a fetch from memory.
 constexpr int kPrefetchBatch = 8;
+// Moving an entry to the awake queue is a few instructions: its bucket is fetched further ahead.
+constexpr size_t kExtractPrefetchDistance = 32;
 
 bool IsBuiltinResourcePath(const std::string& path)
 {
@@ -1109,8 +1111,8 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, si
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
     for (size_t i = 0; i < count; ++i)
     {
-        if (i + kPrefetchBatch < count)
-            m_ActivationQueue.PrefetchHome(instanceIDs[i + kPrefetchBatch]);
+        if (i + kExtractPrefetchDistance < count)
+            m_ActivationQueue.PrefetchHome(instanceIDs[i + kExtractPrefetchDistance]);
         auto found = m_ActivationQueue.Find(instanceIDs[i]);
         if (found == m_ActivationQueue.end())
             continue;
