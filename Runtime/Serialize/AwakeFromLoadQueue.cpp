@@ -88,8 +88,12 @@ void AwakeFromLoadQueue::Reserve(size_t count)
 
 void AwakeFromLoadQueue::Add(Object& object)
 {
-    const TypeRecord* type = object.GetType();
-    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, false});
+    Add(object, object.GetInstanceID(), object.GetType());
+}
+
+void AwakeFromLoadQueue::Add(Object& object, int32_t instanceID, const TypeRecord* type)
+{
+    m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, instanceID, type, false});
 }
 
 void AwakeFromLoadQueue::NoteKnown(uint64_t erasures)

@@ -40,6 +40,8 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
+    // For a caller that holds the object's identifier and class: the object itself is not read.
+    void Add(Object& object, int32_t instanceID, const TypeRecord* type);
     // For an object the caller has just seen in the registry: while nothing is destroyed before the
     // pass begins, the pass takes it as registered without looking it up.
     void AddRegistered(Object& object);

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,8 @@ constexpr int32_t kActivationQueueEmptyKey = -1;
 constexpr int32_t kActivationQueueDeletedKey = -2;
 // How far ahead a load fetches queue buckets: one object's read is too short for a fetch from memory.
 constexpr int kPrefetchBatch = 8;
+// Moving an entry to the awake queue is a few instructions: its bucket is fetched further ahead.
+constexpr size_t kExtractPrefetchDistance = 32;
 
 bool IsBuiltinResourcePath(const std::string& path)
 {
@@ -114,6 +117,13 @@ PersistentManager::~PersistentManager()
 void SetProducedScriptBinder(ProducedScriptBinder binder)
 {
     s_ProducedScriptBinder = binder;
+}
+
+uint32_t PersistentManager::CurrentQueuingThread()
+{
+    static std::atomic<uint32_t> s_LastNumber{0};
+    thread_local const uint32_t number = s_LastNumber.fetch_add(1, std::memory_order_relaxed) + 1;
+    return number;
 }
 
 PersistentManager& GetPersistentManager()
@@ -643,7 +653,7 @@ Object* PersistentManager::ProduceQueued(int32_t instanceID, const SerializedObj
     // The look-up (here or the caller's) missed under this lock, and nothing since queues: no need to rule the
     // key out again.
     m_ActivationQueue.InsertAbsent(
-        instanceID, ActivationEntry{instanceID, false, false, markRead, object, nullptr, CurrentThread::GetID()});
+        instanceID, ActivationEntry{false, false, markRead, CurrentQueuingThread(), object, nullptr, type});
     if (!markRead)
         ++m_UnreadQueued;
     return object;
@@ -900,8 +910,7 @@ int PersistentManager::LoadFileCompletely(const std::string& path)
         LoadProgress progress;
         result = LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, progress);
     }
-    const ThreadId self = CurrentThread::GetID();
-    IntegrateQueuedObjects(&self);
+    IntegrateQueuedObjects(CurrentQueuingThread());
     return result;
 }
 
@@ -969,12 +978,12 @@ Object* PersistentManager::AwakeTakenObject(Object& object)
     return &object;
 }
 
-bool PersistentManager::HasObjectsQueuedBy(ThreadId thread)
+bool PersistentManager::HasObjectsQueuedBy(uint32_t thread)
 {
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
     for (auto& entry : m_ActivationQueue)
     {
-        if (pthread_equal(entry.second.queuedBy, thread))
+        if (entry.second.queuedBy == thread)
             return true;
     }
     return false;
@@ -982,11 +991,11 @@ bool PersistentManager::HasObjectsQueuedBy(ThreadId thread)
 
 void PersistentManager::LoadRemainingAndIntegrate()
 {
-    const ThreadId self = CurrentThread::GetID();
+    const uint32_t self = CurrentQueuingThread();
     while (HasObjectsQueuedBy(self))
     {
         LoadRemainingPreallocatedObjects();
-        IntegrateQueuedObjects(&self);
+        IntegrateQueuedObjects(self);
     }
 }
 
@@ -1067,10 +1076,10 @@ Object* PersistentManager::FindInActivationQueue(int32_t instanceID, bool readyO
 
 void PersistentManager::IntegrateAllThreadedObjects()
 {
-    IntegrateQueuedObjects(nullptr);
+    IntegrateQueuedObjects(0);
 }
 
-void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
+void PersistentManager::IntegrateQueuedObjects(uint32_t queuedBy)
 {
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
@@ -1084,11 +1093,11 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
         queued.reserve(m_ActivationQueue.Size());
         for (auto& entry : m_ActivationQueue)
         {
-            if (queuedBy != nullptr && !pthread_equal(entry.second.queuedBy, *queuedBy))
+            if (queuedBy != 0 && entry.second.queuedBy != queuedBy)
                 continue;
             queued.push_back(Leaving{entry.first, entry.second.read});
             if (entry.second.object != nullptr)
-                queue.Add(*entry.second.object);
+                queue.Add(*entry.second.object, entry.first, entry.second.type);
         }
         for (const Leaving& leaving : queued)
             EraseQueued(leaving.instanceID, leaving.read);
@@ -1100,26 +1109,16 @@ void PersistentManager::IntegrateQueuedObjects(const ThreadId* queuedBy)
 void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, size_t count, AwakeFromLoadQueue& queue)
 {
     RecursiveLock::AutoLock lock(m_IntegrationMutex);
-    // The queue asks each object for its class. A scene's objects were read long before and are far more
-    // than the caches hold: the object a few on is fetched while this one is added, its bucket (for
-    // that look-up) further ahead still.
-    constexpr size_t kObjectAhead = 8;
-    constexpr size_t kBucketAhead = 2 * kObjectAhead;
+    // The queue takes each object's class from its entry, so only the buckets are fetched ahead.
     for (size_t i = 0; i < count; ++i)
     {
-        if (i + kBucketAhead < count)
-            m_ActivationQueue.PrefetchHome(instanceIDs[i + kBucketAhead]);
-        if (i + kObjectAhead < count)
-        {
-            const auto ahead = m_ActivationQueue.Find(instanceIDs[i + kObjectAhead]);
-            if (ahead != m_ActivationQueue.end())
-                __builtin_prefetch(ahead->second.object);
-        }
+        if (i + kExtractPrefetchDistance < count)
+            m_ActivationQueue.PrefetchHome(instanceIDs[i + kExtractPrefetchDistance]);
         auto found = m_ActivationQueue.Find(instanceIDs[i]);
         if (found == m_ActivationQueue.end())
             continue;
         if (found->second.object != nullptr)
-            queue.Add(*found->second.object);
+            queue.Add(*found->second.object, found->first, found->second.type);
         EraseQueued(found, found->second.read);
     }
 }
@@ -1135,7 +1134,7 @@ void PersistentManager::GetActivationQueueInstanceIDs(dynamic_array<int32_t>& in
         for (auto& entry : m_ActivationQueue)
         {
             if (entry.second.object != nullptr)
-                queue.Add(*entry.second.object);
+                queue.Add(*entry.second.object, entry.first, entry.second.type);
         }
     }
     queue.ExtractInstanceIDs(instanceIDs);

@@ -179,17 +179,22 @@ private:
         bool loadedExternally = false;
     };
 
-    // The flags sit beside the identifier so that a bucket of the queue takes five words, not six.
+    // A number for each thread that queues (from 1), four bytes where a thread handle takes eight.
+    static uint32_t CurrentQueuingThread();
+
+    // The flags and the thread's number share a word so that a bucket of the queue takes five words, not
+    // six; the instance identifier is the bucket's key.
     struct ActivationEntry
     {
-        int32_t instanceID;
         bool layoutDiffered;
         bool ready; // read and finished on the loading thread
         bool read;  // read, or a read was requested by a load call
+        // The thread whose load queued it: only that thread's loads integrate it along with their own.
+        uint32_t queuedBy;
         Object* object;
         const TypeTree* storedTypeTree;
-        // The thread whose load queued it: only that thread's loads integrate it along with their own.
-        ThreadId queuedBy;
+        // The produced class, so that the awake queue need not ask the object (far out of the caches by then).
+        const TypeRecord* type;
     };
 
     struct CaseInsensitiveLess
@@ -230,8 +235,9 @@ private:
     // Reads what references left unread, then integrates what this thread queued, until none is left.
     void LoadRemainingAndIntegrate();
     // Registers and awakes the queued objects, all of them or (with a thread) those that thread queued.
-    void IntegrateQueuedObjects(const ThreadId* queuedBy);
-    bool HasObjectsQueuedBy(ThreadId thread);
+    // `queuedBy` is a CurrentQueuingThread number, or 0 for all.
+    void IntegrateQueuedObjects(uint32_t queuedBy);
+    bool HasObjectsQueuedBy(uint32_t thread);
     // The queued object, when it is ready, taken out of the queue and registered; null otherwise.
     Object* TakeReadyObject(int32_t instanceID);
     // The taken object awoken; null when its consistency check destroyed it.

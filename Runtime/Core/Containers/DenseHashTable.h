@@ -210,7 +210,11 @@ public:
     // the compiler takes a prefetch for a call without effects and drops an out-of-line one whole.
     [[gnu::always_inline]] void PrefetchHome(const Key& key) const noexcept
     {
-        __builtin_prefetch(m_Buckets + (m_Hash(key) & (m_BucketCount - 1)), 1);
+        const value_type* home = m_Buckets + (m_Hash(key) & (m_BucketCount - 1));
+        __builtin_prefetch(home, 1);
+        // A bucket wider than the buckets' 16-byte alignment may start in one cache line and end in the next.
+        if constexpr (sizeof(value_type) > 16)
+            __builtin_prefetch(reinterpret_cast<const char*>(home) + sizeof(value_type) - 1, 1);
     }
 
     // The same for an insertion that must rule the key out: that probes on to the first empty bucket,

@@ -384,10 +384,23 @@ bool SizeClassHeap::CollectReturnedSlots(ThreadHeap& heap)
     FreeSlot* slot = heap.returned.exchange(nullptr, std::memory_order_acquire);
     if (slot == nullptr)
         return false;
+    // The returned slots are one chain through memory other threads wrote last: walked as it is, each
+    // step waits for the previous one's miss. Blocks tend to be freed in the order they were made, kinds
+    // taking turns (an object, its name, its part), so the slots of one size class come back a fixed
+    // step apart; the slot some steps on in the same class is fetched now. A wrong guess costs a needless
+    // fetch, never a fault.
+    constexpr uintptr_t kStepsAhead = 8;
+    uintptr_t lastOfClass[kSizeClassCount] = {};
     while (slot != nullptr)
     {
+        Page& page = *PageOf(slot);
+        const uintptr_t here = reinterpret_cast<uintptr_t>(slot);
+        uintptr_t& last = lastOfClass[page.sizeClass];
+        if (last != 0)
+            __builtin_prefetch(reinterpret_cast<const void*>(here + kStepsAhead * (here - last)), 1);
+        last = here;
         FreeSlot* next = slot->next;
-        LocalFree(heap, *PageOf(slot), slot);
+        LocalFree(heap, page, slot);
         slot = next;
     }
     return true;
