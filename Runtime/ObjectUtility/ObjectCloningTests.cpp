@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -616,6 +617,175 @@ TEST_F(ObjectCloningTest, AHierarchyLargerThanTheStackScratchIsCopiedWhole)
     ASSERT_EQ(&holder, underParent.QueryTransform()->GetParent());
     expectCopy(*underParent.QueryTransform());
     EXPECT_EQ(kChildren + 2, holder.GetHierarchy()->deepChildCounts[holder.GetNodeIndex()]);
+}
+
+// Every clone of a hierarchy, game object first and then its components in order, takes the next
+// identifier, two below the one before, wherever the counter stands: a component whose class cannot be
+// produced takes none, and a clone made while the copies are read takes the ones after.
+TEST_F(ObjectCloningTest, AHierarchysClonesTakeTheNextIdentifiersInTheOrderTheyAreMade)
+{
+    // What one clone of the tree makes: the root's game object, transform and probe, then the child's
+    // game object, transform and probe (its listener's class cannot be produced).
+    constexpr int32_t kMade = 6;
+    int32_t& counter = GetObjectRegistry().GetLowestInstanceID();
+    const struct
+    {
+        const char* name;
+        int32_t counterAtStart; // 0 leaves the counter where it is
+        bool cloneWhileRead;
+    } cases[] = {
+        {"where the counter stands", 0, false},
+        {"with room for exactly the clones above the counter's floor",
+         std::numeric_limits<int32_t>::min() + 2 + 2 * kMade, false},
+        {"with a clone made while the copies are read", 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Transform& root = Make("Root");
+        Transform& child = MakeListening("Child", &root);
+        CloneProbe::Attach(root.GetGameObject(), 1.0f);
+        CloneProbe::Attach(child.GetGameObject(), 2.0f);
+        GameObject& other = MakeObject("Other");
+
+        const int32_t saved = counter;
+        if (c.counterAtStart != 0)
+            counter = c.counterAtStart;
+        const int32_t start = counter;
+        GameObject* inner = nullptr;
+        if (c.cloneWhileRead)
+            CloneProbe::s_OnNextRead = [&](CloneProbe&) { inner = &Keep(CloneObject(other)); };
+        LogCapture log;
+        GameObject& copy = Keep(CloneObject(root.GetGameObject()));
+        const int32_t end = counter;
+        if (c.counterAtStart != 0)
+            counter = saved;
+
+        EXPECT_EQ(1u, log.CountOf("Could not clone an object of class 'NavMeshAgent'."));
+        std::vector<int32_t> made;
+        for (const Transform* transform : {copy.QueryTransform(), &copy.QueryTransform()->GetChild(0)})
+        {
+            made.push_back(transform->GetGameObject().GetInstanceID());
+            for (const GameObject::ComponentPair& pair : transform->GetGameObject().GetComponentContainer())
+                made.push_back(pair.component->GetInstanceID());
+        }
+        ASSERT_EQ(static_cast<size_t>(kMade), made.size());
+        for (int32_t i = 0; i < kMade; ++i)
+            EXPECT_EQ(start - 2 * (i + 1), made[static_cast<size_t>(i)]);
+        if (c.cloneWhileRead)
+        {
+            // The other object's game object and transform.
+            ASSERT_NE(nullptr, inner);
+            EXPECT_EQ(start - 2 * (kMade + 1), inner->GetInstanceID());
+            EXPECT_EQ(start - 2 * (kMade + 2), end);
+        }
+        else
+        {
+            EXPECT_EQ(start - 2 * kMade, end);
+        }
+    }
+}
+
+// Hierarchies at either side of the sizes the copy keeps its scratch maps for on the stack (249
+// destination slots, 499 source slots), with the source's and the destination's blocks of different
+// sizes: the copy is whole and its inner reference redirected.
+TEST_F(ObjectCloningTest, HierarchiesAtTheScratchMapsLimitsAreCopiedWhole)
+{
+    enum Where
+    {
+        kAlone,
+        kUnderItsRoot,
+        kIntoAnotherBlock,
+    };
+    const struct
+    {
+        const char* name;
+        uint32_t sourceTransforms; // a root, leaves, then a branch with one leaf, in a full block
+        uint32_t sourceCapacity;
+        bool wholeTree; // else the branch alone
+        Where where;
+        uint32_t holderTransforms; // the other block, a root with leaves
+        uint32_t holderCapacity;
+        uint32_t targetCapacity;
+    } cases[] = {
+        {"the whole of 249, alone", 249, 249, true, kAlone, 0, 0, 249},
+        {"the whole of 250, alone", 250, 250, true, kAlone, 0, 0, 250},
+        {"the whole of 499, alone", 499, 499, true, kAlone, 0, 0, 499},
+        {"the whole of 500, alone", 500, 500, true, kAlone, 0, 0, 500},
+        {"the last branch of a block of 499, alone", 499, 499, false, kAlone, 0, 0, 2},
+        {"the last branch of a block of 500, alone", 500, 500, false, kAlone, 0, 0, 2},
+        {"a branch filling a block of 249 under its own root", 247, 249, false, kUnderItsRoot, 0, 0, 249},
+        {"a branch filling a block of 250 under its own root", 248, 250, false, kUnderItsRoot, 0, 0, 250},
+        {"a branch filling a block of 499 under its own root", 497, 499, false, kUnderItsRoot, 0, 0, 499},
+        {"a branch filling a block of 500 under its own root", 498, 500, false, kUnderItsRoot, 0, 0, 500},
+        {"a branch filling another block of 249", 4, 4, false, kIntoAnotherBlock, 247, 249, 249},
+        {"a branch filling another block of 250", 4, 4, false, kIntoAnotherBlock, 248, 250, 250},
+        {"the whole of 499 into another block of 3", 499, 499, true, kIntoAnotherBlock, 2, 3, 2 * 501},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Transform& root = Make("Root");
+        for (uint32_t i = 0; i + 3 < c.sourceTransforms; ++i)
+            Make(("Leaf" + std::to_string(i)).c_str(), &root);
+        Transform& branch = Make("Branch", &root);
+        Transform& twig = Make("Twig", &branch);
+        CloneProbe& branchProbe = CloneProbe::Attach(branch.GetGameObject(), 1.0f);
+        CloneProbe::Attach(twig.GetGameObject(), 2.0f).target = &branchProbe;
+        root.SetHierarchyCapacity(c.sourceCapacity);
+        ASSERT_EQ(c.sourceCapacity, root.GetHierarchy()->capacity);
+        ASSERT_EQ(c.sourceTransforms, root.GetHierarchy()->deepChildCounts[root.GetNodeIndex()]);
+
+        Transform* parent = nullptr;
+        if (c.where == kUnderItsRoot)
+            parent = &root;
+        if (c.where == kIntoAnotherBlock)
+        {
+            parent = &Make("Holder");
+            for (uint32_t i = 0; i + 1 < c.holderTransforms; ++i)
+                Make("Held", parent);
+            parent->SetHierarchyCapacity(c.holderCapacity);
+            ASSERT_EQ(c.holderCapacity, parent->GetHierarchy()->capacity);
+        }
+        Transform& source = c.wholeTree ? root : branch;
+        const uint32_t copied = source.GetHierarchy()->deepChildCounts[source.GetNodeIndex()];
+        Object* clone = parent != nullptr ? CloneObjectWithParent(source.GetGameObject(), *parent, false)
+                                          : CloneObject(source.GetGameObject());
+        Transform& copy = *Keep(clone).QueryTransform();
+
+        EXPECT_EQ(c.targetCapacity, copy.GetHierarchy()->capacity);
+        EXPECT_EQ(parent, copy.GetParent());
+        EXPECT_EQ(copied, copy.GetHierarchy()->deepChildCounts[copy.GetNodeIndex()]);
+        if (parent != nullptr)
+        {
+            EXPECT_EQ(&copy, parent->GetChildren().back());
+            EXPECT_EQ(parent->GetHierarchy(), copy.GetHierarchy());
+        }
+        // Each copied transform names its source's counterpart, with its parent and children in place.
+        std::vector<std::pair<const Transform*, const Transform*>> pending = {{&source, &copy}};
+        while (!pending.empty())
+        {
+            const auto [from, to] = pending.back();
+            pending.pop_back();
+            if (from != &source)
+            {
+                EXPECT_STREQ(from->GetName(), to->GetName());
+            }
+            ASSERT_EQ(copy.GetHierarchy(), to->GetHierarchy());
+            ASSERT_EQ(to, copy.GetHierarchy()->transforms[to->GetNodeIndex()]);
+            ASSERT_EQ(from->GetChildrenCount(), to->GetChildrenCount());
+            for (size_t i = 0; i < from->GetChildrenCount(); ++i)
+            {
+                ASSERT_EQ(to, to->GetChild(i).GetParent());
+                pending.emplace_back(&from->GetChild(i), &to->GetChild(i));
+            }
+        }
+        Transform& copiedBranch = c.wholeTree ? copy.GetChild(copy.GetChildrenCount() - 1) : copy;
+        CloneProbe* copiedTwigProbe = ProbeOf(copiedBranch.GetChild(0).GetGameObject());
+        ASSERT_NE(nullptr, copiedTwigProbe);
+        EXPECT_EQ(ProbeOf(copiedBranch.GetGameObject()), copiedTwigProbe->target);
+        EXPECT_EQ(&branchProbe, ProbeOf(twig.GetGameObject())->target);
+    }
 }
 
 TEST_F(ObjectCloningTest, AComponentWhoseClassCannotBeProducedIsLeftOutWithAnError)
