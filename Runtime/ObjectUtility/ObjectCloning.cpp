@@ -14,6 +14,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Objects/TransformWorld.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/DirectReferenceLog.h"
@@ -354,6 +355,15 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
         Object* clone = table.pairs[i].clone;
         if (!StillRegistered(table, table.remap[i].source, original) || !CloneStillExists(table, i))
             continue;
+        // A behaviour's clone takes the source's script, or its class when no script names it (a behaviour
+        // added by class), before its data is read: the data names only the script.
+        if (table.pairs[i].type->IsDerivedFrom(&TypeOf::NovaBehaviour))
+        {
+            static_cast<NovaBehaviour*>(clone)->CopyScriptFrom(*static_cast<NovaBehaviour*>(original));
+            // The new instance's constructor is script code, which may destroy either.
+            if (!StillRegistered(table, table.remap[i].source, original) || !CloneStillExists(table, i))
+                continue;
+        }
 
         StreamWriter writer(kCloneWriteFlags);
         writer.GetCachedWriter().InitWrite(blocks);

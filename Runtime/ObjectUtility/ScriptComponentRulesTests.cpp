@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/ObjectUtility/ObjectCloning.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -331,6 +332,28 @@ TEST_F(ScriptComponentRulesTest, ClassWithoutScriptAssetIsBoundByClass)
     EXPECT_EQ(0, behaviour->GetScriptInstanceID());
     EXPECT_EQ(Unscripted::StaticClass(), behaviour->GetClass());
     EXPECT_EQ((Names{"Unscripted.Awake", "Unscripted.OnEnable"}), s_Calls);
+}
+
+// The clone's data names only the script: a behaviour added by its class alone gives its clone that
+// class and an instance of it, and one added by script gives its clone the same script.
+TEST_F(ScriptComponentRulesTest, ACloneTakesTheScriptOrTheClassItsBehaviourWasAddedBy)
+{
+    auto* byClass = static_cast<NovaBehaviour*>(Add(Unscripted::StaticClass()));
+    auto* byScript = static_cast<NovaBehaviour*>(Add(Logger::StaticClass()));
+    ASSERT_NE(nullptr, byClass);
+    ASSERT_NE(nullptr, byScript);
+    GameObject& copy = *static_cast<GameObject*>(CloneObject(*m_GameObject));
+    Track(copy);
+    ASSERT_EQ((Names{"Transform", "Unscripted", "Logger"}), ComponentNames(copy));
+    auto& clonedByClass = static_cast<NovaBehaviour&>(copy.GetComponentAtIndex(1));
+    auto& clonedByScript = static_cast<NovaBehaviour&>(copy.GetComponentAtIndex(2));
+    EXPECT_EQ(0, clonedByClass.GetScriptInstanceID());
+    EXPECT_EQ(Unscripted::StaticClass(), clonedByClass.GetClass());
+    ASSERT_NE(nullptr, clonedByClass.GetInstance());
+    EXPECT_EQ(Unscripted::StaticClass(), ScriptingObjectGetClass(clonedByClass.GetInstance()));
+    EXPECT_EQ(byScript->GetScriptInstanceID(), clonedByScript.GetScriptInstanceID());
+    EXPECT_EQ(Logger::StaticClass(), clonedByScript.GetClass());
+    ASSERT_NE(nullptr, clonedByScript.GetInstance());
 }
 
 TEST_F(ScriptComponentRulesTest, RequiredComponentsAreAddedFirst)
