@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -272,6 +275,107 @@ TEST_F(AwakeFromLoadQueueTest, ThePassTellsDestroyedObjectsFromTheRegistryAsItFi
         Mutex::AutoLock lock(GetObjectRegistry().GetMutex());
         for (int32_t instanceID : {42, 44})
             GetObjectRegistry().Erase(instanceID);
+    }
+}
+
+// Destroys and frees objects of its own group, from its check or its awake: later ones, itself, or both.
+class DestroyerProbe : public AwakeProbe
+{
+public:
+    DestroyerProbe(const TypeRecord* type, int32_t instanceID, std::vector<int32_t> victims, bool inCheck)
+        : AwakeProbe(type, instanceID), m_Victims(std::move(victims)), m_InCheck(inCheck)
+    {
+    }
+    void CheckConsistency() override
+    {
+        if (m_InCheck)
+            DestroyVictims();
+    }
+    void AwakeFromLoad(int32_t mode) override
+    {
+        AwakeProbe::AwakeFromLoad(mode);
+        if (!m_InCheck)
+            DestroyVictims();
+    }
+
+private:
+    void DestroyVictims()
+    {
+        // Copied first: destroying itself frees the list.
+        const std::vector<int32_t> victims = m_Victims;
+        for (int32_t victim : victims)
+            DestroyObjectByInstanceID(victim);
+    }
+    std::vector<int32_t> m_Victims;
+    bool m_InCheck;
+};
+
+// The passes look a few items ahead of the one they are at: groups around those distances, where one
+// object's check or awake frees objects further on in the same group or itself, awake every object not
+// destroyed before its turn, once, and never touch a freed one (the sanitized build watches that).
+TEST_F(AwakeFromLoadQueueTest, ObjectsFreedByACheckOrAwakeOfTheirOwnGroupAreSkippedWhereverTheyStand)
+{
+    enum Victims
+    {
+        kItself,
+        kAllLater,
+        kItselfAndAllLater,
+        kTheFourthAndEighthOn,
+        kEveryOtherLater,
+    };
+    constexpr int32_t kFirstID = 5000;
+    for (const bool inCheck : {false, true})
+    {
+        for (size_t count = 0; count <= 10; ++count)
+        {
+            for (size_t destroyer = 0; destroyer < std::max<size_t>(count, 1); ++destroyer)
+            {
+                for (const Victims victims :
+                     {kItself, kAllLater, kItselfAndAllLater, kTheFourthAndEighthOn, kEveryOtherLater})
+                {
+                    SCOPED_TRACE(testing::Message() << (inCheck ? "check" : "awake") << ", " << count
+                                                    << " objects, destroyer " << destroyer << ", victims " << victims);
+                    s_Awoken.clear();
+                    const auto idAt = [](size_t index) { return kFirstID + 2 * static_cast<int32_t>(index); };
+                    std::vector<int32_t> destroyed;
+                    if (victims == kItself || victims == kItselfAndAllLater)
+                        destroyed.push_back(idAt(destroyer));
+                    for (size_t later = destroyer + 1; later < count; ++later)
+                    {
+                        const size_t distance = later - destroyer;
+                        if (victims == kAllLater || victims == kItselfAndAllLater ||
+                            (victims == kTheFourthAndEighthOn && (distance == 4 || distance == 8)) ||
+                            (victims == kEveryOtherLater && distance % 2 == 0))
+                            destroyed.push_back(idAt(later));
+                    }
+
+                    AwakeFromLoadQueue queue(kMemTest);
+                    for (size_t index = 0; index < count; ++index)
+                    {
+                        Object* object =
+                            index == destroyer
+                                ? static_cast<Object*>(VANTO_NEW(DestroyerProbe, kMemTest)(&TypeOf::Mesh, idAt(index),
+                                                                                           destroyed, inCheck))
+                                : static_cast<Object*>(VANTO_NEW(AwakeProbe, kMemTest)(&TypeOf::Mesh, idAt(index)));
+                        queue.Add(*object);
+                    }
+                    queue.RegisterInstanceIDs();
+                    queue.AwakeFromLoad(3, inCheck);
+
+                    std::vector<int32_t> expected;
+                    for (size_t index = 0; index < count; ++index)
+                    {
+                        const bool gone = std::find(destroyed.begin(), destroyed.end(), idAt(index)) != destroyed.end();
+                        // A destroyer that frees itself in its awake has been awoken already.
+                        if (!gone || (!inCheck && index == destroyer))
+                            expected.push_back(idAt(index));
+                    }
+                    EXPECT_EQ(expected, AwokenIDs());
+                    for (size_t index = 0; index < count; ++index)
+                        DestroyObjectByInstanceID(idAt(index));
+                }
+            }
+        }
     }
 }
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1078,6 +1080,102 @@ TEST_F(PersistentManagerTest, MainThreadLoadsLeaveWhatALoadingThreadReadQueued)
             for (int32_t instanceID : loaded)
                 DestroyObjectByInstanceID(instanceID);
             Manager().UnloadStream(path, true);
+        }
+    }
+}
+
+// The extraction looks a few identifiers ahead in its list. Whatever the list names around those
+// distances (identifiers the queue does not hold, one queued object named twice, nothing at all), each
+// listed queued object is moved into the awake queue once, in the order of its first mention, and the
+// unlisted ones stay queued.
+TEST_F(PersistentManagerTest, ExtractionMovesEachListedQueuedObjectOnceWhateverElseTheListNames)
+{
+    constexpr int kObjects = 20;
+    constexpr int kNone = -1;     // identifier 0, as a load leaves an entry it dropped
+    constexpr int kUnknown = -2;  // an identifier nothing was ever given
+    constexpr int kEmptyKey = -3; // the queue's reserved keys, which it can never hold
+    constexpr int kDeletedKey = -4;
+    const struct
+    {
+        const char* name;
+        std::vector<int> list; // positions in the file, or one of the above
+    } cases[] = {
+        {"empty", {}},
+        {"one", {0}},
+        {"nine", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"seventeen", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        {"backwards", {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        {"not queued between",
+         {kNone, 0, kUnknown, 1, 2, kEmptyKey, 3, 4, 5, kDeletedKey, 6, 7, kNone, 8, 9, kUnknown, 10, 11, kUnknown}},
+        {"only the last is queued",
+         {kUnknown, kNone, kUnknown, kNone, kUnknown, kNone, kUnknown, kNone, kUnknown, kNone, kUnknown, kNone,
+          kUnknown, kNone, kUnknown, kNone, 5}},
+        {"named again 1, 8 and 16 on",
+         {0, 0, 1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11, 12, 13, 0, 14, 15, 8, 16, 17, 18, 19, 10}},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        SCOPED_TRACE(cases[c].name);
+        std::vector<StoredAsset> assets;
+        for (int i = 0; i < kObjects; ++i)
+            assets.push_back({i + 1, i, 0, 0});
+        const std::string path = WriteFile(("extract" + std::to_string(c)).c_str(), assets);
+        dynamic_array<int32_t> ids(kMemTest);
+        ids.resize_initialized(kObjects, 0);
+        LoadProgress progress;
+        ASSERT_EQ(0, Manager().LoadFileCompletelyThreaded(path, nullptr, ids.data(), -1, false, progress));
+
+        dynamic_array<int32_t> list(kMemTest);
+        std::vector<int32_t> expected;
+        for (int entry : cases[c].list)
+        {
+            switch (entry)
+            {
+            case kNone:
+                list.push_back(0);
+                break;
+            case kUnknown:
+                list.push_back(INT32_MAX - 1);
+                break;
+            case kEmptyKey:
+                list.push_back(-1);
+                break;
+            case kDeletedKey:
+                list.push_back(-2);
+                break;
+            default:
+                list.push_back(ids[entry]);
+                if (std::find(expected.begin(), expected.end(), ids[entry]) == expected.end())
+                    expected.push_back(ids[entry]);
+            }
+        }
+        AwakeFromLoadQueue queue(kMemTest);
+        Manager().ExtractAwakeFromLoadQueue(list.data(), list.size(), queue);
+
+        std::vector<int32_t> moved;
+        for (int group = 0; group < AwakeFromLoadQueue::kGroupCount; ++group)
+        {
+            for (const AwakeFromLoadQueue::Item& item : queue.GetGroup(group))
+                moved.push_back(item.instanceID);
+        }
+        EXPECT_EQ(expected, moved);
+        for (int32_t instanceID : ids)
+        {
+            const bool listed = std::find(expected.begin(), expected.end(), instanceID) != expected.end();
+            EXPECT_EQ(!listed, Manager().FindInActivationQueue(instanceID, true) != nullptr) << instanceID;
+        }
+
+        // The rest follow; every object awakes once.
+        Manager().ExtractAwakeFromLoadQueue(ids.data(), ids.size(), queue);
+        dynamic_array<int32_t> left(kMemTest);
+        Manager().GetActivationQueueInstanceIDs(left);
+        EXPECT_TRUE(left.empty());
+        queue.RegisterInstanceIDs();
+        queue.AwakeFromLoad(kDidLoadFromDisk, true);
+        for (int i = 0; i < kObjects; ++i)
+        {
+            ASSERT_NE(nullptr, Loaded(path, i + 1)) << i;
+            EXPECT_EQ(1, Loaded(path, i + 1)->m_AwakeCount) << i;
         }
     }
 }
