@@ -53,6 +53,7 @@ public:
     {
         ++m_AwakeCount;
         m_AwakeMode = mode;
+        m_ReadsWhenAwoken = m_AfterDataReadCount;
     }
     void AfterDataRead() override { ++m_AfterDataReadCount; }
 
@@ -78,6 +79,7 @@ public:
     int m_AwakeCount = 0;
     int m_AwakeMode = -1;
     int m_AfterDataReadCount = 0;
+    int m_ReadsWhenAwoken = -1;
     Object* m_ResolvedWhileReading = nullptr;
 };
 
@@ -1177,6 +1179,125 @@ TEST_F(PersistentManagerTest, ExtractionMovesEachListedQueuedObjectOnceWhateverE
             ASSERT_NE(nullptr, Loaded(path, i + 1)) << i;
             EXPECT_EQ(1, Loaded(path, i + 1)->m_AwakeCount) << i;
         }
+    }
+}
+
+// The loads that integrate what their own thread queued (a file loaded completely, a resolved reference)
+// run on the main thread while a loading thread fills the queue: they never take an object of the other
+// thread's, which may not even be read yet.
+TEST_F(PersistentManagerTest, MainThreadLoadsNeverTakeWhatALoadingThreadIsQueuingMeanwhile)
+{
+    std::vector<std::string> scenes;
+    for (int file = 0; file < 6; ++file)
+    {
+        std::vector<StoredAsset> assets;
+        for (int64_t i = 1; i <= 300; ++i)
+            assets.push_back({i, static_cast<int32_t>(i), 0, i % 300 + 1});
+        scenes.push_back(WriteFile(("busy" + std::to_string(file)).c_str(), assets));
+    }
+    std::vector<std::string> assets;
+    for (int file = 0; file < 12; ++file)
+        assets.push_back(WriteFile(("own" + std::to_string(file)).c_str(), {{1, 1, 0, 2}, {2, 2, 0, 1}}));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0};
+    std::thread loader(
+        [&]
+        {
+            for (const std::string& scene : scenes)
+            {
+                LoadProgress progress;
+                failed += Manager().LoadFileCompletelyThreaded(scene, nullptr, nullptr, -1, false, progress) != 0;
+            }
+            done = true;
+        });
+    for (size_t i = 0; i < assets.size(); ++i)
+    {
+        // A resolved reference reads its one object; a complete load reads the whole file.
+        const bool whole = i % 2 == 0;
+        if (whole)
+            EXPECT_EQ(0, Manager().LoadFileCompletely(assets[i]));
+        else
+            EXPECT_NE(nullptr, PPtr<Object>(Manager().GetInstanceIDFromPathAndFileID(assets[i], 1)).Resolve());
+        for (int64_t local = 1; local <= (whole ? 2 : 1); ++local)
+        {
+            TestAsset* own = Loaded(assets[i], local);
+            EXPECT_NE(nullptr, own) << i;
+            if (own == nullptr)
+                continue;
+            EXPECT_EQ(1, own->m_AwakeCount) << i;
+            EXPECT_EQ(1, own->m_ReadsWhenAwoken) << i;
+        }
+    }
+    loader.join();
+    ASSERT_EQ(0, failed.load());
+    for (const std::string& scene : scenes)
+    {
+        for (int64_t local = 1; local <= 300; ++local)
+        {
+            const int32_t instanceID = Manager().GetInstanceIDFromPathAndFileID(scene, local);
+            ASSERT_EQ(nullptr, FindObjectInRegistry(instanceID)) << scene << " " << local;
+            const auto* queued = static_cast<const TestAsset*>(Manager().FindInActivationQueue(instanceID, true));
+            ASSERT_NE(nullptr, queued) << scene << " " << local;
+            EXPECT_EQ(0, queued->m_AwakeCount);
+        }
+    }
+    Manager().IntegrateAllThreadedObjects();
+    for (const std::string& scene : scenes)
+    {
+        ASSERT_NE(nullptr, Loaded(scene, 300));
+        EXPECT_EQ(1, Loaded(scene, 300)->m_AwakeCount);
+        EXPECT_EQ(1, Loaded(scene, 300)->m_ReadsWhenAwoken);
+    }
+}
+
+// What a loading thread queued and left when it ended belongs to that thread's load, not to the next
+// thread's, even when the system hands the new thread the old one's handle.
+TEST_F(PersistentManagerTest, ALoadOnANewThreadLeavesWhatAnEndedThreadQueued)
+{
+    const std::string scene = WriteFile("ended", {{1, 1, 0, 2}, {2, 2, 0, 3}, {3, 3, 0, 0}});
+    dynamic_array<int32_t> sceneIDs(kMemTest);
+    sceneIDs.resize_initialized(3, 0);
+    int result = -1;
+    std::thread(
+        [&]
+        {
+            LoadProgress progress;
+            const int64_t locals[] = {1, 2, 3};
+            result = Manager().LoadFileCompletelyThreaded(scene, locals, sceneIDs.data(), 3, false, progress);
+        })
+        .join();
+    ASSERT_EQ(0, result);
+
+    for (int round = 0; round < 4; ++round)
+    {
+        const std::string asset = WriteFile(("next" + std::to_string(round)).c_str(), {{1, 10, 0, 0}});
+        std::thread([&] { result = Manager().LoadFileCompletely(asset); }).join();
+        ASSERT_EQ(0, result);
+        ASSERT_NE(nullptr, Loaded(asset, 1));
+        EXPECT_EQ(1, Loaded(asset, 1)->m_AwakeCount);
+        for (int32_t instanceID : sceneIDs)
+        {
+            EXPECT_EQ(nullptr, FindObjectInRegistry(instanceID)) << round;
+            EXPECT_NE(nullptr, Manager().FindInActivationQueue(instanceID, true)) << round;
+        }
+    }
+
+    AwakeFromLoadQueue batch(kMemTest);
+    Manager().ExtractAwakeFromLoadQueue(sceneIDs.data(), sceneIDs.size(), batch);
+    dynamic_array<int32_t> listed(kMemTest);
+    batch.ExtractInstanceIDs(listed);
+    std::sort(listed.begin(), listed.end());
+    dynamic_array<int32_t> expected(sceneIDs);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), expected.begin(), expected.end()));
+    batch.RegisterInstanceIDs();
+    batch.AwakeFromLoad(kDidLoadFromDisk, true);
+    for (int64_t local : {1, 2, 3})
+    {
+        ASSERT_NE(nullptr, Loaded(scene, local));
+        EXPECT_EQ(1, Loaded(scene, local)->m_AwakeCount);
+        EXPECT_EQ(1, Loaded(scene, local)->m_ReadsWhenAwoken);
     }
 }
 } // namespace

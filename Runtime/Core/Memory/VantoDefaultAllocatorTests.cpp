@@ -881,6 +881,98 @@ TEST(VantoDefaultAllocatorThreadExit, BlocksPassedBetweenRunningThreadsAreFreedE
     EXPECT_GT(allocator.GetCumulativeAllocatedBytes(), 0u);
 }
 
+// Slots freed elsewhere come back to their owner as one chain, taken back when a size class runs out
+// of room. Chains of every short length (around the distance the walk fetches ahead), of size classes
+// taking turns up to the largest, in the order they were made and backwards: the owner gets the slots
+// again, and what it still holds keeps its contents.
+TEST(VantoDefaultAllocatorThreadExit, ReturnedChainsOfMixedClassesAreTakenBackExactly)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    constexpr size_t kSizes[] = {24, 72, 200, 520, 1500, SizeClassHeap::kLargestSlot - 40};
+    constexpr size_t kSizeCount = sizeof(kSizes) / sizeof(kSizes[0]);
+    struct Block
+    {
+        void* p;
+        size_t size;
+        unsigned seed;
+    };
+    std::atomic<int> failures{0};
+    std::thread owner(
+        [&]
+        {
+            unsigned seed = 1;
+            for (size_t length : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 300})
+            {
+                for (bool backwards : {false, true})
+                {
+                    std::vector<Block> freed;
+                    std::vector<Block> kept;
+                    for (size_t i = 0; i < length * 2; ++i)
+                    {
+                        const size_t size = kSizes[i / 2 % kSizeCount];
+                        Block block{allocator.Allocate(size, 16), size, seed++};
+                        if (block.p == nullptr)
+                        {
+                            ++failures;
+                            return;
+                        }
+                        FillDefaultBlock(block.p, block.size, block.seed);
+                        // Every other block stays, so the freed ones lie a step apart.
+                        (i % 2 == 0 ? freed : kept).push_back(block);
+                    }
+                    if (backwards)
+                        std::reverse(freed.begin(), freed.end());
+                    std::thread(
+                        [&]
+                        {
+                            for (const Block& block : freed)
+                            {
+                                if (!HoldsDefaultFill(block.p, block.size, block.seed) ||
+                                    !allocator.TryDeallocate(block.p))
+                                    ++failures;
+                            }
+                        })
+                        .join();
+
+                    // Enough of every size to run past the pages in use, which takes the chain back.
+                    std::vector<void*> fresh;
+                    bool reused = freed.empty();
+                    for (size_t size : kSizes)
+                    {
+                        for (size_t n = 0; n < 2 * SizeClassHeap::kPageSize / size + 2; ++n)
+                        {
+                            void* p = allocator.Allocate(size, 16);
+                            if (p == nullptr)
+                            {
+                                ++failures;
+                                continue;
+                            }
+                            for (const Block& block : freed)
+                                reused = reused || block.p == p;
+                            fresh.push_back(p);
+                        }
+                    }
+                    if (kOwnPages && !reused)
+                        ++failures;
+                    for (const Block& block : kept)
+                    {
+                        if (!HoldsDefaultFill(block.p, block.size, block.seed))
+                            ++failures;
+                        allocator.Deallocate(block.p);
+                    }
+                    for (void* p : fresh)
+                        allocator.Deallocate(p);
+                    if (allocator.GetNumberOfAllocations() != 0 || allocator.GetAllocatedMemorySize() != 0)
+                        ++failures;
+                }
+            }
+        });
+    owner.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+
 // The live total behind the peak passes between a thread that has it to itself (long runs
 // alone) and shared use (bursts of several threads). A lost or doubled update there would
 // leave the total off once everything is freed, which the next peak shows.
