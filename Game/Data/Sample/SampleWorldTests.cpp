@@ -170,6 +170,8 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("a new game of scenario")) << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("refused")) << played.out;
+    // What asks to outlive the scenes itself is a root game object.
+    EXPECT_EQ(std::string::npos, played.out.find("DontDestroyOnLoad only work")) << played.out;
     // The sound settings know every playlist they name, and the package is ready when they play.
     EXPECT_EQ(std::string::npos, played.out.find("FloatSettings:")) << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("AudioPackage:")) << played.out;
