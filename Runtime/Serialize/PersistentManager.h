@@ -14,7 +14,6 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/RecursiveLock.h"
-#include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/Remapper.h"
