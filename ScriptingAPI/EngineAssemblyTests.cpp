@@ -72,6 +72,8 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
                                                                  " in [VantoEngine.dll]" + className);
         }
         EXPECT_EQ(expected, reported);
+        // The player logs this table's build at every start: a missing class reads as a fault there.
+        EXPECT_TRUE(reported.empty()) << ::testing::PrintToString(reported);
     }
     scriptingapitests::ExpectOnlyUndefinedCommonEntriesUnresolved();
     const CommonScriptingClasses* table = GetCommonScriptingClasses();
@@ -155,8 +157,8 @@ TEST(EngineAssemblyTest, CommonScriptingClassesFindTheApisClasses)
     EXPECT_EQ(VantoEngine::NetworkViewID::StaticClass(), table->networkViewID);
     EXPECT_EQ(VantoEngine::AndroidJNIHelperInternal::StaticClass(), table->androidJNIHelperPrivate);
     EXPECT_EQ(VantoEngine::AndroidJNIHelper::StaticClass(), table->androidJNIHelper);
-    EXPECT_EQ(nullptr, table->hostData);
-    EXPECT_EQ(nullptr, table->scriptPlayable);
+    EXPECT_EQ(VantoEngine::HostData::StaticClass(), table->hostData);
+    EXPECT_EQ(VantoEngine::Experimental::Director::ScriptPlayable::StaticClass(), table->scriptPlayable);
     EXPECT_EQ(VantoEngine::iOS::LocalNotification::StaticClass(), table->localNotification);
     EXPECT_EQ(VantoEngine::iOS::RemoteNotification::StaticClass(), table->remoteNotification);
     EXPECT_EQ(VantoEngine::StateMachineBehaviour::StaticClass(), table->stateMachineBehaviour);

@@ -31,12 +31,9 @@
 
 namespace scriptingapitests
 {
-// Required entries of the engine's table of common classes that stay unresolved: two classes the API
-// does not define at all...
-inline const std::vector<std::string> kUndefinedCommonEntries = {
-    "VantoEngine.Experimental.Director.ScriptPlayable",
-    "VantoEngine.HostData",
-};
+// Required entries of the engine's table of common classes that stay unresolved: classes the API does
+// not define at all (none: each one the table requires is defined, so a start logs no missing type)...
+inline const std::vector<std::string> kUndefinedCommonEntries = {};
 // ...and, until they are built, the classes of other parts of the API, with who builds them. An entry
 // found resolved must leave this list, so it only shrinks.
 struct PendingCommonClass

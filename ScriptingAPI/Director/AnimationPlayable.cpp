@@ -226,6 +226,15 @@ SCRIPTRT_VALUE_TYPE(AnimationPlayableRef, "VantoEngine.dll", "VantoEngine.Experi
     c.AddMethod<&Self::GetHashCode>("GetHashCode", kVirtual);
 }
 
+SCRIPTRT_CLASS(ScriptPlayable, "VantoEngine.dll", "VantoEngine.Experimental.Director", "ScriptPlayable",
+               scriptrt::ManagedObject)
+{
+    using Self = ScriptPlayable;
+    c.Abstract();
+    c.AddField("handle", &Self::handle, scriptrt::kFieldPrivate);
+    c.AddMethod<&Self::get_handle>("get_handle");
+}
+
 SCRIPTRT_CLASS(CustomAnimationPlayable, "VantoEngine.dll", "VantoEngine.Experimental.Director",
                "CustomAnimationPlayable", scriptrt::ManagedObject)
 {

@@ -75,6 +75,17 @@ struct AnimationPlayableRef
     static Playable op_Implicit(AnimationPlayableRef playable) { return playable.handle; }
 };
 
+// The script playable the engine's table of common classes names: a node bound to a managed object, as
+// the director makes it; the animation playables scripts write derive from CustomAnimationPlayable.
+class ScriptPlayable : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScriptPlayable)
+public:
+    Playable get_handle() { return handle; }
+
+    Playable handle;
+};
+
 class CustomAnimationPlayable : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(CustomAnimationPlayable)

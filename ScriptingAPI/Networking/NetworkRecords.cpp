@@ -275,4 +275,20 @@ SCRIPTRT_VALUE_TYPE(NetworkMessageInfo, "VantoEngine.dll", "VantoEngine", "Netwo
     c.AddMethod<&NetworkMessageInfo::get_networkView>("get_networkView");
     c.AddMethod<&NetworkMessageInfo::NullNetworkView>("NullNetworkView");
 }
+
+SCRIPTRT_CLASS(HostData, "VantoEngine.dll", "VantoEngine", "HostData", scriptrt::ManagedObject)
+{
+    using Self = HostData;
+    c.Sealed();
+    c.AddField("m_Nat", &Self::m_Nat);
+    c.AddField("m_GameType", &Self::m_GameType);
+    c.AddField("m_GameName", &Self::m_GameName);
+    c.AddField("m_ConnectedPlayers", &Self::m_ConnectedPlayers);
+    c.AddField("m_PlayerLimit", &Self::m_PlayerLimit);
+    c.AddField("m_IP", &Self::m_IP);
+    c.AddField("m_Port", &Self::m_Port);
+    c.AddField("m_PasswordProtected", &Self::m_PasswordProtected);
+    c.AddField("m_Comment", &Self::m_Comment);
+    c.AddField("m_GUID", &Self::m_GUID);
+}
 } // namespace VantoEngine

@@ -3,7 +3,8 @@
 // The records of the legacy peer networking: a connected player (NetworkPlayer), a network view across
 // peers (NetworkViewID), the circumstances of a received message (NetworkMessageInfo) and the lookup of
 // a network view by its identifier (NetworkView). Everything they tell about the network is asked of
-// the natives, keyed by the record's contents; they cross to the natives by address.
+// the natives, keyed by the record's contents; they cross to the natives by address. HostData, one game
+// of the master server's host list, is a plain record the engine fills.
 
 #include <cstdint>
 
@@ -102,4 +103,21 @@ constexpr const char* kNetworkPlayerFromAddressError =
     "NetworkPlayer cannot be made from an address and port; use the players the network reports.";
 constexpr const char* kNetworkMessageWithoutViewError =
     "This message was not sent to a network view; its networkView is the null view.";
+// One game of the master server's host list, its fields in the order of the engine's host record. The
+// engine's table of common classes resolves it at start; nothing in it asks the natives.
+class HostData final : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(HostData)
+public:
+    int32_t m_Nat = 0;
+    scriptrt::String* m_GameType = nullptr;
+    scriptrt::String* m_GameName = nullptr;
+    int32_t m_ConnectedPlayers = 0;
+    int32_t m_PlayerLimit = 0;
+    scriptrt::TypedArray<scriptrt::String*>* m_IP = nullptr;
+    int32_t m_Port = 0;
+    bool m_PasswordProtected = false;
+    scriptrt::String* m_Comment = nullptr;
+    scriptrt::String* m_GUID = nullptr;
+};
 } // namespace VantoEngine
