@@ -1,5 +1,6 @@
 #include "Game/UI/Menus/LanguageWindow.h"
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Menus/LanguageRow.h"
@@ -39,11 +40,17 @@ void LanguageWindow::OnStart()
 
 void LanguageWindow::ChooseLanguage(int32_t index)
 {
-    if (TextTable* texts = TextTable::GetInstance(); VantoEngine::IsAlive(texts))
-        texts->SetLanguage(index);
     HideRoot();
     if (VantoEngine::IsAlive(owner))
         owner->ShowMainPanel();
+    TextTable* texts = TextTable::GetInstance();
+    if (!VantoEngine::IsAlive(texts))
+        return;
+    texts->SetLanguage(index);
+    // The title was built with the texts loaded at start: another language shows only once the scene
+    // flow has loaded its texts and brought the title back, as a choice in the options does.
+    if (texts->GetChosenLanguage() != texts->GetLoadedLanguage() && SceneFlow::HasInstance())
+        SceneFlow::GetInstance()->ReloadForLanguage();
 }
 
 SCRIPTRT_CLASS(LanguageWindow, "Game.dll", "Game", "LanguageWindow", GameWindowBase)

@@ -2,7 +2,8 @@
 
 // The window of the first run in which the player picks the game's language: the title screen opens it
 // and is its owner. At its start it lists the text table's languages, one row each made from the row
-// prototype; a chosen language is kept in the preferences and shows the title's main buttons again.
+// prototype; a chosen language is kept in the preferences, shows the title's main buttons again and, when
+// it is not the language loaded, reloads the scenes in it.
 
 #include <cstdint>
 

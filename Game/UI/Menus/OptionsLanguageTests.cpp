@@ -1,5 +1,6 @@
-// The options window's language choice, wired as its start makes it: another language reloads the
-// scenes through the transition scene, which loads that language's texts.
+// The options window's language choice, wired as its start makes it, and the first launch's language
+// window: another language reloads the scenes through the transition scene, which loads that
+// language's texts.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Menus/LanguageWindow.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/ControlFactory.h"
@@ -50,6 +52,30 @@ TEST_F(GameSessionTest, ChoosingGermanInTheOptionsReloadsTheScenesWithGermanText
     options->languageChoice->set_value(1);
     EXPECT_EQ(1, table->GetChosenLanguage());
     EXPECT_EQ("Hello", gametestsupport::Utf8(table->Get(StringNew("hello")))) << "not before the reload";
+    LogCapture quiet;
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(1, table->GetLoadedLanguage());
+    EXPECT_EQ("Hallo", gametestsupport::Utf8(table->Get(StringNew("hello"))));
+}
+
+// The first launch asks for the language over a title built in the loaded one: choosing another must
+// bring the title back in it, not only store the choice for the next start.
+TEST_F(GameSessionTest, ChoosingGermanInTheFirstLaunchWindowReloadsTheScenesWithGermanTexts)
+{
+    Game::TextTable* table = MakeTable({MakeEntry("English", {Source("Main", "hello\tHello\n")}),
+                                        MakeEntry("German", {Source("Main", "hello\tHallo\n")})});
+    Game::SceneFlow* flow = MakeSceneFlow();
+    GameSession* session = MakeSession();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->transitionScene = active.get_name();
+    auto* window = Instance<Game::LanguageWindow>(Make(Game::LanguageWindow::StaticClass(), false, "Language"));
+
+    window->ChooseLanguage(0);
+    EXPECT_EQ(0, table->GetLoadedLanguage()) << "the loaded language: nothing to reload";
+    window->ChooseLanguage(1);
+    EXPECT_EQ(1, table->GetChosenLanguage());
     LogCapture quiet;
     flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
     EXPECT_EQ(1, table->GetLoadedLanguage());
