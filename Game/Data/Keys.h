@@ -855,8 +855,8 @@ constexpr const char* kPackTextFormat = " - {0}";
 constexpr const char* kVersionTextFormat = "v{0}";
 constexpr const char* kStartWarningSeparator = "\n\n";
 constexpr const char* kTutorialPromptTextKey = "tutorial.prompt";
-// A scenario button's start year ({0}).
-constexpr const char* kScenarioYearFormat = "from {0}";
+// The text key of a scenario button's start year ({0}).
+constexpr const char* kScenarioYearKey = "choice.scenario.year";
 constexpr const char* kMenuContentLoadedError = "MainMenuScreen: the content pack did not load (status {0})";
 constexpr const char* kLabelContentLoadedError = "VersionLabel: the content pack did not load (status {0})";
 constexpr const char* kLabelMissingTextError = "VersionLabel: the version text is not set";

@@ -115,9 +115,9 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     PlaceChild(field, window->saveRow->get_transform(), {0.0f, 0.0f, fieldWidth, rowHeight});
     window->nameField = field->GetComponent<VantoEngine::UI::InputField>();
     BindWithArgument(window->nameField->get_onValueChanged(), window, "OnNameChanged");
-    SaveLoadButton("Save", window->saveRow->get_transform(),
-                   {fieldWidth + margin, 0.0f, SaveLoadTheme::kSaveLoadButtonWidth, rowHeight}, sprite, window,
-                   "SaveTyped", "Save");
+    CaptionedButton("Save", "menu.save", window->saveRow->get_transform(),
+                    {fieldWidth + margin, 0.0f, SaveLoadTheme::kSaveLoadButtonWidth, rowHeight}, window, "SaveTyped",
+                    sprite);
 
     // The list fills the panel below the name row, its bar at the right; items stack down from its top.
     // Made under the sleeping root, so that nothing lays it out before the scene is written.

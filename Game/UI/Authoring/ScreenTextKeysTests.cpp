@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace
 {
@@ -81,6 +85,43 @@ TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTa
                 missing.push_back(key);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
     }
+}
+
+// A button captioned with a fixed word shows it in English whatever the language: a word caption is keyed.
+// Glyphs ("X"), captions the code fills (empty when built) and "OK", the same in both tables, are not words
+// of one language.
+TEST_F(ScreenTextKeysTest, NoButtonOfTheBuiltScreensCarriesAFixedWord)
+{
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+    std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
+    all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
+    all.insert(all.end(), m_Title.roots.begin(), m_Title.roots.end());
+    all.insert(all.end(), m_Title.prefabs.begin(), m_Title.prefabs.end());
+    std::vector<std::string> fixed;
+    size_t buttonsSeen = 0;
+    for (VantoEngine::GameObject* root : all)
+    {
+        auto* buttons = root->GetComponentsInChildren<VantoEngine::UI::Button>(true);
+        buttonsSeen += buttons->Length();
+        for (size_t i = 0; i < buttons->Length(); ++i)
+        {
+            auto* captions = (*buttons)[i]->get_gameObject()->GetComponentsInChildren<VantoEngine::UI::Text>(true);
+            for (size_t j = 0; j < captions->Length(); ++j)
+            {
+                VantoEngine::UI::Text* caption = (*captions)[j];
+                const std::string text =
+                    caption->get_text() != nullptr ? scriptrt::StringToUTF8(caption->get_text()) : "";
+                const bool word =
+                    std::count_if(text.begin(), text.end(),
+                                  [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }) > 1;
+                if (word && text != "OK" && caption->GetComponent<Game::LocalizedText>() == nullptr)
+                    fixed.push_back(scriptrt::StringToUTF8((*buttons)[i]->get_gameObject()->get_name()) + ": " + text);
+            }
+        }
+    }
+    ASSERT_GT(buttonsSeen, 20u) << "the screens' buttons are walked";
+    EXPECT_TRUE(fixed.empty()) << ::testing::PrintToString(fixed);
 }
 
 // The title's Notice opens a notice whose text nothing in the code fills: the scene gives it a keyed text,

@@ -32,8 +32,8 @@ void ScenarioEntry::Bind(NationChoiceWindow* owner, ScenarioDefinition* shown)
     if (VantoEngine::IsAlive(yearLabel))
     {
         yearLabel->get_gameObject()->SetActive(!shown->tutorial);
-        yearLabel->set_text(
-            ScreenText::Fill(Keys::kScenarioYearFormat, ScreenText::Utf16(std::to_string(shown->startYear))));
+        yearLabel->set_text(ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kScenarioYearKey)),
+                                             ScreenText::Utf16(std::to_string(shown->startYear))));
     }
     if (auto* button = GetComponent<VantoEngine::UI::Button>(); VantoEngine::IsAlive(button))
         button->get_onClick()->AddListener(VantoEngine::EventAction<>::FromFunction<&ScenarioEntryClicked>(this));

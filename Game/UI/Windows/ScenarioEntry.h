@@ -1,6 +1,6 @@
 #pragma once
 
-// One scenario button of the nation choice: its title, the start year behind a fixed prefix (hidden
+// One scenario button of the nation choice: its title, the start year in its keyed text (hidden
 // for the tutorial), a green tint while selected; a click switches the choice to its scenario.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
