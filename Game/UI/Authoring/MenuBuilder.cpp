@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowEdge.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Menus/DismissibleNoticeWindow.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
@@ -374,6 +375,19 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     // and what rates the focused nation to the top middle, the back and play buttons to their bottom corners.
     PlaceAnchored(panel->get_gameObject(), Theme::ChoicePanelRect(), {Keep::Span, Keep::Span});
     const VantoEngine::Vector2 panelSize{Theme::ChoicePanelRect().get_width(), Theme::ChoicePanelRect().get_height()};
+    // The map shows through the panel and takes its taps (a province picks its nation); only the HUD's two
+    // strips, at the top and the bottom, are covered, so that none of its controls shows or acts before play.
+    auto* clear = panel->GetComponent<VantoEngine::UI::Image>();
+    clear->set_color({0.0f, 0.0f, 0.0f, 0.0f});
+    clear->set_raycastTarget(false);
+    VantoEngine::Object::DestroyImmediate(panel->GetComponent<WindowEdge>());
+    const VantoEngine::Rect topStrip{0.0f, Theme::kChoiceContentTop, Theme::kReferenceWidth,
+                                     Theme::kReferenceHeight - Theme::kChoiceContentTop};
+    const VantoEngine::Rect bottomStrip{0.0f, 0.0f, Theme::kReferenceWidth, Theme::kChoiceBottomStripHeight};
+    for (const auto& [name, rect, edge] :
+         {std::tuple{"TopStrip", topStrip, Keep::End}, std::tuple{"BottomStrip", bottomStrip, Keep::Start}})
+        PlaceAnchored(Panel(name, panel, rect, Theme::kWindowColour, sprite)->get_gameObject(), rect,
+                      {Keep::Span, edge}, panelSize);
     const Anchors topMiddle{Keep::Centre, Keep::End};
     const auto keep = [&panelSize](VantoEngine::GameObject* placed, VantoEngine::Rect rect, Anchors anchors)
     { PlaceAnchored(placed, rect, anchors, panelSize); };

@@ -282,6 +282,8 @@ constexpr float kChoiceButtonHeight = 44.0f;
 // The panel covers the whole canvas, the HUD's top strip too: before play no HUD control shows or acts.
 // Its content keeps below the height of that strip.
 constexpr float kChoiceContentTop = 700.0f;
+// The strip along the bottom that covers the HUD's category row, the back and play buttons on it.
+constexpr float kChoiceBottomStripHeight = 92.0f;
 constexpr VantoEngine::Rect ChoicePanelRect()
 {
     return {0.0f, 0.0f, kReferenceWidth, kReferenceHeight};

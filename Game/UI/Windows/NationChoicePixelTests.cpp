@@ -1,6 +1,6 @@
 // The nation choice over a prepared new game of a generated world, drawn at 1024 x 768 by the engine on
 // OpenGL ES (Mesa headless): four nations sit in the grid at the narrow padding and spacing, five at the
-// wide ones, each cell at its computed rectangle with the window's colour around it. The test skips
+// wide ones, each cell at its computed rectangle with what lies under the choice around it. The test skips
 // without an OpenGL ES context.
 
 #include <gtest/gtest.h>
@@ -135,7 +135,9 @@ TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
         const int top = static_cast<int>(grid.get_yMax()) - c.padding[2];
         const int bottom = top - static_cast<int>(Theme::kChoiceNationHeight);
         const PixelRGB cell = OpaquePixel(Theme::kButtonColour);
-        const PixelRGB around = OpaquePixel(Theme::kWindowColour);
+        // Between and above the cells the choice lets what lies under it show: the map in play, the cleared
+        // picture here.
+        const PixelRGB around = uilibrarytests::kUIPixelBackground;
         const std::string nations = std::to_string(c.nations) + " nations: ";
         for (int32_t i = 0; i < c.nations; ++i)
         {
@@ -149,6 +151,10 @@ TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
             ExpectPixel(left - 2, bottom + 2, around, 2, at + ": the padding or the spacing before it");
             ExpectPixel(right - 2, top + 2, around, 2, at + ": the top padding above it");
         }
+        // The HUD's strips stay covered: none of its controls shows before play.
+        const PixelRGB strip = OpaquePixel(Theme::kWindowColour);
+        ExpectPixel(kWidth / 2, kHeight - 4, strip, 2, nations + "the top strip");
+        ExpectPixel(kWidth / 2, 4, strip, 2, nations + "the bottom strip");
         m_Hud.Destroy();
         m_Hud = {};
         m_Scene.reset();
