@@ -431,10 +431,11 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
         PushButton("NationEntry", nations->get_transform(), nationCell, Theme::kButtonColour);
     nationButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     auto* nationEntry = nationButton->get_gameObject()->AddComponent<NationEntry>();
+    // The flag keeps to the cell's edge so that the name's longest word ("Elsanischer") fits beside it whole.
     nationEntry->flag =
-        Panel("Flag", nationButton->get_transform(), {6.0f, 12.0f, 24.0f, 24.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+        Panel("Flag", nationButton->get_transform(), {4.0f, 12.0f, 24.0f, 24.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
     nationEntry->nameLabel = Label("Name", nationButton->get_transform(),
-                                   {36.0f, 0.0f, Theme::kChoiceNationWidth - 40.0f, Theme::kChoiceNationHeight}, "");
+                                   {31.0f, 0.0f, Theme::kChoiceNationWidth - 33.0f, Theme::kChoiceNationHeight}, "");
     nationButton->get_gameObject()->SetActive(false);
     window->nationPrototype = nationEntry;
 

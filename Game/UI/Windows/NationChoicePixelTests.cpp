@@ -7,7 +7,9 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
@@ -17,13 +19,18 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
+#include "Game/UI/Windows/NationEntry.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Tools/DataTool/BundleWriter.h"
+#include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UIAssembly.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
 
@@ -183,5 +190,42 @@ TEST_F(NationChoicePixelTest, TheTutorialPromptDimsTheChoiceBehindIt)
                 3, "the choice's panel beside Back, dimmed");
     ExpectPixel(static_cast<int>(back.get_x()) + 4, static_cast<int>(back.get_y()) + 4, dim(Theme::kButtonColour), 3,
                 "the Back button, dimmed");
+}
+
+// A nation's name wraps at its spaces in its entry; a word wider than the entry's label is broken inside
+// itself ("Elsanische" over "r Bund"). Every word of every sample nation's name, in both tables, fits.
+TEST_F(NationChoicePixelTest, EveryWordOfTheSampleNationsNamesFitsItsEntry)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    ScopedBuiltinResourcesFile builtins;
+    std::string error;
+    ASSERT_TRUE(builtins.Open(error)) << error;
+    Game::NationChoiceWindow* window = OpenChoice(4);
+    ASSERT_NE(nullptr, window);
+    VantoEngine::UI::Text* label = window->GetNationEntry(0)->nameLabel;
+    label->AssignDefaultFont();
+    const float width = static_cast<VantoEngine::RectTransform*>(label->get_transform())->get_rect().get_width();
+    const auto fits = [&](const std::string& word)
+    {
+        label->set_text(scriptrt::StringNew(word.c_str()));
+        return label->get_preferredWidth() <= width;
+    };
+    ASSERT_FALSE(fits("Constantinopolitanian")) << "the label measures its text";
+    std::vector<std::string> broken;
+    size_t names = 0;
+    for (const char* table : {"English.tsv", "German.tsv"})
+        for (const auto& [key, text] : screentestsupport::SampleTableTexts(table))
+        {
+            // The nations' names: "nation.KEY", without a further part.
+            if (key.rfind("nation.", 0) != 0 || key.find('.', 7) != std::string::npos)
+                continue;
+            ++names;
+            std::istringstream words(text);
+            for (std::string word; words >> word;)
+                if (!fits(word))
+                    broken.push_back(std::string(table) + " " + key + ": " + word);
+        }
+    EXPECT_GE(names, 16u) << "eight nations in two tables";
+    EXPECT_TRUE(broken.empty()) << ::testing::PrintToString(broken);
 }
 } // namespace nationchoicepixeltests
