@@ -279,8 +279,8 @@ constexpr float kChoiceNationWidth = 120.0f;
 constexpr float kChoiceNationHeight = 48.0f;
 constexpr float kChoiceButtonWidth = 160.0f;
 constexpr float kChoiceButtonHeight = 44.0f;
-// The panel covers the whole canvas, the HUD's top strip too: before play no HUD control shows or acts.
-// Its content keeps below the height of that strip.
+// The panel spans the whole canvas, clear over the map; a strip above this height covers the HUD's top row,
+// so that before play no HUD control shows or acts there. Its content keeps below that strip.
 constexpr float kChoiceContentTop = 700.0f;
 // The strip along the bottom that covers the HUD's category row, the back and play buttons on it.
 constexpr float kChoiceBottomStripHeight = 92.0f;
