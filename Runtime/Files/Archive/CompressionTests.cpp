@@ -318,6 +318,157 @@ TEST(Compression, HandWrittenLz4BlocksFromPiecesStayInsideTheirBuffers)
     }
 }
 
+// Writes a block sequence by sequence, and beside it the bytes the block decodes to.
+class Lz4BlockWriter
+{
+public:
+    explicit Lz4BlockWriter(uint32_t seed) : m_Random(seed) {}
+
+    // `literalCount` fresh bytes, then a match of `matchLength` bytes at `offset`; only the last sequence
+    // has no match (0).
+    void Sequence(size_t literalCount, size_t offset = 0, size_t matchLength = 0)
+    {
+        const size_t literalCode = std::min<size_t>(literalCount, 15);
+        const size_t matchCode = matchLength == 0 ? 0 : std::min<size_t>(matchLength - 4, 15);
+        block.push_back(static_cast<uint8_t>(literalCode << 4 | matchCode));
+        if (literalCode == 15)
+            Length(literalCount - 15);
+        for (size_t i = 0; i < literalCount; ++i)
+        {
+            const uint8_t byte = static_cast<uint8_t>(m_Random());
+            block.push_back(byte);
+            output.push_back(byte);
+        }
+        if (matchLength == 0)
+            return;
+        block.push_back(static_cast<uint8_t>(offset));
+        block.push_back(static_cast<uint8_t>(offset >> 8));
+        if (matchCode == 15)
+            Length(matchLength - 19);
+        for (size_t i = 0; i < matchLength; ++i)
+            output.push_back(output[output.size() - offset]);
+    }
+
+    std::vector<uint8_t> block;
+    std::vector<uint8_t> output;
+
+private:
+    void Length(size_t rest)
+    {
+        for (; rest >= 255; rest -= 255)
+            block.push_back(255);
+        block.push_back(static_cast<uint8_t>(rest));
+    }
+
+    std::mt19937 m_Random;
+};
+
+// Decodes the block from each layout into exactly the output's size and one byte less, and checks it
+// against the bytes it was written from and against the library.
+void ExpectDecodedEveryWay(const Lz4BlockWriter& writer, const std::vector<std::vector<size_t>>& layouts)
+{
+    std::vector<uint8_t> library(writer.output.size());
+    ASSERT_EQ(LibraryDecode(writer.block, library), static_cast<int64_t>(writer.output.size()));
+    ASSERT_EQ(library, writer.output);
+    for (const std::vector<size_t>& layout : layouts)
+    {
+        SCOPED_TRACE("first piece " + std::to_string(layout[0]));
+        // Exactly the capacity, so that a write past it is caught by the sanitizers.
+        std::vector<uint8_t> output(writer.output.size());
+        ASSERT_EQ(Pieces(writer.block, layout).Decode(output), static_cast<int64_t>(output.size()));
+        ASSERT_EQ(output, writer.output);
+        std::vector<uint8_t> tooSmall(writer.output.size() - 1);
+        ASSERT_EQ(Pieces(writer.block, layout).Decode(tooSmall), -1);
+    }
+}
+
+// Matches that overlap their own output, at every offset under 18 and a few above, of every short length
+// and the lengths where the length bytes change, each ending either as late as a match may (the last five
+// bytes of the output are literals, and a match starts twelve or more before the end) or followed by more
+// sequences.
+TEST(Compression, Lz4OverlappingMatchesFromPiecesCopyAsTheLibraryCopiesThem)
+{
+    std::vector<size_t> lengths;
+    for (size_t length = 4; length <= 40; ++length)
+        lengths.push_back(length);
+    for (size_t length : {47, 64, 65, 100, 272, 273, 274, 275, 528, 529, 1000})
+        lengths.push_back(length);
+    const std::vector<std::vector<size_t>> layouts = {{SIZE_MAX}, {1}, {7, 1, 13, 3}, {33}, {40, 32}};
+    for (size_t offset : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 300})
+    {
+        for (size_t length : lengths)
+        {
+            for (bool last : {true, false})
+            {
+                SCOPED_TRACE("offset " + std::to_string(offset) + ", length " + std::to_string(length) +
+                             (last ? ", last match" : ", more after"));
+                Lz4BlockWriter writer(static_cast<uint32_t>(offset * 1000 + length));
+                writer.Sequence(std::max<size_t>(offset, 20), offset, length);
+                if (!last)
+                {
+                    writer.Sequence(0, offset, 9);
+                    writer.Sequence(7, 11, 30);
+                }
+                // A match starts at least twelve bytes before the output's end.
+                writer.Sequence(last ? std::max<size_t>(5, 12 - std::min<size_t>(length, 12)) : 70);
+                ExpectDecodedEveryWay(writer, layouts);
+            }
+        }
+    }
+}
+
+// Long literal runs and long matches, near and at the lengths where their length bytes change, with the
+// block cut into pieces at every position: each run or match is met crossing a piece's end somewhere.
+TEST(Compression, Lz4LongRunsAcrossPieceEndsAtEveryPositionDecodeAsTheLibraryDecodesThem)
+{
+    Lz4BlockWriter writer(23);
+    writer.Sequence(300, 20, 300);
+    writer.Sequence(0, 9, 100);
+    writer.Sequence(14, 3, 77);
+    writer.Sequence(15, 16, 19);
+    writer.Sequence(16, 8, 18);
+    writer.Sequence(269, 300, 273);
+    writer.Sequence(270, 700, 274);
+    writer.Sequence(3, 1, 600);
+    writer.Sequence(524, 2000, 529);
+    writer.Sequence(64);
+    std::vector<std::vector<size_t>> layouts;
+    for (size_t cut = 0; cut <= writer.block.size(); ++cut)
+    {
+        layouts.push_back({cut, SIZE_MAX});
+        layouts.push_back({cut, 32, SIZE_MAX});
+    }
+    ExpectDecodedEveryWay(writer, layouts);
+}
+
+// Blocks of random sequences, from random pieces: every one decodes to the bytes it was written from.
+TEST(Compression, RandomLz4SequencesFromRandomPiecesDecodeAsTheLibraryDecodesThem)
+{
+    std::mt19937 random(41);
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        Lz4BlockWriter writer(static_cast<uint32_t>(trial));
+        const size_t sequences = random() % 300 + 1;
+        for (size_t i = 0; i < sequences; ++i)
+        {
+            // Mostly short literals and matches, as compressed data holds them; now and then long ones
+            // and short offsets. The first match has a byte to copy.
+            const size_t literals = (random() % 8 == 0 ? random() % 600 : random() % 15) + (i == 0 ? 1 : 0);
+            const size_t reach = writer.output.size() + literals;
+            const size_t offset = random() % 4 == 0 ? random() % std::min<size_t>(reach, 18) + 1
+                                                    : random() % std::min<size_t>(reach, 65535) + 1;
+            const size_t length = random() % 8 == 0 ? random() % 600 + 4 : random() % 16 + 4;
+            writer.Sequence(literals, offset, length);
+        }
+        writer.Sequence(random() % 80 + 8);
+        std::vector<size_t> lengths;
+        for (int i = 0; i < 8; ++i)
+            lengths.push_back(random() % 4 == 0 ? random() % 40 + 1 : random() % 3000 + 1);
+        ExpectDecodedEveryWay(writer, {lengths, {8192}});
+    }
+}
+
 TEST(Compression, LzmaWholeBlockAndPieces)
 {
     IDecompressor* lzma = MakeDecompressor(kStoreLzma, kMemFile);

@@ -61,8 +61,37 @@ public:
     }
 
     size_t InPiece() const { return static_cast<size_t>(end - ip); }
+    size_t PieceSize() const { return static_cast<size_t>(end - m_PieceStart); }
     // Bytes not read yet, in all pieces.
     size_t Left() const { return m_Left - static_cast<size_t>(ip - m_PieceStart); }
+
+    // The piece that Advance moves to, or none.
+    const ByteSpan* NextPiece() const
+    {
+        for (const ByteSpan* piece = m_Next; piece != m_Last; ++piece)
+        {
+            if (piece->size != 0)
+                return piece;
+        }
+        return nullptr;
+    }
+
+    // Leaves the current piece, read or not, for the next piece that holds bytes; false after the last.
+    bool Advance()
+    {
+        m_Left -= static_cast<size_t>(ip - m_PieceStart);
+        while (m_Next != m_Last)
+        {
+            const ByteSpan& piece = *m_Next++;
+            if (piece.size == 0)
+                continue;
+            m_PieceStart = ip = piece.data;
+            end = piece.data + piece.size;
+            return true;
+        }
+        m_PieceStart = ip = end;
+        return false;
+    }
 
     bool Byte(uint8_t& value)
     {
@@ -104,28 +133,109 @@ public:
     const uint8_t* end = nullptr;
 
 private:
-    // The next piece that holds bytes; false after the last.
-    bool Advance()
-    {
-        m_Left -= static_cast<size_t>(ip - m_PieceStart);
-        while (m_Next != m_Last)
-        {
-            const ByteSpan& piece = *m_Next++;
-            if (piece.size == 0)
-                continue;
-            m_PieceStart = ip = piece.data;
-            end = piece.data + piece.size;
-            return true;
-        }
-        m_PieceStart = ip = end;
-        return false;
-    }
-
     const ByteSpan* m_Next;
     const ByteSpan* m_Last;
     const uint8_t* m_PieceStart = nullptr;
     size_t m_Left = 0; // bytes from the current piece's start to the end of the input
 };
+
+// Why the fast loop stopped.
+enum class FastExit
+{
+    kBounds,       // the next token lies past `ipLimit`, or the output past `outLimit`
+    kLongLiterals, // the token is read; its literal run's length goes on in the next bytes
+    kMatch,        // the literals are copied and the offset read; the match is not a short one at 8 or more
+};
+
+// Decodes whole short sequences while each token lies at or before `ipLimit`, with at least kFastInput
+// bytes from it in the input, and the output has kFastOutput bytes of room. The bounds stay in
+// registers; the token is kept as 32 bits, since shifting it as a byte would add a step to the chain
+// from one token to the next, which sets the pace.
+[[gnu::always_inline]] inline FastExit DecodeShortSequences(const uint8_t*& ipRef, const uint8_t* ipLimit,
+                                                            uint8_t*& outRef, const uint8_t* outLimit,
+                                                            const uint8_t* dst, unsigned& tokenOut, size_t& offsetOut)
+{
+    const uint8_t* ip = ipRef;
+    uint8_t* out = outRef;
+    FastExit exit = FastExit::kBounds;
+    do
+    {
+        const unsigned token = *ip++;
+        size_t literals = token >> 4;
+        if (literals != 15)
+            std::memcpy(out, ip, kStep);
+        else
+        {
+            // A run of 15 to 269 literals that ends well before both limits is copied here too.
+            literals += *ip;
+            if (literals == 15 + 255 || static_cast<ptrdiff_t>(literals) >= ipLimit - ip ||
+                static_cast<ptrdiff_t>(literals) > outLimit - out)
+            {
+                tokenOut = token;
+                exit = FastExit::kLongLiterals;
+                break;
+            }
+            ++ip;
+            for (size_t copied = 0; copied < literals; copied += kStep)
+                std::memcpy(out + copied, ip + copied, kStep);
+        }
+        ip += literals;
+        out += literals;
+        const size_t offset = ip[0] | (size_t(ip[1]) << 8);
+        ip += 2;
+        const size_t matchCode = token & 15;
+        if (offset < 8 || offset > static_cast<size_t>(out - dst))
+        {
+            tokenOut = token;
+            offsetOut = offset;
+            exit = FastExit::kMatch;
+            break;
+        }
+        const uint8_t* match = out - offset;
+        if (matchCode != 15) [[likely]]
+        {
+            std::memcpy(out, match, 8);
+            std::memcpy(out + 8, match + 8, 8);
+            std::memcpy(out + 16, match + 16, 2);
+            out += matchCode + kMinMatch;
+            continue;
+        }
+        // A match of 19 to 273 bytes that ends well before the output's limit likewise; the offset is 8
+        // or more, so each step reads bytes already written.
+        const size_t length = 15 + kMinMatch + *ip;
+        if (length == 15 + kMinMatch + 255 || static_cast<ptrdiff_t>(length) > outLimit - out)
+        {
+            tokenOut = token;
+            offsetOut = offset;
+            exit = FastExit::kMatch;
+            break;
+        }
+        ++ip;
+        uint8_t* const stop = out + length;
+        if (offset >= kStep)
+        {
+            do
+            {
+                std::memcpy(out, match, kStep);
+                out += kStep;
+                match += kStep;
+            } while (out < stop);
+        }
+        else
+        {
+            do
+            {
+                std::memcpy(out, match, 8);
+                out += 8;
+                match += 8;
+            } while (out < stop);
+        }
+        out = stop;
+    } while (ip <= ipLimit && out <= outLimit);
+    ipRef = ip;
+    outRef = out;
+    return exit;
+}
 
 // Copies a match that may overlap its own output; `room` is what the output holds from `out` on.
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* out, const uint8_t* match, size_t length, size_t offset,
@@ -152,6 +262,24 @@ private:
         } while (out < stop);
         return;
     }
+    if (room >= length + 8)
+    {
+        // A distance under 8 repeats a pattern of `offset` bytes: eight bytes of it are stored at a time,
+        // advanced by the whole repeats they hold, so that every store starts the pattern afresh.
+        static constexpr uint8_t kRepeatsInEight[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+        uint8_t pattern[8];
+        for (size_t i = 0; i < offset; ++i)
+            pattern[i] = match[i];
+        for (size_t i = offset; i < 8; ++i)
+            pattern[i] = pattern[i - offset];
+        const size_t advance = kRepeatsInEight[offset];
+        do
+        {
+            std::memcpy(out, pattern, 8);
+            out += advance;
+        } while (out < stop);
+        return;
+    }
     while (out < stop)
         *out++ = *match++;
 }
@@ -164,39 +292,53 @@ int64_t DecodeLz4BlockFromPieces(const ByteSpan* pieces, size_t count, uint8_t* 
     uint8_t* const outEnd = dst + capacity;
     for (;;)
     {
-        uint8_t token;
+        unsigned token = 0;
         size_t offset = 0;
-        bool literalsCopied = false;
-        // Most sequences are short literals and a short match at an offset of 8 or more, read from well
-        // inside the current piece and written well before the output's end: copied in whole steps.
-        if (in.InPiece() >= kFastInput && static_cast<size_t>(outEnd - out) >= kFastOutput)
+        FastExit exit = FastExit::kBounds;
+        bool fast = false;
+        if (static_cast<size_t>(outEnd - out) >= kFastOutput)
         {
-            token = *in.ip++;
-            const size_t literals = token >> 4;
-            if (literals != 15)
+            const uint8_t* const outLimit = outEnd - kFastOutput;
+            const ByteSpan* next = nullptr;
+            if (in.InPiece() >= kFastInput)
             {
-                std::memcpy(out, in.ip, kStep);
-                in.ip += literals;
-                out += literals;
-                offset = in.ip[0] | (size_t(in.ip[1]) << 8);
-                in.ip += 2;
-                const size_t matchCode = token & 15;
-                if (matchCode != 15 && offset >= 8 && offset <= static_cast<size_t>(out - dst))
+                fast = true;
+                exit = DecodeShortSequences(in.ip, in.end - kFastInput, out, outLimit, dst, token, offset);
+            }
+            else if (in.InPiece() > 0 && in.PieceSize() >= kFastInput && (next = in.NextPiece()) != nullptr &&
+                     next->size >= kFastInput)
+            {
+                // The sequences that cross into the next piece are decoded from the last bytes of this
+                // piece and the first of the next, put side by side; the loop stops at the first token
+                // in the next piece, from where that piece is read in place.
+                uint8_t joined[2 * kFastInput];
+                std::memcpy(joined, in.end - kFastInput, kFastInput);
+                std::memcpy(joined + kFastInput, next->data, kFastInput);
+                const uint8_t* ip = joined + kFastInput - in.InPiece();
+                fast = true;
+                exit = DecodeShortSequences(ip, joined + kFastInput - 1, out, outLimit, dst, token, offset);
+                const size_t position = static_cast<size_t>(ip - joined);
+                if (position < kFastInput)
+                    in.ip = in.end - (kFastInput - position);
+                else
                 {
-                    const uint8_t* match = out - offset;
-                    std::memcpy(out, match, 8);
-                    std::memcpy(out + 8, match + 8, 8);
-                    std::memcpy(out + 16, match + 16, 2);
-                    out += matchCode + kMinMatch;
-                    continue;
+                    in.ip = in.end;
+                    in.Advance();
+                    in.ip += position - kFastInput;
                 }
-                literalsCopied = true;
             }
         }
-        else if (!in.Byte(token))
-            return -1;
+        if (fast && exit == FastExit::kBounds)
+            continue;
+        if (!fast)
+        {
+            uint8_t value;
+            if (!in.Byte(value))
+                return -1;
+            token = value;
+        }
 
-        if (!literalsCopied)
+        if (exit != FastExit::kMatch)
         {
             size_t length = token >> 4;
             if (length == 15 && !in.AddLength(length))
