@@ -223,6 +223,9 @@ void HudBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEn
     window->acceptButton = accept;
     window->acceptCaption = Value("Caption", accept->get_transform(), {0.0f, 0.0f, 160.0f, 40.0f});
     window->acceptCaption->set_raycastTarget(false);
+    window->acceptCaption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    // The window tints the button white when the proposal may be accepted, grey otherwise.
+    DarkCaption(accept);
     VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
                                                      {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");

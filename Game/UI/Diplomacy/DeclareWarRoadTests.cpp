@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -25,6 +26,7 @@
 #include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -349,6 +351,47 @@ TEST_F(DeclareWarRoadTest, TheProposalDialogShowsTheTermsAndAcceptsOnlyAnAccepta
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(own->HasMember(N(0))) << "expelled";
     EXPECT_TRUE(own->HasMember(N(2)));
+}
+
+// The dialog tints its accept button white when the proposal may be accepted and grey when not, over a
+// flat white sprite, so the tint is what shows: the caption sits centred on the button and stands well
+// apart in brightness from both tints.
+TEST_F(DeclareWarRoadTest, TheProposalsAcceptCaptionReadsCentredOnBothTintsOfItsButton)
+{
+    StartWithFocus(4);
+    auto* window = static_cast<Game::BlocProposalWindow*>(m_Hud.panels->GetBlocProposalScreen());
+    ASSERT_NE(nullptr, window);
+    Game::IntValueModule* points = Game::IntValueModule::Of(N(1)->GetPrimaryModule());
+    ASSERT_NE(nullptr, points);
+    blocs->defaultRequiredRelation = 20.0f;
+    blocs->proposalPrimaryCost = 5;
+    points->SetValue(10);
+    const auto luminance = [](VantoEngine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const struct
+    {
+        float relation;
+        bool enabled;
+    } cases[] = {{60.0f, true}, {19.9f, false}};
+    for (const auto& step : cases)
+    {
+        relations->AddAccumulated(N(1), N(0), step.relation - relations->GetRelation(N(1), N(0)));
+        blocs->ShowProposalDetails(N(1), N(0), Game::ProposalKind::FormBloc);
+        m_Driver->Frames(2);
+        ASSERT_TRUE(window->IsShown()) << step.relation;
+        ASSERT_EQ(step.enabled, window->IsAcceptEnabled()) << step.relation;
+        const VantoEngine::Color tint = window->acceptButton->get_targetGraphic()->get_color();
+        const VantoEngine::Color caption = window->acceptCaption->get_color();
+        EXPECT_GT(std::abs(luminance(tint) - luminance(caption)), 0.35f)
+            << "relation " << step.relation << ": the caption is lost on its button";
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleCenter, window->acceptCaption->get_alignment());
+        const VantoEngine::Vector2 button =
+            Game::Testing::ScreenDriver::ScreenCentre(window->acceptButton->get_gameObject());
+        const VantoEngine::Vector2 text =
+            Game::Testing::ScreenDriver::ScreenCentre(window->acceptCaption->get_gameObject());
+        EXPECT_NEAR(button.x, text.x, 0.5f);
+        EXPECT_NEAR(button.y, text.y, 0.5f);
+        window->Hide();
+    }
 }
 
 // A locked war button (a guidance step that does not allow it) looks grey and plays the denied sound
