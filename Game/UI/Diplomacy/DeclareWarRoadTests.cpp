@@ -8,11 +8,14 @@
 #include <cmath>
 #include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -355,8 +358,8 @@ TEST_F(DeclareWarRoadTest, TheProposalDialogShowsTheTermsAndAcceptsOnlyAnAccepta
 
 // The dialog tints its accept button white when the proposal may be accepted and grey when not, over a
 // flat white sprite, so the tint is what shows: the caption sits centred on the button and stands well
-// apart in brightness from both tints.
-TEST_F(DeclareWarRoadTest, TheProposalsAcceptCaptionReadsCentredOnBothTintsOfItsButton)
+// apart in brightness from both tints. The description names the two nations as the player reads them.
+TEST_F(DeclareWarRoadTest, TheProposalReadsItsAcceptCaptionOnBothTintsAndNamesTheNationsWithoutTheirIndex)
 {
     StartWithFocus(4);
     auto* window = static_cast<Game::BlocProposalWindow*>(m_Hud.panels->GetBlocProposalScreen());
@@ -366,6 +369,25 @@ TEST_F(DeclareWarRoadTest, TheProposalsAcceptCaptionReadsCentredOnBothTintsOfIts
     blocs->defaultRequiredRelation = 20.0f;
     blocs->proposalPrimaryCost = 5;
     points->SetValue(10);
+    // The description's format as a text table holds it, current for this test only.
+    struct Texts
+    {
+        Game::TextTable* previous = Game::TextTable::GetInstance();
+        VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+        Texts()
+        {
+            auto* table = holder->AddComponent<Game::TextTable>();
+            table->texts = Game::TextDictionary::New();
+            table->texts->Add(scriptrt::StringNew(Game::Keys::kProposalJoiningTextKey),
+                              scriptrt::StringNew("{0} with {1}"));
+            Game::TextTable::SetInstance(table);
+        }
+        ~Texts()
+        {
+            VantoEngine::Object::DestroyImmediate(holder);
+            Game::TextTable::SetInstance(previous);
+        }
+    } texts;
     const auto luminance = [](VantoEngine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     const struct
     {
@@ -390,6 +412,12 @@ TEST_F(DeclareWarRoadTest, TheProposalsAcceptCaptionReadsCentredOnBothTintsOfIts
             Game::Testing::ScreenDriver::ScreenCentre(window->acceptCaption->get_gameObject());
         EXPECT_NEAR(button.x, text.x, 0.5f);
         EXPECT_NEAR(button.y, text.y, 0.5f);
+        // The names the player reads, not the log's with each nation's index.
+        ASSERT_NE(nullptr, N(0)->GetDefinition());
+        ASSERT_NE(nullptr, N(1)->GetDefinition());
+        EXPECT_EQ(scriptrt::StringToUTF8(N(0)->GetDefinition()->displayName) + " with " +
+                      scriptrt::StringToUTF8(N(1)->GetDefinition()->displayName),
+                  Text(window->descriptionLabel));
         window->Hide();
     }
 }
