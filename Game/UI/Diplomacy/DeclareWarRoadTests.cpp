@@ -422,6 +422,48 @@ TEST_F(DeclareWarRoadTest, TheProposalReadsItsAcceptCaptionOnBothTintsAndNamesTh
     }
 }
 
+// Each term of the two dialogs is one line: its caption and its value stand on the line's middle, the
+// caption's text ending against the value's start, in the proposal's lines and the declaration's.
+TEST_F(DeclareWarRoadTest, TheDialogsTermsReadAsOneLineEach)
+{
+    StartWithFocus();
+    Game::GameWindowBase* proposal = m_Hud.panels->GetBlocProposalScreen();
+    Game::GameWindowBase* declaration = Window();
+    ASSERT_NE(nullptr, proposal);
+    ASSERT_NE(nullptr, declaration);
+    const struct
+    {
+        Game::GameWindowBase* window;
+        const char* line;
+    } lines[] = {
+        {proposal, "Root/Panel/Relation"},  {proposal, "Root/Panel/Influence"},
+        {proposal, "Root/Panel/FeeA"},      {declaration, "Root/Panel/RelationLimit"},
+        {declaration, "Root/Panel/Points"}, {declaration, "Root/Panel/AttackerStrength"},
+    };
+    for (const auto& entry : lines)
+    {
+        VantoEngine::Transform* line = entry.window->get_transform()->Find(scriptrt::StringNew(entry.line));
+        ASSERT_NE(nullptr, line) << entry.line;
+        VantoEngine::Transform* captionObject = line->Find(scriptrt::StringNew("Caption"));
+        VantoEngine::Transform* valueObject = line->Find(scriptrt::StringNew("Value"));
+        ASSERT_NE(nullptr, captionObject) << entry.line;
+        ASSERT_NE(nullptr, valueObject) << entry.line;
+        auto* caption = captionObject->GetComponent<VantoEngine::UI::Text>();
+        auto* value = valueObject->GetComponent<VantoEngine::UI::Text>();
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleRight, caption->get_alignment()) << entry.line;
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleLeft, value->get_alignment()) << entry.line;
+        const VantoEngine::Vector2 captionCentre =
+            Game::Testing::ScreenDriver::ScreenCentre(captionObject->get_gameObject());
+        const VantoEngine::Vector2 valueCentre =
+            Game::Testing::ScreenDriver::ScreenCentre(valueObject->get_gameObject());
+        EXPECT_NEAR(captionCentre.y, valueCentre.y, 0.5f) << entry.line;
+        const VantoEngine::Rect captionRect = Game::Testing::ScreenDriver::ScreenRect(captionObject->get_gameObject());
+        const VantoEngine::Rect valueRect = Game::Testing::ScreenDriver::ScreenRect(valueObject->get_gameObject());
+        EXPECT_LE(captionRect.get_xMax(), valueRect.get_x()) << entry.line << ": the caption stops short of its value";
+        EXPECT_GT(captionRect.get_xMax(), valueRect.get_x() - 16.0f) << entry.line << ": and stands against it";
+    }
+}
+
 // A locked war button (a guidance step that does not allow it) looks grey and plays the denied sound
 // even while the declaration rules hold, and its click does nothing; unlocked, the confirm sound.
 TEST_F(DeclareWarRoadTest, ALockedButtonIsGreyDeniesTheClickAndActsOnNothing)
