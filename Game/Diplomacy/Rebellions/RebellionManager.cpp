@@ -23,6 +23,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Nations/NationSetupRecord.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -256,7 +257,7 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(notifications))
         return;
-    const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(owner->GetDisplayName()) + " " +
+    const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(NationName(owner)) + " " +
                              RebellionUtf8(TextTable::LookUp(kComputerMessageKey));
     PopupMessage* popup =
         PopupMessage::New(title, scriptrt::StringNew(body.c_str()), context, kRebellionPopupStyle, nullptr);

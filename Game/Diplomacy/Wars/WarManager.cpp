@@ -31,6 +31,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -734,7 +735,7 @@ void WarManager::TellPlayerDeclaredOn(War* war)
         OpenPlayerLink(war);
         return;
     }
-    scriptrt::String* name = war->GetAttacker()->GetDisplayName();
+    scriptrt::String* name = NationName(war->GetAttacker());
     const std::string text = (name != nullptr ? scriptrt::StringToUTF8(name) : std::string()) + " " +
                              scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredOnPlayerTextKey)) + "\n" +
                              scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredOnPlayerSecondKey));

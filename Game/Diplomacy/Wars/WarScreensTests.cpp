@@ -154,7 +154,10 @@ TEST_F(WarScreensTest, ThePlayerDeclaredOnIsAskedFirstAndTheButtonOpensTheFront)
     ASSERT_EQ(Calls("showDeclaredOnPlayer"), 1);
     EXPECT_EQ(log.objects[0], war);
     EXPECT_EQ(log.styles[0], WarManager::kDeclaredOnPlayerStyle);
-    EXPECT_NE(log.texts[0].find(Utf8(N(0)->GetDisplayName())), std::string::npos) << log.texts[0];
+    // The attacker as the player reads it, without the index the logs add.
+    ASSERT_NE(N(0)->GetDefinition(), nullptr);
+    EXPECT_EQ(log.texts[0].rfind(Utf8(N(0)->GetDefinition()->displayName) + " ", 0), 0u) << log.texts[0];
+    EXPECT_EQ(log.texts[0].find(Utf8(N(0)->GetDisplayName())), std::string::npos) << log.texts[0];
     EXPECT_EQ(war->GetLink(), nullptr) << "the front waits for the button";
     EXPECT_TRUE(warClock->IsPaused());
 

@@ -878,6 +878,11 @@ TEST_F(RebellionSessionTest, AComputersRebellionNoticeCarriesTheStartContext)
     ASSERT_EQ(notices + 1, posted.size());
     const Game::PopupMessage* message = posted.back()->GetPopup();
     ASSERT_NE(nullptr, message);
+    // The owner as the player reads it, without the index the logs add.
+    ASSERT_NE(nullptr, owner->GetDefinition());
+    const std::string body = scriptrt::StringToUTF8(message->text);
+    EXPECT_NE(std::string::npos, body.find(scriptrt::StringToUTF8(owner->GetDefinition()->displayName))) << body;
+    EXPECT_EQ(std::string::npos, body.find(scriptrt::StringToUTF8(owner->GetDisplayName()))) << body;
     auto* context = dynamic_cast<Game::RebellionStartContext*>(message->callback);
     ASSERT_NE(nullptr, context);
     EXPECT_EQ(war, context->GetWar());

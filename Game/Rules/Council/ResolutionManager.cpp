@@ -12,6 +12,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -738,7 +739,8 @@ void ResolutionManager::AnnounceVote(Resolution* resolution)
         return;
     scriptrt::String* title = CouncilLookUp(ProposedTitleKey);
     scriptrt::String* format = CouncilLookUp(repealCalled ? RepealProposedTextKey : ProposedTextKey);
-    scriptrt::String* name = Nation::IsAlive(announced) ? announced->GetDisplayName() : nullptr;
+    // The name the player reads (the definition's), not the logs' with the nation's index.
+    scriptrt::String* name = Nation::IsAlive(announced) ? NationName(announced) : nullptr;
     PostPopupNotification(title, CouncilFormat(format, name, resolution->Name), kCouncilStyleNewVote);
 }
 

@@ -20,6 +20,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/EconomicTierModule.h"
@@ -982,6 +983,9 @@ TEST_F(CouncilScreensTest, ANewVoteOfAnotherNationIsAnnouncedAsAPopupNotificatio
     nations[4]->SetIsPlayer(true);
     manager->OnDay();
     manager->ProposedTextKey = scriptrt::StringNew("{0} proposes {1}");
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->displayName = scriptrt::StringNew("First Realm");
+    nations[0]->SetDefinition(definition);
     Resolution* resolution = NewResolution(nations[0], "trade");
     resolution->Name = scriptrt::StringNew("Trade");
     manager->Propose(resolution, false);
@@ -994,8 +998,8 @@ TEST_F(CouncilScreensTest, ANewVoteOfAnotherNationIsAnnouncedAsAPopupNotificatio
     EXPECT_TRUE(notice->IsTimed());
     ASSERT_NE(nullptr, notice->GetPopup());
     EXPECT_EQ(16, notice->GetPopup()->style);
-    const std::string expected = scriptrt::StringToUTF8(nations[0]->GetDisplayName()) + " proposes Trade";
-    EXPECT_EQ(expected, scriptrt::StringToUTF8(notice->GetPopup()->text));
+    // The proposer as the player reads it, without the index the logs add.
+    EXPECT_EQ("First Realm proposes Trade", scriptrt::StringToUTF8(notice->GetPopup()->text));
     EXPECT_TRUE(notice->Activate());
     EXPECT_EQ(1, s_ScreenCalls.councilPanels);
 

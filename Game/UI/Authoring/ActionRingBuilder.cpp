@@ -59,6 +59,9 @@ MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent)
     return ring;
 }
 
+// Between a line's caption and its value.
+constexpr float kCaptionGap = 8.0f;
+
 VantoEngine::UI::Text* Value(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
 {
     VantoEngine::UI::Text* text = Label(name, parent, rect, "");
@@ -72,9 +75,15 @@ VantoEngine::UI::Text* CaptionedValue(const char* name, const char* key, VantoEn
 {
     VantoEngine::GameObject* line = RectObject(name, parent);
     Place(line, rect);
-    KeyedCaption(line->get_transform(), {0.0f, 0.0f, captionWidth, rect.get_height()}, key);
-    return Value("Value", line->get_transform(),
-                 {captionWidth, 0.0f, rect.get_width() - captionWidth, rect.get_height()});
+    // Both on the line's middle, the caption against its value: the pair reads as one line.
+    VantoEngine::UI::Text* caption =
+        KeyedCaption(line->get_transform(), {0.0f, 0.0f, captionWidth, rect.get_height()}, key);
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    VantoEngine::UI::Text* value =
+        Value("Value", line->get_transform(),
+              {captionWidth + kCaptionGap, 0.0f, rect.get_width() - captionWidth - kCaptionGap, rect.get_height()});
+    value->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    return value;
 }
 
 // A line of the window's middle column.
@@ -223,6 +232,9 @@ void HudBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEn
     window->acceptButton = accept;
     window->acceptCaption = Value("Caption", accept->get_transform(), {0.0f, 0.0f, 160.0f, 40.0f});
     window->acceptCaption->set_raycastTarget(false);
+    window->acceptCaption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    // The window tints the button white when the proposal may be accepted, grey otherwise.
+    DarkCaption(accept);
     VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
                                                      {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");

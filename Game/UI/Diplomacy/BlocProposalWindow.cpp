@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Diplomacy/NationStock.h"
@@ -57,7 +58,7 @@ void ShowFees(const Nation* actor, VantoEngine::UI::Text* feeA, VantoEngine::UI:
 
 scriptrt::String* Name(Nation* nation)
 {
-    return nation != nullptr ? nation->GetDisplayName() : nullptr;
+    return nation != nullptr ? NationName(nation) : nullptr;
 }
 } // namespace
 

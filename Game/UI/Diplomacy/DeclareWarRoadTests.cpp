@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -25,6 +29,7 @@
 #include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -349,6 +354,114 @@ TEST_F(DeclareWarRoadTest, TheProposalDialogShowsTheTermsAndAcceptsOnlyAnAccepta
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(own->HasMember(N(0))) << "expelled";
     EXPECT_TRUE(own->HasMember(N(2)));
+}
+
+// The dialog tints its accept button white when the proposal may be accepted and grey when not, over a
+// flat white sprite, so the tint is what shows: the caption sits centred on the button and stands well
+// apart in brightness from both tints. The description names the two nations as the player reads them.
+TEST_F(DeclareWarRoadTest, TheProposalReadsItsAcceptCaptionOnBothTintsAndNamesTheNationsWithoutTheirIndex)
+{
+    StartWithFocus(4);
+    auto* window = static_cast<Game::BlocProposalWindow*>(m_Hud.panels->GetBlocProposalScreen());
+    ASSERT_NE(nullptr, window);
+    Game::IntValueModule* points = Game::IntValueModule::Of(N(1)->GetPrimaryModule());
+    ASSERT_NE(nullptr, points);
+    blocs->defaultRequiredRelation = 20.0f;
+    blocs->proposalPrimaryCost = 5;
+    points->SetValue(10);
+    // The description's format as a text table holds it, current for this test only.
+    struct Texts
+    {
+        Game::TextTable* previous = Game::TextTable::GetInstance();
+        VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+        Texts()
+        {
+            auto* table = holder->AddComponent<Game::TextTable>();
+            table->texts = Game::TextDictionary::New();
+            table->texts->Add(scriptrt::StringNew(Game::Keys::kProposalJoiningTextKey),
+                              scriptrt::StringNew("{0} with {1}"));
+            Game::TextTable::SetInstance(table);
+        }
+        ~Texts()
+        {
+            VantoEngine::Object::DestroyImmediate(holder);
+            Game::TextTable::SetInstance(previous);
+        }
+    } texts;
+    const auto luminance = [](VantoEngine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const struct
+    {
+        float relation;
+        bool enabled;
+    } cases[] = {{60.0f, true}, {19.9f, false}};
+    for (const auto& step : cases)
+    {
+        relations->AddAccumulated(N(1), N(0), step.relation - relations->GetRelation(N(1), N(0)));
+        blocs->ShowProposalDetails(N(1), N(0), Game::ProposalKind::FormBloc);
+        m_Driver->Frames(2);
+        ASSERT_TRUE(window->IsShown()) << step.relation;
+        ASSERT_EQ(step.enabled, window->IsAcceptEnabled()) << step.relation;
+        const VantoEngine::Color tint = window->acceptButton->get_targetGraphic()->get_color();
+        const VantoEngine::Color caption = window->acceptCaption->get_color();
+        EXPECT_GT(std::abs(luminance(tint) - luminance(caption)), 0.35f)
+            << "relation " << step.relation << ": the caption is lost on its button";
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleCenter, window->acceptCaption->get_alignment());
+        const VantoEngine::Vector2 button =
+            Game::Testing::ScreenDriver::ScreenCentre(window->acceptButton->get_gameObject());
+        const VantoEngine::Vector2 text =
+            Game::Testing::ScreenDriver::ScreenCentre(window->acceptCaption->get_gameObject());
+        EXPECT_NEAR(button.x, text.x, 0.5f);
+        EXPECT_NEAR(button.y, text.y, 0.5f);
+        // The names the player reads, not the log's with each nation's index.
+        ASSERT_NE(nullptr, N(0)->GetDefinition());
+        ASSERT_NE(nullptr, N(1)->GetDefinition());
+        EXPECT_EQ(scriptrt::StringToUTF8(N(0)->GetDefinition()->displayName) + " with " +
+                      scriptrt::StringToUTF8(N(1)->GetDefinition()->displayName),
+                  Text(window->descriptionLabel));
+        window->Hide();
+    }
+}
+
+// Each term of the two dialogs is one line: its caption and its value stand on the line's middle, the
+// caption's text ending against the value's start, in the proposal's lines and the declaration's.
+TEST_F(DeclareWarRoadTest, TheDialogsTermsReadAsOneLineEach)
+{
+    StartWithFocus();
+    Game::GameWindowBase* proposal = m_Hud.panels->GetBlocProposalScreen();
+    Game::GameWindowBase* declaration = Window();
+    ASSERT_NE(nullptr, proposal);
+    ASSERT_NE(nullptr, declaration);
+    const struct
+    {
+        Game::GameWindowBase* window;
+        const char* line;
+    } lines[] = {
+        {proposal, "Root/Panel/Relation"},  {proposal, "Root/Panel/Influence"},
+        {proposal, "Root/Panel/FeeA"},      {declaration, "Root/Panel/RelationLimit"},
+        {declaration, "Root/Panel/Points"}, {declaration, "Root/Panel/AttackerStrength"},
+    };
+    for (const auto& entry : lines)
+    {
+        VantoEngine::Transform* line = entry.window->get_transform()->Find(scriptrt::StringNew(entry.line));
+        ASSERT_NE(nullptr, line) << entry.line;
+        VantoEngine::Transform* captionObject = line->Find(scriptrt::StringNew("Caption"));
+        VantoEngine::Transform* valueObject = line->Find(scriptrt::StringNew("Value"));
+        ASSERT_NE(nullptr, captionObject) << entry.line;
+        ASSERT_NE(nullptr, valueObject) << entry.line;
+        auto* caption = captionObject->GetComponent<VantoEngine::UI::Text>();
+        auto* value = valueObject->GetComponent<VantoEngine::UI::Text>();
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleRight, caption->get_alignment()) << entry.line;
+        EXPECT_EQ(VantoEngine::TextAnchor::MiddleLeft, value->get_alignment()) << entry.line;
+        const VantoEngine::Vector2 captionCentre =
+            Game::Testing::ScreenDriver::ScreenCentre(captionObject->get_gameObject());
+        const VantoEngine::Vector2 valueCentre =
+            Game::Testing::ScreenDriver::ScreenCentre(valueObject->get_gameObject());
+        EXPECT_NEAR(captionCentre.y, valueCentre.y, 0.5f) << entry.line;
+        const VantoEngine::Rect captionRect = Game::Testing::ScreenDriver::ScreenRect(captionObject->get_gameObject());
+        const VantoEngine::Rect valueRect = Game::Testing::ScreenDriver::ScreenRect(valueObject->get_gameObject());
+        EXPECT_LE(captionRect.get_xMax(), valueRect.get_x()) << entry.line << ": the caption stops short of its value";
+        EXPECT_GT(captionRect.get_xMax(), valueRect.get_x() - 16.0f) << entry.line << ": and stands against it";
+    }
 }
 
 // A locked war button (a guidance step that does not allow it) looks grey and plays the denied sound

@@ -6,6 +6,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
@@ -81,8 +82,8 @@ bool NationNotificationItem::FillTooltip()
     panel.Clear();
     panel.ShowText(scriptrt::StringNew(""));
     if (Nation* nation = GetSubject())
-        AddTooltipLines(SplitLines(
-            ScreenText::Fill(ScreenText::Chars(tooltipFormat), ScreenText::Chars(nation->GetDisplayName()))));
+        AddTooltipLines(
+            SplitLines(ScreenText::Fill(ScreenText::Chars(tooltipFormat), ScreenText::Chars(NationName(nation)))));
     return true;
 }
 

@@ -148,9 +148,13 @@ TEST_F(NationNotificationItemTest, AClickAboutThePlayersNationAlsoOpensItsScreen
 TEST_F(NationNotificationItemTest, TheTooltipNamesTheNationAndAnotherNotificationLeavesItEmpty)
 {
     m_Item->tooltipFormat = scriptrt::StringNew("About {0}");
+    // The name the player reads, without the index the logs add.
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->displayName = scriptrt::StringNew("Foreign Realm");
+    m_Foreign->SetDefinition(definition);
     m_Item->SetNotification(About(m_Foreign, kIconTypeId));
     ASSERT_TRUE(m_Item->FillTooltip());
-    EXPECT_EQ(std::vector<std::string>{"About " + scriptrt::StringToUTF8(m_Foreign->GetDisplayName())},
+    EXPECT_EQ(std::vector<std::string>{"About Foreign Realm"},
               screentestsupport::ShownTooltipLines(Game::TooltipPanel::GetInstance()));
 
     // An item that never showed a nation notification keeps only the cleared panel.

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -59,7 +60,7 @@ void ProjectStageRow::Show(ProjectProgress* record)
     if (!Nation::IsAlive(nation))
         return;
     if (VantoEngine::IsAlive(nameText))
-        nameText->set_text(nation->GetDisplayName());
+        nameText->set_text(NationName(nation));
     if (VantoEngine::IsAlive(flagImage) && nation->GetDefinition() != nullptr)
         flagImage->set_color(nation->GetDefinition()->flagColour1);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -185,6 +186,10 @@ TEST_F(ProjectWindowTest, ACompletedProjectPausesOverTheBackdropAndListsOnlyTheN
     NationProject* project = Project(2);
     Game::Nation* idle = NewNation("Idle");
     Game::Nation* helper = NewNation("Helper");
+    // The row names the nation as the player reads it, without the index the logs add.
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->displayName = scriptrt::StringNew("Helper Realm");
+    helper->SetDefinition(definition);
     project->GetProgress(m_Player)->contributed = 3;
     project->GetProgress(m_Player)->count = 3;
     project->GetProgress(idle);
@@ -204,6 +209,7 @@ TEST_F(ProjectWindowTest, ACompletedProjectPausesOverTheBackdropAndListsOnlyTheN
     EXPECT_TRUE(Active((*Window()->participantRows)[2]->get_gameObject()));
     EXPECT_EQ("#3", Utf8((*Window()->participantRows)[0]->countText->get_text()));
     EXPECT_FALSE(Active((*Window()->participantRows)[2]->countText->get_gameObject())) << "no builds counted";
+    EXPECT_EQ("Helper Realm", Utf8((*Window()->participantRows)[2]->nameText->get_text()));
     EXPECT_FALSE(Active((*Window()->participantRows)[0]->percentText->get_gameObject()))
         << "a completed project shows no shares";
 
