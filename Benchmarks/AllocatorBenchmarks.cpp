@@ -3,7 +3,8 @@
 // labels), the general heap and the TLSF-pooled heap on their own, the per-thread stack (label 1, last in first
 // out) and the job-temporary allocator (label 2, in a window of live blocks and last in first out). The reference calls
 // ::malloc and ::free directly, never the engine's operator new; where the system has mimalloc, it runs the same
-// patterns as a second reference. Each case repeats five times and reports its median and its best (min) time.
+// patterns as a second reference. The heap's lock runs alone beside the standard recursive mutex. Each case repeats
+// five times and reports its median and its best (min) time.
 //
 // glibc's thresholds are fixed by the benchmark main, so the 1 MB pools, 1 MB stack region and
 // 256 KB job blocks always come from the heap proper.
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/TLSAllocator.h"
 #include "Runtime/Core/Memory/VantoDefaultAllocator.h"
+#include "Runtime/Core/Threads/RecursiveLock.h"
 #include "Runtime/Core/Threads/ThreadId.h"
 
 namespace
@@ -276,6 +279,54 @@ void BM_MimallocJobPattern(benchmark::State& state)
     RunOnMimalloc(state, [&state](auto allocate, auto release) { Churn(state, kLiveJobBlocks, allocate, release); });
 }
 
+// The heap's lock on its own, beside the recursive mutex a user would otherwise take: a short
+// critical section of a heap operation's size (a few dependent updates of shared words), taken
+// nested as the heap's reallocation does, uncontended and by four threads at once.
+struct LockedWork
+{
+    uint64_t words[8] = {};
+};
+
+template <typename Lockable> void LockedChurn(benchmark::State& state, Lockable& lock)
+{
+    static LockedWork shared;
+    constexpr int kSectionsPerIteration = 1024;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSectionsPerIteration; ++i)
+        {
+            lock.lock();
+            lock.lock();
+            for (uint64_t& word : shared.words)
+                word = word * 31 + static_cast<uint64_t>(i);
+            lock.unlock();
+            lock.unlock();
+        }
+    }
+    benchmark::DoNotOptimize(shared.words[0]);
+    state.SetItemsProcessed(state.iterations() * kSectionsPerIteration);
+}
+
+// The same calls on both sides.
+struct EngineRecursiveLock
+{
+    RecursiveLock inner;
+    void lock() { inner.Lock(); }
+    void unlock() { inner.Unlock(); }
+};
+
+void BM_RecursiveLock(benchmark::State& state)
+{
+    static EngineRecursiveLock lock;
+    LockedChurn(state, lock);
+}
+
+void BM_StdRecursiveMutex(benchmark::State& state)
+{
+    static std::recursive_mutex lock;
+    LockedChurn(state, lock);
+}
+
 double Fastest(const std::vector<double>& values)
 {
     return *std::min_element(values.begin(), values.end());
@@ -302,6 +353,8 @@ BENCHMARK(BM_TlsfHeap)->Apply(OneAndFourThreads);
 BENCHMARK(BM_TlsfHeapUnlocked<16>)->Apply(Repeated);
 BENCHMARK(BM_TlsfHeapUnlocked<8>)->Apply(Repeated);
 BENCHMARK(BM_SystemMalloc)->Apply(OneAndFourThreads);
+BENCHMARK(BM_RecursiveLock)->Apply(OneAndFourThreads);
+BENCHMARK(BM_StdRecursiveMutex)->Apply(OneAndFourThreads);
 BENCHMARK(BM_Mimalloc)->Apply(OneAndFourThreads);
 BENCHMARK(BM_TempLabelLastInFirstOut)->Apply(OneAndFourThreads);
 BENCHMARK(BM_SystemMallocLastInFirstOut)->Apply(OneAndFourThreads);

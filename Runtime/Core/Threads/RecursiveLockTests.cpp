@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -97,5 +98,56 @@ TEST(RecursiveLock, KeepsHoldersApartUnderLoad)
         thread.join();
     EXPECT_FALSE(overlapped);
     EXPECT_EQ(counter, int64_t(kThreads) * kRounds);
+}
+// Every round one thread holds the lock, nested, long enough for the others to give up spinning and
+// sleep behind it; each sleeper woken must leave the lock marked for those still asleep, or a round
+// never ends.
+TEST(RecursiveLock, WakesEverySleeperOneAfterAnother)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 300;
+    RecursiveLock lock;
+    std::barrier roundStart(kThreads);
+    std::barrier roundEnd(kThreads);
+    int holders = 0;
+    bool overlapped = false;
+    int64_t taken = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    if (round % kThreads == t)
+                    {
+                        lock.Lock();
+                        lock.Lock();
+                        roundStart.arrive_and_wait();
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        lock.Unlock();
+                        lock.Unlock();
+                    }
+                    else
+                    {
+                        roundStart.arrive_and_wait();
+                        lock.Lock();
+                        if (++holders != 1)
+                            overlapped = true;
+                        lock.Lock();
+                        ++taken;
+                        lock.Unlock();
+                        --holders;
+                        lock.Unlock();
+                    }
+                    roundEnd.arrive_and_wait();
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(taken, int64_t(kThreads - 1) * kRounds);
 }
 } // namespace
