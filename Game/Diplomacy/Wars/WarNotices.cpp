@@ -8,6 +8,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ModuleSession.h"
@@ -20,7 +21,7 @@ namespace
 {
 std::string WarNoticeName(Nation* nation)
 {
-    scriptrt::String* name = nation->GetDisplayName();
+    scriptrt::String* name = NationName(nation);
     return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
 }
 
@@ -30,7 +31,7 @@ scriptrt::String* WarNoticePartyName(Nation* nation)
     const Bloc* bloc = nation->GetBloc();
     if (bloc != nullptr && bloc->GetName() != nullptr)
         return bloc->GetName();
-    return nation->GetDisplayName();
+    return NationName(nation);
 }
 
 NotificationDate WarNoticeToday()
@@ -79,7 +80,7 @@ void WarNotices::PostDeclarationAlert(War* war, Nation* attacker, Nation* defend
 
 void WarNotices::PostDeclarationReport(Nation* attacker, Nation* defender)
 {
-    WarNoticeReport(Keys::kWarDeclaredReportKey, attacker->GetDisplayName(), defender->GetDisplayName());
+    WarNoticeReport(Keys::kWarDeclaredReportKey, NationName(attacker), NationName(defender));
 }
 
 void WarNotices::PostEndReport(Nation* x, Nation* y)
@@ -96,8 +97,8 @@ void WarNotices::PostTreatyReport(Nation* x, Nation* y, const char* titleKey, bo
 {
     if (!Nation::IsAlive(x) || !Nation::IsAlive(y))
         return;
-    WarNoticeReport(titleKey, useNationNames ? x->GetDisplayName() : WarNoticePartyName(x),
-                    useNationNames ? y->GetDisplayName() : WarNoticePartyName(y));
+    WarNoticeReport(titleKey, useNationNames ? NationName(x) : WarNoticePartyName(x),
+                    useNationNames ? NationName(y) : WarNoticePartyName(y));
 }
 
 SCRIPTRT_CLASS(WarFocusAction, "Game.dll", "Game", "WarFocusAction", NotificationAction) {}

@@ -1059,6 +1059,13 @@ TEST_F(WarTest, TheDeclarationAlertsButtonLooksAtTheAttackersCapital)
     ASSERT_NE(wars->StartWar(N(0), N(2), true, true), nullptr);
     Game::NotificationRecordList& alerts = notifications->GetList(Game::kNotificationAlert);
     ASSERT_EQ(alerts.size(), 1u);
+    // Both sides as the player reads them, without the index the logs tell nations apart by.
+    ASSERT_NE(alerts.front()->GetPopup(), nullptr);
+    const std::string text = gametestsupport::Utf8(alerts.front()->GetPopup()->GetText());
+    ASSERT_NE(N(0)->GetDefinition(), nullptr);
+    EXPECT_EQ(text.rfind(gametestsupport::Utf8(N(0)->GetDefinition()->displayName) + " ", 0), 0u) << text;
+    EXPECT_EQ(text.find(gametestsupport::Utf8(N(0)->GetDisplayName())), std::string::npos) << text;
+    EXPECT_EQ(text.find(gametestsupport::Utf8(N(2)->GetDisplayName())), std::string::npos) << text;
     N(0)->SetCapitalView(nullptr);
     world.mapCamera = camera;
     Game::SetSessionlessModuleWorld(world);

@@ -308,7 +308,7 @@ void ResolutionManager::NotifyMembership(Nation* nation, bool joined)
         NotificationDate today;
         if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
             today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
-        scriptrt::String* name = Nation::IsAlive(nation) ? nation->GetDisplayName() : nullptr;
+        scriptrt::String* name = Nation::IsAlive(nation) ? NationName(nation) : nullptr;
         DatedNotification* notice = DatedNotification::New(title, name, nullptr, today);
         // The title was looked up here already: the feed must not look it up as a key again.
         notice->SetTitleIsText(true);

@@ -10,6 +10,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -33,7 +34,7 @@ PairRecordNotification* PairRecordNotification::New(GameSession* session, Nation
     {
         const char* key = record->kind != 0 ? Keys::kPactNotificationKey : Keys::kTruceNotificationKey;
         std::string text = scriptrt::StringToUTF8(TextTable::LookUp(key));
-        text = FillEveryTextSlot(std::move(text), "{0}", scriptrt::StringToUTF8(other->GetDisplayName()));
+        text = FillEveryTextSlot(std::move(text), "{0}", scriptrt::StringToUTF8(NationName(other)));
         text = FillEveryTextSlot(std::move(text), "{1}", std::to_string(record->daysLeft));
         notice->SetTitle(scriptrt::StringNew(text.c_str()));
     }
