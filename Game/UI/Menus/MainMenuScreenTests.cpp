@@ -166,6 +166,21 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     VantoEngine::Object::DestroyImmediate(flagTexture);
 }
 
+// The language window hides on the first click of a double click; the second lands where the Options
+// button now stands and presses nothing.
+TEST_F(TitleTest, ADoubleClickOnALanguageChoosesItAndOpensNothingUnderIt)
+{
+    VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
+    Languages({"English", "Deutsch"});
+    Game::MainMenuScreen* title = OpenTitle();
+    VantoEngine::GameObject* english = (*title->languageWindow->rows)[0]->get_gameObject();
+    m_Driver->DoubleTapAt(Game::Testing::ScreenDriver::ScreenCentre(english));
+    EXPECT_FALSE(title->languageWindow->IsShown());
+    EXPECT_EQ(0, Game::TextTable::GetInstance()->GetChosenLanguage());
+    EXPECT_FALSE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown());
+    EXPECT_FALSE(title->extraWindow->IsShown());
+}
+
 // Escape closes the window on top of the title, as it does in play, and the title's buttons take taps again.
 TEST_F(TitleTest, EscapeClosesTheWindowOpenedFromTheColumn)
 {

@@ -1,5 +1,6 @@
-// The title played by scripts/play from a first launch, through the player's whole input road: Escape on
-// the title's windows, followed by a tap that only lands when nothing is left over the button column.
+// The title played by scripts/play from a first launch, through the player's whole input road: a double
+// click on a language and Escape on the title's windows, each followed by a tap that only lands when
+// nothing is left over the button column.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,20 @@ ProgramRun PlayTitleScript(const char* name, const std::string& steps)
                        "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves", (repository / "scripts/play").string(),
                        "--headless", "--step", "0.02", "--seed", "7", "--input-script", script},
                       folder.GetPath());
+}
+
+// The window hides on the first click; the second, counted a double click, must not press the Options
+// button it uncovers, which would leave the options over New game.
+TEST(TitleScriptedInputTest, ADoubleClickOnALanguageOpensNothingUnderIt)
+{
+    const ProgramRun played = PlayTitleScript(
+        "titledoubleclick", R"(wait-shown TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English 600
+double-tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
+wait-shown TitleCanvas/MainPanel/NewGame 300
+tap TitleCanvas/MainPanel/NewGame
+wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/aster 1200
+)");
+    EXPECT_EQ(0, played.exitCode) << played.out << played.err;
 }
 
 TEST(TitleScriptedInputTest, EscapeClosesTheOptionsAndTheNotice)
