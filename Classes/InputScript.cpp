@@ -146,6 +146,13 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
             step.button = name == "tap" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
             ok = true;
         }
+        else if (name == "double-tap" && arguments == 1)
+        {
+            step.kind = Kind::DoubleTap;
+            step.argument = word[1];
+            step.button = SDL_BUTTON_LEFT;
+            ok = true;
+        }
         else if (name == "drag" && arguments == 4)
         {
             step.kind = Kind::Drag;
@@ -311,13 +318,13 @@ float InputScript::WindowY(float y)
     return screen != nullptr ? static_cast<float>(screen->GetHeight()) - y : -y;
 }
 
-void InputScript::SendButton(uint8_t button, float x, float y, bool down)
+void InputScript::SendButton(uint8_t button, float x, float y, bool down, uint8_t clicks)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
+    event.button.clicks = clicks;
     event.button.x = InputScriptPixel(x);
     event.button.y = InputScriptPixel(WindowY(y));
     m_Sink(event);
@@ -361,6 +368,24 @@ bool InputScript::Advance()
                 return true;
             }
             SendButton(step.button, m_StartX, m_StartY, false);
+            finished = true;
+            break;
+        case Kind::DoubleTap:
+            if (phase == 0)
+            {
+                if (const std::string why = ResolvePoint(step.argument, m_StartX, m_StartY); !why.empty())
+                    return Fail(why), false;
+                SendButton(step.button, m_StartX, m_StartY, true);
+                return true;
+            }
+            // The second click lands where the first did, whatever the first changed there; the window
+            // counts it the second of a double click, as it counts a person's.
+            if (phase < 3)
+            {
+                SendButton(step.button, m_StartX, m_StartY, phase == 2, phase == 1 ? 1 : 2);
+                return true;
+            }
+            SendButton(step.button, m_StartX, m_StartY, false, 2);
             finished = true;
             break;
         case Kind::Drag:
@@ -420,8 +445,8 @@ bool InputScript::Advance()
             ++m_Next;
             m_Phase = 0;
             // An event sent in this call takes this frame: the next step waits for the next one.
-            if (step.kind == Kind::Tap || step.kind == Kind::Drag || step.kind == Kind::Key ||
-                step.kind == Kind::Screenshot)
+            if (step.kind == Kind::Tap || step.kind == Kind::DoubleTap || step.kind == Kind::Drag ||
+                step.kind == Kind::Key || step.kind == Kind::Screenshot)
                 return m_Next < m_Steps.size();
         }
     }

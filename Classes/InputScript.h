@@ -3,6 +3,8 @@
 // A script of a person's input played into the running player, one step a line:
 //   tap PATH                      the left button down and up over the object, a frame each
 //   tap-right PATH                the same with the right button
+//   double-tap PATH               two left taps at the object's point, the second counted by the window as
+//                                 the second click of a double click
 //   drag PATH DX DY FRAMES        down over the object, moved by (DX, DY) points over FRAMES frames, up
 //   key NAME                      the key (an SDL key name: "1", "Space", "F1") down, up the next frame
 //   wait-frames N                 N frames pass
@@ -32,6 +34,7 @@ public:
     enum class Kind
     {
         Tap,
+        DoubleTap,
         Drag,
         Key,
         WaitFrames,
@@ -84,7 +87,8 @@ private:
     std::string ResolvePoint(const std::string& path, float& x, float& y);
     // A screen point's y (from the bottom) as SDL counts it (from the top).
     static float WindowY(float y);
-    void SendButton(uint8_t button, float x, float y, bool down);
+    // `clicks`: SDL's count of quick clicks in a row (2: the second of a double click).
+    void SendButton(uint8_t button, float x, float y, bool down, uint8_t clicks = 1);
     void SendMotion(float x, float y);
     void SendKey(int32_t key, bool down);
 

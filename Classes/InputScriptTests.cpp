@@ -58,6 +58,19 @@ TEST(InputScriptTest, AQuotedPathKeepsItsSpacesAndTapRightTapsWithTheRightButton
     EXPECT_EQ("A B/C", steps[3].argument);
 }
 
+TEST(InputScriptTest, ADoubleTapIsTwoLeftTapsAtOnePath)
+{
+    std::vector<InputScript::Step> steps;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("double-tap \"Title Canvas/English\"\ntap A\n", steps, error)) << error;
+    ASSERT_EQ(2u, steps.size());
+    EXPECT_EQ(InputScript::Kind::DoubleTap, steps[0].kind);
+    EXPECT_EQ("Title Canvas/English", steps[0].argument);
+    EXPECT_EQ(steps[1].button, steps[0].button) << "the left button, as a tap's";
+    for (const char* line : {"double-tap", "double-tap A B"})
+        EXPECT_FALSE(InputScript::Parse(line, steps, error)) << line;
+}
+
 TEST(InputScriptTest, ALineThatIsNoStepIsRefusedNamingItsNumber)
 {
     for (const char* line : {"tap",

@@ -343,9 +343,16 @@ MenuObjects MenuBuilder::BuildTitle()
 
     // The menu's window prefabs, asleep in the scene.
     VantoEngine::GameObject* prefabs = Asleep(RectObject("MenuWindows", nullptr));
-    screen->windowPrefabA = MenuBuilder::BuildOptionsWindow(prefabs->get_transform(), made.flatSprite, true);
+    // The options and the notice wait their turn in the window queue, so that each is its current window
+    // while shown and Escape closes it; the game's options stay outside, over the game menu, which Escape
+    // reaches on its own.
+    OptionsWindow* options = MenuBuilder::BuildOptionsWindow(prefabs->get_transform(), made.flatSprite, true);
+    options->queueMode = 1;
+    screen->windowPrefabA = options;
     screen->windowObject = BuildLoadingScreen(prefabs->get_transform());
-    screen->extraWindowPrefab = BuildNoticeWindow(prefabs->get_transform(), made.flatSprite);
+    DismissibleNoticeWindow* notice = BuildNoticeWindow(prefabs->get_transform(), made.flatSprite);
+    notice->queueMode = 1;
+    screen->extraWindowPrefab = notice;
     screen->languageWindowPrefab = BuildLanguageWindow(prefabs->get_transform(), made.flatSprite);
     made.screen = screen;
 

@@ -1,6 +1,7 @@
 // The title screen built by the menu builder and driven through its frames: the first-run language
 // window, the save buttons, the content packs' background, the buttons by input and Quit by platform.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +166,54 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     VantoEngine::Object::DestroyImmediate(flagTexture);
 }
 
+// The language window hides on the first click of a double click; the second lands where the Options
+// button now stands and presses nothing.
+TEST_F(TitleTest, ADoubleClickOnALanguageChoosesItAndOpensNothingUnderIt)
+{
+    VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
+    Languages({"English", "Deutsch"});
+    Game::MainMenuScreen* title = OpenTitle();
+    VantoEngine::GameObject* english = (*title->languageWindow->rows)[0]->get_gameObject();
+    m_Driver->DoubleTapAt(Game::Testing::ScreenDriver::ScreenCentre(english));
+    EXPECT_FALSE(title->languageWindow->IsShown());
+    EXPECT_EQ(0, Game::TextTable::GetInstance()->GetChosenLanguage());
+    EXPECT_FALSE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown());
+    EXPECT_FALSE(title->extraWindow->IsShown());
+}
+
+// Escape closes the window on top of the title, as it does in play, and the title's buttons take taps again.
+TEST_F(TitleTest, EscapeClosesTheWindowOpenedFromTheColumn)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    VantoEngine::Transform* column = title->mainPanel->get_transform();
+    const struct
+    {
+        const char* button;
+        Game::GameWindowBase* window;
+    } kWindows[] = {{"Options", Game::PanelManager::GetInstance()->GetOptionsWindow()}, {"Notice", title->extraWindow}};
+    for (const auto& opened : kWindows)
+    {
+        m_Driver->Tap(column->Find(scriptrt::StringNew(opened.button))->get_gameObject());
+        ASSERT_TRUE(opened.window->IsShown()) << opened.button;
+        m_Driver->Key(SDLK_ESCAPE);
+        EXPECT_FALSE(opened.window->IsShown()) << opened.button;
+    }
+    m_Driver->Tap(column->Find(scriptrt::StringNew("Options"))->get_gameObject());
+    EXPECT_TRUE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown()) << "opens again after Escape";
+}
+
+// The first launch's language window wants a choice: Escape leaves it up and the column hidden.
+TEST_F(TitleTest, EscapeLeavesTheFirstLaunchLanguageWindowUp)
+{
+    VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
+    Languages({"English", "Deutsch"});
+    Game::MainMenuScreen* title = OpenTitle();
+    ASSERT_TRUE(title->languageWindow->IsShown());
+    m_Driver->Key(SDLK_ESCAPE);
+    EXPECT_TRUE(title->languageWindow->IsShown());
+    EXPECT_FALSE(title->mainPanel->get_activeSelf());
+}
+
 // Before a game there is no tutorial manager: the title's options toggle shows and stores the preference,
 // and the manager of the game that follows wakes with the choice made there.
 TEST_F(TitleTest, TheOptionsToggleOnTheTitleSwitchesTutorialsForTheGameThatFollows)
@@ -322,6 +371,7 @@ TEST_F(TitleTest, ADismissedNoticeStaysHiddenWhenAskedToShow)
     auto* notice = static_cast<Game::DismissibleNoticeWindow*>(title->extraWindow);
     ASSERT_NE(nullptr, notice);
     title->OpenExtraWindow();
+    m_Driver->Frames(1); // its turn in the window queue
     EXPECT_TRUE(notice->IsShown());
     notice->Dismiss();
     EXPECT_FALSE(notice->IsShown());
