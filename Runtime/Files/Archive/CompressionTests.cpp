@@ -293,6 +293,10 @@ TEST(Compression, HandWrittenLz4BlocksFromPiecesStayInsideTheirBuffers)
         {"a match into the last five bytes", {0x44, 'a', 'b', 'c', 'd', 4, 0, 0x40, 'w', 'x', 'y', 'z'}, 16, -1},
         {"literals ending too near the input's end", {0x40, 'a', 'b', 'c', 'd', 4, 0}, 16, -1},
         {"a literal length running past the input", {0xF0, 255, 255}, 600, -1},
+        // Safe decoding wants four more input bytes after a match's length bytes; the two literals
+        // that follow would fit in the output.
+        {"a match's length bytes too near the input's end", {0x1F, 'a', 1, 0, 255, 255, 0, 0x20, 'x', 'y'}, 600, -1},
+        {"a match's length bytes with four bytes after", {0x1F, 'a', 1, 0, 255, 255, 0, 0x30, 'x', 'y', 'z'}, 600, 533},
         {"input cut inside an offset", {0x14, 'a', 1}, 16, -1},
         {"an empty block", {0x00}, 0, -1},
         {"an empty block with room", {0x00}, 16, -1},
