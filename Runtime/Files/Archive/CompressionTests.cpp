@@ -293,6 +293,10 @@ TEST(Compression, HandWrittenLz4BlocksFromPiecesStayInsideTheirBuffers)
         {"a match into the last five bytes", {0x44, 'a', 'b', 'c', 'd', 4, 0, 0x40, 'w', 'x', 'y', 'z'}, 16, -1},
         {"literals ending too near the input's end", {0x40, 'a', 'b', 'c', 'd', 4, 0}, 16, -1},
         {"a literal length running past the input", {0xF0, 255, 255}, 600, -1},
+        // Safe decoding wants four more input bytes after a match's length bytes; the two literals
+        // that follow would fit in the output.
+        {"a match's length bytes too near the input's end", {0x1F, 'a', 1, 0, 255, 255, 0, 0x20, 'x', 'y'}, 600, -1},
+        {"a match's length bytes with four bytes after", {0x1F, 'a', 1, 0, 255, 255, 0, 0x30, 'x', 'y', 'z'}, 600, 533},
         {"input cut inside an offset", {0x14, 'a', 1}, 16, -1},
         {"an empty block", {0x00}, 0, -1},
         {"an empty block with room", {0x00}, 16, -1},
@@ -341,6 +345,7 @@ public:
         }
         if (matchLength == 0)
             return;
+        matches.push_back({block.size(), output.size()});
         block.push_back(static_cast<uint8_t>(offset));
         block.push_back(static_cast<uint8_t>(offset >> 8));
         if (matchCode == 15)
@@ -351,6 +356,8 @@ public:
 
     std::vector<uint8_t> block;
     std::vector<uint8_t> output;
+    // For each match, where its offset lies in the block and how many bytes come before the match.
+    std::vector<std::pair<size_t, size_t>> matches;
 
 private:
     void Length(size_t rest)
@@ -439,6 +446,91 @@ TEST(Compression, Lz4LongRunsAcrossPieceEndsAtEveryPositionDecodeAsTheLibraryDec
         layouts.push_back({cut, 32, SIZE_MAX});
     }
     ExpectDecodedEveryWay(writer, layouts);
+}
+
+// Damaged blocks met at a piece's end, where sequences are decoded from the ends of two pieces side by
+// side: short sequences, literal runs and matches on either side of the fast loop's reach, offsets under 8
+// and 16, with the next piece long, short or behind empty ones. Cut short, with an offset made 0 or past
+// the output's start, or with bits flipped, whatever the pieces give is what the library gives the whole
+// block, with the same bytes; they never give a result where it refuses the block.
+TEST(Compression, DamagedLz4BlocksAcrossPieceEndsDecodeAsTheLibraryOrNotAtAll)
+{
+    std::mt19937 random(53);
+    Lz4BlockWriter writer(59);
+    writer.Sequence(240, 20, 6);
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 12; ++i)
+            writer.Sequence(random() % 15, random() % 200 + 16, random() % 15 + 4);
+        writer.Sequence(3, 5, 11);
+        writer.Sequence(7, 12, 18);
+        writer.Sequence(20, 40, 40);
+        writer.Sequence(200, 9, 200);
+        writer.Sequence(269, 30, 273);
+        writer.Sequence(270, 300, 274);
+        writer.Sequence(14, 1, 5);
+        writer.Sequence(2, 7, 19);
+    }
+    writer.Sequence(5);
+    const size_t size = writer.output.size();
+    auto expectLibraryResult = [](const std::vector<uint8_t>& block, const std::vector<size_t>& layout, size_t capacity)
+    {
+        std::vector<uint8_t> ours(capacity);
+        const int64_t produced = Pieces(block, layout).Decode(ours);
+        if (produced < 0)
+            return;
+        std::vector<uint8_t> library(capacity);
+        ASSERT_EQ(LibraryDecode(block, library), produced) << "first pieces " << layout[0] << ", " << layout[1];
+        ASSERT_TRUE(std::equal(ours.begin(), ours.begin() + produced, library.begin()));
+    };
+    // The piece after the cut: the rest, behind empty pieces, or short before the rest.
+    auto layoutsAt = [&random](size_t cut)
+    {
+        return std::vector<std::vector<size_t>>{
+            {cut, SIZE_MAX}, {cut, 0, 0, SIZE_MAX}, {cut, random() % 31 + 1, SIZE_MAX}, {cut, 32, 0, SIZE_MAX}};
+    };
+    std::vector<std::vector<size_t>> layouts;
+    for (size_t cut = 0; cut <= writer.block.size(); ++cut)
+    {
+        for (std::vector<size_t>& layout : layoutsAt(cut))
+            layouts.push_back(std::move(layout));
+    }
+    ExpectDecodedEveryWay(writer, layouts);
+    for (size_t length = 0; length < writer.block.size(); ++length)
+    {
+        SCOPED_TRACE("cut to " + std::to_string(length));
+        const std::vector<uint8_t> cut(writer.block.begin(), writer.block.begin() + static_cast<ptrdiff_t>(length));
+        const size_t end = length - std::min<size_t>(length, random() % 40);
+        for (const std::vector<size_t>& layout : layoutsAt(end))
+            expectLibraryResult(cut, layout, size);
+    }
+    for (const auto& [at, before] : writer.matches)
+    {
+        for (const size_t offset : {size_t(0), before + 1, size_t(65535)})
+        {
+            SCOPED_TRACE("offset " + std::to_string(offset) + " at " + std::to_string(at));
+            std::vector<uint8_t> damaged = writer.block;
+            damaged[at] = static_cast<uint8_t>(offset);
+            damaged[at + 1] = static_cast<uint8_t>(offset >> 8);
+            for (size_t end = at - std::min<size_t>(at, 48); end <= at + 2; ++end)
+            {
+                for (const std::vector<size_t>& layout : layoutsAt(end))
+                    expectLibraryResult(damaged, layout, size);
+            }
+        }
+    }
+    for (int trial = 0; trial < 1500; ++trial)
+    {
+        std::vector<uint8_t> damaged = writer.block;
+        const size_t where = random() % damaged.size();
+        damaged[where] ^= static_cast<uint8_t>(1u << (random() % 8));
+        SCOPED_TRACE("bit flipped at " + std::to_string(where));
+        const size_t end = where - std::min<size_t>(where, random() % 48);
+        // Now and then with more room than the block fills.
+        const size_t room = random() % 3 == 0 ? random() % 40 : 0;
+        for (const std::vector<size_t>& layout : layoutsAt(end))
+            expectLibraryResult(damaged, layout, size + room);
+    }
 }
 
 // Blocks of random sequences, from random pieces: every one decodes to the bytes it was written from.

@@ -42,6 +42,8 @@ constexpr size_t kMinMatch = 4;
 constexpr size_t kLastLiterals = 5;
 constexpr size_t kMatchStartLimit = 12;
 constexpr size_t kInputAfterLiterals = 2 + 1 + kLastLiterals;
+// A match's length bytes likewise end at least this many bytes before the input's end.
+constexpr size_t kInputAfterMatchLength = kLastLiterals - 1;
 // Short literal runs and matches are copied in steps of this many bytes where both sides have room.
 constexpr size_t kStep = 16;
 // Room for the fast path's whole sequence: a token, 14 literals and an offset in the input with the
@@ -372,7 +374,7 @@ int64_t DecodeLz4BlockFromPieces(const ByteSpan* pieces, size_t count, uint8_t* 
         if (offset == 0 || offset > static_cast<size_t>(out - dst))
             return -1;
         size_t length = token & 15;
-        if (length == 15 && !in.AddLength(length))
+        if (length == 15 && (!in.AddLength(length) || in.Left() < kInputAfterMatchLength))
             return -1;
         length += kMinMatch;
         const size_t room = static_cast<size_t>(outEnd - out);
