@@ -133,6 +133,16 @@ void SceneFlow::ReloadForLanguage()
     LoadScene(transitionScene);
 }
 
+void SceneFlow::ChooseLanguage(int32_t index)
+{
+    TextTable* texts = TextTable::GetInstance();
+    if (!VantoEngine::IsAlive(texts))
+        return;
+    texts->SetLanguage(index);
+    if (texts->GetChosenLanguage() != texts->GetLoadedLanguage() && HasInstance())
+        GetInstance()->ReloadForLanguage();
+}
+
 void SceneFlow::EnterFromTransition(SaveSlot* saveSlot)
 {
     if (saveSlot != nullptr)

@@ -55,18 +55,25 @@ protected:
         ScreenTest::TearDown();
     }
 
+    // The HUD and the title built: their roots and prefabs.
+    std::vector<VantoEngine::GameObject*> BuildScreens()
+    {
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+        std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
+        all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
+        all.insert(all.end(), m_Title.roots.begin(), m_Title.roots.end());
+        all.insert(all.end(), m_Title.prefabs.begin(), m_Title.prefabs.end());
+        return all;
+    }
+
     Game::Authoring::HudObjects m_Hud;
     Game::Authoring::MenuObjects m_Title;
 };
 
 TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTables)
 {
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Title = Game::Authoring::MenuBuilder::BuildTitle();
-    std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
-    all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
-    all.insert(all.end(), m_Title.roots.begin(), m_Title.roots.end());
-    all.insert(all.end(), m_Title.prefabs.begin(), m_Title.prefabs.end());
+    const std::vector<VantoEngine::GameObject*> all = BuildScreens();
     std::set<std::string> used;
     for (VantoEngine::GameObject* root : all)
     {
@@ -92,12 +99,7 @@ TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTa
 // of one language.
 TEST_F(ScreenTextKeysTest, NoButtonOfTheBuiltScreensCarriesAFixedWord)
 {
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Title = Game::Authoring::MenuBuilder::BuildTitle();
-    std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
-    all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
-    all.insert(all.end(), m_Title.roots.begin(), m_Title.roots.end());
-    all.insert(all.end(), m_Title.prefabs.begin(), m_Title.prefabs.end());
+    const std::vector<VantoEngine::GameObject*> all = BuildScreens();
     std::vector<std::string> fixed;
     size_t buttonsSeen = 0;
     for (VantoEngine::GameObject* root : all)

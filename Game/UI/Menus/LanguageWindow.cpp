@@ -43,14 +43,8 @@ void LanguageWindow::ChooseLanguage(int32_t index)
     HideRoot();
     if (VantoEngine::IsAlive(owner))
         owner->ShowMainPanel();
-    TextTable* texts = TextTable::GetInstance();
-    if (!VantoEngine::IsAlive(texts))
-        return;
-    texts->SetLanguage(index);
-    // The title was built with the texts loaded at start: another language shows only once the scene
-    // flow has loaded its texts and brought the title back, as a choice in the options does.
-    if (texts->GetChosenLanguage() != texts->GetLoadedLanguage() && SceneFlow::HasInstance())
-        SceneFlow::GetInstance()->ReloadForLanguage();
+    // The title was built in the language loaded at start: another one brings it back in that language.
+    SceneFlow::ChooseLanguage(index);
 }
 
 SCRIPTRT_CLASS(LanguageWindow, "Game.dll", "Game", "LanguageWindow", GameWindowBase)

@@ -81,6 +81,17 @@ protected:
         return m_Title.screen;
     }
 
+    // The windows the title's column opens, by the button that opens each.
+    struct ColumnWindow
+    {
+        const char* button;
+        Game::GameWindowBase* window;
+    };
+    static std::vector<ColumnWindow> ColumnWindows(Game::MainMenuScreen* title)
+    {
+        return {{"Options", Game::PanelManager::GetInstance()->GetOptionsWindow()}, {"Notice", title->extraWindow}};
+    }
+
     // The scene's text table over languages of these names (no tables: the rows need only the names).
     void Languages(std::initializer_list<const char*> names)
     {
@@ -186,12 +197,7 @@ TEST_F(TitleTest, EscapeClosesTheWindowOpenedFromTheColumn)
 {
     Game::MainMenuScreen* title = OpenTitle();
     VantoEngine::Transform* column = title->mainPanel->get_transform();
-    const struct
-    {
-        const char* button;
-        Game::GameWindowBase* window;
-    } kWindows[] = {{"Options", Game::PanelManager::GetInstance()->GetOptionsWindow()}, {"Notice", title->extraWindow}};
-    for (const auto& opened : kWindows)
+    for (const ColumnWindow& opened : ColumnWindows(title))
     {
         m_Driver->Tap(column->Find(scriptrt::StringNew(opened.button))->get_gameObject());
         ASSERT_TRUE(opened.window->IsShown()) << opened.button;
@@ -435,12 +441,7 @@ TEST_P(TitleWindowShapeTest, AWindowOpenedFromTheColumnCoversEveryButtonOfIt)
 {
     Game::MainMenuScreen* title = OpenTitle();
     VantoEngine::Transform* column = title->mainPanel->get_transform();
-    const struct
-    {
-        const char* button;
-        Game::GameWindowBase* window;
-    } kWindows[] = {{"Options", Game::PanelManager::GetInstance()->GetOptionsWindow()}, {"Notice", title->extraWindow}};
-    for (const auto& opened : kWindows)
+    for (const ColumnWindow& opened : ColumnWindows(title))
     {
         m_Driver->Tap(column->Find(scriptrt::StringNew(opened.button))->get_gameObject());
         ASSERT_TRUE(opened.window->IsShown()) << opened.button;

@@ -91,13 +91,7 @@ void OptionsWindow::OnMusicVolume(float value)
 
 void OptionsWindow::ChooseLanguage(int32_t index)
 {
-    TextTable* texts = TextTable::GetInstance();
-    if (!VantoEngine::IsAlive(texts))
-        return;
-    texts->SetLanguage(index);
-    // The screens were built with the loaded texts: only a reload shows the new language.
-    if (texts->GetChosenLanguage() != texts->GetLoadedLanguage() && SceneFlow::HasInstance())
-        SceneFlow::GetInstance()->ReloadForLanguage();
+    SceneFlow::ChooseLanguage(index);
 }
 
 SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBase)
