@@ -141,6 +141,52 @@ private:
     size_t m_Left = 0; // bytes from the current piece's start to the end of the input
 };
 
+// Copies a match that may overlap its own output; `room` is what the output holds from `out` on.
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* out, const uint8_t* match, size_t length, size_t offset,
+                                             size_t room)
+{
+    uint8_t* const stop = out + length;
+    if (offset >= kStep && room >= length + kStep)
+    {
+        do
+        {
+            std::memcpy(out, match, kStep);
+            out += kStep;
+            match += kStep;
+        } while (out < stop);
+        return;
+    }
+    if (offset >= 8 && room >= length + 8)
+    {
+        do
+        {
+            std::memcpy(out, match, 8);
+            out += 8;
+            match += 8;
+        } while (out < stop);
+        return;
+    }
+    if (room >= length + 8)
+    {
+        // A distance under 8 repeats a pattern of `offset` bytes: eight bytes of it are stored at a time,
+        // advanced by the whole repeats they hold, so that every store starts the pattern afresh.
+        static constexpr uint8_t kRepeatsInEight[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+        uint8_t pattern[8];
+        for (size_t i = 0; i < offset; ++i)
+            pattern[i] = match[i];
+        for (size_t i = offset; i < 8; ++i)
+            pattern[i] = pattern[i - offset];
+        const size_t advance = kRepeatsInEight[offset];
+        do
+        {
+            std::memcpy(out, pattern, 8);
+            out += advance;
+        } while (out < stop);
+        return;
+    }
+    while (out < stop)
+        *out++ = *match++;
+}
 // Why the fast loop stopped.
 enum class FastExit
 {
@@ -213,78 +259,14 @@ enum class FastExit
             break;
         }
         ++ip;
-        uint8_t* const stop = out + length;
-        if (offset >= kStep)
-        {
-            do
-            {
-                std::memcpy(out, match, kStep);
-                out += kStep;
-                match += kStep;
-            } while (out < stop);
-        }
-        else
-        {
-            do
-            {
-                std::memcpy(out, match, 8);
-                out += 8;
-                match += 8;
-            } while (out < stop);
-        }
-        out = stop;
+        CopyMatch(out, match, length, offset, static_cast<size_t>(outLimit - out) + kFastOutput);
+        out += length;
     } while (ip <= ipLimit && out <= outLimit);
     ipRef = ip;
     outRef = out;
     return exit;
 }
 
-// Copies a match that may overlap its own output; `room` is what the output holds from `out` on.
-[[gnu::always_inline]] inline void CopyMatch(uint8_t* out, const uint8_t* match, size_t length, size_t offset,
-                                             size_t room)
-{
-    uint8_t* const stop = out + length;
-    if (offset >= kStep && room >= length + kStep)
-    {
-        do
-        {
-            std::memcpy(out, match, kStep);
-            out += kStep;
-            match += kStep;
-        } while (out < stop);
-        return;
-    }
-    if (offset >= 8 && room >= length + 8)
-    {
-        do
-        {
-            std::memcpy(out, match, 8);
-            out += 8;
-            match += 8;
-        } while (out < stop);
-        return;
-    }
-    if (room >= length + 8)
-    {
-        // A distance under 8 repeats a pattern of `offset` bytes: eight bytes of it are stored at a time,
-        // advanced by the whole repeats they hold, so that every store starts the pattern afresh.
-        static constexpr uint8_t kRepeatsInEight[8] = {0, 8, 8, 6, 8, 5, 6, 7};
-        uint8_t pattern[8];
-        for (size_t i = 0; i < offset; ++i)
-            pattern[i] = match[i];
-        for (size_t i = offset; i < 8; ++i)
-            pattern[i] = pattern[i - offset];
-        const size_t advance = kRepeatsInEight[offset];
-        do
-        {
-            std::memcpy(out, pattern, 8);
-            out += advance;
-        } while (out < stop);
-        return;
-    }
-    while (out < stop)
-        *out++ = *match++;
-}
 } // namespace
 
 int64_t DecodeLz4BlockFromPieces(const ByteSpan* pieces, size_t count, uint8_t* dst, uint64_t capacity)
