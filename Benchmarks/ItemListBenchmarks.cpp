@@ -13,7 +13,7 @@
 #include "Game/Model/Base/GameList.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
-#include "Game/UI/Windows/ItemModuleList.h"
+#include "Game/UI/Items/ItemModuleList.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 

@@ -21,7 +21,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
-#include "Game/UI/Authoring/MapBuilder.h"
+#include "Game/UI/Map/MapBuilder.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Runtime/Input/InputManager.h"

@@ -14,7 +14,7 @@
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
-#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"

@@ -11,8 +11,8 @@
 #include "Benchmarks/SampleHudBench.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/UI/Menus/SaveLoadWindow.h"
-#include "Game/UI/Menus/SaveSlotItem.h"
+#include "Game/UI/SaveLoad/SaveLoadWindow.h"
+#include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/InputField.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenDataCheck.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
-#include "Game/UI/Nation/WindowCatalog.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Diplomacy/LocalizedText.h"
+#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowEdge.h"
-#include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitTexture.h"
 #include "Packages/WidgetKit/KitTween.h"

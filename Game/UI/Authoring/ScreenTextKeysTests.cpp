@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
-#include "Game/UI/Authoring/HudBuilder.h"
-#include "Game/UI/Authoring/MenuBuilder.h"
-#include "Game/UI/Diplomacy/LocalizedText.h"
+#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
-#include "Game/UI/Menus/MainMenuScreen.h"
+#include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Title/MainMenuScreen.h"
+#include "Game/UI/Title/MenuBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

@@ -3,7 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
-#include "Game/UI/Nation/HudCounterButton.h"
+#include "Game/UI/Hud/HudCounterButton.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 namespace Game

@@ -5,7 +5,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
-#include "Game/UI/Windows/ActionEffectRow.h"
+#include "Game/UI/Projects/ActionEffectRow.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"

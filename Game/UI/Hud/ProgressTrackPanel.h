@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/NationComponent.h"
-#include "Game/UI/Windows/PlayerNationPanel.h"
+#include "Game/UI/Foundation/PlayerNationPanel.h"
 
 namespace VantoEngine
 {

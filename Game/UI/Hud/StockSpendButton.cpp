@@ -9,7 +9,7 @@
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Windows/AmountDialog.h"
+#include "Game/UI/Hud/AmountDialog.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "UILibrary/Controls/Selectable.h"

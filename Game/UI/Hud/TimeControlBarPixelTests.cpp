@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Game/Model/Session/GameSession.h"
-#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"

@@ -4,7 +4,7 @@
 // whether the player could start it now, following the player's entry while it shows it; a tap brings
 // the item tree to the item. Main thread only.
 
-#include "Game/UI/Panels/SortedListPanel.h"
+#include "Game/UI/Foundation/SortedListPanel.h"
 #include "ScriptingAPI/Math/Color.h"
 
 namespace VantoEngine::UI

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Game/UI/Panels/SortedListPanel.h"
+#include "Game/UI/Foundation/SortedListPanel.h"
 
 namespace VantoEngine::UI
 {

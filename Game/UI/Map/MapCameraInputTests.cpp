@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
-#include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Game/UI/Popups/PopupWindow.h"
 
 namespace mapcamerainputtests
 {

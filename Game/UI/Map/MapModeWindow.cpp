@@ -15,7 +15,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/StateToggle.h"
-#include "Game/UI/Windows/ModuleEntryList.h"
+#include "Game/UI/Nation/ModuleEntryList.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
 #include "UILibrary/Graphics/Text.h"

@@ -8,7 +8,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
-#include "Game/UI/Diplomacy/MapActionMenu.h"
+#include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/MapNames.h"

@@ -20,7 +20,7 @@
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
-#include "Game/UI/Windows/ProvincePickerWindow.h"
+#include "Game/UI/Provinces/ProvincePickerWindow.h"
 #include "Packages/TextMesh/MeshFontAsset.h"
 #include "Packages/TextMesh/MeshText3D.h"
 #include "Runtime/Camera/CameraRender.h"

@@ -3,7 +3,7 @@
 // The sortable table of the world's nations, in its first form: the unit type its unit column counts.
 // The rest of the table comes with its screen.
 
-#include "Game/UI/Panels/SortedListPanel.h"
+#include "Game/UI/Foundation/SortedListPanel.h"
 
 namespace Game
 {

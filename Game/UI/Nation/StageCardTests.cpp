@@ -13,12 +13,12 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
-#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Nation/StageCard.h"
 #include "Game/UI/Nation/StageCardList.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Text.h"
 

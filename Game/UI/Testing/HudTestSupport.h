@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "Game/Model/Time/GameClock.h"
-#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 
 namespace hudtestsupport

@@ -1,0 +1,195 @@
+#include "Game/UI/ActionRing/MapActionMenu.h"
+
+#include "Game/Data/FloatSettings.h"
+#include "Game/Model/Base/ManagedListEdit.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/ActionRing/MapActionButton.h"
+#include "Game/UI/Foundation/NationComponent.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Settings/Screen.h"
+#include "ScriptingAPI/Settings/Time.h"
+
+namespace Game
+{
+scriptrt::List<MapActionMenu*>* MapActionMenu::s_Menus = nullptr;
+
+namespace
+{
+constexpr float kPi = 3.1415927f;
+
+void Forget(scriptrt::List<MapActionMenu*>* menus, const MapActionMenu* menu)
+{
+    for (int32_t i = menus != nullptr ? menus->Count() - 1 : -1; i >= 0; --i)
+        if ((*menus)[i] == menu)
+            RemoveListItemAt(*menus, i);
+}
+
+} // namespace
+
+bool MapActionMenu::IsMapModeAllowed()
+{
+    // The session's world's controller, as the map's picking reads it; the last one made without a world.
+    const GameSession* session = GameSession::GetCurrent();
+    const WorldIndex* world = session != nullptr ? session->GetWorldIndex() : nullptr;
+    MapModeController* modes = world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent();
+    const int32_t mode = modes != nullptr ? modes->GetMode() : 0;
+    return mode >= 1 && mode <= 6;
+}
+
+void MapActionMenu::OpenAt(float x, float y, float z)
+{
+    if (!IsMapModeAllowed())
+        return;
+    radius = 0.0f;
+    closed = false;
+    get_transform()->set_position({x, y, z});
+    Layout(VantoEngine::Time::get_unscaledDeltaTime());
+    for (int32_t i = 0; buttons != nullptr && i < buttons->Count(); ++i)
+    {
+        MapActionButton* button = (*buttons)[i];
+        if (!VantoEngine::IsAlive(button))
+            continue;
+        button->get_gameObject()->SetActive(true);
+        button->Refresh();
+        if (button->IsVisible())
+            button->Show();
+        else
+            button->get_gameObject()->SetActive(false);
+    }
+    if (!VantoEngine::IsAlive(settings))
+        settings = NationComponent::GetSettings();
+    if (settings != nullptr)
+        settings->PlaySound(settings->GetOpenSound());
+}
+
+void MapActionMenu::Layout(float frameTime)
+{
+    if (buttons == nullptr)
+        return;
+    const int32_t visible = buttons->Count() - CountHidden();
+    const float target =
+        (radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f) * radiusScale;
+    radius = VantoEngine::Mathf::Lerp(radius, target, frameTime * radiusSpeed);
+    const VantoEngine::Vector3 centre = GetCentre();
+    int32_t k = 0;
+    for (int32_t i = 0; i < buttons->Count(); ++i)
+    {
+        MapActionButton* button = (*buttons)[i];
+        if (!VantoEngine::IsAlive(button))
+            continue;
+        VantoEngine::GameObject* object = button->get_gameObject();
+        if (!closed && object->get_activeSelf() != button->IsVisible())
+            object->SetActive(button->IsVisible());
+        if (!button->IsVisible())
+            continue;
+        ++k;
+        const float angle = static_cast<float>(k) / static_cast<float>(visible) * 2.0f * kPi;
+        button->get_transform()->set_position({centre.x + VantoEngine::Mathf::Sin(angle) * radius,
+                                               centre.y + VantoEngine::Mathf::Cos(angle) * radius, centre.z});
+    }
+}
+
+void MapActionMenu::HideAll()
+{
+    if (buttons == nullptr || closed)
+        return;
+    for (int32_t i = 0; i < buttons->Count(); ++i)
+        if (VantoEngine::IsAlive((*buttons)[i]))
+            (*buttons)[i]->Hide();
+    closed = true;
+}
+
+void MapActionMenu::CloseAll()
+{
+    for (int32_t i = s_Menus != nullptr ? s_Menus->Count() - 1 : -1; i >= 0; --i)
+        if (VantoEngine::IsAlive((*s_Menus)[i]))
+            (*s_Menus)[i]->HideAll();
+}
+
+void MapActionMenu::CollectButtons()
+{
+    auto* found = GetComponentsInChildren<MapActionButton>(true);
+    buttons = scriptrt::List<MapActionButton*>::New();
+    for (int32_t i = 0; found != nullptr && static_cast<size_t>(i) < found->Length(); ++i)
+    {
+        MapActionButton* button = (*found)[i];
+        button->menu = this;
+        buttons->Add(button);
+    }
+}
+
+int32_t MapActionMenu::CountHidden() const
+{
+    int32_t hidden = 0;
+    for (int32_t i = 0; buttons != nullptr && i < buttons->Count(); ++i)
+        if (VantoEngine::IsAlive((*buttons)[i]) && !(*buttons)[i]->IsVisible())
+            ++hidden;
+    return hidden;
+}
+
+VantoEngine::Vector3 MapActionMenu::GetCentre()
+{
+    return get_transform()->get_position();
+}
+
+void MapActionMenu::ApplyScreenScale(bool touch, int32_t screenWidth)
+{
+    if (touch && screenWidth < smallScreenWidth)
+        radiusScale = smallScreenScale;
+}
+
+void MapActionMenu::Start()
+{
+    CollectButtons();
+    if (s_Menus == nullptr)
+        s_Menus = scriptrt::List<MapActionMenu*>::New();
+    Forget(s_Menus, this);
+    s_Menus->Add(this);
+    // Closed from the start even when the scene left it open: its buttons are hidden once.
+    closed = false;
+    HideAll();
+    const GameSession* session = GameSession::GetCurrent();
+    ApplyScreenScale(session != nullptr && session->UsesTouchInput(), VantoEngine::Screen::get_width());
+}
+
+void MapActionMenu::Update()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (!VantoEngine::IsAlive(camera))
+        return;
+    if (camera->IsDragMoving())
+        HideAll();
+    else
+        Layout(VantoEngine::Time::get_unscaledDeltaTime());
+}
+
+void MapActionMenu::OnDestroy()
+{
+    Forget(s_Menus, this);
+}
+
+SCRIPTRT_CLASS(MapActionMenu, "Game.dll", "Game", "MapActionMenu", VantoEngine::NovaBehaviour)
+{
+    using Self = MapActionMenu;
+    c.AddField("radiusSpeed", &Self::radiusSpeed);
+    c.AddField("radiusCurve", &Self::radiusCurve);
+    c.AddField("smallScreenScale", &Self::smallScreenScale);
+    c.AddField("smallScreenWidth", &Self::smallScreenWidth);
+    c.AddField("radius", &Self::radius);
+    c.AddField("closed", &Self::closed);
+    c.AddField("buttons", &Self::buttons);
+    c.AddField("radiusScale", &Self::radiusScale);
+    c.AddField("settings", &Self::settings);
+    c.AddStaticField("menus", &Self::s_Menus);
+    c.AddMethod<&Self::Start>("Start");
+    c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
+}
+} // namespace Game

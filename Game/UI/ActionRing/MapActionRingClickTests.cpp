@@ -1,0 +1,172 @@
+// The nation ring reached with the window's mouse on the built map: a right tap on a foreign province
+// opens it at the pointer, a left tap on its war button asks for the declaration, and a tap on a ring
+// button, even one pressed and released within a frame, is never also a map click closing the ring.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/ActionRing/DeclareWarAction.h"
+#include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Map/MapViewTestSupport.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+namespace mapactionringclicktests
+{
+using Game::Testing::ScreenDriver;
+using VantoEngine::Vector2;
+
+class MapActionRingClickTest : public mapviewtestsupport::MapViewTest
+{
+protected:
+    void SetUp() override
+    {
+        MapViewTest::SetUp();
+        s_Declarations.clear();
+        s_LeftClicks = 0;
+        m_SavedDeclarationHook = Game::WarManager::Screens.showDeclareWarPanel;
+    }
+
+    void TearDown() override
+    {
+        Game::WarManager::Screens.showDeclareWarPanel = m_SavedDeclarationHook;
+        MapViewTest::TearDown();
+    }
+
+    // The map under the mouse with the HUD, the player a nation of its own and the grid another's, a war
+    // manager whose rules let the player declare, and the declaration's screen hook recording.
+    void Build()
+    {
+        BuildMap(true, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        m_Player = Nation("Player");
+        m_Session->SetPlayerNation(m_Player);
+        m_Session->SetWarManager(
+            static_cast<Game::WarManager*>(MakeBehaviour(Game::WarManager::StaticClass(), "Wars").GetInstance()));
+        if (Game::MapModeController::GetCurrent() == nullptr)
+            Game::MapModeController::New(nullptr);
+        Game::WarManager::Screens.showDeclareWarPanel = [](Game::Nation* attacker, Game::Nation* target, Game::War*) {
+            s_Declarations.push_back({attacker, target});
+        };
+        // The frames step only the behaviours listed: the nation ring and its buttons join them.
+        m_Updated.push_back(static_cast<NovaBehaviour*>(Ring()->GetNativePtr()));
+        for (int32_t i = 0; i < Ring()->buttons->Count(); ++i)
+            m_Updated.push_back(static_cast<NovaBehaviour*>((*Ring()->buttons)[i]->GetNativePtr()));
+        Camera()->ProvinceButtonClicked.Add(nullptr, &Clicked);
+    }
+
+    Game::MapActionMenu* Ring() const { return m_Hud.panels->GetNationRing(); }
+    Game::DeclareWarAction* WarButton() const
+    {
+        return static_cast<Game::DeclareWarAction*>(m_Hud.panels->GetDeclareWarButton());
+    }
+    Vector2 ProvincePoint() const { return ScreenPoint(View(2, 3)->GetAnchorPosition()); }
+
+    // A right tap on the province, then frames for the ring to ease its buttons out.
+    void OpenRingOnProvince()
+    {
+        m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+        m_Driver->Frames(20);
+    }
+
+    static void Clicked(scriptrt::ManagedObject*, Game::ProvinceView*, bool right)
+    {
+        if (!right)
+            ++s_LeftClicks;
+    }
+
+    struct Declaration
+    {
+        Game::Nation* attacker;
+        Game::Nation* target;
+    };
+    static inline std::vector<Declaration> s_Declarations;
+    static inline int s_LeftClicks = 0;
+    Game::Nation* m_Player = nullptr;
+    decltype(Game::WarManager::Screens.showDeclareWarPanel) m_SavedDeclarationHook = nullptr;
+};
+
+TEST_F(MapActionRingClickTest, ARightTapOnAForeignProvinceOpensTheRingThereAndALeftTapOnWarAsksForTheDeclaration)
+{
+    Build();
+    ASSERT_NE(nullptr, Ring());
+    ASSERT_NE(nullptr, WarButton());
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen()) << "the right tap on the grid's owner's province";
+    EXPECT_EQ(View(2, 3), Camera()->GetSelectedView());
+    EXPECT_EQ(m_Owner, Camera()->GetFocusedNation());
+    EXPECT_NEAR(ProvincePoint().x, Ring()->GetCentre().x, 1.0f);
+    EXPECT_NEAR(ProvincePoint().y, Ring()->GetCentre().y, 1.0f);
+    ASSERT_TRUE(WarButton()->get_gameObject()->get_activeInHierarchy());
+    ASSERT_TRUE(WarButton()->IsUsable()) << "the rules let the player declare";
+
+    m_Driver->Tap(WarButton()->get_gameObject());
+    ASSERT_EQ(1u, s_Declarations.size()) << "the tap reached the war button";
+    EXPECT_EQ(m_Player, s_Declarations[0].attacker);
+    EXPECT_EQ(m_Owner, s_Declarations[0].target);
+    EXPECT_FALSE(Ring()->IsOpen()) << "the button's click closes the ring";
+    EXPECT_EQ(0, s_LeftClicks) << "the tap on the button is no map click";
+    EXPECT_EQ(View(2, 3), Camera()->GetSelectedView());
+}
+
+// A locked button answers its click with the denied sound and leaves the ring open, so only a map click
+// could close it: pressed and released before any frame saw the pointer there, the tap still goes to
+// the button and not to the map under it.
+TEST_F(MapActionRingClickTest, ATapPressedAndReleasedWithinAFrameOnARingButtonClicksItAndLeavesTheMapAlone)
+{
+    Build();
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    ASSERT_EQ(soundtestsupport::kOpen, sounds.LastPlayed());
+    Game::DeclareWarAction* war = WarButton();
+    war->SetLocked(true);
+    m_Driver->Frames(2);
+
+    const Vector2 button = ScreenDriver::ScreenCentre(war->get_gameObject());
+    m_Driver->PressAt(button);
+    m_Driver->ReleaseAt(button);
+    m_Driver->Frames(2);
+    EXPECT_EQ(soundtestsupport::kDenied, sounds.LastPlayed()) << "the click reached the button";
+    EXPECT_TRUE(Ring()->IsOpen()) << "no map click closed the ring";
+    EXPECT_EQ(0, s_LeftClicks);
+    EXPECT_TRUE(s_Declarations.empty());
+
+    // The same press and release on the map beside the ring is a map click, which closes it.
+    const Vector2 map{button.x, button.y - 200.0f};
+    m_Driver->PressAt(map);
+    m_Driver->ReleaseAt(map);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Ring()->IsOpen());
+    EXPECT_EQ(1, s_LeftClicks);
+    m_Session->SetFloatSettings(nullptr);
+}
+// With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category
+// tab clicks once, while a ring button plays only its own confirm sound, never the click as well.
+class MapActionRingSoundTest : public soundtestsupport::WithSounds<MapActionRingClickTest>
+{
+};
+
+TEST_F(MapActionRingSoundTest, ARingButtonPlaysItsConfirmWithoutTheClickAndATabClicksOnce)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    m_Driver->Tap(WarButton()->get_gameObject());
+    ASSERT_EQ(1u, s_Declarations.size()) << "the tap reached the war button";
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kConfirm));
+    EXPECT_EQ(0, m_Rig->Plays(soundtestsupport::kClick)) << "no click beside the ring's own sound";
+
+    VantoEngine::Transform* tab =
+        m_Hud.categoryMenu->get_transform()->Find(scriptrt::StringNew("Tabs/category.nation"));
+    ASSERT_NE(nullptr, tab);
+    m_Driver->Tap(tab->get_gameObject());
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kClick)) << "the tab's click";
+}
+} // namespace mapactionringclicktests

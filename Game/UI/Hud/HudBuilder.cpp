@@ -1,0 +1,472 @@
+#include "Game/UI/Hud/HudBuilder.h"
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "Game/Data/Keys.h"
+#include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/UI/Authoring/IconSprites.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Blocs/BlocEditWindow.h"
+#include "Game/UI/Blocs/BlocMapWindow.h"
+#include "Game/UI/Blocs/BlocWindow.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Foundation/WindowCloseButton.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/DateAndDisplayOptions.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Items/ItemWindow.h"
+#include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Nation/ModuleEntryItem.h"
+#include "Game/UI/Nation/ModuleEntryList.h"
+#include "Game/UI/Nation/NationDetailWindow.h"
+#include "Game/UI/Nation/NationEditWindow.h"
+#include "Game/UI/Nation/StoredNationEditWindow.h"
+#include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/SaveLoad/GameMenuWindow.h"
+#include "Game/UI/SaveLoad/SaveLoadBuilder.h"
+#include "Game/UI/Title/MenuBuilder.h"
+#include "Game/UI/Title/OptionsWindow.h"
+#include "Game/UI/War/WarSettlementWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/StandaloneInputModule.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
+#include "UILibrary/Layout/VerticalLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+constexpr int32_t kFlatSpriteSize = 4;
+// The time bar keeps to the screen's top right corner.
+constexpr Anchors kTopRight{Keep::End, Keep::End};
+
+// A square toggle's on and off objects over the whole button, each with the icon in its contrasting colour.
+void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
+                VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
+{
+    const float inset = Theme::kToggleIconInset;
+    const VantoEngine::Rect iconRect{inset, inset, whole.get_width() - 2.0f * inset, whole.get_height() - 2.0f * inset};
+    VantoEngine::UI::Image* on = Panel("On", button, whole, Theme::kToggleOnColour, sprite);
+    VantoEngine::UI::Image* off = Panel("Off", button, whole, Theme::kToggleOffColour, sprite);
+    for (VantoEngine::UI::Image* state : {on, off})
+    {
+        VantoEngine::UI::Image* image = Panel("Icon", state->get_transform(), iconRect,
+                                              state == on ? Theme::kToggleIconOnColour : Theme::kTextColour, icon);
+        image->set_raycastTarget(false);
+    }
+    toggle->onObject = on->get_gameObject();
+    toggle->offObject = off->get_gameObject();
+}
+
+VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                      PopupWindow* popup, const char* method)
+{
+    VantoEngine::UI::Button* button =
+        PushButton(name, parent, {0.0f, 0.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(button, popup, method);
+    return button;
+}
+
+// The two answers keep fixed captions; the extra button's caption is the message's own.
+VantoEngine::UI::Button* CaptionedAnswerButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                               VantoEngine::Sprite* sprite, PopupWindow* popup, const char* method)
+{
+    VantoEngine::UI::Button* button = AnswerButton(name, parent, sprite, popup, method);
+    ButtonCaption(button, captionKey);
+    return button;
+}
+} // namespace
+
+void HudObjects::Activate() const
+{
+    ActivateRoots(roots);
+}
+
+void HudObjects::Destroy() const
+{
+    DestroyBuilt(panels, roots, prefabs);
+    // The registry made the scene's display settings when none existed; they go with it.
+    if (DisplaySettings::HasInstance())
+        VantoEngine::Object::DestroyImmediate(DisplaySettings::GetInstance()->get_gameObject());
+    // The flat sprite, the icons and their textures are assets of their own, which no object's destruction
+    // takes.
+    std::vector<VantoEngine::Sprite*> sprites = icons;
+    sprites.push_back(flatSprite);
+    for (VantoEngine::Sprite* sprite : sprites)
+    {
+        if (!VantoEngine::IsAlive(sprite))
+            continue;
+        VantoEngine::Texture2D* texture = sprite->get_texture();
+        VantoEngine::Object::DestroyImmediate(sprite);
+        if (VantoEngine::IsAlive(texture))
+            VantoEngine::Object::DestroyImmediate(texture);
+    }
+}
+
+VantoEngine::Sprite* HudBuilder::FlatSprite()
+{
+    return SolidSprite({1.0f, 1.0f, 1.0f, 1.0f}, "Flat");
+}
+
+VantoEngine::Sprite* HudBuilder::SolidSprite(VantoEngine::Color colour, const char* name)
+{
+    VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(kFlatSpriteSize, kFlatSpriteSize);
+    const auto count = static_cast<size_t>(kFlatSpriteSize * kFlatSpriteSize);
+    scriptrt::TypedArray<VantoEngine::Color>* pixels = scriptrt::NewArray<VantoEngine::Color>(count);
+    for (size_t i = 0; i < count; ++i)
+        (*pixels)[i] = colour;
+    texture->SetPixels(pixels);
+    texture->Apply();
+    VantoEngine::Sprite* sprite =
+        VantoEngine::Sprite::Create(texture, VantoEngine::Rect::New(0.0f, 0.0f, kFlatSpriteSize, kFlatSpriteSize),
+                                    VantoEngine::Vector2{0.5f, 0.5f});
+    sprite->set_name(scriptrt::StringNew(name));
+    return sprite;
+}
+
+TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                         std::vector<VantoEngine::Sprite*>& icons)
+{
+    VantoEngine::GameObject* holder = RectObject("TimeBar", hudCanvas);
+    Stretch(holder);
+    auto* bar = holder->AddComponent<TimeControlBar>();
+    static constexpr const char* kNames[] = {"Pause", "Normal", "Fast"};
+    static constexpr const char* kClicks[] = {"OnSpeedButtonA", "OnSpeedButtonB", "OnSpeedButtonC"};
+    static constexpr Icon kIcons[] = {Icon::Pause, Icon::Play, Icon::Fast};
+    StateToggle* toggles[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        VantoEngine::UI::Button* button =
+            PushButton(kNames[i], holder->get_transform(), Theme::SpeedToggleRect(i), Theme::kToggleOffColour);
+        PlaceAnchored(button->get_gameObject(), Theme::SpeedToggleRect(i), kTopRight);
+        button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+        VantoEngine::Transform* place = button->get_transform();
+        const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kSpeedToggleSize, Theme::kSpeedToggleSize};
+        toggles[i] = button->get_gameObject()->AddComponent<StateToggle>();
+        icons.push_back(IconSprite(kIcons[i]));
+        IconStates(toggles[i], place, whole, sprite, icons.back());
+        Bind(button, bar, kClicks[i]);
+    }
+    bar->pauseToggle = toggles[0];
+    bar->normalToggle = toggles[1];
+    bar->fastToggle = toggles[2];
+    // The clock's date beside the toggles that run it, on a backdrop of the toggles' colour that, as the
+    // toggles do, keeps the clicks on it from the map under it.
+    const VantoEngine::Rect dateRect = Theme::DateLabelRect();
+    VantoEngine::UI::Image* backdrop =
+        Panel("Date", holder->get_transform(), dateRect, Theme::kToggleOffColour, sprite);
+    PlaceAnchored(backdrop->get_gameObject(), dateRect, kTopRight);
+    VantoEngine::UI::Text* date = Label(
+        "Text", backdrop->get_transform(),
+        {Theme::kDateTextInset, 0.0f, dateRect.get_width() - 2.0f * Theme::kDateTextInset, dateRect.get_height()}, "");
+    date->set_color(Theme::kTextColour);
+    date->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    date->set_raycastTarget(false);
+    backdrop->get_gameObject()->AddComponent<DateAndDisplayOptions>()->label = date;
+    return bar;
+}
+
+MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                              std::vector<VantoEngine::Sprite*>& icons)
+{
+    auto* window = WindowRoot<MapModeWindow>("MapModes", hudCanvas);
+    window->root = window->get_gameObject();
+    VantoEngine::Transform* place = window->get_transform();
+    const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kMapModeButtonSize, Theme::kMapModeButtonSize};
+    static constexpr Icon kModeIcons[] = {Icon::MajorityGroup, Icon::Political, Icon::Relations,
+                                          Icon::Culture,       Icon::Economy,   Icon::Weight};
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string name = "Mode" + std::to_string(i + 1);
+        VantoEngine::UI::Button* button =
+            PushButton(name.c_str(), place, Theme::MapModeButtonRect(i), Theme::kToggleOffColour);
+        button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+        auto* toggle = button->get_gameObject()->AddComponent<StateToggle>();
+        icons.push_back(IconSprite(kModeIcons[i]));
+        IconStates(toggle, button->get_transform(), whole, sprite, icons.back());
+        Bind(button, window, ("Show" + name).c_str());
+        window->modeButtons->Add(MapModeButton::New(i + 1, toggle));
+    }
+    // The relation box (mode 3) lists the relation standing of the two nations, the province box
+    // (mode 4) the province figures of its owner.
+    const auto box = [&](const char* name, VantoEngine::UI::Text** label, int32_t kind)
+    {
+        VantoEngine::UI::Image* panel = Panel(name, place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
+        VantoEngine::Transform* inside = panel->get_transform();
+        *label = Label(
+            "Text", inside,
+            {0.0f, Theme::kMapModeBoxHeight / 2.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight / 2.0f}, "");
+        VantoEngine::GameObject* grid = RectObject("Entries", inside);
+        Place(grid, {0.0f, 0.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight / 2.0f});
+        auto* layout = grid->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+        layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+        VantoEngine::GameObject* prefab = RectObject("EntryPrefab", inside);
+        Place(prefab, {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f});
+        auto* item = prefab->AddComponent<ModuleEntryItem>();
+        item->SetLabel(Label("Text", prefab->get_transform(),
+                             {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f}, ""));
+        prefab->SetActive(false);
+        VantoEngine::GameObject* listObject = RectObject("List", inside);
+        Stretch(listObject);
+        auto* list = listObject->AddComponent<ModuleEntryList>();
+        list->moduleKinds->Add(kind);
+        list->listMode = ModuleEntryList::kListEffectsOnly;
+        list->itemGrid = layout;
+        list->itemPrefab = item;
+        list->usePlayerNation = false;
+        panel->get_gameObject()->SetActive(false);
+        return std::pair{panel->get_gameObject(), list};
+    };
+    std::tie(window->relationInfo, window->relationPanel) = box("RelationBox", &window->relationLabel, 19);
+    std::tie(window->provinceInfo, window->provincePanel) = box("ProvinceBox", &window->provinceLabel, 20);
+    VantoEngine::UI::Image* modeFive =
+        Panel("ModeFiveBox", place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
+    modeFive->get_gameObject()->SetActive(false);
+    window->modeFiveInfo = modeFive->get_gameObject();
+    return window;
+}
+
+void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* backdrop = WindowRoot<ModalBackdrop>("ModalBackdrop", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", backdrop->get_transform());
+    Stretch(root);
+    VantoEngine::UI::Image* dim = Panel("Dim", root->get_transform(), {0, 0, 0, 0}, Theme::kBackdropColour, sprite);
+    Stretch(dim->get_gameObject());
+    root->SetActive(false);
+    backdrop->root = root;
+}
+
+void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const float line = Theme::kTooltipLineHeight;
+    // The line and separator templates sleep beside the panel, which copies them as it needs. A line is
+    // its icon (shown only with a sprite) and its text side by side, as wide as the text.
+    VantoEngine::GameObject* linePrefab = RectObject("TooltipLine", canvas);
+    Place(linePrefab, {0.0f, 0.0f, line, line});
+    auto* lineLayout = linePrefab->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    lineLayout->set_controlChildrenHeight(false);
+    lineLayout->set_expandChildrenWidth(false);
+    lineLayout->set_expandChildrenHeight(false);
+    lineLayout->set_spacing(4.0f);
+    auto* tooltipLine = linePrefab->AddComponent<TooltipLine>();
+    tooltipLine->icon =
+        Panel("Icon", linePrefab->get_transform(), {0.0f, 0.0f, line, line}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    tooltipLine->icon->get_gameObject()->AddComponent<VantoEngine::UI::LayoutElement>()->set_preferredWidth(line);
+    VantoEngine::UI::Text* text = Label("Text", linePrefab->get_transform(), {0.0f, 0.0f, line, line}, "");
+    text->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    tooltipLine->SetLabel(text);
+    linePrefab->SetActive(false);
+    VantoEngine::GameObject* separator =
+        Panel("TooltipSeparator", canvas, {0.0f, 0.0f, line, 2.0f}, Theme::kTextColour, sprite)->get_gameObject();
+    separator->AddComponent<VantoEngine::UI::LayoutElement>()->set_preferredHeight(2.0f);
+    separator->SetActive(false);
+    // The panel is as large as its lines, and hangs from its top left corner at the point it is shown at
+    // (under a button placed by its bottom left corner), which the panel's own keeping on screen assumes.
+    VantoEngine::GameObject* holder = RectObject("TooltipPanel", canvas);
+    Place(holder, {0.0f, 0.0f, line, line});
+    RectOf(holder)->set_pivot({0.0f, 1.0f});
+    auto* background = holder->AddComponent<VantoEngine::UI::Image>();
+    background->set_sprite(sprite);
+    background->set_color(Theme::kHoverColour);
+    auto* lines = holder->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
+    lines->set_padding(Padding(Theme::kTooltipPadding));
+    lines->set_expandChildrenHeight(false);
+    auto* fitter = holder->AddComponent<VantoEngine::UI::ContentSizeFitter>();
+    fitter->set_horizontalFit(VantoEngine::UI::FitMode::PreferredSize);
+    fitter->set_verticalFit(VantoEngine::UI::FitMode::PreferredSize);
+    auto* panel = holder->AddComponent<TooltipPanel>();
+    panel->linePrefab = tooltipLine;
+    panel->headerPrefab = tooltipLine;
+    panel->separatorPrefab = separator;
+}
+
+PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::PopupRect();
+    VantoEngine::Transform* panel = nullptr;
+    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kPopupColour, sprite, &panel);
+    const float width = Theme::kPopupWidth;
+    const float height = Theme::kPopupHeight;
+    popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
+    popup->textArea = RectObject("TextArea", panel);
+    const float textBottom = Theme::PopupChipRect().get_yMax() + 8.0f;
+    const float textHeight = height - 56.0f - textBottom;
+    Place(popup->textArea, {16.0f, textBottom, width - 32.0f, textHeight});
+    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, textHeight}, "");
+    popup->pictureArea = RectObject("PictureArea", panel);
+    Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
+    popup->picture =
+        Panel("Picture", popup->pictureArea->get_transform(), {0, 0, 80.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    popup->titleObject = popup->titleLabel->get_gameObject();
+    popup->entryChip = BuildItemChip(panel, Theme::PopupChipRect(), sprite);
+    popup->optionsContainer = RectObject("OptionRows", panel);
+    const VantoEngine::Rect rows = Theme::PopupOptionsRect();
+    Place(popup->optionsContainer, rows);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(popup->optionsContainer);
+    popup->optionRowPrefab =
+        BuildActionRow("OptionRow", panel, {0.0f, 0.0f, rows.get_width(), Theme::kPopupOptionRowHeight}, sprite);
+
+    VantoEngine::GameObject* options = RectObject("Options", panel);
+    // The answers stand on the panel's bottom margin, centred; the touch layout makes them taller, so their
+    // area holds that height and they grow upward into it, never out of the panel.
+    static_assert(Theme::kPopupAnswersHeight == Theme::kPopupCellHeight * PopupWindow::kTouchCellHeightFactor);
+    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupAnswersHeight});
+    popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    popup->optionGrid->set_alignment(VantoEngine::UI::LayoutAlignment::LowerCenter);
+    popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
+    popup->optionGrid->set_spacing({16.0f, 0.0f});
+    CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");
+    popup->secondAnswerButton =
+        CaptionedAnswerButton("Second", "popup.answer.second", options->get_transform(), sprite, popup, "ChooseSecond")
+            ->get_gameObject();
+    popup->extraButtonArea = RectObject("ExtraArea", options->get_transform());
+    VantoEngine::UI::Button* extra =
+        AnswerButton("Extra", popup->extraButtonArea->get_transform(), sprite, popup, "ChooseSecond");
+    // It fills its cell, as the answers beside it fill theirs, so the touch layout makes it as tall as they are.
+    Stretch(extra->get_gameObject());
+    popup->extraButtonLabel =
+        Label("Caption", extra->get_transform(), {0, 0, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, "");
+    Stretch(popup->extraButtonLabel->get_gameObject());
+    popup->extraButtonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    return popup;
+}
+
+void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::WindowRect();
+    const VantoEngine::Color colour = Theme::kWindowColour;
+    // The windows the time bar asks about; their content comes with their own screens. The item window
+    // waits its turn in the queue and stops the game while it is up.
+    auto* item = WindowWithRoot<ItemWindow>("ItemWindow", canvas, area, colour, sprite);
+    item->queueMode = 1;
+    item->pausesGame = true;
+    // The item chips and the category menu's items page open it.
+    BuildItemTreeWindow(canvas, sprite);
+    BuildMapPickWindows(canvas, sprite);
+    BuildProjectWindow(canvas, sprite);
+    WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
+    WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
+    WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
+    WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
+    BuildWarDeclarationWindow(canvas, sprite);
+    BuildBlocProposalWindow(canvas, sprite);
+    WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
+    // The released nations are shown here until the player closes it.
+    VantoEngine::Transform* stored = nullptr;
+    WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite, &stored);
+    VantoEngine::UI::Button* close =
+        CaptionedButton("Close", Keys::kWarWindowCloseKey, stored, {area.get_width() - 104.0f, 16.0f, 88.0f, 40.0f},
+                        nullptr, nullptr, sprite);
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
+    // Below the popup (built after these): an item's start question comes up over the window that asked it.
+    BuildItemRequestWindow(canvas, sprite);
+    BuildItemDependentsWindow(canvas, sprite);
+    BuildResolutionConfirmWindow(canvas, sprite);
+}
+
+HudObjects HudBuilder::Build()
+{
+    HudObjects made;
+    made.flatSprite = FlatSprite();
+
+    VantoEngine::GameObject* main = ScaledCanvas("MainCanvas", Theme::kMainCanvasOrder);
+    main->AddComponent<WindowCatalog>();
+    main->AddComponent<WindowQueue>();
+    BuildBackdrop(main->get_transform(), made.flatSprite);
+    BuildQueuedWindows(main->get_transform(), made.flatSprite);
+    // Below the popups and the tooltip: the war's messages and questions come up over it.
+    BuildWarWindow(main->get_transform(), made.flatSprite);
+    BuildPeaceWindow(main->get_transform(), made.flatSprite);
+    BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
+    BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
+    BuildWarModuleWindow(main->get_transform(), made.flatSprite);
+    // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
+    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
+    BuildNationRecordWindow(main->get_transform(), made.flatSprite);
+    // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
+    SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
+    // Below the popup: the event and the guide stay up while days run, and a message that stops the clock
+    // meanwhile comes up over them and takes the taps.
+    BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
+    BuildTutorialWindow(main->get_transform(), made.flatSprite);
+    BuildPopupWindow(main->get_transform(), made.flatSprite);
+    BuildTooltipPanel(main->get_transform(), made.flatSprite);
+    BuildEventReportWindow(main->get_transform(), made.flatSprite);
+    BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
+    BuildAmountDialog(main->get_transform(), made.flatSprite);
+    BuildItemModuleWindow(main->get_transform(), made.flatSprite);
+    BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
+    made.mainCanvasPrefab = main;
+
+    VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
+    made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
+    made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
+    made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
+    BuildWarEffortButton(hud->get_transform(), made.flatSprite);
+    BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
+
+    VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
+    // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.
+    ui->get_transform()->set_rotation(VantoEngine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    made.panels = ui->AddComponent<PanelManager>();
+    made.panels->mainCanvasPrefab = main;
+    made.panels->secondCanvasPrefab = ScaledCanvas("SecondCanvas", Theme::kMainCanvasOrder + 1);
+    made.panels->thirdCanvasPrefab = ScaledCanvas("ThirdCanvas", Theme::kMainCanvasOrder + 2);
+    made.panels->hudCanvas = hud->GetComponent<VantoEngine::Canvas>();
+
+    VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
+    events->AddComponent<VantoEngine::UI::EventSystem>();
+    events->AddComponent<VantoEngine::UI::StandaloneInputModule>();
+
+    VantoEngine::GameObject* icons = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("PopupIcons")));
+    icons->AddComponent<PopupIconLibrary>();
+
+    // The catalogue's two window sets: the nation choice before play, the game menu from its start.
+    VantoEngine::GameObject* sets = Asleep(RectObject("WindowSets", nullptr));
+    auto* catalog = main->GetComponent<WindowCatalog>();
+    catalog->firstSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    made.icons.push_back(IconSprite(Icon::Star));
+    catalog->firstSetPrefabs->Add(
+        MenuBuilder::BuildNationChoiceWindow(sets->get_transform(), made.flatSprite, made.icons.back())
+            ->get_gameObject());
+    catalog->secondSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    catalog->secondSetPrefabs->Add(
+        MenuBuilder::BuildGameMenuWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+    catalog->secondSetPrefabs->Add(
+        MenuBuilder::BuildOptionsWindow(sets->get_transform(), made.flatSprite, false)->get_gameObject());
+
+    // The registry wakes first: the windows of its main canvas register with it as they wake.
+    made.roots = {ui, hud, events, icons};
+    made.prefabs = {main, made.panels->secondCanvasPrefab, made.panels->thirdCanvasPrefab, sets};
+    return made;
+}
+} // namespace Game::Authoring

@@ -1,0 +1,165 @@
+// The map builder's province marker prefab and its plate sprite.
+
+#include "Game/Rules/Map/MapModeBadge.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/LabelBackplate.h"
+#include "Game/UI/Map/MapBuilder.h"
+#include "Game/UI/Map/ProvinceMarker.h"
+#include "Game/UI/Map/SlicedSpritePanel.h"
+#include "Packages/TextMesh/MeshText3D.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/IMGUI/TextMesh.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+using VantoEngine::Vector3;
+
+constexpr int32_t kMiddleCentreAnchor = 4;
+// Nearest sampling keeps the ring crisp: the stretched middle never blends into the border.
+constexpr auto kPointFilter = static_cast<VantoEngine::FilterMode>(0);
+// The HUD's map-mode strip serves modes 1 to 6; each gets its badge.
+constexpr int32_t kBadgeModes = 6;
+// The plate sits this far behind the name, seen from the camera.
+constexpr float kPlateDepth = 0.01f;
+
+VantoEngine::GameObject* Part(const char* name, VantoEngine::Transform* parent, Vector3 position)
+{
+    VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
+    made->get_transform()->SetParent(parent, false);
+    made->get_transform()->set_localPosition(position);
+    return made;
+}
+
+VantoEngine::Renderer* Drawn(VantoEngine::GameObject* gameObject, VantoEngine::Material* material)
+{
+    gameObject->AddComponent<VantoEngine::MeshFilter>();
+    auto* renderer = gameObject->AddComponent<VantoEngine::MeshRenderer>();
+    if (material != nullptr)
+        renderer->set_sharedMaterial(material);
+    return renderer;
+}
+
+SlicedSpritePanel* Plate(VantoEngine::GameObject* gameObject, VantoEngine::Material* material,
+                         VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Renderer* renderer = Drawn(gameObject, material);
+    auto* panel = gameObject->AddComponent<SlicedSpritePanel>();
+    panel->sprite = sprite;
+    panel->meshFilter = gameObject->GetComponent<VantoEngine::MeshFilter>();
+    panel->renderer = renderer;
+    panel->leftSize = panel->rightSize = panel->topSize = panel->bottomSize = Theme::kMarkerPlateBorder;
+    return panel;
+}
+
+Packages::TextMesh::MeshText3D* Text(VantoEngine::GameObject* gameObject, int32_t size)
+{
+    gameObject->AddComponent<VantoEngine::MeshRenderer>();
+    auto* textMesh = gameObject->AddComponent<VantoEngine::TextMesh>();
+    textMesh->set_anchor(kMiddleCentreAnchor);
+    textMesh->set_color(Theme::kTextColour);
+    const float scale = Theme::kMarkerTextScale / Theme::kTextMeshPixelScale;
+    gameObject->get_transform()->set_localScale({scale, scale, 1.0f});
+    auto* text = gameObject->AddComponent<Packages::TextMesh::MeshText3D>();
+    text->fontSize = size;
+    return text;
+}
+} // namespace
+
+VantoEngine::Sprite* MapBuilder::PlateSprite()
+{
+    const int32_t side = Theme::kMarkerPlateTexels;
+    const int32_t ring = Theme::kMarkerPlateBorderTexels;
+    VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(side, side);
+    scriptrt::TypedArray<VantoEngine::Color>* pixels = scriptrt::NewArray<VantoEngine::Color>(side * side);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+        {
+            const bool border = x < ring || y < ring || x >= side - ring || y >= side - ring;
+            (*pixels)[y * side + x] = border ? Theme::kMarkerBorderColour : Theme::kMarkerPlateColour;
+        }
+    texture->SetPixels(pixels);
+    texture->set_filterMode(kPointFilter);
+    texture->Apply();
+    const auto edge = static_cast<float>(ring);
+    const VantoEngine::Rect rect =
+        VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(side), static_cast<float>(side));
+    const VantoEngine::Vector2 pivot{0.5f, 0.5f};
+    const VantoEngine::Vector4 border{edge, edge, edge, edge};
+    VantoEngine::Sprite* sprite = VantoEngine::Sprite::INTERNAL_CALL_Create(
+        texture, &rect, &pivot, 100.0f, 0, VantoEngine::SpriteMeshType::FullRect, &border);
+    sprite->set_name(scriptrt::StringNew("MarkerPlate"));
+    return sprite;
+}
+
+VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* spriteMaterial,
+                                                       VantoEngine::Sprite* plateSprite)
+{
+    VantoEngine::GameObject* root = VantoEngine::GameObject::New(scriptrt::StringNew("ProvinceMarker"));
+    root->SetActive(false);
+    VantoEngine::Transform* card = root->get_transform();
+    auto* marker = root->AddComponent<ProvinceMarker>();
+    marker->detailThreshold = Theme::kMarkerDetailZoom;
+
+    // The name text carries the plate, and the plate the second text: the visibility switch reaches
+    // all three as the first-child chain of the name. The plate undoes the text's pixel scale.
+    // The marker's local z runs into the map.
+    VantoEngine::GameObject* nameObject = Part("Name", card, {0.0f, 0.0f, -Theme::kMarkerLift});
+    marker->nameText = Text(nameObject, Theme::kMarkerNameSize);
+    marker->mainObject = marker->nameText;
+    // The backplate keeps the plate just behind the name.
+    VantoEngine::GameObject* plateObject = Part("Plate", nameObject->get_transform(), {});
+    const float unscale = Theme::kTextMeshPixelScale / Theme::kMarkerTextScale;
+    plateObject->get_transform()->set_localScale({unscale, unscale, 1.0f});
+    SlicedSpritePanel* plate = Plate(plateObject, spriteMaterial, plateSprite);
+    VantoEngine::GameObject* secondObject =
+        Part("Second", plateObject->get_transform(), {0.0f, -Theme::kMarkerSecondDrop, -kPlateDepth});
+    marker->secondText = Text(secondObject, Theme::kMarkerSecondSize);
+
+    auto* backplate = plateObject->AddComponent<TextLabelBackplate>();
+    backplate->text = marker->nameText;
+    backplate->panel = plate;
+    backplate->margin = {Theme::kMarkerPlateMarginX * 2.0f, Theme::kMarkerPlateMarginY * 2.0f, 0.0f};
+    backplate->depthOffset = kPlateDepth;
+    marker->textBackplates = scriptrt::List<TextLabelBackplate*>::New();
+    marker->textBackplates->Add(backplate);
+
+    VantoEngine::GameObject* imageObject = Part("Owner", card, {0.0f, Theme::kMarkerImageLift, -Theme::kMarkerLift});
+    imageObject->get_transform()->set_localScale({Theme::kMarkerImageSize, Theme::kMarkerImageSize, 1.0f});
+    auto* image = imageObject->AddComponent<FilledSpriteQuad>();
+    image->renderer = Drawn(imageObject, spriteMaterial);
+    image->meshFilter = imageObject->GetComponent<VantoEngine::MeshFilter>();
+    marker->ownerImage = image;
+
+    VantoEngine::GameObject* detailObject = Part("Detail", card, {0.0f, Theme::kMarkerDetailLift, -Theme::kMarkerLift});
+    // Sized by a backplate without source on its first frames shown: a mesh made in the prefab would
+    // outlive it, the prefab's behaviours never waking to destroy it.
+    auto* detailPlate = detailObject->AddComponent<LabelBackplate>();
+    detailPlate->panel = Plate(detailObject, spriteMaterial, plateSprite);
+    detailPlate->fallbackSize = {Theme::kMarkerDetailSize, Theme::kMarkerDetailSize, 0.0f};
+    detailObject->SetActive(false);
+    marker->detailObject = detailObject;
+
+    VantoEngine::Transform* badgeHolder = Part("Badges", card, {})->get_transform();
+    marker->configuredBadges = scriptrt::List<MapModeBadge*>::New();
+    for (int32_t mode = 1; mode <= kBadgeModes; ++mode)
+    {
+        const std::string name = "Badge " + std::to_string(mode);
+        VantoEngine::GameObject* badgeObject = Part(name.c_str(), badgeHolder, {});
+        badgeObject->SetActive(false);
+        auto* badge = badgeObject->AddComponent<MapModeBadge>();
+        badge->mode = mode;
+        marker->configuredBadges->Add(badge);
+    }
+    return root;
+}
+} // namespace Game::Authoring

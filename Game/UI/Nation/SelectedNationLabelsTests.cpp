@@ -1,0 +1,112 @@
+// The figure label (the economy's output ratio against the tier's threshold, at its decimals) and the
+// date label (the start of the next stage period) over the shown nation.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/ShownNationInfo.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Nation/SelectedNationLabels.h"
+#include "Game/UI/Nation/ShownPlayerTestSupport.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace selectednationlabelstests
+{
+using screentestsupport::Utf8;
+using VantoEngine::GameObject;
+
+class SelectedNationLabelsTest : public shownplayertestsupport::ShownPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        ShownPlayerTest::SetUp();
+        auto* cycle = Keep(GameObject::New(scriptrt::StringNew("Cycle")))->AddComponent<Game::WorldCycleManager>();
+        cycle->tierRecords = scriptrt::List<Game::EconomicTierRecord*>::New();
+        for (const float threshold : {0.0f, 0.25f, 0.5f})
+            cycle->tierRecords->Add(Game::EconomicTierRecord::New(threshold, 0.0f, 0));
+        m_Session->SetWorldCycle(cycle);
+    }
+
+    template <class Label> Label* Make()
+    {
+        GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Label")));
+        auto* label = holder->AddComponent<Label>();
+        holder->AddComponent<VantoEngine::UI::Text>();
+        label->label = holder->AddComponent<WidgetKit::KitLabel>();
+        return label;
+    }
+
+    void Economy(float outputRatio, int32_t tier) const
+    {
+        const Game::NationStateSet* set = m_Player->GetStateSet();
+        Game::EconomyModule::Of(set->GetEconomyModule())->SetOutputRatio(outputRatio);
+        Game::EconomicTierModule::Of(set->GetEconomicTier())->tier = tier;
+    }
+};
+
+TEST_F(SelectedNationLabelsTest, TheFigureLabelShowsTheOutputRatioAgainstTheTiersThresholdAtItsDecimals)
+{
+    struct Case
+    {
+        int32_t decimals;
+        float ratio;
+        int32_t tier;
+        const char* format;
+        const char* shown;
+    };
+    const Case cases[] = {{2, 0.375f, 1, "F2", "0.38 / 0.25 figure.output.unit"},
+                          {0, 0.625f, 1, "F0", "1 / 0 figure.output.unit"},
+                          {1, 0.0f, 0, "F1", "0.0 / 0.0 figure.output.unit"}};
+    auto* label = Make<Game::NationFigureLabel>();
+    for (const Case& c : cases)
+    {
+        label->decimals = c.decimals;
+        Economy(c.ratio, c.tier);
+        EXPECT_EQ(c.format, Utf8(label->GetNumberFormat())) << c.decimals;
+        label->Refresh();
+        EXPECT_EQ(c.shown, Utf8(label->label->get_text())) << c.decimals;
+    }
+}
+
+// In the sample, played: the date the label names is the day the player's next period begins.
+class SampleDateLabelTest : public hudtestsupport::HudTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Game.Stop();
+        HudTest::TearDown();
+    }
+    livegametestsupport::LiveGame m_Game;
+};
+
+TEST_F(SampleDateLabelTest, TheDateLabelNamesTheDayTheNextStagePeriodBegins)
+{
+    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
+                               [this] { Frame(kFrameSeconds); }));
+    Game::GameSession* session = m_Game.GetSession();
+    Game::Nation* player = session->GetPlayerNation();
+    player->SetTierPeriodEndMonth(session->GetClock()->GetMonthCount() + 2);
+    GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Date")));
+    auto* label = holder->AddComponent<Game::NationDateLabel>();
+    holder->AddComponent<VantoEngine::UI::Text>();
+    label->label = holder->AddComponent<WidgetKit::KitLabel>();
+    label->Refresh();
+    const std::string named = Utf8(label->label->get_text());
+    for (int day = 0; day < 70 && !player->HasPendingChoice(); ++day)
+        m_Game.PlayDays(1);
+    ASSERT_TRUE(player->HasPendingChoice()) << "the period began";
+    EXPECT_EQ(named, Utf8(session->GetClock()->GetDateText()));
+}
+} // namespace selectednationlabelstests

@@ -1,0 +1,685 @@
+// The nation choice over a new game of the sample (or of a generated world) prepared as the player
+// prepares it, with the HUD built in process: the grid, the warnings, the start of play through the
+// driver, and the game that results against the one the headless player starts.
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/NationChoice/NationEntry.h"
+#include "Game/UI/NationChoice/RankStars.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/SaveLoad/GameMenuWindow.h"
+#include "Game/UI/SaveLoad/SaveLoadWindow.h"
+#include "Game/UI/SaveLoad/SaveSlotItem.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Title/LoadingScreen.h"
+#include "Game/UI/Title/MenuBuilder.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace nationchoicewindowtests
+{
+constexpr int32_t kSeed = 5;
+
+class NationChoiceTest : public screentestsupport::ScreenTest
+{
+protected:
+    static constexpr double kFrameSeconds = 0.02;
+    static constexpr int32_t kWidth = 1024;
+    static constexpr int32_t kHeight = 768;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_Screen.SetScreenSize(kWidth, kHeight);
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
+        // The tutorial prompt has been shown: no popup stands over the choice unless a test asks for it.
+        VantoEngine::PlayerPrefs::SetInt(TutorialKey(), 0);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        if (Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance())
+            VantoEngine::Object::DestroyImmediate(loading->get_gameObject());
+        m_Scene.reset();
+        m_Driver.reset();
+        VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+        ScreenTest::TearDown();
+    }
+
+    static scriptrt::String* TutorialKey() { return scriptrt::StringNew(Game::Keys::kTutorialPromptPreference); }
+
+    // The description's scene live, its session started and its new game prepared, as the game scene's
+    // load prepares it; the generator seeded first.
+    std::string Prepare(const std::string& description)
+    {
+        VantoEngine::Random::InitState(kSeed);
+        BundleWriter writer;
+        writer.SetDescriptionFolder(livegametestsupport::SampleFolder());
+        std::string error;
+        m_Scene.emplace();
+        if (!writer.ParseDescription(description, error) || !writer.BuildLiveScene(*m_Scene, error))
+            return "the description: " + error;
+        m_Scene->Activate();
+        for (int i = 0; i < livegametestsupport::LiveGame::kStartFrames && !StartedUp(); ++i)
+            Frame(kFrameSeconds);
+        if (!StartedUp())
+            return "the session did not start";
+        m_Session = Game::GameSession::GetCurrent();
+        Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+        scriptrt::String* scenario = flow->pendingScenario;
+        flow->pendingScenario = nullptr;
+        m_Session->PrepareForScene(Game::SceneFlow::kEnterNewGame, nullptr, scenario);
+        return m_Session->GetGameState() == Game::GameSession::kStatePreparing ? "" : "no new game was prepared";
+    }
+
+    // The HUD over the prepared game, through the frames in which the nation choice builds.
+    Game::NationChoiceWindow* OpenChoice(bool withLoadingScreen = true)
+    {
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        // The loading screen comes with the title scene; the game scene finds it.
+        if (withLoadingScreen)
+        {
+            Game::LoadingScreen* loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+            Keep(loading->get_gameObject())->SetActive(true);
+            // As the title's New game leaves it over the scene's load.
+            loading->Show();
+        }
+        m_Hud.Activate();
+        Game::NationChoiceWindow* window = nullptr;
+        m_Driver->RunUntil(
+            [&]
+            {
+                window = m_Hud.panels->GetNationChoiceWindow() != nullptr
+                             ? static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow())
+                             : nullptr;
+                return window != nullptr && window->IsShown() && window->GetNationEntryCount() > 0;
+            },
+            10, "the nation choice builds");
+        if (withLoadingScreen)
+        {
+            EXPECT_FALSE(Game::LoadingScreen::GetInstance()->IsShown()) << "the choice is not left covered";
+        }
+        return window;
+    }
+
+    static bool StartedUp()
+    {
+        const Game::GameSession* session = Game::GameSession::GetCurrent();
+        return session != nullptr && session->IsStartUpComplete();
+    }
+
+    VantoEngine::GameObject* Button(Game::NationChoiceWindow* window, const char* name)
+    {
+        return window->get_transform()
+            ->Find(scriptrt::StringNew((std::string("Root/Panel/") + name).c_str()))
+            ->get_gameObject();
+    }
+
+    Game::Testing::ScreenDriver& Driver() { return *m_Driver; }
+
+    std::optional<LiveScene> m_Scene;
+    Game::GameSession* m_Session = nullptr;
+    Game::Authoring::HudObjects m_Hud;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+};
+
+// The game windows (the game menu, its options) come with the choice's Play; a game loaded from the title
+// has no Play, and F1 must still bring up the menu.
+TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesBuildsNothingAndLeavesTheGameMenuToF1)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    m_Session->StartPlay(false);
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    // A loaded game: the title's Continue covered the scene's load.
+    Game::LoadingScreen* loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+    Keep(loading->get_gameObject())->SetActive(true);
+    loading->Show();
+    m_Hud.Activate();
+    Driver().Frames(3);
+    auto* window = static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_FALSE(window->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(0, window->GetNationEntryCount());
+    EXPECT_FALSE(loading->IsShown()) << "the loaded game is not left covered";
+    Driver().Key(SDLK_F1);
+    Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
+    ASSERT_TRUE(VantoEngine::IsAlive(menu)) << "the loaded game has its game menu";
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(1u, m_Hud.panels->GetMainCanvas()->GetComponentsInChildren<Game::GameMenuWindow>(true)->Length())
+        << "one game menu, one F1";
+    Driver().Key(SDLK_F1);
+    EXPECT_FALSE(menu->IsShown()) << "F1 again puts it away";
+}
+
+TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)
+{
+    for (const int32_t nations : {4, 5})
+    {
+        std::string error;
+        const std::string description = livegametestsupport::GeneratedDescription(nations, 3, 7, error);
+        ASSERT_EQ("", error);
+        ASSERT_EQ("", Prepare(description));
+        Game::NationChoiceWindow* window = OpenChoice();
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(nations, window->GetNationEntryCount());
+        VantoEngine::UI::GridLayoutGroup* grid = window->nationGrid;
+        const bool wide = nations >= 5;
+        EXPECT_EQ(wide ? window->widePadding : window->narrowPadding, grid->get_padding()) << nations;
+        EXPECT_EQ(wide ? 4.0f : 29.0f, grid->get_spacing().x) << nations;
+        EXPECT_EQ(0.0f, grid->get_spacing().y);
+        m_Hud.Destroy();
+        m_Hud = {};
+        m_Scene.reset();
+    }
+}
+
+TEST_F(NationChoiceTest, TheWarningsFollowTheStarAverageAndTheBlocLeadership)
+{
+    struct Case
+    {
+        int32_t first;
+        int32_t second;
+        bool follower;
+        bool weak;
+        bool bloc;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, 2, false, true, false, "weak"}, Case{2, 2, false, false, false, ""},
+                          Case{3, 1, false, false, false, ""}, Case{3, 3, true, false, true, "bloc"},
+                          Case{1, 1, true, true, true, "weak\n\nbloc"}})
+    {
+        const Game::NationChoiceWindow::StartWarnings warnings =
+            Game::NationChoiceWindow::FindWarnings(c.first, c.second, 2.0f, c.follower);
+        EXPECT_EQ(c.weak, warnings.weak) << c.first << "+" << c.second;
+        EXPECT_EQ(c.bloc, warnings.bloc) << c.first << "+" << c.second;
+        if (warnings.Any())
+        {
+            EXPECT_EQ(c.text, scriptrt::StringToUTF8(Game::NationChoiceWindow::WarningText(
+                                  warnings, scriptrt::StringNew("weak"), scriptrt::StringNew("bloc"))));
+        }
+    }
+}
+
+TEST_F(NationChoiceTest, EachNationShowsTheFlagItsDataPaintedUntinted)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    std::set<const VantoEngine::Object*> flags;
+    for (int32_t i = 0; i < window->GetNationEntryCount(); ++i)
+    {
+        Game::NationEntry* entry = window->GetNationEntry(i);
+        const Game::Nation* nation = m_Session->GetWorldRegistry()->FindNationByName(entry->GetNationName());
+        ASSERT_NE(nullptr, nation);
+        const VantoEngine::Object* painted = nation->GetDefinition()->flagSprite;
+        ASSERT_NE(nullptr, painted) << "the sample's nations have painted flags";
+        EXPECT_EQ(painted, entry->flag->get_sprite());
+        EXPECT_EQ(VantoEngine::Color(1.0f, 1.0f, 1.0f, 1.0f), entry->flag->get_color());
+        flags.insert(painted);
+    }
+    EXPECT_EQ(static_cast<size_t>(window->GetNationEntryCount()), flags.size()) << "one flag a nation";
+}
+
+TEST_F(NationChoiceTest, PlayWithoutAFocusSelectsTheFirstNationAndWaitsForASecondPlay)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    window->focusedNation = nullptr;
+    window->Play();
+    Driver().Frames(5);
+    EXPECT_EQ(Game::GameSession::kStatePreparing, m_Session->GetGameState()) << "the first Play only focuses";
+    EXPECT_EQ(m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(0)->GetNationName()),
+              window->focusedNation);
+    window->Play();
+    // The first nation may be weak: its warning's accept starts the game.
+    Driver().Frame();
+    if (Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow(); popup->IsShown())
+        popup->ChooseFirst();
+    EXPECT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the second Play starts the game"));
+}
+
+// Before play the choice is the whole screen: no control of the HUD shows past it or takes a tap, and each of
+// the focused nation's star rows has its caption above it.
+TEST_F(NationChoiceTest, TheChoiceCoversTheHudAndCaptionsItsTwoRatings)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(2);
+    VantoEngine::Transform* panel = window->get_transform()->Find(scriptrt::StringNew("Root/Panel"));
+    ASSERT_NE(nullptr, panel);
+    const VantoEngine::Rect cover = Game::Testing::ScreenDriver::ScreenRect(panel->get_gameObject());
+    for (const char* path : {"HudCanvas/TimeBar/Pause", "HudCanvas/TimeBar/Normal", "HudCanvas/TimeBar/Fast",
+                             "HudCanvas/MapModes", "HudCanvas/WarEffort"})
+    {
+        VantoEngine::GameObject* control = Game::Testing::ScreenDriver::Find(path);
+        ASSERT_NE(nullptr, control) << path;
+        const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(control);
+        EXPECT_TRUE(rect.get_x() >= cover.get_x() && rect.get_xMax() <= cover.get_xMax() &&
+                    rect.get_y() >= cover.get_y() && rect.get_yMax() <= cover.get_yMax())
+            << path << " shows past the choice";
+    }
+    const int32_t speed = m_Session->GetClock()->GetSpeedIndex();
+    Driver().Tap(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Fast"));
+    EXPECT_EQ(speed, m_Session->GetClock()->GetSpeedIndex()) << "the fast button under the choice takes no tap";
+
+    for (Game::RankStars* row :
+         {static_cast<Game::RankStars*>(window->firstRating), static_cast<Game::RankStars*>(window->secondRating)})
+    {
+        const std::string name = scriptrt::StringToUTF8(row->get_gameObject()->get_name());
+        VantoEngine::Transform* found = panel->Find(scriptrt::StringNew((name + "Caption").c_str()));
+        ASSERT_NE(nullptr, found) << name << " has no caption";
+        VantoEngine::GameObject* captionObject = found->get_gameObject();
+        auto* caption = captionObject->GetComponent<VantoEngine::UI::Text>();
+        ASSERT_NE(nullptr, caption) << name;
+        EXPECT_TRUE(captionObject->get_activeInHierarchy()) << name;
+        EXPECT_FALSE(scriptrt::StringToUTF8(caption->get_text()).empty()) << name;
+        const VantoEngine::Rect stars = Game::Testing::ScreenDriver::ScreenRect(row->get_gameObject());
+        const VantoEngine::Rect above = Game::Testing::ScreenDriver::ScreenRect(captionObject);
+        EXPECT_NEAR(stars.get_x(), above.get_x(), 1.0f) << name << "'s caption starts where its stars do";
+        EXPECT_GE(above.get_y(), stars.get_yMax()) << name << "'s caption stands above its stars";
+        EXPECT_LT(above.get_y() - stars.get_yMax(), 8.0f) << name << "'s caption stands right above its stars";
+    }
+}
+
+TEST_F(NationChoiceTest, SwitchingToTheCurrentScenarioShowsNoLoadingScreen)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    const int32_t shown = Game::LoadingScreen::GetInstance()->GetShowCount();
+    window->SwitchScenario(m_Session->GetCurrentScenario());
+    Driver().Frames(5);
+    EXPECT_EQ(shown, Game::LoadingScreen::GetInstance()->GetShowCount());
+    EXPECT_EQ(8, window->GetNationEntryCount()) << "the list stays as it was";
+}
+
+TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    livegametestsupport::MarkFirstScenarioAsTutorial();
+    ASSERT_NE(nullptr, OpenChoice());
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    EXPECT_FALSE(popup->IsShown()) << "the prompt waits half a second of game time";
+    EXPECT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    EXPECT_TRUE(popup->IsChoiceShown());
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(TutorialKey())) << "the first showing stores 0";
+    popup->ChooseSecond();
+}
+
+// The sample has no tutorial scenario: a prompt whose accept could start nothing is not shown, and its one
+// showing is kept.
+TEST_F(NationChoiceTest, WithoutATutorialScenarioThePromptIsNotShownAndItsShowingIsKept)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    ASSERT_NE(nullptr, OpenChoice());
+    Driver().Frames(60);
+    EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
+    EXPECT_FALSE(VantoEngine::PlayerPrefs::HasKey(TutorialKey()));
+}
+
+// The prompt over the choice is modal: the backdrop comes up between them, dimming the choice, and a
+// tap on the choice's Play behind it asks nothing; answered, the backdrop goes and the clock runs again.
+TEST_F(NationChoiceTest, TheTutorialPromptDimsTheChoiceBehindItAndTakesItsTaps)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    livegametestsupport::MarkFirstScenarioAsTutorial();
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    const bool ranBefore = !m_Session->GetClock()->IsPaused();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+    ASSERT_TRUE(backdrop->IsShown());
+    const int32_t under = window->get_transform()->GetSiblingIndex();
+    const int32_t dim = backdrop->get_transform()->GetSiblingIndex();
+    EXPECT_LT(under, dim) << "drawn over the choice";
+    EXPECT_LT(dim, popup->get_transform()->GetSiblingIndex()) << "and under the prompt";
+
+    Driver().Tap(Button(window, "Play"));
+    Driver().Frames(3);
+    Game::WindowQueue* queue = m_Hud.panels->GetWindowQueue();
+    EXPECT_EQ(0, queue->WaitingMessageCount()) << "the tap behind the prompt reached nothing";
+    EXPECT_NE(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+
+    popup->ChooseSecond();
+    Driver().Frame();
+    EXPECT_FALSE(backdrop->IsShown());
+    EXPECT_EQ(ranBefore, !m_Session->GetClock()->IsPaused());
+}
+
+TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    ASSERT_NE(nullptr, OpenChoice());
+    Driver().Frames(60);
+    EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
+}
+
+// The game scene entered as the sample enters it, without the title's loading screen: the second nation
+// picked by a tap, the warning answered, Play; the game then is the one the headless player starts with
+// that nation.
+TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessStartWithThatNationStarts)
+{
+    constexpr int32_t kDays = 20;
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    scriptrt::String* second = window->GetNationEntry(1)->GetNationName();
+    Game::Nation* chosen = m_Session->GetWorldRegistry()->FindNationByName(second);
+    ASSERT_NE(nullptr, chosen);
+    ASSERT_TRUE(Game::NationChoiceWindow::IsBlocFollower(chosen)) << "the sample's second nation follows a bloc";
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frame();
+    Driver().Tap(Button(window, "Play"));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"))
+        << "the second nation follows a bloc";
+    Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    EXPECT_EQ(chosen, m_Session->GetPlayerNation());
+    EXPECT_EQ(nullptr, chosen->GetBloc()) << "a member that does not lead its bloc leaves it before play";
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_NE(nullptr, m_Hud.panels->GetGameMenuWindow()) << "the game windows come with play";
+    EXPECT_EQ(0, m_Session->GetClock()->GetDay());
+    const uint64_t startHash = Game::DayDriver::ComputeStateHash(*m_Session);
+    // The screens' hooks answer the model as a player would; the days compared are played without them
+    // on both sides, so that what is compared is the game the choice started.
+    m_Hud.Destroy();
+    m_Hud = {};
+    Game::DayDriver days(*m_Session->GetClock());
+    for (int32_t day = 0; day < kDays; ++day)
+        days.AdvanceDay();
+    EXPECT_EQ(kDays, m_Session->GetClock()->GetDay());
+    const uint64_t played = Game::DayDriver::ComputeStateHash(*m_Session);
+
+    // The headless start of the same scenario and seed, with the same nation.
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(second);
+    m_Session->SetPlayerNation(same);
+    m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
+    m_Session->StartPlay(false);
+    EXPECT_EQ(startHash, Game::DayDriver::ComputeStateHash(*m_Session)) << "at the start";
+    Game::DayDriver headless(*m_Session->GetClock());
+    for (int32_t day = 0; day < kDays; ++day)
+        headless.AdvanceDay();
+    EXPECT_EQ(played, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// A second Play (a double click, or the warning's accept after a Play without one) while the start's
+// frames run starts nothing more: the game is the one a single start makes.
+TEST_F(NationChoiceTest, TwoStartsInOneFrameStartOneGame)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    scriptrt::String* first = window->GetNationEntry(0)->GetNationName();
+    window->chosenNation = m_Session->GetWorldRegistry()->FindNationByName(first);
+    window->StartGame();
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(5);
+    m_Hud.Destroy();
+    m_Hud = {};
+    const uint64_t started = Game::DayDriver::ComputeStateHash(*m_Session);
+
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(first);
+    m_Session->SetPlayerNation(same);
+    if (Game::NationChoiceWindow::IsBlocFollower(same))
+        m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
+    m_Session->StartPlay(false);
+    EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// Play tapped again while its start warning is up or still waits asks nothing more: one warning, one
+// answer, one start, and no second warning left behind for the game.
+TEST_F(NationChoiceTest, PlayTappedAgainWhileItsWarningIsUpQueuesNoSecondWarning)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frame();
+    Game::WindowQueue* queue = m_Hud.panels->GetWindowQueue();
+    // The second tap in the same frame finds the warning waiting, the third finds it shown.
+    window->Play();
+    window->Play();
+    EXPECT_EQ(1, queue->WaitingMessageCount() + (queue->HasCurrentMessage() ? 1 : 0));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+    Driver().Tap(Button(window, "Play"));
+    Driver().Frame();
+    EXPECT_EQ(0, queue->WaitingMessageCount()) << "no second warning waits";
+    Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(5);
+    EXPECT_FALSE(popup->IsShown()) << "no second warning follows the answered one";
+    EXPECT_TRUE(queue->IsIdle());
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The scripted playthrough's steps from the nation choice on, through the driver: the start warning
+// answered, days at each speed key, a save from the game menu's save window, the save loaded in place
+// from the game menu, and days after it; the model is read at each stage.
+TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameMenu)
+{
+    // A save folder of its own: a repeated run would find its slot and ask before overwriting it.
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("playthrough"));
+    ScopedEnvironment saveFolder(Game::SaveGameManager::kSaveFolderVariable);
+    saveFolder.Set((folder.GetPath() + "/saves").c_str());
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Game::Nation* chosen = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frame();
+    Driver().Tap(Button(window, "Play"));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+    Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !popup->IsShown(); }, 10, "the answered warning hides"));
+    EXPECT_EQ(chosen, m_Session->GetPlayerNation());
+
+    Game::GameClock* clock = m_Session->GetClock();
+    struct Speed
+    {
+        int key;
+        int32_t index;
+        const char* what;
+    };
+    for (const Speed& speed : {Speed{SDLK_3, 2, "fast"}, Speed{SDLK_2, 1, "normal"}})
+    {
+        SCOPED_TRACE(speed.what);
+        Driver().Key(speed.key);
+        EXPECT_EQ(speed.index, clock->GetSpeedIndex());
+        const int32_t from = clock->GetDay();
+        EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= from + 2; }, 600, "two days"));
+    }
+    Driver().Key(SDLK_1);
+    EXPECT_EQ(0, clock->GetSpeedIndex());
+    const int32_t paused = clock->GetDay();
+    Driver().Frames(60);
+    EXPECT_EQ(paused, clock->GetDay()) << "no day passes while paused";
+    Driver().Key(SDLK_2);
+
+    // The game menu's Save opens the save window; its Save writes the proposed name's slot.
+    const auto tapIn = [&](VantoEngine::Component* owner, const char* path)
+    { Driver().Tap(owner->get_transform()->Find(scriptrt::StringNew(path))->get_gameObject()); };
+    Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 10, "the game menu"));
+    tapIn(menu, "Root/Panel/Save");
+    Game::SaveLoadWindow* saves = Game::SaveLoadWindow::GetInstance();
+    ASSERT_TRUE(Driver().RunUntil([&] { return saves->IsShown(); }, 10, "the save window"));
+    const int32_t savedDay = clock->GetDay();
+    tapIn(saves, "Root/Panel/SaveRow/Save");
+    ASSERT_TRUE(Driver().RunUntil([&] { return !saves->IsShown(); }, 20, "the save"));
+    m_Session->GetSaveGames()->ScanSlots();
+    ASSERT_FALSE(m_Session->GetSaveGames()->GetSlots().empty()) << "a slot is saved";
+
+    // Days later the slot is loaded in place from the game menu: the game is back on its saved day.
+    if (menu->IsShown())
+        menu->Hide();
+    ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the save"));
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 10, "the game menu again"));
+    tapIn(menu, "Root/Panel/Load");
+    ASSERT_TRUE(Driver().RunUntil([&] { return saves->IsShown() && saves->GetItems()->Count() > 0; }, 10,
+                                  "the load window with its slot"));
+    tapIn((*saves->GetItems())[0], "Action");
+    ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() == savedDay; }, 10, "the saved day"));
+    EXPECT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+    EXPECT_EQ(chosen->GetDefinition(), m_Session->GetPlayerNation()->GetDefinition()) << "the saved player's nation";
+    if (menu->IsShown())
+        menu->Hide();
+    EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the load"));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The start warning is modal each time it comes: the backdrop lies between the choice and the warning and
+// the clock stops; declined, the backdrop goes and the clock is as it was (stopped or running); accepted
+// the second time, play starts with nothing left dimmed or waiting.
+TEST_F(NationChoiceTest, EachStartWarningDimsTheChoiceAndADeclineGivesTheClockBackAsItWas)
+{
+    for (const bool pausedBefore : {false, true})
+        for (const bool accept : {false, true})
+        {
+            SCOPED_TRACE(std::string(pausedBefore ? "paused" : "running") + (accept ? " First" : " Second"));
+            ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+            Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+            ASSERT_NE(nullptr, window);
+            Game::GameClock* clock = m_Session->GetClock();
+            if (pausedBefore)
+                clock->Pause();
+            else
+                clock->Resume();
+            Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+            Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+            for (int round = 0; round < 2; ++round)
+            {
+                Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+                Driver().Frame();
+                Driver().Tap(Button(window, "Play"));
+                ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+                EXPECT_TRUE(backdrop->IsShown());
+                EXPECT_LT(window->get_transform()->GetSiblingIndex(), backdrop->get_transform()->GetSiblingIndex());
+                EXPECT_LT(backdrop->get_transform()->GetSiblingIndex(), popup->get_transform()->GetSiblingIndex());
+                EXPECT_TRUE(clock->IsPaused());
+                if (accept && round == 1)
+                    break;
+                Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("Second"))->get_gameObject());
+                Driver().Frames(10);
+                EXPECT_FALSE(popup->IsShown());
+                EXPECT_FALSE(backdrop->IsShown());
+                EXPECT_EQ(pausedBefore, clock->IsPaused());
+            }
+            if (accept)
+            {
+                Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+                ASSERT_TRUE(Driver().RunUntil(
+                    [&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10, "play"));
+                Driver().Frames(10);
+                EXPECT_FALSE(backdrop->IsShown());
+                EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
+            }
+            m_Hud.Destroy();
+            m_Hud = {};
+        }
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The map's focus moving to another nation takes the prompt down as a full hide: the queue gets its
+// message back, so the backdrop goes with it and the clock is as it was; nothing is left dimmed.
+TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBackdrop)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    livegametestsupport::MarkFirstScenarioAsTutorial();
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    VantoEngine::GameObject* cameraObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Camera")));
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<Game::MapCameraController>();
+    m_Session->SetMapCamera(camera);
+    const bool pausedBefore = m_Session->GetClock()->IsPaused();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    ASSERT_TRUE(m_Hud.panels->GetModalBackdrop()->IsShown());
+
+    Game::Nation* other = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    ASSERT_FALSE(other->GetProvinces().empty());
+    VantoEngine::GameObject* viewObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("View")));
+    viewObject->SetActive(false);
+    auto* view = viewObject->AddComponent<Game::ProvinceView>();
+    view->province = other->GetProvinces()[0];
+    camera->selectedView = view;
+    // The window's own frame step reads the camera's focus.
+    Driver().Frame();
+    ASSERT_EQ(other, window->focusedNation);
+    Driver().Frames(2);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(m_Hud.panels->GetModalBackdrop()->IsShown());
+    EXPECT_EQ(pausedBefore, m_Session->GetClock()->IsPaused());
+    EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
+    m_Session->SetMapCamera(nullptr);
+}
+} // namespace nationchoicewindowtests

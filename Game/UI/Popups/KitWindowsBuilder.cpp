@@ -1,0 +1,150 @@
+// The HUD's windows on the widget kit: the hover tooltip window and the scenario event popup, and the
+// event report window beside them.
+
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/ContentSizeLayout.h"
+#include "Game/UI/Foundation/HoverTooltipWindow.h"
+#include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Popups/EventReportWindow.h"
+#include "Game/UI/Popups/ScenarioEventOptionItem.h"
+#include "Game/UI/Popups/ScenarioEventPopup.h"
+#include "Packages/WidgetKit/KitBoxCollider.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTween.h"
+#include "Packages/WidgetKit/KitWidget.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    return text->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
+}
+
+} // namespace
+
+void HudBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<HoverTooltipWindow>("HoverTooltip", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Centre(root, Theme::kHoverLabelWidth, Theme::kHoverLabelHeight);
+    window->tween = FadedPanel(root, window, Theme::kHoverFadeSeconds);
+    VantoEngine::UI::Image* back = Panel("Background", root->get_transform(), {}, Theme::kHoverColour, sprite);
+    Centre(back->get_gameObject(), Theme::kHoverLabelWidth, Theme::kHoverLabelHeight);
+    window->background = back->get_gameObject()->AddComponent<WidgetKit::KitWidget>();
+    window->background->border = {Theme::kHoverBorder, Theme::kHoverBorder, Theme::kHoverBorder, Theme::kHoverBorder};
+    // The tooltip is shown to be read, never clicked: it takes no hits from the widgets under it.
+    back->set_raycastTarget(false);
+
+    window->label = KitText("Label", root->get_transform(), {});
+    Centre(window->label->get_gameObject(), Theme::kHoverLabelWidth, Theme::kHoverLabelHeight);
+    window->label->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    window->label->GetText()->set_raycastTarget(false);
+}
+
+void HudBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::WindowRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    auto* window = WindowRoot<EventReportWindow>("EventReportWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    VantoEngine::Transform* panel =
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    root->SetActive(false);
+    window->root = root;
+
+    window->reportTitle = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
+    window->reportText = Label("Text", panel, {16.0f, 168.0f, width - 32.0f, height - 224.0f}, "");
+    VantoEngine::UI::Text** labels[] = {&window->effectLabel1, &window->effectLabel2, &window->effectLabel3,
+                                        &window->effectLabel4};
+    const char* rows[] = {"Effect1", "Effect2", "Effect3", "Effect4"};
+    for (int i = 0; i < 4; ++i)
+    {
+        VantoEngine::GameObject* row = RectObject(rows[i], panel);
+        Place(row, {16.0f, 64.0f + static_cast<float>(3 - i) * Theme::kReportEffectHeight, width - 32.0f,
+                    Theme::kReportEffectHeight});
+        *labels[i] = Label("Value", row->get_transform(), {0.0f, 0.0f, width - 32.0f, Theme::kReportEffectHeight}, "");
+    }
+    VantoEngine::UI::Button* confirm = PushButton(
+        "Confirm", panel,
+        {(width - Theme::kReportButtonWidth) / 2.0f, 12.0f, Theme::kReportButtonWidth, Theme::kReportButtonHeight},
+        Theme::kButtonColour);
+    confirm->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(confirm, window, "Confirm");
+}
+
+void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::EventPopupRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    auto* popup = WindowRoot<ScenarioEventPopup>("ScenarioEventPopup", canvas);
+    VantoEngine::UI::Image* panelImage = EdgedPanel(popup->get_transform(), area, Theme::kWindowColour, sprite);
+    popup->panel = panelImage->get_gameObject();
+    popup->panelTween = FadedPanel(popup->panel, popup, Theme::kEventFadeSeconds);
+    popup->panel->AddComponent<WidgetKit::KitBoxCollider>();
+    popup->colliderSize = {width, height, 1.0f};
+    VantoEngine::Transform* panel = popup->panel->get_transform();
+
+    const float margin = Theme::kEventPopupMargin;
+    popup->eventTitleLabel = KitText("Title", panel, {margin, height - 44.0f, width - 2.0f * margin, 32.0f});
+    // The picture and the text side by side.
+    const PictureRow body =
+        PictureBesideText(panel, {margin, height - 156.0f, width - 2.0f * margin, 96.0f}, {128.0f, 96.0f}, margin);
+    popup->picture = body.picture;
+    popup->textLabel = KitText("Text", body.textParent, {0.0f, 0.0f, width - 2.0f * margin, 96.0f});
+    TakesTheRest(popup->textLabel->get_gameObject());
+
+    // The grid sets its own local position from its parent's origin: that parent stands on the panel's
+    // margin, so the options keep it on every side.
+    VantoEngine::GameObject* optionArea = RectObject("OptionArea", panel);
+    Place(optionArea, {margin, margin, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
+    VantoEngine::GameObject* options = RectObject("Options", optionArea->get_transform());
+    Place(options, {0.0f, 0.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
+    popup->grid = options->AddComponent<WidgetKit::KitGrid>();
+    popup->grid->perLine = 1;
+    popup->grid->cellWidth = Theme::kEventOptionWidth;
+    popup->grid->cellHeight = Theme::kEventOptionHeight;
+    options->AddComponent<WidgetKit::KitWidget>();
+    popup->container = options->AddComponent<ContentSizeLayout>();
+    popup->container->direction = ContentSizeLayout::kVertical;
+    popup->container->minWidth = Theme::kEventOptionWidth;
+
+    // The option template sleeps beside the panel; the popup copies it into the container.
+    VantoEngine::UI::Button* button =
+        PushButton("OptionItem", popup->get_transform(),
+                   {0.0f, 0.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::GameObject* prototype = button->get_gameObject();
+    RectOf(prototype)->set_pivot({0.0f, 1.0f});
+    prototype->AddComponent<WidgetKit::KitWidget>();
+    auto* item = prototype->AddComponent<ScenarioEventOptionItem>();
+    const float half = Theme::kEventOptionWidth / 2.0f;
+    item->label = KitText("Caption", prototype->get_transform(), {8.0f, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    item->effectsLabel =
+        KitText("Effects", prototype->get_transform(), {half, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    // Read on the button's middle line, as the other windows' answers are.
+    item->label->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    item->effectsLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    Bind(button, item, "OnClick");
+    prototype->SetActive(false);
+    popup->optionPrefab = prototype;
+
+    popup->RegisterWith(canvas->get_gameObject()->AddComponent<ScenarioEventPopupHolder>());
+}
+} // namespace Game::Authoring

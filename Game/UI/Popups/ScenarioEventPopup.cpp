@@ -1,0 +1,198 @@
+#include "Game/UI/Popups/ScenarioEventPopup.h"
+
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Foundation/ContentSizeLayout.h"
+#include "Game/UI/Foundation/ShownPicture.h"
+#include "Game/UI/Popups/ScenarioEventOptionItem.h"
+#include "Packages/WidgetKit/KitBoxCollider.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
+#include "Packages/WidgetKit/KitTools.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
+
+namespace Game
+{
+ScenarioEventPopupHolder* ScenarioEventPopupHolder::current = nullptr;
+
+void ScenarioEventPopup::Construct()
+{
+    if (optionItems == nullptr)
+        optionItems = scriptrt::List<ScenarioEventOptionItem*>::New();
+}
+
+void ScenarioEventPopup::Update()
+{
+    if (layoutPending && !laidOut && IsOpenOrOpening())
+        Layout();
+}
+
+void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
+{
+    shownEvent = event;
+    Nation* target = event->nation;
+    NationDefinition* definition = VantoEngine::IsAlive(target) ? target->GetDefinition() : nullptr;
+    scriptrt::String* nationName =
+        definition != nullptr && definition->displayName != nullptr ? definition->displayName : scriptrt::StringNew("");
+    auto* arguments = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+    (*arguments)[0] = nationName;
+    eventTitleLabel->set_text(scriptrt::FormatComposite(event->title, arguments));
+    textLabel->set_text(event->body);
+    ShowPicture(picture, event->image);
+
+    const int32_t count = event->GetStageCount();
+    grid->get_transform()->set_localPosition({0.0f, grid->GetCellHeight() * static_cast<float>(count), 0.0f});
+    while (GetOptionItemCount() < count)
+        AddOptionItem();
+    for (int32_t i = 0; i < optionItems->Count(); ++i)
+    {
+        ScenarioEventOptionItem* item = (*optionItems)[i];
+        if (i < count)
+        {
+            item->get_gameObject()->SetActive(true);
+            item->SetOption(event->GetStage(i));
+            item->Refresh();
+        }
+        else
+        {
+            item->get_gameObject()->SetActive(false);
+        }
+    }
+    grid->repositionNow = true;
+    grid->set_enabled(true);
+}
+
+void ScenarioEventPopup::AddOptionItems(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        AddOptionItem();
+}
+
+void ScenarioEventPopup::AddOptionItem()
+{
+    VantoEngine::GameObject* made = WidgetKit::KitTools::AddChild(container->get_gameObject(), optionPrefab);
+    auto* item = made->GetComponent<ScenarioEventOptionItem>();
+    item->SetOwnerWindow(this);
+    made->SetActive(false);
+    optionItems->Add(item);
+    grid->repositionNow = true;
+}
+
+ScenarioEventManager* ScenarioEventPopup::GetEventManager()
+{
+    return Checked::Ref(GameSession::GetCurrent(), "the current game session").GetEventManager();
+}
+
+void ScenarioEventPopup::RegisterWith(ScenarioEventPopupHolder* holder)
+{
+    holder->popup = this;
+}
+
+void ScenarioEventPopup::ChooseOption(EventStage* option)
+{
+    ScenarioEventManager& events = Checked::Ref(GetEventManager(), "the event manager");
+    int32_t index = -1;
+    for (int32_t i = 0; shownEvent != nullptr && i < shownEvent->GetStageCount(); ++i)
+        if (shownEvent->GetStage(i) == option)
+            index = i;
+    // Closed first: the answer may open the window again at once for the event held back behind it.
+    ScenarioEventDefinition* answered = shownEvent;
+    Close();
+    events.AnswerShownEvent(answered, index, events.GetPlayerNation());
+}
+
+void ScenarioEventPopup::ResetContent()
+{
+    TweenedWindow::ResetContent();
+    auto* collider = Checked::Ref(panel, "the panel").GetComponent<WidgetKit::KitBoxCollider>();
+    Checked::Ref(collider, "the panel's box collider").set_size(colliderSize);
+}
+
+void ScenarioEventPopup::OnTweenFinished()
+{
+    TweenedWindow::OnTweenFinished();
+    layoutPending = IsOpenOrOpening();
+    if (layoutPending)
+        Layout();
+}
+
+void ScenarioEventPopup::Close()
+{
+    if (VantoEngine::IsAlive(container))
+    {
+        container->get_gameObject()->SetActive(false);
+        laidOut = false;
+    }
+    // A closing window wants no layout: reopened before its fade-out ends, it is laid out once, when
+    // the opening ends, not also on the first frame of the opening.
+    layoutPending = false;
+    TweenedWindow::Close();
+}
+
+void ScenarioEventPopup::Layout()
+{
+    if (!VantoEngine::IsAlive(container) || !IsOpenOrOpening())
+        return;
+    container->get_gameObject()->SetActive(true);
+    container->Relayout();
+    laidOut = true;
+}
+
+void ScenarioEventPopupHolder::OnDestroy()
+{
+    if (current == this)
+        current = nullptr;
+}
+
+ScenarioEventPopupHolder* ScenarioEventPopupHolder::GetCurrent()
+{
+    return VantoEngine::IsAlive(current) ? current : nullptr;
+}
+
+bool ScenarioEventPopupHolder::OpenFor(ScenarioEventDefinition* event)
+{
+    ScenarioEventPopupHolder* holder = GetCurrent();
+    if (holder == nullptr || !VantoEngine::IsAlive(holder->popup) || event == nullptr || event->GetStageCount() == 0)
+        return false;
+    holder->popup->ShowEvent(event);
+    holder->popup->Show();
+    return true;
+}
+
+bool ScenarioEventPopupHolder::IsShowing(const ScenarioEventDefinition* event)
+{
+    ScenarioEventPopupHolder* holder = GetCurrent();
+    return holder != nullptr && VantoEngine::IsAlive(holder->popup) && event != nullptr &&
+           holder->popup->GetShownEvent() == event && holder->popup->IsOpenOrOpening();
+}
+
+SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", TweenedWindow)
+{
+    using Self = ScenarioEventPopup;
+    c.AddField("eventTitleLabel", &Self::eventTitleLabel);
+    c.AddField("picture", &Self::picture);
+    c.AddField("textLabel", &Self::textLabel);
+    c.AddField("grid", &Self::grid);
+    c.AddField("optionPrefab", &Self::optionPrefab);
+    c.AddField("container", &Self::container);
+    c.AddField("colliderSize", &Self::colliderSize);
+    c.AddMethod<&Self::Construct>(".ctor");
+    c.AddMethod<&Self::Update>("Update");
+}
+
+SCRIPTRT_CLASS(ScenarioEventPopupHolder, "Game.dll", "Game", "ScenarioEventPopupHolder", VantoEngine::NovaBehaviour)
+{
+    c.AddField("popup", &ScenarioEventPopupHolder::popup);
+    c.AddStaticField("current", &ScenarioEventPopupHolder::current);
+    c.AddMethod<&ScenarioEventPopupHolder::Awake>("Awake");
+    c.AddMethod<&ScenarioEventPopupHolder::OnDestroy>("OnDestroy");
+}
+} // namespace Game

@@ -1,0 +1,87 @@
+#pragma once
+
+// The window of one scenario event with options: the title (the event's title format with its target
+// nation's name), the text, the picture and one option item per option, stacked by a grid in a
+// container that sizes itself to them once per opening. Choosing an option applies it for the
+// player's nation through the event manager and closes the window. Items are made as events need
+// them and reused; surplus ones are only deactivated.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/TweenedWindow.h"
+#include "ScriptingAPI/Math/Vector3.h"
+
+namespace WidgetKit
+{
+class KitGrid;
+class KitLabel;
+class KitTexture;
+} // namespace WidgetKit
+
+namespace Game
+{
+class ContentSizeLayout;
+class EventStage;
+class ScenarioEventDefinition;
+class ScenarioEventManager;
+class ScenarioEventOptionItem;
+class ScenarioEventPopupHolder;
+
+class ScenarioEventPopup : public TweenedWindow
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioEventPopup)
+public:
+    // Scene data.
+    WidgetKit::KitLabel* eventTitleLabel = nullptr;
+    WidgetKit::KitTexture* picture = nullptr;
+    WidgetKit::KitLabel* textLabel = nullptr;
+    WidgetKit::KitGrid* grid = nullptr;
+    VantoEngine::GameObject* optionPrefab = nullptr;
+    ContentSizeLayout* container = nullptr;
+    VantoEngine::Vector3 colliderSize{};
+    // State.
+    scriptrt::List<ScenarioEventOptionItem*>* optionItems = nullptr;
+    ScenarioEventDefinition* shownEvent = nullptr;
+    bool laidOut = false;
+    bool layoutPending = false;
+
+    void Construct();
+    void Update();
+
+    // Fills the window (it does not open it).
+    void ShowEvent(ScenarioEventDefinition* event);
+    void AddOptionItems(int32_t count);
+    void AddOptionItem();
+    static ScenarioEventManager* GetEventManager();
+    void RegisterWith(ScenarioEventPopupHolder* holder);
+    // The option of the shown event for the player's nation, then the window closes.
+    void ChooseOption(EventStage* option);
+
+    void ResetContent() override;
+    void OnTweenFinished() override;
+    void Close() override;
+    void Layout();
+    bool NeedsLayout() const { return layoutPending && !laidOut; }
+    ScenarioEventDefinition* GetShownEvent() const { return shownEvent; }
+    int32_t GetOptionItemCount() const { return optionItems != nullptr ? optionItems->Count() : 0; }
+};
+
+// The scene's link from the event manager's player events to the popup: the window registers here,
+// and the screens' hook opens it for each event with options while the holder lives.
+class ScenarioEventPopupHolder : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioEventPopupHolder)
+public:
+    ScenarioEventPopup* popup = nullptr;
+    static ScenarioEventPopupHolder* current;
+
+    void Awake() { current = this; }
+    void OnDestroy();
+    // The holder awake last that still lives, or none.
+    static ScenarioEventPopupHolder* GetCurrent();
+    // Fills and opens the popup for an event with options; false when there is no popup to show it.
+    static bool OpenFor(ScenarioEventDefinition* event);
+    // The popup is open (or opening) on the event.
+    static bool IsShowing(const ScenarioEventDefinition* event);
+};
+} // namespace Game

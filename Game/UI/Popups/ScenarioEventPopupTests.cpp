@@ -1,0 +1,379 @@
+// The scenario event popup as the HUD builds it, opened by the event manager's player events through
+// the screens' hook: its items grow and are reused, the title takes the target nation's name (or
+// nothing), the container is laid out once per opening, and a tapped option is chosen for the player.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/UI/Foundation/ContentSizeLayout.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Popups/ScenarioEventOptionItem.h"
+#include "Game/UI/Popups/ScenarioEventPopup.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Packages/WidgetKit/KitBoxCollider.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
+#include "Packages/WidgetKit/KitWidget.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+
+namespace scenarioeventpopuptests
+{
+using Game::ScenarioEventDefinition;
+using Game::ScenarioEventPopup;
+using Game::TweenedWindow;
+
+class ScenarioEventPopupTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        StartHud();
+        m_Player = Nation("Player");
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Events")));
+        holder->SetActive(false);
+        m_Events = holder->AddComponent<Game::ScenarioEventManager>();
+        m_Session->SetPlayerNation(m_Player);
+        m_Session->SetEventManager(m_Events);
+        Game::ScenarioEventPopupHolder* link = Game::ScenarioEventPopupHolder::GetCurrent();
+        ASSERT_NE(nullptr, link);
+        m_Popup = link->popup;
+    }
+    void TearDown() override
+    {
+        if (m_Session != nullptr)
+            m_Session->SetEventManager(nullptr);
+        HudTest::TearDown();
+    }
+
+    static ScenarioEventDefinition* Event(const char* key, const char* title, int options)
+    {
+        ScenarioEventDefinition* event = ScenarioEventDefinition::New();
+        event->eventKey = scriptrt::StringNew(key);
+        event->title = scriptrt::StringNew(title);
+        event->body = scriptrt::StringNew("Body");
+        for (int i = 0; i < options; ++i)
+        {
+            Game::EventStage* stage = Game::EventStage::New();
+            stage->stageTitle = scriptrt::StringNew((std::string(key) + " option " + std::to_string(i)).c_str());
+            event->AddStage(stage);
+        }
+        return event;
+    }
+    // Shown by the manager to the player, as a day's start does; true once the popup is open.
+    bool ShowAndOpen(ScenarioEventDefinition* event)
+    {
+        m_Events->ShowEvent(event, m_Player);
+        return Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "the popup open");
+    }
+    bool CloseFully()
+    {
+        m_Popup->Close();
+        return Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kHidden; }, 60, "the popup hidden");
+    }
+    std::vector<Game::ScenarioEventOptionItem*> Items() const
+    {
+        std::vector<Game::ScenarioEventOptionItem*> items;
+        for (int32_t i = 0; i < m_Popup->optionItems->Count(); ++i)
+            items.push_back((*m_Popup->optionItems)[i]);
+        return items;
+    }
+    static std::string TextOf(WidgetKit::KitLabel* label) { return scriptrt::StringToUTF8(label->get_text()); }
+
+    Game::Nation* m_Player = nullptr;
+    Game::ScenarioEventManager* m_Events = nullptr;
+    ScenarioEventPopup* m_Popup = nullptr;
+};
+
+TEST_F(ScenarioEventPopupTest, AnEventOfThreeOptionsAfterOneOfFiveReusesTheItemsAndSitsAtThreeCells)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
+    EXPECT_EQ(5, m_Popup->GetOptionItemCount());
+    ASSERT_TRUE(CloseFully());
+    ASSERT_TRUE(ShowAndOpen(Event("three", "Three", 3)));
+    const std::vector<Game::ScenarioEventOptionItem*> items = Items();
+    ASSERT_EQ(5u, items.size()) << "the list grows, never shrinks";
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        EXPECT_EQ(i < 3, items[i]->get_gameObject()->get_activeSelf()) << i;
+        if (i < 3)
+        {
+            EXPECT_EQ("three option " + std::to_string(i), TextOf(items[i]->label));
+        }
+    }
+    EXPECT_FLOAT_EQ(3.0f * m_Popup->grid->GetCellHeight(), m_Popup->grid->get_transform()->get_localPosition().y);
+    // The grid stacks the three active items, and the container is sized to them.
+    EXPECT_FLOAT_EQ(-2.0f * m_Popup->grid->GetCellHeight(), items[2]->get_transform()->get_localPosition().y);
+    const VantoEngine::Vector2 size = m_Popup->container->GetComponent<WidgetKit::KitWidget>()->get_size();
+    EXPECT_FLOAT_EQ(3.0f * items[0]->GetComponent<WidgetKit::KitWidget>()->get_size().y, size.y);
+}
+
+TEST_F(ScenarioEventPopupTest, TheTitleTakesTheTargetNationsNameOrTheEmptyText)
+{
+    ScenarioEventDefinition* untargeted = Event("none", "News from {0}!", 1);
+    m_Popup->ShowEvent(untargeted);
+    EXPECT_EQ("News from !", TextOf(m_Popup->eventTitleLabel));
+    EXPECT_EQ("Body", TextOf(m_Popup->textLabel));
+
+    ScenarioEventDefinition* targeted = Event("named", "News from {0}!", 1);
+    targeted->nation = Nation("Target");
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->displayName = scriptrt::StringNew("Aland");
+    targeted->nation->SetDefinition(definition);
+    m_Popup->ShowEvent(targeted);
+    EXPECT_EQ("News from Aland!", TextOf(m_Popup->eventTitleLabel));
+}
+
+TEST_F(ScenarioEventPopupTest, ThePictureShowsTheEventsImageAndHidesForAnEventWithout)
+{
+    ScenarioEventDefinition* pictured = Event("pictured", "Pictured", 1);
+    VantoEngine::Texture2D* image = VantoEngine::Texture2D::New(4, 4);
+    pictured->image = image;
+    m_Popup->ShowEvent(pictured);
+    EXPECT_TRUE(m_Popup->picture->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(image, m_Popup->picture->get_mainTexture());
+    m_Popup->ShowEvent(Event("plain", "Plain", 1));
+    EXPECT_FALSE(m_Popup->picture->get_gameObject()->get_activeSelf()) << "no white box";
+    m_Popup->ShowEvent(pictured);
+    EXPECT_TRUE(m_Popup->picture->get_gameObject()->get_activeSelf());
+    VantoEngine::Object::DestroyImmediate(image);
+}
+
+// Read on screen once the popup is open: the picture and the text share a row, so a hidden picture leaves
+// its place to the text; the options span the panel within its margin, the last above its bottom edge.
+TEST_F(ScenarioEventPopupTest, TheTextTakesAHiddenPicturesPlaceAndTheOptionsKeepThePanelsMargin)
+{
+    using Game::Testing::ScreenDriver;
+    ScenarioEventDefinition* pictured = Event("pictured", "Pictured", 2);
+    VantoEngine::Texture2D* image = VantoEngine::Texture2D::New(4, 4);
+    pictured->image = image;
+    constexpr float kMargin = 16.0f;
+    for (const bool withPicture : {true, false, true})
+    {
+        ASSERT_TRUE(ShowAndOpen(withPicture ? pictured : Event("plain", "Plain", 2)));
+        Driver().Frame();
+        const VantoEngine::Rect panel = ScreenDriver::ScreenRect(m_Popup->panel);
+        const VantoEngine::Rect text = ScreenDriver::ScreenRect(m_Popup->textLabel->get_gameObject());
+        EXPECT_NEAR(panel.get_xMax() - kMargin, text.get_xMax(), 0.5f) << withPicture;
+        if (withPicture)
+        {
+            const VantoEngine::Rect picture = ScreenDriver::ScreenRect(m_Popup->picture->get_gameObject());
+            EXPECT_NEAR(panel.get_xMin() + kMargin, picture.get_xMin(), 0.5f);
+            EXPECT_NEAR(picture.get_xMax() + kMargin, text.get_xMin(), 0.5f) << "the text beside the picture";
+        }
+        else
+            EXPECT_NEAR(panel.get_xMin() + kMargin, text.get_xMin(), 0.5f) << "no gap where no picture is";
+        float lowest = panel.get_yMax();
+        for (Game::ScenarioEventOptionItem* item : Items())
+        {
+            if (!item->get_gameObject()->get_activeSelf())
+                continue;
+            const VantoEngine::Rect option = ScreenDriver::ScreenRect(item->get_gameObject());
+            EXPECT_NEAR(panel.get_xMin() + kMargin, option.get_xMin(), 0.5f) << withPicture;
+            EXPECT_NEAR(panel.get_xMax() - kMargin, option.get_xMax(), 0.5f) << withPicture;
+            lowest = std::min(lowest, option.get_yMin());
+        }
+        EXPECT_NEAR(panel.get_yMin() + kMargin, lowest, 0.5f) << withPicture;
+        ASSERT_TRUE(CloseFully());
+    }
+    VantoEngine::Object::DestroyImmediate(image);
+}
+
+TEST_F(ScenarioEventPopupTest, AnOptionShowsItsEffectsOnlyForAnEventOfThePlayersNation)
+{
+    ScenarioEventDefinition* event = Event("effects", "Effects", 1);
+    for (const char* name : {"Treasury +5", "Unrest -1"})
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->name = scriptrt::StringNew(name);
+        event->GetStage(0)->actions->Add(action);
+    }
+    event->nation = m_Player;
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ("Treasury +5\nUnrest -1", TextOf(Items()[0]->effectsLabel));
+    event->nation = Nation("Other");
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ("", TextOf(Items()[0]->effectsLabel));
+}
+
+TEST_F(ScenarioEventPopupTest, EachOpeningLaysTheContainerOutExactlyOnce)
+{
+    Game::ContentSizeLayout* container = m_Popup->container;
+    ASSERT_TRUE(ShowAndOpen(Event("first", "First", 2)));
+    Driver().Frames(3);
+    EXPECT_EQ(1, container->GetRelayoutCount());
+    EXPECT_FALSE(m_Popup->NeedsLayout());
+    ASSERT_TRUE(CloseFully());
+    EXPECT_FALSE(container->get_gameObject()->get_activeSelf()) << "hidden after the close";
+    EXPECT_FALSE(m_Popup->laidOut);
+    ASSERT_TRUE(ShowAndOpen(Event("second", "Second", 2)));
+    Driver().Frames(3);
+    EXPECT_EQ(2, container->GetRelayoutCount());
+    EXPECT_TRUE(container->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ScenarioEventPopupTest, ATappedOptionIsChosenForThePlayerAndTheWindowCloses)
+{
+    ScenarioEventDefinition* event = Event("choice", "Choice", 3);
+    ASSERT_TRUE(ShowAndOpen(event));
+    EXPECT_EQ(1, m_Events->GetPopupCount());
+    m_Events->AnswerStalledEvent(Clock()->GetDay() + 5);
+    ASSERT_EQ(event, m_Events->GetCurrentEvent()) << "the popup answers it, not the headless rule";
+    Driver().Frame();
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(1, m_Events->GetRunningEvents()[0]->optionIndex);
+    EXPECT_EQ(m_Player, m_Events->GetRunningEvents()[0]->nation);
+    EXPECT_EQ(nullptr, m_Events->GetCurrentEvent());
+    EXPECT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    EXPECT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kHidden; }, 60, "hidden"));
+    EXPECT_FALSE(m_Popup->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ScenarioEventPopupTest, ResetContentClosesAnOpenWindowAndSizesThePanelsBox)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("reset", "Reset", 1)));
+    m_Popup->ResetContent();
+    EXPECT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    auto* box = m_Popup->panel->GetComponent<WidgetKit::KitBoxCollider>();
+    EXPECT_EQ(m_Popup->colliderSize, box->get_size());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kHidden; }, 60, "hidden"));
+    m_Popup->ResetContent();
+    EXPECT_EQ(TweenedWindow::kHidden, m_Popup->GetState());
+}
+
+TEST_F(ScenarioEventPopupTest, AnEventArrivingWhileThePopupFadesOutOpensItAgainAndALateTapChoosesNothing)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("first", "First", 2)));
+    Game::ContentSizeLayout* container = m_Popup->container;
+    const int32_t layouts = container->GetRelayoutCount();
+    Driver().Frame();
+    Driver().Tap(Items()[0]->get_gameObject());
+    ASSERT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    // A second tap on the fading window finds no current event: one choice only.
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(0, m_Events->GetRunningEvents()[0]->optionIndex);
+
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(second));
+    Driver().Frames(3);
+    EXPECT_EQ(second, m_Popup->GetShownEvent());
+    EXPECT_EQ("second option 2", TextOf(Items()[2]->label));
+    EXPECT_TRUE(container->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(layouts + 1, container->GetRelayoutCount()) << "the reopening lays the container out once";
+}
+
+TEST_F(ScenarioEventPopupTest, AnEventHeldBehindTheOpenPopupSizesTheContainerToItsOwnOptions)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
+    Driver().Frames(2);
+    auto* sized = m_Popup->container->GetComponent<WidgetKit::KitWidget>();
+    const float five = sized->get_size().y;
+    // The next day's event, before the player answered: it waits, and the answer opens the window for it.
+    ScenarioEventDefinition* two = Event("two", "Two", 2);
+    m_Events->ShowEvent(two, m_Player);
+    Driver().Tap(Items()[0]->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    EXPECT_EQ(two, m_Popup->GetShownEvent());
+    Driver().Frames(2);
+    EXPECT_FLOAT_EQ(five * 2.0f / 5.0f, sized->get_size().y);
+}
+
+TEST_F(ScenarioEventPopupTest, TwoEventsOnOneDayAreBothAnsweredInTheOrderTheyCame)
+{
+    ScenarioEventDefinition* first = Event("first", "First", 2);
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(first));
+    m_Events->ShowEvent(second, m_Player);
+    // A computer nation's event that needs no popup resolves beside the one the player reads.
+    ScenarioEventDefinition* quiet = Event("quiet", "Quiet", 1);
+    quiet->resolveWithoutPopup = true;
+    m_Events->ShowEvent(quiet, Nation("Other"));
+    EXPECT_EQ(first, m_Events->GetCurrentEvent()) << "the shown event keeps waiting for its answer";
+    EXPECT_EQ(first, m_Popup->GetShownEvent());
+    EXPECT_EQ(1, m_Events->GetPopupCount());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(quiet, m_Events->GetRunningEvents()[0]->definition);
+
+    Driver().Frame();
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(2u, m_Events->GetRunningEvents().size()) << "the first popup's answer is taken";
+    EXPECT_EQ(first, m_Events->GetRunningEvents()[1]->definition);
+    EXPECT_EQ(1, m_Events->GetRunningEvents()[1]->optionIndex);
+    EXPECT_EQ(second, m_Events->GetCurrentEvent()) << "the held event is shown next";
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    EXPECT_EQ(second, m_Popup->GetShownEvent());
+    EXPECT_EQ(2, m_Events->GetPopupCount());
+
+    Driver().Frame();
+    Driver().Tap(Items()[2]->get_gameObject());
+    ASSERT_EQ(3u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(second, m_Events->GetRunningEvents()[2]->definition);
+    EXPECT_EQ(2, m_Events->GetRunningEvents()[2]->optionIndex);
+    EXPECT_EQ(m_Player, m_Events->GetRunningEvents()[2]->nation);
+    EXPECT_EQ(nullptr, m_Events->GetCurrentEvent());
+    EXPECT_TRUE(m_Events->GetStartQueue().empty());
+}
+
+// The event waits over the map while days run; a message that stops the clock meanwhile is what the
+// player must answer first, so it comes up over the event and takes the tap on its answer.
+TEST_F(ScenarioEventPopupTest, APausingMessageRaisedWhileAnEventWaitsComesUpOverItAndTakesTheTap)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("festival", "Festival", 1)));
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                                   nullptr);
+    Game::PopupWindow* message = Game::WindowQueue::GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return message->IsShown(); }, 3, "the message shown"));
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frame();
+    EXPECT_FALSE(message->IsShown()) << "the answer reached the message, not the event beneath";
+    EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState()) << "the event still waits for its own answer";
+}
+
+// A quick double click on the message's OK: the first click answers it and it closes at once, so the
+// second lands on whatever option of the waiting event lies under the OK. The pair is the OK's; the
+// event keeps waiting until the player taps an option on its own.
+TEST_F(ScenarioEventPopupTest, ADoubleClickOnAMessagesAnswerLeavesTheEventBeneathItUnanswered)
+{
+    using Game::Testing::ScreenDriver;
+    ASSERT_TRUE(ShowAndOpen(Event("festival", "Festival", 3)));
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                                   nullptr);
+    Game::PopupWindow* message = Game::WindowQueue::GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return message->IsShown(); }, 3, "the message shown"));
+    Driver().Frame();
+    const VantoEngine::Vector2 ok =
+        ScreenDriver::ScreenCentre(ScreenDriver::Find("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First"));
+    int32_t under = -1;
+    for (size_t i = 0; i < Items().size(); ++i)
+        if (ScreenDriver::ScreenRect(Items()[i]->get_gameObject()).Contains(ok))
+            under = static_cast<int32_t>(i);
+    ASSERT_NE(-1, under) << "an option of the event lies under the message's OK";
+
+    Driver().DoubleTapAt(ok);
+    Driver().Frames(30);
+    EXPECT_FALSE(message->IsShown()) << "the first click answered the message";
+    EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState()) << "the second click chose no option";
+    ASSERT_NE(nullptr, m_Events->GetCurrentEvent());
+
+    Driver().TapAt(ok);
+    ASSERT_EQ(nullptr, m_Events->GetCurrentEvent()) << "a click of its own answers the event";
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(under, m_Events->GetRunningEvents()[0]->optionIndex);
+}
+
+} // namespace scenarioeventpopuptests

@@ -1,0 +1,179 @@
+#include "Game/UI/Provinces/ProvinceChoiceWindow.h"
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PickWindowClock.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game
+{
+namespace
+{
+void ChoiceClicked(scriptrt::ManagedObject* listener, ProvinceView* view, bool rightButton)
+{
+    static_cast<ProvinceChoiceWindow*>(listener)->OnProvinceClicked(view, rightButton);
+}
+
+void SetText(VantoEngine::UI::Text* text, scriptrt::String* value)
+{
+    if (VantoEngine::IsAlive(text))
+        text->set_text(value != nullptr ? value : scriptrt::StringNew(""));
+}
+} // namespace
+
+void ProvinceChoiceWindow::RegisterWithPanelManager()
+{
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetProvinceChoiceWindow(this);
+}
+
+GameSession* ProvinceChoiceWindow::GetSession()
+{
+    return GameSession::GetCurrent();
+}
+
+MapModeController* ProvinceChoiceWindow::GetMapModeController()
+{
+    // The controller of the session's world index: the one the map's views registered with.
+    return MapModeController::GetCurrent();
+}
+
+MapCameraController* ProvinceChoiceWindow::GetCamera()
+{
+    return GameSession::GetLiveMapCamera();
+}
+
+int32_t ProvinceChoiceWindow::MapModeOf(int32_t kind)
+{
+    return kind == 2 ? MapModeController::CedableProvincePick : MapModeController::ProvincePick;
+}
+
+void ProvinceChoiceWindow::Open(int32_t openedKind, Nation* first, Nation* second)
+{
+    MapModeController& modes = Checked::Ref(GetMapModeController(), "the map-mode controller");
+    MapCameraController& camera = Checked::Ref(GetCamera(), "the map camera");
+    // A second open without a close in between keeps the mode and the clock found by the first.
+    if (open)
+        camera.ProvinceButtonClicked.Remove(this, &ChoiceClicked);
+    else
+        savedMapMode = modes.GetMode();
+    firstNation = first;
+    secondNation = second;
+    kind = openedKind;
+    modes.SetMode(MapModeController::kDefaultMode);
+    modes.SetMode(MapModeOf(kind));
+    chosenProvince = nullptr;
+    RunRule(nullptr);
+    camera.ProvinceButtonClicked.Add(this, &ChoiceClicked);
+    UpdateConfirmButton();
+    Show();
+    if (!open)
+        wasPaused = PickWindowClock::Hold(*this);
+    open = true;
+    SetText(provinceText, nullptr);
+    scriptrt::String* keys[] = {kind0TitleKey, kind1TitleKey, kind2TitleKey};
+    SetText(titleText, kind >= 0 && kind < 3 ? TextTable::LookUp(keys[kind]) : nullptr);
+}
+
+Province* ProvinceChoiceWindow::RunRule(Province* clicked)
+{
+    MapModeController& modes = Checked::Ref(GetMapModeController(), "the map-mode controller");
+    switch (kind)
+    {
+    case 0:
+        return modes.PickBorderProvince(firstNation, secondNation, clicked);
+    case 1:
+        return modes.PickListedProvince(firstNation, secondNation, clicked);
+    default:
+        return modes.PickCedableProvince(firstNation, secondNation, clicked);
+    }
+}
+
+void ProvinceChoiceWindow::OnProvinceClicked(ProvinceView* view, bool)
+{
+    if (VantoEngine::IsAlive(view))
+    {
+        Province* clicked = view->GetProvince();
+        chosenProvince = RunRule(clicked == chosenProvince ? nullptr : clicked);
+        UpdateConfirmButton();
+    }
+    SetText(provinceText, chosenProvince != nullptr ? chosenProvince->GetName() : nullptr);
+}
+
+void ProvinceChoiceWindow::UpdateConfirmButton()
+{
+    if (VantoEngine::IsAlive(confirmButton))
+        confirmButton->SetActive(chosenProvince != nullptr);
+}
+
+void ProvinceChoiceWindow::Confirm()
+{
+    if (chosenProvince == nullptr)
+        return;
+    PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
+    WindowQueue& queue = Checked::Ref(panels.GetWindowQueue(), "the window queue");
+    GameSession& session = Checked::Ref(GetSession(), "the game session");
+    ItemRegistry& items = Checked::Ref(session.GetItemRegistry(), "the item registry");
+    // The request panel the registry opens is shown over a running clock only when it ran before.
+    if (!wasPaused)
+        Checked::Ref(session.GetClock(), "the game clock").Resume();
+    queue.SetLocked(false);
+    switch (kind)
+    {
+    case 0:
+        items.OpenForNationById(firstNation, secondNation, kBorderRequestCode);
+        break;
+    case 1:
+        items.OpenForNation(firstNation, secondNation, kListedRequestCode, kNoAmount);
+        break;
+    default:
+        items.OpenForNation(firstNation, secondNation, kCessionRequestCode, kNoAmount);
+        break;
+    }
+    Hide();
+}
+
+void ProvinceChoiceWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    Close();
+}
+
+void ProvinceChoiceWindow::Close()
+{
+    if (!open)
+        return;
+    open = false;
+    firstNation = nullptr;
+    secondNation = nullptr;
+    if (MapModeController* modes = GetMapModeController())
+        modes->SetMode(savedMapMode);
+    chosenProvince = nullptr;
+    if (MapCameraController* camera = GetCamera())
+        camera->ProvinceButtonClicked.Remove(this, &ChoiceClicked);
+    PickWindowClock::Release(*this, wasPaused);
+}
+
+SCRIPTRT_CLASS(ProvinceChoiceWindow, "Game.dll", "Game", "ProvinceChoiceWindow", GameWindowBase)
+{
+    using Self = ProvinceChoiceWindow;
+    c.AddField("confirmButton", &Self::confirmButton);
+    c.AddField("provinceText", &Self::provinceText);
+    c.AddField("titleText", &Self::titleText);
+    c.AddField("kind0TitleKey", &Self::kind0TitleKey);
+    c.AddField("kind1TitleKey", &Self::kind1TitleKey);
+    c.AddField("kind2TitleKey", &Self::kind2TitleKey);
+    c.AddMethod<&Self::Confirm>("Confirm");
+    // The close button.
+    c.AddMethod<&Self::Hide>("Hide");
+}
+} // namespace Game

@@ -1,0 +1,182 @@
+// The game menu over the built HUD in play: F1 and Escape through the window queue, the speed a save
+// records, the backdrop's count, options over the menu, and the platform button.
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/SaveLoad/GameMenuWindow.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Title/OptionsWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Controls/Button.h"
+
+namespace gamemenuwindowtests
+{
+class GameMenuTest : public hudtestsupport::HudTest
+{
+protected:
+    // The HUD in play, with the game windows that come with the start of play.
+    void StartGame()
+    {
+        StartHud();
+        Panels()->ShowGameWindows();
+        Driver().Frames(2);
+    }
+    Game::GameMenuWindow* Menu() const { return static_cast<Game::GameMenuWindow*>(Panels()->GetGameMenuWindow()); }
+    Game::ModalBackdrop* Backdrop() const { return Panels()->GetModalBackdrop(); }
+};
+
+TEST_F(GameMenuTest, F1OpensAndClosesTheMenuAndTheBackdropCountFollows)
+{
+    StartGame();
+    ASSERT_NE(nullptr, Menu());
+    const int32_t before = Backdrop()->GetOpenCount();
+    for (int round = 0; round < 2; ++round)
+    {
+        Driver().Key(SDLK_F1);
+        EXPECT_TRUE(Menu()->IsShown()) << round;
+        EXPECT_EQ(before + 1, Backdrop()->GetOpenCount()) << round;
+        EXPECT_TRUE(Backdrop()->IsShown());
+        Driver().Key(SDLK_F1);
+        EXPECT_FALSE(Menu()->IsShown()) << round;
+        EXPECT_EQ(before, Backdrop()->GetOpenCount()) << round;
+    }
+    // Hidden again while hidden closes nothing more.
+    Menu()->Hide();
+    EXPECT_EQ(before, Backdrop()->GetOpenCount());
+}
+
+TEST_F(GameMenuTest, EscapeClosesTheTopOfTheMenuAndNeverTheQueuedWindowBeneath)
+{
+    StartGame();
+    Game::GameWindowBase* item = Panels()->GetItemWindow();
+    item->Show();
+    Driver().Frame();
+    ASSERT_EQ(item, Queue()->GetCurrentWindow());
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    Menu()->OpenOptions();
+    Game::GameWindowBase* options = Panels()->GetOptionsWindow();
+    ASSERT_TRUE(options->IsShown());
+
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_FALSE(options->IsShown()) << "the options lie over the menu";
+    EXPECT_TRUE(Menu()->IsShown());
+    EXPECT_TRUE(item->IsShown());
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Menu()->IsShown());
+    EXPECT_TRUE(item->IsShown()) << "one press takes one thing";
+    EXPECT_EQ(item, Queue()->GetCurrentWindow());
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_FALSE(item->IsShown()) << "the current window closes once the menu is gone";
+
+    // A menu set not to close on Escape stays, and keeps the key from the windows beneath.
+    Menu()->closesOnEscape = false;
+    Driver().Key(SDLK_F1);
+    Driver().Key(SDLK_ESCAPE);
+    EXPECT_TRUE(Menu()->IsShown());
+}
+
+TEST_F(GameMenuTest, OpeningAtSpeedTwoAndSavingKeepsSpeedTwoForTheSave)
+{
+    StartGame();
+    Clock()->SetSpeed(2);
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    Clock()->SetSpeed(1);
+    // The save and load window is reached through its slot; without it the save asks nothing more.
+    Driver().Tap(Menu()->saveButton->get_gameObject());
+    EXPECT_FALSE(Menu()->IsShown());
+    EXPECT_EQ(2, Clock()->GetStartSpeedIndex()) << "the speed that ran when the menu opened";
+}
+
+// Nothing happens behind the menu: the clock stands while it is up (Space and the speed keys are held off
+// there, so the player could not stop it himself) and runs on as before once it closes, or stays paused.
+TEST_F(GameMenuTest, TheClockStandsWhileTheMenuIsUpAndRunsOnAsBeforeOnceItCloses)
+{
+    StartGame();
+    for (const int32_t speed : {2, 0})
+    {
+        Clock()->SetSpeed(speed);
+        Driver().Key(SDLK_F1);
+        ASSERT_TRUE(Menu()->IsShown()) << speed;
+        EXPECT_TRUE(Clock()->IsPaused()) << "behind the menu, speed " << speed;
+        Driver().Key(SDLK_SPACE);
+        Driver().Key(SDLK_3);
+        EXPECT_TRUE(Clock()->IsPaused()) << "the keys leave it standing, speed " << speed;
+        Driver().Key(SDLK_F1);
+        ASSERT_FALSE(Menu()->IsShown()) << speed;
+        EXPECT_EQ(speed, Clock()->GetSpeedIndex()) << "the speed the game had before the menu";
+    }
+}
+
+TEST_F(GameMenuTest, OptionsOpenOverTheMenuAndClosingThemReturnsToIt)
+{
+    StartGame();
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    Menu()->OpenOptions();
+    auto* options = static_cast<Game::OptionsWindow*>(Panels()->GetOptionsWindow());
+    ASSERT_NE(nullptr, options);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_TRUE(Menu()->IsShown());
+    Driver().Key(SDLK_F1);
+    EXPECT_TRUE(Menu()->IsShown()) << "F1 leaves the menu while the options are over it";
+    options->Close();
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_TRUE(Menu()->IsShown());
+}
+
+TEST_F(GameMenuTest, ThePlatformButtonShowsOnTheAndroidPlayerOnly)
+{
+    StartGame();
+    for (const auto& [code, shown] : {std::pair{11, true}, std::pair{8, false}, std::pair{7, false}})
+    {
+        Menu()->ApplyPlatformButton(code);
+        EXPECT_EQ(shown, Menu()->platformButton->get_gameObject()->get_activeSelf()) << code;
+    }
+    // This player runs as code 8: a shown menu hides it.
+    Driver().Key(SDLK_F1);
+    EXPECT_FALSE(Menu()->platformButton->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Menu()->saveButton->get_gameObject()->get_activeSelf());
+}
+// The menu's shown buttons stand one gap apart in a panel one gap larger all round, centred on the screen,
+// whether the platform button is hidden (this player) or shown: no empty slot where it would be.
+TEST_F(GameMenuTest, TheShownButtonsCloseUpInAPanelAsTallAsThem)
+{
+    StartGame();
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    VantoEngine::Transform* panel = Menu()->GetRoot()->get_transform()->Find(scriptrt::StringNew("Panel"));
+    ASSERT_NE(nullptr, panel);
+    for (const auto& [code, buttons] : {std::pair{8, 5}, std::pair{11, 6}, std::pair{8, 5}})
+    {
+        Menu()->ApplyPlatformButton(code);
+        Driver().Frames(2);
+        const VantoEngine::Rect frame = Game::Testing::ScreenDriver::ScreenRect(panel->get_gameObject());
+        const float gap = Game::Authoring::Theme::kMenuButtonGap * frame.get_width() /
+                          Game::Authoring::Theme::GameMenuRect().get_width();
+        float above = frame.get_yMax();
+        int shown = 0;
+        for (int32_t i = 0; i < panel->get_childCount(); ++i)
+        {
+            VantoEngine::GameObject* button = panel->GetChild(i)->get_gameObject();
+            if (!button->get_activeSelf())
+                continue;
+            const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(button);
+            EXPECT_NEAR(above - gap, rect.get_yMax(), 1.0f)
+                << "code " << code << ": " << scriptrt::StringToUTF8(button->get_name()) << " one gap below";
+            above = rect.get_y();
+            ++shown;
+        }
+        EXPECT_EQ(buttons, shown) << code;
+        EXPECT_NEAR(frame.get_y() + gap, above, 1.0f) << "code " << code << ": the panel ends one gap below";
+        EXPECT_NEAR(static_cast<float>(kHudHeight) / 2.0f, frame.get_y() + frame.get_height() / 2.0f, 1.0f)
+            << "code " << code << ": in the screen's middle";
+    }
+}
+} // namespace gamemenuwindowtests

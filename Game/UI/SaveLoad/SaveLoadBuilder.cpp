@@ -1,0 +1,171 @@
+#include "Game/UI/SaveLoad/SaveLoadBuilder.h"
+
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
+#include "Game/UI/SaveLoad/SaveSlotItem.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/InputField.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+namespace SaveLoadTheme = Theme;
+
+VantoEngine::UI::Button* SaveLoadButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                        VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method,
+                                        const char* caption)
+{
+    VantoEngine::UI::Button* button = TextButton(name, parent, rect, SaveLoadTheme::kButtonColour, sprite, caption);
+    Bind(button, target, method);
+    return button;
+}
+
+void PlaceChild(VantoEngine::GameObject* child, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    child->get_transform()->SetParent(parent, false);
+    Place(child, rect);
+}
+
+SaveSlotItem* BuildSlotItem(VantoEngine::Transform* holder, float width, VantoEngine::Sprite* sprite)
+{
+    const float height = SaveLoadTheme::kSaveLoadItemHeight;
+    const float button = SaveLoadTheme::kSaveLoadButtonWidth;
+    const float margin = SaveLoadTheme::kSaveLoadMargin / 2.0f;
+    VantoEngine::UI::Image* back =
+        Panel("SaveSlotItem", holder, {0.0f, 0.0f, width, height}, SaveLoadTheme::kWindowColour, sprite);
+    VantoEngine::GameObject* prefab = back->get_gameObject();
+    RectOf(prefab)->set_pivot({0.0f, 1.0f});
+    auto* item = prefab->AddComponent<SaveSlotItem>();
+    VantoEngine::Transform* row = prefab->get_transform();
+    const float textWidth = width - 2.0f * button - 4.0f * margin;
+    item->nameLabel = Label("Name", row, {margin, height / 2.0f, textWidth / 2.0f, height / 2.0f}, "");
+    item->slotTextLabel =
+        Label("SlotText", row, {margin + textWidth / 2.0f, height / 2.0f, textWidth / 2.0f, height / 2.0f}, "");
+    item->infoLabel = Label("Info", row, {margin, 0.0f, textWidth, height / 2.0f}, "");
+    item->thirdLabel = Label("Third", row, {margin, 0.0f, 0.0f, 0.0f}, "");
+    item->fifthLabel = Label("Fifth", row, {margin, 0.0f, 0.0f, 0.0f}, "");
+    for (VantoEngine::UI::Text* text :
+         {item->nameLabel, item->slotTextLabel, item->infoLabel, item->thirdLabel, item->fifthLabel})
+    {
+        text->set_color(SaveLoadTheme::kTextColour);
+        text->set_raycastTarget(false);
+    }
+    item->packMarker =
+        Panel("PackMarker", row, {width - 2.0f * button - 3.0f * margin - 16.0f, height - 20.0f, 12.0f, 12.0f},
+              SaveLoadTheme::kToggleOffColour, sprite)
+            ->get_gameObject();
+    item->packIndicator = Panel("Indicator", item->packMarker->get_transform(), {2.0f, 2.0f, 8.0f, 8.0f},
+                                SaveLoadTheme::kToggleOnColour, sprite)
+                              ->get_gameObject();
+    const float buttonHeight = height - 2.0f * margin;
+    VantoEngine::UI::Button* main =
+        SaveLoadButton("Action", row, {width - 2.0f * button - 2.0f * margin, margin, button, buttonHeight}, sprite,
+                       item, "OnMainClicked", "");
+    item->actionLabel =
+        main->get_transform()->Find(scriptrt::StringNew("Caption"))->GetComponent<VantoEngine::UI::Text>();
+    item->firstButton = main;
+    item->secondButton = SaveLoadButton("Delete", row, {width - button - margin, margin, button, buttonHeight}, sprite,
+                                        item, "AskDelete", "X");
+    prefab->SetActive(false);
+    return item;
+}
+} // namespace
+
+SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = SaveLoadTheme::SaveLoadRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    const float margin = SaveLoadTheme::kSaveLoadMargin;
+    const float rowHeight = SaveLoadTheme::kSaveLoadRowHeight;
+    auto* window = WindowRoot<CloudSaveLoadWindow>("SaveLoadWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    VantoEngine::Transform* panel =
+        WindowPanel(root->get_transform(), area, SaveLoadTheme::kWindowColour, sprite)->get_transform();
+    root->SetActive(false);
+    window->root = root;
+
+    const float titleWidth = (width - 3.0f * margin - rowHeight) / 2.0f;
+    window->titleLabel = Label("Title", panel, {margin, height - margin - rowHeight, titleWidth, rowHeight}, "");
+    window->titleLabel->set_color(SaveLoadTheme::kTextColour);
+    SaveLoadButton("Close", panel, {width - margin - rowHeight, height - margin - rowHeight, rowHeight, rowHeight},
+                   sprite, window, "Hide", "X");
+
+    const float rowTop = height - 2.0f * (margin + rowHeight);
+    window->saveRow = RectObject("SaveRow", panel);
+    Place(window->saveRow, {margin, rowTop, width - 2.0f * margin, rowHeight});
+    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
+    VantoEngine::GameObject* field = VantoEngine::UI::ControlFactory::CreateInputField(resources);
+    field->set_name(scriptrt::StringNew("Name"));
+    const float fieldWidth = width - 3.0f * margin - SaveLoadTheme::kSaveLoadButtonWidth;
+    PlaceChild(field, window->saveRow->get_transform(), {0.0f, 0.0f, fieldWidth, rowHeight});
+    window->nameField = field->GetComponent<VantoEngine::UI::InputField>();
+    BindWithArgument(window->nameField->get_onValueChanged(), window, "OnNameChanged");
+    CaptionedButton("Save", "menu.save", window->saveRow->get_transform(),
+                    {fieldWidth + margin, 0.0f, SaveLoadTheme::kSaveLoadButtonWidth, rowHeight}, window, "SaveTyped",
+                    sprite);
+
+    // The list fills the panel below the name row, its bar at the right; items stack down from its top.
+    // Made under the sleeping root, so that nothing lays it out before the scene is written.
+    const float listWidth = width - 2.0f * margin;
+    const float listHeight = rowTop - 2.0f * margin;
+    const float itemWidth = listWidth - SaveLoadTheme::kSaveLoadScrollbarWidth;
+    VantoEngine::GameObject* list = RectObject("List", panel);
+    Place(list, {margin, margin, itemWidth, listHeight});
+    VantoEngine::GameObject* content = RectObject("Content", list->get_transform());
+    VantoEngine::RectTransform* contentRect = RectOf(content);
+    contentRect->set_anchorMin({0.0f, 1.0f});
+    contentRect->set_anchorMax({1.0f, 1.0f});
+    contentRect->set_pivot({0.0f, 1.0f});
+    contentRect->set_anchoredPosition({0.0f, 0.0f});
+    contentRect->set_sizeDelta({0.0f, listHeight});
+    auto* grid = content->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({itemWidth, SaveLoadTheme::kSaveLoadItemHeight});
+    grid->set_spacing({0.0f, 4.0f});
+    grid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    grid->set_constraintCount(1);
+    content->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+        VantoEngine::UI::FitMode::PreferredSize);
+    VantoEngine::GameObject* bar = VantoEngine::UI::ControlFactory::CreateScrollbar(resources);
+    bar->set_name(scriptrt::StringNew("Scrollbar"));
+    PlaceChild(bar, panel, {margin + itemWidth, margin, SaveLoadTheme::kSaveLoadScrollbarWidth, listHeight});
+    window->scrollbar = bar->GetComponent<VantoEngine::UI::Scrollbar>();
+    // Placed upright already: the turn keeps the rectangles (turning them would lay the bar across the window).
+    window->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, false);
+    auto* scroll = list->AddComponent<VantoEngine::UI::ScrollRect>();
+    scroll->set_content(contentRect);
+    scroll->set_horizontal(false);
+    scroll->set_verticalBar(window->scrollbar);
+    window->itemParent = content->get_transform();
+    window->itemPrefab = BuildSlotItem(window->get_transform(), itemWidth, sprite);
+
+    // The cloud section beside the title: its title and the mark of a store in use. Its slots share the
+    // one list.
+    VantoEngine::GameObject* cloud = RectObject("Cloud", panel);
+    Place(cloud, {margin + titleWidth, height - margin - rowHeight, titleWidth, rowHeight});
+    window->cloudTitleText =
+        Label("Title", cloud->get_transform(), {rowHeight, 0.0f, titleWidth - rowHeight, rowHeight}, "");
+    window->cloudTitleText->set_color(SaveLoadTheme::kTextColour);
+    const VantoEngine::Rect mark{rowHeight / 4.0f, rowHeight / 4.0f, rowHeight / 2.0f, rowHeight / 2.0f};
+    window->cloudShownObject =
+        Panel("InUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOnColour, sprite)->get_gameObject();
+    window->cloudHiddenObject =
+        Panel("NotInUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOffColour, sprite)->get_gameObject();
+    window->cloudListParent = content->get_transform();
+    return window;
+}
+} // namespace Game::Authoring
