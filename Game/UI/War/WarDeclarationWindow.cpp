@@ -47,7 +47,7 @@ VantoEngine::Color Tint(bool short_)
     return short_ ? VantoEngine::Color::get_red() : VantoEngine::Color::get_white();
 }
 
-void SetText(VantoEngine::UI::Text* text, scriptrt::String* value)
+void ShowText(VantoEngine::UI::Text* text, scriptrt::String* value)
 {
     if (VantoEngine::IsAlive(text))
         text->set_text(value);
@@ -91,8 +91,8 @@ void WarDeclarationWindow::FillSide(Nation* nation, scriptrt::List<VantoEngine::
         VantoEngine::GameObject* row = (*rows)[i];
         row->SetActive(i < count);
         if (i < count)
-            SetText(row->GetComponentInChildren<VantoEngine::UI::Text>(true),
-                    NationName(members[static_cast<size_t>(i)]));
+            ShowText(row->GetComponentInChildren<VantoEngine::UI::Text>(true),
+                     NationName(members[static_cast<size_t>(i)]));
     }
 }
 
