@@ -1,0 +1,57 @@
+// The player's nation before the player: its stage period's choice in the nation record window, and
+// its module window refreshed by an event's report.
+
+#include "Game/Diplomacy/Events/EventReport.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Nation/NationRecordWindow.h"
+#include "Game/UI/ScreenHookFamilies.h"
+
+namespace Game::ScreenHooks
+{
+namespace
+{
+NationRecordWindow* RecordWindow()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window =
+        dynamic_cast<NationRecordWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationRecordWindow() : nullptr);
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
+
+// The player's stage period waiting for its choice: its record window over the player, the clock stopped
+// until a choice.
+void ShowPeriodChoice(Nation* nation)
+{
+    if (NationRecordWindow* window = RecordWindow())
+        window->ShowPeriodChoice(nation);
+}
+
+void ClosePeriodChoice()
+{
+    if (NationRecordWindow* window = RecordWindow())
+        window->ClosePeriodChoice();
+}
+} // namespace
+
+void InstallNation()
+{
+    Nation::Screens.showPeriodChoice = &ShowPeriodChoice;
+    Nation::Screens.closePeriodChoice = &ClosePeriodChoice;
+    EventReport::Screens.refreshPanel = []
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetNationModuleWindow() : nullptr;
+        if (VantoEngine::IsAlive(window))
+            window->RefreshItems();
+    };
+}
+
+void ClearNation()
+{
+    Nation::Screens.showPeriodChoice = nullptr;
+    Nation::Screens.closePeriodChoice = nullptr;
+    EventReport::Screens.refreshPanel = nullptr;
+}
+} // namespace Game::ScreenHooks
