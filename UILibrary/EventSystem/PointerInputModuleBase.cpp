@@ -71,27 +71,7 @@ void PointerInputModuleBase::RaycastInto(PointerEventData* eventData)
     cache->Clear();
 }
 
-void PointerInputModuleBase::RememberPress(PointerEventData* eventData, GameObject* pressed)
-{
-    m_LastPressed = pressed;
-    m_LastPressPosition = eventData->get_position();
-}
-
-bool PointerInputModuleBase::LastPressSpotUnchanged(PointerEventData* eventData)
-{
-    const Vector2 position = eventData->get_position();
-    eventData->set_position(m_LastPressPosition);
-    RaycastResultList* cache = RaycastResultCache();
-    m_EventSystem->CollectRaycastResults(eventData, cache);
-    GameObject* hit = FirstHit(cache).m_GameObject;
-    cache->Clear();
-    eventData->set_position(position);
-    // The object a press there goes to, found as a press finds it.
-    GameObject* pressed = EventDispatch::GetEventHandler<IPointerDownReceiver>(hit);
-    if (pressed == nullptr)
-        pressed = EventDispatch::GetEventHandler<IPointerClickReceiver>(hit);
-    return Object::op_Equality(pressed, m_LastPressed);
-}
+void PointerInputModuleBase::FilterPress(PointerEventData*, GameObject*, int32_t) {}
 
 PointerEventData* PointerInputModuleBase::PrepareTouchPointerData(Touch touch, bool* pressed, bool* released)
 {
@@ -257,7 +237,6 @@ SCRIPTRT_CLASS(PointerInputModuleBase, kUIAssembly, kUINamespace, "PointerInputM
     c.Nested(ButtonFrameData::StaticClass());
     c.AddField("m_PointerData", &Self::m_PointerData, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("m_MouseState", &Self::m_MouseState, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_LastPressed", &Self::m_LastPressed, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddMethod<static_cast<MouseState* (Self::*)()>(&Self::PrepareMouseState)>("PrepareMouseState", kVirtual);
     c.AddMethod<static_cast<MouseState* (Self::*)(int32_t)>(&Self::PrepareMouseState)>("PrepareMouseState", kVirtual);
     c.AddMethod<&Self::ProcessPointerMove>("ProcessPointerMove", kVirtual);

@@ -49,15 +49,13 @@ public:
     void ClearPointersAndSelection();
     // A press on something that would not take the selection clears it.
     void DeselectIfPressedElsewhere(GameObject* pressedObject, EventDataBase* eventData);
-    // The last press of any pointer: where it was and the object it went to. True while that spot would
-    // still press the same object (the data's current hit is left as it was).
-    void RememberPress(PointerEventData* eventData, GameObject* pressed);
-    bool LastPressSpotUnchanged(PointerEventData* eventData);
+    // A press has found the object it goes to, before it counts as a click: a derived module may take the
+    // click away (the data's click eligibility); the press still presses and may drag. `tapCount` is the
+    // device's count of quick taps that the press completes. The base leaves every press as it is.
+    virtual void FilterPress(PointerEventData* eventData, GameObject* pressed, int32_t tapCount);
 
     scriptrt::Dictionary<int32_t, PointerEventData*>* m_PointerData = nullptr;
     MouseState* m_MouseState = nullptr;
-    GameObject* m_LastPressed = nullptr;
-    Vector2 m_LastPressPosition{};
 
 protected:
     // The engine's cursor is locked (then the mouse pointer is parked and nothing hovers or drags).

@@ -1,9 +1,11 @@
 // Pointer input: move directions, the hover walk between siblings and out, a locked cursor, the drag
-// threshold, the default input source, and touches fed to the engine's touch table that reach the
-// front of two overlapping images through frames of the player.
+// threshold, the default input source, a derived module's say over a press's click, and touches fed to
+// the engine's touch table that reach the front of two overlapping images through frames of the player.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Runtime/Platform/TouchTable.h"
@@ -12,6 +14,7 @@
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/EventSystem/InputSource.h"
+#include "UILibrary/EventSystem/PointerPressRelease.h"
 #include "UILibrary/Graphics/Image.h"
 
 namespace pointerinputtests
@@ -39,6 +42,27 @@ public:
     Vector2 position{};
 };
 SCRIPTRT_CLASS(StillMouseSource, kEventSystemTestAssembly, "UITests", "StillMouseSource", VantoEngine::UI::InputSource)
+{
+}
+
+// A module that takes the click away from the second tap of a quick pair, and keeps what it was asked last.
+class SecondTapTakingModule final : public VantoEngine::UI::PointerInputModuleBase
+{
+    SCRIPTRT_MANAGED_CLASS(SecondTapTakingModule)
+public:
+    void Process() override {}
+    void FilterPress(PointerEventData* data, GameObject* pressed, int32_t tapCount) override
+    {
+        lastPressed = pressed;
+        lastTapCount = tapCount;
+        if (tapCount >= 2)
+            data->set_clickEligible(false);
+    }
+    GameObject* lastPressed = nullptr;
+    int32_t lastTapCount = 0;
+};
+SCRIPTRT_CLASS(SecondTapTakingModule, kEventSystemTestAssembly, "UITests", "SecondTapTakingModule",
+               VantoEngine::UI::PointerInputModuleBase)
 {
 }
 
@@ -168,6 +192,32 @@ TEST_F(PointerInputTest, ADragBeginsAtTheThresholdAndEndsAPressOnAnotherObject)
     data->set_delta({0, 0});
     m_Module->ProcessPointerDrag(data);
     EXPECT_TRUE(s_EventTrace.empty()) << "a pointer that does not move sends no drag";
+}
+
+TEST_F(PointerInputTest, ADerivedModuleMayTakeAPresssClickAwayWhileThePressAndReleaseStillReachTheTarget)
+{
+    EventRecorder* target = Recorder("Target");
+    auto* module = AddBehaviour<SecondTapTakingModule>(m_Module->get_gameObject());
+    PointerEventData* data = Pointer();
+    VantoEngine::UI::RaycastResult hit;
+    hit.m_GameObject = target->get_gameObject();
+    data->set_pointerCurrentRaycast(hit);
+    const auto received = [](const char* kind)
+    { return std::count(s_EventTrace.begin(), s_EventTrace.end(), std::string("Target ") + kind); };
+
+    VantoEngine::UI::PointerPressRelease::Touch(module, data, true, true, 1);
+    EXPECT_EQ(1, received("OnPointerDown"));
+    EXPECT_EQ(1, received("OnPointerUp"));
+    EXPECT_EQ(1, received("OnPointerClick"));
+    EXPECT_EQ(target->get_gameObject(), module->lastPressed) << "the filter sees what the press found";
+    EXPECT_EQ(1, module->lastTapCount);
+
+    s_EventTrace.clear();
+    VantoEngine::UI::PointerPressRelease::Touch(module, data, true, true, 2);
+    EXPECT_EQ(1, received("OnPointerDown"));
+    EXPECT_EQ(1, received("OnPointerUp"));
+    EXPECT_EQ(0, received("OnPointerClick")) << "the second tap presses and releases, but does not click";
+    EXPECT_EQ(2, module->lastTapCount);
 }
 
 TEST_F(PointerInputTest, TheDefaultInputSourceIsNeverADerivedOne)

@@ -26,13 +26,7 @@ void PointerPressRelease::Press(PointerInputModuleBase* module, PointerEventData
     GameObject* press = EventDispatch::ExecuteHierarchy(over, data, EventDispatch::get_pointerDownCall());
     if (press == nullptr)
         press = EventDispatch::GetEventHandler<IPointerClickReceiver>(over);
-
-    // The second tap of a quick pair clicks only when the first changed nothing under the pointer: when that
-    // opened, closed or hid a window there, the second lands on what the player never saw as the pair began
-    // (an event's option under a message's answer).
-    if (tapCount >= 2 && !module->LastPressSpotUnchanged(data))
-        data->set_clickEligible(false);
-    module->RememberPress(data, press);
+    module->FilterPress(data, press, tapCount);
     const float now = Time::get_unscaledTime();
     if (Object::op_Equality(press, data->get_lastPressTarget()))
     {

@@ -13,6 +13,7 @@
 #include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocMapWindow.h"
 #include "Game/UI/Blocs/BlocWindow.h"
+#include "Game/UI/Foundation/GameInputModule.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/StateToggle.h"
@@ -47,7 +48,6 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/EventSystem/EventSystem.h"
-#include "UILibrary/EventSystem/StandaloneInputModule.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
@@ -445,7 +445,7 @@ HudObjects HudBuilder::Build()
 
     VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
     events->AddComponent<VantoEngine::UI::EventSystem>();
-    events->AddComponent<VantoEngine::UI::StandaloneInputModule>();
+    events->AddComponent<GameInputModule>();
 
     VantoEngine::GameObject* icons = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("PopupIcons")));
     icons->AddComponent<PopupIconLibrary>();

@@ -5,6 +5,7 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/GameInputModule.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowEdge.h"
@@ -38,7 +39,6 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/EventSystem/EventSystem.h"
-#include "UILibrary/EventSystem/StandaloneInputModule.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
@@ -134,7 +134,7 @@ VantoEngine::GameObject* EventSystemObject()
 {
     VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
     events->AddComponent<VantoEngine::UI::EventSystem>();
-    events->AddComponent<VantoEngine::UI::StandaloneInputModule>();
+    events->AddComponent<GameInputModule>();
     return events;
 }
 
