@@ -270,6 +270,38 @@ VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine:
     return caption;
 }
 
+VantoEngine::UI::Text* ValueText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    return text;
+}
+
+VantoEngine::UI::Text* CaptionedValue(const char* name, const char* key, VantoEngine::Transform* parent,
+                                      VantoEngine::Rect rect, float captionWidth)
+{
+    // Between the caption and its value.
+    constexpr float kCaptionGap = 8.0f;
+    VantoEngine::GameObject* line = RectObject(name, parent);
+    Place(line, rect);
+    // Both on the line's middle, the caption against its value: the pair reads as one line.
+    VantoEngine::UI::Text* caption =
+        KeyedCaption(line->get_transform(), {0.0f, 0.0f, captionWidth, rect.get_height()}, key);
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    VantoEngine::UI::Text* value =
+        ValueText("Value", line->get_transform(),
+                  {captionWidth + kCaptionGap, 0.0f, rect.get_width() - captionWidth - kCaptionGap, rect.get_height()});
+    value->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    return value;
+}
+
+VantoEngine::UI::Text* MiddleValueLine(const char* name, const char* key, VantoEngine::Transform* parent, float y,
+                                       float width, float rowHeight)
+{
+    const float half = width / 2.0f - 24.0f;
+    return CaptionedValue(name, key, parent, {width / 4.0f, y, half, rowHeight}, half / 2.0f);
+}
+
 void DarkCaption(VantoEngine::UI::Selectable* control)
 {
     control->GetComponentInChildren<VantoEngine::UI::Text>()->set_color(Theme::kRunCaptionColour);

@@ -124,6 +124,15 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
                              const char* text);
 // An empty label in the text colour that lets pointer events through to what lies under it.
 VantoEngine::UI::Text* InertLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect);
+// An empty label in the text colour, for a value the window fills in.
+VantoEngine::UI::Text* ValueText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect);
+// A value with the key's caption before it on a line of its own (so that hiding the line hides both): the
+// caption right-aligned in the first `captionWidth`, the value left-aligned after a gap.
+VantoEngine::UI::Text* CaptionedValue(const char* name, const char* key, VantoEngine::Transform* parent,
+                                      VantoEngine::Rect rect, float captionWidth);
+// A captioned value in the middle half of a dialog `width` wide, its caption taking half the line.
+VantoEngine::UI::Text* MiddleValueLine(const char* name, const char* key, VantoEngine::Transform* parent, float y,
+                                       float width, float rowHeight);
 // A label centred in its rectangle whose text is the key's display text, put in when the scene starts (so
 // it is in the language chosen by then); it takes no pointer hits, leaving them to a button beneath.
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key);

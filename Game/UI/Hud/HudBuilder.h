@@ -101,12 +101,13 @@ public:
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                            std::vector<VantoEngine::Sprite*>& icons);
-    // The player's item list window and the saving notice (NationListsBuilder.cpp).
+    // The player's item list window (NationListsBuilder.cpp).
     static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The item request window and the item dependents window (ItemRequestBuilder.cpp).
     static void BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The saving notice (SaveLoadBuilder.cpp).
     static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The war-effort window with the war overview, the HUD button that toggles it, and the war action
     // result window (WarEffortBuilder.cpp); the window adds the icons it draws to `icons`.
@@ -114,10 +115,12 @@ public:
                                      std::vector<VantoEngine::Sprite*>& icons);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
-    // The nation and province action rings in the HUD canvas, the war declaration window and the bloc
-    // proposal dialog (ActionRingBuilder.cpp); the rings add the icons they draw to `icons`.
+    // The nation and province action rings in the HUD canvas (ActionRingBuilder.cpp); the rings add the
+    // icons they draw to `icons`.
     static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                  std::vector<VantoEngine::Sprite*>& icons);
+    // The windows behind the nation ring's buttons: the war declaration (WarDeclarationBuilder.cpp) and the
+    // bloc proposal dialog (BlocProposalBuilder.cpp).
     static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The item tree window with its tab, page view and job slot bar (ItemTreeBuilder.cpp).

@@ -1,15 +1,12 @@
-// The player's item list window (sort headers over clipped rows, one row prefab) and the saving notice,
-// in the main canvas.
+// The player's item list window (sort headers over clipped rows, one row prefab), in the main canvas.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemModuleList.h"
 #include "Game/UI/Items/ItemModuleRow.h"
 #include "Game/UI/Items/ItemModuleWindow.h"
-#include "Game/UI/SaveLoad/SavingNoticeWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -99,25 +96,5 @@ ItemModuleWindow* HudBuilder::BuildItemModuleWindow(VantoEngine::Transform* canv
     root->SetActive(false);
     window->root = root;
     return window;
-}
-
-void HudBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
-{
-    const VantoEngine::Rect area = Theme::SavingNoticeRect();
-    auto* window = WindowRoot<SavingNoticeWindow>("SavingNoticeWindow", canvas);
-    window->closesOnEscape = false;
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    // At the screen's top middle.
-    VantoEngine::UI::Image* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, {Keep::Centre, Keep::End});
-    VantoEngine::UI::Text* text =
-        Label("Text", panel->get_transform(), {0.0f, 0.0f, area.get_width(), area.get_height()}, "");
-    text->set_color(Theme::kTextColour);
-    auto* localized = text->get_gameObject()->AddComponent<LocalizedText>();
-    localized->text = text;
-    localized->key = scriptrt::StringNew(Keys::kSavingNoticeKey);
-    root->SetActive(false);
-    window->root = root;
 }
 } // namespace Game::Authoring

@@ -1,9 +1,13 @@
 #include "Game/UI/SaveLoad/SaveLoadBuilder.h"
 
+#include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/LocalizedText.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
+#include "Game/UI/SaveLoad/SavingNoticeWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -167,5 +171,26 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
         Panel("NotInUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOffColour, sprite)->get_gameObject();
     window->cloudListParent = content->get_transform();
     return window;
+}
+
+// The saving notice, a small bar at the top of the main canvas while a game is written.
+void HudBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::SavingNoticeRect();
+    auto* window = WindowRoot<SavingNoticeWindow>("SavingNoticeWindow", canvas);
+    window->closesOnEscape = false;
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    // At the screen's top middle.
+    VantoEngine::UI::Image* panel =
+        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite, {Keep::Centre, Keep::End});
+    VantoEngine::UI::Text* text =
+        Label("Text", panel->get_transform(), {0.0f, 0.0f, area.get_width(), area.get_height()}, "");
+    text->set_color(Theme::kTextColour);
+    auto* localized = text->get_gameObject()->AddComponent<LocalizedText>();
+    localized->text = text;
+    localized->key = scriptrt::StringNew(Keys::kSavingNoticeKey);
+    root->SetActive(false);
+    window->root = root;
 }
 } // namespace Game::Authoring
