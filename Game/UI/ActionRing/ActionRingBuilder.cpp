@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/ActionRing/ActionMenuWindow.h"
+#include "Game/UI/ActionRing/ActionRingTheme.h"
 #include "Game/UI/ActionRing/BlocProposalAction.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"

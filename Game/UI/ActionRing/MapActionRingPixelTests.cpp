@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/ActionRing/ActionRingTheme.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
-#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"

@@ -3,6 +3,7 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"

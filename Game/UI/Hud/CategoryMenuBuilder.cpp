@@ -18,6 +18,7 @@
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Items/ItemTreeWindowButton.h"
 #include "Game/UI/Tutorials/HintMarker.h"
 #include "Game/UI/Tutorials/TutorialTrigger.h"

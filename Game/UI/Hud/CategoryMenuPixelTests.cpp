@@ -9,6 +9,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"

@@ -12,6 +12,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"

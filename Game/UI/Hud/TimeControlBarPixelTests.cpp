@@ -7,6 +7,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"

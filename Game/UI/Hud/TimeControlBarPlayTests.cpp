@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Testing/SamplePlayScreenshot.h"
 
 namespace timecontrolbarplaytests

@@ -20,6 +20,7 @@
 #include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemRelationIcon.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"

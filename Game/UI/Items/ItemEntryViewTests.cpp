@@ -37,6 +37,7 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/ScreenHooks.h"
 #include "Game/UI/Testing/HudTestSupport.h"

@@ -17,6 +17,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemModuleList.h"
 #include "Game/UI/Items/ItemModuleWindow.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"

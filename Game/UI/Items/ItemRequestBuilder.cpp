@@ -9,6 +9,7 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"

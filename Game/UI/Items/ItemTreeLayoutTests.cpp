@@ -5,9 +5,9 @@
 
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"

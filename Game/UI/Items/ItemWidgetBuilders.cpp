@@ -6,6 +6,7 @@
 #include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Items/ItemRelationIcon.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"

@@ -7,6 +7,7 @@
 #include "Game/UI/Items/ItemModuleList.h"
 #include "Game/UI/Items/ItemModuleRow.h"
 #include "Game/UI/Items/ItemModuleWindow.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"

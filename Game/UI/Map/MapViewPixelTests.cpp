@@ -17,6 +17,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Map/LabelBackplate.h"
 #include "Game/UI/Map/MapCameraSettings.h"
+#include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"

@@ -5,6 +5,7 @@
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/LabelBackplate.h"
 #include "Game/UI/Map/MapBuilder.h"
+#include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
 #include "Packages/TextMesh/MeshText3D.h"

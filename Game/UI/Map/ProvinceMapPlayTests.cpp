@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Testing/SamplePlayScreenshot.h"
 
 namespace provincemapplaytests

@@ -8,6 +8,7 @@
 #include "Game/UI/Nation/ModuleEntryPanel.h"
 #include "Game/UI/Nation/ModuleEntryRow.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
+#include "Game/UI/Nation/NationTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

@@ -2,8 +2,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
-#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/StageCard.h"
 #include "Game/UI/Nation/StageCardList.h"
 #include "ScriptingAPI/Core/GameObject.h"

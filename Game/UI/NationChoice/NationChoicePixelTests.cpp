@@ -19,6 +19,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/NationChoice/NationChoiceTheme.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/Popups/PopupWindow.h"

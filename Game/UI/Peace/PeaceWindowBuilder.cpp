@@ -13,6 +13,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Peace/PeaceOfferKindTab.h"
 #include "Game/UI/Peace/PeaceTermItem.h"
+#include "Game/UI/Peace/PeaceTheme.h"
 #include "Game/UI/Peace/PeaceTotals.h"
 #include "Game/UI/Peace/PeaceWindow.h"
 #include "Game/UI/Peace/ProvincePickWindow.h"

@@ -10,6 +10,7 @@
 
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Peace/PeaceTheme.h"
 #include "Game/UI/Peace/PeaceWindow.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"

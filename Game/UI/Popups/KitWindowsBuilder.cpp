@@ -7,6 +7,7 @@
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/EventReportWindow.h"
+#include "Game/UI/Popups/PopupsTheme.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"

@@ -10,6 +10,7 @@
 #include "Game/UI/Projects/ProjectCostRow.h"
 #include "Game/UI/Projects/ProjectRows.h"
 #include "Game/UI/Projects/ProjectWindow.h"
+#include "Game/UI/Projects/ProjectsTheme.h"
 #include "Packages/TextMesh/MeshTextUI.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

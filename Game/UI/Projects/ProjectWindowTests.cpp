@@ -20,6 +20,7 @@
 #include "Game/UI/Projects/ProjectCostRow.h"
 #include "Game/UI/Projects/ProjectRows.h"
 #include "Game/UI/Projects/ProjectWindow.h"
+#include "Game/UI/Projects/ProjectsTheme.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -11,6 +11,7 @@
 #include "Game/UI/Provinces/ProvinceChoiceWindow.h"
 #include "Game/UI/Provinces/ProvincePickerWindow.h"
 #include "Game/UI/Provinces/ProvinceReleaseWindow.h"
+#include "Game/UI/Provinces/ProvincesTheme.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTween.h"

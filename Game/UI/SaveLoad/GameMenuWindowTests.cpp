@@ -4,10 +4,10 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/SaveLoad/GameMenuWindow.h"
+#include "Game/UI/SaveLoad/SaveLoadTheme.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Title/OptionsWindow.h"

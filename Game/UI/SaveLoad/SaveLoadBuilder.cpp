@@ -6,6 +6,7 @@
 #include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
+#include "Game/UI/SaveLoad/SaveLoadTheme.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Game/UI/SaveLoad/SavingNoticeWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"

@@ -28,6 +28,7 @@
 #include "Game/UI/Title/MainMenuScreen.h"
 #include "Game/UI/Title/MenuBuilder.h"
 #include "Game/UI/Title/OptionsWindow.h"
+#include "Game/UI/Title/TitleTheme.h"
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Graphics/Sprite.h"

@@ -17,6 +17,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Title/MenuBuilder.h"
+#include "Game/UI/Title/TitleTheme.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"

@@ -5,6 +5,7 @@
 #include "Game/UI/Foundation/ScreenRegistry.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Tutorials/TutorialWindow.h"
+#include "Game/UI/Tutorials/TutorialsTheme.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"

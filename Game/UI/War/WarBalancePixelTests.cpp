@@ -15,6 +15,7 @@
 #include "Game/UI/War/ActionRequirementRow.h"
 #include "Game/UI/War/FrontActionRow.h"
 #include "Game/UI/War/FrontActionWindow.h"
+#include "Game/UI/War/WarTheme.h"
 #include "Game/UI/War/WarWindow.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"

@@ -7,6 +7,7 @@
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/War/WarDeclarationWindow.h"
+#include "Game/UI/War/WarTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"

@@ -20,6 +20,7 @@
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
 #include "Game/UI/War/WarSideCard.h"
+#include "Game/UI/War/WarTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

@@ -12,6 +12,7 @@
 #include "Game/UI/War/UnitDeploymentPanel.h"
 #include "Game/UI/War/UnitItem.h"
 #include "Game/UI/War/WarNoticeWindow.h"
+#include "Game/UI/War/WarTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"

@@ -14,6 +14,7 @@
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
 #include "Game/UI/War/WarSideCard.h"
+#include "Game/UI/War/WarTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"

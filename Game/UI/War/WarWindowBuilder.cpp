@@ -22,6 +22,7 @@
 #include "Game/UI/War/WarMarkerLayer.h"
 #include "Game/UI/War/WarModuleWindow.h"
 #include "Game/UI/War/WarPairTooltip.h"
+#include "Game/UI/War/WarTheme.h"
 #include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"

@@ -1,0 +1,47 @@
+#pragma once
+
+// The layout of the HUD: the time bar with the date, the category menu's items and its content window. The
+// palette, sizes and fonts, and the numbers more than one family uses, are Theme.h's. The family's builders read
+// these, and its pixel tests compute their expected colours from them.
+
+#include "Game/UI/Authoring/Theme.h"
+
+namespace Game::Authoring::Theme
+{
+// The time bar at the top right: three square toggles.
+constexpr float kSpeedToggleSize = 40.0f;
+constexpr float kSpeedToggleGap = 6.0f;
+constexpr float kTimeBarMargin = 12.0f;
+// The toggle's rectangle in the canvas (reference pixels from the bottom left), index 0 pause.
+constexpr VantoEngine::Rect SpeedToggleRect(int index)
+{
+    const float right = kReferenceWidth - kTimeBarMargin;
+    const float x = right - (3 - index) * kSpeedToggleSize - (2 - index) * kSpeedToggleGap;
+    return {x, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize, kSpeedToggleSize, kSpeedToggleSize};
+}
+// The date on its backdrop left of the pause toggle on the toggles' line, the text inset from the backdrop's
+// ends, so that it reads over any map colour.
+constexpr float kDateLabelWidth = 104.0f;
+constexpr float kDateTextInset = 8.0f;
+constexpr VantoEngine::Rect DateLabelRect()
+{
+    const float right = kReferenceWidth - kTimeBarMargin - 3.0f * kSpeedToggleSize - 3.0f * kSpeedToggleGap;
+    return {right - kDateLabelWidth, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize, kDateLabelWidth,
+            kSpeedToggleSize};
+}
+
+// The category menu: a row of tabs at the top left of the HUD, the selected one in its selected colour,
+// and the content window below it.
+constexpr float kCategoryItemSize = 48.0f;
+// Tab i of the row (reference pixels from the bottom left).
+constexpr VantoEngine::Rect CategoryTabRect(int index)
+{
+    return {kCategoryMargin + static_cast<float>(index) * (kCategoryTabWidth + kCategoryTabGap),
+            kReferenceHeight - kCategoryMargin - kCategoryTabHeight, kCategoryTabWidth, kCategoryTabHeight};
+}
+constexpr VantoEngine::Rect CategoryWindowRect()
+{
+    return {kCategoryMargin, kReferenceHeight / 2.0f - 2.0f * kCategoryMargin - kCategoryTabHeight,
+            kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
+}
+} // namespace Game::Authoring::Theme

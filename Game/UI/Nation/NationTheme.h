@@ -1,0 +1,46 @@
+#pragma once
+
+// The layout of the nation screens: the nation record window's choice panels and the stage cards. The palette,
+// sizes and fonts, and the numbers more than one family uses, are Theme.h's. The family's builders read these,
+// and its pixel tests compute their expected colours from them.
+
+#include "Game/UI/Authoring/Theme.h"
+
+namespace Game::Authoring::Theme
+{
+// The nation record window: its three choice panels side by side in the queued window's panel, each
+// with its three figure boxes over its entry rows, under the window's heading.
+constexpr float kChoiceMargin = 12.0f;
+constexpr float kChoiceHeadingHeight = 20.0f;
+constexpr float kChoicePanelWidth = (kReferenceWidth / 2.0f - 4.0f * kChoiceMargin) / 3.0f;
+constexpr float kChoicePanelHeight = kReferenceHeight / 2.0f - 2.0f * kChoiceMargin - kChoiceHeadingHeight;
+constexpr float kChoiceBoxHeight = 24.0f;
+constexpr float kChoiceRowHeight = 20.0f;
+constexpr float kChoiceIconSize = 16.0f;
+// The figures' column at the right of a box or row; its name or title takes the rest of the width.
+constexpr float kChoiceValueWidth = 28.0f;
+// A row's figure is a weight with its sign and two decimals ("+0.27"): a narrower label wraps it and
+// shows only its whole part. The boxes and rows sit closer to the panel's sides than the panels to each
+// other, so that the longest stat name still fits beside such a figure.
+constexpr float kChoiceRowValueWidth = 44.0f;
+constexpr float kChoiceInset = 4.0f;
+constexpr VantoEngine::Color kChoicePanelColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Rect ChoicePanelRect(int index)
+{
+    return {kChoiceMargin + static_cast<float>(index) * (kChoicePanelWidth + kChoiceMargin), kChoiceMargin,
+            kChoicePanelWidth, kChoicePanelHeight};
+}
+constexpr VantoEngine::Rect ChoiceHeadingRect()
+{
+    return {kChoiceMargin, kChoiceMargin + kChoicePanelHeight, kReferenceWidth / 2.0f - 2.0f * kChoiceMargin,
+            kChoiceHeadingHeight};
+}
+// A stage card: its name, then one line per figure (caption left, value right); the overview's cards
+// side by side. Values short of their need in the short colour.
+constexpr float kStageCardWidth = 220.0f;
+constexpr float kStageCardHeight = 236.0f;
+constexpr float kStageCardLineHeight = 24.0f;
+constexpr float kStageCardGap = 16.0f;
+constexpr VantoEngine::Color kStageCardColour{0.20f, 0.24f, 0.32f, 1.0f};
+constexpr VantoEngine::Color kStageCardShortColour{0.90f, 0.40f, 0.35f, 1.0f};
+} // namespace Game::Authoring::Theme

@@ -1,0 +1,28 @@
+#pragma once
+
+// The layout of the windows that pick on the map: their bar at the bottom centre. The palette, sizes and fonts,
+// and the numbers more than one family uses, are Theme.h's. The family's builders read these, and its pixel
+// tests compute their expected colours from them.
+
+#include "Game/UI/Authoring/Theme.h"
+
+namespace Game::Authoring::Theme
+{
+// The bar of the windows that let the player pick on the map, at the bottom centre so that the map stays
+// free for the clicks: a title, the picked text or cost, and the buttons at its right.
+constexpr float kPickBarWidth = 400.0f;
+constexpr float kPickBarHeight = 88.0f;
+constexpr float kPickButtonWidth = 96.0f;
+constexpr float kPickButtonHeight = 32.0f;
+constexpr float kPickFadeSeconds = 0.2f;
+constexpr VantoEngine::Rect PickBarRect()
+{
+    return {(kReferenceWidth - kPickBarWidth) / 2.0f, 12.0f, kPickBarWidth, kPickBarHeight};
+}
+// Button `index` from the right end of the bar (in the bar's own pixels).
+constexpr VantoEngine::Rect PickButtonRect(int index)
+{
+    return {kPickBarWidth - (kPickButtonWidth + 8.0f) * static_cast<float>(index + 1), 8.0f, kPickButtonWidth,
+            kPickButtonHeight};
+}
+} // namespace Game::Authoring::Theme

@@ -1,0 +1,120 @@
+#pragma once
+
+// The layout of the war screens: the war notice, the war window with its front action window, the army's window,
+// the war effort and the war declaration. The palette, sizes and fonts, and the numbers more than one family
+// uses, are Theme.h's. The family's builders read these, and its pixel tests compute their expected colours from
+// them.
+
+#include "Game/UI/Authoring/Theme.h"
+
+namespace Game::Authoring::Theme
+{
+// The war notice: title, preset and details buttons, the details (count and two requirement rows), the
+// deployment rows and the answers.
+constexpr float kNoticeWidth = 560.0f;
+constexpr float kNoticeHeight = 420.0f;
+constexpr float kNoticeRowHeight = 28.0f;
+constexpr float kUnitRowWidth = 264.0f;
+constexpr float kUnitFreeWidth = 36.0f;
+// A unit row's type picture, at its left.
+constexpr float kUnitIconSize = 20.0f;
+constexpr VantoEngine::Rect NoticeRect()
+{
+    return {(kReferenceWidth - kNoticeWidth) / 2.0f, (kReferenceHeight - kNoticeHeight) / 2.0f, kNoticeWidth,
+            kNoticeHeight};
+}
+constexpr float kNoticePresetFractions[] = {0.0f, 0.5f, 1.0f};
+// The side's requirement at the top of the deployment rows: up to three lines over one button.
+constexpr float kRequirementRowHeight = 22.0f;
+constexpr float kRequirementHeight = 3.0f * kRequirementRowHeight + 8.0f;
+
+// The war window: a header with both sides' names and flags, the title and the balance bar; the two
+// deployment panels at the sides, the two order panels between them (the first side's above), the
+// peace, war-module, actions and close buttons and the campaign's progress below; the front action
+// window over it, its rows on the left and the two sides' stock on the right.
+constexpr float kWarWindowWidth = 900.0f;
+constexpr float kWarWindowHeight = 680.0f;
+constexpr float kWarHeaderHeight = 80.0f;
+constexpr float kWarModuleButtonWidth = 100.0f;
+constexpr VantoEngine::Color kWarBalanceFillColour{0.80f, 0.25f, 0.20f, 1.0f};
+constexpr VantoEngine::Color kWarBalanceTrackColour{0.20f, 0.35f, 0.75f, 1.0f};
+constexpr VantoEngine::Color kWarModuleReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kWarModuleWaitingColour{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr VantoEngine::Color kWarPeaceCooldownColour{0.0f, 0.0f, 0.0f, 0.5f};
+constexpr float kWarSideWidth = 260.0f;
+// The side panel's rows of the nations taking part in the selected operation.
+constexpr int32_t kWarParticipantRows = 3;
+constexpr float kOrderPanelWidth = 316.0f;
+constexpr float kOrderPanelHeight = 230.0f;
+constexpr float kOrderRowHeight = 24.0f;
+constexpr float kOrderIconSize = 24.0f;
+// The requirements panel's breakdown tooltip, before it sizes itself to its text.
+constexpr float kRequirementTooltipWidth = 160.0f;
+constexpr float kRequirementTooltipHeight = 72.0f;
+constexpr VantoEngine::Rect WarWindowRect()
+{
+    return {(kReferenceWidth - kWarWindowWidth) / 2.0f, (kReferenceHeight - kWarWindowHeight) / 2.0f, kWarWindowWidth,
+            kWarWindowHeight};
+}
+// The army's window and the war markers it keeps on the main canvas.
+constexpr float kWarModuleWindowWidth = 520.0f;
+constexpr float kWarModuleWindowHeight = 360.0f;
+constexpr VantoEngine::Rect WarModuleWindowRect()
+{
+    return {(kReferenceWidth - kWarModuleWindowWidth) / 2.0f, (kReferenceHeight - kWarModuleWindowHeight) / 2.0f,
+            kWarModuleWindowWidth, kWarModuleWindowHeight};
+}
+constexpr float kWarMarkerSize = 16.0f;
+constexpr VantoEngine::Color kWarMarkerColour{0.85f, 0.20f, 0.15f, 1.0f};
+constexpr float kActionWindowWidth = 760.0f;
+constexpr float kActionWindowHeight = 520.0f;
+constexpr float kActionRowWidth = 420.0f;
+constexpr float kActionRowHeight = 96.0f;
+constexpr float kActionRequirementWidth = 100.0f;
+constexpr VantoEngine::Rect ActionWindowRect()
+{
+    return {(kReferenceWidth - kActionWindowWidth) / 2.0f, (kReferenceHeight - kActionWindowHeight) / 2.0f,
+            kActionWindowWidth, kActionWindowHeight};
+}
+constexpr VantoEngine::Color kActionHighlightColour{1.0f, 1.0f, 1.0f, 1.0f};
+// The war-effort window: its HUD button beside the category tabs; the overview's cards in one column with the
+// cooldown and running-action indicators in their place; a card's title, condition tree and action rows;
+// the run button white while usable and grey while not; the action result window.
+constexpr VantoEngine::Rect WarEffortButtonRect()
+{
+    return {kCategoryMargin + 3.0f * (kCategoryTabWidth + kCategoryTabGap),
+            kReferenceHeight - kCategoryMargin - kCategoryTabHeight, 112.0f, kCategoryTabHeight};
+}
+constexpr float kWarEffortWidth = 720.0f;
+constexpr float kWarEffortHeight = 600.0f;
+constexpr VantoEngine::Rect WarEffortWindowRect()
+{
+    return {(kReferenceWidth - kWarEffortWidth) / 2.0f, (kReferenceHeight - kWarEffortHeight) / 2.0f, kWarEffortWidth,
+            kWarEffortHeight};
+}
+constexpr float kWarCardWidth = 680.0f;
+constexpr float kWarCardHeight = 240.0f;
+constexpr float kWarCardLine = 28.0f;
+constexpr float kWarRowWidth = 660.0f;
+constexpr float kWarRowHeight = 44.0f;
+constexpr float kWarRunWidth = 120.0f;
+constexpr float kWarRunHeight = 32.0f;
+// The part of the run button left bare of its caption, at its left end.
+constexpr float kWarRunBareWidth = 40.0f;
+constexpr float kWarConditionSize = 24.0f;
+constexpr VantoEngine::Color kWarCardColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kSuccessMarkColour{0.30f, 0.70f, 0.35f, 1.0f};
+constexpr float kWarResultWidth = 560.0f;
+constexpr float kWarResultHeight = 420.0f;
+constexpr VantoEngine::Rect WarResultWindowRect()
+{
+    return {(kReferenceWidth - kWarResultWidth) / 2.0f, (kReferenceHeight - kWarResultHeight) / 2.0f, kWarResultWidth,
+            kWarResultHeight};
+}
+constexpr int kWarEffectViews = 3;
+constexpr float kWarEffectLine = 28.0f;
+// The war declaration window: a side's column (its strength, its members one a row, its allowance) and the
+// captions on its lines.
+constexpr float kDeclareSideWidth = 110.0f;
+constexpr float kDeclareSideCaptionWidth = 80.0f;
+} // namespace Game::Authoring::Theme
