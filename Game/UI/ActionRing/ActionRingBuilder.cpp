@@ -1,6 +1,6 @@
 // The game screen's two action rings with the nation ring's bloc, war and peace buttons, in the HUD canvas.
 // The two windows behind the nation ring's buttons are built by their families: the war declaration
-// (War/WarDeclarationBuilder.cpp) and the bloc proposal (Blocs/BlocProposalBuilder.cpp).
+// (War/WarDeclarationBuilder.cpp) and the bloc proposal (Blocs/BlocsBuilder.cpp).
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/ActionRing/ActionMenuWindow.h"

@@ -68,15 +68,15 @@ public:
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
-    // The kit's hover tooltip window and the two event windows (KitWindowsBuilder.cpp).
+    // The kit's hover tooltip window and the two event windows (PopupsBuilder.cpp).
     static void BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
-    // The province choice, the nation picker and the province release window (MapPickWindowsBuilder.cpp).
+    // The province choice, the nation picker and the province release window (ProvincesBuilder.cpp).
     static void BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
-    // The national project window with its row prototypes (ProjectWindowBuilder.cpp).
+    // The national project window with its row prototypes (ProjectsBuilder.cpp).
     static void BuildProjectWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
-    // The tutorial window and the screen registry it registers with (TutorialWindowBuilder.cpp).
+    // The tutorial window and the screen registry it registers with (TutorialsBuilder.cpp).
     static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The dialog that spends a chosen share of a nation's stock (AmountDialogBuilder.cpp).
     static void BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
@@ -92,7 +92,7 @@ public:
     // (WarWindowBuilder.cpp).
     static void BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The peace window with its tabs and term row template, and the province pick window
-    // (PeaceWindowBuilder.cpp).
+    // (PeaceBuilder.cpp).
     static void BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The army's window (its panels made at its start from two prefab lists) and the war marker layer
     // under the canvas, where it stays while the window is hidden.
@@ -101,7 +101,7 @@ public:
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                            std::vector<VantoEngine::Sprite*>& icons);
-    // The player's item list window (NationListsBuilder.cpp).
+    // The player's item list window (ItemModuleBuilder.cpp).
     static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The item request window and the item dependents window (ItemRequestBuilder.cpp).
     static void BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
@@ -120,7 +120,7 @@ public:
     static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                  std::vector<VantoEngine::Sprite*>& icons);
     // The windows behind the nation ring's buttons: the war declaration (WarDeclarationBuilder.cpp) and the
-    // bloc proposal dialog (BlocProposalBuilder.cpp).
+    // bloc proposal dialog (BlocsBuilder.cpp).
     static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The item tree window with its tab, page view and job slot bar (ItemTreeBuilder.cpp).
