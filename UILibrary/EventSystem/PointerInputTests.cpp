@@ -194,7 +194,7 @@ TEST_F(PointerInputTest, ADragBeginsAtTheThresholdAndEndsAPressOnAnotherObject)
     EXPECT_TRUE(s_EventTrace.empty()) << "a pointer that does not move sends no drag";
 }
 
-TEST_F(PointerInputTest, ADerivedModuleMayTakeAPresssClickAwayWhileThePressAndReleaseStillReachTheTarget)
+TEST_F(PointerInputTest, ADerivedModuleMayTakeAwayTheClickOfAPressThatStillPressesAndReleases)
 {
     EventRecorder* target = Recorder("Target");
     auto* module = AddBehaviour<SecondTapTakingModule>(m_Module->get_gameObject());
