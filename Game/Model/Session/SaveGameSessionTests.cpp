@@ -575,8 +575,7 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
     EXPECT_EQ("1 bytes follow the last record", SessionTestLoad(*session, longer));
 
     // Counts whose top byte is flipped: more entries than the bytes can hold, or fewer than none.
-    const SessionTestCountOffsets offsets =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const SessionTestCountOffsets offsets = SessionTestOffsetsOf(bytes, session->GetWorldIndex());
     for (const auto& [offset, record] : {std::pair{offsets.nations, std::string("record 2 (WorldRegistry)")},
                                          std::pair{offsets.blocs, std::string("record 3 (BlocManager)")},
                                          std::pair{offsets.relations, std::string("record 16 (NationRelations)")},
@@ -601,8 +600,7 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
     GameSession* session = PlayNewGame(10);
     const std::vector<uint8_t> bytes = SessionTestSave(*session);
     const uint64_t hash = HashOf(*session);
-    const SessionTestCountOffsets offsets =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const SessionTestCountOffsets offsets = SessionTestOffsetsOf(bytes, session->GetWorldIndex());
     const size_t firstNation = offsets.nations + 8;
     const auto put = [](std::vector<uint8_t>& into, size_t at, int32_t value)
     {
@@ -645,8 +643,7 @@ TEST_F(SaveGameSessionTest, AStageIndexOutsideTheStageTableIsRefusedBeforeAnythi
     Game::BinaryWriter modules;
     for (int32_t kind : {1, 2, 3})
         first->GetModuleOfKind(kind)->WriteBinary(modules);
-    const SessionTestCountOffsets offsets =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const SessionTestCountOffsets offsets = SessionTestOffsetsOf(bytes, session->GetWorldIndex());
     const size_t stageAt = offsets.nations + 8 + 4 + modules.Size();
     Game::BinaryReader saved(std::span<const uint8_t>(bytes).subspan(stageAt));
     ASSERT_EQ(first->GetTierIndex(), saved.ReadInt32());
