@@ -2104,6 +2104,54 @@ void BM_GameLoadSession(benchmark::State& state)
 }
 BENCHMARK(BM_GameLoadSession)->Apply(GameSessionSaveBenchSizes)->Unit(benchmark::kMillisecond);
 
+// Resident memory of the process, in bytes.
+double GameBenchResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    size_t resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// One save of the sample's size loaded 1,000 times in a row: what a load keeps shows as resident memory
+// that grows with the count (the counters: after the first load and after the last, and their difference
+// per load).
+void BM_GameLoadSessionRepeatedly(benchmark::State& state)
+{
+    GameSessionSaveBench bench(8, 10);
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    logger->set_logEnabled(false);
+    const int64_t loads = state.range(0);
+    double first = 0.0;
+    double last = 0.0;
+    for (auto _ : state)
+    {
+        for (int64_t load = 0; load < loads; ++load)
+        {
+            const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(saved, bench.world.engine.index, nullptr);
+            if (parsed.contents == nullptr)
+            {
+                state.SkipWithError(parsed.error.c_str());
+                break;
+            }
+            Game::SaveGameFile::ApplyBody(bench.owners, *parsed.contents);
+            if (load == 0 && first == 0.0)
+                first = GameBenchResidentBytes();
+        }
+        last = GameBenchResidentBytes();
+    }
+    logger->set_logEnabled(true);
+    state.counters["rss_first_load"] = first;
+    state.counters["rss_last_load"] = last;
+    state.counters["kept_per_load"] = (last - first) / static_cast<double>(loads * state.iterations());
+    state.SetItemsProcessed(loads * state.iterations());
+}
+BENCHMARK(BM_GameLoadSessionRepeatedly)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The checksum a save carries over the whole file, against zlib's CRC-32 of the same bytes (the same
 // polynomial): what sealing a save and checking it at a load cost beside the file itself.
 void BM_GameSaveChecksum(benchmark::State& state)

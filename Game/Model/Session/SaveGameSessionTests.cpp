@@ -2465,3 +2465,36 @@ TEST_F(SaveGameSessionTest, ALoadedGameAtWarKeepsTheWarsPlaylistAndOneAtPeacePla
     soundtestsupport::ForgetVolumes();
 }
 } // namespace gamesessiontests
+
+namespace gamesessiontests
+{
+// A thousand loads of one save, a frame after each and no day between (the paused clock behind the
+// title): the managers each load replaces are gone, and the clock's groups keep no slot of them, which
+// would hold all they held for as long as the clock lives.
+TEST_F(SaveGameSessionTest, AThousandLoadsOfOneSaveKeepNoObjectsAndNoTimeGroupSlots)
+{
+    GameSession* session = PlayNewGame(7);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    LogCapture quiet;
+    const auto load = [&]
+    {
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+        Frame();
+    };
+    const auto slots = [&]
+    {
+        size_t count = 0;
+        for (const Game::TimeGroup* group : session->GetClock()->GetGroups())
+            count += group->GetMembers().size();
+        return count;
+    };
+    for (int32_t i = 0; i < 20; ++i)
+        load();
+    const size_t objects = VantoEngine::Object::FindObjectsOfType<VantoEngine::GameObject>()->Length();
+    const size_t slotsBefore = slots();
+    for (int32_t i = 0; i < 1000; ++i)
+        load();
+    EXPECT_EQ(objects, VantoEngine::Object::FindObjectsOfType<VantoEngine::GameObject>()->Length());
+    EXPECT_EQ(slotsBefore, slots());
+}
+} // namespace gamesessiontests
