@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -137,4 +138,67 @@ void BM_DelayedCallMultimapReference(benchmark::State& state)
     state.SetItemsProcessed(ran);
 }
 BENCHMARK(BM_DelayedCallMultimapReference)->Arg(100)->Arg(10000);
+
+bool OtherCall(Object*, void*)
+{
+    return true;
+}
+
+// Destroying N objects that each have two pending calls: one cancel per object by its two callbacks,
+// as a behaviour's destruction stops its coroutines.
+void BM_DelayedCallCancelPerDestroyedObject(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    DelayedCallManager calls(kMemTest);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int id = 1; id <= objects; ++id)
+        {
+            calls.CallDelayed(&CountCall, id, nullptr, nullptr, kRunDynamicFrameRate, static_cast<float>(id % 97));
+            calls.CallDelayed(&OtherCall, id, nullptr, nullptr, kRunDynamicFrameRate, static_cast<float>(id % 89));
+        }
+        state.ResumeTiming();
+        for (int id = 1; id <= objects; ++id)
+            calls.CancelCallDelayed2(id, &CountCall, &OtherCall);
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_DelayedCallCancelPerDestroyedObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Reference: the plain approach, a multiset by time walked whole for every destroyed object.
+void BM_DelayedCallCancelByWalkReference(benchmark::State& state)
+{
+    struct Call
+    {
+        double time;
+        int32_t id;
+        bool (*callback)(Object*, void*);
+        bool operator<(const Call& other) const { return time < other.time; }
+    };
+    const int objects = static_cast<int>(state.range(0));
+    std::multiset<Call> calls;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int id = 1; id <= objects; ++id)
+        {
+            calls.insert(Call{static_cast<double>(id % 97), id, &CountCall});
+            calls.insert(Call{static_cast<double>(id % 89), id, &OtherCall});
+        }
+        state.ResumeTiming();
+        for (int id = 1; id <= objects; ++id)
+        {
+            for (auto it = calls.begin(); it != calls.end();)
+            {
+                if (it->id == id && (it->callback == &CountCall || it->callback == &OtherCall))
+                    it = calls.erase(it);
+                else
+                    ++it;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_DelayedCallCancelByWalkReference)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace

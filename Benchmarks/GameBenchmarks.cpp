@@ -1902,7 +1902,7 @@ BENCHMARK(BM_GamePlainStockDay)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond
 // any writer of that much data.
 struct GameSaveBenchWorld
 {
-    explicit GameSaveBenchWorld(int64_t nations) : engine(GameBenchWorldOf(nations, 5))
+    explicit GameSaveBenchWorld(int64_t nations, int32_t provinces = 5) : engine(GameBenchWorldOf(nations, provinces))
     {
         GameBenchSetUpNewGame(engine, *days.nations);
         for (int32_t day = 0; day < kGameBenchTenYears; ++day)
@@ -1984,13 +1984,18 @@ std::vector<uint8_t> GameBenchReadFile(const std::string& path)
 
 struct GameSessionSaveBench
 {
-    explicit GameSessionSaveBench(int64_t nations) : world(nations)
+    GameSessionSaveBench(int64_t nations, int32_t provinces) : world(nations, provinces)
     {
         relations = world.engine.AddAwakeScripted<Game::NationRelations>("Relations");
         if (relations != nullptr)
         {
             relations->BindWorld(world.engine.registry, nullptr);
             relations->Rebuild();
+            // As events and items leave them: each nation's relations with its ten next nations moved.
+            const Game::GameList<Game::Nation*>& all = world.engine.registry->GetNations();
+            for (size_t i = 0; i < all.size(); ++i)
+                for (size_t step = 1; step <= 10 && step < all.size(); ++step)
+                    relations->AddAccumulated(all[i], all[(i + step) % all.size()], 0.5f);
         }
         owners.clock = world.days.clock;
         owners.registry = world.engine.registry;
@@ -2039,7 +2044,7 @@ struct GameSessionSaveBench
 
 void BM_GameSaveSession(benchmark::State& state)
 {
-    GameSessionSaveBench bench(state.range(0));
+    GameSessionSaveBench bench(state.range(0), static_cast<int32_t>(state.range(1)));
     if (!bench.Ready(state))
         return;
     const std::string path = bench.folder + "/slot.sav";
@@ -2056,11 +2061,18 @@ void BM_GameSaveSession(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
-BENCHMARK(BM_GameSaveSession)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+// N nations of P provinces: the sample's size, a large world and the largest the game offers.
+void GameSessionSaveBenchSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"N", "P"});
+    for (int64_t nations : {8, 50, 200, 500, 1000})
+        bench->Args({nations, nations == 50 || nations == 500 ? 5 : 10});
+}
+BENCHMARK(BM_GameSaveSession)->Apply(GameSessionSaveBenchSizes)->Unit(benchmark::kMillisecond);
 
 void BM_GameLoadSession(benchmark::State& state)
 {
-    GameSessionSaveBench bench(state.range(0));
+    GameSessionSaveBench bench(state.range(0), static_cast<int32_t>(state.range(1)));
     if (!bench.Ready(state))
         return;
     const std::vector<uint8_t> saved = bench.Bytes();
@@ -2090,13 +2102,61 @@ void BM_GameLoadSession(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(saved.size());
     state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
 }
-BENCHMARK(BM_GameLoadSession)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLoadSession)->Apply(GameSessionSaveBenchSizes)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process, in bytes.
+double GameBenchResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    size_t resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// One save of the sample's size loaded 1,000 times in a row: what a load keeps shows as resident memory
+// that grows with the count (the counters: after the first load and after the last, and their difference
+// per load).
+void BM_GameLoadSessionRepeatedly(benchmark::State& state)
+{
+    GameSessionSaveBench bench(8, 10);
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    logger->set_logEnabled(false);
+    const int64_t loads = state.range(0);
+    double first = 0.0;
+    double last = 0.0;
+    for (auto _ : state)
+    {
+        for (int64_t load = 0; load < loads; ++load)
+        {
+            const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(saved, bench.world.engine.index, nullptr);
+            if (parsed.contents == nullptr)
+            {
+                state.SkipWithError(parsed.error.c_str());
+                break;
+            }
+            Game::SaveGameFile::ApplyBody(bench.owners, *parsed.contents);
+            if (load == 0 && first == 0.0)
+                first = GameBenchResidentBytes();
+        }
+        last = GameBenchResidentBytes();
+    }
+    logger->set_logEnabled(true);
+    state.counters["rss_first_load"] = first;
+    state.counters["rss_last_load"] = last;
+    state.counters["kept_per_load"] = (last - first) / static_cast<double>(loads * state.iterations());
+    state.SetItemsProcessed(loads * state.iterations());
+}
+BENCHMARK(BM_GameLoadSessionRepeatedly)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The checksum a save carries over the whole file, against zlib's CRC-32 of the same bytes (the same
 // polynomial): what sealing a save and checking it at a load cost beside the file itself.
 void BM_GameSaveChecksum(benchmark::State& state)
 {
-    GameSessionSaveBench bench(state.range(0));
+    GameSessionSaveBench bench(state.range(0), 5);
     if (!bench.Ready(state))
         return;
     const std::vector<uint8_t> saved = bench.Bytes();
@@ -2115,7 +2175,7 @@ BENCHMARK(BM_GameSaveChecksum)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark:
 
 void BM_GamePlainZlibChecksum(benchmark::State& state)
 {
-    GameSessionSaveBench bench(state.range(0));
+    GameSessionSaveBench bench(state.range(0), 5);
     if (!bench.Ready(state))
         return;
     const std::vector<uint8_t> saved = bench.Bytes();
@@ -2128,7 +2188,7 @@ BENCHMARK(BM_GamePlainZlibChecksum)->Arg(50)->Arg(500)->ArgName("N")->Unit(bench
 
 void BM_GamePlainWriteSessionFile(benchmark::State& state)
 {
-    GameSessionSaveBench bench(state.range(0));
+    GameSessionSaveBench bench(state.range(0), 5);
     if (!bench.Ready(state))
         return;
     const std::vector<uint8_t> saved = bench.Bytes();
@@ -2151,7 +2211,7 @@ BENCHMARK(BM_GamePlainWriteSessionFile)->Arg(50)->Arg(500)->ArgName("N")->Unit(b
 
 void BM_GamePlainReadSessionFile(benchmark::State& state)
 {
-    GameSessionSaveBench bench(state.range(0));
+    GameSessionSaveBench bench(state.range(0), 5);
     if (!bench.Ready(state))
         return;
     const std::vector<uint8_t> saved = bench.Bytes();

@@ -2,10 +2,11 @@
 // bytes either parse into a complete set of records, which must hold no more nations, hand-overs,
 // relation records and tutorial records than the input had bytes for, or are refused with the record named.
 // The input is read as it is (the checksum refuses almost every mutation) and again sealed with its own
-// checksum, so that the records' readers see every mutation too. Nothing is applied: that needs a running
-// session (scenario, prefabs, world index, live nations) made afresh for every input; the session tests
-// apply damaged saves instead. The missions option is on, so that a file with header value 1 reads record 15
-// too (without a game's slot list to check it against).
+// checksum, so that the records' readers see every mutation too; the mutator seals what it makes, so that
+// the corpus holds files whose checksum matches and its mutations start from bodies that parse. Nothing is applied:
+// that needs a running session (scenario, prefabs, world index, live nations) made afresh for every input; the session
+// tests apply damaged saves instead. The missions option is on, so that a file with header value 1 reads record 15 too
+// (without a game's slot list to check it against).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +44,7 @@ void FuzzSaveFile(std::span<const uint8_t> bytes)
     }
     const Game::WorldSaveRecord& world = *parsed.contents->world;
     const size_t entries = world.savedNations.size() + world.savedRebelNations.size() + world.transfers.size() +
-                           parsed.contents->relations->records.size() * Game::NationRelations::kSavedPairBytes / 4;
+                           parsed.contents->relations->SavedBytes() / 4;
     // Each tutorial record takes at least its id's count byte and its flag.
     if (parsed.contents->tutorials == nullptr ||
         2 * static_cast<size_t>(parsed.contents->tutorials->entries->Count()) > size)
@@ -61,6 +62,16 @@ void FuzzSaveFile(std::span<const uint8_t> bytes)
         std::abort();
 }
 } // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// libFuzzer's own mutations, then the checksum put in again (inputs without a header stay as they are).
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int)
+{
+    const size_t mutated = LLVMFuzzerMutate(data, size, maxSize);
+    static_cast<void>(Game::SaveGameFile::Seal(std::span<uint8_t>(data, mutated)));
+    return mutated;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

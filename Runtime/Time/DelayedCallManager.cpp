@@ -60,18 +60,30 @@ void DelayedCallManager::CallDelayed(DelayedCallCallback callback, int32_t insta
     call.instanceID = instanceID;
     call.mode = mode;
     call.stamp = m_PassStamp;
-    m_Calls.insert(call);
+    Insert(call);
+}
+
+void DelayedCallManager::Insert(DelayedCall call)
+{
+    call.sequence = m_NextSequence++;
+    CallList& ofObject = m_CallsByObject[call.instanceID];
+    call.slot = ofObject.size();
+    ofObject.push_back(m_Calls.insert(call).first);
 }
 
 void DelayedCallManager::Erase(CallSet::iterator call)
 {
     if (call == m_NextCall)
         ++m_NextCall;
-    for (CancelWalk* walk = m_CancelWalks; walk != nullptr; walk = walk->outer)
-    {
-        if (walk->next == call)
-            ++walk->next;
-    }
+    const CallsByObject::iterator found = m_CallsByObject.find(call->instanceID);
+    VANTO_ASSERT(found != m_CallsByObject.end());
+    CallList& ofObject = found->second;
+    const CallSet::iterator last = ofObject.back();
+    ofObject[call->slot] = last;
+    last->slot = call->slot;
+    ofObject.pop_back();
+    if (ofObject.empty())
+        m_CallsByObject.erase(found);
     m_Calls.erase(call);
 }
 
@@ -107,7 +119,7 @@ void DelayedCallManager::Update(int32_t modeMask)
             next.time += call.repeatRate;
             if ((call.mode & kWaitForNextFrame) != 0)
                 next.frame = frameCount + 1;
-            m_Calls.insert(next);
+            Insert(next);
             Erase(it);
             call.callback(object, call.userData);
         }
@@ -122,65 +134,70 @@ void DelayedCallManager::Update(int32_t modeMask)
     m_NextCall = m_Calls.end();
 }
 
-template <class Matches> void DelayedCallManager::CancelWhere(const Matches& matches)
+template <class Matches> void DelayedCallManager::CancelWhere(int32_t instanceID, const Matches& matches)
 {
-    // A clean-up may cancel or clear any call, the next one of this walk included: Erase and ClearAll
-    // keep the walk's position valid.
-    CancelWalk walk{m_Calls.begin(), m_CancelWalks};
-    m_CancelWalks = &walk;
-    while (walk.next != m_Calls.end())
+    const CallsByObject::const_iterator found = m_CallsByObject.find(instanceID);
+    if (found == m_CallsByObject.end())
+        return;
+    std::vector<DelayedCall, stl_allocator<DelayedCall, kMemManager>> matched;
+    for (const CallSet::iterator& call : found->second)
     {
-        const CallSet::iterator it = walk.next++;
-        if (!matches(*it))
+        if (matches(*call))
+            matched.push_back(*call);
+    }
+    // The calls leave in the set's order. A clean-up may cancel or clear any call, so each one is
+    // looked up again before it is erased; its sequence makes it unique in the set.
+    std::sort(matched.begin(), matched.end(), TimeLess());
+    for (const DelayedCall& call : matched)
+    {
+        const CallSet::iterator it = m_Calls.find(call);
+        if (it == m_Calls.end())
             continue;
-        const DelayedCall call = *it;
         Erase(it);
         if (call.cleanup != nullptr)
             call.cleanup(call.userData);
     }
-    m_CancelWalks = walk.outer;
 }
 
 void DelayedCallManager::CancelCallDelayed(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
                                            void* matchArgument)
 {
-    CancelWhere(
-        [&](const DelayedCall& call)
-        {
-            return call.instanceID == instanceID && call.callback == callback &&
-                   (match == nullptr || match(call.userData, matchArgument));
-        });
+    CancelWhere(instanceID, [&](const DelayedCall& call)
+                { return call.callback == callback && (match == nullptr || match(call.userData, matchArgument)); });
 }
 
 void DelayedCallManager::CancelCallDelayed2(int32_t instanceID, DelayedCallCallback callbackA,
                                             DelayedCallCallback callbackB)
 {
-    CancelWhere(
-        [&](const DelayedCall& call)
-        { return call.instanceID == instanceID && (call.callback == callbackA || call.callback == callbackB); });
+    CancelWhere(instanceID,
+                [&](const DelayedCall& call) { return call.callback == callbackA || call.callback == callbackB; });
 }
 
 void DelayedCallManager::DetachCallDelayed(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
                                            void* matchArgument)
 {
-    for (CallSet::iterator it = m_Calls.begin(); it != m_Calls.end();)
+    const CallsByObject::iterator found = m_CallsByObject.find(instanceID);
+    if (found == m_CallsByObject.end())
+        return;
+    CallList detached;
+    for (const CallSet::iterator& call : found->second)
     {
-        const CallSet::iterator next = std::next(it);
-        if (it->instanceID == instanceID && it->callback == callback &&
-            (match == nullptr || match(it->userData, matchArgument)))
-            Erase(it);
-        it = next;
+        if (call->callback == callback && (match == nullptr || match(call->userData, matchArgument)))
+            detached.push_back(call);
     }
+    for (const CallSet::iterator& call : detached)
+        Erase(call);
 }
 
 bool DelayedCallManager::HasDelayedCall(int32_t instanceID, DelayedCallCallback callback, DelayedCallMatch match,
                                         void* matchArgument) const
 {
-    return std::any_of(m_Calls.begin(), m_Calls.end(),
-                       [&](const DelayedCall& call)
-                       {
-                           return call.instanceID == instanceID && call.callback == callback &&
-                                  (match == nullptr || match(call.userData, matchArgument));
+    const CallsByObject::const_iterator found = m_CallsByObject.find(instanceID);
+    return found != m_CallsByObject.end() &&
+           std::any_of(found->second.begin(), found->second.end(),
+                       [&](const CallSet::iterator& call) {
+                           return call->callback == callback &&
+                                  (match == nullptr || match(call->userData, matchArgument));
                        });
 }
 
@@ -189,9 +206,8 @@ void DelayedCallManager::ClearAll()
     // Calls scheduled by the clear-all callbacks stay in the set with their clean-up still owed.
     CallSet calls(std::move(m_Calls));
     m_Calls.clear();
+    m_CallsByObject.clear();
     m_NextCall = m_Calls.end();
-    for (CancelWalk* walk = m_CancelWalks; walk != nullptr; walk = walk->outer)
-        walk->next = m_Calls.end();
     for (const DelayedCall& call : calls)
     {
         if ((call.mode & kRunOnClearAll) != 0)

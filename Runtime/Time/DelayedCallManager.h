@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "Runtime/Core/Containers/StlAllocator.h"
 #include "Runtime/Objects/GameManager.h"
@@ -71,33 +73,38 @@ private:
         int32_t instanceID;
         int32_t mode;
         int32_t stamp;
+        uint64_t sequence;   // insertion order among calls of equal time
+        mutable size_t slot; // position in its object's call list
     };
-    // By time only; NaN times are equal to each other and later than every number.
+    // By time, then by insertion; NaN times are later than every number.
     struct TimeLess
     {
         bool operator()(const DelayedCall& a, const DelayedCall& b) const
         {
-            if (std::isnan(a.time))
-                return false;
-            return std::isnan(b.time) || a.time < b.time;
+            const bool aNaN = std::isnan(a.time);
+            const bool bNaN = std::isnan(b.time);
+            if (aNaN != bNaN)
+                return bNaN;
+            if (!aNaN && a.time != b.time)
+                return a.time < b.time;
+            return a.sequence < b.sequence;
         }
     };
-    using CallSet = std::multiset<DelayedCall, TimeLess, stl_allocator<DelayedCall, kMemManager>>;
+    using CallSet = std::set<DelayedCall, TimeLess, stl_allocator<DelayedCall, kMemManager>>;
+    using CallList = std::vector<CallSet::iterator, stl_allocator<CallSet::iterator, kMemManager>>;
+    // Every call of each object, so that cancelling costs the object's own calls and not the whole set.
+    using CallsByObject = std::unordered_map<int32_t, CallList, std::hash<int32_t>, std::equal_to<int32_t>,
+                                             stl_allocator<std::pair<const int32_t, CallList>, kMemManager>>;
 
-    // The position of a running cancel walk; walks nest when a clean-up cancels again.
-    struct CancelWalk
-    {
-        CallSet::iterator next;
-        CancelWalk* outer;
-    };
-
-    // Erases the call, first moving the running pass and every cancel walk past it.
+    void Insert(DelayedCall call);
+    // Erases the call, first moving the running pass past it.
     void Erase(CallSet::iterator call);
-    template <class Matches> void CancelWhere(const Matches& matches);
+    template <class Matches> void CancelWhere(int32_t instanceID, const Matches& matches);
 
     CallSet m_Calls;
+    CallsByObject m_CallsByObject;
     CallSet::iterator m_NextCall;
-    CancelWalk* m_CancelWalks = nullptr;
+    uint64_t m_NextSequence = 0;
     int32_t m_PassStamp = 0;
 };
 

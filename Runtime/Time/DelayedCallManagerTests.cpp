@@ -91,6 +91,11 @@ protected:
 
 using Log = std::vector<std::string>;
 
+bool CancellingStepRunsAlso(Object* object, void* userData)
+{
+    return Record(object, userData);
+}
+
 TEST_F(DelayedCallManagerTest, EqualTimesRunInScheduleOrderAndCleanUpOnce)
 {
     Tag a{"a"}, b{"b"}, c{"c"};
@@ -235,6 +240,42 @@ TEST_F(DelayedCallManagerTest, CancelByEitherOfTwoCallbacks)
     calls.ClearAll(); // while the tags still live
     EXPECT_EQ((Log{"cleanup:a", "cleanup:b"}), s_Log);
 }
+// Objects' calls interleaved in time: cancelling some objects' calls (each cancel walking only that
+// object's calls) leaves every other call in the set, in time order, with its own clean-up.
+TEST_F(DelayedCallManagerTest, CancellingOneObjectsCallsKeepsEveryOtherObjectsCallsInOrder)
+{
+    GameObject& other = CreateGameObject("Other", {});
+    const int32_t ids[2] = {targetID, other.GetInstanceID()};
+    std::vector<Tag> tags;
+    tags.reserve(12);
+    for (int i = 0; i < 12; ++i)
+        tags.push_back(Tag{std::to_string(i)});
+    // Calls 0..11 due in reverse order of scheduling, alternating between the two objects, two of the
+    // target's with another callback.
+    for (int i = 0; i < 12; ++i)
+        calls.CallDelayed(i == 4 || i == 8 ? &CancellingStepRunsAlso : &Record, ids[i % 2], &tags[i],
+                          &DelayedCallCleanup, kRunDynamicFrameRate, static_cast<float>(12 - i) * 0.01f);
+    calls.CancelCallDelayed2(ids[1], &Record, nullptr); // 1, 3, 5, 7, 9, 11, latest due first
+    EXPECT_EQ((Log{"cleanup:11", "cleanup:9", "cleanup:7", "cleanup:5", "cleanup:3", "cleanup:1"}), s_Log);
+    EXPECT_FALSE(calls.HasDelayedCall(ids[1], &Record, nullptr, nullptr));
+    EXPECT_TRUE(calls.HasDelayedCall(ids[0], &Record, nullptr, nullptr));
+    s_Log.clear();
+    calls.CancelCallDelayed(ids[0], &CancellingStepRunsAlso, nullptr, nullptr);
+    EXPECT_EQ((Log{"cleanup:8", "cleanup:4"}), s_Log);
+    s_Log.clear();
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        Frame(0.02);
+        calls.Update(kRunDynamicFrameRate);
+    }
+    EXPECT_EQ((Log{"callback:10", "cleanup:10", "callback:6", "cleanup:6", "callback:2", "cleanup:2", "callback:0",
+                   "cleanup:0"}),
+              s_Log);
+    EXPECT_EQ(0u, calls.GetCallCount());
+    calls.ClearAll(); // while the tags still live
+    DestroyGameObjectHierarchy(other);
+}
+
 // A call whose clean-up cancels another call, or clears every call.
 struct CancellingStep
 {

@@ -565,6 +565,24 @@ TEST(SampleWorldText, EverySecessionOfferHasATitleTwoCaptionedAnswersAndAPlainTe
 
 namespace sampleworldtests
 {
+// An achievement is reported by its title and known to the platform by its id: each of the manager's
+// single achievements, which any played game can earn, has both.
+TEST(SampleWorldData, EverySingleAchievementHasATitleAndAnId)
+{
+    SampleWorldEdit description;
+    const rapidjson::Value& fields = description.Fields("Achievements", "Game.AchievementManager");
+    for (const char* slot :
+         {"warOutcomeCrushed", "warOutcomeReinforced", "conquest", "levelChanged", "levelRaised", "resolutionPassed",
+          "secessionSuppressed", "warAction", "rankingReward", "contestWon", "secondaryAction", "counterSucceeded"})
+    {
+        ASSERT_TRUE(fields.HasMember(slot)) << slot;
+        for (const char* text : {"title", "id"})
+            EXPECT_TRUE(fields[slot].HasMember(text) && fields[slot][text].IsString() &&
+                        fields[slot][text].GetStringLength() > 0)
+                << slot << " " << text;
+    }
+}
+
 // A key that no field of a nested record has (a misspelt filter setting, say) would be dropped and the
 // setting left at its default: the description is refused, naming the path to the key.
 TEST_F(SampleWorldTest, AnUnknownKeyInACouncilRecordIsRefusedNamingItsPath)

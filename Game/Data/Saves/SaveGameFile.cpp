@@ -632,9 +632,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
     relations->Read(reader, nullptr);
-    const size_t expected = 4 + relations->records.size() * NationRelations::kSavedPairBytes +
-                            NationRelationsData::kTrailingBytes + 4 * relations->criticalPositions.size();
-    if (reader.Failed() || before - reader.Remaining() != expected)
+    if (reader.Failed() || before - reader.Remaining() != relations->SavedBytes())
         return fail(SaveRecordName(16, "NationRelations"));
     contents->relations = relations;
     // 17: nation indices, found again when the record is applied.

@@ -483,14 +483,20 @@ SaveSlot* SaveGameManager::GetOrCreateSlot(const std::string& name)
         return nullptr;
     if (SaveSlot* slot = FindSlot(name))
         return slot;
-    const std::string path = MakePath(name);
-    SaveSlot* slot = AddSlot(path);
-    // The slot's file stays empty (and out of the next scan) until a save fills it; an existing save
-    // of that name is kept.
-    std::error_code code;
-    if (!std::filesystem::exists(path, code))
-        std::ofstream(path, std::ios::binary);
-    return slot;
+    // No file is made here: the first save of the slot writes it whole or not at all, and until then a
+    // scan leaves the slot out.
+    return AddSlot(MakePath(name));
+}
+
+void SaveGameManager::ForgetSlot(SaveSlot* slot)
+{
+    const auto found = std::find(slots.begin(), slots.end(), slot);
+    if (found != slots.end())
+        slots.erase(found);
+    if (currentSlot == slot)
+        currentSlot = nullptr;
+    if (autosaveSlot == slot)
+        autosaveSlot = nullptr;
 }
 
 bool SaveGameManager::DeleteSlot(const std::string& name)
@@ -498,9 +504,7 @@ bool SaveGameManager::DeleteSlot(const std::string& name)
     SaveSlot* slot = FindSlot(name);
     if (slot == nullptr)
         return false;
-    slots.erase(std::find(slots.begin(), slots.end(), slot));
-    if (currentSlot == slot)
-        currentSlot = nullptr;
+    ForgetSlot(slot);
     std::error_code code;
     const bool removed = std::filesystem::remove(SaveText(slot->path), code);
     if (code)
@@ -615,7 +619,13 @@ SaveResult SaveGameManager::SaveToSlot(SaveSlot* slot)
     if (hasClock)
         clock->SetSpeed(speedBeforeSave);
     if (!result.ok)
+    {
         GameLog::Error("SaveGameManager: " + result.message);
+        // A slot whose first save failed has no file: it is no slot, and its name is free again.
+        std::error_code code;
+        if (!std::filesystem::exists(SaveText(slot->path), code))
+            ForgetSlot(slot);
+    }
     return result;
 }
 

@@ -111,7 +111,8 @@ public:
     std::string GetBackupSlotName() const;
     bool SlotExists(const std::string& name) const { return FindSlot(name) != nullptr; }
     SaveSlot* FindSlot(const std::string& name) const;
-    // The slot of the name, made (with an empty file) when absent; null for a name that is not valid.
+    // The slot of the name, made when absent (its file comes with its first whole save, and a failed
+    // first save takes the slot out again); null for a name that is not valid.
     SaveSlot* GetOrCreateSlot(const std::string& name);
     SaveSlot* AddSlot(const std::string& path);
     // Out of the list and its file deleted; false when no slot has the name or the deletion failed.
@@ -152,6 +153,8 @@ public:
 
 private:
     SaveResult WriteSave(const std::string& name);
+    // Out of the list and no longer the current or auto-save slot; its file is not touched.
+    void ForgetSlot(SaveSlot* slot);
 
     scriptrt::String* saveFolder = nullptr;
     bool isLoading = false;

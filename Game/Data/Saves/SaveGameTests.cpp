@@ -264,10 +264,10 @@ TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDelete
     EXPECT_TRUE(std::filesystem::exists(SlotPath("garbage"))) << "left out, not deleted";
     EXPECT_FALSE(manager->SlotExists("left")) << "a left-over temporary file is no slot";
 
-    // A new slot has an empty file until a save fills it; a scan in between leaves it out.
+    // A new slot has no file until a save writes it whole; a scan in between leaves it out.
     ASSERT_NE(nullptr, manager->GetOrCreateSlot("fresh"));
     EXPECT_TRUE(manager->SlotExists("fresh"));
-    EXPECT_EQ(0u, std::filesystem::file_size(SlotPath("fresh")));
+    EXPECT_FALSE(std::filesystem::exists(SlotPath("fresh")));
     manager->ScanSlots();
     EXPECT_FALSE(manager->SlotExists("fresh"));
 

@@ -29,12 +29,11 @@ NationRelationsData* NationRelationsData::New()
 
 void NationRelationsData::Write(BinaryWriter& writer) const
 {
-    // Most of a saved game: a fixed size per record, reserved at once.
-    writer.Reserve(4 + records.size() * NationRelations::kSavedPairBytes + kTrailingBytes +
-                   4 * criticalPositions.size());
+    writer.Reserve(SavedBytes());
+    writer.WriteInt32(kChangedPairsLayout);
     writer.WriteInt32(static_cast<int32_t>(records.size()));
     for (const NationRelationsPair* record : records)
-        record->Write(writer);
+        record->WritePersistent(writer);
     writer.WriteInt32(pactCooldownEndDay);
     writer.WriteInt32(rowCursor);
     writer.WriteInt32(columnCursor);
@@ -43,12 +42,21 @@ void NationRelationsData::Write(BinaryWriter& writer) const
         writer.WriteInt32(position);
 }
 
+size_t NationRelationsData::SavedBytes() const
+{
+    const size_t perRecord = fullRecords ? NationRelations::kSavedPairBytes : NationRelationsPair::kPersistentBytes;
+    return (fullRecords ? 4 : 8) + records.size() * perRecord + kTrailingBytes + 4 * criticalPositions.size();
+}
+
 void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* registry)
 {
-    const int32_t count = reader.ReadInt32();
+    int32_t count = reader.ReadInt32();
+    fullRecords = count >= 0;
+    if (count == kChangedPairsLayout)
+        count = reader.ReadInt32();
+    const size_t perRecord = fullRecords ? NationRelations::kSavedPairBytes : NationRelationsPair::kPersistentBytes;
     // A count the bytes cannot hold is refused before anything is sized by it.
-    if (reader.Failed() || count < 0 ||
-        static_cast<uint64_t>(count) * NationRelations::kSavedPairBytes > reader.Remaining())
+    if (reader.Failed() || count < 0 || static_cast<uint64_t>(count) * perRecord > reader.Remaining())
     {
         reader.MarkFailed();
         return;
@@ -57,7 +65,10 @@ void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* regist
     for (NationRelationsPair*& record : records)
     {
         record = NationRelationsPair::NewEmpty();
-        record->Read(reader, registry);
+        if (fullRecords)
+            record->Read(reader, registry);
+        else
+            record->ReadPersistent(reader, registry);
         // Loading takes these values back into the relation, which a NaN or an infinity would poison for good.
         if (!std::isfinite(record->GetFactor(RelationFactor::Accumulated)) ||
             !std::isfinite(record->GetFactor(RelationFactor::BlocEffect)) ||
@@ -520,13 +531,18 @@ void NationRelations::CaptureSaveData()
         RecomputeBlocContacts();
     if (saveData == nullptr)
         saveData = NationRelationsData::New();
-    saveData->records.resize(static_cast<size_t>(pairs.Count()), nullptr);
+    // Only the pairs a load takes a value from that is not a new pair's: most pairs of a large world
+    // never change theirs, and every pair in full grew the file with the square of the nation count.
+    saveData->records.clear();
+    saveData->fullRecords = false;
     OrderedMap<RelationPairKey, int32_t> positions;
-    int32_t position = 0;
     for (const auto& [key, record] : pairs)
     {
-        positions.Set(key, position);
-        saveData->records[static_cast<size_t>(position++)] = record;
+        const bool isCritical = critical != nullptr && critical->criticalPairs.Contains(key);
+        if (record->HasDefaultPersistentValues() && !isCritical)
+            continue;
+        positions.Set(key, static_cast<int32_t>(saveData->records.size()));
+        saveData->records.push_back(record);
     }
     saveData->pactCooldownEndDay = pactCooldownEndDay;
     saveData->rowCursor = rowCursor;
@@ -557,6 +573,9 @@ bool NationRelations::ReadSaveData(BinaryReader& reader)
 
 void NationRelations::ApplySaveData()
 {
+    // A pair the save leaves out had a new pair's values.
+    for (const auto& [key, record] : pairs)
+        record->ResetPersistentValues();
     for (const NationRelationsPair* saved : saveData->records)
     {
         // By the saved key: a rebel nation's pair never takes a main pair's values of the same indices.

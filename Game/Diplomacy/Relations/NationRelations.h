@@ -37,25 +37,35 @@ class ScenarioEventDefinition;
 class StateHash;
 class WorldRegistry;
 
-// The saved relations: every pair record, the pact cooldown's end day, and where the batch walk and
-// the critical set stand, so that a loaded game refreshes the pairs the game that carried on would.
+// The saved relations: the pair records a load takes values from, the pact cooldown's end day, and
+// where the batch walk and the critical set stand, so that a loaded game refreshes the pairs the game
+// that carried on would.
 class NationRelationsData : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(NationRelationsData)
 public:
     // The bytes after the records: the pact day, the two cursors and the critical count.
     static constexpr size_t kTrailingBytes = 4 * 4;
+    // The first int of the layout that holds only the pairs whose saved values are not their defaults,
+    // each in its short form; a record count (never negative) starts the earlier layout of every pair
+    // in full, which is still read.
+    static constexpr int32_t kChangedPairsLayout = -2;
 
     static NationRelationsData* New();
 
-    // The record count, the records, the pact day, the walk's row and column, and the critical pairs
-    // (a count and each one's position among the records, in the order they became critical).
+    // The layout mark, the record count, the records (short form), the pact day, the walk's row and
+    // column, and the critical pairs (a count and each one's position among the records, in the order
+    // they became critical).
     void Write(BinaryWriter& writer) const;
-    // The list made to hold exactly the records read. A count beyond what the bytes left can hold, a
-    // cursor below zero or a critical position that names no record (or one twice) fails the reader.
+    // Either layout; the list made to hold exactly the records read. A count beyond what the bytes left
+    // can hold, a cursor below zero or a critical position that names no record (or one twice) fails
+    // the reader.
     void Read(BinaryReader& reader, const WorldRegistry* registry);
+    // The bytes the record took as read (or takes as written, when it was not read).
+    size_t SavedBytes() const;
 
     GameList<NationRelationsPair*> records;
+    bool fullRecords = false; // read from the earlier layout
     int32_t pactCooldownEndDay = 0;
     int32_t rowCursor = 0;
     int32_t columnCursor = 0;
@@ -68,7 +78,7 @@ class NationRelations : public VantoEngine::NovaBehaviour, public TimedObject
 public:
     // The clock's interval group the batch walks with.
     static constexpr int32_t kTimeGroup = 2;
-    // Bytes of one pair record in the saved form.
+    // Bytes of one pair record in the earlier saved form of every pair.
     static constexpr size_t kSavedPairBytes = 3 * 4 + 4 + 4 + 12 * 4 + 1 + 3 * 4 + kRelationFactorCount * 4;
 
     // Scene data (the defaults are a new component's).

@@ -126,6 +126,45 @@ void NationRelationsPair::CopyPersistentFrom(const NationRelationsPair& source)
     SetFactor(RelationFactor::LastingBlocEffect, source.GetFactor(RelationFactor::LastingBlocEffect));
 }
 
+bool NationRelationsPair::HasDefaultPersistentValues() const
+{
+    return GetFactor(RelationFactor::Accumulated) == 0.0f && lastCriticalDay == 0 &&
+           GetFactor(RelationFactor::BlocEffect) == 0.0f && GetFactor(RelationFactor::LastingBlocEffect) == 0.0f;
+}
+
+void NationRelationsPair::ResetPersistentValues()
+{
+    SetFactor(RelationFactor::Accumulated, 0.0f);
+    lastCriticalDay = 0;
+    SetFactor(RelationFactor::BlocEffect, 0.0f);
+    SetFactor(RelationFactor::LastingBlocEffect, 0.0f);
+}
+
+void NationRelationsPair::WritePersistent(BinaryWriter& writer) const
+{
+    writer.WriteInt32(firstIndex);
+    writer.WriteInt32(secondIndex);
+    writer.WriteInt32(rebelFlags);
+    writer.WriteFloat(GetFactor(RelationFactor::Accumulated));
+    writer.WriteInt32(lastCriticalDay);
+    writer.WriteFloat(GetFactor(RelationFactor::BlocEffect));
+    writer.WriteFloat(GetFactor(RelationFactor::LastingBlocEffect));
+}
+
+void NationRelationsPair::ReadPersistent(BinaryReader& reader, const WorldRegistry* registry)
+{
+    std::fill(std::begin(factors), std::end(factors), 0.0f);
+    firstIndex = reader.ReadInt32();
+    secondIndex = reader.ReadInt32();
+    rebelFlags = reader.ReadInt32();
+    first = ResolveNation(registry, firstIndex, (rebelFlags & kFirstIsRebel) != 0);
+    second = ResolveNation(registry, secondIndex, (rebelFlags & kSecondIsRebel) != 0);
+    SetFactor(RelationFactor::Accumulated, reader.ReadFloat());
+    lastCriticalDay = reader.ReadInt32();
+    SetFactor(RelationFactor::BlocEffect, reader.ReadFloat());
+    SetFactor(RelationFactor::LastingBlocEffect, reader.ReadFloat());
+}
+
 void NationRelationsPair::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(firstIndex);

@@ -53,6 +53,14 @@ public:
     void ReadValues(BinaryReader& reader);
     // Takes back what a save restores: factor 0, the two bloc effects and the critical day.
     void CopyPersistentFrom(const NationRelationsPair& source);
+    // Those values all at their default (0), as a new pair has them: a save leaves such a pair out.
+    bool HasDefaultPersistentValues() const;
+    void ResetPersistentValues();
+    // The saved form of a pair a save holds: indices, rebel flags, factor 0, the critical day and the
+    // two bloc effects. A read binds the nations as Read does.
+    static constexpr size_t kPersistentBytes = 3 * 4 + 4 + 4 + 2 * 4;
+    void WritePersistent(BinaryWriter& writer) const;
+    void ReadPersistent(BinaryReader& reader, const WorldRegistry* registry);
 
     void AddToStateHash(StateHash& hash) const;
 

@@ -413,24 +413,30 @@ TEST_F(NationRelationsTest, ScenarioRelationsSkipUnknownAndRepeatedNamesAndPickT
     EXPECT_FLOAT_EQ(38.0f, total);
 }
 
-TEST_F(NationRelationsTest, TheSavedFormHoldsEveryRecordAndLoadingTakesBackOnlyTheAccumulatedValueAndCriticalDay)
+// Only pairs with a value a load takes back are saved (a pair whose only change is a factor its rule
+// sets again is not); a pair the save leaves out loads with a new pair's values.
+TEST_F(NationRelationsTest, TheSavedFormHoldsThePairsWithSavedValuesAndLoadingTakesBackOnlyThoseValues)
 {
-    MakeWorld(3);
+    MakeWorld(4);
     relations->Rebuild();
     relations->AddAccumulated(N(0), N(1), 12.5f);
     relations->FindPairRecord(1, 2)->lastCriticalDay = 40;
     relations->ApplyBlocFactor(N(0), N(2), false, 9.0f);
     relations->FindPairRecord(0, 2)->SetFactor(RelationFactor::WarEnemies, -20.0f);
+    relations->AddBlocEffect(N(1), N(3), 2.0f);
     Game::BinaryWriter saved;
     relations->WriteSaveData(saved);
-    ASSERT_EQ(4 + 3 * Game::NationRelations::kSavedPairBytes + Game::NationRelationsData::kTrailingBytes,
+    ASSERT_EQ(8 + 3 * Game::NationRelationsPair::kPersistentBytes + Game::NationRelationsData::kTrailingBytes,
               saved.Bytes().size());
 
-    // Load into freshly built relations: factor 0 and the critical day come back; the bloc and war
-    // factors are their owners' to set again.
+    // Load into freshly built relations: factor 0, the bloc effects and the critical day come back; the
+    // bloc and war factors are their owners' to set again; a pair left out has its values reset.
     relations->Rebuild();
+    relations->AddAccumulated(N(2), N(3), 7.0f);
     Game::BinaryReader reader(saved.Bytes());
     ASSERT_TRUE(relations->ReadSaveData(reader));
+    EXPECT_FLOAT_EQ(0.0f, Factor(2, 3, RelationFactor::Accumulated));
+    EXPECT_FLOAT_EQ(2.0f, Factor(1, 3, RelationFactor::BlocEffect));
     EXPECT_FLOAT_EQ(12.5f, Factor(0, 1, RelationFactor::Accumulated));
     EXPECT_EQ(40, relations->FindPairRecord(1, 2)->lastCriticalDay);
     EXPECT_FLOAT_EQ(0.0f, Factor(0, 2, RelationFactor::SameBloc));
@@ -441,6 +447,29 @@ TEST_F(NationRelationsTest, TheSavedFormHoldsEveryRecordAndLoadingTakesBackOnlyT
     Game::BinaryWriter again;
     relations->WriteSaveData(again);
     EXPECT_TRUE(std::equal(saved.Bytes().begin(), saved.Bytes().end(), again.Bytes().begin(), again.Bytes().end()));
+}
+
+// A save of the earlier layout, every pair in full after a plain record count, still loads.
+TEST_F(NationRelationsTest, TheEarlierLayoutOfEveryPairInFullStillLoads)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    Game::BinaryWriter earlier;
+    earlier.WriteInt32(relations->GetPairs().Count());
+    for (const auto& [key, record] : relations->GetPairs())
+    {
+        if (record->firstIndex == 0 && record->secondIndex == 2)
+            record->SetFactor(RelationFactor::Accumulated, -6.0f);
+        record->Write(earlier);
+    }
+    for (int32_t trailing : {0, 0, 0, 0})
+        earlier.WriteInt32(trailing);
+    relations->Rebuild();
+    Game::BinaryReader reader(earlier.Bytes());
+    ASSERT_TRUE(relations->ReadSaveData(reader));
+    EXPECT_EQ(0u, reader.Remaining());
+    EXPECT_FLOAT_EQ(-6.0f, Factor(0, 2, RelationFactor::Accumulated));
+    EXPECT_EQ(earlier.Bytes().size(), relations->GetSaveData()->SavedBytes());
 }
 
 TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefused)
@@ -505,8 +534,7 @@ TEST_F(NationRelationsTest, TheWalksCursorsAndTheCriticalPairsComeBackFromTheSav
     EXPECT_EQ(critical, loaded);
 
     const std::vector<uint8_t> bytes(saved.Bytes().begin(), saved.Bytes().end());
-    const size_t trailing =
-        4 + static_cast<size_t>(relations->GetPairs().Count()) * Game::NationRelations::kSavedPairBytes;
+    const size_t trailing = 8 + relations->GetSaveData()->records.size() * Game::NationRelationsPair::kPersistentBytes;
     const auto refused = [&](size_t at, int32_t value)
     {
         std::vector<uint8_t> forged = bytes;
@@ -536,9 +564,8 @@ TEST_F(NationRelationsTest, ASavedAccumulatedValueThatIsNotFiniteIsRefused)
     relations->AddAccumulated(N(0), N(1), 3.0f);
     Game::BinaryWriter saved;
     relations->WriteSaveData(saved);
-    // The record's last copy of factor 0 is the one loading takes: after the count, the three indices and
-    // flags, the first copies, the contact flag and the three late factors.
-    constexpr size_t kLastAccumulated = 4 + 12 + 4 + 4 + 12 * 4 + 1 + 3 * 4;
+    // Factor 0 of the one record: after the layout mark, the count and the two indices and flags.
+    constexpr size_t kLastAccumulated = 8 + 12;
     for (float forgedValue : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         std::vector<uint8_t> forged(saved.Bytes().begin(), saved.Bytes().end());

@@ -297,6 +297,11 @@ void SecessionChain::ProgressStep()
 void SecessionChain::Show(ScenarioEventDefinition* event, Nation* nation)
 {
     event->LoadTexts();
+    Present(event, nation);
+}
+
+void SecessionChain::Present(ScenarioEventDefinition* event, Nation* nation)
+{
     shownEvents.push_back(event);
     if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
         events->ShowEvent(event, nation);
@@ -511,8 +516,7 @@ ScenarioEventDefinition* SecessionChain::BuildProvinceEvent(Province* province)
     scriptrt::String* text = VantoEngine::IsAlive(table) ? table->Get(descriptionKey) : descriptionKey;
     const std::string description =
         FillEveryTextSlot(SecessionUtf8(text), "{0}", SecessionUtf8(info != nullptr ? info->displayName : nullptr));
-    event->bodyKey = scriptrt::StringNew(description.c_str());
-    event->body = event->bodyKey;
+    event->bodyKey = descriptionKey;
     event->extra = unrestEventValue;
     event->image = rebelEmblem;
     event->oneShot = true;
@@ -521,12 +525,15 @@ ScenarioEventDefinition* SecessionChain::BuildProvinceEvent(Province* province)
     option->onNation = &SecessionTrack;
     option->handlerTarget = SecessionOptionHandler::New(this, province);
     event->AddStage(option);
+    // The body is the key's text filled with the province's name, which no text table holds as a key.
+    event->LoadTexts();
+    event->body = scriptrt::StringNew(description.c_str());
     return event;
 }
 
 void SecessionChain::RaiseProvinceEvent(Province* province)
 {
-    Show(BuildProvinceEvent(province), province->GetOwner());
+    Present(BuildProvinceEvent(province), province->GetOwner());
 }
 
 void SecessionChain::TrackProvince(Province* province, bool warFlag)

@@ -175,7 +175,9 @@ private:
     void ActiveStep();
     void ProgressStep();
     void ShowEndMessage();
+    // Resolves the event's texts from its keys, then presents it.
     void Show(ScenarioEventDefinition* event, Nation* nation);
+    void Present(ScenarioEventDefinition* event, Nation* nation);
     ScenarioEventDefinition* BuildEventFromTemplate(const SecessionEventTemplate* eventTemplate);
     void RemoveTracked(Province* province);
     bool IsCandidate(Province* province, const Nation* owner) const;

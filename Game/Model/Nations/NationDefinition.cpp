@@ -489,12 +489,8 @@ int32_t NationDefinition::CountClaimed(const GameList<Province*>& provinces, int
             count += Contains(info->key) ? 1 : 0;
             continue;
         }
-        if (set->keys.empty())
-            continue;
-        const auto [at, added] = set->provinceAnswers.try_emplace(info->key, false);
-        if (added)
-            at->second = set->keys.find(info->key) != set->keys.end();
-        count += at->second ? 1 : 0;
+        if (!set->keys.empty() && set->keys.find(info->key) != set->keys.end())
+            ++count;
     }
     return count;
 }
@@ -506,7 +502,6 @@ NationDefinition::ClaimKeySet& NationDefinition::GetClaimKeySet() const
         claimKeySet.list = claimKeys;
         claimKeySet.version = claimKeys->version;
         claimKeySet.keys.clear();
-        claimKeySet.provinceAnswers.clear();
         for (int32_t i = 0; i < claimKeys->Count(); ++i)
             if (const ProvinceKeyEntry* entry = (*claimKeys)[i]; entry != nullptr && entry->key != nullptr)
                 claimKeySet.keys.insert(entry->key);

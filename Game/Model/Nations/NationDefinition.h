@@ -228,8 +228,8 @@ private:
 
     // The claim keys' texts for Contains, which the planners and relations ask of every pair of nations
     // daily: read again whenever claimKeys is another list or its version moved (every change to a
-    // runtime list moves it). The answers per province key object go with it; held by the collector's
-    // scanned storage, a remembered key stays alive, so its address is never another text's.
+    // runtime list moves it). No answer per province is kept beside it: one per province of the world
+    // for every definition grew with nations times provinces, and was made again after every load.
     struct ClaimKeySet
     {
         const KeyList* list = nullptr;
@@ -237,10 +237,6 @@ private:
         std::unordered_set<const scriptrt::String*, ManagedStringHash, ManagedStringEqual,
                            gc_allocator<const scriptrt::String*>>
             keys;
-        std::unordered_map<const scriptrt::String*, bool, std::hash<const scriptrt::String*>,
-                           std::equal_to<const scriptrt::String*>,
-                           gc_allocator<std::pair<const scriptrt::String* const, bool>>>
-            provinceAnswers;
     };
     ClaimKeySet& GetClaimKeySet() const;
     mutable ClaimKeySet claimKeySet;

@@ -352,8 +352,7 @@ struct SessionTestCountOffsets
     size_t programTasks = 0;
 };
 
-inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& bytes, const Game::WorldIndex* index,
-                                                    int32_t relationRecords)
+inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& bytes, const Game::WorldIndex* index)
 {
     SessionTestCountOffsets offsets;
     Game::BinaryReader reader(bytes);
@@ -375,8 +374,10 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::ProgramTaskSaveData::New()->Write(noPrograms);
     offsets.programTasks = bytes.size() - noPrograms.Bytes().size();
     offsets.projects = offsets.programTasks - 16 - 4;
-    offsets.relations = offsets.projects - Game::NationRelationsData::kTrailingBytes -
-                        static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
+    // The relations' record count follows its layout mark.
+    const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, index, nullptr);
+    offsets.relations =
+        offsets.projects - (parsed.contents != nullptr ? parsed.contents->relations->SavedBytes() : 0) + 4;
     return offsets;
 }
 

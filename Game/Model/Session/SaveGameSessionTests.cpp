@@ -575,8 +575,7 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
     EXPECT_EQ("1 bytes follow the last record", SessionTestLoad(*session, longer));
 
     // Counts whose top byte is flipped: more entries than the bytes can hold, or fewer than none.
-    const SessionTestCountOffsets offsets =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const SessionTestCountOffsets offsets = SessionTestOffsetsOf(bytes, session->GetWorldIndex());
     for (const auto& [offset, record] : {std::pair{offsets.nations, std::string("record 2 (WorldRegistry)")},
                                          std::pair{offsets.blocs, std::string("record 3 (BlocManager)")},
                                          std::pair{offsets.relations, std::string("record 16 (NationRelations)")},
@@ -601,8 +600,7 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
     GameSession* session = PlayNewGame(10);
     const std::vector<uint8_t> bytes = SessionTestSave(*session);
     const uint64_t hash = HashOf(*session);
-    const SessionTestCountOffsets offsets =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const SessionTestCountOffsets offsets = SessionTestOffsetsOf(bytes, session->GetWorldIndex());
     const size_t firstNation = offsets.nations + 8;
     const auto put = [](std::vector<uint8_t>& into, size_t at, int32_t value)
     {
@@ -645,8 +643,7 @@ TEST_F(SaveGameSessionTest, AStageIndexOutsideTheStageTableIsRefusedBeforeAnythi
     Game::BinaryWriter modules;
     for (int32_t kind : {1, 2, 3})
         first->GetModuleOfKind(kind)->WriteBinary(modules);
-    const SessionTestCountOffsets offsets =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const SessionTestCountOffsets offsets = SessionTestOffsetsOf(bytes, session->GetWorldIndex());
     const size_t stageAt = offsets.nations + 8 + 4 + modules.Size();
     Game::BinaryReader saved(std::span<const uint8_t>(bytes).subspan(stageAt));
     ASSERT_EQ(first->GetTierIndex(), saved.ReadInt32());
@@ -1004,6 +1001,70 @@ TEST_F(SaveGameSessionTest, ASaveKilledWhileWritingLeavesAWholeSlotThatLoadsAndN
     EXPECT_GT(leftBehind, 0) << "some saves were killed with their temporary file written";
 }
 
+// The first save of a new slot killed at any moment, or failing at any step: the slot's file is either
+// absent or a whole save, never empty, and a slot whose first save failed is no slot.
+TEST_F(SaveGameSessionTest, AFirstSaveOfASlotKilledOrFailingLeavesNoFileOrAWholeOne)
+{
+    GameSession* session = PlayNewGame(6);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("first"));
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const std::string path = saves->MakePath("first");
+    std::mt19937 draws(5);
+    LogCapture quiet;
+    int32_t whole = 0;
+    for (int32_t run = 0; run < 40; ++run)
+    {
+        std::filesystem::remove(path);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            const Game::SaveResult saved = saves->SaveToSlot(saves->GetOrCreateSlot("first"));
+            _exit(saved.ok ? 0 : 1);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(draws));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        saves->ScanSlots();
+        if (!std::filesystem::exists(path))
+        {
+            ASSERT_FALSE(saves->SlotExists("first")) << "run " << run;
+            continue;
+        }
+        ASSERT_GT(std::filesystem::file_size(path), 0u) << "run " << run;
+        ASSERT_TRUE(saves->SlotExists("first")) << "run " << run;
+        ASSERT_TRUE(saves->LoadSlot(saves->FindSlot("first")).ok) << "run " << run;
+        ++whole;
+    }
+    EXPECT_GT(whole, 0) << "some first saves ended before the kill";
+
+    static Game::SaveGameManager::FaultHook hooks[] = {
+        [](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Write; },
+        [](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Sync; },
+        [](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Rename; },
+    };
+    for (Game::SaveGameManager::FaultHook hook : hooks)
+    {
+        std::filesystem::remove(path);
+        saves->ScanSlots();
+        Game::SaveGameManager::SetFaultHook(hook);
+        const Game::SaveResult failed = saves->SaveToSlot(saves->GetOrCreateSlot("first"));
+        Game::SaveGameManager::SetFaultHook(nullptr);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(saves->SlotExists("first")) << "the name is free again: no overwrite question";
+        EXPECT_EQ(std::vector<std::filesystem::directory_entry>{},
+                  std::vector<std::filesystem::directory_entry>(std::filesystem::directory_iterator(folder.GetPath()),
+                                                                std::filesystem::directory_iterator()));
+    }
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("first")).ok);
+    EXPECT_TRUE(saves->SlotExists("first"));
+    EXPECT_NE(nullptr, Game::SaveGameManager::ReadSlotHeader(path));
+}
+
 TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
 {
     TemporaryFolder folder;
@@ -1249,7 +1310,7 @@ TEST_F(SaveGameSessionTest, TheSceneFlowSavesAfterTwoRenderedFrames)
     flow->SaveWithScreenshot(slot, &SessionTestSaveDone);
     Frame();
     EXPECT_TRUE(s_SessionTestSavesDone.empty()) << "one frame is not enough";
-    EXPECT_EQ(0u, std::filesystem::file_size(path)) << "the slot's file is still the empty one made with it";
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the slot has no file before its first save";
     Frame();
     EXPECT_EQ((std::vector<std::string>{"quick saved", "quick saved"}), s_SessionTestSavesDone);
     EXPECT_EQ(SessionTestSave(*session).size(), std::filesystem::file_size(path));
@@ -2402,5 +2463,38 @@ TEST_F(SaveGameSessionTest, ALoadedGameAtWarKeepsTheWarsPlaylistAndOneAtPeacePla
     }
     session->SetFloatSettings(nullptr);
     soundtestsupport::ForgetVolumes();
+}
+} // namespace gamesessiontests
+
+namespace gamesessiontests
+{
+// A thousand loads of one save, a frame after each and no day between (the paused clock behind the
+// title): the managers each load replaces are gone, and the clock's groups keep no slot of them, which
+// would hold all they held for as long as the clock lives.
+TEST_F(SaveGameSessionTest, AThousandLoadsOfOneSaveKeepNoObjectsAndNoTimeGroupSlots)
+{
+    GameSession* session = PlayNewGame(7);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    LogCapture quiet;
+    const auto load = [&]
+    {
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+        Frame();
+    };
+    const auto slots = [&]
+    {
+        size_t count = 0;
+        for (const Game::TimeGroup* group : session->GetClock()->GetGroups())
+            count += group->GetMembers().size();
+        return count;
+    };
+    for (int32_t i = 0; i < 20; ++i)
+        load();
+    const size_t objects = VantoEngine::Object::FindObjectsOfType<VantoEngine::GameObject>()->Length();
+    const size_t slotsBefore = slots();
+    for (int32_t i = 0; i < 1000; ++i)
+        load();
+    EXPECT_EQ(objects, VantoEngine::Object::FindObjectsOfType<VantoEngine::GameObject>()->Length());
+    EXPECT_EQ(slotsBefore, slots());
 }
 } // namespace gamesessiontests

@@ -166,12 +166,21 @@ TEST_F(SecessionChainSessionTest, AnActiveChainTracksAnUnrestProvinceAndLosesItA
     chain->unrestInterval = 1;
     chain->unrestChance = 100;
     chain->progressStep = 40.0f;
+    // A key without a text reads as itself: the filled description is "Unrest in " and the name.
+    chain->provinceDescriptionKey = StringNew("Unrest in {0}");
     StartChain();
     chain->SetActive(true);
-    Ticks(1);
+    LogCapture logs;
+    chain->OnTick();
     ASSERT_EQ(1u, chain->GetShownEvents().size());
     Game::ScenarioEventDefinition* unrest = chain->GetShownEvents()[0];
     ASSERT_EQ(1, unrest->GetStageCount());
+    // The event keeps its description's key; its text is that key's text with the province's name,
+    // which is never looked up as a key.
+    EXPECT_EQ("Unrest in {0}", gametestsupport::Utf8(unrest->bodyKey));
+    const std::string body = gametestsupport::Utf8(unrest->body);
+    EXPECT_TRUE(body.starts_with("Unrest in ") && body.find("{0}") == std::string::npos) << body;
+    EXPECT_FALSE(logs.Contains(std::string(Game::Keys::kTextTableMissingKeyLog) + "\"" + body + "\""));
     static Game::SecessionRecord* s_Tracked = nullptr;
     s_Tracked = nullptr;
     chain->ProvinceTracked.Add(nullptr,

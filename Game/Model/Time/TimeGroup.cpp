@@ -42,8 +42,19 @@ void TimeGroup::SetClock(GameClock* clock)
 void TimeGroup::Add(const TimeGroupMember& member)
 {
     GAME_ASSERT(member.timed != nullptr && member.object != nullptr);
-    if (!Contains(member.object))
-        m_Members.push_back(member);
+    if (Contains(member.object))
+        return;
+    // Vacant slots go when a member joins, not only at a tick: a group that does not tick (a paused
+    // clock behind the title, load after load) would otherwise keep every destroyed member, with all it
+    // holds, for as long as the clock lives. A running tick drops them itself.
+    if (m_TickDepth == 0)
+        std::erase_if(m_Members, &TimeGroup::IsVacant);
+    m_Members.push_back(member);
+}
+
+bool TimeGroup::IsVacant(const TimeGroupMember& slot)
+{
+    return slot.object == nullptr || (slot.engineObject != nullptr && slot.engineObject->GetNativePtr() == nullptr);
 }
 
 void TimeGroup::Remove(scriptrt::ManagedObject* member)
@@ -94,6 +105,12 @@ void TimeGroup::Tick()
 {
     GameClock& clock = Checked::Ref(s_TimeGroupClock, "the time groups' clock");
     const TimeGroupBusyScope busy(clock);
+    struct TickDepthScope
+    {
+        int32_t& depth;
+        explicit TickDepthScope(int32_t& value) : depth(value) { ++depth; }
+        ~TickDepthScope() { --depth; }
+    } depth{m_TickDepth};
     // Backwards, so that dropping an empty slot moves only slots already called, and members that
     // join meanwhile (appended) wait for the next tick. A member may also empty the list (Stop).
     for (size_t i = m_Members.size(); i-- > 0;)
@@ -101,8 +118,7 @@ void TimeGroup::Tick()
         if (i >= m_Members.size())
             continue;
         const TimeGroupMember member = m_Members[i];
-        if (member.object == nullptr ||
-            (member.engineObject != nullptr && member.engineObject->GetNativePtr() == nullptr))
+        if (IsVacant(member))
         {
             m_Members.erase(m_Members.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

@@ -56,7 +56,7 @@ public:
     bool followsGameSpeed = false;
 
     // Appends the member unless it is one already (by reference); a member added during a tick is
-    // first called at the next tick.
+    // first called at the next tick. Outside a tick, vacant slots are dropped first.
     void Add(const TimeGroupMember& member);
     template <class T> void Add(T* member) { Add(TimeGroupMember::Of(member)); }
     // Empties the member's slot (dropped at the next tick); a non-member changes nothing.
@@ -102,7 +102,11 @@ private:
     static inline uint64_t s_MemberTicks = 0;
     static inline const TimedObject* s_TickingMember = nullptr;
 
+    // An emptied slot, or one whose engine object is destroyed.
+    static bool IsVacant(const TimeGroupMember& slot);
+
     GameList<TimeGroupMember> m_Members;
+    int32_t m_TickDepth = 0; // ticks of this group under way
     bool m_LoopStarted = false;
     float m_Factor = 1.0f;
 };

@@ -298,9 +298,7 @@ TEST_F(NationControllerBuilderTest, ADamagedRulesBlockRefusesTheWholeSave)
     const uint64_t hash = SavedStateHashOf(*session);
     Game::BinaryWriter block;
     NationControllerBuilder::WriteStates(block, builder->SaveStates());
-    const size_t end = gamesessiontests::SessionTestOffsetsOf(saved, session->GetWorldIndex(),
-                                                              session->GetRelations()->GetPairs().Count())
-                           .blocs;
+    const size_t end = gamesessiontests::SessionTestOffsetsOf(saved, session->GetWorldIndex()).blocs;
     ASSERT_GT(end, block.Bytes().size());
     const size_t start = end - block.Bytes().size();
     ASSERT_TRUE(
