@@ -713,6 +713,10 @@ constexpr const char* kScriptColourFormatError = "NationScriptModule: a colour p
 constexpr const char* kScriptPactNoNationError = "NationScriptModule: the pact names no nation: ";
 constexpr const char* kScriptPactNoEntryError = "NationScriptModule: the item registry has no entry of kind 30";
 constexpr const char* kScriptUnknownCultureWarning = "NationScriptModule: no culture has the name \"{0}\"";
+// A province economy's scale that is NaN or infinite (the province key follows in quotes): the action and
+// the hook leave the economy as it was.
+constexpr const char* kScriptScaleNotANumberError = "NationScriptModule: the economic scale is not a finite number: ";
+constexpr const char* kHookScaleNotANumberError = "ProvinceRuleHooks: the economic scale is not a finite number: ";
 
 // Tweens. A named argument of the wrong kind: the runtime's invalid-cast error ({0}: the key, {1}: the
 // kind read, {2}: the kind found, "null" for none).

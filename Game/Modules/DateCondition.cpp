@@ -1,6 +1,7 @@
 #include "Game/Modules/DateCondition.h"
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -107,16 +108,36 @@ bool DateConditionParseInt(std::u16string_view part, int32_t& value)
     return true;
 }
 
-// Once per text for the life of the process: a condition is evaluated every day.
+// A condition is evaluated every day: each malformed text is logged once. The texts remembered for
+// that are bounded (a long run of generated or edited scenarios would otherwise keep every one), the
+// oldest forgotten first; one forgotten and met again is logged again.
+struct DateConditionLoggedTexts
+{
+    std::mutex guard;
+    std::set<std::string> texts;
+    std::deque<std::string> order;
+};
+
+DateConditionLoggedTexts& DateConditionLogged()
+{
+    static DateConditionLoggedTexts logged;
+    return logged;
+}
+
 void DateConditionLogInvalid(const scriptrt::String* text)
 {
-    static std::mutex guard;
-    static std::set<std::string> logged;
-    const std::string written = scriptrt::StringToUTF8(text);
+    DateConditionLoggedTexts& logged = DateConditionLogged();
+    std::string written = scriptrt::StringToUTF8(text);
     {
-        std::lock_guard<std::mutex> lock(guard);
-        if (!logged.insert(written).second)
+        std::lock_guard<std::mutex> lock(logged.guard);
+        if (!logged.texts.insert(written).second)
             return;
+        logged.order.push_back(written);
+        if (logged.order.size() > DateCondition::kLoggedTextsKept)
+        {
+            logged.texts.erase(logged.order.front());
+            logged.order.pop_front();
+        }
     }
     GameLog::Error(Keys::kDateInvalidError + ("\"" + written + "\""));
 }
@@ -170,5 +191,11 @@ bool DateCondition::IsValid(const scriptrt::String* text)
     return split.fourParts && DateConditionParseInt(split.parts[1], number) &&
            DateConditionParseInt(split.parts[2], number) && DateConditionParseInt(split.parts[3], number) &&
            DateConditionOperator(split.parts[0]) != DateOperator::None;
+}
+size_t DateCondition::RememberedInvalidTextCount()
+{
+    DateConditionLoggedTexts& logged = DateConditionLogged();
+    std::lock_guard<std::mutex> lock(logged.guard);
+    return logged.texts.size();
 }
 } // namespace Game

@@ -574,8 +574,14 @@ void NationScriptModule::ScaleProvinceEconomy(const ActionParameter& parameter)
     Province* province = ScriptActionProvinceAmongNations(parameter.GetKey());
     if (province == nullptr)
         return;
-    // The flag divides by the negated amount instead of multiplying; a divisor of 0 changes nothing.
+    // The flag divides by the negated amount instead of multiplying; a divisor of 0 changes nothing, and
+    // neither does an amount that is not a finite number (the clamp would take NaN as the minimum).
     const float amount = parameter.floatAmount;
+    if (!std::isfinite(amount))
+    {
+        GameLog::Error(Keys::kScriptScaleNotANumberError + ("\"" + scriptrt::StringToUTF8(parameter.GetKey()) + "\""));
+        return;
+    }
     if (parameter.ignore && amount == 0.0f)
         return;
     const float value =

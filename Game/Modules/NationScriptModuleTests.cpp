@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,27 @@ TEST_F(NationScriptTest, DateConditionsCompareWithTheClocksDate)
                                                               impossible + "\""));
 }
 
+// Scenario texts come and go over a long process (generated worlds, edited scenarios): the texts kept so
+// as to log each malformed one once stay bounded, and the newest still logs once however often it is met.
+TEST_F(NationScriptTest, TheMalformedDateTextsKeptForLoggingStayBounded)
+{
+    LogCapture log;
+    const size_t kept = Game::DateCondition::kLoggedTextsKept;
+    // Texts of their own on each run of the test: the process logs a text once.
+    static size_t runs = 0;
+    const size_t first = 3000 + 10 * kept * ++runs;
+    std::string last;
+    for (size_t i = 0; i < 4 * kept; ++i)
+    {
+        last = "equal-" + std::to_string(first + i) + "-2-31";
+        for (int32_t day = 0; day < 2; ++day)
+            EXPECT_FALSE(Game::DateCondition::Evaluate(Text(last.c_str())));
+    }
+    EXPECT_LE(Game::DateCondition::RememberedInvalidTextCount(), kept);
+    EXPECT_EQ(1u,
+              nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kDateInvalidError) + "\"" + last + "\""));
+}
+
 TEST_F(NationScriptTest, DateTextsAreCheckedWhenTheSessionStarts)
 {
     auto* events = static_cast<Game::ScenarioEventManager*>(
@@ -382,6 +404,20 @@ TEST_F(NationScriptTest, ScalingAProvincesEconomyMultipliesOrWithTheFlagDivides)
     P("p4")->SetEconomicValue(5.0f);
     ActWithFlag(script, Names::kScaleProvinceEconomy, Game::ActionParameter::Form::Float, "p4", 0.0f, true);
     EXPECT_FLOAT_EQ(5.0f, P("p4")->GetEconomicValue());
+}
+
+TEST_F(NationScriptTest, AScaleThatIsNotAFiniteNumberLeavesTheEconomyAndIsLogged)
+{
+    for (const float amount : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()})
+        for (const bool flag : {false, true})
+        {
+            P("p4")->SetEconomicValue(8.0f);
+            LogCapture log;
+            ActWithFlag(script, Names::kScaleProvinceEconomy, Game::ActionParameter::Form::Float, "p4", amount, flag);
+            EXPECT_FLOAT_EQ(8.0f, P("p4")->GetEconomicValue()) << amount << (flag ? " divided" : " multiplied");
+            EXPECT_EQ(1u, log.CountOf(std::string(Game::Keys::kScriptScaleNotANumberError) + "\"p4\"")) << amount;
+        }
 }
 
 TEST_F(NationScriptTest, AColourTakesThreeNumbersAndAFormatErrorChangesNothing)

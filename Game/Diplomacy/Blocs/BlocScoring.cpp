@@ -5,6 +5,8 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
+#include "Game/Diplomacy/Relations/RelationPairKey.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
@@ -240,6 +242,7 @@ int32_t BlocScoring::SumEconomies()
     const GameList<Nation*>* nations = ScoringNations();
     if (nations == nullptr)
         return 0;
+    ScoringPass pass = BeginPass(*nations);
     int32_t sum = 0;
     for (size_t i = nations->size(); i-- > 0;)
     {
@@ -248,31 +251,146 @@ int32_t BlocScoring::SumEconomies()
             continue;
         if (const NationStateSet* set = nation->GetStateSet())
             sum = AddSaturated(sum, Nation::GetEconomicValue(set->GetEconomyModule()));
-        RescoreNation(nation);
+        RescoreNation(nation, &pass);
     }
     return sum;
 }
 
+BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations) const
+{
+    ScoringPass pass;
+    pass.worldScale = ScoringWorldScale();
+    pass.relations = GetSessionRelations();
+    int32_t largest = -1;
+    for (const Nation* nation : nations)
+        if (nation != nullptr)
+            largest = std::max(largest, nation->GetIndex());
+    pass.width = static_cast<size_t>(largest + 1);
+    pass.listed = leaderships;
+    const size_t rows = leaderships.size();
+    // Each owner's distances as a row by nation index, read from its map once: the map's own walk is
+    // cheap, a lookup per nation scored is not. A nation the map lacks reads 0, as GetDistanceTo answers.
+    pass.distances.assign(rows * pass.width, 0.0f);
+    // Each owner's relation records as a row by pair side (index and rebel flag, as the pair keys hold
+    // them), from one walk of the relations' pairs: the record FindPairRecord would find for the owner
+    // and that side, or none.
+    const size_t sides = 2 * pass.width;
+    pass.pairs.assign(pass.relations != nullptr ? rows * sides : 0, nullptr);
+    std::vector<int32_t> firstRowOfSide(sides, -1);
+    std::vector<int32_t> nextRowOfSide(rows, -1);
+    pass.pairRows.assign(rows, false);
+    pass.ownerBonuses.assign(rows, 0.0f);
+    for (size_t k = rows; k-- > 0;)
+    {
+        BlocLeadership* leadership = leaderships[k];
+        const Nation* owner = leadership != nullptr ? leadership->GetNation() : nullptr;
+        pass.rowOf[leadership] = k;
+        if (!Nation::IsAlive(owner))
+            continue;
+        float* row = pass.distances.data() + k * pass.width;
+        for (const auto& [index, distance] : owner->GetDistances())
+            if (index >= 0 && static_cast<size_t>(index) < pass.width)
+                row[index] = distance;
+        pass.ownerBonuses[k] = NationRelationsPair::GetRelationBonusOf(owner);
+        const uint32_t side = RelationPairSide(owner->GetIndex(), owner->IsRebel());
+        if (side < sides)
+        {
+            nextRowOfSide[k] = firstRowOfSide[side];
+            firstRowOfSide[side] = static_cast<int32_t>(k);
+            pass.pairRows[k] = true;
+        }
+    }
+    if (pass.relations != nullptr)
+        for (const auto& [key, record] : pass.relations->GetPairs())
+        {
+            const uint64_t low = key >> 32;
+            const uint64_t high = key & 0xFFFFFFFFu;
+            if (low >= sides || high >= sides)
+                continue;
+            for (int32_t k = firstRowOfSide[low]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
+                pass.pairs[static_cast<size_t>(k) * sides + high] = record;
+            if (high != low)
+                for (int32_t k = firstRowOfSide[high]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
+                    pass.pairs[static_cast<size_t>(k) * sides + low] = record;
+        }
+    pass.breakdowns.assign(rows, nullptr);
+    return pass;
+}
+
 void BlocScoring::RescoreNation(Nation* nation)
+{
+    RescoreNation(nation, nullptr);
+}
+
+void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
 {
     BlocLeadership* own = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr;
     if (own == nullptr)
         return;
     own->ClearAttractions();
     own->DropEndedBreakdowns();
+    const bool runsLeadership = own->IsActive();
+    const int32_t index = nation->GetIndex();
+    const bool inRows = pass != nullptr && index >= 0 && static_cast<size_t>(index) < pass->width;
+    const size_t side = inRows ? RelationPairSide(index, nation->IsRebel()) : 0;
+    const float bonus = pass != nullptr ? NationRelationsPair::GetRelationBonusOf(nation) : 0.0f;
+    if (pass != nullptr)
+    {
+        // The nation's breakdowns by row, from one walk of its own map instead of a lookup per leadership.
+        std::fill(pass->breakdowns.begin(), pass->breakdowns.end(), nullptr);
+        for (const auto& [leader, kept] : own->GetBreakdowns())
+            if (const auto row = pass->rowOf.find(leader); row != pass->rowOf.end())
+                pass->breakdowns[row->second] = kept;
+    }
     for (size_t i = leaderships.size(); i-- > 0;)
     {
         BlocLeadership* leadership = leaderships[i];
         if (leadership == nullptr)
             continue;
-        BlocScoreBreakdown* breakdown = own->FindBreakdown(leadership);
+        const bool listedRow = pass != nullptr && i < pass->listed.size() && pass->listed[i] == leadership;
+        BlocScoreBreakdown* breakdown = listedRow ? pass->breakdowns[i] : nullptr;
+        if (breakdown == nullptr)
+            breakdown = own->FindBreakdown(leadership);
         if (breakdown == nullptr)
         {
             breakdown = BlocScoreBreakdown::New(nation, leadership);
             own->KeepBreakdown(leadership, breakdown);
         }
-        const float score = ScoreCandidate(nation, leadership, breakdown);
-        if (BlocCandidate* candidate = leadership->FindCandidate(nation))
+        BlocCandidate* candidate = leadership->FindCandidate(nation);
+        float score = 0.0f;
+        if (Nation* owner = leadership->GetNation(); Nation::IsAlive(owner))
+        {
+            PairFacts facts;
+            facts.candidate = candidate;
+            facts.runsLeadership = runsLeadership;
+            facts.worldScale = pass != nullptr ? pass->worldScale : ScoringWorldScale();
+            const NationRelations* relations = pass != nullptr ? pass->relations : GetSessionRelations();
+            if (nation == owner)
+                facts.relation = relations != nullptr ? relations->GetRelation(owner, owner) : 0.0f;
+            else if (listedRow && inRows && (relations == nullptr || pass->pairRows[i]))
+            {
+                facts.distance = pass->distances[i * pass->width + static_cast<size_t>(index)];
+                // GetRelation of two present nations: the pair's total (their bonuses read once per
+                // pass), 0 without a record.
+                const NationRelationsPair* record =
+                    relations != nullptr ? pass->pairs[i * 2 * pass->width + side] : nullptr;
+                if (record == nullptr)
+                    facts.relation = 0.0f;
+                else if (record->GetFirstNation() == owner && record->GetSecondNation() == nation)
+                    facts.relation = record->GetTotalWithBonuses(pass->ownerBonuses[i], bonus);
+                else if (record->GetFirstNation() == nation && record->GetSecondNation() == owner)
+                    facts.relation = record->GetTotalWithBonuses(bonus, pass->ownerBonuses[i]);
+                else
+                    facts.relation = record->GetTotal();
+            }
+            else
+            {
+                facts.distance = owner->GetDistanceTo(nation);
+                facts.relation = relations != nullptr ? relations->GetRelation(owner, nation) : 0.0f;
+            }
+            score = ScoreWithFacts(nation, owner, leadership, *breakdown, facts);
+        }
+        if (candidate != nullptr)
         {
             candidate->SetScore(score);
             candidate->SetBreakdown(breakdown);
@@ -313,12 +431,24 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
     if (!Nation::IsAlive(owner))
         return 0.0f;
     BlocScoreBreakdown* scratch = breakdown != nullptr ? breakdown : BlocScoreBreakdown::New(nation, leadership);
-    BlocScoreBreakdown& b = *scratch;
+    PairFacts facts;
+    facts.candidate = leadership->FindCandidate(nation);
+    const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
+    facts.runsLeadership = ownLeadership != nullptr && ownLeadership->IsActive();
+    facts.worldScale = ScoringWorldScale();
+    facts.distance = nation != owner ? owner->GetDistanceTo(nation) : 0.0f;
+    facts.relation = ScoringRelation(owner, nation);
+    return ScoreWithFacts(nation, owner, leadership, *scratch, facts);
+}
+
+float BlocScoring::ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership* leadership, BlocScoreBreakdown& b,
+                                  const PairFacts& facts)
+{
     float sum = 0.0f;
     if (nation != owner)
     {
-        const float distance = owner->GetDistanceTo(nation);
-        const float relation = ScoringRelation(owner, nation);
+        const float distance = facts.distance;
+        const float relation = facts.relation;
         b.distanceComponent = CurveValueOrZero(distanceCurve, distance);
         b.civilisationComponent = owner->GetPrimaryCivilisation() != nullptr &&
                                           owner->GetPrimaryCivilisation() == nation->GetPrimaryCivilisation()
@@ -327,13 +457,12 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
         b.relationComponent = CurveValueOrZero(relationCurve, relation);
         const Bloc* bloc = nation->GetBloc();
         b.commonBlocComponent = bloc != nullptr && bloc->HasMember(owner) ? sameBlocPoints : 0.0f;
-        const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
-        b.leaderComponent = ownLeadership != nullptr && ownLeadership->IsActive() ? ownLeadershipPoints : 0.0f;
+        b.leaderComponent = facts.runsLeadership ? ownLeadershipPoints : 0.0f;
         b.ownBlocComponent = 0.0f;
         sum = b.distanceComponent + b.civilisationComponent + b.relationComponent + b.commonBlocComponent +
               b.leaderComponent;
         b.relationDisplay = relation / 100.0f * relationDisplayWeight;
-        b.distanceDisplay = distanceDisplayWeight * (1.0f - distance / ScoringWorldScale());
+        b.distanceDisplay = distanceDisplayWeight * (1.0f - distance / facts.worldScale);
         b.civilisationDisplay = b.civilisationComponent != 0.0f ? civilisationDisplayWeight : 0.0f;
         b.commonBlocDisplay = b.commonBlocComponent != 0.0f ? blocDisplayWeight : 0.0f;
     }
@@ -342,7 +471,7 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
         b.ownBlocComponent = selfPoints;
         b.distanceComponent = CurveValueOrZero(distanceCurve, 0.0f);
         b.civilisationComponent = sameCivilisationPoints;
-        b.relationComponent = CurveValueOrZero(relationCurve, ScoringRelation(owner, owner));
+        b.relationComponent = CurveValueOrZero(relationCurve, facts.relation);
         b.leaderComponent = 0.0f;
         sum = b.ownBlocComponent + b.distanceComponent + b.civilisationComponent + b.relationComponent;
         const Bloc* bloc = owner->GetBloc();
@@ -359,7 +488,7 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
     sum += bonus;
     b.rawSum = sum;
     b.levelFactor = 1.0f;
-    if (const BlocCandidate* candidate = leadership->IsActive() ? leadership->FindCandidate(nation) : nullptr;
+    if (const BlocCandidate* candidate = leadership->IsActive() ? facts.candidate : nullptr;
         candidate != nullptr && candidate->GetLevel() > 0)
         b.levelFactor = 1.0f + levelMultiplier * static_cast<float>(candidate->GetLevel());
     sum *= b.levelFactor;

@@ -7,7 +7,10 @@
 // and pays every leadership out once a month in the clock's time group 0, and once when play starts.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/ListenerSet.h"
@@ -21,10 +24,13 @@ class AnimationCurve;
 
 namespace Game
 {
+class BlocCandidate;
 class BlocLeadership;
 class BlocScoreBreakdown;
 class GameClock;
 class Nation;
+class NationRelations;
+class NationRelationsPair;
 
 // A screen told after the leaderships changed.
 class BlocScoringListener
@@ -172,7 +178,36 @@ public:
     bool IsFirstRecompute() const { return firstRecompute; }
 
 private:
+    // What a full recompute reads once instead of once per nation and leadership: the world's scale, the
+    // relations and each listed leadership's owner's distances as a row by nation index.
+    struct ScoringPass
+    {
+        float worldScale = 1.0f;
+        const NationRelations* relations = nullptr;
+        GameList<BlocLeadership*> listed; // the rows' leaderships
+        std::unordered_map<const BlocLeadership*, size_t> rowOf;
+        size_t width = 0;                              // nation indices below this have a column
+        std::vector<float> distances;                  // row x width
+        std::vector<const NationRelationsPair*> pairs; // row x (2 x width), by pair side
+        std::vector<bool> pairRows;                    // the row's owner has a side within the columns
+        std::vector<float> ownerBonuses;               // the row's owner's relation bonus
+        std::vector<BlocScoreBreakdown*> breakdowns;   // the nation being scored's, by row
+    };
+    // What the score of one nation for one leadership reads of the two nations.
+    struct PairFacts
+    {
+        float distance = 0.0f;
+        float relation = 0.0f;
+        float worldScale = 1.0f;
+        const BlocCandidate* candidate = nullptr; // the leadership's record of the nation
+        bool runsLeadership = false;              // the nation's own leadership is active
+    };
+
     void Recompute(bool payOut);
+    ScoringPass BeginPass(const GameList<Nation*>& nations) const;
+    void RescoreNation(Nation* nation, ScoringPass* pass);
+    float ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership* leadership, BlocScoreBreakdown& breakdown,
+                         const PairFacts& facts);
     void FillBreakdownShares(BlocScoreBreakdown& breakdown) const;
 
     GameList<BlocLeadership*> leaderships;

@@ -5,8 +5,10 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/BlocCandidate.h"
@@ -122,6 +124,36 @@ TEST_F(BlocScoringTest, CurvesMultiplierAndOwnLeadershipPointsWeighTheScore)
     // A leader toward another leadership now keeps a positive score.
     const float leaderRelation = relations->GetRelation(N(0), N(2));
     EXPECT_NEAR(2.0f * (2.0f + leaderRelation / 100.0f - 1.0f), Attraction(2, 0), 1e-4f);
+}
+
+// The monthly recompute reads each owner's distances and relation records once for all nations: every
+// score and component it keeps is the one the pair scored alone gives, to the bit.
+TEST_F(BlocScoringTest, TheRecomputesScoresAreThoseOfEachPairScoredAlone)
+{
+    scoring->distanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 3.0f, 50.0f, 0.5f);
+    scoring->relationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 2.5f);
+    scoring->ownLeadershipPoints = -0.25f;
+    relations->Rebuild();
+    for (int32_t a = 0; a < 5; ++a)
+        for (int32_t b = a + 1; b < 5; ++b)
+            relations->AddAccumulated(N(a), N(b), 3.0f * static_cast<float>(a) - 7.0f * static_cast<float>(b));
+    scoring->Recompute();
+    int32_t compared = 0;
+    for (int32_t n = 0; n < 5; ++n)
+        for (int32_t l : {0, 2})
+        {
+            const Game::BlocScoreBreakdown* kept = Leadership(N(n))->FindBreakdown(Leadership(N(l)));
+            ASSERT_NE(nullptr, kept);
+            Game::BlocScoreBreakdown* alone = Game::BlocScoreBreakdown::New(N(n), Leadership(N(l)));
+            const float score = scoring->ScoreCandidate(N(n), Leadership(N(l)), alone);
+            EXPECT_EQ(score, kept->score) << n << " toward " << l;
+            EXPECT_EQ(alone->distanceComponent, kept->distanceComponent) << n << " toward " << l;
+            EXPECT_EQ(alone->relationComponent, kept->relationComponent) << n << " toward " << l;
+            EXPECT_EQ(alone->distanceDisplay, kept->distanceDisplay) << n << " toward " << l;
+            EXPECT_EQ(alone->relationDisplay, kept->relationDisplay) << n << " toward " << l;
+            compared += n != l && alone->relationComponent != 0.0f ? 1 : 0;
+        }
+    EXPECT_GT(compared, 0) << "the relations reached the scores";
 }
 
 TEST_F(BlocScoringTest, WithoutAnActiveLeadershipEveryShareStaysZero)

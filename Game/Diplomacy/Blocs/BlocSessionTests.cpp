@@ -133,11 +133,16 @@ TEST_F(SaveGameSessionTest, ANewMembersWarChoiceIsAnsweredByTheDayDriverAsTheNex
     Game::War* war = session->GetWarManager()->StartWar(member, player, false, true);
     ASSERT_NE(nullptr, war);
     Game::WarFront* front = war->CreateLink(0);
-    front->SetBalance(front->GetSideOf(member) == front->GetFirstSide() ? -25 : 25);
+    // Losing as a played front is: through what the balance is recomputed from (a balance set alone
+    // would be recomputed away by the first step that recounts it).
+    front->SetBalanceAdjustment(front->GetSideOf(member) == front->GetFirstSide() ? -25 : 25);
     Game::BlocManager* blocs = session->GetBlocManager();
     ASSERT_TRUE(blocs->CreateBloc(leader, member, true));
     ASSERT_EQ(1u, blocs->GetOpenWarChoices().size());
     EXPECT_EQ(member, blocs->GetOpenWarChoices()[0]->nation);
+    // Joining the bloc puts the player's side first: the member is still losing by as much.
+    EXPECT_EQ(player, front->GetFirstSide()->GetEffectiveController());
+    EXPECT_EQ(-25, front->GetBalanceFor(front->GetSideOf(member)));
 
     PlayDays(1);
     EXPECT_TRUE(blocs->GetOpenWarChoices().empty());

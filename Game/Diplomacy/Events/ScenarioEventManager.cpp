@@ -536,9 +536,15 @@ void ScenarioEventManager::AdvancePendingStarts()
 
 void ScenarioEventManager::ShowNextQueued()
 {
-    // The player answers one popup at a time: the queue waits while one is up.
-    if (m_StartQueue.empty() || IsAwaitingPlayerAnswer())
+    // The player answers one event at a time: the queue waits while one is unanswered, whose popup comes
+    // back when it was put away, or nothing behind it would ever be shown.
+    if (m_StartQueue.empty())
         return;
+    if (IsAwaitingPlayerAnswer())
+    {
+        ShowCurrentIfPutAway();
+        return;
+    }
     PendingEventStart* start = m_StartQueue.front();
     m_StartQueue.erase(m_StartQueue.begin());
     if (start == nullptr || start->definition == nullptr || !VantoEngine::IsAlive(start->nation))
@@ -560,9 +566,9 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
     }
     // Only one event waits for its answer: headless, one still waiting takes the stand-in's answer before
     // another takes its place, or it would never be answered and what waits on it would wait for good.
-    // With the screens up the player's popup is left alone: an event that needs no popup resolves beside
-    // it, and one that needs a popup waits in the queue until the shown one is answered. A popup put away
-    // unanswered holds nothing back: the new event takes its place.
+    // With the screens up the player's event is left alone: an event that needs no popup resolves beside
+    // it, and one that needs a popup waits in the queue until the unanswered one is answered (its popup
+    // put before the player again when it was put away), so that both are answered in the order they came.
     if (m_CurrentEvent != nullptr && m_CurrentEvent != definition)
     {
         if (!HasAnswerScreens())
@@ -575,9 +581,10 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
             CheckEventAchievements();
             return;
         }
-        else if (IsAwaitingPlayerAnswer())
+        else
         {
             Enqueue(PendingEventStart::New(nation, definition, 0, definition->targets));
+            ShowCurrentIfPutAway();
             return;
         }
     }
@@ -613,10 +620,15 @@ void ScenarioEventManager::ShowCurrentAgain()
         Screens.showEvent(m_CurrentEvent, m_CurrentNation);
 }
 
+void ScenarioEventManager::ShowCurrentIfPutAway()
+{
+    if (m_CurrentEvent != nullptr && Screens.isEventShown != nullptr && !Screens.isEventShown(m_CurrentEvent))
+        ShowCurrentAgain();
+}
+
 bool ScenarioEventManager::IsAwaitingPlayerAnswer() const
 {
-    return m_CurrentEvent != nullptr && HasAnswerScreens() &&
-           (Screens.isEventShown == nullptr || Screens.isEventShown(m_CurrentEvent));
+    return m_CurrentEvent != nullptr && HasAnswerScreens();
 }
 
 void ScenarioEventManager::AnswerShownEvent(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation)

@@ -50,7 +50,8 @@ public:
 
 // What the manager asks of the screens: the player's popup for an event shown to the player (a hook
 // left unset keeps the headless behaviour: the event waits as the current event), and whether the popup
-// still offers that event for an answer (a popup put away unanswered holds nothing back).
+// still offers that event for an answer (a popup put away unanswered is opened again before the next
+// event, which waits behind it).
 struct ScenarioEventScreens
 {
     void (*showEvent)(ScenarioEventDefinition* definition, Nation* nation) = nullptr;
@@ -135,8 +136,8 @@ public:
     void AnswerShownEvent(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation);
     // The waiting event's popup once more (a loaded game's): nothing without one or without the screens.
     void ShowCurrentAgain();
-    // An event waits for the player's answer on a popup still up (the queue holds the next ones back
-    // meanwhile).
+    // An event waits for the player's answer on the screens (the queue holds the next ones back
+    // meanwhile, even while its popup is put away).
     bool IsAwaitingPlayerAnswer() const;
     // `option` is a stage of the definition (null: none, recorded as index -1).
     void ChooseOption(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation, bool force);
@@ -230,6 +231,8 @@ private:
     // The search joins the unfinished ones, its frames run while the component runs in a scene.
     void ResumePoolBSearch(PoolBSearch* search);
     void Enqueue(PendingEventStart* start) { m_StartQueue.push_back(start); }
+    // The unanswered event's popup once more when the screens put it away.
+    void ShowCurrentIfPutAway();
     static int32_t Today();
     static void CheckEventAchievements();
     static void RemoveFrom(GameList<ScenarioEventDefinition*>& list, const ScenarioEventDefinition* definition);

@@ -60,15 +60,27 @@ bool NationRelationsPair::HasBothNations() const
 
 float NationRelationsPair::GetTotal() const
 {
+    if (HasBothNations())
+        return GetTotalWithBonuses(PairRelationBonus(first), PairRelationBonus(second));
     float sum = 50.0f;
     for (float factor : factors)
         sum += factor;
-    if (HasBothNations())
-    {
-        sum += PairRelationBonus(first);
-        sum += PairRelationBonus(second);
-    }
     return std::clamp(sum, 0.0f, 100.0f);
+}
+
+float NationRelationsPair::GetTotalWithBonuses(float firstBonus, float secondBonus) const
+{
+    float sum = 50.0f;
+    for (float factor : factors)
+        sum += factor;
+    sum += firstBonus;
+    sum += secondBonus;
+    return std::clamp(sum, 0.0f, 100.0f);
+}
+
+float NationRelationsPair::GetRelationBonusOf(const Nation* nation)
+{
+    return PairRelationBonus(nation);
 }
 
 void NationRelationsPair::Write(BinaryWriter& writer) const

@@ -32,7 +32,14 @@ public:
 
     // 50 plus every factor plus, when both nations are present, each nation's relation bonus; 0..100.
     float GetTotal() const;
+    // The same for a caller that read both nations' relation bonuses itself, the nations being the
+    // record's first and second and both present.
+    float GetTotalWithBonuses(float firstBonus, float secondBonus) const;
+    // A present nation's relation bonus, as the total adds it.
+    static float GetRelationBonusOf(const Nation* nation);
     bool HasBothNations() const;
+    const Nation* GetFirstNation() const { return first; }
+    const Nation* GetSecondNation() const { return second; }
 
     // Bits of rebelFlags.
     static constexpr int32_t kFirstIsRebel = 1;

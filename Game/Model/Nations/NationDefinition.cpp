@@ -475,7 +475,10 @@ bool NationDefinition::Contains(const scriptrt::String* provinceKey) const
 
 int32_t NationDefinition::CountClaimed(const GameList<Province*>& provinces, int32_t limit) const
 {
-    ClaimKeySet* set = claimKeys != nullptr ? &GetClaimKeySet() : nullptr;
+    // Most nations claim nothing, and the relations ask about every pair: no walk of the provinces then.
+    if (claimKeys == nullptr || claimKeys->Count() == 0)
+        return 0;
+    ClaimKeySet* set = &GetClaimKeySet();
     int32_t count = 0;
     for (const Province* province : provinces)
     {
@@ -484,7 +487,7 @@ int32_t NationDefinition::CountClaimed(const GameList<Province*>& provinces, int
         const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
         if (info == nullptr)
             continue;
-        if (set == nullptr || info->key == nullptr)
+        if (info->key == nullptr)
         {
             count += Contains(info->key) ? 1 : 0;
             continue;

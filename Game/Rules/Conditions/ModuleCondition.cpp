@@ -265,6 +265,13 @@ void ModuleCondition::CaptureReference(Nation* nation)
     const ModuleQuery* query = module->GetMemberTable().FindQuery(memberName);
     if (query == nullptr)
         return;
+    // The second form's queries are hooks that act (claim, scale, convert) and answer a flag: capturing a
+    // reference must not run them, and their flag would capture as -1 anyway.
+    if (query->form == QueryForm::Second)
+    {
+        progressValue = -multiplier;
+        return;
+    }
     const MemberValue result = query->call(*module, {argument, threshold, booleanValue, nullptr, nullptr});
     float captured = -1.0f;
     if (result.type == MemberType::Int)

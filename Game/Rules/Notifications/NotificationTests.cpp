@@ -12,6 +12,7 @@
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -246,5 +247,43 @@ TEST_F(NotificationTest, TheTickerShowsTheNewestReportOfAPresentNationAndCountsT
     button->notification = newest;
     button->OnClick();
     EXPECT_TRUE(newest->IsExpired());
+}
+
+// Report titles come from data and carry the nation's name, both of which may hold a placeholder the two
+// payloads do not fill or a lone brace: the ticker shows such a title as it stands, every frame, and
+// logs it once while it stays the one shown.
+TEST_F(NotificationTest, TheTickerShowsATitleItCannotFormatAsItStandsAndLogsItOnce)
+{
+    Game::Nation* nation = MakeNation("Aster");
+    auto* manager = static_cast<Game::NotificationManager*>(
+        MakeBehaviour(Game::NotificationManager::StaticClass(), "Manager").GetInstance());
+    auto* ticker = static_cast<Game::NotificationTicker*>(
+        MakeBehaviour(Game::NotificationTicker::StaticClass(), "Ticker").GetInstance());
+    ticker->manager = manager;
+    const struct
+    {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"{2} lost", "{2} lost (3.11.1950)"},           // a placeholder past the two payloads
+        {"Aster {pays", "Aster {pays (3.11.1950)"},     // a lone opening brace
+        {"Aster pays} 5", "Aster pays} 5 (3.11.1950)"}, // a lone closing brace
+        {"{0,x} pays", "{0,x} pays (3.11.1950)"},       // a malformed alignment
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        Game::DatedNotification* report =
+            Game::DatedNotification::New(scriptrt::StringNew(c.title), nullptr, nullptr, {3, 11, 1950});
+        report->SetNation(nation);
+        manager->Post(report);
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_NO_THROW(ticker->Update()) << c.title;
+        EXPECT_EQ(report, ticker->GetCurrent()) << c.title;
+        EXPECT_EQ(c.shown, scriptrt::StringToUTF8(ticker->GetTitleText())) << c.title;
+        EXPECT_EQ(1u, log.Count()) << c.title << ": logged once over three frames";
+        ASSERT_FALSE(log.Messages().empty());
+        EXPECT_NE(std::string::npos, log.Messages()[0].text.find(c.shown)) << log.Messages()[0].text;
+    }
 }
 } // namespace

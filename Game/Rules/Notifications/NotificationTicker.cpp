@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
-#include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace Game
 {
@@ -51,7 +52,21 @@ scriptrt::String* NotificationTicker::FormatText(Notification* notification)
     auto* payloads = scriptrt::NewArray<scriptrt::ManagedObject*>(2);
     (*payloads)[0] = dated->GetPayload() != nullptr ? dated->GetPayload() : empty;
     (*payloads)[1] = dated->GetSecondPayload();
-    return scriptrt::FormatComposite(scriptrt::StringConcat(title, dated->GetDateLine()), payloads);
+    scriptrt::String* format = scriptrt::StringConcat(title, dated->GetDateLine());
+    std::string failure;
+    scriptrt::String* text = FormatGameText(format, payloads, failure);
+    // Shown each frame: one line for the report, not one a frame.
+    if (failure.empty())
+    {
+        if (failedNotification == notification)
+            failedNotification = nullptr;
+    }
+    else if (failedNotification != notification)
+    {
+        failedNotification = notification;
+        GameLog::Error(UnformattableTextLine("The report's title", format, failure));
+    }
+    return text;
 }
 
 SCRIPTRT_CLASS(NotificationTicker, "Game.dll", "Game", "NotificationTicker", VantoEngine::NovaBehaviour)

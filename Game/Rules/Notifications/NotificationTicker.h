@@ -31,7 +31,8 @@ public:
     // whose nation is present.
     void Update();
     // A dated report: its title's text followed by its date line, filled with the two payloads (a
-    // missing first one as the empty text); any other record: its title's text.
+    // missing first one as the empty text), or that text as it stands when it cannot be filled; any
+    // other record: its title's text.
     scriptrt::String* FormatText(Notification* notification);
 
     Notification* GetCurrent() const { return current; }
@@ -43,5 +44,7 @@ public:
     TextTable* textTable = nullptr;
     scriptrt::String* titleText = nullptr;
     scriptrt::String* counterText = nullptr;
+    // The report whose title could not be formatted, logged once while it stays the one shown.
+    Notification* failedNotification = nullptr;
 };
 } // namespace Game

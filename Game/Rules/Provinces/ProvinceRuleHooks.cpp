@@ -1,6 +1,11 @@
 #include "Game/Rules/Provinces/ProvinceRuleHooks.h"
 
+#include <cmath>
+#include <string>
+
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -79,8 +84,16 @@ void ProvinceRuleHooks::AddRandomClaim(Nation* actor, Nation* counterpart, bool 
 void ProvinceRuleHooks::ScaleProvinceEconomy(Nation* actor, Nation* counterpart, scriptrt::String* provinceKey,
                                              bool actorFirst, float factor)
 {
-    if (Province* province = FindProvince(actor, counterpart, provinceKey, actorFirst))
-        province->SetEconomicValue(static_cast<float>(Round(province->GetEconomy() * factor)));
+    Province* province = FindProvince(actor, counterpart, provinceKey, actorFirst);
+    if (province == nullptr)
+        return;
+    // The clamp would take NaN as the economic minimum.
+    if (!std::isfinite(factor))
+    {
+        GameLog::Error(Keys::kHookScaleNotANumberError + ("\"" + scriptrt::StringToUTF8(provinceKey) + "\""));
+        return;
+    }
+    province->SetEconomicValue(static_cast<float>(Round(province->GetEconomy() * factor)));
 }
 
 void ProvinceRuleHooks::ConvertProvinceCulture(Nation* actor, Nation* counterpart, scriptrt::String* provinceKey,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "Game/Data/Keys.h"
@@ -14,6 +16,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Provinces/ProvinceRuleHooks.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
 
 namespace provinceruleshookstests
 {
@@ -95,6 +98,38 @@ TEST_F(ProvinceRuleHooksTest, ScalingAnEconomyRoundsHalfToEven)
     EXPECT_FLOAT_EQ(14.0f, P("p3")->GetEconomicValue());
     Hook(Names::kHookScaleProvinceEconomy, "b", "p1", false, 2.0f);
     EXPECT_FLOAT_EQ(6.0f, P("p1")->GetEconomicValue());
+}
+
+// A scale that is not a finite number leaves the economy as it was (the clamp would take NaN as the
+// economic minimum) and says which province it was meant for.
+TEST_F(ProvinceRuleHooksTest, AScaleThatIsNotAFiniteNumberLeavesTheEconomyAndIsLogged)
+{
+    for (const float factor : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()})
+    {
+        P("p1")->SetEconomicValue(7.0f);
+        LogCapture log;
+        EXPECT_TRUE(Hook(Names::kHookScaleProvinceEconomy, nullptr, "p1", true, factor));
+        EXPECT_FLOAT_EQ(7.0f, P("p1")->GetEconomicValue()) << factor;
+        EXPECT_EQ(1u, log.CountOf(std::string(Game::Keys::kHookScaleNotANumberError) + "\"p1\"")) << factor;
+    }
+}
+
+// A tracked condition naming a hook captures its reference when it starts: the hook does not act then
+// (no claim, no draw from the generator), and its flag answer captures as -1 times the multiplier.
+TEST_F(ProvinceRuleHooksTest, CapturingATrackedConditionsReferenceDoesNotRunItsHook)
+{
+    Game::ModuleCondition* condition = Game::ModuleCondition::New();
+    condition->moduleKind = Game::NationScriptModule::kKind;
+    condition->memberName = Text(Names::kHookAddRandomClaim);
+    condition->argument = Text("b");
+    condition->tracksProgress = true;
+    condition->multiplier = 2.0f;
+    const std::vector<int32_t> before = GeneratorState();
+    condition->CaptureReference(a);
+    EXPECT_FALSE(a->GetDefinition()->Contains(Text("p3")) || a->GetDefinition()->Contains(Text("p4")));
+    EXPECT_EQ(before, GeneratorState());
+    EXPECT_FLOAT_EQ(-2.0f, condition->progressValue);
 }
 
 TEST_F(ProvinceRuleHooksTest, ARandomClaimTakesAFacingProvinceAndDrawsNothingWhenAllAreClaimed)

@@ -1,8 +1,12 @@
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 
+#include <string>
+
+#include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
@@ -17,7 +21,6 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
-#include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace Game
 {
@@ -44,7 +47,10 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
         definition != nullptr && definition->displayName != nullptr ? definition->displayName : scriptrt::StringNew("");
     auto* arguments = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
     (*arguments)[0] = nationName;
-    eventTitleLabel->set_text(scriptrt::FormatComposite(event->title, arguments));
+    std::string failure;
+    eventTitleLabel->set_text(FormatGameText(event->title, arguments, failure));
+    if (!failure.empty())
+        GameLog::Error(UnformattableTextLine("The event's title", event->title, failure));
     textLabel->set_text(event->body);
     ShowPicture(picture, event->image);
 

@@ -27,6 +27,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "Testing/LogCapture.h"
 
 namespace scenarioeventpopuptests
 {
@@ -78,6 +79,12 @@ protected:
         m_Events->ShowEvent(event, m_Player);
         return Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "the popup open");
     }
+    // The shown event answered (its first option) and the popup closed, so that the next one shows at once.
+    bool AnswerAndCloseFully()
+    {
+        m_Events->ChooseOption(m_Events->GetCurrentEvent(), 0, m_Player, false);
+        return CloseFully();
+    }
     bool CloseFully()
     {
         m_Popup->Close();
@@ -101,7 +108,7 @@ TEST_F(ScenarioEventPopupTest, AnEventOfThreeOptionsAfterOneOfFiveReusesTheItems
 {
     ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
     EXPECT_EQ(5, m_Popup->GetOptionItemCount());
-    ASSERT_TRUE(CloseFully());
+    ASSERT_TRUE(AnswerAndCloseFully());
     ASSERT_TRUE(ShowAndOpen(Event("three", "Three", 3)));
     const std::vector<Game::ScenarioEventOptionItem*> items = Items();
     ASSERT_EQ(5u, items.size()) << "the list grows, never shrinks";
@@ -186,7 +193,7 @@ TEST_F(ScenarioEventPopupTest, TheTextTakesAHiddenPicturesPlaceAndTheOptionsKeep
             lowest = std::min(lowest, option.get_yMin());
         }
         EXPECT_NEAR(panel.get_yMin() + kMargin, lowest, 0.5f) << withPicture;
-        ASSERT_TRUE(CloseFully());
+        ASSERT_TRUE(AnswerAndCloseFully());
     }
     VantoEngine::Object::DestroyImmediate(image);
 }
@@ -374,6 +381,77 @@ TEST_F(ScenarioEventPopupTest, ADoubleClickOnAMessagesAnswerLeavesTheEventBeneat
     ASSERT_EQ(nullptr, m_Events->GetCurrentEvent()) << "a click of its own answers the event";
     ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
     EXPECT_EQ(under, m_Events->GetRunningEvents()[0]->optionIndex);
+}
+
+// A data title with a placeholder beyond the nation's name: the day's step that shows the event goes on,
+// the popup shows the title as it stands with its options, and one line names the text.
+TEST_F(ScenarioEventPopupTest, ATitleThatCannotBeFormattedIsShownAsItStandsAndTheEventStillWaits)
+{
+    LogCapture log;
+    ScenarioEventDefinition* event = Event("unrest", "Unrest in {0} and {1}", 2);
+    bool open = false;
+    ASSERT_NO_THROW(open = ShowAndOpen(event));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(event, m_Events->GetCurrentEvent());
+    EXPECT_EQ("Unrest in {0} and {1}", TextOf(m_Popup->eventTitleLabel));
+    Driver().Frames(3);
+    size_t lines = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.find("Unrest in {0} and {1}") != std::string::npos)
+            ++lines;
+    EXPECT_EQ(1u, lines);
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size()) << "the event is answered as any other";
+    EXPECT_EQ(1, m_Events->GetRunningEvents()[0]->optionIndex);
+}
+
+// The player put the popup away without answering (it closed under another window); the next day's
+// event does not take the unanswered one's place: the first comes back, and the second waits behind it.
+TEST_F(ScenarioEventPopupTest, AnEventArrivingAfterThePopupWasPutAwayUnansweredWaitsBehindTheFirst)
+{
+    ScenarioEventDefinition* first = Event("first", "First", 2);
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(first));
+    ASSERT_TRUE(CloseFully());
+    ASSERT_EQ(first, m_Events->GetCurrentEvent());
+
+    ASSERT_TRUE(ShowAndOpen(second));
+    EXPECT_EQ(first, m_Events->GetCurrentEvent()) << "the unanswered event keeps its place";
+    EXPECT_EQ(first, m_Popup->GetShownEvent()) << "and its popup is back";
+    ASSERT_EQ(1u, m_Events->GetStartQueue().size());
+    // The queue's daily turn neither drops the first nor shows the second over it.
+    m_Events->ShowNextQueued();
+    EXPECT_EQ(first, m_Events->GetCurrentEvent());
+    ASSERT_EQ(1u, m_Events->GetStartQueue().size());
+
+    Driver().Frame();
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(first, m_Events->GetRunningEvents()[0]->definition);
+    EXPECT_EQ(1, m_Events->GetRunningEvents()[0]->optionIndex);
+    EXPECT_EQ(second, m_Events->GetCurrentEvent());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    EXPECT_EQ(second, m_Popup->GetShownEvent());
+    Driver().Frame();
+    Driver().Tap(Items()[2]->get_gameObject());
+    ASSERT_EQ(2u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(second, m_Events->GetRunningEvents()[1]->definition);
+    EXPECT_EQ(2, m_Events->GetRunningEvents()[1]->optionIndex);
+    EXPECT_TRUE(m_Events->GetStartQueue().empty());
+}
+
+// Put away once more with the second waiting: the queue's daily turn brings the first back.
+TEST_F(ScenarioEventPopupTest, TheQueuesDailyTurnBringsBackAPopupPutAwayWithAnotherWaiting)
+{
+    ScenarioEventDefinition* first = Event("first", "First", 2);
+    ASSERT_TRUE(ShowAndOpen(first));
+    m_Events->ShowEvent(Event("second", "Second", 1), m_Player);
+    ASSERT_TRUE(CloseFully());
+    m_Events->ShowNextQueued();
+    EXPECT_EQ(first, m_Events->GetCurrentEvent());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    EXPECT_EQ(first, m_Popup->GetShownEvent());
+    EXPECT_EQ(1u, m_Events->GetStartQueue().size());
 }
 
 } // namespace scenarioeventpopuptests
