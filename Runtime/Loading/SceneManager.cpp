@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Loading/GlobalManagers.h"
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
@@ -19,6 +20,7 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageData.h"
@@ -494,6 +496,15 @@ void RuntimeSceneManager::CreateLevelManagers(VantoScene& scene, AwakeFromLoadQu
         {
             if (item.type != type)
                 continue;
+            // A manager whose stored form did not read whole would run the scene on values no file held: it goes
+            // before its awake, and the scene gets a new one instead, as if it stored none.
+            Object* stored = FindObjectInRegistry(item.instanceID);
+            if (stored != nullptr && static_cast<const GameManager*>(stored)->IsStoredFormDamaged())
+            {
+                ErrorString(FailedToLoadMessage(slot).c_str());
+                DestroyAndFreeObject(stored);
+                continue;
+            }
             if (scene.GetLevelManagerID(slot) == 0)
                 scene.SetLevelManagerID(slot, item.instanceID);
             else
