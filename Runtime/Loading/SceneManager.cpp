@@ -492,23 +492,30 @@ void RuntimeSceneManager::CreateLevelManagers(VantoScene& scene, AwakeFromLoadQu
         if (type == nullptr)
             continue;
         const int slot = VantoScene::kFirstLevelManagerSlot + i;
+        dynamic_array<Object*> refused(kMemTempAlloc);
         for (const AwakeFromLoadQueue::Item& item : queue.GetGroup(0))
         {
             if (item.type != type)
                 continue;
-            // A manager whose stored form did not read whole would run the scene on values no file held: it goes
-            // before its awake, and the scene gets a new one instead, as if it stored none.
+            // A manager whose stored form did not read whole would run the scene on values no file held: it
+            // leaves the queue before its check and awake and is destroyed below, and the scene gets a new one
+            // instead, as if it stored none.
             Object* stored = FindObjectInRegistry(item.instanceID);
             if (stored != nullptr && static_cast<const GameManager*>(stored)->IsStoredFormDamaged())
             {
                 ErrorString(FailedToLoadMessage(slot).c_str());
-                DestroyAndFreeObject(stored);
+                refused.push_back(stored);
                 continue;
             }
             if (scene.GetLevelManagerID(slot) == 0)
                 scene.SetLevelManagerID(slot, item.instanceID);
             else
                 ErrorString(Format("Multiple managers are loaded of type: %s", type->className).c_str());
+        }
+        for (Object* object : refused)
+        {
+            queue.Remove(object->GetInstanceID());
+            DestroyAndFreeObject(object);
         }
         if (scene.GetLevelManagerID(slot) != 0)
             continue;
