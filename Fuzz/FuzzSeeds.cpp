@@ -360,6 +360,33 @@ void WriteSceneSeeds(const std::vector<int32_t>& classes)
          EncodeFuzzScene({{1, TypeOf::PreloadData.persistentTypeID, preload.bytes},
                           GameObjectRecord(2, {3}, "Loaded"),
                           TransformRecord(3, 2, {}, 0)}));
+    // Particle systems as damaged files store them: counts of millions, a prewarm of days in world space, and
+    // custom vertex streams with an empty mask.
+    const auto particleScene = [](const ParticleSystemRecord& effect, const ParticleSystemRendererRecord& look)
+    {
+        dynamic_array<uint8_t> system(kMemTempAlloc);
+        WriteParticleSystem(effect, system);
+        dynamic_array<uint8_t> renderer(kMemTempAlloc);
+        WriteParticleSystemRenderer(look, false, renderer);
+        return EncodeFuzzScene({GameObjectRecord(1, {2, 3, 4}, "Effect"), TransformRecord(2, 1, {}, 0),
+                                ComponentRecord(3, TypeOf::ParticleSystem.persistentTypeID, 1,
+                                                std::vector<uint8_t>(system.begin(), system.end())),
+                                ComponentRecord(4, TypeOf::ParticleSystemRenderer.persistentTypeID, 1,
+                                                std::vector<uint8_t>(renderer.begin(), renderer.end()))});
+    };
+    ParticleSystemRecord flood;
+    flood.maxParticles = 20000000;
+    flood.bursts = {{0.0f, 20000000}};
+    ParticleSystemRendererRecord noStreams;
+    noStreams.useCustomVertexStreams = true;
+    noStreams.vertexStreamMask = 0;
+    Seed("scene_load", "particles_flood", particleScene(flood, noStreams));
+    ParticleSystemRecord prewarmed;
+    prewarmed.worldSpace = true;
+    prewarmed.prewarm = true;
+    prewarmed.lengthInSec = prewarmed.startLifetime = 100000.0f;
+    prewarmed.rateOverTime = 1.2e33f;
+    Seed("scene_load", "particles_prewarm", particleScene(prewarmed, ParticleSystemRendererRecord()));
     Seed("scene_load", "lone_objects",
          EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
     // Every producible component on a game object of its own, in its default stored form.

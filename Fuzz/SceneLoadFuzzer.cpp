@@ -1,7 +1,8 @@
 // Loads the input's objects the way the player loads a build scene: a single-mode scene load of the
 // input as "level0" with the same objects as its shared-assets file (preload list, read on the loading
 // thread, the shared assets integrated one object at a time in the load operation's slices, the scene's
-// own objects awoken together when the scene activates), then a single-mode switch to an empty scene,
+// own objects awoken together when the scene activates), a few frames of its particle systems (which play on
+// awake, prewarm and emit from what was read), then a single-mode switch to an empty scene,
 // which unloads it. What the switch leaves (the shared assets, stray objects of the scene file) is
 // destroyed afterwards so that every input starts from the same world. Then the same objects are read
 // the way the player reads its managers' assets: the whole file on the main thread, integrated at once.
@@ -21,6 +22,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -93,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         !WriteWholeFile(managersAssetsPath, file.data(), file.size()))
         return 0;
     LoadSceneAndWait("Assets/Scenes/Fuzzed.vanto", levelPath, sharedPath);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ParticleSystem::BeginUpdate(0.05f);
+        ParticleSystem::EndUpdateAll();
+    }
     LoadSceneAndWait("Assets/Scenes/Empty.vanto", emptyLevelPath, "");
     DestroyLeftovers(levelPath, objects);
     DestroyLeftovers(sharedPath, objects);

@@ -81,7 +81,11 @@ public:
 // unit per cell, centred on x = 0 and z = 0.
 inline std::string GeneratedKey(const char* prefix, int32_t index)
 {
-    return prefix + std::to_string(index);
+    // Appended: GCC 12 at -O2 reports an overlap that cannot happen (-Wrestrict,
+    // -Wstringop-overflow) in the insert that "text" + std::string inlines.
+    std::string key = prefix;
+    key += std::to_string(index);
+    return key;
 }
 inline std::string GeneratedProvinceKey(int32_t province)
 {

@@ -19,7 +19,12 @@ void Warn(const std::string& text)
 
 std::string Quoted(scriptrt::String* name)
 {
-    return "\"" + scriptrt::StringToUTF8(name) + "\"";
+    // Appended: GCC 12 at -O2 reports an overlap that cannot happen (-Wrestrict,
+    // -Wstringop-overflow) in the insert that "text" + std::string inlines.
+    std::string text = "\"";
+    text += scriptrt::StringToUTF8(name);
+    text += '"';
+    return text;
 }
 
 SoundMaster* ReadyMaster(const char* asked, scriptrt::String* name)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/Audio/AudioKitGlue.h"
@@ -115,6 +116,11 @@ void AudioManager::CheckConsistency()
 
 void AudioManager::SetVolume(float volume)
 {
+    if (std::isnan(volume))
+    {
+        WarningString("Attempt to set volume to NaN value in AudioManager::SetVolume ignored!");
+        return;
+    }
     m_Volume = ClampSetting(volume, 0.0f, 1.0f);
     if (m_DisableAudio || m_FMODSystem == nullptr)
         return;

@@ -220,6 +220,11 @@ TEST_F(AudioManagerTest, SetVolumeClampsAndReachesBothVolumeGroups)
     m_Manager->SetVolume(0.75f);
     EXPECT_EQ(0.75f, AudioGroupVolume(m_Manager->GetChannelGroup_NoFX_UseVolume()));
     EXPECT_EQ(1.0f, AudioGroupVolume(m_Manager->GetChannelGroup_NoFX_IgnoreVolume()));
+
+    LogCapture log;
+    m_Manager->SetVolume(std::nanf(""));
+    EXPECT_EQ(1u, log.CountOf("Attempt to set volume to NaN value in AudioManager::SetVolume ignored!"));
+    EXPECT_EQ(0.75f, AudioGroupVolume(m_Manager->GetChannelGroup_FX_UseVolume()));
 }
 
 TEST_F(AudioManagerTest, ARefusedOutputSetUpLeavesTheGameRunningWithAudioDisabled)

@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
@@ -182,8 +183,21 @@ void AudioSource::ApplyVolume(SoundChannelInstance& channel) const
     channel.SetSourceVolume(m_Volume);
 }
 
+// NaN passes every clamp (each comparison is false), so the setters refuse it before clamping, as the pitch
+// does; the stored value stays the last good one.
+bool AudioSource::RefuseNaN(float value, const char* property, const char* setter) const
+{
+    if (!std::isnan(value))
+        return false;
+    WarningStringObject(Format("Attempt to set %s to NaN value in AudioSource::%s ignored!", property, setter).c_str(),
+                        GetInstanceID());
+    return true;
+}
+
 void AudioSource::SetVolume(float volume)
 {
+    if (RefuseNaN(volume, "volume", "SetVolume"))
+        return;
     m_Volume = std::clamp(volume, 0.0f, 1.0f);
     ForEachChannel([&](SoundChannelInstance& channel, bool) { ApplyVolume(channel); });
 }
@@ -231,18 +245,24 @@ void AudioSource::ApplyMinMaxDistance()
 
 void AudioSource::SetMinDistance(float distance)
 {
+    if (RefuseNaN(distance, "minDistance", "SetMinDistance"))
+        return;
     m_MinDistance = distance > 0.0f ? distance : 0.0f;
     ApplyMinMaxDistance();
 }
 
 void AudioSource::SetMaxDistance(float distance)
 {
+    if (RefuseNaN(distance, "maxDistance", "SetMaxDistance"))
+        return;
     m_MaxDistance = std::max(distance, m_MinDistance);
     ApplyMinMaxDistance();
 }
 
 void AudioSource::SetDopplerLevel(float level)
 {
+    if (RefuseNaN(level, "dopplerLevel", "SetDopplerLevel"))
+        return;
     m_DopplerLevel = std::clamp(level, 0.0f, kMaxDopplerLevel);
     ForEachChannel([&](SoundChannelInstance& channel, bool)
                    { AUDIOKIT_REPORT(kAudioSourceSourcePath, channel.set3DDopplerLevel(m_DopplerLevel)); });

@@ -155,6 +155,8 @@ private:
     // The manager's group the source's channels mix into.
     audiokit::ChannelGroup* GetOutputGroup() const;
     void ApplyVolume(SoundChannelInstance& channel) const;
+    // True, with the warning, when value is NaN (the setter then keeps its stored value).
+    bool RefuseNaN(float value, const char* property, const char* setter) const;
     void ApplyMinMaxDistance();
     void UpdateVelocityMode();
     Vector3f GetWorldPosition() const;

@@ -160,6 +160,37 @@ TEST_F(AudioSourcePropertiesTest, RefusedPitchesWarnAndKeepTheStoredPitch)
     }
 }
 
+TEST_F(AudioSourcePropertiesTest, NaNSettingsWarnAndKeepTheStoredValue)
+{
+    struct Row
+    {
+        void (AudioSource::*set)(float);
+        float (AudioSource::*get)() const;
+        float good;
+        const char* warning;
+    };
+    const Row rows[] = {
+        {&AudioSource::SetVolume, &AudioSource::GetVolume, 0.5f,
+         "Attempt to set volume to NaN value in AudioSource::SetVolume ignored!"},
+        {&AudioSource::SetMinDistance, &AudioSource::GetMinDistance, 3.0f,
+         "Attempt to set minDistance to NaN value in AudioSource::SetMinDistance ignored!"},
+        {&AudioSource::SetMaxDistance, &AudioSource::GetMaxDistance, 40.0f,
+         "Attempt to set maxDistance to NaN value in AudioSource::SetMaxDistance ignored!"},
+        {&AudioSource::SetDopplerLevel, &AudioSource::GetDopplerLevel, 2.0f,
+         "Attempt to set dopplerLevel to NaN value in AudioSource::SetDopplerLevel ignored!"},
+    };
+    AudioSource& source = MakeSource();
+    for (const Row& row : rows)
+    {
+        (source.*row.set)(row.good);
+        LogCapture log;
+        (source.*row.set)(std::nanf(""));
+        EXPECT_EQ(1u, log.CountOf(row.warning)) << row.warning;
+        EXPECT_EQ(source.GetInstanceID(), log.Messages()[0].instanceID);
+        EXPECT_EQ(row.good, (source.*row.get)()) << row.warning;
+    }
+}
+
 TEST_F(AudioSourcePropertiesTest, StoredFieldsRoundTripAtTheCurrentVersion)
 {
     AudioClip& clip = MakeClip(AudioClip::Description());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -48,8 +49,7 @@ VertexFormat& GUIQuadFormat()
 
 uint8_t GUIChannelToByte(float value)
 {
-    const float clamped = std::clamp(value, 0.0f, 1.0f);
-    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+    return ColorRGBA32::UnitFloatToByte(value);
 }
 
 ShaderPassContext& GUIDefaultPassContext()

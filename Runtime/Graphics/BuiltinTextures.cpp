@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DefaultTextureIDs.h"
@@ -29,7 +30,7 @@ constexpr float kBuiltinTwoPi = 6.2831855f;
 
 uint8_t StoreUnit8(float value)
 {
-    return static_cast<uint8_t>(static_cast<int>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
+    return ColorRGBA32::UnitFloatToByte(value);
 }
 
 uint16_t StoreUnit16(float value)

@@ -40,13 +40,14 @@ bool HoldsSlotClass(const Object& manager, int slot)
     return expected != nullptr && manager.IsDerivedFrom(expected);
 }
 
+} // namespace
+
 EngineString FailedToLoadMessage(int slot)
 {
     return Format("Failed to load %s (internal index #%i).\r\nMost likely data file is corrupted, or built with "
                   "mismatching\r\neditor and platform support versions.",
                   GetManagerClassName(slot), slot);
 }
-} // namespace
 
 EngineString LoadEarlyGlobalManagers(const std::string& managersPath)
 {

@@ -5,6 +5,9 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 
+// The error told when the manager of a slot cannot be taken: missing, of another class, or stored damaged.
+EngineString FailedToLoadMessage(int slot);
+
 // Loads the managers that start-up needs before anything else (player settings, input, build,
 // graphics and quality settings, the runtime-initialize-on-load manager) from the global managers
 // file into their slots. Empty on success; otherwise the "Failed to load" text of the first slot

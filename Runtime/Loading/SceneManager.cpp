@@ -10,6 +10,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Loading/GlobalManagers.h"
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
@@ -19,6 +20,7 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageData.h"
@@ -490,14 +492,30 @@ void RuntimeSceneManager::CreateLevelManagers(VantoScene& scene, AwakeFromLoadQu
         if (type == nullptr)
             continue;
         const int slot = VantoScene::kFirstLevelManagerSlot + i;
+        dynamic_array<Object*> refused(kMemTempAlloc);
         for (const AwakeFromLoadQueue::Item& item : queue.GetGroup(0))
         {
             if (item.type != type)
                 continue;
+            // A manager whose stored form did not read whole would run the scene on values no file held: it
+            // leaves the queue before its check and awake and is destroyed below, and the scene gets a new one
+            // instead, as if it stored none.
+            Object* stored = FindObjectInRegistry(item.instanceID);
+            if (stored != nullptr && static_cast<const GameManager*>(stored)->IsStoredFormDamaged())
+            {
+                ErrorString(FailedToLoadMessage(slot).c_str());
+                refused.push_back(stored);
+                continue;
+            }
             if (scene.GetLevelManagerID(slot) == 0)
                 scene.SetLevelManagerID(slot, item.instanceID);
             else
                 ErrorString(Format("Multiple managers are loaded of type: %s", type->className).c_str());
+        }
+        for (Object* object : refused)
+        {
+            queue.Remove(object->GetInstanceID());
+            DestroyAndFreeObject(object);
         }
         if (scene.GetLevelManagerID(slot) != 0)
             continue;

@@ -575,6 +575,41 @@ TEST_F(SceneManagerTest, ASceneWithNavigationSettingsLoadsAndUnloadsWithoutANavi
         EXPECT_EQ(0, message.mode & kLogModeError) << message.text;
 }
 
+TEST_F(SceneManagerTest, ADamagedNavigationSettingsIsReportedAndReplacedByNewOnes)
+{
+    {
+        // The stored reference is cut short after its file identifier.
+        SerializedFileWriter writer(17, false);
+        writer.SetHasTypeTrees(false);
+        writer.SetEngineVersion(kEngineVersionText);
+        const auto add = [&writer](int64_t localIdentifier, int32_t classID, const Bytes& bytes)
+        {
+            SerializedFileWriter::Type type;
+            type.classID = classID;
+            writer.AddObject(localIdentifier, writer.AddType(type), bytes.Data().data(), bytes.Data().size());
+        };
+        add(1, kGameObjectClass, StoredGameObject({2}, "navigated"));
+        add(2, kTransformClass, StoredTransform(1, {}, 0));
+        add(3, TypeOf::NavMeshSettings.persistentTypeID, Bytes().Put<int32_t>(0).Put<int32_t>(40));
+        ASSERT_TRUE(writer.WriteToFile((m_Folder.GetPath() + "/level1").c_str()));
+    }
+    RuntimeSceneManager& manager = GetRuntimeSceneManager();
+    LogCapture capture;
+
+    LoadSceneOperation* operation = manager.LoadSceneByNameOrIndex("Scene1", -1, false, true);
+    ASSERT_NE(nullptr, operation);
+    EXPECT_TRUE(UpdateUntilDone(*operation));
+    operation->Release();
+    EXPECT_EQ(1u, capture.CountOf("Failed to load NavMeshSettings (internal index #27).\r\nMost likely data file is "
+                                  "corrupted, or built with mismatching\r\neditor and platform support versions."));
+    NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    ASSERT_NE(nullptr, settings);
+    EXPECT_EQ(settings->GetInstanceID(), manager.GetActiveScene()->GetLevelManagerID(ManagerContext::kNavMeshSettings));
+    EXPECT_FALSE(settings->IsStoredFormDamaged());
+    EXPECT_EQ(0, settings->GetNavMeshData());
+    EXPECT_NE(nullptr, FindGameObject("navigated")) << "the rest of the scene loads";
+}
+
 // Stands for a scene's render settings as a level file holds them.
 class StoredRenderSettings final : public LevelGameManager
 {

@@ -475,6 +475,8 @@ TEST_F(ObjectCloningTest, AnOutsideObjectDestroyedWhileTheClonesAreReadLeavesThe
         SCOPED_TRACE(makeOneInItsPlace);
         auto [root, rootProbe, childProbe, outsideProbe] = MakeProbedTree();
         const int32_t outsideID = outsideProbe.GetInstanceID();
+        // Lambdas capture structured bindings from C++20 on, which clang before 16 does not implement.
+        auto& childSource = childProbe;
 
         // The child is read first (its source is the newer): its copy then holds the outside probe.
         CloneProbe::s_OnNextRead = [&](CloneProbe& read)
@@ -482,7 +484,7 @@ TEST_F(ObjectCloningTest, AnOutsideObjectDestroyedWhileTheClonesAreReadLeavesThe
             ASSERT_EQ(outsideID, read.target != nullptr ? read.target->GetInstanceID() : 0);
             DestroyObjectWithChecks(FindObjectInRegistry(outsideID));
             // The source's own field is told, as the object model tells the links it keeps.
-            childProbe.target = nullptr;
+            childSource.target = nullptr;
             // Of the destroyed probe's class and size: the allocator may hand it the freed place.
             if (makeOneInItsPlace)
                 CloneProbe::Attach(MakeObject("Made"), 9.0f);

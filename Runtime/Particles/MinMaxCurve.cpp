@@ -113,9 +113,19 @@ template <class TransferFunction> void MinMaxCurve::Transfer(TransferFunction& t
     transfer.Transfer(minCurve, "minCurve");
     transfer.Transfer(minMaxState, "minMaxState");
     transfer.Align();
-    // The polynomial forms are not stored: a read curve builds them from what it read.
+    // A stored NaN or infinity would reach every evaluation and the capacity estimate: a non-finite scalar reads
+    // as 0 and non-finite keys are dropped, as the other curve readers do; a state no evaluation knows reads as a
+    // constant. The polynomial forms are not stored: a read curve builds them from what it read.
     if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        if (!std::isfinite(scalar))
+            scalar = 0.0f;
+        maxCurve.RemoveNonFiniteKeys();
+        minCurve.RemoveNonFiniteKeys();
+        if (minMaxState < kMinMaxCurveConstant || minMaxState > kMinMaxCurveTwoConstants)
+            minMaxState = kMinMaxCurveConstant;
         PrepareCurves();
+    }
 }
 VANTO_PARTICLE_TRANSFER_KINDS(MinMaxCurve);
 

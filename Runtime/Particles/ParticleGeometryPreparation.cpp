@@ -282,9 +282,11 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
             const Vector3f& scale = system->GetPlayState().particleScale;
             cache.mirrored = ((scale.x < 0.0f) != (scale.y < 0.0f)) != (scale.z < 0.0f);
         }
-        // The stretched and axis-aligned modes are built by their own kernels; None draws no particles.
+        // The stretched and axis-aligned modes are built by their own kernels; None draws no particles, and neither
+        // does a layout without a channel (custom streams with an empty mask), whose vertices have no bytes.
         const bool mesh = settings.renderMode == kParticleRenderMesh;
-        if (particleCount == 0 || (settings.renderMode != kParticleRenderBillboard && !mesh))
+        if (particleCount == 0 || settings.vertexStride == 0 ||
+            (settings.renderMode != kParticleRenderBillboard && !mesh))
             continue;
 
         if (mesh)

@@ -49,8 +49,14 @@ AnimationCurve CopyOrOneKey(ScriptingObject* managed)
     return native != nullptr ? *native : OneKeyCurve(1.0f);
 }
 
+// A mode the engine does not know would be stored as a state that nothing evaluates: it is refused, and the
+// stored curve stays as it was.
 void MinMaxCurveFromScripting(const ScriptingMinMaxCurve& in, MinMaxCurve& out)
 {
+    if (in.mode < kMinMaxCurveConstant || in.mode > kMinMaxCurveTwoConstants)
+        RaiseArgumentException("Unknown MinMaxCurve mode %d: the modes are 0 (constant), 1 (curve), 2 (two curves) "
+                               "and 3 (two constants)",
+                               in.mode);
     out.minMaxState = static_cast<MinMaxCurveState>(in.mode);
     switch (in.mode)
     {
@@ -69,7 +75,7 @@ void MinMaxCurveFromScripting(const ScriptingMinMaxCurve& in, MinMaxCurve& out)
         out.maxCurve = OneKeyCurve(1.0f);
         out.scalar = in.constantMax;
         break;
-    default:
+    case kMinMaxCurveTwoConstants:
     {
         const float scale = std::max({in.constantMin, in.constantMax, 0.001f});
         out.minCurve = OneKeyCurve(in.constantMin / scale);

@@ -272,7 +272,7 @@ void ParticleSystem::AddToRegistry()
         registry->systems.reserve(std::max<size_t>(1, registry->systems.capacity() * 2));
     m_RegistryIndex = static_cast<int32_t>(registry->systems.size());
     registry->systems.push_back(this);
-    const int32_t estimate = std::min(EstimateCapacity(), 50000);
+    const int32_t estimate = std::min(EstimateCapacity(), kMaxReservedParticles);
     const int32_t capacity = std::min(GetInitialModule().maxNumParticles, estimate);
     GetStore().Reserve((static_cast<size_t>(std::max(capacity, 0)) + 31) & ~size_t(31));
 }
@@ -311,8 +311,9 @@ int32_t ParticleSystem::EstimateCapacity() const
                 sum += m_EmissionModule.burstCountMax[j];
         overlap = std::max(overlap, sum);
     }
-    const double total = std::clamp(steady + static_cast<double>(overlap), 0.0, 2147483647.0);
-    return static_cast<int32_t>(total);
+    // Written so that NaN (curves set by scripts are not checked) fails the test and gives 0.
+    const double total = steady + static_cast<double>(overlap);
+    return total > 0.0 ? static_cast<int32_t>(std::min(total, 2147483647.0)) : 0;
 }
 
 VANTO_REGISTER_CLASS_WITH_CALLBACKS(ParticleSystem, ParticleSystem, &ParticleSystem::InitializeClass,

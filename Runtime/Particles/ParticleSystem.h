@@ -89,6 +89,9 @@ public:
     bool IsPlayingConsideringCulling() const;
     // ceil(L * (R + D)) + the largest burst overlap.
     int32_t EstimateCapacity() const;
+    // The most particles a system reserves when it joins the registry, and so the most one emission adds: a
+    // stored burst or limit near the stored bound fills the store over frames instead of in one.
+    static constexpr int32_t kMaxReservedParticles = 50000;
 
     // The frame: the begin hook prepares every registered system and schedules its job; the end hook
     // (and the first SyncJobs of a frame) waits, finishes every system and retires stopped ones.

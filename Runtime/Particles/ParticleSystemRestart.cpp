@@ -8,7 +8,11 @@
 namespace
 {
 constexpr float kDefaultFixedStep = 0.02f;
-}
+// The longest window a restart or prewarm simulates: particles older than this are left out. Past its first
+// ten seconds a window is walked in one-second steps, so this bounds a restart to about 1,300 steps however
+// long the stored lifetime is, and loading a scene never hangs on a prewarm.
+constexpr float kMaxRestartWindow = 1000.0f;
+} // namespace
 
 void ParticleSystem::Simulate(int32_t flags, float t)
 {
@@ -65,7 +69,7 @@ bool ParticleSystem::PlanRestart(float& simTime, float t)
     if (!settings.looping && L + D < t)
         return false;
     // Sub-emitters would lengthen the window by their own lifetimes; this system keeps none yet.
-    const float W = L;
+    const float W = std::min(L, kMaxRestartWindow);
     const float r = std::fmod(t, F);
     float start = t - W - r;
     simTime = W + r;

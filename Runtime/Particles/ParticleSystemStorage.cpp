@@ -7,7 +7,7 @@ size_t ParticleSystem::ReserveParticles(size_t& request, size_t& oldCount)
     ParticleStore& store = GetStore();
     const size_t count = store.GetCount();
     const size_t limit = static_cast<size_t>(std::max(GetInitialModule().maxNumParticles, 0));
-    request = count >= limit ? 0 : std::min(request, limit - count);
+    request = count >= limit ? 0 : std::min({request, limit - count, size_t(kMaxReservedParticles)});
     const size_t firstNew = RoundUpToGroup(count);
     const size_t newSize = RoundUpToGroup(firstNew + request);
     store.Reserve((newSize + 31) & ~size_t(31));

@@ -120,6 +120,21 @@ void AwakeFromLoadQueue::AddRegistered(Object& object, const TypeRecord* type)
     m_Groups[DetermineQueueGroup(*type)].push_back(Item{&object, object.GetInstanceID(), type, true, true});
 }
 
+void AwakeFromLoadQueue::Remove(int32_t instanceID)
+{
+    for (dynamic_array<Item>& group : m_Groups)
+    {
+        for (auto item = group.begin(); item != group.end(); ++item)
+        {
+            if (item->instanceID == instanceID)
+            {
+                group.erase(item);
+                return;
+            }
+        }
+    }
+}
+
 bool AwakeFromLoadQueue::IsEmpty() const
 {
     for (const dynamic_array<Item>& group : m_Groups)

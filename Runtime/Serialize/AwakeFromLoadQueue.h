@@ -48,6 +48,9 @@ public:
     // The same, for a caller that already holds the object's class.
     void AddRegistered(Object& object, const TypeRecord* type);
     bool IsEmpty() const;
+    // Takes the object of instanceID out of the queue, before the caller destroys an object it refused: no
+    // pass reaches it then.
+    void Remove(int32_t instanceID);
     const dynamic_array<Item>& GetGroup(int group) const { return m_Groups[group]; }
     // Every queued identifier, group by group.
     void ExtractInstanceIDs(dynamic_array<int32_t>& instanceIDs) const;

@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Jobs/JobBlockRanges.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/HalfConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -499,7 +500,7 @@ bool ReadChannel(const VertexData& vertexData, int channel, uint32_t vertex, flo
 
 uint8_t ToByte(float value)
 {
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return ColorRGBA32::UnitFloatToByte(value);
 }
 
 Vector3f TransformDirection(const Matrix4x4f& m, float inverseScale, const Vector3f& v)
@@ -699,7 +700,7 @@ void ScheduleBatchBuild(CanvasBatchData& data, int32_t elementCount, const Canva
     state->elements = elements;
     state->elementCount = elementCount;
     state->parameters = parameters;
-    state->tint[3] = static_cast<uint8_t>(std::floor(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    state->tint[3] = ColorRGBA32::UnitFloatToByte(canvasAlpha);
     state->linear = IsActiveColorSpaceLinear();
     state->meshReferences.reserve(size_t(elementCount));
     state->materialsAlive.assign(size_t(elementCount), 0);

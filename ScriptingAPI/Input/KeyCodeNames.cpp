@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ScriptingAPI/Input/Input.h"
@@ -39,6 +42,16 @@ constexpr std::pair<char, const char*> kKeyCodeSignWords[] = {
     {'_', "Underscore"}, {'`', "BackQuote"},
 };
 
+// The parts one after another, appended to one string: GCC 12 at -O2 reports an overlap that cannot happen (-Wrestrict,
+// -Wstringop-overflow) in the insert that "text" + std::string inlines.
+std::string KeyCodeNameJoined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
 std::vector<KeyCodeName> MakeKeyCodeNames()
 {
     std::vector<KeyCodeName> names;
@@ -48,22 +61,22 @@ std::vector<KeyCodeName> MakeKeyCodeNames()
         if ((code <= 64 || code >= 91) && code != 37)
             names.push_back({code, std::string(1, static_cast<char>(code))});
     for (int32_t i = 0; i < 96; ++i)
-        names.push_back({160 + i, "world " + std::to_string(i)});
+        names.push_back({160 + i, KeyCodeNameJoined({"world ", std::to_string(i)})});
     for (int32_t i = 0; i < 10; ++i)
-        names.push_back({256 + i, "[" + std::to_string(i) + "]"});
+        names.push_back({256 + i, KeyCodeNameJoined({"[", std::to_string(i), "]"})});
     for (int32_t i = 0; i < 15; ++i)
-        names.push_back({282 + i, "f" + std::to_string(i + 1)});
+        names.push_back({282 + i, KeyCodeNameJoined({"f", std::to_string(i + 1)})});
     for (int32_t i = 0; i < 7; ++i)
-        names.push_back({kKeyCodeMouseButton0 + i, "mouse " + std::to_string(i)});
+        names.push_back({kKeyCodeMouseButton0 + i, KeyCodeNameJoined({"mouse ", std::to_string(i)})});
     for (int32_t joystick = 0; joystick < kKeyCodeJoystickCount; ++joystick)
         for (int32_t button = 0; button < kKeyCodeJoystickButtons; ++button)
         {
             const std::string number = std::to_string(button);
             if (joystick == 0)
-                names.push_back({330 + button, "joystick button " + number});
+                names.push_back({330 + button, KeyCodeNameJoined({"joystick button ", number})});
             else
-                names.push_back(
-                    {350 + (joystick - 1) * 20 + button, "joystick " + std::to_string(joystick) + " button " + number});
+                names.push_back({350 + (joystick - 1) * 20 + button,
+                                 KeyCodeNameJoined({"joystick ", std::to_string(joystick), " button ", number})});
         }
     std::stable_sort(names.begin(), names.end(),
                      [](const KeyCodeName& a, const KeyCodeName& b) { return a.code < b.code; });

@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Math/Random.h"
 
+#include "Runtime/Core/Math/Random.h"
 #include "ScriptingAPI/Binding/InternalCall.h"
 
 namespace VantoEngine
@@ -17,6 +18,22 @@ const Binding::InternalCall<void(Random::State*)>
 const Binding::InternalCall<void(const Random::State*)>
     s_RandomSetState("VantoEngine.Random::INTERNAL_set_state(VantoEngine.RandomState&)");
 } // namespace
+
+uint32_t RandomSequence::NextUInt()
+{
+    Rand generator{x, y, z, w};
+    const uint32_t value = generator.Get();
+    *this = {generator.x, generator.y, generator.z, generator.w};
+    return value;
+}
+
+float RandomSequence::NextFloat()
+{
+    Rand generator{x, y, z, w};
+    const float value = generator.GetFloat();
+    *this = {generator.x, generator.y, generator.z, generator.w};
+    return value;
+}
 
 void Random::InitState(int32_t seed)
 {

@@ -19,6 +19,21 @@ struct RandomState
     int32_t s3 = 0;
 };
 
+// A generator of its own beside the global one: the engine's xorshift128 over four words, so that a state
+// made from a key repeats its draws without disturbing anyone else's (the state must not be all zero).
+struct RandomSequence
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    uint32_t z = 0;
+    uint32_t w = 0;
+
+    // Steps the generator and returns its next word.
+    uint32_t NextUInt();
+    // A float in [0, 1] from the next word.
+    float NextFloat();
+};
+
 class Random final : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Random)

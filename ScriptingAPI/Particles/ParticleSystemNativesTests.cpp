@@ -175,6 +175,26 @@ TEST_F(ParticleSystemNativesTest, TwoConstantsRoundTripThroughTheEngineCurve)
     EXPECT_EQ(stored.maxCurve.GetKey(0).value, 0.0f);
 }
 
+TEST_F(ParticleSystemNativesTest, AnUnknownCurveModeIsRefusedAndTheStoredRateKept)
+{
+    ::ParticleSystem& system = MakeSystem("Particles");
+    ApiParticleSystem* api = Wrap(system);
+    ApiParticleSystem::MinMaxCurve rate;
+    rate.m_Mode = 0;
+    rate.m_ConstantMax = 25.0f;
+    api->get_emission().set_rateOverTime(rate);
+    for (const int mode : {4, -1, 1000})
+    {
+        rate.m_Mode = mode;
+        rate.m_ConstantMax = 99.0f;
+        const std::string raised = scriptingtests::Raised([&] { api->get_emission().set_rateOverTime(rate); });
+        EXPECT_NE(raised.find("Unknown MinMaxCurve mode " + std::to_string(mode)), std::string::npos) << raised;
+        const MinMaxCurve& stored = system.GetEmissionModule().rateOverTime;
+        EXPECT_EQ(stored.minMaxState, kMinMaxCurveConstant);
+        EXPECT_EQ(stored.scalar, 25.0f);
+    }
+}
+
 TEST_F(ParticleSystemNativesTest, SimulateWithRestartLeavesTheSystemPausedAtTheTime)
 {
     ::ParticleSystem& system = MakeSystem("Particles");

@@ -17,6 +17,7 @@ void WriteParticleSystem(const ParticleSystemRecord& record, dynamic_array<uint8
     ParticleSystemSettings& settings = system->GetSettings();
     settings.lengthInSec = record.lengthInSec;
     settings.looping = record.looping;
+    settings.prewarm = record.prewarm;
     settings.playOnAwake = record.playOnAwake;
     settings.moveWithTransform = record.worldSpace ? kParticleWorldSpace : kParticleLocalSpace;
     InitialModule& initial = system->GetInitialModule();
@@ -38,7 +39,8 @@ void WriteParticleSystem(const ParticleSystemRecord& record, dynamic_array<uint8
     ShapeModule& shape = system->GetShapeModule();
     shape.type = record.shapeType;
     shape.radius = record.shapeRadius;
-    system->CheckConsistency();
+    // Stored as the record gives it, without the reader's consistency limits, so that tests can write what a
+    // damaged file holds; the component applies them when it reads.
 
     // The component's own stream form; the owner goes into the reference it starts with.
     dynamic_array<uint8_t> bytes(kMemTempAlloc);

@@ -20,6 +20,7 @@ struct ParticleSystemRecord
     SerializedReference gameObject;
     float lengthInSec = 5.0f;
     bool looping = true;
+    bool prewarm = false;
     bool playOnAwake = true;
     bool worldSpace = false;
     float startLifetime = 5.0f;

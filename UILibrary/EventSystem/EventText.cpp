@@ -1,12 +1,27 @@
 #include "UILibrary/EventSystem/EventText.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine::UI
 {
+namespace
+{
+// The parts one after another, appended to one string: GCC 12 at -O2 reports an overlap that cannot happen (-Wrestrict,
+// -Wstringop-overflow) in the insert that "text" + std::string inlines.
+std::string EventTextJoined(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+} // namespace
+
 std::string EventTextOf(Object* object)
 {
     if (!IsAlive(object))
@@ -33,11 +48,11 @@ std::string EventTextOf(bool value)
 
 std::string EventTextOf(Vector2 value)
 {
-    return "(" + EventTextOf(value.x) + ", " + EventTextOf(value.y) + ")";
+    return EventTextJoined({"(", EventTextOf(value.x), ", ", EventTextOf(value.y), ")"});
 }
 
 std::string EventTextOf(Vector3 value)
 {
-    return "(" + EventTextOf(value.x) + ", " + EventTextOf(value.y) + ", " + EventTextOf(value.z) + ")";
+    return EventTextJoined({"(", EventTextOf(value.x), ", ", EventTextOf(value.y), ", ", EventTextOf(value.z), ")"});
 }
 } // namespace VantoEngine::UI

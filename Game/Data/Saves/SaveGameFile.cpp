@@ -42,7 +42,7 @@
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
-#include "Runtime/Core/Utilities/CRC32.h"
+#include "ScriptingAPI/Core/Checksum.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -197,8 +197,8 @@ int32_t SaveLocalOffsetMinutes(const SaveDateTime& at)
 // any one damaged bit, and any run of damaged bits up to 32 long, changes.
 uint32_t SaveChecksumAround(std::span<const uint8_t> bytes, size_t at)
 {
-    const uint32_t before = CRC32Update(0, bytes.data(), at);
-    return CRC32Update(before, bytes.data() + at + 4, bytes.size() - at - 4);
+    const uint32_t before = VantoEngine::Checksum::CRC32Update(0, bytes.data(), at);
+    return VantoEngine::Checksum::CRC32Update(before, bytes.data() + at + 4, bytes.size() - at - 4);
 }
 } // namespace
 

@@ -97,14 +97,14 @@ bool WarOperationDefinition::CanApply(const FrontSide* side, bool launcherSide) 
     return !asksForUnits;
 }
 
-VantoEngine::Object* WarOperationDefinition::PickRandomPicture(Rand& generator)
+VantoEngine::Object* WarOperationDefinition::PickRandomPicture(VantoEngine::RandomSequence& generator)
 {
     const int32_t count = pictures != nullptr ? pictures->Count() : 0;
     if (count == 0)
         return nullptr;
-    int32_t index = static_cast<int32_t>(generator.Get() % static_cast<uint32_t>(count));
+    int32_t index = static_cast<int32_t>(generator.NextUInt() % static_cast<uint32_t>(count));
     if (index == lastPicture)
-        index = static_cast<int32_t>(generator.Get() % static_cast<uint32_t>(count));
+        index = static_cast<int32_t>(generator.NextUInt() % static_cast<uint32_t>(count));
     lastPicture = index;
     return (*pictures)[index];
 }

@@ -9,10 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "Runtime/Core/Math/Random.h"
-
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace VantoEngine
@@ -88,7 +87,7 @@ public:
 
     // A picture other than the last one when there are two or more (a second draw on a repeat), drawn
     // from the caller's generator; none without pictures.
-    VantoEngine::Object* PickRandomPicture(Rand& generator);
+    VantoEngine::Object* PickRandomPicture(VantoEngine::RandomSequence& generator);
 
     scriptrt::List<OperationRequirement*>* RequirementsFor(bool launcherSide) const
     {

@@ -2,13 +2,13 @@
 
 // Conversions to the game's integers: they saturate at the int32 limits (floats take NaN as 0), so no
 // value out of range reaches a conversion or a sum that is undefined for it. Truncation toward zero is the
-// engine's SaturatingTruncToInt32.
+// engine's SaturatingTruncToInt32, which the scripting API's Mathf shares with the game.
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "Runtime/Core/Math/SaturatingTrunc.h"
+#include "ScriptingAPI/Math/Mathf.h"
 
 namespace Game
 {

@@ -168,8 +168,9 @@ TEST_F(UnitPlannersGameTest, TheFrontPlannersOrdersFollowTheIndexRebuilt)
     Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->Value = 1000000;
     planner->weights = scriptrt::List<Game::UnitShare*>::New();
     planner->weights->Add(Game::UnitShare::New(type->key, 1.0f));
-    // Each walk wants 10 more of the type than the host holds and has ordered.
-    const auto walk = [&]
+    // Each walk wants 10 more of the type than the host holds and has ordered. The pointers are copied in:
+    // clang before 16 cannot capture structured bindings.
+    const auto walk = [host = host, planner = planner, type = type]
     {
         const Game::OrderedMap<Game::UnitType*, int32_t> pending = host->GetPendingByDefinition();
         planner->target = host->GetTotal(type) + (pending.Find(type) != nullptr ? *pending.Find(type) : 0) + 10;

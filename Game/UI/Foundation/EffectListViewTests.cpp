@@ -192,7 +192,7 @@ TEST_F(EffectListViewTest, TheLabelsShowTheCyclesRatioInPercentAndTheTreasurysVa
     treasury->balance = -15;
 
     GameObject* holder = Keep(Game::Authoring::RectObject("Labels", ScreenCanvas()->get_transform()));
-    auto label = [holder]<class Label>(Label* component)
+    auto label = []<class Label>(Label* component)
     {
         component->SetLabel(Game::Authoring::Label("Text", component->get_transform(), {0, 0, 80, 20}, ""));
         component->Refresh();

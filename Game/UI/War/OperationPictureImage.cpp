@@ -12,14 +12,14 @@
 
 namespace Game
 {
-Rand OperationPictureImage::SeedFor(const WarOperationDefinition* value)
+VantoEngine::RandomSequence OperationPictureImage::SeedFor(const WarOperationDefinition* value)
 {
     // FNV-1a over the key's characters; xorshift needs a state that is not all zero.
     uint32_t hash = 2166136261u;
     if (value != nullptr && value->key != nullptr)
         for (int32_t i = 0; i < value->key->Length(); ++i)
             hash = (hash ^ value->key->Chars()[i]) * 16777619u;
-    Rand seeded{hash | 1u, hash * 1812433253u + 1u, hash * 1566083941u + 2u, hash ^ 0x9E3779B9u};
+    VantoEngine::RandomSequence seeded{hash | 1u, hash * 1812433253u + 1u, hash * 1566083941u + 2u, hash ^ 0x9E3779B9u};
     return seeded;
 }
 
@@ -50,7 +50,7 @@ void OperationPictureImage::NextPicture()
     if (definition == nullptr || !hasRange)
         return;
     elapsed = 0.0f;
-    interval = std::max(0.0f, intervalMin + generator.GetFloat() * (intervalMax - intervalMin));
+    interval = std::max(0.0f, intervalMin + generator.NextFloat() * (intervalMax - intervalMin));
     VantoEngine::Object* picture = definition->PickRandomPicture(generator);
     if (picture != nullptr && VantoEngine::IsAlive(image))
         image->set_sprite(VantoEngine::TryCast<VantoEngine::Sprite>(picture));

@@ -5,8 +5,8 @@
 // generator, seeded from the operation's key, so an open war screen never moves the game's generator
 // and the same operation shows the same sequence; a paused clock stops the pictures.
 
-#include "Runtime/Core/Math/Random.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace VantoEngine::UI
 {
@@ -32,7 +32,7 @@ public:
     float interval = 1.0f;
     float elapsed = 0.0f;
     WarOperationDefinition* definition = nullptr;
-    Rand generator{};
+    VantoEngine::RandomSequence generator{};
 
     // The war manager's range and the session's clock.
     void Start();
@@ -43,6 +43,6 @@ public:
     void Update();
 
     // The generator every image of the definition starts from.
-    static Rand SeedFor(const WarOperationDefinition* value);
+    static VantoEngine::RandomSequence SeedFor(const WarOperationDefinition* value);
 };
 } // namespace Game

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/HalfConversion.h"
 
 namespace
@@ -38,8 +39,7 @@ uint8_t Widen6(uint32_t v)
 // Clamped to 0..1 (NaN to 0) and rounded to a byte.
 uint8_t FloatToByte(float v)
 {
-    const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+    return ColorRGBA32::UnitFloatToByte(v);
 }
 
 float LoadFloat(const uint8_t* p)

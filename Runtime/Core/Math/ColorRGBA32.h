@@ -18,7 +18,19 @@ struct ColorRGBA32
     constexpr ColorRGBA32() = default;
     constexpr ColorRGBA32(uint8_t inR, uint8_t inG, uint8_t inB, uint8_t inA) : r(inR), g(inG), b(inB), a(inA) {}
     // Each component clamped to [0, 1] and rounded to the nearest of 0..255; NaN gives 0.
-    explicit ColorRGBA32(const ColorRGBAf& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+    explicit ColorRGBA32(const ColorRGBAf& c)
+        : r(UnitFloatToByte(c.r)), g(UnitFloatToByte(c.g)), b(UnitFloatToByte(c.b)), a(UnitFloatToByte(c.a))
+    {
+    }
+
+    // One colour component: clamped to [0, 1] and rounded to the nearest of 0..255; NaN gives 0. Every float to
+    // byte colour conversion goes through here, since std::clamp lets NaN through to an undefined conversion.
+    static uint8_t UnitFloatToByte(float v)
+    {
+        // Written so that NaN fails the first test.
+        const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+        return uint8_t(clamped * 255.0f + 0.5f);
+    }
 
     // The four bytes read as a little-endian number: r in the low byte.
     constexpr uint32_t GetUInt32() const
@@ -34,12 +46,4 @@ struct ColorRGBA32
 
     constexpr bool operator==(const ColorRGBA32& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     constexpr bool operator!=(const ColorRGBA32& c) const { return !(*this == c); }
-
-private:
-    static uint8_t ToByte(float v)
-    {
-        // Written so that NaN fails the first test: converting NaN to an integer is undefined.
-        const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-        return uint8_t(clamped * 255.0f + 0.5f);
-    }
 };

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Image/PixelKernels.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/HalfConversion.h"
 
 namespace
@@ -148,13 +149,15 @@ void ConvertVertexChannel(const VertexChannelWalk& walk, const ChannelInfo& from
 
 uint8_t ConvertFloatToUNorm8(float value)
 {
-    return static_cast<uint8_t>(std::min(std::max(value, 0.0f), 1.0f) * 255.0f + 0.5f);
+    return ColorRGBA32::UnitFloatToByte(value);
 }
 
 int8_t ConvertFloatToSNorm8(float value)
 {
-    // A floor: subtracting just under 1 before truncating rounds -63.0 to -64 in float arithmetic.
-    return static_cast<int8_t>(std::floor(std::min(std::max(value, -1.0f), 1.0f) * 127.0f + 0.5f));
+    // A floor: subtracting just under 1 before truncating rounds -63.0 to -64 in float arithmetic. The clamp is
+    // written so that NaN fails its first test and becomes -1.
+    const float clamped = value > -1.0f ? (value < 1.0f ? value : 1.0f) : -1.0f;
+    return static_cast<int8_t>(std::floor(clamped * 127.0f + 0.5f));
 }
 
 void CopyVertexChannels(uint32_t count, uint32_t mask, const VertexStreams& sourceStreams,

@@ -46,7 +46,7 @@ TEST(VertexFormatConversion, FloatToBytesRoundAndClampByTheTable)
     };
     const Case cases[] = {
         {1.5f, 255, 127}, {-0.2f, 0, -25},  {0.5f, 128, 64}, {-0.5f, 0, -63},
-        {-1.0f, 0, -127}, {1.0f, 255, 127}, {0.0f, 0, 0},
+        {-1.0f, 0, -127}, {1.0f, 255, 127}, {0.0f, 0, 0},    {std::nanf(""), 0, -127},
     };
     for (const Case& c : cases)
     {

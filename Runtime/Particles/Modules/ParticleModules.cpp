@@ -16,10 +16,10 @@
 
 namespace
 {
-// Below the lower bound gives the lower bound, otherwise at most the upper bound.
+// Below the lower bound (or NaN) gives the lower bound, otherwise at most the upper bound.
 float ParticleModuleClamp(float value, float lower, float upper)
 {
-    return value < lower ? lower : std::min(value, upper);
+    return !(value >= lower) ? lower : std::min(value, upper);
 }
 
 void ClampScalar(MinMaxCurve& curve, float lower, float upper)
@@ -75,7 +75,7 @@ void InitialModule::CheckConsistency()
     ClampScalar(startSizeY, 0.0f, 100000.0f);
     ClampScalar(startSizeZ, 0.0f, 100000.0f);
     ClampScalar(gravityModifier, -100000.0f, 100000.0f);
-    maxNumParticles = std::max(maxNumParticles, 0);
+    maxNumParticles = std::clamp(maxNumParticles, 0, kMaxStoredParticles);
     randomizeRotationDirection = ParticleModuleClamp(randomizeRotationDirection, 0.0f, 1.0f);
 }
 
@@ -217,8 +217,8 @@ void EmissionModule::CheckConsistency()
     {
         if (!(burstTime[i] > 0.0f))
             burstTime[i] = 0.0f;
-        burstCount[i] = std::max(burstCount[i], 0);
-        burstCountMax[i] = std::max(burstCountMax[i], burstCount[i]);
+        burstCount[i] = std::clamp(burstCount[i], 0, InitialModule::kMaxStoredParticles);
+        burstCountMax[i] = std::clamp(burstCountMax[i], burstCount[i], InitialModule::kMaxStoredParticles);
     }
 }
 

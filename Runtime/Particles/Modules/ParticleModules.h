@@ -64,6 +64,9 @@ public:
     float randomizeRotationDirection = 0.0f;
     float inheritVelocity = 0.0f;
     int32_t maxNumParticles = 1000;
+    // The largest particle limit and burst count a stored system keeps: larger ones read as this, so that a
+    // damaged file cannot ask for gigabytes of particles. A script may still set more.
+    static constexpr int32_t kMaxStoredParticles = 100000;
     bool size3D = false;
     bool rotation3D = false;
     MinMaxCurve gravityModifier;
