@@ -55,7 +55,7 @@ constexpr int32_t kWorldSeaPlaces = 2;
 constexpr int32_t kWorldSeaPercent = 45;
 constexpr int32_t kWorldSeaMinimumLand = 3;
 constexpr int32_t kWorldSeaMinimumNations = 6;
-// The grid is about this many times as wide as it is deep.
+// A world with seas is about this many times as wide as it is deep; one land is about square.
 constexpr double kWorldAspect = 2.0;
 
 // The place of the i-th cell along the grid's winding path: row 0 eastwards, row 1 westwards and so on.
@@ -90,7 +90,8 @@ void WorldBuildGrid(WorldDescription& world, WorldRandom& random, int32_t perNat
                 ++gaps[n];
                 ++cells;
             }
-    world.width = std::max<int32_t>(3, static_cast<int32_t>(std::ceil(std::sqrt(kWorldAspect * cells))));
+    const double aspect = seaBetween ? kWorldAspect : 1.0;
+    world.width = std::max<int32_t>(3, static_cast<int32_t>(std::ceil(std::sqrt(aspect * cells))));
     world.height = std::max<int32_t>(2, (cells + world.width - 1) / world.width);
     std::vector<int32_t> atPlace(static_cast<size_t>(world.width * world.height), -1);
     int32_t step = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Generated worlds: from (seed, nations, provinces per nation) always the same description. A world is
-// a map grid of six-sided cells wrapped east to west (Game/Model/World/MapGrid.h, about twice as wide as
-// deep): the provinces take the places along a path winding east and west row by row, each nation a
-// run of it (so its lands are one), with sea in some places between two nations' runs and after the
+// a map grid of six-sided cells wrapped east to west (Game/Model/World/MapGrid.h; about twice as wide as
+// deep where it has seas, else about square): the provinces take the places along a path winding east and west row by
+// row, each nation a run of it (so its lands are one), with sea in some places between two nations' runs and after the
 // last; a province's neighbours are the provinces across its sides (up to six, fewer on the coasts and
 // the north and south rows). Nations have a culture and a civilisation, form a bloc for every eight
 // nations and claim some provinces across their borders. The generator draws from its own state, so building a world

@@ -104,7 +104,7 @@ TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
          [&] { first()->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p99"))); }},
         {"scenario \"tiny\": nation \"n0\": capitalKey \"p2\" is not one of its homeProvinceKeys",
          [&] { first()->capitalKey = Text("p2"); }},
-        {"scenario \"tiny\": province view \"p3\": gridColumn -1, gridRow 0: has no place on the map grid",
+        {"scenario \"tiny\": province view \"p3\": gridColumn -1, gridRow 1: has no place on the map grid",
          [this] { View(3)->gridColumn = -1; }},
         {"scenario \"tiny\": province view \"p4\": gridColumn 0, gridRow 0: the cell is province view \"p0\"'s",
          [this]
@@ -122,7 +122,7 @@ TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
                      kept->Add((*other->GetNeighbours())[i]);
              other->neighbours = kept;
          }},
-        {"scenario \"tiny\": province view \"p2\": neighbours: entry 3 is missing",
+        {"scenario \"tiny\": province view \"p2\": neighbours: entry 4 is missing",
          [this] { View(2)->GetNeighbours()->Add(nullptr); }},
         {"scenario \"tiny\": province \"p5\": has no province view, so no place on the map grid",
          [this] { View(5)->key = Text("elsewhere"); }},

@@ -334,7 +334,11 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     // The controller seeds its desired distance from it.
     camera->set_orthographicSize(startDistance);
     camera->set_clearFlags(kSolidColourClear);
-    camera->set_backgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+    // Beyond the ground's tiles the view shows more sea, in the colour the tiles show close up.
+    scriptrt::String* seaColour = scriptrt::StringNew(MapNames::kSceneryDetailColourProperty);
+    camera->set_backgroundColor(sceneryMaterial != nullptr && sceneryMaterial->HasProperty(seaColour)
+                                    ? sceneryMaterial->GetColor(seaColour)
+                                    : VantoEngine::Color{0.0f, 0.0f, 0.0f, 1.0f});
     // Map objects under the pointer get their pointer enter and exit (their tooltips) from it.
     cameraObject->AddComponent<VantoEngine::UI::PhysicsRaycaster>();
     made.camera = rig->AddComponent<MapCameraController>();
@@ -365,6 +369,17 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     made.viewFeeder->floatProperty = scriptrt::StringNew(MapNames::kViewZoomProperty);
     // The feeder measures x from the east edge, a tile from x = 0.
     made.viewFeeder->offsetX = eastX / (eastX - westX);
+    // The stripes of the province material keep their width on screen: it grows with the distance.
+    if (material != nullptr)
+    {
+        made.stripeFeeder = scenery->AddComponent<ViewRectMaterialFeeder>();
+        made.stripeFeeder->material = material;
+        made.stripeFeeder->vectorProperty = scriptrt::StringNew(MapNames::kViewRectProperty);
+        made.stripeFeeder->floatProperty = scriptrt::StringNew(MapNames::kStripeWidthProperty);
+        const MapCameraSettings* settings = made.camera->touchSettings;
+        made.stripeFeeder->closeValue = settings->closeLimit * kStripeWidthPerDistance;
+        made.stripeFeeder->farValue = settings->farLimit * kStripeWidthPerDistance;
+    }
     if (describedExtent)
     {
         scenery->get_transform()->SetParent(map, false);

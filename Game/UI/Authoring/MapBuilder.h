@@ -50,6 +50,9 @@ struct MapObjects
     // the scene has no scenery material: its tiles then draw nothing).
     MapTileSpawner* tiles = nullptr;
     ViewRectMaterialFeeder* viewFeeder = nullptr;
+    // Beside it the province material's stripe width, in step with the camera's distance (none without
+    // a province material).
+    ViewRectMaterialFeeder* stripeFeeder = nullptr;
     std::vector<ProvinceView*> views;
     // The grid the cells were cut from, and each view's fill and border meshes.
     MapGrid grid;
@@ -85,6 +88,8 @@ public:
     // it, so that every view has a copy on the far side of the seam and the map shows no edge at any
     // zoom (the far limit shows less than the map's width).
     static constexpr float kTwinBandPerWidth = 0.5f;
+    // The stripes' band width per unit of camera distance: some ten pixels on a screen 768 high.
+    static constexpr float kStripeWidthPerDistance = 0.022f;
     static constexpr float kFieldOfView = 60.0f;
 
     // The views under `map` (asleep) with grid places; `material` draws the cells and borders and
