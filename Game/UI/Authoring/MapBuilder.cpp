@@ -150,7 +150,27 @@ float Spacing(float low, float high, int32_t cells)
     return cells > 1 ? (high - low) / static_cast<float>(cells - 1) : MapBuilder::kDefaultCellSize;
 }
 
-// The far limit lets the whole map's depth into view (never closer than the settings' own limit). The
+// The target's z nearest to `z` from which a camera at that distance, with the controller's own pitch and the
+// builder's field of view, keeps its view inside the north and south edges (the controller pulls a view
+// beyond them back frame by frame): the middle when the view is deeper than the map.
+float OpeningZ(float z, float distance, float northZ, float southZ)
+{
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+    const float pitch = MapCameraController::kDefaultPitch * kDegrees;
+    const float half = MapBuilder::kFieldOfView * 0.5f * kDegrees;
+    const float height = distance * std::sin(pitch);
+    const float back = distance * std::cos(pitch);
+    const float north = height / std::tan(pitch - half) - back;
+    const float south = back - height / std::tan(pitch + half);
+    // A hair inside, so that the controller's own measure of the view never finds it past an edge.
+    const float inside = distance * 0.01f;
+    const float low = southZ + south + inside;
+    const float high = northZ - north - inside;
+    return low <= high ? std::clamp(z, low, high) : (northZ + southZ) * 0.5f;
+}
+
+// The far limit lets the whole map's depth and most of its width into view (never closer than the
+// settings' own limit; never the whole width, which the copies beyond the seam could not fill). The
 // labels grow with the camera's distance, so that they keep one size on screen at every zoom.
 MapCameraSettings* CameraSettings(float mapDepth, float mapWidth)
 {
@@ -322,7 +342,7 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
         focus != nullptr ? focus->GetAnchorPosition() : Vector3{(westX + eastX) * 0.5f, 0.0f, (northZ + southZ) * 0.5f};
     const float startDistance =
         focus != nullptr ? std::max(kStartDistance, made.cellWidth * kFocusCells) : kStartDistance;
-    const Vector3 start{opening.x, startDistance, opening.z};
+    const Vector3 start{opening.x, startDistance, OpeningZ(opening.z, startDistance, northZ, southZ)};
     VantoEngine::GameObject* rig = Asleep("MapCamera");
     rig->get_transform()->set_position(start);
     auto* body = rig->AddComponent<VantoEngine::Rigidbody>();
