@@ -1,5 +1,5 @@
 #version 100
-// Scenery: the ground of one map tile, drawn opaque under the provinces.
+// Scenery: the ground of one map tile (the sea where no province lies), drawn opaque under the provinces.
 //   map    = the fragment's place on the map: mix(_TileRect.zw, _TileRect.xy, (u, 1 − v)), the tile's
 //            west-south corner at uv (0, 1) and its east-north corner at (1, 0) (the tile lies face up)
 //   view   = the camera's ground rectangle (_ViewRect.xy, _ViewRect.zw) with its y negated: the feeder

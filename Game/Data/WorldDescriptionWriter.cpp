@@ -375,6 +375,11 @@ private:
         const float north = GeneratedNorthEdgeZ(m_World);
         for (const auto& [object, fields] : extents)
         {
+            // Every view gets its twin beyond the seam (Game/UI/Authoring/MapBuilder.h).
+            Replace(*fields, "margin", JsonValue(east));
+            Replace(*fields, "gridColumns", JsonValue(m_World.width));
+            Replace(*fields, "gridRows", JsonValue(m_World.height));
+            Replace(*fields, "outlineSeed", JsonValue(static_cast<int32_t>(m_World.seed)));
             const std::pair<const char*, JsonValue> edges[] = {{"eastEdge", Position(east, 0.0f)},
                                                                {"westEdge", Position(-east, 0.0f)},
                                                                {"northEdge", Position(0.0f, north)},

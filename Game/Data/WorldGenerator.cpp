@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "Game/Model/World/MapGrid.h"
 
 namespace Game
 {
@@ -42,88 +45,75 @@ private:
     uint32_t m_State[4];
 };
 
-constexpr int32_t kWorldMinimumNeighbours = 4;
-constexpr int32_t kWorldMaximumNeighbours = 6;
 constexpr int32_t kWorldNationsPerBloc = 8;
 constexpr int32_t kWorldBlocFounders = 4; // a bloc starts with its leader and three members
 constexpr int32_t kWorldClaimPercent = 25;
 constexpr int32_t kWorldMinorityPercent = 20;
-constexpr int32_t kWorldExtraDiagonalPercent = 30;
+// Between two nations' lands the sea takes up to this many places, each with this chance, where nations
+// have at least this many provinces and there are at least this many nations.
+constexpr int32_t kWorldSeaPlaces = 2;
+constexpr int32_t kWorldSeaPercent = 45;
+constexpr int32_t kWorldSeaMinimumLand = 3;
+constexpr int32_t kWorldSeaMinimumNations = 6;
+// A world with seas is about this many times as wide as it is deep; one land is about square.
+constexpr double kWorldAspect = 2.0;
 
-bool WorldLinked(const GeneratedProvince& a, int32_t b)
+// The place of the i-th cell along the grid's winding path: row 0 eastwards, row 1 westwards and so on.
+// Each cell of the path shares a side with the next (MapGrid's rows), so that a run of the path is one
+// land.
+MapPlace WorldPathPlace(int32_t width, int32_t i)
 {
-    return std::find(a.neighbours.begin(), a.neighbours.end(), b) != a.neighbours.end();
+    const int32_t row = i / width;
+    const int32_t along = i % width;
+    return {row % 2 == 0 ? along : width - 1 - along, row};
 }
 
-void WorldLink(GameList<GeneratedProvince>& provinces, int32_t a, int32_t b)
-{
-    if (a == b || WorldLinked(provinces[a], b))
-        return;
-    provinces[a].neighbours.push_back(b);
-    provinces[b].neighbours.push_back(a);
-}
-
-// Provinces in row y; the last row may be shorter (never shorter than three, see Generate).
-int32_t WorldRowLength(const WorldDescription& world, int32_t y)
-{
-    const int32_t count = static_cast<int32_t>(world.provinces.size());
-    return y == world.height - 1 ? count - y * world.width : world.width;
-}
-
-// The province at (x, y), x wrapped around its row; -1 above or below the grid.
-int32_t WorldCell(const WorldDescription& world, int32_t x, int32_t y)
-{
-    if (y < 0 || y >= world.height)
-        return -1;
-    const int32_t length = WorldRowLength(world, y);
-    return y * world.width + (x % length + length) % length;
-}
-
-void WorldBuildGrid(WorldDescription& world, WorldRandom& random)
+// Provinces take the path in index order, the sea the places between some nations' runs and the rest
+// of the last row; neighbours are the provinces across a side.
+void WorldBuildGrid(WorldDescription& world, WorldRandom& random, int32_t perNation)
 {
     GameList<GeneratedProvince>& provinces = world.provinces;
     const int32_t count = static_cast<int32_t>(provinces.size());
     for (int32_t i = 0; i < count; ++i)
-    {
-        provinces[i].x = i % world.width;
-        provinces[i].y = i / world.width;
         provinces[i].baseValue = 10 + random.Below(41);
-    }
+    // The seas come from a generator of their own, so that the provinces' figures stay those of the seed.
+    WorldRandom seas(world.seed ^ 0x5EA5EA5Eu);
+    std::vector<int32_t> gaps(static_cast<size_t>(count / perNation), 0);
+    int32_t cells = count;
+    // A nation of fewer provinces could become an island without neighbours; a world of few nations is
+    // one land.
+    const bool seaBetween = perNation >= kWorldSeaMinimumLand && count / perNation >= kWorldSeaMinimumNations;
+    for (size_t n = 1; seaBetween && n < gaps.size(); ++n)
+        for (int32_t k = 0; k < kWorldSeaPlaces; ++k)
+            if (seas.Chance(kWorldSeaPercent))
+            {
+                ++gaps[n];
+                ++cells;
+            }
+    const double aspect = seaBetween ? kWorldAspect : 1.0;
+    world.width = std::max<int32_t>(3, static_cast<int32_t>(std::ceil(std::sqrt(aspect * cells))));
+    world.height = std::max<int32_t>(2, (cells + world.width - 1) / world.width);
+    std::vector<int32_t> atPlace(static_cast<size_t>(world.width * world.height), -1);
+    int32_t step = 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        const int32_t x = provinces[i].x;
-        const int32_t y = provinces[i].y;
-        for (const int32_t side : {WorldCell(world, x + 1, y), WorldCell(world, x - 1, y), WorldCell(world, x, y + 1)})
-        {
-            if (side >= 0)
-                WorldLink(provinces, i, side);
-        }
+        if (i % perNation == 0)
+            step += gaps[static_cast<size_t>(i / perNation)];
+        const MapPlace place = WorldPathPlace(world.width, step++);
+        provinces[i].x = place.column;
+        provinces[i].y = place.row;
+        atPlace[static_cast<size_t>(place.row * world.width + place.column)] = i;
     }
-    // Diagonals: first where a province has fewer than four neighbours, then some more at random, never
-    // past six on either end.
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            for (const int32_t dx : {1, -1})
-            {
-                for (const int32_t dy : {1, -1})
-                {
-                    const int32_t other = WorldCell(world, provinces[i].x + dx, provinces[i].y + dy);
-                    if (other < 0 || WorldLinked(provinces[i], other))
-                        continue;
-                    const bool wanted =
-                        pass == 0 ? static_cast<int32_t>(provinces[i].neighbours.size()) < kWorldMinimumNeighbours
-                                  : random.Chance(kWorldExtraDiagonalPercent);
-                    if (wanted && static_cast<int32_t>(provinces[i].neighbours.size()) < kWorldMaximumNeighbours &&
-                        static_cast<int32_t>(provinces[other].neighbours.size()) < kWorldMaximumNeighbours)
-                        WorldLink(provinces, i, other);
-                }
-            }
-        }
-    }
+    MapGrid grid;
+    grid.columns = world.width;
+    grid.rows = world.height;
     for (GeneratedProvince& province : provinces)
+    {
+        for (const MapPlace& place : grid.Neighbours({province.x, province.y}))
+            if (const int32_t other = atPlace[static_cast<size_t>(place.row * world.width + place.column)]; other >= 0)
+                province.neighbours.push_back(other);
         std::sort(province.neighbours.begin(), province.neighbours.end());
+    }
 }
 
 void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nationCount, int32_t perNation)
@@ -182,16 +172,9 @@ bool WorldGenerator::Generate(uint32_t seed, int32_t nations, int32_t provincesP
         return false;
     WorldDescription world;
     world.seed = seed;
-    // About square, with at least two rows and every row (the last included) at least three long, so
-    // that east and west neighbours differ; width total - 3 always qualifies.
-    int32_t width = std::max<int32_t>(3, static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(total)))));
-    while (total % width != 0 && total % width < 3)
-        ++width;
-    world.width = width;
-    world.height = static_cast<int32_t>((total + width - 1) / width);
     world.provinces.resize(static_cast<size_t>(total));
     WorldRandom random(seed);
-    WorldBuildGrid(world, random);
+    WorldBuildGrid(world, random, provincesPerNation);
     WorldBuildNations(world, random, nations, provincesPerNation);
     out = std::move(world);
     return true;

@@ -1,16 +1,19 @@
 #pragma once
 
 // Generated worlds: from (seed, nations, provinces per nation) always the same description. A world is
-// a grid of provinces wrapped east to west; every province has 4 to 6 neighbours (the four sides
-// where the grid has them, diagonals added to reach at least four); nations own contiguous runs of
-// provinces, have a culture and a civilisation, form a bloc for every eight nations and claim some
-// provinces across their borders. The generator draws from its own state, so building a world does
-// not move the engine's generator that the game draws from.
+// a map grid of six-sided cells wrapped east to west (Game/Model/World/MapGrid.h; about twice as wide as
+// deep where it has seas, else about square): the provinces take the places along a path winding east and west row by
+// row, each nation a run of it (so its lands are one), with sea in some places between two nations' runs and after the
+// last; a province's neighbours are the provinces across its sides (up to six, fewer on the coasts and
+// the north and south rows). Nations have a culture and a civilisation, form a bloc for every eight
+// nations and claim some provinces across their borders. The generator draws from its own state, so building a world
+// does not move the engine's generator that the game draws from.
 
 #include <cstdint>
 #include <string>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/World/MapGrid.h"
 
 namespace Game
 {
@@ -50,12 +53,12 @@ struct GeneratedBloc
 struct WorldDescription
 {
     uint32_t seed = 0;
-    int32_t width = 0; // grid columns; the grid wraps from the last column to the first
+    int32_t width = 0; // grid columns; the grid wraps from the last column to the first; row 0 is the north
     int32_t height = 0;
     int32_t cultureCount = 0;
     int32_t civilisationCount = 2;
     int32_t playerNation = 0;
-    GameList<GeneratedProvince> provinces; // row by row
+    GameList<GeneratedProvince> provinces; // along the grid's path
     GameList<GeneratedNation> nations;
     GameList<GeneratedBloc> blocs;
 };
@@ -78,7 +81,8 @@ public:
 // in process and for the description the data tool writes: provinces "p<index>" (culture "c<k>", region
 // "r<row>", a population share of group "g<k>"), nations "n<index>", civilisations "v<index>", one
 // attribute C "terrain"; every record's name key is "def." and its key. The map places the grid one
-// unit per cell, centred on x = 0 and z = 0.
+// unit per cell along a row and kGeneratedRowDepth from row to row, centred on x = 0 and z = 0, the
+// cells' outlines bent by the world's seed.
 inline std::string GeneratedKey(const char* prefix, int32_t index)
 {
     // Appended: GCC 12 at -O2 reports an overlap that cannot happen (-Wrestrict,
@@ -130,6 +134,7 @@ inline GeneratedFigures GeneratedFiguresOf(const GeneratedProvince& province)
     return {province.baseValue * 10, province.baseValue * 10, 1 + province.baseValue / 10};
 }
 
+inline constexpr float kGeneratedRowDepth = 0.875f;
 // The x of the east edge (the west edge lies at its negative); the z of the north edge likewise.
 inline float GeneratedEastEdgeX(const WorldDescription& world)
 {
@@ -137,15 +142,28 @@ inline float GeneratedEastEdgeX(const WorldDescription& world)
 }
 inline float GeneratedNorthEdgeZ(const WorldDescription& world)
 {
-    return static_cast<float>(world.height) / 2.0f;
+    return static_cast<float>(world.height) * kGeneratedRowDepth / 2.0f;
+}
+// The map grid the world's provinces lie on.
+inline MapGrid GeneratedMapGrid(const WorldDescription& world)
+{
+    MapGrid grid;
+    grid.columns = world.width;
+    grid.rows = world.height;
+    grid.cellWidth = 1.0f;
+    grid.rowDepth = kGeneratedRowDepth;
+    grid.westX = -GeneratedEastEdgeX(world);
+    grid.northZ = GeneratedNorthEdgeZ(world);
+    grid.seed = world.seed;
+    return grid;
 }
 // The centre of the province's cell on the map.
 inline float GeneratedCentreX(const WorldDescription& world, const GeneratedProvince& province)
 {
-    return static_cast<float>(province.x) + 0.5f - GeneratedEastEdgeX(world);
+    return GeneratedMapGrid(world).Centre({province.x, province.y}).x;
 }
 inline float GeneratedCentreZ(const WorldDescription& world, const GeneratedProvince& province)
 {
-    return static_cast<float>(province.y) + 0.5f - GeneratedNorthEdgeZ(world);
+    return GeneratedMapGrid(world).Centre({province.x, province.y}).z;
 }
 } // namespace Game

@@ -1,10 +1,11 @@
 // Generated worlds: the same arguments give the same world, and every world keeps the rules of the
-// description (neighbours, ownership, capitals, blocs, claims).
+// description (places, neighbours across sides, one land per nation, ownership, capitals, blocs, claims).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Game/Data/WorldGenerator.h"
 
@@ -75,10 +76,30 @@ TEST(WorldGenerator, EveryWorldKeepsTheDescriptionsRules)
                 ASSERT_TRUE(WorldGenerator::Generate(seed, nations, perNation, world));
                 ASSERT_EQ(static_cast<size_t>(nations * perNation), world.provinces.size());
                 ASSERT_EQ(static_cast<size_t>(nations), world.nations.size());
+                // Places: each province on its own place of the grid; the neighbours are exactly the
+                // provinces on the places across its sides.
+                const Game::MapGrid grid = Game::GeneratedMapGrid(world);
+                std::vector<int32_t> atPlace(static_cast<size_t>(world.width * world.height), -1);
                 for (int32_t p = 0; p < static_cast<int32_t>(world.provinces.size()); ++p)
                 {
                     const Game::GeneratedProvince& province = world.provinces[p];
-                    EXPECT_GE(province.neighbours.size(), 4u) << "province " << p;
+                    ASSERT_TRUE(grid.Contains({province.x, province.y})) << "province " << p;
+                    int32_t& taken = atPlace[static_cast<size_t>(province.y * world.width + province.x)];
+                    EXPECT_EQ(-1, taken) << "province " << p << " shares its place";
+                    taken = p;
+                }
+                for (int32_t p = 0; p < static_cast<int32_t>(world.provinces.size()); ++p)
+                {
+                    const Game::GeneratedProvince& province = world.provinces[p];
+                    std::vector<int32_t> across;
+                    for (const Game::MapPlace& place : grid.Neighbours({province.x, province.y}))
+                        if (const int32_t other = atPlace[static_cast<size_t>(place.row * world.width + place.column)];
+                            other >= 0)
+                            across.push_back(other);
+                    std::sort(across.begin(), across.end());
+                    EXPECT_EQ(across, std::vector<int32_t>(province.neighbours.begin(), province.neighbours.end()))
+                        << "province " << p;
+                    EXPECT_GE(province.neighbours.size(), 1u) << "province " << p;
                     EXPECT_LE(province.neighbours.size(), 6u) << "province " << p;
                     for (const int32_t other : province.neighbours)
                     {
@@ -93,6 +114,14 @@ TEST(WorldGenerator, EveryWorldKeepsTheDescriptionsRules)
                     const Game::GeneratedNation& nation = world.nations[n];
                     EXPECT_EQ(static_cast<size_t>(perNation), nation.provinces.size());
                     EXPECT_EQ(n, world.provinces[nation.capital].owner);
+                    // One land: every province reached from the capital through the nation's own.
+                    std::vector<int32_t> reached{nation.capital};
+                    for (size_t next = 0; next < reached.size(); ++next)
+                        for (const int32_t other : world.provinces[reached[next]].neighbours)
+                            if (world.provinces[other].owner == n &&
+                                std::find(reached.begin(), reached.end(), other) == reached.end())
+                                reached.push_back(other);
+                    EXPECT_EQ(nation.provinces.size(), reached.size()) << "nation " << n << " is one land";
                     for (const int32_t claim : nation.claims)
                     {
                         EXPECT_NE(n, world.provinces[claim].owner);
@@ -106,6 +135,19 @@ TEST(WorldGenerator, EveryWorldKeepsTheDescriptionsRules)
                 EXPECT_LT(world.playerNation, nations);
             }
         }
+    }
+}
+
+// The map has sea: places no province takes, between some nations and after the last.
+TEST(WorldGenerator, SomePlacesOfTheGridAreSea)
+{
+    for (const uint32_t seed : {1u, 7u, 42u})
+    {
+        WorldDescription world;
+        ASSERT_TRUE(WorldGenerator::Generate(seed, 20, 5, world));
+        const size_t places = static_cast<size_t>(world.width) * static_cast<size_t>(world.height);
+        EXPECT_GT(places, world.provinces.size() + 5) << "seed " << seed;
+        EXPECT_GE(world.width, world.height) << "wider than deep";
     }
 }
 

@@ -154,6 +154,9 @@ MapExtent::Wrap MapExtent::TrackFocus(float focusX)
 SCRIPTRT_CLASS(MapExtent, "Game.dll", "Game", "MapExtent", VantoEngine::NovaBehaviour)
 {
     c.AddField("margin", &MapExtent::margin);
+    c.AddField("gridColumns", &MapExtent::gridColumns);
+    c.AddField("gridRows", &MapExtent::gridRows);
+    c.AddField("outlineSeed", &MapExtent::outlineSeed);
     c.AddField("eastEdge", &MapExtent::eastEdge);
     c.AddField("westEdge", &MapExtent::westEdge);
     c.AddField("northEdge", &MapExtent::northEdge);

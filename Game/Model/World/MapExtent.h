@@ -45,6 +45,11 @@ public:
     };
 
     float margin = 0.0f;
+    // The map grid between the edges (Game/Model/World/MapGrid.h): columns and rows of cells, 0 when the
+    // provinces' places give it; and the seed that bends the cells' outlines.
+    int32_t gridColumns = 0;
+    int32_t gridRows = 0;
+    int32_t outlineSeed = 0;
     VantoEngine::Transform* eastEdge = nullptr;
     VantoEngine::Transform* westEdge = nullptr;
     VantoEngine::Transform* northEdge = nullptr;

@@ -182,18 +182,27 @@ TEST_F(MapExtentTest, DistancesRunThroughTheEastAndWestEdgesOnAGeneratedWorld)
                                Game::GeneratedNorthEdgeZ(world), 0.75f);
     const auto& views = index->GetMapModeController()->GetViews();
     ASSERT_GE(world.width, 3);
-    const auto at = [&](int32_t x, int32_t y) { return views[static_cast<size_t>(y * world.width + x)]; };
+    const auto at = [&](int32_t x, int32_t y)
+    {
+        for (Game::ProvinceView* view : views)
+            if (view->gridColumn == x && view->gridRow == y)
+                return view;
+        return static_cast<Game::ProvinceView*>(nullptr);
+    };
+    // Cells a quarter cell west on even rows and east on odd ones, rows kGeneratedRowDepth apart.
     const Vector3 westmost = at(0, 0)->GetAnchorPosition();
     const Vector3 eastmost = at(world.width - 1, 0)->GetAnchorPosition();
     EXPECT_FLOAT_EQ(1.0f, extent->GetWrappedDistance(westmost, eastmost)) << "one cell across the wrap";
     EXPECT_FLOAT_EQ(1.0f, extent->GetWrappedDistance(eastmost, westmost));
     EXPECT_FLOAT_EQ(1.0f, extent->GetWrappedDistance(westmost, at(1, 0)->GetAnchorPosition()));
     const Vector3 eastBelow = at(world.width - 1, 1)->GetAnchorPosition();
-    EXPECT_FLOAT_EQ(std::sqrt(2.0f), extent->GetWrappedDistance(westmost, eastBelow));
+    EXPECT_FLOAT_EQ(std::hypot(0.5f, Game::kGeneratedRowDepth), extent->GetWrappedDistance(westmost, eastBelow))
+        << "half a cell across the wrap, one row down";
 
-    // The edge bands: the first column is in the west band, the last in the east band.
+    // The edge bands: the first column's west cell is in the west band, the last column's east cell in
+    // the east band, the cells between in neither.
     EXPECT_EQ(2, extent->GetEdgeBand(*at(0, 0)));
-    EXPECT_EQ(1, extent->GetEdgeBand(*at(world.width - 1, 0)));
+    EXPECT_EQ(1, extent->GetEdgeBand(*at(world.width - 1, 1)));
     EXPECT_EQ(0, extent->GetEdgeBand(*at(1, 0)));
 }
 } // namespace mapextenttests

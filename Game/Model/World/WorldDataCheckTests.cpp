@@ -122,7 +122,7 @@ TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
                      kept->Add((*other->GetNeighbours())[i]);
              other->neighbours = kept;
          }},
-        {"scenario \"tiny\": province view \"p2\": neighbours: entry 5 is missing",
+        {"scenario \"tiny\": province view \"p2\": neighbours: entry 4 is missing",
          [this] { View(2)->GetNeighbours()->Add(nullptr); }},
         {"scenario \"tiny\": province \"p5\": has no province view, so no place on the map grid",
          [this] { View(5)->key = Text("elsewhere"); }},

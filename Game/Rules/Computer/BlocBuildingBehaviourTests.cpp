@@ -127,6 +127,8 @@ TEST_F(BlocBuildingBehaviourTest, TheMostAttractedNationsAreInvitedWithinTheSlot
     Leadership(N("n2"))->RemoveMember(N("n3"), true);
     N("n2")->GetEnemies().push_back(N("n3"));
     scoring->economyDivisor = 0;
+    // The departure rescored the world: n0's attraction again.
+    Attract("n0", 1.0f, 400);
     rule->InviteMembers();
     EXPECT_EQ((std::vector<std::string>{"n2", "n0"}), Members(N("n2"))) << "the enemy passed over";
     N("n2")->GetEnemies().clear();
@@ -183,6 +185,8 @@ TEST_F(BlocBuildingBehaviourTest, AFullLeadershipInvitesNobodyAndALeaderIsNeverI
     scoring->extraCandidateSlots = 3;
     Leadership(N("n2"))->SetLevel(0);
     Leadership(N("n3"))->BeginLeading(true);
+    // n3's new leadership rescored the world: n0's attraction again.
+    Attract("n0", 1.0f, 400);
     rule->InviteMembers();
     EXPECT_EQ((std::vector<std::string>{"n2", "n0"}), Members(N("n2"))) << "n3 leads its own";
 }

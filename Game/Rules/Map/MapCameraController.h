@@ -61,6 +61,7 @@ public:
     // The share of an overshoot past the north or south limit taken back each frame.
     static constexpr float kOvershootReturn = 0.1f;
     static constexpr float kPickDistance = 100.0f;
+    static constexpr float kDefaultPitch = 75.0f;
 
     // Configured.
     VantoEngine::Vector3 startPosition;
@@ -68,7 +69,7 @@ public:
     MapCameraSettings* touchSettings = nullptr;
     VantoEngine::Camera* camera = nullptr; // its transform gives the direction the rig looks along
     float initialDistance = 3.0f;
-    float pitch = 75.0f;            // the camera's downward angle in degrees
+    float pitch = kDefaultPitch;    // the camera's downward angle in degrees
     float nearThreshold = 0.2f;     // of the near-drag-start test and IsDragMoving
     float minimumPanFactor = 0.25f; // the pan factor at the close limit
     float anchorFollowRate = 10.0f; // per second

@@ -30,7 +30,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
@@ -383,9 +383,13 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
         const GameObject& view = map.GetChild(i).GetGameObject();
         SCOPED_TRACE(view.GetName());
         EXPECT_EQ("Province", shaderOf(view));
-        const auto* box = static_cast<const ::BoxCollider*>(view.QueryComponentByType(&TypeOf::BoxCollider));
-        ASSERT_NE(nullptr, box);
-        EXPECT_FLOAT_EQ(2.0f, box->GetSize().x);
+        // The collider has the cell's own shape: the mesh the view draws.
+        const auto* collider = static_cast<const ::MeshCollider*>(view.QueryComponentByType(&TypeOf::MeshCollider));
+        const auto* filter = static_cast<const ::MeshFilter*>(view.QueryComponentByType(&TypeOf::MeshFilter));
+        ASSERT_NE(nullptr, collider);
+        ASSERT_NE(nullptr, filter);
+        EXPECT_NE(0, collider->GetMesh());
+        EXPECT_EQ(filter->GetSharedMeshID(), collider->GetMesh());
         ASSERT_EQ(1u, map.GetChild(i).GetChildrenCount());
         const GameObject& border = map.GetChild(i).GetChild(0).GetGameObject();
         EXPECT_STREQ("Border", border.GetName());

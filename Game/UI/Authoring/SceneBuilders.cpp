@@ -5,6 +5,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Hud/HudBuilder.h"
@@ -49,6 +50,32 @@ void BuildTransition(BuiltScene& scene)
 // each province's marker from the builder's prefab. The map's copy lives under the scene flow for the
 // whole run, so the extent and the camera rig go under the flow too and the marker's prefab beside the
 // map: left as roots of the first scene they would go with it, and the game scene would have no camera.
+// The capital of the player's nation in the first described scenario: its first player-nation key, or
+// its first definition without one. Null when there is none.
+scriptrt::String* PlayerCapitalKey(const BuiltScene& scene)
+{
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<ScenarioDefinition*>* scenarios = root->GetComponentsInChildren<ScenarioDefinition>(true);
+        for (size_t i = 0; i < scenarios->Length(); ++i)
+        {
+            const ScenarioDefinition* scenario = (*scenarios)[i];
+            scriptrt::List<NationDefinition*>* definitions = scenario->nationDefinitions;
+            if (definitions == nullptr || definitions->Count() == 0)
+                continue;
+            scriptrt::List<scriptrt::String*>* players = scenario->GetPlayerNationKeys();
+            scriptrt::String* player = players != nullptr && players->Count() > 0 ? (*players)[0] : nullptr;
+            for (int32_t d = 0; d < definitions->Count(); ++d)
+            {
+                NationDefinition* definition = (*definitions)[d];
+                if (definition != nullptr && (player == nullptr || scriptrt::StringEquals(definition->key, player)))
+                    return definition->GetCapitalKey();
+            }
+        }
+    }
+    return nullptr;
+}
+
 void BuildMap(BuiltScene& scene)
 {
     VantoEngine::GameObject* map = nullptr;
@@ -85,7 +112,8 @@ void BuildMap(BuiltScene& scene)
                                  "\" to draw the provinces with");
         return;
     }
-    const MapObjects built = MapBuilder::Build(map->get_transform(), material, markerMaterial, sceneryMaterial);
+    const MapObjects built =
+        MapBuilder::Build(map->get_transform(), material, markerMaterial, sceneryMaterial, PlayerCapitalKey(scene));
     if (built.roots.empty())
         return;
     // The last root is the described map itself: it gained the drawing, the others are new.

@@ -1,15 +1,20 @@
 #pragma once
 
 // The game scene's map, built over the province views of the world's map object: each view's object
-// is placed on its grid cell and given the cell's mesh, a renderer with the province material, a
-// border child (a thin frame around the cell) and a box collider; beside them the camera rig (a
-// kinematic body, the camera controller with its mouse and touch settings, a child camera), the scenery
-// (the tile grid over the extent, the camera's view rectangle fed to the province material) and, unless
-// the map holds one, the map extent with its four edge objects, one cell inside which the views get
-// their twin copies. Objects are made asleep; Activate wakes them as a scene load does (the extent and
-// rig first, so that the views find the extent when they start).
+// is placed on its cell of the map grid (Game/Model/World/MapGrid.h: bent six-sided cells, wrapped east
+// to west, sea where no province lies) and given the cell's own mesh, a renderer with the province
+// material, a border child (a strip along the inside of the outline) and a mesh collider of the cell's
+// shape; beside them the camera rig (a kinematic body, the camera controller with its mouse and touch
+// settings, a child camera) opening over the focus province, the scenery (the tile grid over the extent,
+// which shows as the sea between the provinces, and the camera's view rectangle fed to its material)
+// and, unless the map holds one, the map extent with its four edge objects and a band of half the map's
+// width inside each, in which the views get their twin copies. Objects are made asleep; Activate wakes them as a scene
+// load does (the extent and rig first, so that the views find the extent when they start).
 
 #include <vector>
+
+#include "Game/Model/World/MapGrid.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine
 {
@@ -45,9 +50,13 @@ struct MapObjects
     // the scene has no scenery material: its tiles then draw nothing).
     MapTileSpawner* tiles = nullptr;
     ViewRectMaterialFeeder* viewFeeder = nullptr;
+    // Beside it the province material's stripe width, in step with the camera's distance (none without
+    // a province material).
+    ViewRectMaterialFeeder* stripeFeeder = nullptr;
     std::vector<ProvinceView*> views;
-    VantoEngine::Mesh* cellMesh = nullptr;
-    VantoEngine::Mesh* borderMesh = nullptr;
+    // The grid the cells were cut from, and each view's fill and border meshes.
+    MapGrid grid;
+    std::vector<VantoEngine::Mesh*> meshes;
     VantoEngine::Mesh* tileMesh = nullptr; // none without a scenery material
     // The province marker's prefab (asleep; the session holds it) and its plate sprite.
     VantoEngine::GameObject* markerPrefab = nullptr;
@@ -68,18 +77,28 @@ public:
     static constexpr float kDefaultCellSize = 2.0f;
     // The border frame's width as a share of the cell.
     static constexpr float kBorderShare = 0.04f;
-    // The rig starts over the map's centre at this distance; the far zoom limit is at least this share of the
-    // map's depth, so that the whole map comes into view; the camera's field of view.
+    // The rig starts at this distance, over a focus at this many cells' width (when that is farther), so
+    // that a nation and its neighbours are in view; the far zoom limit is at least these shares of the
+    // map's depth and width, so that the whole map comes into view; the camera's field of view.
     static constexpr float kStartDistance = 3.0f;
+    static constexpr float kFocusCells = 4.0f;
     static constexpr float kFarLimitPerDepth = 1.0f;
+    static constexpr float kFarLimitPerWidth = 0.6f;
+    // The made extent's band in which views get their twin copies, as a share of the map's width: half of
+    // it, so that every view has a copy on the far side of the seam and the map shows no edge at any
+    // zoom (the far limit shows less than the map's width).
+    static constexpr float kTwinBandPerWidth = 0.5f;
+    // The stripes' band width per unit of camera distance: some ten pixels on a screen 768 high.
+    static constexpr float kStripeWidthPerDistance = 0.022f;
     static constexpr float kFieldOfView = 60.0f;
 
     // The views under `map` (asleep) with grid places; `material` draws the cells and borders and
     // `spriteMaterial` (the sprite-mesh shader's) the markers' plates and images (none without a
-    // graphics device), `sceneryMaterial` (the scenery shader's) the ground tiles under them.
+    // graphics device), `sceneryMaterial` (the scenery shader's) the ground tiles under them. The camera
+    // opens over the view keyed `focusKey` (the map's centre when none has it).
     static MapObjects Build(VantoEngine::Transform* map, VantoEngine::Material* material,
                             VantoEngine::Material* spriteMaterial = nullptr,
-                            VantoEngine::Material* sceneryMaterial = nullptr);
+                            VantoEngine::Material* sceneryMaterial = nullptr, scriptrt::String* focusKey = nullptr);
     // The province marker's prefab, asleep: a card whose name text carries a bordered plate (the plate
     // and the second text below the name switch with it), the owner's image above it, a close-up mark
     // above that and one badge per map mode of the HUD's strip.

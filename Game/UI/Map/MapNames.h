@@ -24,6 +24,8 @@ inline constexpr const char* kMainColourProperty = "_Color";
 inline constexpr const char* kSecondaryColourProperty = "_StripeColor";
 inline constexpr const char* kFirstEffectProperty = "_Glow";
 inline constexpr const char* kSecondEffectProperty = "_GlowWidth";
+// The width of the stripes' bands in world units, fed with the camera's distance.
+inline constexpr const char* kStripeWidthProperty = "_StripeWidth";
 // The scene's material over Shaders/SpriteMesh.json that the province markers' plates draw with.
 inline constexpr const char* kMarkerMaterialName = "MarkerSprite";
 

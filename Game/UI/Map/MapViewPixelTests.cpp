@@ -342,6 +342,8 @@ TEST_F(MapViewPixelTest, AShownMarkerDrawsItsNameOnItsPlateAndTheMapShowsBetween
     VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing());
     BuildDrawnMap(true);
     ProvinceView* view = View(2, 3);
+    // The marker one unit west of the screen's middle, on whole pixels.
+    LookAt(view->GetAnchorPosition() + VantoEngine::Vector3{1.0f, 0.0f, 0.0f});
     Game::ProvinceMarker* marker = view->GetMarker();
     ASSERT_NE(nullptr, marker);
     for (Packages::TextMesh::MeshText* text : {marker->nameText, marker->secondText})

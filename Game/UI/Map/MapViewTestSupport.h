@@ -25,12 +25,15 @@
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/ViewRectMaterialFeeder.h"
 #include "Game/UI/Testing/ScreenDriver.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 
@@ -57,6 +60,7 @@ protected:
         m_Tags->RegisterTag(TagManager::kFirstUserTag, Game::MapNames::kProvinceTag);
         m_Tags->RegisterTag(TagManager::kFirstUserTag + 1, Game::MapNames::kPointerTargetTag);
         ::Collider::InitializeClass();
+        ::MeshCollider::InitializeClass();
         ::Rigidbody::InitializeClass();
         // Renderer bounds and the camera's matrices follow their transforms, as in the player.
         ::Renderer::InitializeClass();
@@ -68,6 +72,10 @@ protected:
             static_cast<PhysicsManager*>(Object::Produce(&TypeOf::PhysicsManager, 0, kMemTest, kCreateObjectDefault));
         SetManagerByIndex(ManagerContext::kPhysicsManager, m_Physics);
         m_Physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+        // The provinces' mesh colliders cook their meshes through the physics module.
+        m_SavedPhysics = GetIPhysics();
+        SetIPhysics(nullptr);
+        PhysicsModule::Initialize();
     }
 
     void TearDown() override
@@ -76,6 +84,8 @@ protected:
         ScreenTest::TearDown();
         SetManagerByIndex(ManagerContext::kPhysicsManager, nullptr);
         DestroyAndFreeObject(m_Physics);
+        PhysicsModule::Cleanup();
+        SetIPhysics(m_SavedPhysics);
         PhysicsManager::CleanupClass();
         SetManagerByIndex(ManagerContext::kTagManager, m_PreviousTags);
         DestroyAndFreeObject(m_Tags);
@@ -190,6 +200,7 @@ protected:
     TagManager* m_Tags = nullptr;
     Object* m_PreviousTags = nullptr;
     PhysicsManager* m_Physics = nullptr;
+    IPhysics* m_SavedPhysics = nullptr;
     Game::GameSession* m_Session = nullptr;
     Game::WorldIndex* m_World = nullptr;
     Game::Nation* m_Owner = nullptr;

@@ -109,7 +109,7 @@ TEST_F(ProvinceMarkerTest, EachViewMakesItsMarkerHiddenUnderThePanelManagerAtIts
     ProvinceMarker* marker = view->GetMarker();
     ASSERT_NE(nullptr, marker);
     EXPECT_EQ(m_Hud.panels->get_transform(), marker->get_transform()->get_parent());
-    const Vector3 anchor = view->boundsCentre;
+    const Vector3 anchor = view->GetAnchorPosition();
     const Vector3 local = marker->get_transform()->get_localPosition();
     EXPECT_FLOAT_EQ(anchor.x, local.x);
     EXPECT_FLOAT_EQ(anchor.z, local.y);

@@ -125,29 +125,32 @@ TEST_F(ProvinceViewDrawingTest, AProvinceWithoutOwnerIsHiddenUnlessShownWithoutO
     EXPECT_EQ((Color{0.9f, 0.8f, 0.7f, Game::MapModeController::kDefaultAlpha}), hidden->appliedMainColour);
 }
 
-// The sample's grid spans the map width with a band of one column: the east column's copies lie one
-// width west, the west column's one width east, and the columns between get none.
-TEST_F(ProvinceViewDrawingTest, CopiesLieOneMapWidthBeyondTheSeamForTheEdgeColumnsOnly)
+// The extent's band is half the map's width: a view reaching into the east half gets its copy one width
+// west, every other view one width east, so that the map shows no edge at any zoom.
+TEST_F(ProvinceViewDrawingTest, EachViewHasACopyOneMapWidthAwayBeyondTheNearerSeam)
 {
     BuildMap();
     const float width = m_Map.extent->GetWidth();
     ASSERT_EQ(16.0f, width);
+    ASSERT_EQ(8.0f, m_Map.extent->GetMargin());
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
         {
             ProvinceView* view = View(row, column);
             ProvinceView* copy = CopyOf(view);
             const std::string where = Key(row, column);
-            if (column != 0 && column != kColumns - 1)
-            {
-                EXPECT_EQ(nullptr, copy) << where;
-                EXPECT_EQ(nullptr, view->GetTwinCopy()) << where;
-                continue;
-            }
             ASSERT_NE(nullptr, copy) << where;
             EXPECT_EQ(copy, view->GetTwinCopy()) << where;
-            const float shift = column == 0 ? width : -width;
-            const Vector3 expected = view->get_transform()->get_position() + Vector3{shift, 0.0f, 0.0f};
+            const bool east = view->GetBoundsMax().x > m_Map.extent->GetEastX() - m_Map.extent->GetMargin();
+            if (column >= kColumns / 2)
+            {
+                EXPECT_TRUE(east) << where;
+            }
+            if (column < kColumns / 2 - 1)
+            {
+                EXPECT_FALSE(east) << where;
+            }
+            const Vector3 expected = view->get_transform()->get_position() + Vector3{east ? -width : width, 0.0f, 0.0f};
             EXPECT_EQ(expected, copy->get_transform()->get_position()) << where;
             EXPECT_EQ(view->GetProvince(), copy->GetProvince()) << where;
             EXPECT_EQ(nullptr, copy->GetTwinCopy()) << where << ": no copy of a copy";
@@ -178,10 +181,15 @@ TEST_F(ProvinceViewDrawingTest, TheViewAndItsChildrenCarryTheProvinceTagAndTheAn
     scriptrt::String* tag = scriptrt::StringNew(Game::MapNames::kProvinceTag);
     EXPECT_TRUE(view->get_gameObject()->CompareTag(tag));
     EXPECT_TRUE(view->GetBorderRenderer()->get_gameObject()->CompareTag(tag));
-    const Vector3 centre = view->boundsCentre;
-    EXPECT_EQ((Vector3{3.0f, 0.0f, -2.0f}), centre) << "the renderer's bounds centre";
-    EXPECT_EQ(centre, view->GetAnchorPosition());
-    view->SetMarkerOffset(20.0f, 0.0f);
-    EXPECT_EQ((centre + Vector3{1.0f, 0.0f, 0.0f}), view->GetAnchorPosition()) << "twenty twentieths: one unit east";
+    EXPECT_EQ(view->GetMainRenderer()->get_bounds().get_center(), view->boundsCentre) << "the renderer's bounds centre";
+    // The builder's offset takes the anchor from the bounds' centre to the cell's.
+    const Game::MapPoint cell = m_Map.grid.Centre({5, 3});
+    const Vector3 anchor = view->GetAnchorPosition();
+    EXPECT_NEAR(cell.x, anchor.x, 1e-4f);
+    EXPECT_NEAR(cell.z, anchor.z, 1e-4f);
+    const VantoEngine::Vector2 offset = view->GetMarkerOffset();
+    view->SetMarkerOffset(offset.x + 20.0f, offset.y);
+    EXPECT_NEAR(anchor.x + 1.0f, view->GetAnchorPosition().x, 1e-4f) << "twenty twentieths: one unit east";
+    EXPECT_NEAR(anchor.z, view->GetAnchorPosition().z, 1e-4f);
 }
 } // namespace provinceviewdrawingtests
