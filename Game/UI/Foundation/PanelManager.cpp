@@ -182,6 +182,29 @@ void PanelManager::CloseGameWindows()
             ModalBackdropSlot->Close();
 }
 
+GameWindowBase* PanelManager::TopOpenWindow()
+{
+    GameList<GameWindowBase*> windows;
+    for (VantoEngine::Component* canvas :
+         {static_cast<VantoEngine::Component*>(hudCanvas), static_cast<VantoEngine::Component*>(mainCanvas)})
+        if (VantoEngine::IsAlive(canvas))
+            CollectWindows(canvas->get_gameObject(), windows);
+    for (VantoEngine::GameObject* canvas : {secondCanvas, thirdCanvas})
+        if (VantoEngine::IsAlive(canvas))
+            CollectWindows(canvas, windows);
+    GameWindowBase* top = nullptr;
+    for (GameWindowBase* window : windows)
+    {
+        if (!VantoEngine::IsAlive(window) || window == ModalBackdropSlot || window->IsStanding() ||
+            !VantoEngine::IsAlive(window->GetRoot()) || !window->IsShown() || !window->get_isActiveAndEnabled())
+            continue;
+        if (top == nullptr ||
+            DrawOrder::IsDrawnUnder(top->GetRoot()->get_transform(), window->GetRoot()->get_transform()))
+            top = window;
+    }
+    return top;
+}
+
 void PanelManager::UncoverOpeningWindow(GameWindowBase* opening)
 {
     GameWindowBase* tree = ItemMapWindowSlot;

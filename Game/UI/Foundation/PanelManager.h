@@ -140,6 +140,9 @@ public:
     // the HUD's standing ones closes (each bound anew by whatever opens it again). The standing windows
     // stay and follow the loaded game from their next refresh.
     void CloseGameWindows();
+    // The open window drawn over every other open one, the HUD's standing windows and the backdrop left
+    // out; none when nothing is open.
+    GameWindowBase* TopOpenWindow();
     // The item tree fills the screen over the map: a window opening under it (a HUD tab's, the item
     // window) would open unseen, so the tree closes for it.
     void UncoverOpeningWindow(GameWindowBase* opening);

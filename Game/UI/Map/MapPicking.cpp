@@ -10,6 +10,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/MapPointerTarget.h"
@@ -85,9 +86,10 @@ void MapCameraController::UpdateClick()
         const GameSession* session = GameSession::GetCurrent();
         const bool playing = session != nullptr && session->GetGameState() == GameSession::kStatePlaying;
         // Over the UI as of the last frame or where the button came up: either keeps the release from the
-        // map, so a tap on a control is never also a map click that closes the menus under it.
+        // map, so a tap on a control is never also a map click that closes the menus under it; so does a
+        // quick tap of a series that a window closed under.
         if ((playing || IsScenarioSelectionOpen()) && (nearDragStart || !gliding) && !pointerTravelled &&
-            !pointerOverUi && !IsInputOverUiNow())
+            !pointerOverUi && !IsInputOverUiNow() && !QuickTapGuard::RefusesCurrentTap())
         {
             PanelManager* panels = PanelManager::GetInstance();
             if (TooltipPanel* tooltip = panels != nullptr ? panels->GetTooltipPanel() : nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -205,7 +206,7 @@ TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
     Driver().Tap(InWindow("Panel/SaveRow/Save"));
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal"));
     EXPECT_EQ("The game was not saved", PopupTitle());
-    EXPECT_EQ("the slot name \".hidden\" is not valid", PopupText());
+    EXPECT_EQ("the slot name \".hidden\" is not valid: it begins with a dot", PopupText());
     EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder));
 }
 
@@ -225,6 +226,34 @@ TEST_F(SaveLoadWindowTest, ATypedNameShowsItsCleanedForm)
     {
         Type(c.typed);
         EXPECT_EQ(c.shown, Typed()) << c.typed;
+    }
+    // A slot's name holds at most 100 bytes: the field keeps as many whole characters as fit.
+    std::string umlauts;
+    for (int i = 0; i < 60; ++i)
+        umlauts += "Ä";
+    Type(umlauts.c_str());
+    EXPECT_EQ(umlauts.substr(0, 100), Typed()) << "fifty of sixty two-byte characters";
+    Type(("a" + umlauts).c_str());
+    EXPECT_EQ("a" + umlauts.substr(0, 98), Typed()) << "the character across the limit goes whole";
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    Driver().Frames(6);
+    EXPECT_FALSE(PopupShown()) << "the kept name is one a slot takes";
+}
+
+// The window stops the clock while it is open (the proposed name's day is the saved day) and gives it
+// back as it was before.
+TEST_F(SaveLoadWindowTest, TheOpenWindowHoldsTheClockAndGivesItBackAsItWas)
+{
+    Game::GameClock* clock = m_Session->GetClock();
+    for (const bool pausedBefore : {false, true})
+    {
+        clock->SetSpeed(pausedBefore ? 0 : 1);
+        m_Window->OpenSave();
+        Driver().Frames(2);
+        EXPECT_TRUE(clock->IsPaused()) << "open, paused before: " << pausedBefore;
+        Driver().Tap(InWindow("Panel/Close"));
+        ASSERT_FALSE(m_Window->IsShown());
+        EXPECT_EQ(pausedBefore ? 0 : 1, clock->GetSpeedIndex()) << "closed, paused before: " << pausedBefore;
     }
 }
 
@@ -314,9 +343,10 @@ TEST_F(SaveLoadWindowTest, ASaveOfTheContentPackIsNotLoadedWhileThePackIsOff)
     bytes[0] = 1;
     SaveLoadWriteFile(SlotPath("Pack"), bytes);
     m_Game.PlayDays(2);
-    const uint64_t before = m_Game.Hash();
     m_Window->OpenLoad();
     Driver().Frames(2);
+    // The open window holds the clock: the game as it stands then.
+    const uint64_t before = m_Game.Hash();
     Game::SaveSlotItem* item = ItemOf("Pack");
     ASSERT_NE(nullptr, item);
     ASSERT_TRUE(item->GetSlot()->WasSavedWithPack());

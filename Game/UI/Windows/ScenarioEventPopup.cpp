@@ -6,6 +6,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ShownPicture.h"
 #include "Game/UI/Panels/ContentSizeLayout.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
@@ -98,6 +99,9 @@ void ScenarioEventPopup::RegisterWith(ScenarioEventPopupHolder* holder)
 
 void ScenarioEventPopup::ChooseOption(EventStage* option)
 {
+    // The second tap of a pair whose first answered the event before: this event was never seen.
+    if (QuickTapGuard::RefusesCurrentTap())
+        return;
     ScenarioEventManager& events = Checked::Ref(GetEventManager(), "the event manager");
     int32_t index = -1;
     for (int32_t i = 0; shownEvent != nullptr && i < shownEvent->GetStageCount(); ++i)
