@@ -3,6 +3,7 @@
 // open window to the default tab, screen links and the tutorial open a tab and item, and the tab row
 // draws the selected tab in its selected colour.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -232,6 +233,30 @@ TEST_F(CategoryMenuTest, AWindowsLinkGivenTheMenuOpensAsksAndClosesItsWindowAndL
     EXPECT_FALSE(link->target->IsShown());
     EXPECT_FALSE(link->IsOpen());
     EXPECT_TRUE(WindowShown()) << "the category window the player opened";
+}
+
+// Escape closes the top-most open window of any kind through its own close, one at a time, and the
+// clock runs as it ran before: the war effort over the category window first, then the category window.
+TEST_F(CategoryMenuTest, EscapeClosesTheTopMostOpenWindowFirstAndLeavesTheClockAsItWas)
+{
+    auto* effort =
+        Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/WarEffortWindow")->GetComponent<Game::GameWindowBase>();
+    ASSERT_NE(nullptr, effort);
+    for (const int32_t speed : {1, 0})
+    {
+        Clock()->SetSpeed(speed);
+        TapTab(1);
+        ASSERT_TRUE(WindowShown());
+        effort->Show();
+        Driver().Frames(2);
+        ASSERT_TRUE(effort->IsShown());
+        Driver().Key(SDLK_ESCAPE);
+        EXPECT_FALSE(effort->IsShown()) << "the upper window first; speed " << speed;
+        EXPECT_TRUE(WindowShown()) << "the category window stays under it; speed " << speed;
+        Driver().Key(SDLK_ESCAPE);
+        EXPECT_FALSE(WindowShown()) << "then the category window; speed " << speed;
+        EXPECT_EQ(speed, Clock()->GetSpeedIndex()) << "the clock as before";
+    }
 }
 
 TEST_F(CategoryMenuTest, OnlyATabWithAHighlightIdGetsAMarkAndATabClickRequestsItsTutorial)
