@@ -267,6 +267,9 @@ private:
     VantoEngine::Vector3 GetWrappedDestination() const;
     // The sphere cast along the pointer's ray on the layers of the mask.
     bool CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const;
+    bool CastAtScreenPoint(VantoEngine::Vector3 point, int32_t layerMask, VantoEngine::RaycastHit* hit) const;
+    // The province under the screen's centre picked as a tap there picks it; false when none lies there.
+    bool PickAtScreenCentre();
     bool IsScreenPointOverUi(VantoEngine::Vector2 position);
 };
 } // namespace Game

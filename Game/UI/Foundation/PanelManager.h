@@ -51,6 +51,8 @@ struct NationMenuFacts
     bool hasMapCamera = false;
     bool backdropShown = false;
     bool pointerOverUi = false;
+    // Opens at the screen's centre instead of at the pointer.
+    bool atScreenCentre = false;
 };
 
 class PanelManager : public VantoEngine::NovaBehaviour
@@ -149,11 +151,15 @@ public:
     // The player's or the other nation's menu at the pointer, while a game is in progress, a nation is
     // focused and nothing modal or the UI is under the pointer.
     void ShowNationContextMenu(bool closeOthers);
+    // The same at the screen's centre, wherever the pointer is (the menu key over the HUD).
+    void ShowNationContextMenuAtScreenCentre(bool closeOthers);
     // The same over facts already read; gives the menu shown, or none.
     MapActionMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
     static void CollectWindows(VantoEngine::GameObject* canvas, GameList<GameWindowBase*>& windows);
+    // The session's phase, focus, player, queue and backdrop as a menu needs them; the pointer not read.
+    NationMenuFacts CurrentNationMenuFacts();
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);
     static inline PanelManager* s_Instance = nullptr;
 };

@@ -354,6 +354,14 @@ void MapCameraController::UpdateZoomFraction()
 
 void MapCameraController::UpdateContextMenuShortcut()
 {
+    // Over the HUD the pointer marks no map point: the menu key asks for the ring at the map point under
+    // the screen's centre instead.
+    if (touchMode && Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) && IsInputOverUiNow())
+    {
+        if (PanelManager* panels = PanelManager::GetInstance(); panels != nullptr && PickAtScreenCentre())
+            panels->ShowNationContextMenuAtScreenCentre(true);
+        return;
+    }
     bool fire = false;
     // The window's right button is no finger: it asks for the menu in either mode (a phone has none). The
     // engine reports a second finger as the mouse's second button too, so only a release with no finger

@@ -367,6 +367,29 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInEitherModeA
     }
 }
 
+// The menu key with the pointer resting on the HUD: the pointer marks no map point, so the key picks the
+// province under the screen's centre and opens the ring there.
+TEST_F(MapCameraInputTest, TheMenuKeyOverTheHudOpensTheRingAtTheProvinceUnderTheScreensCentre)
+{
+    MapWithRings(false);
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    // The province a tap at the centre picks; then another one focused.
+    m_Driver->TapAt(kCentre);
+    Game::ProvinceView* centre = Camera()->GetSelectedView();
+    ASSERT_NE(nullptr, centre);
+    Camera()->SelectProvinceView(View(0, 0));
+    ASSERT_NE(centre, Camera()->GetSelectedView());
+    m_Driver->Frames(30);
+
+    m_Driver->HoverAt(
+        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause")));
+    m_Driver->Frame();
+    m_Driver->Key(SDLK_SLASH);
+    m_Driver->Frame();
+    EXPECT_EQ(centre, Camera()->GetSelectedView()) << "the province under the centre is picked";
+    EXPECT_TRUE(panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen()) << "its ring opens";
+}
+
 // A quick double click on a popup's answer: the first click answers and closes it, the second lands on the map
 // where it stood and SDL counts it as a double click. That is no double tap on the map; two taps on the map are.
 TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath)

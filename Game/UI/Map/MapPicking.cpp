@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
+#include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
@@ -74,8 +75,28 @@ ProvinceView* ViewOf(VantoEngine::Collider* collider)
 
 bool MapCameraController::CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const
 {
-    const VantoEngine::Ray ray = camera->ScreenPointToRay(pointerPosition);
+    return CastAtScreenPoint(pointerPosition, layerMask, hit);
+}
+
+bool MapCameraController::CastAtScreenPoint(VantoEngine::Vector3 point, int32_t layerMask,
+                                            VantoEngine::RaycastHit* hit) const
+{
+    const VantoEngine::Ray ray = camera->ScreenPointToRay(point);
     return VantoEngine::Physics::SphereCast(ray, GetPickRadius(), hit, kPickDistance, layerMask);
+}
+
+bool MapCameraController::PickAtScreenCentre()
+{
+    const VantoEngine::Vector3 centre{static_cast<float>(VantoEngine::Screen::get_width()) * 0.5f,
+                                      static_cast<float>(VantoEngine::Screen::get_height()) * 0.5f, 0.0f};
+    VantoEngine::RaycastHit hit;
+    if (!CastAtScreenPoint(centre, MapNames::kClickMask, &hit) || !HasTag(hit, MapNames::kProvinceTag))
+        return false;
+    ProvinceView* view = ViewOf(hit.get_collider());
+    if (view == nullptr)
+        return false;
+    OnProvinceViewClicked(view);
+    return view == selectedView;
 }
 
 void MapCameraController::UpdateClick()
