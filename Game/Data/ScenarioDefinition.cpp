@@ -1,6 +1,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 
 #include "Game/Rules/Items/ItemCategory.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
@@ -202,9 +203,11 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
 
 void ScenarioDefinition::Initialise(TextLookup lookup)
 {
-    // The item catalogue holder joins here when the item registry exists; until then the scenario has
-    // no catalogue.
-    VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
+    // The scenario's items are the session's item registry's templates: only a registry without any
+    // (or none at all) leaves the scenario without a catalogue.
+    ItemRegistry* registry = ItemRegistry::GetCurrent();
+    if (!VantoEngine::IsAlive(registry) || registry->itemTemplates == nullptr || registry->itemTemplates->Count() == 0)
+        VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
     displayName = ScenarioTextIsEmpty(nameKey) ? scriptrt::StringNew(Keys::kScenarioUnnamed) : lookup(nameKey);
     if (ending != nullptr)
         ending->PrepareTexts(lookup);

@@ -241,7 +241,7 @@ TEST_F(SaveLoadWindowTest, ATypedNameShowsItsCleanedForm)
 }
 
 // The window stops the clock while it is open (the proposed name's day is the saved day) and gives it
-// back as it was before.
+// back as it was before; a save made in it records the speed the player played, not the window's pause.
 TEST_F(SaveLoadWindowTest, TheOpenWindowHoldsTheClockAndGivesItBackAsItWas)
 {
     Game::GameClock* clock = m_Session->GetClock();
@@ -255,6 +255,12 @@ TEST_F(SaveLoadWindowTest, TheOpenWindowHoldsTheClockAndGivesItBackAsItWas)
         ASSERT_FALSE(m_Window->IsShown());
         EXPECT_EQ(pausedBefore ? 0 : 1, clock->GetSpeedIndex()) << "closed, paused before: " << pausedBefore;
     }
+    clock->SetSpeed(2);
+    const int32_t day = clock->GetDay();
+    SaveThroughWindow("Held");
+    EXPECT_EQ(day, clock->GetDay());
+    EXPECT_EQ(2, clock->GetStartSpeedIndex()) << "the saved speed";
+    EXPECT_EQ(2, clock->GetSpeedIndex()) << "running again as before";
 }
 
 TEST_F(SaveLoadWindowTest, ASaveFailureShowsTheReasonAndKeepsTheOldFile)
