@@ -1,7 +1,6 @@
 #include "Game/Data/ScenarioDefinition.h"
 
 #include "Game/Rules/Items/ItemCategory.h"
-#include "Game/Rules/Items/ItemRegistry.h"
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
@@ -203,10 +202,9 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
 
 void ScenarioDefinition::Initialise(TextLookup lookup)
 {
-    // The scenario's items are the session's item registry's templates: only a registry without any
-    // (or none at all) leaves the scenario without a catalogue.
-    ItemRegistry* registry = ItemRegistry::GetCurrent();
-    if (!VantoEngine::IsAlive(registry) || registry->itemTemplates == nullptr || registry->itemTemplates->Count() == 0)
+    // The scenario's item catalogue is its item data, which the session builds into its item registry
+    // (numbered by group) once the registry is made.
+    if (itemData == nullptr)
         VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
     displayName = ScenarioTextIsEmpty(nameKey) ? scriptrt::StringNew(Keys::kScenarioUnnamed) : lookup(nameKey);
     if (ending != nullptr)
