@@ -116,12 +116,7 @@ public:
     void SetSpeed(int32_t index);
     void Pause();
     void Resume();
-    // The speed a save records and a start selects: the running one, or while a window holds the clock
-    // stopped for the player, the one that ran before it (a save made in the save window resumes as played).
-    void RememberSpeed() { m_StartSpeedIndex = m_HeldSpeedIndex >= 0 ? m_HeldSpeedIndex : m_SpeedIndex; }
-    // Called as such a window stops the clock, and as it lets it go again.
-    void HoldSpeed() { m_HeldSpeedIndex = m_SpeedIndex; }
-    void ReleaseHeldSpeed() { m_HeldSpeedIndex = -1; }
+    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex; }
     // Selects the remembered speed and starts the day loop.
     void Start();
     void AddSpeedChangedListener(SpeedChangedListener* listener);
@@ -205,6 +200,5 @@ private:
     int32_t m_Busy = 0;
     bool m_MonthChanged = false;
     int32_t m_StartSpeedIndex = 0;
-    int32_t m_HeldSpeedIndex = -1;
 };
 } // namespace Game

@@ -110,11 +110,6 @@ void SaveLoadWindow::Open(bool mode)
 
 void SaveLoadWindow::Show()
 {
-    GameSession* session = GameSession::GetCurrent();
-    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
-    if (VantoEngine::IsAlive(clock) && !IsShown() && session->GetGameState() == GameSession::kStatePlaying)
-        clock->HoldSpeed();
-    clockHold.Take(*this);
     GameWindowBase::Show();
     OnShown();
 }
@@ -280,10 +275,6 @@ void SaveLoadWindow::Hide()
 {
     const bool wasShown = IsShown();
     GameWindowBase::Hide();
-    clockHold.Give(*this);
-    if (GameSession* session = GameSession::GetCurrent();
-        session != nullptr && VantoEngine::IsAlive(session->GetClock()))
-        session->GetClock()->ReleaseHeldSpeed();
     if (ModalBackdrop* backdrop = SaveLoadBackdrop(); backdrop != nullptr && wasShown)
         backdrop->Close();
     PanelManager* panels = PanelManager::GetInstance();

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
-#include "Game/UI/Windows/PickWindowClock.h"
 
 namespace VantoEngine
 {
@@ -52,8 +51,6 @@ public:
     scriptrt::List<SaveSlotItem*>* items = nullptr;
     SaveGameManager* manager = nullptr;
     bool saveMode = false;
-    // The clock stops while the window is open, so the proposed name and the saved game hold one day.
-    PickWindowClock::PlayHold clockHold;
     // The characters every one of which leaves a typed name.
     scriptrt::String* nameFilter = nullptr;
 

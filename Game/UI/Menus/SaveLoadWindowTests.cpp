@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -240,29 +239,6 @@ TEST_F(SaveLoadWindowTest, ATypedNameShowsItsCleanedForm)
     EXPECT_FALSE(PopupShown()) << "the kept name is one a slot takes";
 }
 
-// The window stops the clock while it is open (the proposed name's day is the saved day) and gives it
-// back as it was before; a save made in it records the speed the player played, not the window's pause.
-TEST_F(SaveLoadWindowTest, TheOpenWindowHoldsTheClockAndGivesItBackAsItWas)
-{
-    Game::GameClock* clock = m_Session->GetClock();
-    for (const bool pausedBefore : {false, true})
-    {
-        clock->SetSpeed(pausedBefore ? 0 : 1);
-        m_Window->OpenSave();
-        Driver().Frames(2);
-        EXPECT_TRUE(clock->IsPaused()) << "open, paused before: " << pausedBefore;
-        Driver().Tap(InWindow("Panel/Close"));
-        ASSERT_FALSE(m_Window->IsShown());
-        EXPECT_EQ(pausedBefore ? 0 : 1, clock->GetSpeedIndex()) << "closed, paused before: " << pausedBefore;
-    }
-    clock->SetSpeed(2);
-    const int32_t day = clock->GetDay();
-    SaveThroughWindow("Held");
-    EXPECT_EQ(day, clock->GetDay());
-    EXPECT_EQ(2, clock->GetStartSpeedIndex()) << "the saved speed";
-    EXPECT_EQ(2, clock->GetSpeedIndex()) << "running again as before";
-}
-
 TEST_F(SaveLoadWindowTest, ASaveFailureShowsTheReasonAndKeepsTheOldFile)
 {
     SaveThroughWindow("Old");
@@ -349,10 +325,9 @@ TEST_F(SaveLoadWindowTest, ASaveOfTheContentPackIsNotLoadedWhileThePackIsOff)
     bytes[0] = 1;
     SaveLoadWriteFile(SlotPath("Pack"), bytes);
     m_Game.PlayDays(2);
+    const uint64_t before = m_Game.Hash();
     m_Window->OpenLoad();
     Driver().Frames(2);
-    // The open window holds the clock: the game as it stands then.
-    const uint64_t before = m_Game.Hash();
     Game::SaveSlotItem* item = ItemOf("Pack");
     ASSERT_NE(nullptr, item);
     ASSERT_TRUE(item->GetSlot()->WasSavedWithPack());
