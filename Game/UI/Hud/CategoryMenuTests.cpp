@@ -115,6 +115,21 @@ protected:
     Game::MapCameraController* m_Camera = nullptr;
 };
 
+// Each tab shows its name beside its icon (the key here: no text table), not an empty label area.
+TEST_F(CategoryMenuTest, EachTabShowsItsNameBesideItsIcon)
+{
+    const char* names[] = {"category.nation", "category.diplomacy", "category.war"};
+    ASSERT_EQ(3, Menu()->GetTabButtons()->Count());
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(nullptr, Tab(i)->nameLabel);
+        EXPECT_EQ(names[i], TextOf(Tab(i)->nameLabel));
+        const VantoEngine::Rect label = Game::Testing::ScreenDriver::ScreenRect(Tab(i)->nameLabel->get_gameObject());
+        const VantoEngine::Rect icon = Game::Testing::ScreenDriver::ScreenRect(Tab(i)->iconImage->get_gameObject());
+        EXPECT_GE(label.get_xMin(), icon.get_xMax()) << names[i] << ": the name stands right of the icon";
+    }
+}
+
 TEST_F(CategoryMenuTest, TappingATabOpensItTappingAnotherSwitchesAndTappingTheOpenOneCloses)
 {
     ASSERT_EQ(3, Menu()->GetTabButtons()->Count());
