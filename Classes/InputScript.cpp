@@ -58,6 +58,8 @@ bool InputScriptNumber(const std::string& word, long low, long high, long& value
 }
 
 constexpr long kInputScriptMaximumFrames = 10000000;
+// A wheel step turns at most this many notches either way, and at least one.
+constexpr long kInputScriptMaximumNotches = 1000;
 // Far beyond any screen, and well inside an int: a drag is at most this many points either way.
 constexpr float kInputScriptMaximumPoints = 1000000.0f;
 
@@ -168,6 +170,13 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
             step.argument = word[1];
             step.key = SDL_GetKeyFromName(word[1].c_str());
             ok = step.key != SDLK_UNKNOWN;
+        }
+        else if (name == "wheel" && arguments == 1)
+        {
+            step.kind = Kind::Wheel;
+            ok = InputScriptNumber(word[1], -kInputScriptMaximumNotches, kInputScriptMaximumNotches, number) &&
+                 number != 0;
+            step.count = static_cast<int32_t>(number);
         }
         else if (name == "wait-frames" && arguments == 1)
         {
@@ -350,6 +359,15 @@ void InputScript::SendKey(int32_t key, bool down)
     m_Sink(event);
 }
 
+void InputScript::SendWheel(int32_t notches)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    m_Sink(event);
+}
+
 bool InputScript::Advance()
 {
     while (!m_Failed && m_Next < m_Steps.size())
@@ -411,6 +429,10 @@ bool InputScript::Advance()
                 return true;
             finished = true;
             break;
+        case Kind::Wheel:
+            SendWheel(step.count);
+            finished = true;
+            break;
         case Kind::WaitFrames:
             if (phase < step.count)
                 return true;
@@ -446,7 +468,7 @@ bool InputScript::Advance()
             m_Phase = 0;
             // An event sent in this call takes this frame: the next step waits for the next one.
             if (step.kind == Kind::Tap || step.kind == Kind::DoubleTap || step.kind == Kind::Drag ||
-                step.kind == Kind::Key || step.kind == Kind::Screenshot)
+                step.kind == Kind::Key || step.kind == Kind::Wheel || step.kind == Kind::Screenshot)
                 return m_Next < m_Steps.size();
         }
     }

@@ -7,6 +7,8 @@
 //                                 the second click of a double click
 //   drag PATH DX DY FRAMES        down over the object, moved by (DX, DY) points over FRAMES frames, up
 //   key NAME                      the key (an SDL key name: "1", "Space", "F1") down, up the next frame
+//   wheel N                       the mouse wheel turned N notches (positive away from the user, negative
+//                                 towards) where the pointer is, in one frame
 //   wait-frames N                 N frames pass
 //   wait-shown PATH FRAMES        until the object is active, within FRAMES frames
 //   wait-day D FRAMES             until the game's day log line has reached day D, within FRAMES frames
@@ -37,6 +39,7 @@ public:
         DoubleTap,
         Drag,
         Key,
+        Wheel,
         WaitFrames,
         WaitShown,
         WaitDay,
@@ -50,7 +53,7 @@ public:
         std::string argument; // path, key name or file
         float dx = 0.0f;
         float dy = 0.0f;
-        int32_t count = 0; // frames, or the day of wait-day
+        int32_t count = 0; // frames, the day of wait-day, or the wheel's notches
         int32_t frames = 0;
         int32_t key = 0;
         uint8_t button = 0; // SDL's button of a tap or drag
@@ -91,6 +94,7 @@ private:
     void SendButton(uint8_t button, float x, float y, bool down, uint8_t clicks = 1);
     void SendMotion(float x, float y);
     void SendKey(int32_t key, bool down);
+    void SendWheel(int32_t notches);
 
     std::vector<Step> m_Steps;
     size_t m_Next = 0;

@@ -7,6 +7,10 @@
 
 #include "Classes/InputScript.h"
 
+#include <SDL2/SDL_events.h>
+
+#include <cstdio>
+
 namespace
 {
 TEST(InputScriptTest, EveryStepKindIsReadWithItsArgumentsAndCommentsAreSkipped)
@@ -71,6 +75,39 @@ TEST(InputScriptTest, ADoubleTapIsTwoLeftTapsAtOnePath)
         EXPECT_FALSE(InputScript::Parse(line, steps, error)) << line;
 }
 
+std::vector<SDL_Event> s_InputScriptTestEvents;
+void InputScriptTestSink(const SDL_Event& event)
+{
+    s_InputScriptTestEvents.push_back(event);
+}
+
+// A wheel step is one wheel event of its notches, in its own frame; the step after it waits for the next.
+TEST(InputScriptTest, AWheelStepTurnsTheWheelByItsNotchesInOneFrame)
+{
+    InputScript script;
+    std::string error;
+    const std::string path = ::testing::TempDir() + "/inputscript_wheel.txt";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    std::fputs("wheel 3\nwheel -2\n", file);
+    std::fclose(file);
+    ASSERT_TRUE(InputScript::Load(path, script, error)) << error;
+    std::remove(path.c_str());
+    s_InputScriptTestEvents.clear();
+    script.Start(&InputScriptTestSink);
+    std::vector<int32_t> frames;
+    while (script.Advance())
+        frames.push_back(static_cast<int32_t>(s_InputScriptTestEvents.size()));
+    script.Stop();
+    EXPECT_TRUE(script.IsDone()) << script.GetFailure();
+    ASSERT_EQ(2u, s_InputScriptTestEvents.size());
+    EXPECT_EQ((std::vector<int32_t>{1}), frames) << "one event a frame: the second comes as the script ends";
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(SDL_MOUSEWHEEL, s_InputScriptTestEvents[i].type);
+    EXPECT_EQ(3, s_InputScriptTestEvents[0].wheel.y);
+    EXPECT_EQ(-2, s_InputScriptTestEvents[1].wheel.y);
+}
+
 TEST(InputScriptTest, ALineThatIsNoStepIsRefusedNamingItsNumber)
 {
     for (const char* line : {"tap",
@@ -96,7 +133,13 @@ TEST(InputScriptTest, ALineThatIsNoStepIsRefusedNamingItsNumber)
                              "tap View p18",
                              "tap \"View p18",
                              "tap-right \"A\" \"B\"",
-                             "wait-shown \"A B 5"})
+                             "wait-shown \"A B 5",
+                             "wheel",
+                             "wheel 0",
+                             "wheel 1.5",
+                             "wheel 1001",
+                             "wheel -1001",
+                             "wheel 1 2"})
     {
         std::vector<InputScript::Step> steps;
         std::string error;

@@ -202,9 +202,10 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
 
 void ScenarioDefinition::Initialise(TextLookup lookup)
 {
-    // The item catalogue holder joins here when the item registry exists; until then the scenario has
-    // no catalogue.
-    VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
+    // The scenario's item catalogue is its item data, which the session builds into its item registry
+    // (numbered by group) once the registry is made.
+    if (itemData == nullptr)
+        VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
     displayName = ScenarioTextIsEmpty(nameKey) ? scriptrt::StringNew(Keys::kScenarioUnnamed) : lookup(nameKey);
     if (ending != nullptr)
         ending->PrepareTexts(lookup);

@@ -9,6 +9,7 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Rules/Items/ItemCategory.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -116,6 +117,14 @@ TEST_F(ScenarioDefinitionTest, TextsSetUpsAndKeyedValues)
         LogCapture capture;
         scenario->Initialise(&ScenarioTestLookup);
         EXPECT_TRUE(capture.Contains("ScenarioDefinition: the scenario has no item catalogue"));
+    }
+    {
+        // With its item data, the scenario has its catalogue.
+        scenario->itemData = Game::ScenarioItemData::New();
+        LogCapture capture;
+        scenario->Initialise(&ScenarioTestLookup);
+        EXPECT_FALSE(capture.Contains("ScenarioDefinition: the scenario has no item catalogue"));
+        scenario->itemData = nullptr;
     }
     EXPECT_EQ("text of scenario.name", scriptrt::StringToUTF8(scenario->displayName));
     EXPECT_EQ("text of scenario.intro", scriptrt::StringToUTF8(scenario->GetText(StringNew("intro"))));

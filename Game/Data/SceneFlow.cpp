@@ -1,5 +1,7 @@
 #include "Game/Data/SceneFlow.h"
 
+#include <utility>
+
 #include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -86,6 +88,17 @@ void SceneFlow::GoToMenu()
     // The nation left for the menu stops being timed here, or its last period would be lost at quit.
     GameAnalytics::BeginNationTime(std::string());
     LoadScene(menuScene);
+}
+
+void SceneFlow::GoToMenuAfterRefusedLoad(const std::string& why)
+{
+    m_LoadRefusal = why;
+    GoToMenu();
+}
+
+std::string SceneFlow::TakeLoadRefusal()
+{
+    return std::exchange(m_LoadRefusal, std::string());
 }
 
 void SceneFlow::LoadScene(scriptrt::String* name)

@@ -6,6 +6,7 @@
 // run; a copy a later scene brings along destroys itself.
 
 #include <cstdint>
+#include <string>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Scenes/SceneManager.h"
@@ -65,6 +66,10 @@ public:
     VantoEngine::AsyncOperation* GetLoadOperation() const { return m_LoadOperation; }
 
     void GoToMenu();
+    // Back to the menu from a load the game scene refused: the title tells the player why.
+    void GoToMenuAfterRefusedLoad(const std::string& why);
+    // Why the last load from the title was refused, once; empty when none was.
+    std::string TakeLoadRefusal();
     // Starts loading the scene as the single scene unless it is the active one.
     void LoadScene(scriptrt::String* name);
     void StartNewGameScene();
@@ -97,6 +102,7 @@ private:
     bool m_LoadFromSave = false;
     SaveSlot* m_PendingSave = nullptr;
     bool m_ReloadLanguage = false;
+    std::string m_LoadRefusal;
     VantoEngine::AsyncOperation* m_LoadOperation = nullptr;
     VantoEngine::SceneManagement::SceneLoadedAction* m_SceneLoadedHandler = nullptr;
 };

@@ -375,7 +375,7 @@ private:
         const float north = GeneratedNorthEdgeZ(m_World);
         for (const auto& [object, fields] : extents)
         {
-            // Every view gets its twin beyond the seam (Game/UI/Authoring/MapBuilder.h).
+            // Every view gets its twin beyond the seam (Game/UI/Map/MapBuilder.h).
             Replace(*fields, "margin", JsonValue(east));
             Replace(*fields, "gridColumns", JsonValue(m_World.width));
             Replace(*fields, "gridRows", JsonValue(m_World.height));

@@ -481,7 +481,7 @@ SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptr
     SaveHeader* header = SaveHeader::New();
     header->missionsActive = reader.ReadBool();
     header->scenarioId = reader.ReadText();
-    header->scenarioName = SaveLookUp(lookUp, reader.ReadText());
+    scriptrt::String* scenarioKey = reader.ReadText();
     scriptrt::String* name = reader.ReadText();
     header->gameDateText = reader.ReadText();
     header->savedAtText = reader.ReadText();
@@ -496,19 +496,25 @@ SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptr
         return nullptr;
     // A file that ends before the last value names the nation by a text key.
     const bool literal = reader.Remaining() > 0 ? reader.ReadBool() : false;
-    header->nationName = literal ? name : SaveLookUp(lookUp, name);
+    // The keys are looked up only in a header that reads whole: a damaged file's bytes are no key.
+    const auto named = [&]
+    {
+        header->scenarioName = SaveLookUp(lookUp, scenarioKey);
+        header->nationName = literal ? name : SaveLookUp(lookUp, name);
+        return header;
+    };
     // This format's three values; without its mark, a file of the earlier format (only ever listed).
     BinaryReader ahead = reader;
     if (reader.Remaining() < 12 || ahead.ReadInt32() != kFormatMark)
     {
         header->olderFormat = true;
         at.utcOffsetMinutes = SaveLocalOffsetMinutes(at);
-        return header;
+        return named();
     }
     reader.ReadInt32();
     at.utcOffsetMinutes = reader.ReadInt32();
     reader.ReadInt32(); // the checksum, which only a whole file can be checked against
-    return SaveOffsetIsValid(at.utcOffsetMinutes) ? header : nullptr;
+    return SaveOffsetIsValid(at.utcOffsetMinutes) ? named() : nullptr;
 }
 
 SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& references,

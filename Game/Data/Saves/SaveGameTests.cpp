@@ -192,6 +192,42 @@ TEST_F(SaveGameTest, ATutorialBlockWhoseCountTheBytesCannotHoldRefusesTheFile)
 }
 
 // A header of the earlier format whose year the calendar cannot hold is still only the older format.
+int s_SaveTestLookUps = 0;
+scriptrt::String* SaveTestCountingLookUp(scriptrt::String* key)
+{
+    ++s_SaveTestLookUps;
+    return key;
+}
+
+// A header refused for its values (a month of 13, an offset out of range: a damaged or foreign file) has
+// none of its texts looked up as keys; a sound one has its scenario's and nation's names looked up.
+TEST_F(SaveGameTest, ARefusedHeaderLooksNoneOfItsTextsUpAsKeys)
+{
+    struct Case
+    {
+        const char* what;
+        int month;
+        int32_t offset;
+        bool refused;
+    };
+    for (const Case& c : {Case{"a month of 13", 13, 0, true}, Case{"an offset of a week", 5, 7 * 24 * 60, true},
+                          Case{"a sound header", 5, 60, false}})
+    {
+        SaveHeaderValues values;
+        values.scenarioId = "sample";
+        values.scenarioNameKey = "scenario.sample";
+        values.nationName = "nation.aster";
+        values.savedAt = {2017, c.month, 3, 12, 0, 0};
+        values.savedAt.utcOffsetMinutes = c.offset;
+        const std::vector<uint8_t> bytes = SaveTestHeaderBytes(values);
+        Game::BinaryReader reader(bytes);
+        s_SaveTestLookUps = 0;
+        Game::SaveHeader* header = Game::SaveGameFile::ReadHeader(reader, &SaveTestCountingLookUp);
+        EXPECT_EQ(c.refused, header == nullptr) << c.what;
+        EXPECT_EQ(c.refused ? 0 : 2, s_SaveTestLookUps) << c.what;
+    }
+}
+
 TEST_F(SaveGameTest, AnEarlierFormatHeaderWithAnExtremeYearIsOnlyOlder)
 {
     for (const int32_t year : {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})

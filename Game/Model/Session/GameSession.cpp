@@ -994,7 +994,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             const std::string text = "GameSession \"" + SessionObjectName(this) + "\": " + loaded.message;
             VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
             if (SceneFlow::HasInstance())
-                SceneFlow::GetInstance()->GoToMenu();
+                SceneFlow::GetInstance()->GoToMenuAfterRefusedLoad(loaded.message);
             break;
         }
         StartCoroutine(RefreshMapModeRoutine());

@@ -1799,6 +1799,7 @@ TEST_F(SaveGameSessionTest, TheSceneFlowLoadsASavedGameThroughTheTransitionScene
                                     }));
     EXPECT_EQ(GameSession::kStateLoading, session->GetGameState()) << "play did not start; the menu is on its way";
     EXPECT_EQ(hash, SavedStateHashOf(*session));
+    EXPECT_TRUE(flow->TakeLoadRefusal().starts_with("the save \"broken\" is refused")) << "the title tells why";
 }
 
 // The player (n1) leads the scenario's bloc with n0.

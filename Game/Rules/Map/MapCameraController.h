@@ -54,8 +54,10 @@ public:
     static constexpr int32_t kEqualsKey = 61;
     static constexpr int32_t kKeypadMinusKey = 269;
     static constexpr int32_t kMinusKey = 45;
-    // The zoom keys change the distance by this many units per second, scaled by the wheel sensitivity.
+    // The zoom keys change the distance by this many units per second while held, scaled by the wheel
+    // sensitivity; their press steps it once by a wheel notch (the scroll-wheel axis's value for one).
     static constexpr float kZoomKeyRate = 0.4f;
+    static constexpr float kZoomKeyNotch = 0.1f;
     // A drag moves north or south only when its z delta passes this (mouse mode).
     static constexpr float kDragDeadZone = 0.1f;
     // The share of an overshoot past the north or south limit taken back each frame.
@@ -266,6 +268,9 @@ private:
     VantoEngine::Vector3 GetWrappedDestination() const;
     // The sphere cast along the pointer's ray on the layers of the mask.
     bool CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const;
+    bool CastAtScreenPoint(VantoEngine::Vector3 point, int32_t layerMask, VantoEngine::RaycastHit* hit) const;
+    // The province under the screen's centre picked as a tap there picks it; false when none lies there.
+    bool PickAtScreenCentre();
     bool IsScreenPointOverUi(VantoEngine::Vector2 position);
 };
 } // namespace Game

@@ -183,6 +183,36 @@ TEST(ModelMessageTextKeysTest, EveryTextKeyOfTheKeyListHasATextInBothSampleTable
     }
 }
 
+// Every text key a screen class holds in a constant of its own (a name holding "Key", a dotted value such as
+// "item.action.count") against both tables, read from the screens' headers so that a constant added there
+// is checked too: the key list above is not the only place the code names keys.
+TEST(ModelMessageTextKeysTest, EveryTextKeyHeldInAScreenClassConstantHasATextInBothSampleTables)
+{
+    const std::filesystem::path screens =
+        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path().parent_path() / "UI";
+    const std::regex constant(R"re(constexpr const char\* (k\w*Key\w*) =\s*"([a-z]+(\.[A-Za-z0-9]+)+)";)re");
+    std::map<std::string, std::string> used;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(screens))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".h")
+            continue;
+        std::ifstream input(entry.path());
+        const std::string source((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        for (auto at = std::sregex_iterator(source.begin(), source.end(), constant); at != std::sregex_iterator(); ++at)
+            used[entry.path().filename().string() + " " + std::string((*at)[1])] = (*at)[2];
+    }
+    ASSERT_EQ("item.action.count", used["ItemActionRow.h kCountKey"]) << "the screens' headers are read";
+    for (const char* table : {"English.tsv", "German.tsv"})
+    {
+        const std::set<std::string> keys = TableKeys(table);
+        std::vector<std::string> missing;
+        for (const auto& [name, key] : used)
+            if (keys.count(key) == 0)
+                missing.push_back(name + " " + key);
+        EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
+    }
+}
+
 // Every name of a module's stat name list against both tables: a stat without a line shows its key
 // wherever a module list names it (the map-mode boxes, the tooltips).
 TEST(ModelMessageTextKeysTest, EveryStatNameOfTheKeyListHasATextInBothSampleTables)

@@ -12,6 +12,7 @@
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
@@ -200,8 +201,11 @@ void GameWindowBase::ShowRoot()
 
 void GameWindowBase::HideRoot()
 {
-    if (VantoEngine::IsAlive(root))
-        root->SetActive(false);
+    if (!VantoEngine::IsAlive(root))
+        return;
+    if (root->get_activeSelf())
+        QuickTapGuard::NoteWindowClosed();
+    root->SetActive(false);
 }
 
 void GameWindowBase::RefreshItems()

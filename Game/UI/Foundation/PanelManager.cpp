@@ -31,6 +31,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Input/Input.h"
+#include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Layout/CanvasScaler.h"
@@ -182,6 +183,29 @@ void PanelManager::CloseGameWindows()
             ModalBackdropSlot->Close();
 }
 
+GameWindowBase* PanelManager::TopOpenWindow()
+{
+    GameList<GameWindowBase*> windows;
+    for (VantoEngine::Component* canvas :
+         {static_cast<VantoEngine::Component*>(hudCanvas), static_cast<VantoEngine::Component*>(mainCanvas)})
+        if (VantoEngine::IsAlive(canvas))
+            CollectWindows(canvas->get_gameObject(), windows);
+    for (VantoEngine::GameObject* canvas : {secondCanvas, thirdCanvas})
+        if (VantoEngine::IsAlive(canvas))
+            CollectWindows(canvas, windows);
+    GameWindowBase* top = nullptr;
+    for (GameWindowBase* window : windows)
+    {
+        if (!VantoEngine::IsAlive(window) || window == ModalBackdropSlot || window->IsStanding() ||
+            !VantoEngine::IsAlive(window->GetRoot()) || !window->IsShown() || !window->get_isActiveAndEnabled())
+            continue;
+        if (top == nullptr ||
+            DrawOrder::IsDrawnUnder(top->GetRoot()->get_transform(), window->GetRoot()->get_transform()))
+            top = window;
+    }
+    return top;
+}
+
 void PanelManager::UncoverOpeningWindow(GameWindowBase* opening)
 {
     GameWindowBase* tree = ItemMapWindowSlot;
@@ -200,7 +224,7 @@ void PanelManager::CollectWindows(VantoEngine::GameObject* canvas, GameList<Game
         windows.push_back((*found)[i]);
 }
 
-void PanelManager::ShowNationContextMenu(bool closeOthers)
+NationMenuFacts PanelManager::CurrentNationMenuFacts()
 {
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
     NationMenuFacts facts;
@@ -213,8 +237,22 @@ void PanelManager::ShowNationContextMenu(bool closeOthers)
     if (facts.gameState == GameSession::kStatePlaying && facts.focused != nullptr)
         facts.queueHasCurrentWindow = Checked::Ref(GetWindowQueue(), "the window queue").HasCurrentWindow();
     facts.backdropShown = VantoEngine::IsAlive(ModalBackdropSlot) && ModalBackdropSlot->IsShown();
+    return facts;
+}
+
+void PanelManager::ShowNationContextMenu(bool closeOthers)
+{
+    NationMenuFacts facts = CurrentNationMenuFacts();
     // Where the pointer is now: the release that asks for the menu may have pressed in this same frame.
+    MapCameraController* camera = GameSession::GetCurrent()->GetMapCamera();
     facts.pointerOverUi = facts.hasMapCamera && camera->IsInputOverUiNow();
+    ShowNationContextMenu(facts, closeOthers);
+}
+
+void PanelManager::ShowNationContextMenuAtScreenCentre(bool closeOthers)
+{
+    NationMenuFacts facts = CurrentNationMenuFacts();
+    facts.atScreenCentre = true;
     ShowNationContextMenu(facts, closeOthers);
 }
 
@@ -231,8 +269,11 @@ MapActionMenu* PanelManager::ShowNationContextMenu(const NationMenuFacts& facts,
     ProvinceRingSlot->HideAll();
     // The player's own land gets the province ring, another nation's the nation ring.
     MapActionMenu* menu = facts.focused == facts.player ? ProvinceRingSlot : NationRingSlot;
-    const VantoEngine::Vector3 pointer = VantoEngine::Input::get_mousePosition();
-    Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the action ring").OpenAt(pointer.x, pointer.y, 0.0f);
+    const VantoEngine::Vector3 at =
+        facts.atScreenCentre ? VantoEngine::Vector3{static_cast<float>(VantoEngine::Screen::get_width()) * 0.5f,
+                                                    static_cast<float>(VantoEngine::Screen::get_height()) * 0.5f, 0.0f}
+                             : VantoEngine::Input::get_mousePosition();
+    Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the action ring").OpenAt(at.x, at.y, 0.0f);
     return menu;
 }
 

@@ -51,6 +51,8 @@ struct NationMenuFacts
     bool hasMapCamera = false;
     bool backdropShown = false;
     bool pointerOverUi = false;
+    // Opens at the screen's centre instead of at the pointer.
+    bool atScreenCentre = false;
 };
 
 class PanelManager : public VantoEngine::NovaBehaviour
@@ -140,17 +142,24 @@ public:
     // the HUD's standing ones closes (each bound anew by whatever opens it again). The standing windows
     // stay and follow the loaded game from their next refresh.
     void CloseGameWindows();
+    // The open window drawn over every other open one, the HUD's standing windows and the backdrop left
+    // out; none when nothing is open.
+    GameWindowBase* TopOpenWindow();
     // The item tree fills the screen over the map: a window opening under it (a HUD tab's, the item
     // window) would open unseen, so the tree closes for it.
     void UncoverOpeningWindow(GameWindowBase* opening);
     // The player's or the other nation's menu at the pointer, while a game is in progress, a nation is
     // focused and nothing modal or the UI is under the pointer.
     void ShowNationContextMenu(bool closeOthers);
+    // The same at the screen's centre, wherever the pointer is (the menu key over the HUD).
+    void ShowNationContextMenuAtScreenCentre(bool closeOthers);
     // The same over facts already read; gives the menu shown, or none.
     MapActionMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
     static void CollectWindows(VantoEngine::GameObject* canvas, GameList<GameWindowBase*>& windows);
+    // The session's phase, focus, player, queue and backdrop as a menu needs them; the pointer not read.
+    NationMenuFacts CurrentNationMenuFacts();
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);
     static inline PanelManager* s_Instance = nullptr;
 };

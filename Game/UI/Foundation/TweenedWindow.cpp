@@ -5,6 +5,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -85,6 +86,7 @@ void TweenedWindow::Close()
         return;
     Checked::Ref(panelTween, "the panel tween").PlayReverse();
     state = kClosing;
+    QuickTapGuard::NoteWindowClosed();
     RunOnce(closeCallback);
 }
 

@@ -12,6 +12,8 @@
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenKeys.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/TimeControlBar.h"
@@ -62,6 +64,7 @@ std::string QueuedWindowName(GameWindowBase* window)
 
 void WindowQueue::Awake()
 {
+    QuickTapGuard::Reset();
     EnsureLines();
 }
 
@@ -370,6 +373,7 @@ PopupWindow* WindowQueue::GetPopupWindow()
 
 void WindowQueue::Update()
 {
+    QuickTapGuard::Observe();
     EnsureLines();
     // A current window destroyed without its hide: what its show took (clock, time bar, backdrop) is
     // given back as at a close.
@@ -455,8 +459,13 @@ void WindowQueue::HandleEscapeKey()
             top->Hide();
         return;
     }
-    if (HasCurrentWindow() && current->GetClosesOnEscape())
-        current->Hide();
+    // Else the top-most open window of any kind, through its own close (its pausing rule with it); one
+    // that must be answered stays.
+    GameWindowBase* top = panels != nullptr ? panels->TopOpenWindow() : nullptr;
+    if (top == nullptr && HasCurrentWindow())
+        top = current;
+    if (top != nullptr && top->GetClosesOnEscape())
+        top->Hide();
 }
 
 void WindowQueue::HandleMenuKey()

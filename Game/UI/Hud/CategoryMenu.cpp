@@ -22,6 +22,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace Game
 {
@@ -114,6 +115,8 @@ void CategoryMenu::Wake()
         if (VantoEngine::IsAlive(button->iconImage))
             button->iconImage->set_sprite(entry.icon);
         button->tabName = entry.name;
+        if (VantoEngine::IsAlive(button->nameLabel))
+            button->nameLabel->set_text(entry.name);
         button->tutorialId = entry.tutorialId;
         if (entry.highlightId != nullptr && entry.highlightId->Length() > 0)
             if (VantoEngine::UI::Image* marked = MarkedWidget(*button))

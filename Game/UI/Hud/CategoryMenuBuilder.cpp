@@ -123,6 +123,11 @@ CategoryTabButton* TabTemplate(VantoEngine::Transform* templates, VantoEngine::S
     tabButton->selection = selected;
     const float icon = Theme::kCategoryTabHeight - 12.0f;
     tabButton->iconImage = Tinted("Icon", tab->get_transform(), {6.0f, 6.0f, icon, icon}, Theme::kTextColour, sprite);
+    // The tab's name beside its icon, filled by the menu from the tab's entry.
+    tabButton->nameLabel =
+        InertLabel("Name", tab->get_transform(),
+                   {icon + 10.0f, 0.0f, Theme::kCategoryTabWidth - icon - 12.0f, whole.get_height()});
+    tabButton->nameLabel->set_color(Theme::kTextColour);
     Bind(button, tabButton, "OnClick");
     return tabButton;
 }

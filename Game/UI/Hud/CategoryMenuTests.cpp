@@ -3,6 +3,7 @@
 // open window to the default tab, screen links and the tutorial open a tab and item, and the tab row
 // draws the selected tab in its selected colour.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,6 +114,21 @@ protected:
     Game::Nation* m_Other = nullptr;
     Game::MapCameraController* m_Camera = nullptr;
 };
+
+// Each tab shows its name beside its icon (the key here: no text table), not an empty label area.
+TEST_F(CategoryMenuTest, EachTabShowsItsNameBesideItsIcon)
+{
+    const char* names[] = {"category.nation", "category.diplomacy", "category.war"};
+    ASSERT_EQ(3, Menu()->GetTabButtons()->Count());
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(nullptr, Tab(i)->nameLabel);
+        EXPECT_EQ(names[i], TextOf(Tab(i)->nameLabel));
+        const VantoEngine::Rect label = Game::Testing::ScreenDriver::ScreenRect(Tab(i)->nameLabel->get_gameObject());
+        const VantoEngine::Rect icon = Game::Testing::ScreenDriver::ScreenRect(Tab(i)->iconImage->get_gameObject());
+        EXPECT_GE(label.get_xMin(), icon.get_xMax()) << names[i] << ": the name stands right of the icon";
+    }
+}
 
 TEST_F(CategoryMenuTest, TappingATabOpensItTappingAnotherSwitchesAndTappingTheOpenOneCloses)
 {
@@ -232,6 +248,30 @@ TEST_F(CategoryMenuTest, AWindowsLinkGivenTheMenuOpensAsksAndClosesItsWindowAndL
     EXPECT_FALSE(link->target->IsShown());
     EXPECT_FALSE(link->IsOpen());
     EXPECT_TRUE(WindowShown()) << "the category window the player opened";
+}
+
+// Escape closes the top-most open window of any kind through its own close, one at a time, and the
+// clock runs as it ran before: the war effort over the category window first, then the category window.
+TEST_F(CategoryMenuTest, EscapeClosesTheTopMostOpenWindowFirstAndLeavesTheClockAsItWas)
+{
+    auto* effort =
+        Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/WarEffortWindow")->GetComponent<Game::GameWindowBase>();
+    ASSERT_NE(nullptr, effort);
+    for (const int32_t speed : {1, 0})
+    {
+        Clock()->SetSpeed(speed);
+        TapTab(1);
+        ASSERT_TRUE(WindowShown());
+        effort->Show();
+        Driver().Frames(2);
+        ASSERT_TRUE(effort->IsShown());
+        Driver().Key(SDLK_ESCAPE);
+        EXPECT_FALSE(effort->IsShown()) << "the upper window first; speed " << speed;
+        EXPECT_TRUE(WindowShown()) << "the category window stays under it; speed " << speed;
+        Driver().Key(SDLK_ESCAPE);
+        EXPECT_FALSE(WindowShown()) << "then the category window; speed " << speed;
+        EXPECT_EQ(speed, Clock()->GetSpeedIndex()) << "the clock as before";
+    }
 }
 
 TEST_F(CategoryMenuTest, OnlyATabWithAHighlightIdGetsAMarkAndATabClickRequestsItsTutorial)

@@ -65,6 +65,7 @@ SCRIPTRT_CLASS(CategoryTabButton, "Game.dll", "Game", "CategoryTabButton", Natio
 {
     using Self = CategoryTabButton;
     c.AddField("iconImage", &Self::iconImage);
+    c.AddField("nameLabel", &Self::nameLabel);
     c.AddField("selection", &Self::selection);
     c.AddField("tabName", &Self::tabName);
     c.AddField("menu", &Self::menu);

@@ -14,7 +14,8 @@ class GameObject;
 namespace UI
 {
 class Image;
-}
+class Text;
+} // namespace UI
 } // namespace VantoEngine
 
 namespace Game
@@ -27,6 +28,7 @@ class CategoryTabButton : public NationComponent
 public:
     // Scene data.
     VantoEngine::UI::Image* iconImage = nullptr;
+    VantoEngine::UI::Text* nameLabel = nullptr; // beside the icon: the tab's name (optional)
     VantoEngine::Behaviour* selection = nullptr;
     // Given by the menu.
     scriptrt::String* tabName = nullptr;

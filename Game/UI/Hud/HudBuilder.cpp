@@ -446,7 +446,9 @@ HudObjects HudBuilder::Build()
     made.panels->hudCanvas = hud->GetComponent<VantoEngine::Canvas>();
 
     VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
-    events->AddComponent<VantoEngine::UI::EventSystem>();
+    // The game binds its keys itself (Space pauses, the arrows pan the map): no key moves a selection
+    // between controls or presses the selected one.
+    events->AddComponent<VantoEngine::UI::EventSystem>()->set_navigationEventsEnabled(false);
     events->AddComponent<GameInputModule>();
 
     VantoEngine::GameObject* icons = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("PopupIcons")));

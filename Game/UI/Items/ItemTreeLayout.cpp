@@ -5,6 +5,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemCategory.h"
@@ -112,7 +113,12 @@ ItemTreeNode* ItemTreeLayout::TryGetNode(const scriptrt::String* key)
 
 void ItemTreeLayout::BindToPlayer(ItemTreeWindow* window)
 {
-    Nation* player = GetSessionPlayerNation();
+    // Only a game in play has a player with items: the title's trees, and a game still being set up,
+    // have none to bind (the window binds its pages again when it is shown in play).
+    const GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr && session->GetGameState() == GameSession::kStatePlaying
+                         ? GetSessionPlayerNation()
+                         : nullptr;
     NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
     RebuildMap();
     if (items == nullptr)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
@@ -12,6 +15,7 @@
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Graphics/Image.h"
 
 namespace itemtreelayouttests
@@ -87,6 +91,26 @@ TEST_F(ItemTreeLayoutTest, TwoNodesOfOneKeyMapTheFirstAndOnlyItIsBound)
     page->BindToPlayer(Tree());
     EXPECT_EQ(first, page->TryGetNode(scriptrt::StringNew("roads")));
     EXPECT_EQ(Entry("roads"), first->nodeWidget->GetEntry());
+}
+
+// The title's trees are bound to no player: its session has no game in play (the last game's player has
+// no items left), so a node without an entry is no fault there; in play it is, and says so.
+TEST_F(ItemTreeLayoutTest, OnlyAGameInPlayBindsTheNodesAndWarnsOfANodeWithoutAnItem)
+{
+    StartSample();
+    ShowTree();
+    ItemTreeLayout* page = (*Tree()->layouts)[0];
+    Game::ItemTreeNode* first = page->TryGetNode(scriptrt::StringNew("roads"));
+    auto* copy = VantoEngine::Object::Instantiate<Game::ItemEntryButton>(first->nodeWidget, page->get_transform());
+    page->nodes->Add(Game::ItemTreeNode::New(scriptrt::StringNew("nosuch"), copy));
+    const std::string warning = "The player has no item \"nosuch\" for its tree node.";
+    for (const int32_t state : {Game::GameSession::kStateMenu, Game::GameSession::kStatePlaying})
+    {
+        Session()->SetGameState(state);
+        LogCapture log;
+        page->BindToPlayer(Tree());
+        EXPECT_EQ(state == Game::GameSession::kStatePlaying, log.Contains(warning.c_str())) << "state " << state;
+    }
 }
 
 TEST_F(ItemTreeLayoutTest, PruningDropsNodesWhoseItemLeftTheTree)

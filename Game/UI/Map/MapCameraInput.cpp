@@ -9,6 +9,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapNames.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -33,6 +34,11 @@ constexpr Vector3 kViewportCorners[3] = {{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f},
 bool KeyHeld(int32_t code)
 {
     return Input::GetKey(static_cast<VantoEngine::KeyCode>(code));
+}
+
+bool KeyPressed(int32_t code)
+{
+    return Input::GetKeyDown(static_cast<VantoEngine::KeyCode>(code));
 }
 
 float Axis(const char* name)
@@ -262,6 +268,11 @@ void MapCameraController::ClampEastWest()
 float MapCameraController::ZoomKeyStep()
 {
     const float dt = VantoEngine::Time::get_deltaTime();
+    // A press is one step the size of a wheel notch, so a tap of the key zooms as far as the wheel.
+    if (KeyPressed(kKeypadPlusKey) || KeyPressed(kPlusKey) || KeyPressed(kEqualsKey))
+        return kZoomKeyNotch;
+    if (KeyPressed(kKeypadMinusKey) || KeyPressed(kMinusKey))
+        return -kZoomKeyNotch;
     if (KeyHeld(kKeypadPlusKey) || KeyHeld(kPlusKey) || KeyHeld(kEqualsKey))
         return dt * kZoomKeyRate;
     if (KeyHeld(kKeypadMinusKey) || KeyHeld(kMinusKey))
@@ -343,14 +354,23 @@ void MapCameraController::UpdateZoomFraction()
 
 void MapCameraController::UpdateContextMenuShortcut()
 {
+    // Over the HUD the pointer marks no map point: the menu key asks for the ring at the map point under
+    // the screen's centre instead.
+    if (touchMode && Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) && IsInputOverUiNow())
+    {
+        if (PanelManager* panels = PanelManager::GetInstance(); panels != nullptr && PickAtScreenCentre())
+            panels->ShowNationContextMenuAtScreenCentre(true);
+        return;
+    }
     bool fire = false;
     // The window's right button is no finger: it asks for the menu in either mode (a phone has none). The
     // engine reports a second finger as the mouse's second button too, so only a release with no finger
     // down is that button, never the end of a pinch. A second tap whose first went to a control (a popup's
-    // answer that closed under it) is no double tap on the map.
+    // answer that closed under it) is no double tap on the map, nor one whose first closed a window.
     if (touchMode)
         fire = Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) ||
-               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2 && !earlierPressOverUi) ||
+               (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2 && !earlierPressOverUi &&
+                !QuickTapGuard::RefusesCurrentTap()) ||
                (Input::GetMouseButtonUp(1) && Input::get_touchCount() == 0);
     else
         fire = Input::GetMouseButtonUp(1);

@@ -169,11 +169,12 @@ TEST_F(MapCameraInputTest, TheWheelZoomsTheMapOnlyWhileTheHoveringMouseIsNotOver
     }
 }
 
-TEST_F(MapCameraInputTest, TheWheelOutranksTheZoomKeys)
+TEST_F(MapCameraInputTest, AZoomKeysPressStepsAsFarAsAWheelNotchHeldItZoomsAtItsRateAndTheWheelOutranksIt)
 {
     BuildMap(true);
     MapCameraController* camera = Camera();
-    // One frame with the wheel turned and/or the plus key held; the change of the desired distance.
+    // One frame with the wheel turned a notch and/or the plus key pressed; the change of the desired
+    // distance.
     const auto zoom = [&](bool wheel, bool key)
     {
         camera->SetDesiredDistance(3.0f);
@@ -184,11 +185,18 @@ TEST_F(MapCameraInputTest, TheWheelOutranksTheZoomKeys)
         m_Input->SetKeyState(MapCameraController::kPlusKey, false);
         return camera->GetDesiredDistance() - 3.0f;
     };
-    const float keyOnly = zoom(false, true);
-    EXPECT_NEAR(-kFrameTime * MapCameraController::kZoomKeyRate, keyOnly, 1e-5f);
     const float wheelOnly = zoom(true, false);
-    EXPECT_LT(wheelOnly, keyOnly) << "the wheel zooms in";
+    EXPECT_LT(wheelOnly, 0.0f) << "the wheel zooms in";
+    EXPECT_NEAR(wheelOnly, zoom(false, true), 1e-5f) << "a press of plus zooms as far as a wheel notch";
     EXPECT_EQ(wheelOnly, zoom(true, true)) << "the keys add nothing to the wheel";
+
+    m_Input->SetKeyState(MapCameraController::kPlusKey, true);
+    m_Driver->Frame();
+    camera->SetDesiredDistance(3.0f);
+    m_Driver->Frame();
+    EXPECT_NEAR(-kFrameTime * MapCameraController::kZoomKeyRate, camera->GetDesiredDistance() - 3.0f, 1e-5f)
+        << "held past its press, the key zooms at its rate";
+    m_Input->SetKeyState(MapCameraController::kPlusKey, false);
 }
 
 TEST_F(MapCameraInputTest, TheDistanceStaysWithinTheLimitsFollowingAtOnceInTouchModeEasingInMouseMode)
@@ -264,7 +272,8 @@ TEST_F(MapCameraInputTest, APinchZoomsByTheChangeOfTheFingersSeparationAndFallsB
     MapCameraController* camera = Camera();
     const float screen = (static_cast<float>(kScreenWidth) + static_cast<float>(kScreenHeight)) * 0.5f;
     const float pinch = camera->GetActiveSettings()->pinchSensitivity;
-    const float key = -kFrameTime * MapCameraController::kZoomKeyRate * camera->mouseSettings->wheelSensitivity;
+    // The plus key goes down in the measured frame: one notch's step.
+    const float key = -MapCameraController::kZoomKeyNotch * camera->mouseSettings->wheelSensitivity;
     const Vector2 pause =
         Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
     struct Case
@@ -358,6 +367,29 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInEitherModeA
     }
 }
 
+// The menu key with the pointer resting on the HUD: the pointer marks no map point, so the key picks the
+// province under the screen's centre and opens the ring there.
+TEST_F(MapCameraInputTest, TheMenuKeyOverTheHudOpensTheRingAtTheProvinceUnderTheScreensCentre)
+{
+    MapWithRings(false);
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    // The province a tap at the centre picks; then another one focused.
+    m_Driver->TapAt(kCentre);
+    Game::ProvinceView* centre = Camera()->GetSelectedView();
+    ASSERT_NE(nullptr, centre);
+    Camera()->SelectProvinceView(View(0, 0));
+    ASSERT_NE(centre, Camera()->GetSelectedView());
+    m_Driver->Frames(30);
+
+    m_Driver->HoverAt(
+        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause")));
+    m_Driver->Frame();
+    m_Driver->Key(SDLK_SLASH);
+    m_Driver->Frame();
+    EXPECT_EQ(centre, Camera()->GetSelectedView()) << "the province under the centre is picked";
+    EXPECT_TRUE(panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen()) << "its ring opens";
+}
+
 // A quick double click on a popup's answer: the first click answers and closes it, the second lands on the map
 // where it stood and SDL counts it as a double click. That is no double tap on the map; two taps on the map are.
 TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath)
@@ -376,6 +408,31 @@ TEST_F(MapCameraInputTest, ADoubleClickOnAPopupsAnswerOpensNoRingOnTheMapBeneath
     m_Driver->Frames(30);
     m_Driver->DoubleTapAt(answer);
     EXPECT_TRUE(anyRingOpen()) << "a double click on the map, the popup gone";
+}
+
+// Quick clicks on a message's answer, as a player clicks through: the first answers and closes it, the rest
+// of the series (SDL counts the second, third and fourth) was aimed at the message and falls on the map
+// beneath as nothing: no pick, no ring. A series begun on the map after it is the map's.
+TEST_F(MapCameraInputTest, TheRestOfAQuickSeriesWhoseFirstClickClosedAWindowIsNoMapClick)
+{
+    MapWithRings(false);
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    const auto anyRingOpen = [panels]
+    { return panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen(); };
+    Camera()->SelectProvinceView(View(2, 3));
+    const Vector2 answer = ShowPopupAnswer("the popup's answer shown");
+    Game::ProvinceView* before = Camera()->GetSelectedView();
+    for (uint8_t clicks = 1; clicks <= 4; ++clicks)
+        m_Driver->TapAt(answer, Game::Testing::ScreenDriver::Button::Left, clicks);
+    m_Driver->Frames(2);
+    ASSERT_FALSE(panels->GetPopupWindow()->IsShown()) << "the first click answered the message";
+    EXPECT_FALSE(anyRingOpen()) << "no click of the series asked the map for the ring";
+    EXPECT_EQ(before, Camera()->GetSelectedView()) << "no click of the series picked on the map";
+
+    m_Driver->Frames(30);
+    m_Driver->TapAt(answer);
+    m_Driver->TapAt(answer, Game::Testing::ScreenDriver::Button::Left, 2);
+    EXPECT_TRUE(anyRingOpen()) << "a double click of the map's own";
 }
 
 // The other way round: a click on the map, a popup opening under the pointer, and a quick click on its answer

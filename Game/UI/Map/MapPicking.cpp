@@ -10,6 +10,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/MapPointerTarget.h"
@@ -20,6 +21,7 @@
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
+#include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
@@ -73,8 +75,28 @@ ProvinceView* ViewOf(VantoEngine::Collider* collider)
 
 bool MapCameraController::CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const
 {
-    const VantoEngine::Ray ray = camera->ScreenPointToRay(pointerPosition);
+    return CastAtScreenPoint(pointerPosition, layerMask, hit);
+}
+
+bool MapCameraController::CastAtScreenPoint(VantoEngine::Vector3 point, int32_t layerMask,
+                                            VantoEngine::RaycastHit* hit) const
+{
+    const VantoEngine::Ray ray = camera->ScreenPointToRay(point);
     return VantoEngine::Physics::SphereCast(ray, GetPickRadius(), hit, kPickDistance, layerMask);
+}
+
+bool MapCameraController::PickAtScreenCentre()
+{
+    const VantoEngine::Vector3 centre{static_cast<float>(VantoEngine::Screen::get_width()) * 0.5f,
+                                      static_cast<float>(VantoEngine::Screen::get_height()) * 0.5f, 0.0f};
+    VantoEngine::RaycastHit hit;
+    if (!CastAtScreenPoint(centre, MapNames::kClickMask, &hit) || !HasTag(hit, MapNames::kProvinceTag))
+        return false;
+    ProvinceView* view = ViewOf(hit.get_collider());
+    if (view == nullptr)
+        return false;
+    OnProvinceViewClicked(view);
+    return view == selectedView;
 }
 
 void MapCameraController::UpdateClick()
@@ -85,9 +107,10 @@ void MapCameraController::UpdateClick()
         const GameSession* session = GameSession::GetCurrent();
         const bool playing = session != nullptr && session->GetGameState() == GameSession::kStatePlaying;
         // Over the UI as of the last frame or where the button came up: either keeps the release from the
-        // map, so a tap on a control is never also a map click that closes the menus under it.
+        // map, so a tap on a control is never also a map click that closes the menus under it; so does a
+        // quick tap of a series that a window closed under.
         if ((playing || IsScenarioSelectionOpen()) && (nearDragStart || !gliding) && !pointerTravelled &&
-            !pointerOverUi && !IsInputOverUiNow())
+            !pointerOverUi && !IsInputOverUiNow() && !QuickTapGuard::RefusesCurrentTap())
         {
             PanelManager* panels = PanelManager::GetInstance();
             if (TooltipPanel* tooltip = panels != nullptr ? panels->GetTooltipPanel() : nullptr;

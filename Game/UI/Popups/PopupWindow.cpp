@@ -8,6 +8,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -192,6 +193,9 @@ void PopupWindow::FillOptions(scriptrt::List<NationActionDefinition*>* options, 
 
 void PopupWindow::Answer(bool first)
 {
+    // The second tap of a pair whose first answered the message before: this one was never seen.
+    if (QuickTapGuard::RefusesCurrentTap())
+        return;
     PopupMessage* message = shownMessage;
     // The hide runs the queue's close callback (clock, buttons, backdrop) before the answer runs, so a
     // popup the answer makes is shown in a later frame.

@@ -11,6 +11,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ShownPicture.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
@@ -104,6 +105,9 @@ void ScenarioEventPopup::RegisterWith(ScenarioEventPopupHolder* holder)
 
 void ScenarioEventPopup::ChooseOption(EventStage* option)
 {
+    // The second tap of a pair whose first answered the event before: this event was never seen.
+    if (QuickTapGuard::RefusesCurrentTap())
+        return;
     ScenarioEventManager& events = Checked::Ref(GetEventManager(), "the event manager");
     int32_t index = -1;
     for (int32_t i = 0; shownEvent != nullptr && i < shownEvent->GetStageCount(); ++i)

@@ -335,6 +335,29 @@ TEST_F(ScenarioEventPopupTest, TwoEventsOnOneDayAreBothAnsweredInTheOrderTheyCam
     EXPECT_TRUE(m_Events->GetStartQueue().empty());
 }
 
+// A double tap on an option with a second event held behind: the first tap answers the first event and
+// the second comes up in the same window at once; the pair's second tap was aimed at the first event,
+// so the second event waits for a tap of its own.
+TEST_F(ScenarioEventPopupTest, ADoubleTapOnAnOptionAnswersOnlyTheFirstOfTwoWaitingEvents)
+{
+    ScenarioEventDefinition* first = Event("first", "First", 3);
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(first));
+    m_Events->ShowEvent(second, m_Player);
+    Driver().Frame();
+    const VantoEngine::Vector2 option = Game::Testing::ScreenDriver::ScreenCentre(Items()[0]->get_gameObject());
+    Driver().DoubleTapAt(option);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size()) << "the pair answered one event";
+    EXPECT_EQ(first, m_Events->GetRunningEvents()[0]->definition);
+    EXPECT_EQ(second, m_Events->GetCurrentEvent()) << "the second event waits for its own answer";
+
+    Driver().Frames(30);
+    Driver().TapAt(option);
+    ASSERT_EQ(2u, m_Events->GetRunningEvents().size()) << "a tap of its own answers it";
+    EXPECT_EQ(second, m_Events->GetRunningEvents()[1]->definition);
+}
+
 // The event waits over the map while days run; a message that stops the clock meanwhile is what the
 // player must answer first, so it comes up over the event and takes the tap on its answer.
 TEST_F(ScenarioEventPopupTest, APausingMessageRaisedWhileAnEventWaitsComesUpOverItAndTakesTheTap)

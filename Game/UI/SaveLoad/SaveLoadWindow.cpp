@@ -41,6 +41,16 @@ std::string SaveLoadUtf8(scriptrt::String* text)
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
 }
 
+// Why a slot may not carry the name, as the slot's own check finds it.
+std::string SlotNameProblem(const std::string& name)
+{
+    if (name.size() > SaveGameManager::kMaximumNameBytes)
+        return "longer than " + std::to_string(SaveGameManager::kMaximumNameBytes) + " bytes";
+    if (name.front() == '.')
+        return "it begins with a dot";
+    return "it holds a path separator or a null character";
+}
+
 void SaveLoadConfirmOverwrite(SaveLoadWindow* window)
 {
     window->ConfirmOverwrite();
@@ -182,7 +192,7 @@ void SaveLoadWindow::Save(bool force)
     if (slot == nullptr)
     {
         ShowNotice(scriptrt::StringNew(Keys::kSaveLoadSaveFailedTitleKey),
-                   "the slot name \"" + name + "\" is not valid", nullptr);
+                   "the slot name \"" + name + "\" is not valid: " + SlotNameProblem(name), nullptr);
         return;
     }
     Checked::Ref(SceneFlow::GetInstance(), "the scene flow").SaveWithScreenshot(slot, &SaveLoadWindow::OnSaveDone);
@@ -240,6 +250,14 @@ scriptrt::String* SaveLoadWindow::CleanName(scriptrt::String* text, scriptrt::St
     // The filter's characters are single bytes, so a UTF-8 name keeps its other characters whole.
     const std::string removed = SaveLoadUtf8(filter);
     std::erase_if(name, [&](char each) { return removed.find(each) != std::string::npos; });
+    // At most what a slot's name may hold, in bytes, cut before a character, never inside one.
+    if (name.size() > SaveGameManager::kMaximumNameBytes)
+    {
+        size_t end = SaveGameManager::kMaximumNameBytes;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0u) == 0x80u)
+            --end;
+        name.resize(end);
+    }
     return scriptrt::StringNewLen(name.data(), name.size());
 }
 

@@ -205,7 +205,7 @@ TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
     Driver().Tap(InWindow("Panel/SaveRow/Save"));
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal"));
     EXPECT_EQ("The game was not saved", PopupTitle());
-    EXPECT_EQ("the slot name \".hidden\" is not valid", PopupText());
+    EXPECT_EQ("the slot name \".hidden\" is not valid: it begins with a dot", PopupText());
     EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder));
 }
 
@@ -226,6 +226,17 @@ TEST_F(SaveLoadWindowTest, ATypedNameShowsItsCleanedForm)
         Type(c.typed);
         EXPECT_EQ(c.shown, Typed()) << c.typed;
     }
+    // A slot's name holds at most 100 bytes: the field keeps as many whole characters as fit.
+    std::string umlauts;
+    for (int i = 0; i < 60; ++i)
+        umlauts += "Ä";
+    Type(umlauts.c_str());
+    EXPECT_EQ(umlauts.substr(0, 100), Typed()) << "fifty of sixty two-byte characters";
+    Type(("a" + umlauts).c_str());
+    EXPECT_EQ("a" + umlauts.substr(0, 98), Typed()) << "the character across the limit goes whole";
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    Driver().Frames(6);
+    EXPECT_FALSE(PopupShown()) << "the kept name is one a slot takes";
 }
 
 TEST_F(SaveLoadWindowTest, ASaveFailureShowsTheReasonAndKeepsTheOldFile)

@@ -1,6 +1,7 @@
 #include "Game/UI/Title/MainMenuScreen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Game/Data/ContentPacks/ContentPackManager.h"
 #include "Game/Data/Keys.h"
@@ -17,6 +18,7 @@
 #include "Game/UI/Title/LanguageWindow.h"
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MenuPlatform.h"
+#include "Game/UI/SaveLoad/SaveLoadWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -125,6 +127,10 @@ void MainMenuScreen::StartSteps()
     else
         SetShown(introObject, true);
     ApplyInputButtons(touch);
+    // Back from a load the game scene refused: the title says why, as a refused load in a game does.
+    if (SceneFlow::HasInstance())
+        if (const std::string why = SceneFlow::GetInstance()->TakeLoadRefusal(); !why.empty())
+            SaveLoadWindow::ShowNotice(scriptrt::StringNew(Keys::kSaveLoadLoadFailedTitleKey), why, nullptr);
 }
 
 void MainMenuScreen::ApplyInputButtons(bool touch)

@@ -13,12 +13,14 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -33,12 +35,14 @@
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Scenes/SceneManager.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Graphics/RawImage.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace mainmenuscreentests
 {
@@ -369,6 +373,25 @@ TEST_F(TitleTest, TheButtonsFollowTheInputAndQuitFollowsThePlatform)
         EXPECT_EQ(c.touch, title->touchOnlyButtonB->get_activeSelf()) << c.platform;
         EXPECT_EQ(c.quits, Game::MainMenuScreen::QuitsOn(c.platform)) << c.platform;
     }
+}
+
+// A load from the title that the game scene refused comes back to the title, which tells why in the
+// same notice a refused load in a game shows, once.
+TEST_F(TitleTest, ALoadRefusedOnTheWayFromTheTitleShowsItsReasonOnTheTitleOnce)
+{
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
+    holder->SetActive(false);
+    auto* flow = holder->AddComponent<Game::SceneFlow>();
+    // The menu is the active scene already, so that no scene load starts.
+    flow->menuScene = VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name();
+    holder->SetActive(true);
+    const std::string why = "the save \"old\" is refused: it is damaged";
+    flow->GoToMenuAfterRefusedLoad(why);
+    OpenTitle();
+    Game::PopupWindow* popup = Game::PanelManager::GetInstance()->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 10, "the notice"));
+    EXPECT_EQ(why, scriptrt::StringToUTF8(popup->textLabel->get_text()));
+    EXPECT_EQ("", flow->TakeLoadRefusal()) << "told once";
 }
 
 // The title's extra window is the notice: once dismissed it stays hidden, in this run and the next.

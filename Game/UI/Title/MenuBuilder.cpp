@@ -136,7 +136,8 @@ PanelManager* Registry(MenuObjects& made)
 VantoEngine::GameObject* EventSystemObject()
 {
     VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
-    events->AddComponent<VantoEngine::UI::EventSystem>();
+    // As in the game scene: no key moves a selection between controls or presses the selected one.
+    events->AddComponent<VantoEngine::UI::EventSystem>()->set_navigationEventsEnabled(false);
     events->AddComponent<GameInputModule>();
     return events;
 }

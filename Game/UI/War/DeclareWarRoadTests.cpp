@@ -192,6 +192,20 @@ TEST_F(DeclareWarRoadTest, TheWindowWeighsThePointsAgainstTheNeedAndPoolsTheSide
         window->Hide();
     }
 
+    // Money short of the need: the war takes what there is and may still be declared, so the line is
+    // not drawn red.
+    wars->cashPerDistanceUnit = 1.0e6f;
+    points->SetValue(9);
+    Game::IntValueModule::Of(N(1)->GetStateSet()->GetTreasury())->SetValue(1);
+    wars->ShowDeclarationPreview(N(1), N(0));
+    ASSERT_TRUE(window->IsShown());
+    ASSERT_LT(1, wars->GetCashCost(window->GetWar()));
+    EXPECT_TRUE(window->moneyCostText->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(VantoEngine::Color::get_white(), window->moneyCostText->get_color()) << "short, yet no cannot";
+    EXPECT_TRUE(window->IsConfirmEnabled());
+    window->Hide();
+    wars->cashPerDistanceUnit = 0.0f;
+
     // A plain member of another's bloc may not declare; the always-allowed setting lets it.
     Game::Bloc* own = MakeBloc({3, 1});
     ASSERT_FALSE(wars->CanDeclareWar(N(1), N(0), false));

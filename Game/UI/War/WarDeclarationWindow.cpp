@@ -96,7 +96,7 @@ void WarDeclarationWindow::FillSide(Nation* nation, scriptrt::List<VantoEngine::
     }
 }
 
-void WarDeclarationWindow::CostLine(VantoEngine::UI::Text* text, int32_t need, int32_t have)
+void WarDeclarationWindow::CostLine(VantoEngine::UI::Text* text, int32_t need, int32_t have, bool blocks)
 {
     VantoEngine::GameObject* line = text->get_transform()->get_parent()->get_gameObject();
     if (need == 0)
@@ -105,7 +105,7 @@ void WarDeclarationWindow::CostLine(VantoEngine::UI::Text* text, int32_t need, i
         return;
     }
     line->SetActive(true);
-    text->set_color(Tint(have < need));
+    text->set_color(Tint(blocks && have < need));
     text->set_text(ScreenText::Fill(Keys::kHaveNeedFormat, Chars(Number(std::min(have, need))), Chars(Number(need))));
 }
 
@@ -127,9 +127,10 @@ void WarDeclarationWindow::Show(Nation* attackerNation, Nation* defenderNation, 
     const int32_t moneyNeed = wars.GetCashCost(war);
     const int32_t apNeed = wars.GetActionPointCost(war);
     durationText->set_text(Number(wars.GetTransferDays(war)));
-    CostLine(moneyCostText, moneyNeed, NationStock::Money(attacker));
+    // The war takes what money there is; only the action points decide whether it may start.
+    CostLine(moneyCostText, moneyNeed, NationStock::Money(attacker), false);
     const int32_t points = NationStock::ActionPoints(attacker);
-    CostLine(actionPointCostText, apNeed, points);
+    CostLine(actionPointCostText, apNeed, points, true);
     const bool allowances = !war->IsSecessionWar();
     attackerAllowanceObject->SetActive(allowances);
     defenderAllowanceObject->SetActive(allowances);

@@ -72,6 +72,7 @@ public:
 
 private:
     void FillSide(Nation* nation, scriptrt::List<VantoEngine::GameObject*>*& rows, VantoEngine::GameObject* parent);
-    static void CostLine(VantoEngine::UI::Text* text, int32_t need, int32_t have);
+    // Red only where the shortfall keeps the war from being declared: red means "cannot".
+    static void CostLine(VantoEngine::UI::Text* text, int32_t need, int32_t have, bool blocks);
 };
 } // namespace Game
