@@ -20,7 +20,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Testing/ScreenDriver.h"
