@@ -213,7 +213,12 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             return false;
         }
         session.SelectScenarioByKey(header->scenarioId);
-        session.ApplyScenarioChange(true);
+        // A refused world builds nothing a load could be applied over.
+        if (!session.ApplyScenarioChange(true))
+        {
+            failure = "the world data of scenario \"" + SaveText(header->scenarioId) + "\" is refused";
+            return false;
+        }
         session.PrepareNewGame(true);
         // Parsed again: what the records resolve now belongs to the tables just set up.
         const SaveParseResult parsed = SaveGameFile::Parse(bytes, SaveReferences::Of(session), &SaveLookUpText);

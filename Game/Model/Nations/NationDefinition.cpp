@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "Game/Data/Keys.h"
@@ -735,6 +736,71 @@ void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
     if (images == nullptr || flagTemplateIndex < 0 || flagTemplateIndex >= images->Count())
         return;
     PaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight);
+}
+
+NationDefinition* NationDefinition::NewCopy() const
+{
+    NationDefinition* copy = New();
+    const auto copyList = [](auto* source)
+    {
+        using List = std::remove_pointer_t<decltype(source)>;
+        List* list = List::New();
+        for (int32_t i = 0; source != nullptr && i < source->Count(); ++i)
+            list->Add((*source)[i]);
+        return list;
+    };
+    copy->key = key;
+    copy->displayName = displayName;
+    copy->nameKey = nameKey;
+    copy->enabled = enabled;
+    copy->customName = customName;
+    copy->startFlagTexture = startFlagTexture;
+    copy->flagTexture = flagTexture;
+    copy->colour = colour;
+    copy->flagSprite = flagSprite;
+    copy->previousKey = previousKey;
+    copy->startModule13Value = startModule13Value;
+    copy->startModule14Value = startModule14Value;
+    copy->nationPeriod = nationPeriod;
+    copy->startModule15Value = startModule15Value;
+    copy->hasOwnStartValues = hasOwnStartValues;
+    copy->startPrimaryValue = startPrimaryValue;
+    copy->startSlot1Value = startSlot1Value;
+    copy->startSlot2Value = startSlot2Value;
+    copy->startLevel = startLevel;
+    copy->hasArmyUnits = hasArmyUnits;
+    copy->armyUnits = armyUnits;
+    copy->slot8Rate = slot8Rate;
+    copy->slot7Rate = slot7Rate;
+    copy->secondaryTextKey = secondaryTextKey;
+    copy->homeProvinceKeys = DefinitionCopyList(homeProvinceKeys);
+    copy->claimKeys = DefinitionCopyList(claimKeys);
+    copy->traitKeys = DefinitionCopyList(traitKeys);
+    copy->moduleEntries = copyList(moduleEntries);
+    copy->startingItemKeys = copyList(startingItemKeys);
+    copy->hasGeneratedFlag = hasGeneratedFlag;
+    copy->flagTemplateIndex = flagTemplateIndex;
+    copy->flagColour1 = flagColour1;
+    copy->flagColour2 = flagColour2;
+    copy->flagColour3 = flagColour3;
+    copy->flagColourChoice1 = flagColourChoice1;
+    copy->flagColourChoice2 = flagColourChoice2;
+    copy->flagColourChoice3 = flagColourChoice3;
+    copy->nameKind = nameKind;
+    copy->namePatternIndex = namePatternIndex;
+    copy->originKey = originKey;
+    copy->endTitleKey = endTitleKey;
+    copy->endTextKey = endTextKey;
+    copy->hasOwnEndTexts = hasOwnEndTexts;
+    copy->goalSets = copyList(goalSets);
+    copy->goalSetKey = goalSetKey;
+    copy->flagSourceKey = flagSourceKey;
+    copy->capitalKey = capitalKey;
+    copy->traits = traits;
+    copy->claimsAgainstUs = claimsAgainstUs;
+    copy->claimedProvinces = claimedProvinces;
+    copy->nation = nation;
+    return copy;
 }
 
 void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
