@@ -9,7 +9,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
@@ -815,9 +814,6 @@ void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
     namePatternIndex = source.namePatternIndex;
     originKey = source.originKey;
     RefreshDisplayName();
-    if (Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
-        bloc != nullptr && (bloc->GetName() == nullptr || bloc->GetName()->Length() == 0))
-        bloc->RefreshName();
     homeProvinceKeys = DefinitionCopyList(source.homeProvinceKeys);
     claimKeys = DefinitionCopyList(source.claimKeys);
     traitKeys = DefinitionCopyList(source.traitKeys);
@@ -943,9 +939,13 @@ void NationDefinition::AddToStateHash(StateHash& hash) const
 {
     hash.AddText(key);
     hash.AddText(previousKey);
-    hash.AddText(displayName);
+    // The name as the keys make it in the language shown; only the player's own text is state.
+    hash.AddText(nameKey);
+    if (customName)
+        hash.AddText(displayName);
     hash.AddBool(customName);
     hash.AddInt(nameKind);
+    hash.AddInt(namePatternIndex);
     hash.AddText(originKey);
     DefinitionHashList(hash, homeProvinceKeys);
     DefinitionHashList(hash, claimKeys);
