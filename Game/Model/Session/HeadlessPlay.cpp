@@ -135,7 +135,7 @@ void HeadlessPlay::Update()
             return;
         }
         // The new game as it starts, before its first day.
-        HeadlessLog(FormatHashLine(session->GetClock()->GetDay(), DayDriver::ComputeStateHash(*session)));
+        LogHashes(*session);
     }
     m_Driver->AdvanceDay();
     ++m_DaysPlayed;
@@ -147,7 +147,7 @@ void HeadlessPlay::Update()
         return;
     }
     if (m_DaysPlayed % m_Options.hashEvery == 0)
-        HeadlessLog(FormatHashLine(session->GetClock()->GetDay(), DayDriver::ComputeStateHash(*session)));
+        LogHashes(*session);
     if (m_DaysPlayed >= m_Options.days)
     {
         HeadlessLog("HeadlessPlay: played " + std::to_string(m_DaysPlayed) + " days");
@@ -169,8 +169,14 @@ void HeadlessPlay::LogClockDay()
     if (day == m_LoggedDay)
         return;
     m_LoggedDay = day;
-    HeadlessLog(FormatHashLine(day, DayDriver::ComputeStateHash(*session)));
-    HeadlessLog(FormatSavedHashLine(day, DayDriver::ComputeSavedStateHash(*session)));
+    LogHashes(*session);
+}
+
+void HeadlessPlay::LogHashes(const GameSession& session)
+{
+    const int32_t day = session.GetClock()->GetDay();
+    HeadlessLog(FormatHashLine(day, DayDriver::ComputeStateHash(session)));
+    HeadlessLog(FormatSavedHashLine(day, DayDriver::ComputeSavedStateHash(session)));
 }
 
 bool HeadlessPlay::StartNewGame(GameSession& session)
