@@ -54,12 +54,13 @@ replayed_days_differ() {
     "$scratch/$1/play.log"
 }
 
-# The days the game loaded from the title plays, the loaded day first: "D H" of each "day D saved hash H".
+# The days the game loaded from the title plays after its first (the save's day, logged as it loads,
+# with what was done within that day): "D H" of each "day D saved hash H".
 loaded_days() {
   awk '$1 == "day" && $3 == "saved" && $4 == "hash" {
-         if (!loaded && seen[$2] != "") loaded = 1
+         if (loaded == "" && seen[$2] != "") loaded = $2
          seen[$2] = 1
-         if (loaded) print $2, $5
+         if (loaded != "" && $2 != loaded) print $2, $5
        }' "$scratch/$1/play.log"
 }
 # The loaded days against the same days of the run $2, which never saved nor loaded.

@@ -761,6 +761,8 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
     // loaded game, so both ways arrive at the same game.
     const bool starts =
         session->GetGameState() == GameSession::kStatePlaying || session->GetGameState() == GameSession::kStateLoading;
+    // Whatever the outcome, the objects of a game set up again start in the next frame: no day before.
+    GameClock::HoldDaysThisFrame();
     if (!SaveApplyBytes(*session, bytes, failure, applied))
         return refuse(failure + (SaveRestoreAfterFailedLoad(*session, before, starts)
                                      ? "; the game before the load is back"

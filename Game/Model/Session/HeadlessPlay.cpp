@@ -137,7 +137,9 @@ void HeadlessPlay::Update()
         // The new game as it starts, before its first day.
         LogHashes(*session);
     }
-    m_Driver->AdvanceDay();
+    // A day held by a load in this frame is played in the next.
+    if (!m_Driver->AdvanceDay())
+        return;
     ++m_DaysPlayed;
     GameSession* session = GameSession::GetCurrent();
     if (session == nullptr)

@@ -12,6 +12,7 @@
 #include "Game/Model/Time/FrameCountedWait.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
@@ -206,6 +207,22 @@ void GameClock::RaiseSpeedChanged()
     scriptrt::DelegateInvoke(m_SpeedChanged, arguments);
 }
 
+namespace
+{
+// The frame a load held the days in; none before the first load.
+int32_t s_ClockHeldFrame = -1;
+} // namespace
+
+void GameClock::HoldDaysThisFrame()
+{
+    s_ClockHeldFrame = VantoEngine::Time::get_frameCount();
+}
+
+bool GameClock::AreDaysHeld()
+{
+    return s_ClockHeldFrame >= 0 && s_ClockHeldFrame == VantoEngine::Time::get_frameCount();
+}
+
 scriptrt::Enumerator GameClock::DayLoop()
 {
     while (m_Alive)
@@ -215,6 +232,8 @@ scriptrt::Enumerator GameClock::DayLoop()
         do
             co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
         while (day.CountFrame());
+        while (m_Alive && AreDaysHeld())
+            co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
         if (m_Running && !m_Driven)
             AdvanceDay();
     }

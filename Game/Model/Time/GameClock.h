@@ -130,6 +130,11 @@ public:
     // the driver advances the days and ticks those groups itself.
     void SetDriven(bool driven) { m_Driven = driven; }
     bool IsDriven() const { return m_Driven; }
+    // No day begins in the frame a saved game was loaded in: the objects the load made have not had their
+    // first frame (their start joins them to the clock), and a day run before it would pass them by. The
+    // day loop waits for the next frame; the day driver refuses the day.
+    static void HoldDaysThisFrame();
+    static bool AreDaysHeld();
 
     // Membership by group id; an id no group has does nothing.
     template <class T> void AddToTimeGroup(T* member, int32_t id) { AddToTimeGroup(TimeGroupMember::Of(member), id); }
