@@ -59,7 +59,7 @@ bool DayDriver::AdvanceDay()
     // not a call on a dead clock.
     if (!VantoEngine::IsAlive(m_Clock))
         Checked::RaiseNullReference("the driven clock");
-    if (GameClock::AreDaysHeld())
+    if (m_Clock->AreDaysHeld())
         return false;
     // A run has no player at the popups: a player event left open since an earlier day is answered with
     // its first stage, and the front of a war declared on the player is started as the link panel would,

@@ -207,20 +207,14 @@ void GameClock::RaiseSpeedChanged()
     scriptrt::DelegateInvoke(m_SpeedChanged, arguments);
 }
 
-namespace
-{
-// The frame a load held the days in; none before the first load.
-int32_t s_ClockHeldFrame = -1;
-} // namespace
-
 void GameClock::HoldDaysThisFrame()
 {
-    s_ClockHeldFrame = VantoEngine::Time::get_frameCount();
+    m_DaysHeldFrame = VantoEngine::Time::get_frameCount();
 }
 
-bool GameClock::AreDaysHeld()
+bool GameClock::AreDaysHeld() const
 {
-    return s_ClockHeldFrame >= 0 && s_ClockHeldFrame == VantoEngine::Time::get_frameCount();
+    return m_DaysHeldFrame >= 0 && m_DaysHeldFrame == VantoEngine::Time::get_frameCount();
 }
 
 scriptrt::Enumerator GameClock::DayLoop()
