@@ -68,7 +68,8 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
     std::istringstream lines(played.out);
     for (std::string line; std::getline(lines, line);)
     {
-        if (line.rfind("day ", 0) == 0)
+        // The whole state's lines; each is followed by its saved state's line.
+        if (line.rfind("day ", 0) == 0 && line.find(" saved hash ") == std::string::npos)
             hashes.push_back(line);
         if (line.find(" hash ") != std::string::npos)
             hashLines += line.substr(0, 300) + "\n";

@@ -80,6 +80,7 @@ public:
                       const std::function<void()>& frame)
     {
         VantoEngine::Random::InitState(seed);
+        m_Frame = frame;
         BundleWriter writer;
         writer.SetDescriptionFolder(folder);
         std::string error;
@@ -122,7 +123,14 @@ public:
     void PlayDays(int32_t days)
     {
         for (int32_t day = 0; day < days; ++day)
-            m_Driver->AdvanceDay();
+        {
+            // As the player plays it: a day held in the frame of a load comes in the next frame.
+            if (!m_Driver->AdvanceDay())
+            {
+                m_Frame();
+                EXPECT_TRUE(m_Driver->AdvanceDay()) << "the day after the frame of the load";
+            }
+        }
     }
 
     uint64_t Hash() const { return Game::DayDriver::ComputeStateHash(*m_Session); }
@@ -138,5 +146,6 @@ private:
     std::optional<LiveScene> m_Scene;
     Game::GameSession* m_Session = nullptr;
     std::optional<Game::DayDriver> m_Driver;
+    std::function<void()> m_Frame;
 };
 } // namespace livegametestsupport

@@ -303,6 +303,7 @@ protected:
         std::istringstream lines(played.out);
         for (std::string line; std::getline(lines, line);)
         {
+            // Both lines of each day: the whole state's and the saved state's.
             if (line.rfind("day ", 0) == 0)
                 hashes.push_back(line);
         }
@@ -313,15 +314,16 @@ protected:
 TEST_F(SampleWorldPlayTest, TheSameSeedGivesTheSameHashDayByDayWithAnyWorkerCountAndAnotherSeedDiffers)
 {
     const std::vector<std::string> first = PlayHashes("7", "1", 365);
-    ASSERT_EQ(366u, first.size());
+    ASSERT_EQ(2u * 366u, first.size());
     EXPECT_EQ("day 0 hash ", first.front().substr(0, 11)) << "the game as it starts";
-    EXPECT_EQ("day 365 hash ", first.back().substr(0, 13));
+    EXPECT_EQ("day 0 saved hash ", first[1].substr(0, 17)) << "and what a save of it carries";
+    EXPECT_EQ("day 365 saved hash ", first.back().substr(0, 19));
     EXPECT_EQ(first, PlayHashes("7", "1", 365)) << "a second run";
     EXPECT_EQ(first, PlayHashes("7", "4", 365)) << "four job workers";
     const std::vector<std::string> other = PlayHashes("8", "4", 365);
-    ASSERT_EQ(366u, other.size());
-    for (size_t day = 0; day < other.size(); ++day)
-        EXPECT_NE(first[day], other[day]) << "seed 8 on day " << day + 1;
+    ASSERT_EQ(2u * 366u, other.size());
+    for (size_t line = 0; line < other.size(); ++line)
+        EXPECT_NE(first[line], other[line]) << "seed 8 on day " << line / 2;
 }
 TEST_F(SampleWorldPlayTest, ANewGameBuildsTheRelationsAndTheScenariosBlocAndTheyTickWithTheClock)
 {

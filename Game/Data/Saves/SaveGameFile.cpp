@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -19,8 +21,10 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
@@ -142,10 +146,80 @@ std::string SaveRecordName(int32_t number, const char* owner)
     return "record " + std::to_string(number) + " (" + owner + ")";
 }
 
+std::string SaveQuoted(const scriptrt::String* text)
+{
+    return "\"" + (text != nullptr ? scriptrt::StringToUTF8(text) : std::string()) + "\"";
+}
+
+// The first province key of a definition's lists that is no province of the world; empty when all are.
+// Applied, such a key leaves the nation without its home or capital, and the world check refuses the
+// scenario from then on.
+std::string SaveUnknownDefinitionProvince(const NationDefinition& definition, const WorldIndex& index)
+{
+    for (const auto& [list, what] : {std::pair{definition.homeProvinceKeys, "home province "},
+                                     std::pair{definition.claimKeys, "claimed province "}})
+    {
+        for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+        {
+            const ProvinceKeyEntry* entry = (*list)[i];
+            if (entry == nullptr || entry->key == nullptr || index.FindByKey(entry->key) == nullptr)
+                return what + SaveQuoted(entry != nullptr ? entry->key : nullptr) + " is no province";
+        }
+    }
+    if (definition.capitalKey != nullptr && definition.capitalKey->Length() > 0 &&
+        index.FindByKey(definition.capitalKey) == nullptr)
+        return "capital " + SaveQuoted(definition.capitalKey) + " is no province";
+    return "";
+}
+
+// One kind of saved nation: each with its definition under a key of its own, naming provinces of the
+// world, and each main nation's provinces its own (a rising holds its province beside the owner).
+std::string SaveCheckNationKeys(const GameList<NationTemplate*>& list, bool rebels, const WorldIndex* index)
+{
+    std::unordered_map<std::string, int32_t> keys;
+    std::unordered_map<std::string, int32_t> provinces;
+    for (const NationTemplate* snapshot : list)
+    {
+        const std::string nation = (rebels ? "rebel nation " : "nation ") + std::to_string(snapshot->nationIndex);
+        if (snapshot->definition == nullptr || snapshot->definition->key == nullptr ||
+            snapshot->definition->key->Length() == 0)
+            return nation + ": its definition has no key";
+        const std::string key = scriptrt::StringToUTF8(snapshot->definition->key);
+        if (const auto [at, added] = keys.emplace(key, snapshot->nationIndex); !added)
+            return nation + ": its key " + SaveQuoted(snapshot->definition->key) + " is also nation " +
+                   std::to_string(at->second) + "'s";
+        if (index == nullptr)
+            continue;
+        if (std::string unknown = SaveUnknownDefinitionProvince(*snapshot->definition, *index); !unknown.empty())
+            return nation + ": " + unknown;
+        std::unordered_set<std::string> own;
+        for (const Province* province : snapshot->provinces)
+        {
+            const scriptrt::String* provinceKey = province != nullptr ? province->GetKey() : nullptr;
+            if (provinceKey == nullptr || index->FindByKey(const_cast<scriptrt::String*>(provinceKey)) == nullptr)
+                return nation + ": province " + SaveQuoted(provinceKey) + " is no province";
+            const std::string text = scriptrt::StringToUTF8(provinceKey);
+            if (!own.insert(text).second)
+                return nation + ": province " + SaveQuoted(provinceKey) + " is listed twice";
+            if (rebels)
+                continue;
+            if (const auto [at, added] = provinces.emplace(text, snapshot->nationIndex); !added)
+                return nation + ": province " + SaveQuoted(provinceKey) + " is also nation " +
+                       std::to_string(at->second) + "'s";
+        }
+    }
+    return "";
+}
+
 // The first index or key of the registry record that names nothing of the running game; empty when
 // every one does. Applying them would raise after the session was set up again.
 std::string SaveCheckWorld(const WorldSaveRecord& world, const SaveReferences& references)
 {
+    for (const bool rebels : {false, true})
+        if (std::string wrong =
+                SaveCheckNationKeys(rebels ? world.savedRebelNations : world.savedNations, rebels, references.index);
+            !wrong.empty())
+            return wrong;
     // Main nations get their index from the counter: the scenario's at the new game, then one for each
     // nation made from a province, which hands it over (and the hand-over is kept in the save). A counter
     // past both is forged, and would stretch every table by index the nations fill.

@@ -213,7 +213,12 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             return false;
         }
         session.SelectScenarioByKey(header->scenarioId);
-        session.ApplyScenarioChange(true);
+        // A refused world builds nothing a load could be applied over.
+        if (!session.ApplyScenarioChange(true))
+        {
+            failure = "the world data of scenario \"" + SaveText(header->scenarioId) + "\" is refused";
+            return false;
+        }
         session.PrepareNewGame(true);
         // Parsed again: what the records resolve now belongs to the tables just set up.
         const SaveParseResult parsed = SaveGameFile::Parse(bytes, SaveReferences::Of(session), &SaveLookUpText);
@@ -766,10 +771,22 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
     // loaded game, so both ways arrive at the same game.
     const bool starts =
         session->GetGameState() == GameSession::kStatePlaying || session->GetGameState() == GameSession::kStateLoading;
+    // Whatever the outcome, the objects of a game set up again start in the next frame: no day before,
+    // on the clock before the set-up and on the one after it.
+    const auto holdDays = [session]
+    {
+        if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))
+            clock->HoldDaysThisFrame();
+    };
+    holdDays();
     if (!SaveApplyBytes(*session, bytes, failure, applied))
-        return refuse(failure + (SaveRestoreAfterFailedLoad(*session, before, starts)
-                                     ? "; the game before the load is back"
-                                     : "; a new game of the scenario is set up instead"));
+    {
+        const bool restored = SaveRestoreAfterFailedLoad(*session, before, starts);
+        holdDays();
+        return refuse(failure + (restored ? "; the game before the load is back"
+                                          : "; a new game of the scenario is set up instead"));
+    }
+    holdDays();
     if (starts)
         session->StartPlay(true);
     // After the start of play, which makes the goals of the player's set.

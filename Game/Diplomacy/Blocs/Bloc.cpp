@@ -226,10 +226,16 @@ scriptrt::String* Bloc::BuildName() const
     return scriptrt::StringNew((pattern + " " + scriptrt::StringToUTF8(leaderText)).c_str());
 }
 
+scriptrt::String* Bloc::GetName() const
+{
+    return name != nullptr && name->Length() > 0 ? name : BuildName();
+}
+
 void Bloc::RefreshName()
 {
+    // The built name is made whenever it is shown, in the language shown: the bloc keeps none.
     if (leader != nullptr)
-        name = BuildName();
+        name = nullptr;
 }
 
 void Bloc::AssignLeader(Nation* nation)
@@ -476,7 +482,8 @@ void Bloc::Read(BinaryReader& reader)
         GameLog::Error("Bloc: the saved name cannot be read" + std::string(Keys::kBlocNameReadError));
         return;
     }
-    name = savedName;
+    // Empty for a bloc named when shown.
+    name = savedName != nullptr && savedName->Length() > 0 ? savedName : nullptr;
 }
 
 void Bloc::AddToStateHash(StateHash& hash) const

@@ -36,7 +36,9 @@ public:
     static Bloc* New(BlocManager* manager, const ScenarioBlocSetup* setup);
     void SetManager(BlocManager* value) { manager = value; }
 
-    scriptrt::String* GetName() const { return name; }
+    // The stored name (a set-up's, from the scenario's data), else the name BuildName makes now: the
+    // bloc's state holds no text of the display language.
+    scriptrt::String* GetName() const;
     void SetName(scriptrt::String* value) { name = value; }
     float GetRequiredRelation() const { return requiredRelation; }
     void SetRequiredRelation(float value) { requiredRelation = value; }
@@ -95,6 +97,7 @@ public:
     scriptrt::String* GetDisplayName() const;
     // The leader's display name in the bloc-name text (empty without a leader).
     scriptrt::String* BuildName() const;
+    // The bloc takes the name BuildName makes (when it has a leader), from now on whenever it is shown.
     void RefreshName();
 
     // ---- Membership ----

@@ -526,9 +526,8 @@ void NationRelations::RefreshNation(Nation* nation)
 
 void NationRelations::CaptureSaveData()
 {
-    // The saved contact flags are those a reader would see now, not a cache the last change left stale.
-    if (blocContactsDirty)
-        RecomputeBlocContacts();
+    // A save reads the game and changes none of it: the contact flags go as they stand, a cache whose
+    // reader brings it up to date first while it is marked stale.
     if (saveData == nullptr)
         saveData = NationRelationsData::New();
     // Only the pairs a load takes a value from that is not a new pair's: most pairs of a large world
@@ -580,13 +579,17 @@ void NationRelations::ApplySaveData()
     {
         // By the saved key: a rebel nation's pair never takes a main pair's values of the same indices.
         if (NationRelationsPair* const* live = pairs.Find(saved->GetKey()); live != nullptr)
+        {
             (*live)->CopyPersistentFrom(*saved);
+            (*live)->blocsInContact = saved->blocsInContact;
+        }
     }
     pactCooldownEndDay = saveData->pactCooldownEndDay;
     ProcessPairs(true);
     ApplyScenarioRelations();
-    // The blocs are back by now: the contact flags follow them as they did when the game was saved.
-    RecomputeBlocContacts();
+    // The contact flags as they were saved, a cache the save may have caught stale: marked so, their
+    // reader brings them up to date over the loaded blocs, as in the game that carried on.
+    blocContactsDirty = true;
     // The walk and the critical set go on from where the saved game left them, not from where the full
     // pass of the load leaves them: the game that carried on refreshes the same pairs next.
     rowCursor = saveData->rowCursor;
@@ -644,7 +647,7 @@ void NationRelations::AddToStateHash(StateHash& hash) const
     hash.AddInt(nationCount);
     hash.AddInt(rowCursor);
     hash.AddInt(columnCursor);
-    // Not saved: a save computes the contacts it writes, and a load computes them again.
+    // Not saved: a load marks the saved contact flags stale, whatever they were.
     if (hash.IncludesUnsavedState())
         hash.AddBool(blocContactsDirty);
     if (critical != nullptr)

@@ -1039,8 +1039,10 @@ void Nation::AddToStateHash(StateHash& hash) const
          {isPlayer, isRebel, isSpawned, isRemoved, gameOver, tierLocked, tierPeriodStarted, periodEventFired,
           hasUnheldClaims, hasClaimsHeldByOthers, createdByOrigin, setupFlag, secondSetupFlag})
         hash.AddBool(flag);
+    // The rising's index as a save takes it: none once the rising is gone.
+    const int32_t risingIndex = IsAlive(rebelNation) ? rebelNation->GetIndex() : -1;
     for (int32_t value : {tierIndex, blocReadyDay, dayOfMonthThreshold, tierPeriodEndMonth, rebellionCooldown,
-                          rebelNationIndex, rankingPosition, originNationIndex, formerOwnerIndex})
+                          risingIndex, rankingPosition, originNationIndex, formerOwnerIndex})
         hash.AddInt(value);
     hash.AddFloat(storedRate);
     hash.AddFloat(economicRatio);

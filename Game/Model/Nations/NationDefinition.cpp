@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
@@ -735,6 +735,71 @@ void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
     PaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight);
 }
 
+NationDefinition* NationDefinition::NewCopy() const
+{
+    NationDefinition* copy = New();
+    const auto copyList = [](auto* source)
+    {
+        using List = std::remove_pointer_t<decltype(source)>;
+        List* list = List::New();
+        for (int32_t i = 0; source != nullptr && i < source->Count(); ++i)
+            list->Add((*source)[i]);
+        return list;
+    };
+    copy->key = key;
+    copy->displayName = displayName;
+    copy->nameKey = nameKey;
+    copy->enabled = enabled;
+    copy->customName = customName;
+    copy->startFlagTexture = startFlagTexture;
+    copy->flagTexture = flagTexture;
+    copy->colour = colour;
+    copy->flagSprite = flagSprite;
+    copy->previousKey = previousKey;
+    copy->startModule13Value = startModule13Value;
+    copy->startModule14Value = startModule14Value;
+    copy->nationPeriod = nationPeriod;
+    copy->startModule15Value = startModule15Value;
+    copy->hasOwnStartValues = hasOwnStartValues;
+    copy->startPrimaryValue = startPrimaryValue;
+    copy->startSlot1Value = startSlot1Value;
+    copy->startSlot2Value = startSlot2Value;
+    copy->startLevel = startLevel;
+    copy->hasArmyUnits = hasArmyUnits;
+    copy->armyUnits = armyUnits;
+    copy->slot8Rate = slot8Rate;
+    copy->slot7Rate = slot7Rate;
+    copy->secondaryTextKey = secondaryTextKey;
+    copy->homeProvinceKeys = DefinitionCopyList(homeProvinceKeys);
+    copy->claimKeys = DefinitionCopyList(claimKeys);
+    copy->traitKeys = DefinitionCopyList(traitKeys);
+    copy->moduleEntries = copyList(moduleEntries);
+    copy->startingItemKeys = copyList(startingItemKeys);
+    copy->hasGeneratedFlag = hasGeneratedFlag;
+    copy->flagTemplateIndex = flagTemplateIndex;
+    copy->flagColour1 = flagColour1;
+    copy->flagColour2 = flagColour2;
+    copy->flagColour3 = flagColour3;
+    copy->flagColourChoice1 = flagColourChoice1;
+    copy->flagColourChoice2 = flagColourChoice2;
+    copy->flagColourChoice3 = flagColourChoice3;
+    copy->nameKind = nameKind;
+    copy->namePatternIndex = namePatternIndex;
+    copy->originKey = originKey;
+    copy->endTitleKey = endTitleKey;
+    copy->endTextKey = endTextKey;
+    copy->hasOwnEndTexts = hasOwnEndTexts;
+    copy->goalSets = copyList(goalSets);
+    copy->goalSetKey = goalSetKey;
+    copy->flagSourceKey = flagSourceKey;
+    copy->capitalKey = capitalKey;
+    copy->traits = traits;
+    copy->claimsAgainstUs = claimsAgainstUs;
+    copy->claimedProvinces = claimedProvinces;
+    copy->nation = nation;
+    return copy;
+}
+
 void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
 {
     nation = owner;
@@ -747,9 +812,6 @@ void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)
     namePatternIndex = source.namePatternIndex;
     originKey = source.originKey;
     RefreshDisplayName();
-    if (Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
-        bloc != nullptr && (bloc->GetName() == nullptr || bloc->GetName()->Length() == 0))
-        bloc->RefreshName();
     homeProvinceKeys = DefinitionCopyList(source.homeProvinceKeys);
     claimKeys = DefinitionCopyList(source.claimKeys);
     traitKeys = DefinitionCopyList(source.traitKeys);
@@ -875,9 +937,13 @@ void NationDefinition::AddToStateHash(StateHash& hash) const
 {
     hash.AddText(key);
     hash.AddText(previousKey);
-    hash.AddText(displayName);
+    // The name as the keys make it in the language shown; only the player's own text is state.
+    hash.AddText(nameKey);
+    if (customName)
+        hash.AddText(displayName);
     hash.AddBool(customName);
     hash.AddInt(nameKind);
+    hash.AddInt(namePatternIndex);
     hash.AddText(originKey);
     DefinitionHashList(hash, homeProvinceKeys);
     DefinitionHashList(hash, claimKeys);

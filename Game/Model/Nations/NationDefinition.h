@@ -193,6 +193,9 @@ public:
     void SetFlagTexture(VantoEngine::Texture2D* texture, bool generated);
     // Paints a new flag at the class size, when the definition shows a flag sprite.
     void RegenerateFlag(const NationModuleTemplates* templates);
+    // A definition of its own with every field of this one (its lists copied), for a game that must not
+    // write this one: it paints its own flag when it repaints, and leaves this one's painted flag alone.
+    NationDefinition* NewCopy() const;
     // A copy of the source's names, key lists, traits (by name through the session's index) and flag
     // fields for `owner`.
     void CopyFrom(const NationDefinition& source, Nation* owner);

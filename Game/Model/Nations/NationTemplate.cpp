@@ -412,8 +412,8 @@ void Nation::SaveToTemplate(NationTemplate* snapshot)
             std::find(into.provinces.begin(), into.provinces.end(), province) == into.provinces.end())
             into.provinces.push_back(province);
     }
-    rebelNationIndex = IsAlive(rebelNation) ? rebelNation->GetIndex() : kTemplateNoIndex;
-    into.rebelNationIndex = rebelNationIndex;
+    // The rising as it stands, without touching the nation: a save changes nothing of the game.
+    into.rebelNationIndex = IsAlive(rebelNation) ? rebelNation->GetIndex() : kTemplateNoIndex;
     into.createdByOrigin = createdByOrigin;
 }
 
@@ -478,10 +478,16 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     }
     if (module3 != nullptr)
         module3->Refresh();
-    // 9. The saved definition: the live one is the scenario's, which play has changed since (claims,
-    // accepted cultures, colour and name would otherwise stay as they are now, not as they were saved).
+    // 9. The saved definition (claims, accepted cultures, colour and name as they were saved), over a
+    // copy of the live one: that is the scenario's, which every later game of the process starts from.
     if (definition != nullptr && from.definition != nullptr && from.definition != definition)
-        definition->CopyFrom(*from.definition, this);
+    {
+        NationDefinition* own = definition->NewCopy();
+        own->CopyFrom(*from.definition, this);
+        if (worldRegistry != nullptr)
+            worldRegistry->ReplaceDefinition(definition, own);
+        definition = own;
+    }
     // 10.
     originNationIndex = from.originNationIndex;
     formerOwnerIndex = from.formerOwnerIndex;

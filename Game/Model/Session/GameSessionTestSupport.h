@@ -543,7 +543,14 @@ protected:
     {
         LogCapture quiet;
         for (int32_t day = 0; day < days; ++day)
-            m_Driver->AdvanceDay();
+        {
+            // As the player plays it: a day held in the frame of a load comes in the next frame.
+            if (!m_Driver->AdvanceDay())
+            {
+                Frame();
+                EXPECT_TRUE(m_Driver->AdvanceDay()) << "the day after the frame of the load";
+            }
+        }
     }
 
     // The whole state: a refused load must leave every bit of it as it was.

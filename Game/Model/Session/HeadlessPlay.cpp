@@ -135,9 +135,11 @@ void HeadlessPlay::Update()
             return;
         }
         // The new game as it starts, before its first day.
-        HeadlessLog(FormatHashLine(session->GetClock()->GetDay(), DayDriver::ComputeStateHash(*session)));
+        LogHashes(*session);
     }
-    m_Driver->AdvanceDay();
+    // A day held by a load in this frame is played in the next.
+    if (!m_Driver->AdvanceDay())
+        return;
     ++m_DaysPlayed;
     GameSession* session = GameSession::GetCurrent();
     if (session == nullptr)
@@ -147,7 +149,7 @@ void HeadlessPlay::Update()
         return;
     }
     if (m_DaysPlayed % m_Options.hashEvery == 0)
-        HeadlessLog(FormatHashLine(session->GetClock()->GetDay(), DayDriver::ComputeStateHash(*session)));
+        LogHashes(*session);
     if (m_DaysPlayed >= m_Options.days)
     {
         HeadlessLog("HeadlessPlay: played " + std::to_string(m_DaysPlayed) + " days");
@@ -169,8 +171,14 @@ void HeadlessPlay::LogClockDay()
     if (day == m_LoggedDay)
         return;
     m_LoggedDay = day;
-    HeadlessLog(FormatHashLine(day, DayDriver::ComputeStateHash(*session)));
-    HeadlessLog(FormatSavedHashLine(day, DayDriver::ComputeSavedStateHash(*session)));
+    LogHashes(*session);
+}
+
+void HeadlessPlay::LogHashes(const GameSession& session)
+{
+    const int32_t day = session.GetClock()->GetDay();
+    HeadlessLog(FormatHashLine(day, DayDriver::ComputeStateHash(session)));
+    HeadlessLog(FormatSavedHashLine(day, DayDriver::ComputeSavedStateHash(session)));
 }
 
 bool HeadlessPlay::StartNewGame(GameSession& session)

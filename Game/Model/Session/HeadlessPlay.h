@@ -5,8 +5,9 @@
 // flow for the game scene (past the title), waits for the session to prepare a new game, stands in for
 // the nation-choice screen (the scenario's player nation, then the start of play), logs `day 0 hash H`
 // for the game as it starts and advances one game day per frame with the day driver, logging
-// `day D hash H` every K days (`--hash-every K`, default 1). After N days it asks the application to
-// quit. With `--log-days` instead, a game started through the screens and played on the clock logs the
+// `day D hash H` every K days (`--hash-every K`, default 1), each followed by `day D saved hash H`, the
+// hash of only what a save carries (a game and its save loaded back print the same). After N days it asks the
+// application to quit. With `--log-days` instead, a game started through the screens and played on the clock logs the
 // same line whenever its day changes (from its first day in play, a loaded one too), so that a script of
 // a person's input can wait for days. Otherwise it does nothing. The same options carry
 // `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys).
@@ -47,8 +48,8 @@ public:
                              std::string& error);
     // The line logged for a day: "day D hash H", H in 16 lower-case hexadecimal digits.
     static std::string FormatHashLine(int32_t day, uint64_t hash);
-    // The scripted play's second line for a day: "day D saved hash H", the hash of what a save carries,
-    // so that a loaded game's days can be matched with the saved game's.
+    // A day's second line: "day D saved hash H", the hash of what a save carries, so that a loaded
+    // game's days can be matched with the saved game's.
     static std::string FormatSavedHashLine(int32_t day, uint64_t hash);
 
     int32_t GetDaysPlayed() const { return m_DaysPlayed; }
@@ -57,6 +58,8 @@ public:
 private:
     bool StartNewGame(GameSession& session);
     void LogClockDay();
+    // The day's two lines: the whole state's hash, then the hash of what a save of it carries.
+    void LogHashes(const GameSession& session);
     void Finish();
 
     HeadlessPlayOptions m_Options;

@@ -53,12 +53,14 @@ DayDriver::DayDriver(GameClock& clock) : m_Clock(&clock)
     }
 }
 
-void DayDriver::AdvanceDay()
+bool DayDriver::AdvanceDay()
 {
     // A member may destroy the clock's object (the session going with it): the next day is an error,
     // not a call on a dead clock.
     if (!VantoEngine::IsAlive(m_Clock))
         Checked::RaiseNullReference("the driven clock");
+    if (m_Clock->AreDaysHeld())
+        return false;
     // A run has no player at the popups: a player event left open since an earlier day is answered with
     // its first stage, and the front of a war declared on the player is started as the link panel would,
     // before the next day begins, so that the run does not stall on them.
@@ -113,6 +115,7 @@ void DayDriver::AdvanceDay()
         for (double i = 0; i < ticks && VantoEngine::IsAlive(entry.group); ++i)
             entry.group->Tick();
     }
+    return true;
 }
 
 double DayDriver::GetTicksPerDay(const TimeGroup* group) const

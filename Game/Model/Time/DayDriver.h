@@ -24,8 +24,10 @@ public:
     // clock runs at normal speed (entry 1 of the speed table; the clock's scene data has it).
     explicit DayDriver(GameClock& clock);
 
-    // One game day (the runtime's null-reference error once the clock is destroyed).
-    void AdvanceDay();
+    // One game day (the runtime's null-reference error once the clock is destroyed); false, with no day
+    // played, in the frame a saved game was loaded in (GameClock::AreDaysHeld): the day waits for the
+    // next frame, once the loaded objects have started.
+    bool AdvanceDay();
 
     // Ticks of the group in one day at normal speed (0 for a daily group or one the clock lacks).
     double GetTicksPerDay(const TimeGroup* group) const;

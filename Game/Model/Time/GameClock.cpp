@@ -12,6 +12,7 @@
 #include "Game/Model/Time/FrameCountedWait.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
@@ -206,6 +207,16 @@ void GameClock::RaiseSpeedChanged()
     scriptrt::DelegateInvoke(m_SpeedChanged, arguments);
 }
 
+void GameClock::HoldDaysThisFrame()
+{
+    m_DaysHeldFrame = VantoEngine::Time::get_frameCount();
+}
+
+bool GameClock::AreDaysHeld() const
+{
+    return m_DaysHeldFrame >= 0 && m_DaysHeldFrame == VantoEngine::Time::get_frameCount();
+}
+
 scriptrt::Enumerator GameClock::DayLoop()
 {
     while (m_Alive)
@@ -215,6 +226,8 @@ scriptrt::Enumerator GameClock::DayLoop()
         do
             co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
         while (day.CountFrame());
+        while (m_Alive && AreDaysHeld())
+            co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
         if (m_Running && !m_Driven)
             AdvanceDay();
     }

@@ -130,6 +130,11 @@ public:
     // the driver advances the days and ticks those groups itself.
     void SetDriven(bool driven) { m_Driven = driven; }
     bool IsDriven() const { return m_Driven; }
+    // No day begins in the frame a saved game was loaded in: the objects the load made have not had their
+    // first frame (their start joins them to the clock), and a day run before it would pass them by. The
+    // day loop waits for the next frame; the day driver refuses the day.
+    void HoldDaysThisFrame();
+    bool AreDaysHeld() const;
 
     // Membership by group id; an id no group has does nothing.
     template <class T> void AddToTimeGroup(T* member, int32_t id) { AddToTimeGroup(TimeGroupMember::Of(member), id); }
@@ -177,6 +182,7 @@ private:
     bool m_Running = false;
     bool m_Alive = true;
     bool m_Driven = false;
+    int32_t m_DaysHeldFrame = -1; // the frame a load held the days in; none before the first load
     CalendarDate m_Date;
     int32_t m_Day = 0;
     int32_t m_MonthCount = 0;

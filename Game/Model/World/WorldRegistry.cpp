@@ -177,6 +177,8 @@ void WorldRegistry::StartNewGame(bool keepItems)
     nextNationIndex = 0;
     CreateScenarioNations(keepItems);
     Checked::Ref(TimeGroup::GetClock(), "the game clock").AddToTimeGroup(this, kTimeGroup);
+    // The game played before ranked its own nations: this one has not ranked yet.
+    rankingChanged = false;
     firstRankingPending = true;
     rankingDirty = true;
     if (WorldCycleManager* cycle = RegistryWorldCycle())
@@ -657,6 +659,19 @@ NationDefinition* WorldRegistry::FindDefinition(scriptrt::String* key) const
         return nullptr;
     NationDefinition* const* found = definitionsByKey.Find(key);
     return found != nullptr ? *found : nullptr;
+}
+
+void WorldRegistry::ReplaceDefinition(const NationDefinition* replaced, NationDefinition* replacement)
+{
+    for (DefinitionMap* map : {&definitionsByKey, &definitionsByHomeProvince})
+    {
+        GameList<scriptrt::String*> keys;
+        for (const auto& [key, definition] : *map)
+            if (definition == replaced)
+                keys.push_back(key);
+        for (scriptrt::String* key : keys)
+            map->Set(key, replacement);
+    }
 }
 
 NationDefinition* WorldRegistry::FindDefinitionListing(scriptrt::String* provinceKey) const

@@ -154,6 +154,9 @@ public:
     Province* FindProvinceAmongNations(const scriptrt::String* provinceKey) const;
     // The first definition, in registration order, whose home provinces list the key; null when none.
     NationDefinition* FindDefinitionListing(scriptrt::String* provinceKey) const;
+    // The registered definition `replaced` answers as `replacement` from now on, under its keys and
+    // home provinces (a loaded nation's own copy of a scenario definition).
+    void ReplaceDefinition(const NationDefinition* replaced, NationDefinition* replacement);
 
     const GameList<Nation*>& GetNations() const { return nations; }
     // The index the next main nation receives: one past every main index given out, removed or not.

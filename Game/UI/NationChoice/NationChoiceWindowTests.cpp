@@ -584,7 +584,10 @@ TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameM
     tapIn((*saves->GetItems())[0], "Action");
     ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() == savedDay; }, 10, "the saved day"));
     EXPECT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState());
-    EXPECT_EQ(chosen->GetDefinition(), m_Session->GetPlayerNation()->GetDefinition()) << "the saved player's nation";
+    // The loaded game's own copy of the chosen nation's definition.
+    EXPECT_EQ(scriptrt::StringToUTF8(chosen->GetDefinition()->key),
+              scriptrt::StringToUTF8(m_Session->GetPlayerNation()->GetDefinition()->key))
+        << "the saved player's nation";
     if (menu->IsShown())
         menu->Hide();
     EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the load"));
