@@ -1083,6 +1083,34 @@ TEST_F(SaveGameSessionTest, AFirstSaveOfASlotKilledOrFailingLeavesNoFileOrAWhole
     EXPECT_NE(nullptr, Game::SaveGameManager::ReadSlotHeader(path));
 }
 
+// A year of play at the sample's size and at a large world, relations moved on a scattering of pairs and
+// a pair critical: the save loads and saves again to the same bytes, with only the pairs whose saved
+// values moved in the relations record.
+class SaveGameSessionSizeTest : public SaveGameSessionTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(SaveGameSessionSizeTest, AYearsGameLoadsAndSavesAgainToTheSameBytes)
+{
+    m_Nations = GetParam();
+    GameSession* session = PlayNewGame(365);
+    Game::NationRelations* relations = session->GetRelations();
+    ASSERT_NE(nullptr, relations);
+    const Game::GameList<Game::Nation*>& nations = session->GetWorldRegistry()->GetNations();
+    ASSERT_EQ(static_cast<size_t>(GetParam()), nations.size());
+    for (size_t i = 0; i < nations.size(); i += 3)
+        relations->AddAccumulated(nations[i], nations[(i * 7 + 1) % nations.size()], 0.25f * static_cast<float>(i));
+    relations->AddBlocEffect(nations[0], nations[nations.size() - 1], -1.5f);
+    PlayDays(2);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t hash = SavedStateHashOf(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    EXPECT_EQ(hash, SavedStateHashOf(*session));
+    EXPECT_LT(relations->GetSaveData()->records.size(), static_cast<size_t>(relations->GetPairs().Count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nations, SaveGameSessionSizeTest, ::testing::Values(8, 200));
+
 // Two saves of one new slot queued before either runs (the save window saves two frames later): the
 // first fails and takes the slot out, the second writes the file, and the slot is listed again, found
 // by its name and not made a second time.
