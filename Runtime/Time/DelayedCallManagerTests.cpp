@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -346,6 +347,102 @@ TEST_F(DelayedCallManagerTest, CleanupsThatCancelOrClearDuringACancelWalkLeaveEv
         EXPECT_EQ(each.expected, s_Log);
         EXPECT_EQ(each.left, calls.GetCallCount());
         calls.ClearAll(); // while the steps still live
+    }
+}
+// Many objects' calls interleaved in time, with equal times across objects: the objects are cancelled
+// in reverse order of creation, then in a shuffled order, part at a time; after each part the calls
+// left run, in time order and schedule order among equal times, each once.
+TEST_F(DelayedCallManagerTest, CancellingManyObjectsInAnyOrderKeepsTheOrderOfTheCallsLeft)
+{
+    constexpr int kObjects = 120;
+    constexpr int kCallsEach = 3;
+    for (const bool shuffled : {false, true})
+    {
+        SCOPED_TRACE(shuffled ? "shuffled" : "reverse");
+        std::vector<GameObject*> objects;
+        std::vector<Tag> tags;
+        tags.reserve(kObjects * kCallsEach);
+        struct Scheduled
+        {
+            int object;
+            float delay;
+            size_t tag;
+        };
+        std::vector<Scheduled> scheduled;
+        for (int i = 0; i < kObjects; ++i)
+            objects.push_back(&CreateGameObject("Many", {}));
+        // Delays in steps of 0.01 s over 17 distinct values, so many calls share a time.
+        for (int c = 0; c < kCallsEach; ++c)
+            for (int i = 0; i < kObjects; ++i)
+            {
+                const float delay = static_cast<float>((i * 7 + c * 5) % 17) * 0.01f + 0.01f;
+                tags.push_back(Tag{std::to_string(i) + "." + std::to_string(c)});
+                scheduled.push_back({i, delay, tags.size() - 1});
+                calls.CallDelayed(&Record, objects[static_cast<size_t>(i)]->GetInstanceID(), &tags.back(),
+                                  &DelayedCallCleanup, kRunDynamicFrameRate, delay);
+            }
+        std::vector<int> order(kObjects);
+        for (int i = 0; i < kObjects; ++i)
+            order[static_cast<size_t>(i)] = kObjects - 1 - i;
+        if (shuffled)
+        {
+            uint32_t seed = 12345;
+            for (size_t i = order.size() - 1; i > 0; --i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                std::swap(order[i], order[seed % (i + 1)]);
+            }
+        }
+        // Two thirds go: the first third by a cancel, the second by destroying the object, whose calls
+        // then leave in their turn with their clean-up alone.
+        enum class Fate
+        {
+            Runs,
+            Cancelled,
+            Destroyed
+        };
+        std::vector<Fate> fate(kObjects, Fate::Runs);
+        for (size_t k = 0; k < order.size() * 2 / 3; ++k)
+        {
+            const size_t i = static_cast<size_t>(order[k]);
+            const int32_t id = objects[i]->GetInstanceID();
+            if (k < order.size() / 3)
+            {
+                fate[i] = Fate::Cancelled;
+                calls.CancelCallDelayed(id, &Record, nullptr, nullptr);
+                EXPECT_FALSE(calls.HasDelayedCall(id, &Record, nullptr, nullptr));
+            }
+            else
+            {
+                fate[i] = Fate::Destroyed;
+                DestroyGameObjectHierarchy(*objects[i]);
+                objects[i] = nullptr;
+            }
+        }
+        std::stable_sort(scheduled.begin(), scheduled.end(),
+                         [](const Scheduled& a, const Scheduled& b) { return a.delay < b.delay; });
+        Log expected;
+        for (const Scheduled& each : scheduled)
+        {
+            const Fate of = fate[static_cast<size_t>(each.object)];
+            if (of == Fate::Runs)
+                expected.push_back("callback:" + tags[each.tag].name);
+            if (of != Fate::Cancelled)
+                expected.push_back("cleanup:" + tags[each.tag].name);
+        }
+        EXPECT_EQ(static_cast<size_t>(kCallsEach * (kObjects - kObjects / 3)), calls.GetCallCount());
+        s_Log.clear();
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            Frame(0.01);
+            calls.Update(kRunDynamicFrameRate);
+        }
+        EXPECT_EQ(expected, s_Log);
+        EXPECT_EQ(0u, calls.GetCallCount());
+        for (GameObject* object : objects)
+            if (object != nullptr)
+                DestroyGameObjectHierarchy(*object);
+        calls.ClearAll();
     }
 }
 } // namespace

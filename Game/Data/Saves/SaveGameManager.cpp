@@ -631,6 +631,12 @@ SaveResult SaveGameManager::SaveToSlot(SaveSlot* slot)
         if (!std::filesystem::exists(SaveText(slot->path), code))
             ForgetSlot(slot);
     }
+    else if (std::find(slots.begin(), slots.end(), slot) == slots.end() && FindSlot(SaveText(slot->name)) == nullptr)
+    {
+        // A save queued before an earlier one of the slot failed (and took it out) wrote its file: the
+        // slot is one again.
+        slots.push_back(slot);
+    }
     return result;
 }
 

@@ -488,13 +488,26 @@ TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefused)
         Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
         EXPECT_FALSE(relations->ReadSaveData(reader)) << cut;
     }
-    for (int32_t count : {-1, 2, 0x7fffffff})
+    // The first int is the layout mark (a count of the earlier layout when not negative), the second the
+    // record count of the short layout.
+    struct Forged
+    {
+        size_t at;
+        int32_t value;
+    };
+    const Forged forgedInts[] = {
+        {0, -1},         {0, -3},         {0, std::numeric_limits<int32_t>::min()}, // marks of no layout
+        {0, 2},          {0, 0x7fffffff}, // earlier-layout counts beyond the bytes
+        {4, -1},         {4, 2},          {4, 0x7fffffff},
+        {4, 0x40000000}, // short-layout counts
+    };
+    for (const Forged& each : forgedInts)
     {
         std::vector<uint8_t> forged = bytes;
-        for (int shift = 0; shift < 4; ++shift)
-            forged[static_cast<size_t>(shift)] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * shift));
+        for (size_t shift = 0; shift < 4; ++shift)
+            forged[each.at + shift] = static_cast<uint8_t>(static_cast<uint32_t>(each.value) >> (8 * shift));
         Game::BinaryReader reader(forged);
-        EXPECT_FALSE(relations->ReadSaveData(reader)) << count;
+        EXPECT_FALSE(relations->ReadSaveData(reader)) << each.at << ": " << each.value;
     }
     EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
 }

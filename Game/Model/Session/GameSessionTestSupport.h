@@ -419,14 +419,14 @@ protected:
         GameSessionTest::TearDown();
     }
 
-    // A new game of a generated world (seed 3: four nations of four provinces) with relations and a
+    // A new game of a generated world (seed 3: m_Nations nations of four provinces) with relations and a
     // bloc, played for `days` days.
     GameSession* PlayNewGame(int32_t days)
     {
         m_ClockGroupIds = {0, Game::Nation::TimeGroupId, Game::NationRelations::kTimeGroup};
         MakeSceneFlow();
         Game::WorldDescription world;
-        EXPECT_TRUE(Game::WorldGenerator::Generate(3, 4, 4, world));
+        EXPECT_TRUE(Game::WorldGenerator::Generate(3, m_Nations, 4, world));
         m_Database =
             Instance<Game::DefinitionDatabase>(MakePrefab(Game::DefinitionDatabase::StaticClass(), "Database"));
         Game::FillGeneratedDefinitions(world, *m_Database);
@@ -681,6 +681,7 @@ protected:
         session.eventManagerPrefab = events->get_gameObject();
     }
 
+    int32_t m_Nations = 4; // of the generated world, four provinces each
     bool m_WithEvents = false;
     bool m_WithStages = false;
     bool m_WithRatioEvent = false;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <sstream>
 
@@ -1013,18 +1015,34 @@ TEST_F(SaveGameSessionTest, AFirstSaveOfASlotKilledOrFailingLeavesNoFileOrAWhole
     const std::string path = saves->MakePath("first");
     std::mt19937 draws(5);
     LogCapture quiet;
-    int32_t whole = 0;
-    for (int32_t run = 0; run < 40; ++run)
+    const auto saveInChild = [&]
     {
-        std::filesystem::remove(path);
         const pid_t child = fork();
-        ASSERT_GE(child, 0);
         if (child == 0)
         {
             const Game::SaveResult saved = saves->SaveToSlot(saves->GetOrCreateSlot("first"));
             _exit(saved.ok ? 0 : 1);
         }
-        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(draws));
+        return child;
+    };
+    // The kills fall within twice the time of a whole first save on this machine (and build), so that
+    // some land mid-write and some after.
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t timed = saveInChild();
+    ASSERT_GE(timed, 0);
+    int timedStatus = 0;
+    waitpid(timed, &timedStatus, 0);
+    ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0);
+    const auto saveMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const useconds_t killWindow = static_cast<useconds_t>(std::max<int64_t>(2 * saveMicroseconds.count(), 1000));
+    int32_t whole = 0;
+    for (int32_t run = 0; run < 40; ++run)
+    {
+        std::filesystem::remove(path);
+        const pid_t child = saveInChild();
+        ASSERT_GE(child, 0);
+        usleep(std::uniform_int_distribution<useconds_t>(0, killWindow)(draws));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -1063,6 +1081,61 @@ TEST_F(SaveGameSessionTest, AFirstSaveOfASlotKilledOrFailingLeavesNoFileOrAWhole
     ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("first")).ok);
     EXPECT_TRUE(saves->SlotExists("first"));
     EXPECT_NE(nullptr, Game::SaveGameManager::ReadSlotHeader(path));
+}
+
+// A year of play at the sample's size and at a large world, relations moved on a scattering of pairs and
+// a pair critical: the save loads and saves again to the same bytes, with only the pairs whose saved
+// values moved in the relations record.
+class SaveGameSessionSizeTest : public SaveGameSessionTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(SaveGameSessionSizeTest, AYearsGameLoadsAndSavesAgainToTheSameBytes)
+{
+    m_Nations = GetParam();
+    GameSession* session = PlayNewGame(365);
+    Game::NationRelations* relations = session->GetRelations();
+    ASSERT_NE(nullptr, relations);
+    const Game::GameList<Game::Nation*>& nations = session->GetWorldRegistry()->GetNations();
+    ASSERT_EQ(static_cast<size_t>(GetParam()), nations.size());
+    for (size_t i = 0; i < nations.size(); i += 3)
+        relations->AddAccumulated(nations[i], nations[(i * 7 + 1) % nations.size()], 0.25f * static_cast<float>(i));
+    relations->AddBlocEffect(nations[0], nations[nations.size() - 1], -1.5f);
+    PlayDays(2);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t hash = SavedStateHashOf(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    EXPECT_EQ(hash, SavedStateHashOf(*session));
+    EXPECT_LT(relations->GetSaveData()->records.size(), static_cast<size_t>(relations->GetPairs().Count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nations, SaveGameSessionSizeTest, ::testing::Values(8, 200));
+
+// Two saves of one new slot queued before either runs (the save window saves two frames later): the
+// first fails and takes the slot out, the second writes the file, and the slot is listed again, found
+// by its name and not made a second time.
+TEST_F(SaveGameSessionTest, ASecondSaveOfANewSlotAfterItsFirstFailedListsTheSlotAgain)
+{
+    GameSession* session = PlayNewGame(6);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("twice"));
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    LogCapture quiet;
+    Game::SaveSlot* slot = saves->GetOrCreateSlot("twice");
+    ASSERT_NE(nullptr, slot);
+    Game::SaveGameManager::SetFaultHook([](Game::SaveWriteStep step) { return step == Game::SaveWriteStep::Rename; });
+    const Game::SaveResult failed = saves->SaveToSlot(slot);
+    Game::SaveGameManager::SetFaultHook(nullptr);
+    ASSERT_FALSE(failed.ok);
+    EXPECT_FALSE(saves->SlotExists("twice"));
+    ASSERT_TRUE(saves->SaveToSlot(slot).ok);
+    EXPECT_EQ(slot, saves->FindSlot("twice"));
+    EXPECT_EQ(slot, saves->GetOrCreateSlot("twice"));
+    EXPECT_EQ(1u, saves->GetSlots().size());
+    EXPECT_NE(nullptr, Game::SaveGameManager::ReadSlotHeader(saves->MakePath("twice")));
+    EXPECT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("twice")).ok) << "and again, over the whole file";
+    EXPECT_EQ(1u, saves->GetSlots().size());
 }
 
 TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
