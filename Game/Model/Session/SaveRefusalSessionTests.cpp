@@ -97,8 +97,7 @@ TEST_F(SaveGameSessionTest, ASaveNamingWhatTheWorldDoesNotHoldOrHoldsTwiceIsRefu
     Game::Nation* second = registry->GetNations()[1];
     const std::string index1 = std::to_string(first->GetIndex());
     const std::string index2 = std::to_string(second->GetIndex());
-    const size_t worldAt =
-        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count()).nations;
+    const size_t worldAt = SessionTestOffsetsOf(bytes, session->GetWorldIndex()).nations;
     const size_t firstDefinition = RefusalFind(bytes, RefusalBytesOf(*first->GetDefinition()), worldAt);
     const size_t secondDefinition = RefusalFind(bytes, RefusalBytesOf(*second->GetDefinition()), worldAt);
     const std::string firstKey = scriptrt::StringToUTF8(first->GetDefinition()->key);
