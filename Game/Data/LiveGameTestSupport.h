@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Game/Data/ScenarioDefinition.h"
@@ -128,7 +129,9 @@ public:
             if (!m_Driver->AdvanceDay())
             {
                 m_Frame();
-                EXPECT_TRUE(m_Driver->AdvanceDay()) << "the day after the frame of the load";
+                // Benchmarks share this helper, so a failure is an exception rather than a test assertion.
+                if (!m_Driver->AdvanceDay())
+                    throw std::runtime_error("the day after the frame of the load was not played");
             }
         }
     }

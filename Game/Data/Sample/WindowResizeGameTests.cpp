@@ -106,3 +106,12 @@ TEST(WindowResizeGameTest, ATapOnFastBeyondTheFirstWidthSetsTheSpeedAfterTheWind
     XCloseDisplay(display);
 }
 } // namespace
+
+// Xlib's macros (None, Bool, True …) would rename what the later files of the same compile unit declare.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+#undef Always
