@@ -5,6 +5,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowEdge.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -549,5 +550,22 @@ PictureRow PictureBesideText(VantoEngine::Transform* parent, VantoEngine::Rect r
 void TakesTheRest(VantoEngine::GameObject* text)
 {
     text->AddComponent<VantoEngine::UI::LayoutElement>()->set_flexibleWidth(1.0f);
+}
+
+void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
+                VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
+{
+    const float inset = Theme::kToggleIconInset;
+    const VantoEngine::Rect iconRect{inset, inset, whole.get_width() - 2.0f * inset, whole.get_height() - 2.0f * inset};
+    VantoEngine::UI::Image* on = Panel("On", button, whole, Theme::kToggleOnColour, sprite);
+    VantoEngine::UI::Image* off = Panel("Off", button, whole, Theme::kToggleOffColour, sprite);
+    for (VantoEngine::UI::Image* state : {on, off})
+    {
+        VantoEngine::UI::Image* image = Panel("Icon", state->get_transform(), iconRect,
+                                              state == on ? Theme::kToggleIconOnColour : Theme::kTextColour, icon);
+        image->set_raycastTarget(false);
+    }
+    toggle->onObject = on->get_gameObject();
+    toggle->offObject = off->get_gameObject();
 }
 } // namespace Game::Authoring
