@@ -568,4 +568,19 @@ void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine
     toggle->onObject = on->get_gameObject();
     toggle->offObject = off->get_gameObject();
 }
+
+VantoEngine::UI::Button* MenuButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method,
+                                    const char* captionKey)
+{
+    if (captionKey != nullptr)
+        return CaptionedButton(name, captionKey, parent, rect, target, method, sprite);
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, "")
+        ->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    if (target != nullptr)
+        Bind(button, target, method);
+    return button;
+}
 } // namespace Game::Authoring

@@ -82,6 +82,9 @@ constexpr VantoEngine::Rect DeclareWindowRect()
     return {(kReferenceWidth - kDeclareWidth) / 2.0f, (kReferenceHeight - kDeclareHeight) / 2.0f, kDeclareWidth,
             kDeclareHeight};
 }
+// A menu button: the game menu's column and the options window's close button.
+constexpr float kMenuButtonWidth = 240.0f;
+constexpr float kMenuButtonHeight = 40.0f;
 // A text mesh draws a pixel of the fonts the data tool writes this many of its own units.
 constexpr float kTextMeshPixelScale = 0.1f;
 
