@@ -15,6 +15,7 @@
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/EventSystem/InputSource.h"
 #include "UILibrary/EventSystem/PointerPressRelease.h"
+#include "UILibrary/EventSystem/StandaloneInputModule.h"
 #include "UILibrary/Graphics/Image.h"
 
 namespace pointerinputtests
@@ -218,6 +219,26 @@ TEST_F(PointerInputTest, ADerivedModuleMayTakeAwayTheClickOfAPressThatStillPress
     EXPECT_EQ(1, received("OnPointerUp"));
     EXPECT_EQ(0, received("OnPointerClick")) << "the second tap presses and releases, but does not click";
     EXPECT_EQ(2, module->lastTapCount);
+}
+
+// The library's own module applies no rule of a game's to a quick pair: the second tap clicks what it
+// presses even when the first tap's object is no longer under the pointer.
+TEST_F(PointerInputTest, TheStandaloneModuleLetsTheSecondTapOfAPairClickWhateverTheFirstChanged)
+{
+    EventRecorder* first = Recorder("First");
+    EventRecorder* second = Recorder("Second");
+    auto* module = AddBehaviour<VantoEngine::UI::StandaloneInputModule>(m_Module->get_gameObject());
+    PointerEventData* data = Pointer();
+    VantoEngine::UI::RaycastResult hit;
+    hit.m_GameObject = first->get_gameObject();
+    data->set_pointerCurrentRaycast(hit);
+    VantoEngine::UI::PointerPressRelease::Touch(module, data, true, true, 1);
+    first->get_gameObject()->SetActive(false);
+    hit.m_GameObject = second->get_gameObject();
+    data->set_pointerCurrentRaycast(hit);
+    s_EventTrace.clear();
+    VantoEngine::UI::PointerPressRelease::Touch(module, data, true, true, 2);
+    EXPECT_EQ(1, std::count(s_EventTrace.begin(), s_EventTrace.end(), std::string("Second OnPointerClick")));
 }
 
 TEST_F(PointerInputTest, TheDefaultInputSourceIsNeverADerivedOne)

@@ -5,6 +5,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowEdge.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -549,5 +550,37 @@ PictureRow PictureBesideText(VantoEngine::Transform* parent, VantoEngine::Rect r
 void TakesTheRest(VantoEngine::GameObject* text)
 {
     text->AddComponent<VantoEngine::UI::LayoutElement>()->set_flexibleWidth(1.0f);
+}
+
+void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
+                VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
+{
+    const float inset = Theme::kToggleIconInset;
+    const VantoEngine::Rect iconRect{inset, inset, whole.get_width() - 2.0f * inset, whole.get_height() - 2.0f * inset};
+    VantoEngine::UI::Image* on = Panel("On", button, whole, Theme::kToggleOnColour, sprite);
+    VantoEngine::UI::Image* off = Panel("Off", button, whole, Theme::kToggleOffColour, sprite);
+    for (VantoEngine::UI::Image* state : {on, off})
+    {
+        VantoEngine::UI::Image* image = Panel("Icon", state->get_transform(), iconRect,
+                                              state == on ? Theme::kToggleIconOnColour : Theme::kTextColour, icon);
+        image->set_raycastTarget(false);
+    }
+    toggle->onObject = on->get_gameObject();
+    toggle->offObject = off->get_gameObject();
+}
+
+VantoEngine::UI::Button* MenuButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method,
+                                    const char* captionKey)
+{
+    if (captionKey != nullptr)
+        return CaptionedButton(name, captionKey, parent, rect, target, method, sprite);
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, "")
+        ->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    if (target != nullptr)
+        Bind(button, target, method);
+    return button;
 }
 } // namespace Game::Authoring

@@ -40,6 +40,7 @@ class KitTween;
 namespace Game
 {
 class PanelManager;
+class StateToggle;
 } // namespace Game
 
 namespace Game::Authoring
@@ -189,6 +190,14 @@ Window* WindowWithRoot(const char* name, VantoEngine::Transform* canvas, VantoEn
 // An image with a button over it, the image as the button's target graphic.
 VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                     VantoEngine::Color colour);
+// A square toggle's on and off objects over the whole button, each with the icon in its contrasting colour.
+void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
+                VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon);
+// A menu button captioned with the text of its key; without a key the caption is left to the code that
+// fills the button (a language row's name).
+VantoEngine::UI::Button* MenuButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method,
+                                    const char* captionKey);
 // The button's click calls the target's method of that name (no arguments) through a stored listener,
 // written with the scene as the button's own data; the screen data check resolves it.
 void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);

@@ -82,6 +82,9 @@ constexpr VantoEngine::Rect DeclareWindowRect()
     return {(kReferenceWidth - kDeclareWidth) / 2.0f, (kReferenceHeight - kDeclareHeight) / 2.0f, kDeclareWidth,
             kDeclareHeight};
 }
+// A menu button: the game menu's column and the options window's close button.
+constexpr float kMenuButtonWidth = 240.0f;
+constexpr float kMenuButtonHeight = 40.0f;
 // A text mesh draws a pixel of the fonts the data tool writes this many of its own units.
 constexpr float kTextMeshPixelScale = 0.1f;
 
@@ -107,7 +110,6 @@ constexpr VantoEngine::Rect PopupOptionsRect()
 {
     return {144.0f, 20.0f + kPopupAnswersHeight, kPopupWidth - 160.0f, 48.0f};
 }
-constexpr float kPopupOptionRowHeight = 16.0f;
 // The tooltip panel's lines; the panel fits them within its padding (left, right, top, bottom).
 constexpr float kTooltipLineHeight = 20.0f;
 constexpr int kTooltipPadding[4] = {6, 6, 4, 4};
@@ -116,11 +118,7 @@ constexpr VantoEngine::Rect WindowRect()
 {
     return {kReferenceWidth / 4.0f, kReferenceHeight / 4.0f, kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
 }
-// The hover tooltip window: its label's rectangle (the text is centred in it), the background's
-// border, and the fade.
-constexpr float kHoverLabelWidth = 320.0f;
-constexpr float kHoverLabelHeight = 120.0f;
-constexpr float kHoverBorder = 4.0f;
+// The hover tooltip window's fade.
 constexpr float kHoverFadeSeconds = 0.15f;
 // Behind the hover tooltip and the tooltip panel, whose lines are white (or red).
 constexpr VantoEngine::Color kHoverColour{0.10f, 0.11f, 0.14f, 0.95f};

@@ -1,7 +1,6 @@
 #include "Game/UI/Hud/HudBuilder.h"
 
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "Game/Data/Keys.h"
@@ -25,17 +24,12 @@
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Hud/TimeControlBar.h"
-#include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Items/ItemWindow.h"
 #include "Game/UI/Map/MapModeWindow.h"
-#include "Game/UI/Map/MapTheme.h"
-#include "Game/UI/Nation/ModuleEntryItem.h"
-#include "Game/UI/Nation/ModuleEntryList.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
 #include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
-#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/SaveLoad/GameMenuWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadBuilder.h"
 #include "Game/UI/Title/MenuBuilder.h"
@@ -54,7 +48,6 @@
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 #include "UILibrary/Layout/ContentSizeFitter.h"
-#include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Layout/LayoutElement.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
@@ -67,42 +60,6 @@ constexpr int32_t kFlatSpriteSize = 4;
 // The time bar keeps to the screen's top right corner.
 constexpr Anchors kTopRight{Keep::End, Keep::End};
 
-// A square toggle's on and off objects over the whole button, each with the icon in its contrasting colour.
-void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
-                VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
-{
-    const float inset = Theme::kToggleIconInset;
-    const VantoEngine::Rect iconRect{inset, inset, whole.get_width() - 2.0f * inset, whole.get_height() - 2.0f * inset};
-    VantoEngine::UI::Image* on = Panel("On", button, whole, Theme::kToggleOnColour, sprite);
-    VantoEngine::UI::Image* off = Panel("Off", button, whole, Theme::kToggleOffColour, sprite);
-    for (VantoEngine::UI::Image* state : {on, off})
-    {
-        VantoEngine::UI::Image* image = Panel("Icon", state->get_transform(), iconRect,
-                                              state == on ? Theme::kToggleIconOnColour : Theme::kTextColour, icon);
-        image->set_raycastTarget(false);
-    }
-    toggle->onObject = on->get_gameObject();
-    toggle->offObject = off->get_gameObject();
-}
-
-VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
-                                      PopupWindow* popup, const char* method)
-{
-    VantoEngine::UI::Button* button =
-        PushButton(name, parent, {0.0f, 0.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(button, popup, method);
-    return button;
-}
-
-// The two answers keep fixed captions; the extra button's caption is the message's own.
-VantoEngine::UI::Button* CaptionedAnswerButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
-                                               VantoEngine::Sprite* sprite, PopupWindow* popup, const char* method)
-{
-    VantoEngine::UI::Button* button = AnswerButton(name, parent, sprite, popup, method);
-    ButtonCaption(button, captionKey);
-    return button;
-}
 } // namespace
 
 void HudObjects::Activate() const
@@ -194,66 +151,6 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     return bar;
 }
 
-MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
-                                              std::vector<VantoEngine::Sprite*>& icons)
-{
-    auto* window = WindowRoot<MapModeWindow>("MapModes", hudCanvas);
-    window->root = window->get_gameObject();
-    VantoEngine::Transform* place = window->get_transform();
-    const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kMapModeButtonSize, Theme::kMapModeButtonSize};
-    static constexpr Icon kModeIcons[] = {Icon::MajorityGroup, Icon::Political, Icon::Relations,
-                                          Icon::Culture,       Icon::Economy,   Icon::Weight};
-    for (int i = 0; i < 6; ++i)
-    {
-        const std::string name = "Mode" + std::to_string(i + 1);
-        VantoEngine::UI::Button* button =
-            PushButton(name.c_str(), place, Theme::MapModeButtonRect(i), Theme::kToggleOffColour);
-        button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-        auto* toggle = button->get_gameObject()->AddComponent<StateToggle>();
-        icons.push_back(IconSprite(kModeIcons[i]));
-        IconStates(toggle, button->get_transform(), whole, sprite, icons.back());
-        Bind(button, window, ("Show" + name).c_str());
-        window->modeButtons->Add(MapModeButton::New(i + 1, toggle));
-    }
-    // The relation box (mode 3) lists the relation standing of the two nations, the province box
-    // (mode 4) the province figures of its owner.
-    const auto box = [&](const char* name, VantoEngine::UI::Text** label, int32_t kind)
-    {
-        VantoEngine::UI::Image* panel = Panel(name, place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
-        VantoEngine::Transform* inside = panel->get_transform();
-        *label = Label(
-            "Text", inside,
-            {0.0f, Theme::kMapModeBoxHeight / 2.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight / 2.0f}, "");
-        VantoEngine::GameObject* grid = RectObject("Entries", inside);
-        Place(grid, {0.0f, 0.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight / 2.0f});
-        auto* layout = grid->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-        layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
-        VantoEngine::GameObject* prefab = RectObject("EntryPrefab", inside);
-        Place(prefab, {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f});
-        auto* item = prefab->AddComponent<ModuleEntryItem>();
-        item->SetLabel(Label("Text", prefab->get_transform(),
-                             {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f}, ""));
-        prefab->SetActive(false);
-        VantoEngine::GameObject* listObject = RectObject("List", inside);
-        Stretch(listObject);
-        auto* list = listObject->AddComponent<ModuleEntryList>();
-        list->moduleKinds->Add(kind);
-        list->listMode = ModuleEntryList::kListEffectsOnly;
-        list->itemGrid = layout;
-        list->itemPrefab = item;
-        list->usePlayerNation = false;
-        panel->get_gameObject()->SetActive(false);
-        return std::pair{panel->get_gameObject(), list};
-    };
-    std::tie(window->relationInfo, window->relationPanel) = box("RelationBox", &window->relationLabel, 19);
-    std::tie(window->provinceInfo, window->provincePanel) = box("ProvinceBox", &window->provinceLabel, 20);
-    VantoEngine::UI::Image* modeFive =
-        Panel("ModeFiveBox", place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
-    modeFive->get_gameObject()->SetActive(false);
-    window->modeFiveInfo = modeFive->get_gameObject();
-    return window;
-}
-
 void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* backdrop = WindowRoot<ModalBackdrop>("ModalBackdrop", canvas);
@@ -307,57 +204,6 @@ void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::
     panel->linePrefab = tooltipLine;
     panel->headerPrefab = tooltipLine;
     panel->separatorPrefab = separator;
-}
-
-PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
-{
-    const VantoEngine::Rect area = Theme::PopupRect();
-    VantoEngine::Transform* panel = nullptr;
-    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kPopupColour, sprite, &panel);
-    const float width = Theme::kPopupWidth;
-    const float height = Theme::kPopupHeight;
-    popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
-    popup->textArea = RectObject("TextArea", panel);
-    const float textBottom = Theme::PopupChipRect().get_yMax() + 8.0f;
-    const float textHeight = height - 56.0f - textBottom;
-    Place(popup->textArea, {16.0f, textBottom, width - 32.0f, textHeight});
-    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, textHeight}, "");
-    popup->pictureArea = RectObject("PictureArea", panel);
-    Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
-    popup->picture =
-        Panel("Picture", popup->pictureArea->get_transform(), {0, 0, 80.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    popup->titleObject = popup->titleLabel->get_gameObject();
-    popup->entryChip = BuildItemChip(panel, Theme::PopupChipRect(), sprite);
-    popup->optionsContainer = RectObject("OptionRows", panel);
-    const VantoEngine::Rect rows = Theme::PopupOptionsRect();
-    Place(popup->optionsContainer, rows);
-    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(popup->optionsContainer);
-    popup->optionRowPrefab =
-        BuildActionRow("OptionRow", panel, {0.0f, 0.0f, rows.get_width(), Theme::kPopupOptionRowHeight}, sprite);
-
-    VantoEngine::GameObject* options = RectObject("Options", panel);
-    // The answers stand on the panel's bottom margin, centred; the touch layout makes them taller, so their
-    // area holds that height and they grow upward into it, never out of the panel.
-    static_assert(Theme::kPopupAnswersHeight == Theme::kPopupCellHeight * PopupWindow::kTouchCellHeightFactor);
-    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupAnswersHeight});
-    popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    popup->optionGrid->set_alignment(VantoEngine::UI::LayoutAlignment::LowerCenter);
-    popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
-    popup->optionGrid->set_spacing({16.0f, 0.0f});
-    CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");
-    popup->secondAnswerButton =
-        CaptionedAnswerButton("Second", "popup.answer.second", options->get_transform(), sprite, popup, "ChooseSecond")
-            ->get_gameObject();
-    popup->extraButtonArea = RectObject("ExtraArea", options->get_transform());
-    VantoEngine::UI::Button* extra =
-        AnswerButton("Extra", popup->extraButtonArea->get_transform(), sprite, popup, "ChooseSecond");
-    // It fills its cell, as the answers beside it fill theirs, so the touch layout makes it as tall as they are.
-    Stretch(extra->get_gameObject());
-    popup->extraButtonLabel =
-        Label("Caption", extra->get_transform(), {0, 0, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, "");
-    Stretch(popup->extraButtonLabel->get_gameObject());
-    popup->extraButtonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
-    return popup;
 }
 
 void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

@@ -1,12 +1,14 @@
-// The HUD's windows on the widget kit: the hover tooltip window and the scenario event popup, and the
-// event report window beside them.
+// The popup window with its answers and option rows; the windows on the widget kit: the hover tooltip
+// window and the scenario event popup, and the event report window beside them.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Popups/EventReportWindow.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/PopupsTheme.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -23,6 +25,8 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -35,7 +39,76 @@ WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, V
     return text->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
 }
 
+VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                      PopupWindow* popup, const char* method)
+{
+    VantoEngine::UI::Button* button =
+        PushButton(name, parent, {0.0f, 0.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(button, popup, method);
+    return button;
+}
+
+// The two answers keep fixed captions; the extra button's caption is the message's own.
+VantoEngine::UI::Button* CaptionedAnswerButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                               VantoEngine::Sprite* sprite, PopupWindow* popup, const char* method)
+{
+    VantoEngine::UI::Button* button = AnswerButton(name, parent, sprite, popup, method);
+    ButtonCaption(button, captionKey);
+    return button;
+}
 } // namespace
+
+PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::PopupRect();
+    VantoEngine::Transform* panel = nullptr;
+    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kPopupColour, sprite, &panel);
+    const float width = Theme::kPopupWidth;
+    const float height = Theme::kPopupHeight;
+    popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
+    popup->textArea = RectObject("TextArea", panel);
+    const float textBottom = Theme::PopupChipRect().get_yMax() + 8.0f;
+    const float textHeight = height - 56.0f - textBottom;
+    Place(popup->textArea, {16.0f, textBottom, width - 32.0f, textHeight});
+    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, textHeight}, "");
+    popup->pictureArea = RectObject("PictureArea", panel);
+    Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
+    popup->picture =
+        Panel("Picture", popup->pictureArea->get_transform(), {0, 0, 80.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    popup->titleObject = popup->titleLabel->get_gameObject();
+    popup->entryChip = BuildItemChip(panel, Theme::PopupChipRect(), sprite);
+    popup->optionsContainer = RectObject("OptionRows", panel);
+    const VantoEngine::Rect rows = Theme::PopupOptionsRect();
+    Place(popup->optionsContainer, rows);
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(popup->optionsContainer);
+    popup->optionRowPrefab =
+        BuildActionRow("OptionRow", panel, {0.0f, 0.0f, rows.get_width(), Theme::kPopupOptionRowHeight}, sprite);
+
+    VantoEngine::GameObject* options = RectObject("Options", panel);
+    // The answers stand on the panel's bottom margin, centred; the touch layout makes them taller, so their
+    // area holds that height and they grow upward into it, never out of the panel.
+    static_assert(Theme::kPopupAnswersHeight == Theme::kPopupCellHeight * PopupWindow::kTouchCellHeightFactor);
+    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupAnswersHeight});
+    popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    popup->optionGrid->set_alignment(VantoEngine::UI::LayoutAlignment::LowerCenter);
+    popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
+    popup->optionGrid->set_spacing({16.0f, 0.0f});
+    CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");
+    popup->secondAnswerButton =
+        CaptionedAnswerButton("Second", "popup.answer.second", options->get_transform(), sprite, popup, "ChooseSecond")
+            ->get_gameObject();
+    popup->extraButtonArea = RectObject("ExtraArea", options->get_transform());
+    VantoEngine::UI::Button* extra =
+        AnswerButton("Extra", popup->extraButtonArea->get_transform(), sprite, popup, "ChooseSecond");
+    // It fills its cell, as the answers beside it fill theirs, so the touch layout makes it as tall as they are.
+    Stretch(extra->get_gameObject());
+    popup->extraButtonLabel =
+        Label("Caption", extra->get_transform(), {0, 0, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, "");
+    Stretch(popup->extraButtonLabel->get_gameObject());
+    popup->extraButtonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    return popup;
+}
 
 void HudBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {

@@ -1,13 +1,22 @@
 #pragma once
 
-// The layout of the event windows: the event report window and the scenario event popup. The palette, sizes and
-// fonts, and the numbers more than one family uses, are Theme.h's. The family's builders read these, and its
-// pixel tests compute their expected colours from them.
+// The layout of the popup and event windows: the popup's option rows, the hover tooltip window, the event
+// report window and the scenario event popup. The palette, sizes and fonts, and the numbers more than one
+// family uses (the popup window's own size, which the title's pixel tests read too), are Theme.h's. The
+// family's builders read these, and its pixel tests compute their expected colours from them.
 
 #include "Game/UI/Authoring/Theme.h"
 
 namespace Game::Authoring::Theme
 {
+// The popup window's option rows.
+constexpr float kPopupOptionRowHeight = 16.0f;
+
+// The hover tooltip window: its label's rectangle (the text is centred in it) and the background's border.
+constexpr float kHoverLabelWidth = 320.0f;
+constexpr float kHoverLabelHeight = 120.0f;
+constexpr float kHoverBorder = 4.0f;
+
 // The event report window: title, text, four effect rows and the confirm button.
 constexpr float kReportEffectHeight = 24.0f;
 

@@ -6,11 +6,14 @@
 #include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
+#include "Game/UI/SaveLoad/GameMenuWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadTheme.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Game/UI/SaveLoad/SavingNoticeWindow.h"
+#include "Game/UI/Title/MenuBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
@@ -193,5 +196,48 @@ void HudBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEn
     localized->key = scriptrt::StringNew(Keys::kSavingNoticeKey);
     root->SetActive(false);
     window->root = root;
+}
+
+GameMenuWindow* MenuBuilder::BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* menu = WindowWithRoot<GameMenuWindow>("GameMenuWindow", parent, Theme::GameMenuRect(), Theme::kWindowColour,
+                                                sprite, &panel);
+    menu->sortOrder = Theme::kGameMenuSortOrder;
+    static constexpr struct
+    {
+        const char* name;
+        const char* method;
+        const char* captionKey;
+    } kButtons[Theme::kMenuButtonCount] = {{"Resume", "Resume", "menu.resume"},
+                                           {"Save", "Save", "menu.save"},
+                                           {"Load", "Load", "menu.load"},
+                                           {"Options", "OpenOptions", "menu.options"},
+                                           {"Leaderboards", "ShowLeaderboards", "menu.leaderboards"},
+                                           {"Exit", "ExitToMainMenu", "menu.exit"}};
+    // One column that closes up over a button hidden on this platform, in a panel as tall as the shown
+    // buttons and kept in the screen's middle as it shrinks.
+    const VantoEngine::Rect area = Theme::GameMenuRect();
+    Centre(panel->get_gameObject(), area.get_width(), area.get_height());
+    auto* column = panel->get_gameObject()->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    column->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    column->set_constraintCount(1);
+    column->set_cellSize({Theme::kMenuButtonWidth, Theme::kMenuButtonHeight});
+    column->set_spacing({0.0f, Theme::kMenuButtonGap});
+    constexpr int gap = static_cast<int>(Theme::kMenuButtonGap);
+    column->set_padding(Padding({gap, gap, gap, gap}));
+    panel->get_gameObject()->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+        VantoEngine::UI::FitMode::PreferredSize);
+    const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
+    for (int i = 0; i < Theme::kMenuButtonCount; ++i)
+    {
+        VantoEngine::UI::Button* button =
+            MenuButton(kButtons[i].name, panel, cell, sprite, menu, kButtons[i].method, kButtons[i].captionKey);
+        if (i == 1)
+            menu->saveButton = button;
+        if (i == 4)
+            menu->platformButton = button;
+    }
+    return menu;
 }
 } // namespace Game::Authoring

@@ -8,9 +8,7 @@
 
 namespace Game::Authoring::Theme
 {
-// The game menu: a centred column of buttons on a panel.
-constexpr float kMenuButtonWidth = 240.0f;
-constexpr float kMenuButtonHeight = 40.0f;
+// The game menu: a centred column of menu buttons on a panel.
 constexpr float kMenuButtonGap = 8.0f;
 constexpr int kMenuButtonCount = 6;
 constexpr int kGameMenuSortOrder = 400;

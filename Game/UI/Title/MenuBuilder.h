@@ -4,8 +4,8 @@
 // live objects like the HUD: the title canvas with its controller, main buttons, background, version
 // line, the menu's window prefabs and the loading screen, the small panel registry the menu's windows
 // register with, and the event system; the transition scene's loading look; the nation choice window
-// (the game scene's first window set) and the game menu (its second). Objects are made asleep; Activate
-// wakes them as a scene load does.
+// (the game scene's first window set, in NationChoice/NationChoiceBuilder.cpp) and the game menu (its
+// second, in SaveLoad/SaveLoadBuilder.cpp). Objects are made asleep; Activate wakes them as a scene load does.
 
 #include <vector>
 

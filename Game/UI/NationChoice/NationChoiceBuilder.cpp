@@ -1,0 +1,153 @@
+// The nation choice window: the scenario list, the nation grid with its variants and rating stars, and
+// the back and play buttons, over the map.
+
+#include <tuple>
+
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/WindowEdge.h"
+#include "Game/UI/NationChoice/NationChoiceTheme.h"
+#include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/NationChoice/NationEntry.h"
+#include "Game/UI/NationChoice/NationVariantPanel.h"
+#include "Game/UI/NationChoice/RankStars.h"
+#include "Game/UI/NationChoice/ScenarioEntry.h"
+#include "Game/UI/Title/MenuBuilder.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+template <class Stars>
+Stars* StarRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* row = RectObject(name, parent);
+    Place(row, rect);
+    auto* stars = row->AddComponent<Stars>();
+    stars->usePlayerNation = false;
+    for (int i = 0; i < 3; ++i)
+        stars->stars->Add(Panel("Star", row->get_transform(),
+                                {i * (rect.get_height() + 4.0f), 0.0f, rect.get_height(), rect.get_height()},
+                                Theme::kToggleOnColour, sprite)
+                              ->get_gameObject());
+    return stars;
+}
+} // namespace
+
+NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                                         VantoEngine::Sprite* star)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* window = WindowWithRoot<NationChoiceWindow>("NationChoiceWindow", parent, Theme::ChoicePanelRect(),
+                                                      Theme::kWindowColour, sprite, &panel);
+    // Over the whole screen; in it the scenarios keep to the top left, the nation grid
+    // and what rates the focused nation to the top middle, the back and play buttons to their bottom corners.
+    PlaceAnchored(panel->get_gameObject(), Theme::ChoicePanelRect(), {Keep::Span, Keep::Span});
+    const VantoEngine::Vector2 panelSize{Theme::ChoicePanelRect().get_width(), Theme::ChoicePanelRect().get_height()};
+    // The map shows through the panel and takes its taps (a province picks its nation); only the HUD's two
+    // strips, at the top and the bottom, are covered, so that none of its controls shows or acts before play.
+    auto* clear = panel->GetComponent<VantoEngine::UI::Image>();
+    clear->set_color({0.0f, 0.0f, 0.0f, 0.0f});
+    clear->set_raycastTarget(false);
+    VantoEngine::Object::DestroyImmediate(panel->GetComponent<WindowEdge>());
+    const VantoEngine::Rect topStrip{0.0f, Theme::kChoiceContentTop, Theme::kReferenceWidth,
+                                     Theme::kReferenceHeight - Theme::kChoiceContentTop};
+    const VantoEngine::Rect bottomStrip{0.0f, 0.0f, Theme::kReferenceWidth, Theme::kChoiceBottomStripHeight};
+    for (const auto& [name, rect, edge] :
+         {std::tuple{"TopStrip", topStrip, Keep::End}, std::tuple{"BottomStrip", bottomStrip, Keep::Start}})
+        PlaceAnchored(Panel(name, panel, rect, Theme::kWindowColour, sprite)->get_gameObject(), rect,
+                      {Keep::Span, edge}, panelSize);
+    const Anchors topMiddle{Keep::Centre, Keep::End};
+    const auto keep = [&panelSize](VantoEngine::GameObject* placed, VantoEngine::Rect rect, Anchors anchors)
+    { PlaceAnchored(placed, rect, anchors, panelSize); };
+    window->warningTitleKey = scriptrt::StringNew("choice.warning.title");
+    window->weakNationKey = scriptrt::StringNew("choice.warning.weak");
+    window->blocKey = scriptrt::StringNew("choice.warning.bloc");
+
+    // The scenario buttons in a column on the left, their prototype asleep among them.
+    VantoEngine::GameObject* scenarios = RectObject("Scenarios", panel);
+    keep(scenarios, Theme::ChoiceScenarioRect(), {Keep::Start, Keep::End});
+    auto* scenarioGrid = scenarios->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    scenarioGrid->set_cellSize({Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight});
+    scenarioGrid->set_spacing({0.0f, 8.0f});
+    window->scenarioParent = scenarios->get_transform();
+    const VantoEngine::Rect scenarioCell{0.0f, 0.0f, Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight};
+    VantoEngine::UI::Button* scenarioButton =
+        PushButton("ScenarioEntry", scenarios->get_transform(), scenarioCell, Theme::kButtonColour);
+    scenarioButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* scenarioEntry = scenarioButton->get_gameObject()->AddComponent<ScenarioEntry>();
+    // The selected look tints a mark along the button's left edge, so its texts stay on the button's colour.
+    scenarioEntry->tint = Panel("Mark", scenarioButton->get_transform(),
+                                {0.0f, 0.0f, 6.0f, Theme::kChoiceScenarioHeight}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    scenarioEntry->titleLabel =
+        Label("Title", scenarioButton->get_transform(), {8.0f, 24.0f, Theme::kChoiceScenarioWidth - 16.0f, 28.0f}, "");
+    scenarioEntry->yearLabel =
+        Label("Year", scenarioButton->get_transform(), {8.0f, 4.0f, Theme::kChoiceScenarioWidth - 16.0f, 20.0f}, "");
+    scenarioButton->get_gameObject()->SetActive(false);
+    window->scenarioPrototype = scenarioEntry;
+
+    // The nation grid, its prototype asleep in it.
+    VantoEngine::GameObject* nations = RectObject("Nations", panel);
+    keep(nations, Theme::ChoiceGridRect(), topMiddle);
+    window->nationGrid = nations->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    window->nationGrid->set_cellSize({Theme::kChoiceNationWidth, Theme::kChoiceNationHeight});
+    window->narrowPadding = Padding(Theme::kChoiceNarrowPadding);
+    window->widePadding = Padding(Theme::kChoiceWidePadding);
+    window->narrowSpacing = Theme::kChoiceNarrowSpacing;
+    window->wideSpacing = Theme::kChoiceWideSpacing;
+    const VantoEngine::Rect nationCell{0.0f, 0.0f, Theme::kChoiceNationWidth, Theme::kChoiceNationHeight};
+    VantoEngine::UI::Button* nationButton =
+        PushButton("NationEntry", nations->get_transform(), nationCell, Theme::kButtonColour);
+    nationButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* nationEntry = nationButton->get_gameObject()->AddComponent<NationEntry>();
+    // The flag keeps to the cell's edge so that the name's longest word ("Elsanischer") fits beside it whole.
+    nationEntry->flag =
+        Panel("Flag", nationButton->get_transform(), {4.0f, 12.0f, 24.0f, 24.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    nationEntry->nameLabel = Label("Name", nationButton->get_transform(),
+                                   {31.0f, 0.0f, Theme::kChoiceNationWidth - 33.0f, Theme::kChoiceNationHeight}, "");
+    nationButton->get_gameObject()->SetActive(false);
+    window->nationPrototype = nationEntry;
+
+    // The focused nation's two ratings above the grid, the variant controls and panel beside them.
+    const VantoEngine::Rect firstStars{260.0f, 600.0f, 120.0f, 24.0f};
+    const VantoEngine::Rect secondStars{400.0f, 600.0f, 120.0f, 24.0f};
+    window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, firstStars, star);
+    keep(window->firstRating->get_gameObject(), firstStars, topMiddle);
+    window->secondRating = StarRow<WarRankStars>("WarStars", panel, secondStars, star);
+    keep(window->secondRating->get_gameObject(), secondStars, topMiddle);
+    for (const auto& [rect, name, key] : {std::tuple{firstStars, "IndexStarsCaption", "choice.rating.index"},
+                                          std::tuple{secondStars, "WarStarsCaption", "choice.rating.war"}})
+    {
+        const VantoEngine::Rect above{rect.get_x(), rect.get_yMax() + 2.0f, rect.get_width(),
+                                      Theme::kChoiceRatingCaptionHeight};
+        VantoEngine::UI::Text* caption = KeyedCaption(panel, above, key);
+        caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+        caption->get_gameObject()->set_name(scriptrt::StringNew(name));
+        keep(caption->get_gameObject(), above, topMiddle);
+    }
+    VantoEngine::GameObject* variants = RectObject("Variants", panel);
+    keep(variants, {560.0f, 590.0f, 420.0f, 44.0f}, topMiddle);
+    MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant",
+               "choice.variant.next");
+    window->variantText = Label("Text", variants->get_transform(), {128.0f, 0.0f, 292.0f, 44.0f}, "");
+    variants->SetActive(false);
+    window->variantControls = variants;
+    VantoEngine::GameObject* variantPanel = RectObject("VariantPanel", panel);
+    keep(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f}, topMiddle);
+    variantPanel->AddComponent<NationVariantPanel>();
+
+    keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
+         Theme::ChoicePlayRect(), {Keep::End, Keep::Start});
+    MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu", "choice.back");
+    return window;
+}
+} // namespace Game::Authoring
