@@ -579,16 +579,13 @@ void NationRelations::ApplySaveData()
     {
         // By the saved key: a rebel nation's pair never takes a main pair's values of the same indices.
         if (NationRelationsPair* const* live = pairs.Find(saved->GetKey()); live != nullptr)
-        {
             (*live)->CopyPersistentFrom(*saved);
-            (*live)->blocsInContact = saved->blocsInContact;
-        }
     }
     pactCooldownEndDay = saveData->pactCooldownEndDay;
     ProcessPairs(true);
     ApplyScenarioRelations();
-    // The contact flags as they were saved, a cache the save may have caught stale: marked so, their
-    // reader brings them up to date over the loaded blocs, as in the game that carried on.
+    // The contact flags are a cache the save does not carry: marked stale, their reader brings them up to
+    // date over the loaded blocs.
     blocContactsDirty = true;
     // The walk and the critical set go on from where the saved game left them, not from where the full
     // pass of the load leaves them: the game that carried on refreshes the same pairs next.

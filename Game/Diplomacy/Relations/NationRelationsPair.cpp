@@ -183,7 +183,9 @@ void NationRelationsPair::AddToStateHash(StateHash& hash) const
     hash.AddInt(secondIndex);
     hash.AddInt(rebelFlags);
     hash.AddInt(lastCriticalDay);
-    hash.AddBool(blocsInContact);
+    // The contact flag is a cache the save does not carry: a load marks every flag stale.
+    if (hash.IncludesUnsavedState())
+        hash.AddBool(blocsInContact);
     for (float factor : factors)
         hash.AddFloat(factor);
 }

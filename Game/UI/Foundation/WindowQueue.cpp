@@ -13,7 +13,6 @@
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
-#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenKeys.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/TimeControlBar.h"
