@@ -24,12 +24,15 @@
 #include "Game/UI/Map/MapBuilder.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/ProvinceMarker.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -62,6 +65,7 @@ struct MapBenchScene
         tags->RegisterTag(TagManager::kFirstUserTag, Game::MapNames::kProvinceTag);
         tags->RegisterTag(TagManager::kFirstUserTag + 1, Game::MapNames::kPointerTargetTag);
         ::Collider::InitializeClass();
+        ::MeshCollider::InitializeClass();
         ::Rigidbody::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         PhysicsManager::InitializeClass();
@@ -69,6 +73,11 @@ struct MapBenchScene
             Object::Produce(&TypeOf::PhysicsManager, 0, kMemDefault, kCreateObjectDefault));
         SetManagerByIndex(ManagerContext::kPhysicsManager, physics);
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+        // The provinces' mesh colliders cook their meshes through the physics module: without it the
+        // casts would meet no province.
+        savedPhysics = GetIPhysics();
+        SetIPhysics(nullptr);
+        PhysicsModule::Initialize();
 
         session = Made("Session")->AddComponent<Game::GameSession>();
         session->MakeCurrent();
@@ -109,6 +118,8 @@ struct MapBenchScene
                 VantoEngine::Object::DestroyImmediate(*it);
         SetManagerByIndex(ManagerContext::kPhysicsManager, nullptr);
         DestroyAndFreeObject(physics);
+        PhysicsModule::Cleanup();
+        SetIPhysics(savedPhysics);
         PhysicsManager::CleanupClass();
         SetManagerByIndex(ManagerContext::kTagManager, nullptr);
         DestroyAndFreeObject(tags);
@@ -131,6 +142,7 @@ struct MapBenchScene
     std::unique_ptr<InputManager> input;
     TagManager* tags = nullptr;
     PhysicsManager* physics = nullptr;
+    IPhysics* savedPhysics = nullptr;
     Game::GameSession* session = nullptr;
     Game::WorldIndex* world = nullptr;
     Game::Nation* owner = nullptr;
@@ -138,6 +150,14 @@ struct MapBenchScene
     Game::Authoring::MapObjects built;
     std::vector<VantoEngine::GameObject*> objects;
 };
+
+bool PointerCastHits(MapBenchScene& scene)
+{
+    VantoEngine::Camera* camera = scene.built.camera->GetCamera();
+    const VantoEngine::Ray ray = camera->ScreenPointToRay({400.0f, 300.0f, 0.0f});
+    VantoEngine::RaycastHit hit;
+    return VantoEngine::Physics::SphereCast(ray, 0.02f, &hit, 100.0f, Game::MapNames::kInteractiveMask);
+}
 
 template <class Step> void RunOverMap(benchmark::State& state, int columns, int rows, Step step)
 {
@@ -150,6 +170,12 @@ template <class Step> void RunOverMap(benchmark::State& state, int columns, int 
     MapBenchScene scene(columns, rows);
     for (int i = 0; i < 3; ++i)
         scene.Frame(engine);
+    // The casts must meet the provinces' colliders, or the figures are of casts into nothing.
+    if (!PointerCastHits(scene))
+    {
+        state.SkipWithError("the cast under the pointer meets no province");
+        return;
+    }
     for (auto _ : state)
         step(scene);
     state.counters["provinces"] = static_cast<double>(scene.built.views.size());

@@ -168,6 +168,35 @@ void CheckWorldMap(WorldDataProblems& problems, const GameList<ProvinceView*>& v
                             ": has no province view, so no place on the map grid");
     }
 }
+
+// The extent's grid: both counts or neither (the views' places then give it), every view on it, and a
+// band for the twin copies that is no negative width.
+void CheckWorldExtent(WorldDataProblems& problems, const MapExtent& extent, const GameList<ProvinceView*>* views)
+{
+    if (!(extent.margin >= 0.0f))
+        problems.Report("map extent: margin " + std::to_string(extent.margin) + " is below 0");
+    if (extent.gridColumns == 0 && extent.gridRows == 0)
+        return;
+    bool sized = true;
+    for (const auto& [field, value] :
+         {std::pair{"gridColumns", extent.gridColumns}, std::pair{"gridRows", extent.gridRows}})
+        if (value < 1)
+        {
+            problems.Report("map extent: " + std::string(field) + " " + std::to_string(value) + " is below 1");
+            sized = false;
+        }
+    for (size_t i = 0; sized && views != nullptr && i < views->size(); ++i)
+    {
+        const ProvinceView* view = (*views)[i];
+        if (view == nullptr || view->GetTwinSource() != nullptr || !view->HasGridPlace() ||
+            (view->gridColumn < extent.gridColumns && view->gridRow < extent.gridRows))
+            continue;
+        problems.Report(WorldDataRecordName("province view", view->GetKey()) + ": gridColumn " +
+                        std::to_string(view->gridColumn) + ", gridRow " + std::to_string(view->gridRow) +
+                        ": lies outside the map extent's gridColumns " + std::to_string(extent.gridColumns) +
+                        ", gridRows " + std::to_string(extent.gridRows));
+    }
+}
 } // namespace
 
 bool CheckWorldData(const char* scenario, const WorldSources& sources, scriptrt::List<NationDefinition*>* nations,
@@ -279,6 +308,8 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, scriptrt:
         CheckWorldMap(problems, *views, provinces);
     if (extent != nullptr && (extent->layoutAnchors == nullptr || extent->layoutAnchors->Count() == 0))
         problems.Report("the map has no layout anchors");
+    if (extent != nullptr)
+        CheckWorldExtent(problems, *extent, views);
     return problems.Clean();
 }
 } // namespace Game

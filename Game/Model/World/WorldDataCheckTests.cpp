@@ -12,6 +12,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldTestSupport.h"
 
@@ -135,6 +136,51 @@ TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
         LogCapture log;
         EXPECT_FALSE(Check());
         EXPECT_EQ(ProblemLines(log), std::vector<std::string>{damage.message});
+    }
+}
+} // namespace worlddatachecktests
+
+namespace worlddatachecktests
+{
+// A described extent names the grid the views lie on: a grid that does not hold them, a count of zero or
+// below beside the other, and a negative band are refused with the field's name.
+TEST_F(WorldDataCheckTest, ADamagedMapExtentIsRefusedWithTheFieldItNames)
+{
+    struct Damage
+    {
+        const char* message;
+        std::function<void(Game::MapExtent&)> apply;
+    };
+    const Game::WorldDescription world = Game::WorldGenerator::TinyFixture();
+    const std::string outside = "scenario \"tiny\": province view \"p3\": gridColumn " + std::to_string(world.width) +
+                                ", gridRow " + std::to_string(world.provinces[3].y) +
+                                ": lies outside the map extent's gridColumns " + std::to_string(world.width) +
+                                ", gridRows " + std::to_string(world.height);
+    const std::vector<Damage> damages = {
+        {"", [](Game::MapExtent&) {}},
+        {outside.c_str(), [&](Game::MapExtent&) { View(3)->gridColumn = world.width; }},
+        {"scenario \"tiny\": map extent: gridColumns 0 is below 1", [](Game::MapExtent& e) { e.gridColumns = 0; }},
+        {"scenario \"tiny\": map extent: gridRows -2 is below 1", [](Game::MapExtent& e) { e.gridRows = -2; }},
+        {"scenario \"tiny\": map extent: margin -1.000000 is below 0", [](Game::MapExtent& e) { e.margin = -1.0f; }},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.message);
+        Build();
+        auto* extent =
+            static_cast<Game::MapExtent*>(Make(Game::MapExtent::StaticClass(), false, "Extent").GetInstance());
+        extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+        extent->layoutAnchors->Add(extent->get_transform());
+        extent->gridColumns = world.width;
+        extent->gridRows = world.height;
+        extent->margin = 1.0f;
+        damage.apply(*extent);
+        LogCapture log;
+        const bool clean = Game::CheckWorldData("tiny", {&index->GetDatabase(), nullptr, nullptr, nullptr, nullptr},
+                                                nations, &index->GetMapModeController()->GetViews(), extent);
+        EXPECT_EQ(damage.message[0] == '\0', clean);
+        EXPECT_EQ(ProblemLines(log),
+                  damage.message[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{damage.message});
     }
 }
 } // namespace worlddatachecktests

@@ -59,6 +59,10 @@ void MapCameraController::Start()
     const Vector3 position = view.get_transform()->get_position();
     target = {position.x, 0.0f, position.z};
     PlaceRig();
+    // A kinematic body follows at the next physics step, after this frame has measured its view: the rig
+    // stands there at once, so that the first measure is of the opening view and no clamp acts on a view
+    // that is not shown.
+    get_transform()->set_position(target - view.get_transform()->get_forward() * currentDistance);
 }
 
 void MapCameraController::Update()

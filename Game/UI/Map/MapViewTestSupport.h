@@ -147,7 +147,8 @@ protected:
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
         m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material, m_SpriteMaterial,
-                                                   m_SceneryMaterial);
+                                                   m_SceneryMaterial,
+                                                   m_FocusKey != nullptr ? scriptrt::StringNew(m_FocusKey) : nullptr);
         // The views make their markers from it when they start; only under the HUD's panel manager.
         m_Session->provinceMarkerPrefab = m_Map.markerPrefab;
         if (hud)
@@ -196,6 +197,8 @@ protected:
         m_Driver->Frames(2);
     }
 
+    // The key of the view the camera opens over (the player's capital), none by default.
+    const char* m_FocusKey = nullptr;
     bool m_KeyNamesWereReady = false;
     TagManager* m_Tags = nullptr;
     Object* m_PreviousTags = nullptr;
