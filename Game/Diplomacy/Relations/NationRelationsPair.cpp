@@ -83,13 +83,30 @@ float NationRelationsPair::GetRelationBonusOf(const Nation* nation)
     return PairRelationBonus(nation);
 }
 
-void NationRelationsPair::Write(BinaryWriter& writer) const
+void NationRelationsPair::WriteHead(BinaryWriter& writer) const
 {
     writer.WriteInt32(firstIndex);
     writer.WriteInt32(secondIndex);
     writer.WriteInt32(rebelFlags);
     writer.WriteFloat(GetFactor(RelationFactor::Accumulated));
     writer.WriteInt32(lastCriticalDay);
+}
+
+void NationRelationsPair::ReadHead(BinaryReader& reader, const WorldRegistry* registry)
+{
+    std::fill(std::begin(factors), std::end(factors), 0.0f);
+    firstIndex = reader.ReadInt32();
+    secondIndex = reader.ReadInt32();
+    rebelFlags = reader.ReadInt32();
+    first = ResolveNation(registry, firstIndex, (rebelFlags & kFirstIsRebel) != 0);
+    second = ResolveNation(registry, secondIndex, (rebelFlags & kSecondIsRebel) != 0);
+    SetFactor(RelationFactor::Accumulated, reader.ReadFloat());
+    lastCriticalDay = reader.ReadInt32();
+}
+
+void NationRelationsPair::Write(BinaryWriter& writer) const
+{
+    WriteHead(writer);
     for (RelationFactor kind : kPairSavedMiddleFactors)
         writer.WriteFloat(GetFactor(kind));
     writer.WriteBool(blocsInContact);
@@ -100,14 +117,7 @@ void NationRelationsPair::Write(BinaryWriter& writer) const
 
 void NationRelationsPair::Read(BinaryReader& reader, const WorldRegistry* registry)
 {
-    std::fill(std::begin(factors), std::end(factors), 0.0f);
-    firstIndex = reader.ReadInt32();
-    secondIndex = reader.ReadInt32();
-    rebelFlags = reader.ReadInt32();
-    first = ResolveNation(registry, firstIndex, (rebelFlags & kFirstIsRebel) != 0);
-    second = ResolveNation(registry, secondIndex, (rebelFlags & kSecondIsRebel) != 0);
-    SetFactor(RelationFactor::Accumulated, reader.ReadFloat());
-    lastCriticalDay = reader.ReadInt32();
+    ReadHead(reader, registry);
     for (RelationFactor kind : kPairSavedMiddleFactors)
         SetFactor(kind, reader.ReadFloat());
     blocsInContact = reader.ReadBool();
@@ -154,25 +164,14 @@ void NationRelationsPair::ResetPersistentValues()
 
 void NationRelationsPair::WritePersistent(BinaryWriter& writer) const
 {
-    writer.WriteInt32(firstIndex);
-    writer.WriteInt32(secondIndex);
-    writer.WriteInt32(rebelFlags);
-    writer.WriteFloat(GetFactor(RelationFactor::Accumulated));
-    writer.WriteInt32(lastCriticalDay);
+    WriteHead(writer);
     writer.WriteFloat(GetFactor(RelationFactor::BlocEffect));
     writer.WriteFloat(GetFactor(RelationFactor::LastingBlocEffect));
 }
 
 void NationRelationsPair::ReadPersistent(BinaryReader& reader, const WorldRegistry* registry)
 {
-    std::fill(std::begin(factors), std::end(factors), 0.0f);
-    firstIndex = reader.ReadInt32();
-    secondIndex = reader.ReadInt32();
-    rebelFlags = reader.ReadInt32();
-    first = ResolveNation(registry, firstIndex, (rebelFlags & kFirstIsRebel) != 0);
-    second = ResolveNation(registry, secondIndex, (rebelFlags & kSecondIsRebel) != 0);
-    SetFactor(RelationFactor::Accumulated, reader.ReadFloat());
-    lastCriticalDay = reader.ReadInt32();
+    ReadHead(reader, registry);
     SetFactor(RelationFactor::BlocEffect, reader.ReadFloat());
     SetFactor(RelationFactor::LastingBlocEffect, reader.ReadFloat());
 }

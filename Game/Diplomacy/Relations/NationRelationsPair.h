@@ -69,6 +69,12 @@ public:
     void WritePersistent(BinaryWriter& writer) const;
     void ReadPersistent(BinaryReader& reader, const WorldRegistry* registry);
 
+private:
+    // The start both saved forms share: indices, rebel flags, factor 0 and the critical day.
+    void WriteHead(BinaryWriter& writer) const;
+    void ReadHead(BinaryReader& reader, const WorldRegistry* registry);
+
+public:
     void AddToStateHash(StateHash& hash) const;
 
     int32_t firstIndex = -1;
