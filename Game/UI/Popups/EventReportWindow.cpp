@@ -4,6 +4,7 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Diplomacy/Events/EventReport.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -18,7 +19,6 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
-#include "Shims/ScriptRuntime/TextFormatting.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -40,12 +40,6 @@ ModalBackdrop* Backdrop()
 std::string Utf8(scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-
-std::string ExceptionText(const scriptrt::ManagedException& error)
-{
-    auto* exception = dynamic_cast<scriptrt::Exception*>(error.Object());
-    return exception != nullptr ? Utf8(exception->GetMessage()) : std::string();
 }
 
 scriptrt::Array* ArgumentArray(const EventReport& report)
@@ -85,18 +79,12 @@ void EventReportWindow::ShowReport(EventReport* report, Nation* nation)
     if (report == nullptr || !VantoEngine::IsAlive(nation))
         return;
     reportTitle->set_text(report->title);
-    try
-    {
-        reportText->set_text(scriptrt::FormatComposite(report->textFormat, ArgumentArray(*report)));
-    }
-    catch (const scriptrt::ManagedException& error)
-    {
-        // The raw format, not the previous report's body under this report's title.
-        reportText->set_text(report->textFormat);
-        scriptrt::String* line = ScreenText::Fill(kTextFailedFormat, ScreenText::Chars(report->title),
-                                                  ScreenText::Utf16(ExceptionText(error)));
-        GameLog::Error(Utf8(line));
-    }
+    // A text that cannot be formatted shows as it stands, not the previous report's body under this title.
+    std::string failure;
+    reportText->set_text(FormatGameText(report->textFormat, ArgumentArray(*report), failure));
+    if (!failure.empty())
+        GameLog::Error(
+            Utf8(ScreenText::Fill(kTextFailedFormat, ScreenText::Chars(report->title), ScreenText::Utf16(failure))));
     SetEffectLabel(effectLabel1, report->effectB);
     SetEffectLabel(effectLabel2, report->effectC);
     SetEffectLabel(effectLabel3, report->effectD);
