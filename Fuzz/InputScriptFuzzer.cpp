@@ -1,6 +1,6 @@
 // Reads the input as a player's input script: every step read names a line of the text, lines come in
-// order, a drag moves by finite amounts, a refusal names a line, and reading the same text again gives
-// the same steps.
+// order, a drag moves by finite amounts, a wheel turns by 1 to 1000 notches either way, a refusal names
+// a line, and reading the same text again gives the same steps.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int previous = 0;
     for (const InputScript::Step& step : steps)
     {
-        if (step.line <= previous || static_cast<size_t>(step.line) > lines || step.frames < 0 || step.count < 0 ||
+        // A wheel's notches turn either way, never by none; every other count is a number of frames or a day.
+        const bool wheel = step.kind == InputScript::Kind::Wheel;
+        const bool countFits = wheel ? step.count != 0 && std::abs(step.count) <= 1000 : step.count >= 0;
+        if (step.line <= previous || static_cast<size_t>(step.line) > lines || step.frames < 0 || !countFits ||
             !std::isfinite(step.dx) || !std::isfinite(step.dy))
             std::abort();
         previous = step.line;
