@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -140,8 +141,7 @@ scriptrt::String* MainStateModule::GetCapacityDeltaText(const NationActionDefini
     const int64_t base = GetEffectiveBase();
     const int64_t changed = Mathf::RoundToInt((action->value + 1.0f) * static_cast<float>(base));
     const int64_t delta = reverse ? base - changed : changed - base;
-    return scriptrt::StringNew(
-        ((delta > 0 ? std::string(Keys::kPositiveSign) : std::string()) + std::to_string(delta)).c_str());
+    return scriptrt::StringNew(JoinedText({delta > 0 ? Keys::kPositiveSign : "", std::to_string(delta)}).c_str());
 }
 
 float MainStateModule::GetUsageRatio() const

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -494,7 +495,8 @@ void NationScriptModule::RecordPact(const ActionParameter& parameter)
     ItemRegistry* items = GetSessionItemRegistry();
     ItemRegistryEntry* entry = items != nullptr ? items->FindByKind(30) : nullptr;
     if (named == nullptr)
-        GameLog::Error(Keys::kScriptPactNoNationError + ("\"" + scriptrt::StringToUTF8(parameter.keyText) + "\""));
+        GameLog::Error(
+            JoinedText({Keys::kScriptPactNoNationError, QuotedText(scriptrt::StringToUTF8(parameter.keyText))}));
     if (entry == nullptr)
         GameLog::Error(Keys::kScriptPactNoEntryError);
     WarManager* wars = GetSessionWarManager();
@@ -537,7 +539,7 @@ void NationScriptModule::SetColour(scriptrt::String* text)
     if (!ScriptActionParseFloat(parts[0], red) || !ScriptActionParseFloat(parts[1], green) ||
         !ScriptActionParseFloat(parts[2], blue))
     {
-        GameLog::Error(Keys::kScriptColourFormatError + ("\"" + scriptrt::StringToUTF8(text) + "\""));
+        GameLog::Error(JoinedText({Keys::kScriptColourFormatError, QuotedText(scriptrt::StringToUTF8(text))}));
         return;
     }
     definition->colour = VantoEngine::Color{red, green, blue, 1.0f};
@@ -579,7 +581,8 @@ void NationScriptModule::ScaleProvinceEconomy(const ActionParameter& parameter)
     const float amount = parameter.floatAmount;
     if (!std::isfinite(amount))
     {
-        GameLog::Error(Keys::kScriptScaleNotANumberError + ("\"" + scriptrt::StringToUTF8(parameter.GetKey()) + "\""));
+        GameLog::Error(
+            JoinedText({Keys::kScriptScaleNotANumberError, QuotedText(scriptrt::StringToUTF8(parameter.GetKey()))}));
         return;
     }
     if (parameter.ignore && amount == 0.0f)

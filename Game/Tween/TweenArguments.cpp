@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Tween/TweenEngine.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -29,7 +30,7 @@ std::string FillTweenText(const char* form, std::initializer_list<std::string> p
     size_t index = 0;
     for (const std::string& part : parts)
     {
-        const std::string marker = "{" + std::to_string(index++) + "}";
+        const std::string marker = PlaceholderMark(static_cast<int64_t>(index++));
         const size_t at = text.find(marker);
         if (at != std::string::npos)
             text.replace(at, marker.size(), part);

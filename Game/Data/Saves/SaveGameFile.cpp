@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventSaveState.h"
@@ -148,7 +149,7 @@ std::string SaveRecordName(int32_t number, const char* owner)
 
 std::string SaveQuoted(const scriptrt::String* text)
 {
-    return "\"" + (text != nullptr ? scriptrt::StringToUTF8(text) : std::string()) + "\"";
+    return QuotedText(text != nullptr ? scriptrt::StringToUTF8(text) : std::string());
 }
 
 // The first province key of a definition's lists that is no province of the world; empty when all are.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/Language.h"
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Model/Base/Checked.h"
@@ -67,7 +68,7 @@ scriptrt::String* TextTable::Get(scriptrt::String* key)
     }
     scriptrt::String* answer =
         trimmed.size() == whole.size() ? key : scriptrt::StringNewUTF16(trimmed.data(), trimmed.size());
-    const std::string message = Keys::kTextTableMissingKeyLog + ("\"" + scriptrt::StringToUTF8(answer) + "\"");
+    const std::string message = JoinedText({Keys::kTextTableMissingKeyLog, QuotedText(scriptrt::StringToUTF8(answer))});
     VantoEngine::Debug::Log(scriptrt::StringNew(message.c_str()));
     return answer;
 }
@@ -117,8 +118,8 @@ void TextTable::Load(int32_t language)
         if (!VantoEngine::Object::op_Implicit(asset))
         {
             const std::string warning =
-                Keys::kTextTableMissingAssetWarning + ("\"" + scriptrt::StringToUTF8(entry->get_name()) + "\" table " +
-                                                       std::to_string(i) + "; the table is skipped");
+                JoinedText({Keys::kTextTableMissingAssetWarning, QuotedText(scriptrt::StringToUTF8(entry->get_name())),
+                            " table ", std::to_string(i), "; the table is skipped"});
             VantoEngine::Debug::LogWarning(scriptrt::StringNew(warning.c_str()));
             continue;
         }

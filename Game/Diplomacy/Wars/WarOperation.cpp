@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/BattleExchange.h"
 #include "Game/Diplomacy/Wars/BattleType.h"
@@ -446,12 +447,12 @@ void WarOperation::ShowOutcome(FrontSide* win, FrontSide* lose, bool defeatedByW
     if (player == nullptr && !winWatched && !loseWatched)
         return;
     const std::string name = WarFront::GetOpponentName(won ? lose : win);
-    std::string body = OperationUtf8(TextTable::LookUp(Keys::kOperationOutcomeKey)) + " " + name + " " +
-                       OperationUtf8(definition->displayName);
+    std::string body = JoinedText({OperationUtf8(TextTable::LookUp(Keys::kOperationOutcomeKey)), " ", name, " ",
+                                   OperationUtf8(definition->displayName)});
     if (won && defeatedByWin)
-        body += " " + OperationUtf8(TextTable::LookUp(Keys::kOperationSuffixKey));
-    const std::string line =
-        OperationUtf8(TextTable::LookUp(won ? Keys::kOperationWonKey : Keys::kOperationLostKey)) + " " + name;
+        body += JoinedText({" ", OperationUtf8(TextTable::LookUp(Keys::kOperationSuffixKey))});
+    const std::string line = JoinedText(
+        {OperationUtf8(TextTable::LookUp(won ? Keys::kOperationWonKey : Keys::kOperationLostKey)), " ", name});
     const WarFront* shown = screens.warWindowLink != nullptr ? screens.warWindowLink() : nullptr;
     if (shown != nullptr && screens.setWarWindowBusy != nullptr)
         screens.setWarWindowBusy(true);

@@ -1,6 +1,7 @@
 #include "Game/Rules/Missions/MissionManager.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/DebugOptions.h"
@@ -93,7 +94,7 @@ void MissionManager::StartSlotByKey(const scriptrt::String* slotKey)
     MissionSlot* slot = FindSlot(slotKey);
     if (slot == nullptr)
     {
-        GameLog::Error(Keys::kMissionUnknownSlot + ("\"" + ManagerUtf8(slotKey) + "\""));
+        GameLog::Error(JoinedText({Keys::kMissionUnknownSlot, QuotedText(ManagerUtf8(slotKey))}));
         return;
     }
     slot->Start(ManagerToday(), ActiveMissionTracker::GetInstance());
@@ -205,7 +206,7 @@ void MissionManager::ApplySave(const MissionSaveData& data)
         if (const MissionSaveRecord* record = data.Find(slot->key))
             slot->ApplySaveRecord(*record, tracker);
         else
-            GameLog::Error(Keys::kMissionNoSavedSlot + ("\"" + ManagerUtf8(slot->key) + "\""));
+            GameLog::Error(JoinedText({Keys::kMissionNoSavedSlot, QuotedText(ManagerUtf8(slot->key))}));
     }
 }
 

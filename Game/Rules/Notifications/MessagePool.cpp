@@ -13,6 +13,23 @@ namespace Game
 {
 namespace
 {
+// `text` with every `marker` turned into a line break, copied piece by piece (a replace in place makes
+// GCC 12 at -O2 report an overlap that cannot happen).
+std::string MessagePoolWithLineBreaks(const std::string& text, const std::string& marker)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, from))
+    {
+        out.append(text, from, at - from);
+        out += Keys::kHintLineBreak;
+        from = at + marker.size();
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
 std::string MessagePoolTrim(const std::string& text)
 {
     constexpr const char* kSpace = " \t\r\n\f\v";
@@ -77,10 +94,8 @@ void MessagePool::Start()
             entry->Messages = scriptrt::List<scriptrt::String*>::New();
         for (int32_t k = 0; k < entry->MessageKeys->Count(); ++k)
         {
-            std::string text = scriptrt::StringToUTF8(TextTable::LookUp((*entry->MessageKeys)[k]));
-            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
-                text.replace(at, marker.size(), Keys::kHintLineBreak);
-            entry->Messages->Add(scriptrt::StringNew(text.c_str()));
+            const std::string text = scriptrt::StringToUTF8(TextTable::LookUp((*entry->MessageKeys)[k]));
+            entry->Messages->Add(scriptrt::StringNew(MessagePoolWithLineBreaks(text, marker).c_str()));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -294,7 +295,7 @@ void ObjectiveManager::OfferBuyOff(ScenarioObjective* objective)
                                  scriptrt::StringToUTF8(TextTable::LookUp(offerTextKeyB))};
     for (int32_t i = 0; i < 3; ++i)
     {
-        const std::string mark = "{" + std::to_string(i) + "}";
+        const std::string mark = PlaceholderMark(i);
         if (const size_t at = text.find(mark); at != std::string::npos)
             text.replace(at, mark.size(), parts[i]);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -54,7 +55,7 @@ std::string ObjectiveFill(std::string pattern, std::initializer_list<std::string
     int32_t index = 0;
     for (const std::string& argument : arguments)
     {
-        const std::string mark = "{" + std::to_string(index++) + "}";
+        const std::string mark = PlaceholderMark(index++);
         if (const size_t at = pattern.find(mark); at != std::string::npos)
             pattern.replace(at, mark.size(), argument);
     }

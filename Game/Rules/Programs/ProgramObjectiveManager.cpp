@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
@@ -55,7 +56,7 @@ std::string FillDropPattern(const std::string& question, const std::string& pena
     const std::string parts[] = {question, penalty, cost};
     for (int32_t i = 2; i >= 0; --i)
     {
-        const std::string token = "{" + std::to_string(i) + "}";
+        const std::string token = PlaceholderMark(i);
         if (const size_t at = text.find(token); at != std::string::npos)
             text.replace(at, token.size(), parts[i]);
     }

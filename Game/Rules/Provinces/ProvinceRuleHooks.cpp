@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -90,7 +91,7 @@ void ProvinceRuleHooks::ScaleProvinceEconomy(Nation* actor, Nation* counterpart,
     // The clamp would take NaN as the economic minimum.
     if (!std::isfinite(factor))
     {
-        GameLog::Error(Keys::kHookScaleNotANumberError + ("\"" + scriptrt::StringToUTF8(provinceKey) + "\""));
+        GameLog::Error(JoinedText({Keys::kHookScaleNotANumberError, QuotedText(scriptrt::StringToUTF8(provinceKey))}));
         return;
     }
     province->SetEconomicValue(static_cast<float>(Round(province->GetEconomy() * factor)));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -42,7 +43,7 @@ scriptrt::String* HaveNeed(int64_t have, int64_t need)
 
 scriptrt::String* Signed(int64_t value)
 {
-    return scriptrt::StringNew((std::string(Keys::kProposalSignPrefix) + std::to_string(value)).c_str());
+    return scriptrt::StringNew(JoinedText({Keys::kProposalSignPrefix, std::to_string(value)}).c_str());
 }
 
 void ShowFees(const Nation* actor, VantoEngine::UI::Text* feeA, VantoEngine::UI::Text* feeB, int32_t needA,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
@@ -30,7 +31,7 @@ std::u16string Formatted(float value, scriptrt::String* format)
 
 scriptrt::String* NationFigureLabel::GetNumberFormat() const
 {
-    return scriptrt::StringNew((std::string(kNumberFormatPrefix) + std::to_string(decimals)).c_str());
+    return scriptrt::StringNew(JoinedText({kNumberFormatPrefix, std::to_string(decimals)}).c_str());
 }
 
 void NationFigureLabel::Refresh()

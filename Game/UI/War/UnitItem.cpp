@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -190,8 +191,7 @@ bool UnitItem::FillTooltip()
         if (other == nullptr || other->special)
             continue;
         const int32_t value = std::max(0, modifier->value + stock->battleBonus + stock->GetBonusAgainst(other));
-        const std::string shown =
-            (value > 0 ? std::string(Keys::kUnitModifierPlus) : std::string()) + std::to_string(value);
+        const std::string shown = JoinedText({value > 0 ? Keys::kUnitModifierPlus : "", std::to_string(value)});
         tooltip.AddLine(ScreenText::Fill(ScreenText::Utf16(Keys::kUnitModifierLineFormat),
                                          ScreenText::Chars(other->displayName), ScreenText::Utf16(shown)),
                         other->GetIcon(), false);
