@@ -1,5 +1,6 @@
 #include "Game/UI/Nation/ManagerEntryRow.h"
 
+#include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
@@ -10,7 +11,6 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
-#include "Shims/ScriptRuntime/TextFormatting.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -24,12 +24,6 @@ scriptrt::Array* EntryArguments(const ManagerEntry& entry)
     for (int32_t i = 0; i < count; ++i)
         (*array)[static_cast<size_t>(i)] = (*entry.arguments)[i];
     return array;
-}
-
-std::u16string EntryErrorText(const scriptrt::ManagedException& error)
-{
-    auto* exception = dynamic_cast<scriptrt::Exception*>(error.Object());
-    return exception != nullptr ? std::u16string(ScreenText::Chars(exception->GetMessage())) : std::u16string();
 }
 } // namespace
 
@@ -69,22 +63,20 @@ void ManagerEntryRow::SetEntry(ManagerEntry* value, ManagerListWindow* window)
 
 void ManagerEntryRow::ShowDescription()
 {
-    try
+    // A description that cannot be filled shows as it stands, never the text of the entry shown before.
+    std::string failure;
+    descriptionLabel->set_text(FormatGameText(entry->descriptionFormat, EntryArguments(*entry), failure));
+    if (failure.empty())
     {
-        descriptionLabel->set_text(scriptrt::FormatComposite(entry->descriptionFormat, EntryArguments(*entry)));
         if (failedEntry == entry)
             failedEntry = nullptr;
+        return;
     }
-    catch (const scriptrt::ManagedException& error)
+    if (failedEntry != entry)
     {
-        // Never the text of the entry this row showed before.
-        descriptionLabel->set_text(scriptrt::StringNew(""));
-        if (failedEntry != entry)
-        {
-            failedEntry = entry;
-            GameLog::Error(scriptrt::StringToUTF8(
-                ScreenText::Fill(kDescriptionFailedFormat, ScreenText::Chars(entry->name), EntryErrorText(error))));
-        }
+        failedEntry = entry;
+        GameLog::Error(scriptrt::StringToUTF8(
+            ScreenText::Fill(kDescriptionFailedFormat, ScreenText::Chars(entry->name), ScreenText::Utf16(failure))));
     }
 }
 

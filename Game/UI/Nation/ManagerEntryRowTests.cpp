@@ -1,6 +1,6 @@
 // The manager entry row: which value boxes show, the count, the flag object, the sub-row pool that is
-// reused and grown, a description that cannot be filled (logged once naming the entry, never another
-// entry's text), and a click that selects the entry in the session's manager and refreshes the window.
+// reused and grown, a description that cannot be filled (shown as it stands, logged once naming the entry,
+// never another entry's text), and a click that selects the entry in the session's manager and refreshes the window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,7 +139,7 @@ TEST_F(ManagerEntryRowTest, SubRowsAreReusedAndTheirPoolGrowsOnlyWhenMoreAreNeed
     EXPECT_EQ("part 6", Utf8((*row->GetSubRows())[6]->textLabel->get_text()));
 }
 
-TEST_F(ManagerEntryRowTest, ADescriptionThatCannotBeFilledIsLoggedOnceNamingTheEntryAndLeavesNoOlderText)
+TEST_F(ManagerEntryRowTest, ADescriptionThatCannotBeFilledShowsAsItStandsAndIsLoggedOnceNamingTheEntry)
 {
     ManagerEntryRow* row = Row();
     ManagerEntry* good = Entry("Good");
@@ -155,7 +155,8 @@ TEST_F(ManagerEntryRowTest, ADescriptionThatCannotBeFilledIsLoggedOnceNamingTheE
     row->SetEntry(broken, nullptr);
     row->SetEntry(broken, nullptr);
 
-    EXPECT_EQ("", Utf8(row->descriptionLabel->get_text())) << "not the last entry's description";
+    EXPECT_EQ("{0} and {1}", Utf8(row->descriptionLabel->get_text()))
+        << "shown as it stands, not the last entry's description";
     EXPECT_EQ("Broken", Utf8(row->nameLabel->get_text()));
     EXPECT_EQ("3", Utf8(row->countLabel->get_text())) << "the row goes on";
     size_t lines = 0;
