@@ -1775,6 +1775,8 @@ void WarFront::PutPlayerFirst(const Nation* player)
     if (std::find(group.begin(), group.end(), player) == group.end())
         return;
     std::swap(firstSide, secondSide);
+    // The flag names whose side is first: a load hands the saved first side to the attacker by it.
+    firstIsAttacker = !firstIsAttacker;
     // The adjustment counts for the first side, as the balance does: it changes sides with it, or the
     // recomputed balance would hand the old first side's lead to the new one.
     balanceAdjustment = FrontSaturate(-static_cast<int64_t>(balanceAdjustment));

@@ -1396,3 +1396,35 @@ TEST_F(WarTest, TheSideActionsGrantSetsTheAddModeForItselfAndSkipsAMissingTypeBy
     EXPECT_EQ(Owned(2), owned);
 }
 } // namespace wartests
+
+namespace wartests
+{
+// The player fights for the defender's bloc: its side goes first, and a load of the started front keeps
+// each saved side with its own nation (the attacker flag follows the swap) instead of handing the
+// attacker the defender's side.
+TEST_F(WarTest, PuttingTheDefendersBlocMemberFirstKeepsTheSidesOwnersOverALoad)
+{
+    MakeWarWorld(4);
+    MakeBloc({1, 2});
+    N(2)->SetIsPlayer(true);
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    ASSERT_NE(war, nullptr);
+    WarFront* front = war->GetLink() != nullptr ? war->GetLink() : war->CreateLink(0);
+    front->PutPlayerFirst(N(2));
+    ASSERT_EQ(front->GetFirstSide()->GetEffectiveController(), N(1));
+    EXPECT_FALSE(front->IsFirstAttacker());
+    // Started, so that the load's own putting of the player first leaves it alone.
+    front->Start();
+
+    ReloadWars();
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    WarFront* restored = wars->GetWars()[0]->GetLink();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_FALSE(restored->IsFirstAttacker());
+    EXPECT_EQ(restored->GetFirstSide()->GetOwner(), N(1));
+    EXPECT_EQ(restored->GetSecondSide()->GetOwner(), N(0));
+    EXPECT_EQ(restored->GetFirstSide()->GetEffectiveController(), N(1));
+    EXPECT_EQ(restored->GetSecondSide()->GetEffectiveController(), N(0));
+    N(2)->SetIsPlayer(false);
+}
+} // namespace wartests
