@@ -713,3 +713,62 @@ TEST_F(WaitingAnswerTest, EachShownChoiceRowGivesItsWeightToTwoDecimals)
     EXPECT_GT(shown, 0) << "the sample's period shows weighted rows";
 }
 } // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// Every popup the event manager asks for, counted on the way to the screens' own hook.
+struct ShownEventCount
+{
+    static inline int32_t shown = 0;
+    static inline void (*screens)(ScenarioEventDefinition*, Game::Nation*) = nullptr;
+    ShownEventCount()
+    {
+        shown = 0;
+        screens = std::exchange(Game::ScenarioEventManager::Screens.showEvent,
+                                [](ScenarioEventDefinition* event, Game::Nation* nation)
+                                {
+                                    ++shown;
+                                    screens(event, nation);
+                                });
+    }
+    ~ShownEventCount() { Game::ScenarioEventManager::Screens.showEvent = screens; }
+    ShownEventCount(const ShownEventCount&) = delete;
+    ShownEventCount& operator=(const ShownEventCount&) = delete;
+};
+
+// A loaded game asks once for the event it was saved waiting with, as the game that carried on had it up
+// once: not again on the days after, while its popup is up; a game saved after the answer asks for none.
+TEST_F(WaitingAnswerTest, ALoadedGameShowsItsWaitingEventOnceAndAnAnsweredOneNever)
+{
+    BuildHud();
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    events->ShowEvent(Event("First"), m_Player);
+    ASSERT_TRUE(PopupOpen());
+    const std::vector<uint8_t> waiting = Save();
+    TapOption(0);
+    ASSERT_TRUE(Driver().RunUntil([] { return Popup()->GetState() == TweenedWindow::kHidden; }, 60, "answered"));
+    ASSERT_EQ(nullptr, events->GetCurrentEvent());
+    const std::vector<uint8_t> answered = Save();
+
+    {
+        ShownEventCount count;
+        Load(waiting);
+        ASSERT_TRUE(PopupOpen());
+        for (int day = 0; day < 3; ++day)
+        {
+            m_Game.PlayDays(1);
+            Driver().Frames(2);
+        }
+        EXPECT_EQ(1, ShownEventCount::shown);
+        EXPECT_EQ("First", ShownTitle());
+    }
+    {
+        ShownEventCount count;
+        Load(answered);
+        Driver().Frames(30);
+        EXPECT_EQ(0, ShownEventCount::shown);
+        EXPECT_NE(TweenedWindow::kOpen, Popup()->GetState()) << "the loaded game waits for no answer";
+        EXPECT_EQ(nullptr, m_Session->GetEventManager()->GetCurrentEvent());
+    }
+}
+} // namespace waitinganswertests
