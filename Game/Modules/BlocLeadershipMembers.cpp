@@ -385,7 +385,7 @@ void BlocLeadership::RecountMembers()
     if (!active)
         return;
     const BlocScoring* scoring = BlocScoring::GetInstance();
-    const float incomeFactor = scoring != nullptr ? scoring->attractionIncomeFactor : 0.0f;
+    const float incomeFactor = scoring != nullptr ? scoring->shareFactor : 0.0f;
     int64_t income = 0;
     int64_t strength = 0;
     float sum = 0.0f;
@@ -490,7 +490,7 @@ int32_t BlocLeadership::GetDevelopmentIncome() const
     const WorldCycleManager* tiers = GetSessionTierSettings();
     const BlocScoring* scoring = BlocScoring::GetInstance();
     const float development = tiers != nullptr ? tiers->globalGrowth : 0.0f;
-    const float factor = scoring != nullptr ? scoring->developmentIncomeFactor : 0.0f;
+    const float factor = scoring != nullptr ? scoring->countShareFactor : 0.0f;
     return VantoEngine::Mathf::FloorToInt(development * factor * static_cast<float>(attractionIncome));
 }
 

@@ -514,8 +514,8 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("slotCooldown", &BlocScoring::slotCooldown);
     c.AddField("scoreMultiplier", &BlocScoring::scoreMultiplier);
     c.AddField("attractedValueFactor", &BlocScoring::attractedValueFactor);
-    c.AddField("attractionIncomeFactor", &BlocScoring::attractionIncomeFactor);
-    c.AddField("developmentIncomeFactor", &BlocScoring::developmentIncomeFactor);
+    c.AddField("shareFactor", &BlocScoring::shareFactor);
+    c.AddField("countShareFactor", &BlocScoring::countShareFactor);
     c.AddField("maxCandidateLevel", &BlocScoring::maxCandidateLevel);
     c.AddField("levelMultiplier", &BlocScoring::levelMultiplier);
     c.AddField("levelUpCost", &BlocScoring::levelUpCost);

@@ -58,10 +58,10 @@ public:
     float scoreMultiplier = 1.0f;
     // Attracted economic value = this x the nation's share of its attraction x its economic size.
     float attractedValueFactor = 0.5f;
-    // A member's attraction income = CeilToInt(this x its share); also called the share factor.
-    float attractionIncomeFactor = 0.5f;
-    // Development income = FloorToInt(the world's development x this x the attraction income).
-    float developmentIncomeFactor = 0.1f;
+    // A member's attraction income = CeilToInt(this x its share).
+    float shareFactor = 0.5f;
+    // Development income = FloorToInt(the world's development x this x the leadership's summed attraction incomes).
+    float countShareFactor = 0.1f;
     int32_t maxCandidateLevel = 2;
     // A member's level factor is 1 + this x its level.
     float levelMultiplier = 1.0f;
