@@ -100,9 +100,14 @@ void BlocScoring::DetachFromClock()
     leaderships.clear();
 }
 
+bool BlocScoring::IsNewMonth() const
+{
+    return VantoEngine::IsAlive(clock) && clock->HasMonthChanged();
+}
+
 void BlocScoring::Tick()
 {
-    if (VantoEngine::IsAlive(clock) && clock->HasMonthChanged())
+    if (IsNewMonth())
         Recompute();
 }
 

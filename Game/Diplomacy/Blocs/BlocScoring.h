@@ -174,6 +174,8 @@ public:
         return index >= 0 && index < kComponentCount ? componentMaxima[index] : 0.0f;
     }
     GameClock* GetClock() const { return clock; }
+    // The clock's month flag: the day step that ran began a new month.
+    bool IsNewMonth() const;
     bool IsStarted() const { return started; }
     bool IsFirstRecompute() const { return firstRecompute; }
 
