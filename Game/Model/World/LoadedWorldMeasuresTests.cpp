@@ -1,6 +1,7 @@
 // A loaded game ranks and measures its nations as the game that carried on: the registry's ranking, the
 // world cycle's ranking and every distance between capitals, right after the load and on the days after,
-// also after a province changed hands and a province broke away as a nation of its own on the day saved.
+// when on the day saved a capital changed hands, a province broke away as a nation of its own and a
+// nation gave all it had.
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,22 @@ protected:
     }
 };
 
-TEST_F(LoadedWorldMeasuresTest, AfterAHandOverAndABreakAwayOnTheDaySavedTheLoadedGameRanksAndMeasuresAlike)
+// How the world changes on the day saved.
+struct WorldChange
 {
+    const char* name;
+    bool refreshWorld;
+    bool breakAway;
+    bool loseNation;
+};
+
+class LoadedWorldMeasuresTableTest : public LoadedWorldMeasuresTest, public ::testing::WithParamInterface<WorldChange>
+{
+};
+
+TEST_P(LoadedWorldMeasuresTableTest, TheLoadedGameRanksAndMeasuresAsTheGameThatCarriedOn)
+{
+    const WorldChange change = GetParam();
     LogCapture quiet;
     ASSERT_EQ("",
               StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
@@ -85,8 +100,7 @@ TEST_F(LoadedWorldMeasuresTest, AfterAHandOverAndABreakAwayOnTheDaySavedTheLoade
         PlayDay();
     Game::WorldRegistry* registry = m_Session->GetWorldRegistry();
     const Game::GameList<Game::Nation*> nations = registry->GetNations();
-    ASSERT_GE(nations.size(), 3u);
-    // A province changes hands between the first two nations, and another of the third breaks away.
+    ASSERT_GE(nations.size(), 4u);
     const auto outlying = [](Game::Nation* nation) -> Game::Province*
     {
         for (Game::Province* province : nation->GetProvinces())
@@ -94,15 +108,21 @@ TEST_F(LoadedWorldMeasuresTest, AfterAHandOverAndABreakAwayOnTheDaySavedTheLoade
                 return province;
         return nullptr;
     };
-    Game::Province* handed = outlying(nations[0]);
-    Game::Province* breaking = outlying(nations[2]);
+    // A province changes hands between the first two nations (its capital with it, so the giver's moves).
+    Game::Province* handed = nations[0]->GetCapitalView()->GetProvince();
     ASSERT_NE(nullptr, handed);
-    ASSERT_NE(nullptr, breaking);
-    nations[0]->TakeProvince(nations[1], handed, true, false, false, true);
-    Game::Nation* brokenAway =
-        registry->CreateNationFromProvince(breaking, nations[2], nations[2], nullptr, false, false, false, false);
-    ASSERT_TRUE(Game::Nation::IsAlive(brokenAway));
-    ASSERT_GT(nations[2]->GetDistanceTo(brokenAway), 0.0f);
+    nations[0]->TakeProvince(nations[1], handed, change.refreshWorld, false, false, true);
+    if (change.breakAway)
+    {
+        Game::Province* breaking = outlying(nations[2]);
+        ASSERT_NE(nullptr, breaking);
+        Game::Nation* brokenAway =
+            registry->CreateNationFromProvince(breaking, nations[2], nations[2], nullptr, false, false, false, false);
+        ASSERT_TRUE(Game::Nation::IsAlive(brokenAway));
+        ASSERT_GT(nations[2]->GetDistanceTo(brokenAway), 0.0f);
+    }
+    if (change.loseNation)
+        nations[3]->GiveAllProvincesTo(nations[1]);
 
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
     const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
@@ -125,4 +145,12 @@ TEST_F(LoadedWorldMeasuresTest, AfterAHandOverAndABreakAwayOnTheDaySavedTheLoade
             << "\nloaded:     " << Describe(loaded);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, LoadedWorldMeasuresTableTest,
+                         ::testing::Values(WorldChange{"HandOver", true, false, false},
+                                           WorldChange{"HandOverUnrefreshed", false, false, false},
+                                           WorldChange{"BreakAway", true, true, false},
+                                           WorldChange{"BreakAwayAndALostNation", false, true, true}),
+                         [](const ::testing::TestParamInfo<WorldChange>& info)
+                         { return std::string(info.param.name); });
 } // namespace loadedworldmeasurestests
