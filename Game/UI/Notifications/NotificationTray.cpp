@@ -266,6 +266,7 @@ void NotificationTray::Refresh()
         if (VantoEngine::IsAlive(arrow))
             NationComponent::SetActiveIfChanged(arrow->get_gameObject(), shown);
     }
+    LayOut();
     // The alerts the strip found already filed when it started are not news.
     if (!started)
     {
@@ -337,6 +338,34 @@ void NotificationTray::SetWidth(float width)
     VantoEngine::Vector2 size = panelRect->get_sizeDelta();
     size.x = width;
     panelRect->set_sizeDelta(size);
+}
+
+void NotificationTray::LayOut()
+{
+    if (!VantoEngine::IsAlive(panel))
+        return;
+    // The shown children in a row ending at the strip's right edge, the previous arrow first: the strip is
+    // narrower than its entries while it opens (and always on a phone, where its width never animates).
+    VantoEngine::Transform* strip = panel->get_transform();
+    float x = 0.0f;
+    for (int32_t i = strip->get_childCount() - 1; i >= 0; --i)
+    {
+        auto* child = static_cast<VantoEngine::RectTransform*>(strip->GetChild(i));
+        if (!child->get_gameObject()->get_activeSelf())
+            continue;
+        x -= child->get_sizeDelta().x;
+        const VantoEngine::Vector2 edge{1.0f, 0.5f};
+        if (child->get_anchorMin() != edge || child->get_anchorMax() != edge)
+        {
+            child->set_anchorMin(edge);
+            child->set_anchorMax(edge);
+            child->set_pivot({0.0f, 0.5f});
+        }
+        const VantoEngine::Vector2 place{x, 0.0f};
+        if (child->get_anchoredPosition() != place)
+            child->set_anchoredPosition(place);
+        x -= spacing;
+    }
 }
 
 void NotificationTray::PlaceArrows()

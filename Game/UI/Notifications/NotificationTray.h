@@ -116,6 +116,7 @@ private:
     void CollapseStep(float deltaTime);
     void SetWidth(float width);
     void PlaceArrows();
+    void LayOut();
     void UpdateContentMarker();
     NotificationTrayArrow* MakeArrow(int32_t direction);
     bool Holds(const Notification* notification) const;

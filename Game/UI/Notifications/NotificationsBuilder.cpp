@@ -16,8 +16,6 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/HorizontalLayoutGroup.h"
-#include "UILibrary/Layout/LayoutElement.h"
 
 namespace Game::Authoring
 {
@@ -27,13 +25,6 @@ namespace
 constexpr Icon kTrayIcons[] = {Icon::Nation, Icon::War, Icon::Diplomacy, Icon::Star};
 static_assert(std::size(kTrayIcons) == std::size(Theme::kTrayChannels));
 
-void NotificationsLayoutWidth(VantoEngine::GameObject* gameObject, float width)
-{
-    auto* element = gameObject->AddComponent<VantoEngine::UI::LayoutElement>();
-    element->set_preferredWidth(width);
-    element->set_preferredHeight(Theme::kTrayButtonSize);
-}
-
 // The entry every alert of the tray is shown by: the icon on its background, sleeping beside the tray.
 VantoEngine::GameObject* NotificationEntryPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite,
                                                  VantoEngine::Sprite* icon)
@@ -42,7 +33,6 @@ VantoEngine::GameObject* NotificationEntryPrefab(VantoEngine::Transform* tray, V
     VantoEngine::UI::Image* background =
         Panel("EntryPrefab", tray, {0.0f, 0.0f, Theme::kTrayEntryWidth, size}, Theme::kTrayEntryColour, sprite);
     VantoEngine::GameObject* prefab = background->get_gameObject();
-    NotificationsLayoutWidth(prefab, Theme::kTrayEntryWidth);
     const float inset = (Theme::kTrayEntryWidth - size) / 2.0f + Theme::kToggleIconInset;
     VantoEngine::UI::Image* iconImage = Panel(
         "Icon", prefab->get_transform(),
@@ -60,7 +50,6 @@ VantoEngine::GameObject* NotificationArrowPrefab(VantoEngine::Transform* tray, V
         TextButton("ArrowPrefab", tray, {0.0f, 0.0f, Theme::kTrayArrowWidth, Theme::kTrayButtonSize},
                    Theme::kButtonColour, sprite, "<");
     VantoEngine::GameObject* prefab = button->get_gameObject();
-    NotificationsLayoutWidth(prefab, Theme::kTrayArrowWidth);
     Bind(button, prefab->AddComponent<NotificationTrayArrow>(), "OnClick");
     prefab->SetActive(false);
     return prefab;
@@ -119,7 +108,8 @@ void HudBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCanvas, Vanto
         counter->set_color(Theme::kTextColour);
         tray->counterLabel = counter;
 
-        // The strip to the button's left, as wide as it may grow; its right edge stays as the width changes.
+        // The strip to the button's left, as wide as it may grow; its right edge stays as the width changes,
+        // and the tray lines its entries up from there.
         VantoEngine::UI::Image* strip =
             Panel("Panel", holder->get_transform(),
                   {-Theme::kTrayGap - Theme::kTrayFullWidth, 0.0f, Theme::kTrayFullWidth, size},
@@ -127,11 +117,6 @@ void HudBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCanvas, Vanto
         VantoEngine::RectTransform* stripRect = RectOf(strip->get_gameObject());
         stripRect->set_pivot({1.0f, 0.0f});
         stripRect->set_anchoredPosition({-Theme::kTrayGap, 0.0f});
-        auto* row = strip->get_gameObject()->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
-        row->set_alignment(VantoEngine::UI::LayoutAlignment::MiddleRight);
-        row->set_spacing(Theme::kTrayEntrySpacing);
-        row->set_expandChildrenWidth(false);
-        row->set_expandChildrenHeight(false);
         tray->panel = strip->get_gameObject();
         tray->panelRect = stripRect;
         tray->entryPrefab = NotificationEntryPrefab(holder->get_transform(), sprite, icon);
