@@ -135,10 +135,11 @@ void NotificationTray::OnNotificationAdded(Notification* notification)
     if (notification == nullptr || notification->GetKind() != kNotificationAlert ||
         notification->GetCategory() != channel || Holds(notification))
         return;
-    if (!VantoEngine::IsAlive(entryPrefab) || !VantoEngine::IsAlive(panel))
+    VantoEngine::GameObject* prefab = GetEntryPrefab(notification->GetTypeId());
+    if (!VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(panel))
         return;
-    auto* made = static_cast<VantoEngine::GameObject*>(
-        VantoEngine::Object::Instantiate(entryPrefab, panel->get_transform(), true));
+    auto* made =
+        static_cast<VantoEngine::GameObject*>(VantoEngine::Object::Instantiate(prefab, panel->get_transform(), true));
     made->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
     made->SetActive(true);
     if (auto* entry = made->GetComponent<NotificationEntry>(); VantoEngine::IsAlive(entry))
@@ -156,6 +157,16 @@ void NotificationTray::OnNotificationAdded(Notification* notification)
     PlaceArrows();
     // A new entry at the end is scrolled into view.
     Scroll(1);
+}
+
+VantoEngine::GameObject* NotificationTray::GetEntryPrefab(int32_t typeId) const
+{
+    const int32_t own =
+        prefabTypeIds != nullptr && typePrefabs != nullptr ? std::min(prefabTypeIds->Count(), typePrefabs->Count()) : 0;
+    for (int32_t i = 0; i < own; ++i)
+        if ((*prefabTypeIds)[i] == typeId && VantoEngine::IsAlive((*typePrefabs)[i]))
+            return (*typePrefabs)[i];
+    return entryPrefab;
 }
 
 NotificationTrayArrow* NotificationTray::MakeArrow(int32_t direction)
@@ -406,6 +417,8 @@ SCRIPTRT_CLASS(NotificationTray, "Game.dll", "Game", "NotificationTray", Blinkin
     c.AddField("visibleCount", &Self::visibleCount);
     c.AddField("arrowPrefab", &Self::arrowPrefab);
     c.AddField("entryPrefab", &Self::entryPrefab);
+    c.AddField("prefabTypeIds", &Self::prefabTypeIds);
+    c.AddField("typePrefabs", &Self::typePrefabs);
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnEnable>("OnEnable");
     c.AddMethod<&Self::OnDisable>("OnDisable");

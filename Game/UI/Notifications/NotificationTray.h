@@ -60,7 +60,11 @@ public:
     float spacing = 5.0f;
     int32_t visibleCount = 10;
     VantoEngine::GameObject* arrowPrefab = nullptr;
+    // The entry every alert is shown by, unless its type id has one of its own: prefabTypeIds[i] is shown
+    // by typePrefabs[i].
     VantoEngine::GameObject* entryPrefab = nullptr;
+    scriptrt::List<int32_t>* prefabTypeIds = nullptr;
+    scriptrt::List<VantoEngine::GameObject*>* typePrefabs = nullptr;
     // State.
     NotificationTrayArrow* previousArrow = nullptr;
     NotificationTrayArrow* nextArrow = nullptr;
@@ -89,6 +93,8 @@ public:
     // One step back (0) or on (1) through the entries, within 0 … max(0, entries − visible count).
     void Scroll(int32_t direction);
     bool CanScroll() const;
+    // The type id's own entry prefab, else the common one.
+    VantoEngine::GameObject* GetEntryPrefab(int32_t typeId) const;
     bool IsAtEnd() const;
     // Per frame: the pulse, the entries that are gone or expired destroyed, the visible window, the
     // arrows and the content marker.

@@ -6,18 +6,22 @@
 
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
 #include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
-#include "Game/UI/Peace/PeaceWindow.h"
+#include "Game/UI/Notifications/TemplateNotificationEntry.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace
@@ -279,6 +283,33 @@ TEST_F(NotificationTrayTest, AnEntrysTooltipIsItsTextsLinesThenTheBodyAndADatedR
     ASSERT_TRUE(entry->FillTooltip());
     EXPECT_EQ("First\nSecond", Utf8(panel->headerLine->GetLabel()->get_text()));
     EXPECT_EQ((std::vector<std::string>{"Body"}), screentestsupport::ShownTooltipLines(panel));
+}
+
+// An alert posted from a template is shown by the template's entry: its picture as the icon's override
+// (the icon's own sprite untouched), its title as the tooltip.
+TEST_F(NotificationTrayTest, ATemplatesAlertShowsTheTemplatesPictureOverTheEntrysOwnIcon)
+{
+    StartTrays();
+    Game::NotificationTemplate* from = Game::NotificationTemplate::New("harvest", 1, "", "");
+    from->SetTitle(scriptrt::StringNew("Harvest"));
+    VantoEngine::Sprite* picture = Game::Authoring::HudBuilder::SolidSprite({0.2f, 0.6f, 0.2f, 1.0f}, "Harvest");
+    from->icon = picture;
+    m_Manager->templates->Add(from);
+    m_Manager->PostFromTemplate(scriptrt::StringNew("harvest"));
+    ASSERT_EQ(1, m_Tray->GetEntryCount());
+    auto* entry = dynamic_cast<Game::TemplateNotificationEntry*>(m_Tray->GetEntry(0));
+    ASSERT_NE(nullptr, entry) << "the template's own entry";
+    EXPECT_EQ(picture, entry->iconImage->get_overrideSprite());
+    EXPECT_NE(picture, entry->iconImage->get_sprite());
+    ASSERT_TRUE(entry->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Harvest"}),
+              screentestsupport::ShownTooltipLines(Game::TooltipPanel::GetInstance()));
+    m_Manager->DismissTemplate(scriptrt::StringNew("harvest"));
+    m_Driver->Frame();
+    EXPECT_EQ(0, m_Tray->GetEntryCount());
+    VantoEngine::Texture2D* texture = picture->get_texture();
+    VantoEngine::Object::DestroyImmediate(picture);
+    VantoEngine::Object::DestroyImmediate(texture);
 }
 
 // The war alerts' tray over the war world: a tap on the entry runs the alert's action.

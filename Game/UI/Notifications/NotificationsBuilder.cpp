@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
 #include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
+#include "Game/UI/Notifications/TemplateNotificationEntry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -25,13 +28,14 @@ namespace
 constexpr Icon kTrayIcons[] = {Icon::Nation, Icon::War, Icon::Diplomacy, Icon::Star};
 static_assert(std::size(kTrayIcons) == std::size(Theme::kTrayChannels));
 
-// The entry every alert of the tray is shown by: the icon on its background, sleeping beside the tray.
-VantoEngine::GameObject* NotificationEntryPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite,
-                                                 VantoEngine::Sprite* icon)
+// An entry of the tray: the icon on its background, sleeping beside the tray.
+template <class Entry>
+VantoEngine::GameObject* NotificationEntryPrefab(const char* name, VantoEngine::Transform* tray,
+                                                 VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
 {
     const float size = Theme::kTrayButtonSize;
     VantoEngine::UI::Image* background =
-        Panel("EntryPrefab", tray, {0.0f, 0.0f, Theme::kTrayEntryWidth, size}, Theme::kTrayEntryColour, sprite);
+        Panel(name, tray, {0.0f, 0.0f, Theme::kTrayEntryWidth, size}, Theme::kTrayEntryColour, sprite);
     VantoEngine::GameObject* prefab = background->get_gameObject();
     const float inset = (Theme::kTrayEntryWidth - size) / 2.0f + Theme::kToggleIconInset;
     VantoEngine::UI::Image* iconImage = Panel(
@@ -39,7 +43,7 @@ VantoEngine::GameObject* NotificationEntryPrefab(VantoEngine::Transform* tray, V
         {inset, Theme::kToggleIconInset, Theme::kTrayEntryWidth - 2.0f * inset, size - 2.0f * Theme::kToggleIconInset},
         Theme::kToggleIconOnColour, icon);
     iconImage->set_raycastTarget(false);
-    prefab->AddComponent<NotificationEntry>()->iconImage = iconImage;
+    prefab->AddComponent<Entry>()->iconImage = iconImage;
     prefab->SetActive(false);
     return prefab;
 }
@@ -119,7 +123,14 @@ void HudBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCanvas, Vanto
         stripRect->set_anchoredPosition({-Theme::kTrayGap, 0.0f});
         tray->panel = strip->get_gameObject();
         tray->panelRect = stripRect;
-        tray->entryPrefab = NotificationEntryPrefab(holder->get_transform(), sprite, icon);
+        tray->entryPrefab =
+            NotificationEntryPrefab<NotificationEntry>("EntryPrefab", holder->get_transform(), sprite, icon);
+        // The alerts rules post from the scene's templates show the template's picture and text.
+        tray->prefabTypeIds = scriptrt::List<int32_t>::New();
+        tray->typePrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+        tray->prefabTypeIds->Add(TemplateNotification::kTypeId);
+        tray->typePrefabs->Add(NotificationEntryPrefab<TemplateNotificationEntry>(
+            "TemplateEntryPrefab", holder->get_transform(), sprite, icon));
         tray->arrowPrefab = NotificationArrowPrefab(holder->get_transform(), sprite);
     }
 }
