@@ -68,6 +68,9 @@ public:
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // One tray of alerts per channel at the right edge (NotificationsBuilder.cpp); adds the icons it draws.
+    static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                       std::vector<VantoEngine::Sprite*>& icons);
     // The kit's hover tooltip window and the two event windows (PopupsBuilder.cpp).
     static void BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
