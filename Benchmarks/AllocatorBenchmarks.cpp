@@ -180,7 +180,8 @@ void BM_MemoryManagerNewDeleteLabel(benchmark::State& state)
 
 DynamicHeapAllocator& SharedTlsfHeap()
 {
-    // Locking on, as in the bootstrap heap.
+    // Locking on, as in the bootstrap heap. The one-thread case runs on the thread that made it (the
+    // lock's fast path); the four-thread case takes it from that thread and goes through the shared lock.
     static DynamicHeapAllocator heap(0x100000, 0, true, "BENCH_TLSF");
     return heap;
 }

@@ -1,6 +1,6 @@
 // One frame of particle updates: 10,000 particles aged and moved under gravity by the particle
-// systems' update jobs (one system, or eight systems sharing the particles so that workers can run
-// them side by side; 1 and N workers), against a plain single-threaded structure-of-arrays loop doing
+// systems' update jobs (one system, or eight systems sharing the particles, which at this count share
+// one job; 1 and N workers), against a plain single-threaded structure-of-arrays loop doing
 // the same integration. One iteration is one frame of 1/30 s; each case runs 600 frames. Also a curve
 // setting evaluated per particle through its polynomial form against key evaluation.
 

@@ -11,11 +11,18 @@ namespace
 ParticleSystemRegistry* s_ParticleSystemRegistry = nullptr;
 }
 
-ParticleSystemRegistry::ParticleSystemRegistry()
-    : systems(kMemDynamicArray), collisionJobs(kMemDynamicArray), otherJobs(kMemDynamicArray)
+ParticleSystemRegistry::ParticleSystemRegistry() : systems(kMemDynamicArray)
 {
     systems.reserve(32);
     SeedRandom(seedGenerator, static_cast<uint32_t>(std::time(nullptr)));
+}
+
+ParticleJobList::ParticleJobList() : systems(kMemDynamicArray), jobEnds(kMemDynamicArray) {}
+
+void ParticleJobList::Clear()
+{
+    systems.clear();
+    jobEnds.clear();
 }
 
 ParticleSystemRegistry* GetParticleSystemRegistry()

@@ -17,11 +17,22 @@ constexpr float kParticleDeadAge = 100.0f;
 // The smallest float above 100: an age clamped to it is dead.
 const float kParticleAgeClamp = std::nextafter(100.0f, 200.0f);
 constexpr size_t kSortedJobListLimit = 64;
+// The particles one job should update at least (about 50 microseconds of work): below this, waking
+// another worker and moving the systems' particles into its cache cost more than running them side
+// by side saves, so small systems share a job and a frame of a few small systems is one job.
+constexpr size_t kParticlesPerJob = 16384;
+
+void UpdateParticleSystem(ParticleSystem& system)
+{
+    system.UpdateJob(0, system.GetRaycastBudget(), system.GetJobDeltaTime());
+}
 
 void ParticleUpdateJobEntry(void* userData, unsigned index)
 {
-    ParticleSystem* system = static_cast<ParticleSystem**>(userData)[index];
-    system->UpdateJob(0, system->GetRaycastBudget(), system->GetJobDeltaTime());
+    const ParticleJobList& list = *static_cast<const ParticleJobList*>(userData);
+    const uint32_t end = list.jobEnds[index];
+    for (uint32_t i = index == 0 ? 0 : list.jobEnds[index - 1]; i < end; ++i)
+        UpdateParticleSystem(*list.systems[i]);
 }
 
 // Largest particle count first, so that the longest jobs start first.
@@ -33,18 +44,39 @@ void SortJobsByParticleCount(dynamic_array<ParticleSystem*>& jobs)
                   { return a->GetParticleCount() > b->GetParticleCount(); });
 }
 
-// Runs the list as one job group, or on this thread without a job queue.
-void ScheduleParticleJobs(JobFence& fence, dynamic_array<ParticleSystem*>& jobs, int kind)
+// Cuts the list, in its order, into as many jobs of about equal particle counts as the particles
+// pay for (at least one, at most one per system).
+void CutIntoJobs(ParticleJobList& list)
 {
-    if (jobs.empty())
+    size_t total = 0;
+    for (const ParticleSystem* system : list.systems)
+        total += system->GetParticleCount();
+    const size_t jobs = std::clamp<size_t>(total / kParticlesPerJob, 1, list.systems.size());
+    list.jobEnds.clear();
+    size_t done = 0;
+    for (size_t i = 0; i < list.systems.size(); ++i)
+    {
+        done += list.systems[i]->GetParticleCount();
+        // Job k ends once the particles reach its share (k + 1) / jobs of the total; the last takes the rest.
+        const bool last = i + 1 == list.systems.size();
+        if (last || (list.jobEnds.size() + 1 < jobs && done * jobs >= total * (list.jobEnds.size() + 1)))
+            list.jobEnds.push_back(static_cast<uint32_t>(i + 1));
+    }
+}
+
+// Runs the list as one job group, or on this thread without a job queue.
+void ScheduleParticleJobs(JobFence& fence, ParticleJobList& list, int kind)
+{
+    if (list.systems.empty())
         return;
     if (!HasJobQueue())
     {
-        for (unsigned i = 0; i < jobs.size(); ++i)
-            ParticleUpdateJobEntry(jobs.data(), i);
+        for (ParticleSystem* system : list.systems)
+            UpdateParticleSystem(*system);
         return;
     }
-    ScheduleJobForEach(fence, &ParticleUpdateJobEntry, jobs.data(), static_cast<int>(jobs.size()), nullptr, kind);
+    CutIntoJobs(list);
+    ScheduleJobForEach(fence, &ParticleUpdateJobEntry, &list, static_cast<int>(list.jobEnds.size()), nullptr, kind);
 }
 
 void WaitForParticleFence(JobFence& fence)
@@ -91,16 +123,16 @@ void ParticleSystem::BeginUpdate(float dt)
         budget = quality->GetCurrent().particleRaycastBudget;
     DistributeRaycastBudget(registry->systems.data(), registry->systems.size(), budget);
 
-    registry->collisionJobs.clear();
-    registry->otherJobs.clear();
+    registry->collisionJobs.Clear();
+    registry->otherJobs.Clear();
     for (ParticleSystem* system : registry->systems)
     {
         system->m_JobDeltaTime = dt;
         const bool collides = system->m_CollisionModule.enabled || system->m_TriggerModule.enabled;
-        (collides ? registry->collisionJobs : registry->otherJobs).push_back(system);
+        (collides ? registry->collisionJobs : registry->otherJobs).systems.push_back(system);
     }
-    SortJobsByParticleCount(registry->collisionJobs);
-    SortJobsByParticleCount(registry->otherJobs);
+    SortJobsByParticleCount(registry->collisionJobs.systems);
+    SortJobsByParticleCount(registry->otherJobs.systems);
     ScheduleParticleJobs(registry->collisionJobsFence, registry->collisionJobs, kJobScheduleImmediate);
     ScheduleParticleJobs(registry->otherJobsFence, registry->otherJobs, kJobScheduleQueued);
     // Collision and trigger results must exist before any later slot of the frame.

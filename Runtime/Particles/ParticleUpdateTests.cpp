@@ -240,7 +240,8 @@ TEST_F(ParticleUpdateTest, HighQualityCastsForEveryParticleAndLowQualitySkipsFra
 class ParticleJobsTest : public ParticleWorldTest, public testing::WithParamInterface<int>
 {
 protected:
-    std::vector<float> RunSystems(bool workers)
+    // System i starts with firstCount + i * countStep particles.
+    std::vector<float> RunSystems(bool workers, size_t firstCount = 500, size_t countStep = 250)
     {
         if (workers)
             CreateWorkerJobQueue("Particle Jobs", "Particle Worker", GetParam());
@@ -249,7 +250,7 @@ protected:
         {
             ParticleSystem& system = MakeSystem();
             system.GetInitialModule().gravityModifier.SetConstant(0.5f + 0.1f * static_cast<float>(i));
-            system.GetInitialModule().maxNumParticles = 5000;
+            system.GetInitialModule().maxNumParticles = static_cast<int32_t>(firstCount + 12 * countStep + 2000);
             if (i % 3 == 0)
                 system.GetTriggerModule().enabled = true; // the group waited for inside the begin hook
             // Half of them also emit, from a seed of their own so that both runs draw the same values.
@@ -258,7 +259,7 @@ protected:
             system.GetSettings().randomSeed = 100u + static_cast<uint32_t>(i);
             system.Stop(kParticleStopEmittingAndClear);
             system.Play();
-            AddParticles(system, 500 + 250 * static_cast<size_t>(i), 0.4f + 0.1f * static_cast<float>(i));
+            AddParticles(system, firstCount + countStep * static_cast<size_t>(i), 0.4f + 0.1f * static_cast<float>(i));
             systems.push_back(&system);
         }
         for (int frame = 0; frame < 30; ++frame)
@@ -320,5 +321,16 @@ TEST_P(ParticleJobsTest, WorkersGiveWhatTheMainThreadGives)
     // Some systems lost all their particles on the way, others kept some.
     EXPECT_GT(mainThread.size(), 1000u);
     EXPECT_EQ(mainThread[0], 0.0f);
+}
+// Systems large enough that the workers get several jobs, each of several systems (about 50,000
+// particles in the group without triggers): every system is still updated exactly once a frame.
+TEST_P(ParticleJobsTest, SystemsSharingJobsGiveWhatTheMainThreadGives)
+{
+    ParticlesModule::Initialize();
+    const std::vector<float> mainThread = RunSystems(false, 2000, 700);
+    const std::vector<float> onWorkers = RunSystems(true, 2000, 700);
+    ParticlesModule::Cleanup();
+    EXPECT_EQ(mainThread, onWorkers);
+    EXPECT_GT(mainThread.size(), 10000u);
 }
 } // namespace

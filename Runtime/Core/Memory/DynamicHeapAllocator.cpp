@@ -40,7 +40,7 @@ constexpr int kLargeAllocationProbes = 4;
 class ConditionalLock
 {
 public:
-    ConditionalLock(RecursiveLock& heapLock, bool lock) : m_Lock(lock ? &heapLock : nullptr)
+    ConditionalLock(OwnerBiasedLock& heapLock, bool lock) : m_Lock(lock ? &heapLock : nullptr)
     {
         if (m_Lock != nullptr)
             m_Lock->Lock();
@@ -54,7 +54,7 @@ public:
     ConditionalLock& operator=(const ConditionalLock&) = delete;
 
 private:
-    RecursiveLock* m_Lock;
+    OwnerBiasedLock* m_Lock;
 };
 
 size_t AlignHeapSize(size_t value, size_t align)

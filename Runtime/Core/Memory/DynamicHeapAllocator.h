@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Threads/RecursiveLock.h"
+#include "Runtime/Core/Memory/OwnerBiasedLock.h"
 
 // A pooled heap over LowLevelAllocator: large pools from the system heap carved by a
 // TLSF allocator (one instance per pool); requests too large for a pool get a direct
@@ -13,7 +13,8 @@ class DynamicHeapAllocator : public BaseAllocator
 public:
     // Requests whose adjusted size is below smallPoolLimit use the small-pool list
     // (0 sends everything to the large-pool list). With useLocking every operation
-    // holds the recursive lock.
+    // holds the lock, which costs no atomic instruction on the constructing thread until
+    // another thread first takes it.
     DynamicHeapAllocator(size_t poolSize, size_t smallPoolLimit, bool useLocking, const char* name);
     // Returns every pool; direct blocks are left to the system.
     ~DynamicHeapAllocator() override;
@@ -50,7 +51,7 @@ private:
     size_t m_SmallPoolLimit;
     PoolLink m_SmallPools;
     PoolLink m_LargePools;
-    mutable RecursiveLock m_Lock;
+    mutable OwnerBiasedLock m_Lock; // without atomics for the thread that made the heap
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeAllocation* m_LargeAllocations = nullptr; // newest first

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -490,6 +491,56 @@ TEST_F(DynamicHeap, RandomOperationsKeepStatisticsAndContents)
     ExpectEmpty(m_Heap);
 }
 
+// A worker's random mix of allocations, checked frees and reallocations; each damaged block it finds
+// (wrong contents, or not the heap's) counts once. Every block is freed at the end.
+void RandomHeapWork(DynamicHeapAllocator& heap, uint32_t seed, std::atomic<int>& damaged,
+                    const std::function<void(int)>& afterStep = {})
+{
+    std::mt19937 random(seed);
+    struct Live
+    {
+        void* p;
+        size_t size;
+        uint8_t seed;
+    };
+    std::vector<Live> live;
+    for (int step = 0; step < 3000; ++step)
+    {
+        if (afterStep)
+            afterStep(step);
+        const uint32_t operation = random() % 10;
+        const size_t size = random() % 100 == 0 ? kPoolSize + random() % 1000 : 1 + random() % 2000;
+        if (operation < 5 || live.empty())
+        {
+            void* p = heap.Allocate(size, 16);
+            const uint8_t blockSeed = static_cast<uint8_t>(random());
+            Fill(p, size, blockSeed);
+            live.push_back({p, size, blockSeed});
+            continue;
+        }
+        const size_t index = random() % live.size();
+        Live& block = live[index];
+        if (!HasPattern(block.p, block.size, block.seed) || !heap.Contains(block.p))
+            ++damaged;
+        if (operation < 8)
+        {
+            heap.Deallocate(block.p);
+            live[index] = live.back();
+            live.pop_back();
+        }
+        else
+        {
+            block.p = heap.Reallocate(block.p, size, 16);
+            if (!HasPattern(block.p, std::min(size, block.size), block.seed))
+                ++damaged;
+            block.size = size;
+            Fill(block.p, size, block.seed);
+        }
+    }
+    for (const Live& block : live)
+        heap.Deallocate(block.p);
+}
+
 class DynamicHeapThreads : public testing::TestWithParam<int>
 {
 };
@@ -501,53 +552,39 @@ TEST_P(DynamicHeapThreads, ConcurrentUseWithLocking)
     std::atomic<int> damaged{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&heap, &damaged, t]() { RandomHeapWork(heap, static_cast<uint32_t>(t + 1), damaged); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_TRUE(heap.CheckIntegrity());
+    ExpectEmpty(heap);
+}
+
+// The thread that made the heap works on its lock's fast path until the others arrive in the middle
+// of its run and take the heap from it; none of the three phases may lose or damage a block.
+TEST_P(DynamicHeapThreads, OthersJoinTheMakingThreadMidRun)
+{
+    const int threadCount = GetParam();
+    DynamicHeapAllocator heap(kPoolSize, 256, true, "TestHeap");
+    std::atomic<int> damaged{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
     {
         threads.emplace_back(
-            [&heap, &damaged, t]()
+            [&heap, &damaged, &go, t]()
             {
-                std::mt19937 random(static_cast<uint32_t>(t + 1));
-                struct Live
-                {
-                    void* p;
-                    size_t size;
-                    uint8_t seed;
-                };
-                std::vector<Live> live;
-                for (int step = 0; step < 3000; ++step)
-                {
-                    const uint32_t operation = random() % 10;
-                    const size_t size = random() % 100 == 0 ? kPoolSize + random() % 1000 : 1 + random() % 2000;
-                    if (operation < 5 || live.empty())
-                    {
-                        void* p = heap.Allocate(size, 16);
-                        const uint8_t seed = static_cast<uint8_t>(random());
-                        Fill(p, size, seed);
-                        live.push_back({p, size, seed});
-                        continue;
-                    }
-                    const size_t index = random() % live.size();
-                    Live& block = live[index];
-                    if (!HasPattern(block.p, block.size, block.seed) || !heap.Contains(block.p))
-                        ++damaged;
-                    if (operation < 8)
-                    {
-                        heap.Deallocate(block.p);
-                        live[index] = live.back();
-                        live.pop_back();
-                    }
-                    else
-                    {
-                        block.p = heap.Reallocate(block.p, size, 16);
-                        if (!HasPattern(block.p, std::min(size, block.size), block.seed))
-                            ++damaged;
-                        block.size = size;
-                        Fill(block.p, size, block.seed);
-                    }
-                }
-                for (const Live& block : live)
-                    heap.Deallocate(block.p);
+                while (!go.load())
+                    std::this_thread::yield();
+                RandomHeapWork(heap, static_cast<uint32_t>(t + 100), damaged);
             });
     }
+    RandomHeapWork(heap, 7, damaged,
+                   [&go](int step)
+                   {
+                       if (step == 1000)
+                           go.store(true);
+                   });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(damaged.load(), 0);

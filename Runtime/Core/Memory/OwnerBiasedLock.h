@@ -1,0 +1,89 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Core/Threads/RecursiveLock.h"
+
+// The pooled heap's lock. Most heaps are used by one thread nearly all their lives, and two atomic
+// instructions per operation cost more than the TLSF carving itself, so the lock is biased towards the
+// thread that made it: that owner takes and gives it back with plain stores, a compiler barrier and one
+// load. The first other thread to lock it revokes the bias for good: it marks the lock revoked, makes
+// every running thread of the process pass a full memory barrier (membarrier), waits until the owner is
+// out, and from then on everyone, the owner too, goes through the recursive lock. Either the owner sees the
+// mark before it touches the heap or the revoking thread sees the owner inside and waits: the system-wide
+// barrier orders the owner's store and load without the owner paying for a fence.
+// Recursive on both paths. Where the system offers no such barrier the lock is never biased.
+class OwnerBiasedLock
+{
+public:
+    OwnerBiasedLock();
+    OwnerBiasedLock(const OwnerBiasedLock&) = delete;
+    OwnerBiasedLock& operator=(const OwnerBiasedLock&) = delete;
+
+    void Lock()
+    {
+        if (m_Owner == CurrentThreadToken())
+        {
+            const uint32_t depth = m_OwnerDepth.load(std::memory_order_relaxed);
+            // Already inside on the fast path: a revoking thread waits for the way out.
+            if (depth != 0)
+            {
+                m_OwnerDepth.store(depth + 1, std::memory_order_relaxed);
+                return;
+            }
+            // Once revoked, always revoked: the owner then leaves its depth alone, so its writes do
+            // not disturb the others' reads of this line.
+            if (!m_Revoked.load(std::memory_order_relaxed))
+            {
+                m_OwnerDepth.store(1, std::memory_order_relaxed);
+                // The revoking thread's barrier stands in for the fence between this store and the load.
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+                if (!m_Revoked.load(std::memory_order_relaxed))
+                    return;
+                m_OwnerDepth.store(0, std::memory_order_release);
+            }
+        }
+        LockShared();
+    }
+
+    void Unlock()
+    {
+        if (m_Owner == CurrentThreadToken())
+        {
+            const uint32_t depth = m_OwnerDepth.load(std::memory_order_relaxed);
+            if (depth != 0)
+            {
+                // Release: a revoking thread that reads 0 sees every change the owner made.
+                m_OwnerDepth.store(depth - 1, std::memory_order_release);
+                return;
+            }
+        }
+        m_Lock.Unlock();
+    }
+
+    // Whether the owner still takes the lock without atomics (tests and diagnostics).
+    bool IsBiased() const { return m_Owner != 0 && !m_Revoked.load(std::memory_order_acquire); }
+
+private:
+    // The address of a per-thread byte: unique among live threads, never 0, free to compute.
+    static uintptr_t CurrentThreadToken()
+    {
+        static thread_local char token;
+        return reinterpret_cast<uintptr_t>(&token);
+    }
+
+    [[gnu::noinline]] void LockShared()
+    {
+        m_Lock.Lock();
+        // Only a thread other than the owner gets here unrevoked: the owner comes only after seeing the mark.
+        if (!m_Revoked.load(std::memory_order_relaxed))
+            Revoke();
+    }
+    void Revoke();
+
+    uintptr_t m_Owner; // set once; 0 when unbiased
+    std::atomic<uint32_t> m_OwnerDepth{0};
+    std::atomic<bool> m_Revoked{false};
+    RecursiveLock m_Lock;
+};
