@@ -2,8 +2,7 @@
 
 // The window of the player's war effort: it holds its player panels (the war overview among them) and
 // refreshes each while shown. It holds its panel registry slot; the HUD's war-effort button toggles
-// it. Opened, it puts the war window away: each fills the same middle of the screen, and two sets of rows
-// and Close buttons read as one. Main thread only.
+// it. Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -21,7 +20,6 @@ public:
 
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
-    void OnShowing() override;
 };
 
 // The HUD button and the war tab's button: a thin call onto the registry's war-effort window, closing

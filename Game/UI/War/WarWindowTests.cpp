@@ -126,20 +126,6 @@ protected:
     Game::TextTable* m_PreviousTexts = nullptr;
 };
 
-// The war window and the war effort window fill the same middle of the screen: the HUD's war effort button
-// puts the war window away, so that one set of rows and one Close button show at a time.
-TEST_F(WarWindowTest, TheWarEffortWindowOpenedFromTheHudPutsTheWarWindowAway)
-{
-    StartFront();
-    Game::GameWindowBase* effort = m_Hud.panels->GetWarEffortWindow();
-    ASSERT_NE(nullptr, effort);
-    ASSERT_TRUE(Window()->IsShown());
-    m_Driver->Tap("HudCanvas/WarEffort");
-    m_Driver->Frames(2);
-    EXPECT_TRUE(effort->IsShown()) << "the HUD's button opens the war effort";
-    EXPECT_FALSE(Window()->IsShown()) << "the war window goes away under it";
-}
-
 // The war window at the window shapes a player meets: whole on the screen and clear of the category tabs
 // at the top left, which stay to be tapped beside it.
 class WarWindowShapeTest : public WarWindowTest, public testing::WithParamInterface<std::pair<int, int>>
