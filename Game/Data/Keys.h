@@ -1134,6 +1134,8 @@ constexpr const char* kRingPeaceTitleKey = "ring.peace.title";
 constexpr const char* kRingPeaceWaitKey = "ring.peace.wait";
 // The war declaration window ({0}: the defender's name; the cost lines' have {0} and need {1}).
 constexpr const char* kDeclareTitleKey = "war.declare.title";
+// The title when the war goes to the target's bloc leader: {0} the target, {1} the leader.
+constexpr const char* kDeclareTitleLeaderKey = "war.declare.title.leader";
 constexpr const char* kDeclareConfirmKey = "war.declare.confirm";
 constexpr const char* kDeclareMoneyKey = "war.declare.money";
 constexpr const char* kDeclarePointsKey = "war.declare.points";

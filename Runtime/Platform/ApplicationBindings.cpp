@@ -273,7 +273,7 @@ bool SystemInfo_GetSupportsVibration()
 
 int32_t SystemInfo_GetDeviceType()
 {
-    return 1; // handheld
+    return GetDeviceType();
 }
 
 const InternalCallEntry kSystemInfoCalls[] = {

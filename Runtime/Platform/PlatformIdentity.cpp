@@ -25,6 +25,11 @@ int32_t GetOperatingSystemFamily()
     return PlatformIdentity::kOperatingSystemFamily;
 }
 
+int32_t GetDeviceType()
+{
+    return PlatformIdentity::kDeviceType;
+}
+
 bool IsRuntimePlatform3To5(int32_t platform)
 {
     return platform >= 3 && platform <= 5;

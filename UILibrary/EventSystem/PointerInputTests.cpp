@@ -14,6 +14,7 @@
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/EventSystem/InputSource.h"
+#include "UILibrary/EventSystem/MouseState.h"
 #include "UILibrary/EventSystem/PointerPressRelease.h"
 #include "UILibrary/EventSystem/StandaloneInputModule.h"
 #include "UILibrary/Graphics/Image.h"
@@ -219,6 +220,40 @@ TEST_F(PointerInputTest, ADerivedModuleMayTakeAwayTheClickOfAPressThatStillPress
     EXPECT_EQ(1, received("OnPointerUp"));
     EXPECT_EQ(0, received("OnPointerClick")) << "the second tap presses and releases, but does not click";
     EXPECT_EQ(2, module->lastTapCount);
+}
+
+// A mouse click has no device count: the module counts a press soon after the button's last one as the
+// next of a quick series wherever it lands, so a derived module judges a mouse pair as it judges a touch's.
+TEST_F(PointerInputTest, AQuickMousePressIsTheSecondOfAPairOnAnyObjectAndASlowOneStandsAlone)
+{
+    EventRecorder* first = Recorder("First");
+    EventRecorder* second = Recorder("Second");
+    auto* module = AddBehaviour<SecondTapTakingModule>(m_Module->get_gameObject());
+    VantoEngine::UI::MouseState* mouse = VantoEngine::UI::MouseState::New();
+    PointerEventData* data = Pointer();
+    mouse->SetButtonState(VantoEngine::UI::PointerButton::Left, VantoEngine::UI::FramePress::PressedAndReleased, data);
+    VantoEngine::UI::ButtonFrameData* frame =
+        mouse->GetButtonState(VantoEngine::UI::PointerButton::Left)->get_frameData();
+    const auto clickOn = [&](EventRecorder* target)
+    {
+        VantoEngine::UI::RaycastResult hit;
+        hit.m_GameObject = target->get_gameObject();
+        data->set_pointerCurrentRaycast(hit);
+        s_EventTrace.clear();
+        VantoEngine::UI::PointerPressRelease::MouseButton(module, frame);
+        return std::count(s_EventTrace.begin(), s_EventTrace.end(),
+                          std::string(target == first ? "First" : "Second") + " OnPointerClick");
+    };
+
+    EXPECT_EQ(1, clickOn(first));
+    EXPECT_EQ(1, module->lastTapCount) << "the button's first press";
+    EXPECT_EQ(0, clickOn(second)) << "pressed in the same instant: the second of a pair";
+    EXPECT_EQ(2, module->lastTapCount);
+    data->set_clickTime(data->get_clickTime() - 1.0f);
+    EXPECT_EQ(1, clickOn(second)) << "a second after the last press: a click of its own";
+    EXPECT_EQ(1, module->lastTapCount);
+    EXPECT_EQ(0, clickOn(second));
+    EXPECT_EQ(2, module->lastTapCount) << "the same object pressed again at once";
 }
 
 // The library's own module applies no rule of a game's to a quick pair: the second tap clicks what it

@@ -104,7 +104,13 @@ void PointerPressRelease::MouseButton(PointerInputModuleBase* module, ButtonFram
 {
     PointerEventData* data = frame->pointerData;
     if (frame->PressedThisFrame())
-        Press(module, data, false, 1);
+    {
+        // A mouse has no device count of its own: a press soon after the button's last press is the next of
+        // a quick series wherever it lands, as a touch's tap count is (the module's filter judges the pair).
+        const bool quick =
+            data->get_clickCount() > 0 && Time::get_unscaledTime() - data->get_clickTime() < kMultiClickSeconds;
+        Press(module, data, false, quick ? data->get_clickCount() + 1 : 1);
+    }
     if (!frame->ReleasedThisFrame())
         return;
     Release(data);

@@ -114,6 +114,10 @@ public:
     // double tap only when the first tap was the map's too.
     bool pressOverUi = false;
     bool earlierPressOverUi = false;
+    // The province views under the latest press and the one before it (none off the provinces): a second
+    // tap is a double tap only on the view the first tap was on. Compared, never dereferenced.
+    const ProvinceView* pressView = nullptr;
+    const ProvinceView* earlierPressView = nullptr;
     bool pointerTravelled = false;
     VantoEngine::Vector3 panVelocity;
     VantoEngine::Rigidbody* rigidbody = nullptr;
@@ -271,6 +275,8 @@ private:
     bool CastAtScreenPoint(VantoEngine::Vector3 point, int32_t layerMask, VantoEngine::RaycastHit* hit) const;
     // The province under the screen's centre picked as a tap there picks it; false when none lies there.
     bool PickAtScreenCentre();
+    // The province view the click cast meets under the pointer, or none.
+    ProvinceView* ViewAtPointer() const;
     bool IsScreenPointOverUi(VantoEngine::Vector2 position);
 };
 } // namespace Game

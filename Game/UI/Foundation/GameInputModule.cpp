@@ -1,5 +1,6 @@
 #include "Game/UI/Foundation/GameInputModule.h"
 
+#include "UILibrary/Controls/InputField.h"
 #include "UILibrary/EventSystem/EventDispatch.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 
@@ -12,6 +13,18 @@ void GameInputModule::FilterPress(VantoEngine::UI::PointerEventData* eventData, 
         eventData->set_clickEligible(false);
     m_LastPressed = pressed;
     m_LastPressPosition = eventData->get_position();
+    DropSelectionWithoutNavigation(eventData);
+}
+
+void GameInputModule::DropSelectionWithoutNavigation(VantoEngine::UI::PointerEventData* eventData)
+{
+    VantoEngine::UI::EventSystem* events = m_EventSystem;
+    if (!VantoEngine::IsAlive(events) || events->get_navigationEventsEnabled())
+        return;
+    VantoEngine::GameObject* selected = events->get_selectedObject();
+    if (!VantoEngine::IsAlive(selected) || selected->GetComponent<VantoEngine::UI::InputField>() != nullptr)
+        return;
+    events->SetSelectedGameObject(nullptr, eventData);
 }
 
 bool GameInputModule::LastPressSpotUnchanged(VantoEngine::UI::PointerEventData* eventData)

@@ -11,6 +11,8 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Selectable.h"
+#include "UILibrary/EventSystem/EventSystem.h"
 
 namespace screeninputtests
 {
@@ -141,6 +143,28 @@ TEST_F(ScreenInputTest, EachScriptedGestureGivesTheAnswersAndTheSpeedThePlayerMe
         EXPECT_EQ(c.speed, Clock()->GetSpeedIndex()) << c.what;
         TearDown();
         SetUp();
+    }
+}
+
+// The game's scenes send no navigation between controls: a tapped control keeps no selection the keys
+// could act on unseen, and once the pointer has left it each control is drawn as it was before the tap.
+TEST_F(ScreenInputTest, ATappedControlKeepsNoSelectionAndLooksAsBeforeOnceThePointerLeaves)
+{
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    ASSERT_NE(nullptr, events);
+    ASSERT_FALSE(events->get_navigationEventsEnabled());
+    for (const char* path : {"HudCanvas/TimeBar/Pause", "HudCanvas/TimeBar/Normal", "HudCanvas/TimeBar/Fast"})
+    {
+        VantoEngine::GameObject* control = ScreenDriver::Find(path);
+        ASSERT_NE(nullptr, control) << path;
+        auto* selectable = control->GetComponent<VantoEngine::UI::Selectable>();
+        ASSERT_NE(nullptr, selectable) << path;
+        Driver().Tap(path);
+        Driver().HoverAt({kHudWidth / 2.0f, kHudHeight / 2.0f});
+        Driver().Frames(2);
+        EXPECT_EQ(nullptr, events->get_selectedObject()) << path;
+        EXPECT_EQ(VantoEngine::UI::InteractionState::Normal, selectable->get_currentState())
+            << path << ": drawn as an untouched control";
     }
 }
 } // namespace screeninputtests

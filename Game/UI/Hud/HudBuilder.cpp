@@ -248,6 +248,8 @@ HudObjects HudBuilder::Build()
     VantoEngine::GameObject* main = ScaledCanvas("MainCanvas", Theme::kMainCanvasOrder);
     main->AddComponent<WindowCatalog>();
     main->AddComponent<WindowQueue>();
+    // Under the backdrop, which dims it while a window asks first.
+    BuildTweenSpeedSlider(main->get_transform(), made.flatSprite);
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     // Below the popups and the tooltip: the war's messages and questions come up over it.

@@ -71,6 +71,9 @@ public:
     // One tray of alerts per channel at the right edge (NotificationsBuilder.cpp); adds the icons it draws.
     static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                        std::vector<VantoEngine::Sprite*>& icons);
+    // The slider of the windows' fade speed at the bottom right, its handler on the windows' canvas
+    // (TweenSpeedBuilder.cpp).
+    static void BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The kit's hover tooltip window and the two event windows (PopupsBuilder.cpp).
     static void BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

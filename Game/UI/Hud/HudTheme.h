@@ -30,6 +30,22 @@ constexpr VantoEngine::Rect DateLabelRect()
             kSpeedToggleSize};
 }
 
+// The fade speed slider at the bottom right, its caption above it; whole steps from slow to fast, fast at
+// the start.
+constexpr float kTweenSpeedWidth = 160.0f;
+constexpr float kTweenSpeedHeight = 20.0f;
+constexpr float kTweenSpeedSteps = 4.0f;
+constexpr const char* kTweenSpeedCaptionKey = "hud.tween.speed";
+constexpr VantoEngine::Rect TweenSpeedSliderRect()
+{
+    return {kReferenceWidth - kTimeBarMargin - kTweenSpeedWidth, kTimeBarMargin, kTweenSpeedWidth, kTweenSpeedHeight};
+}
+constexpr VantoEngine::Rect TweenSpeedCaptionRect()
+{
+    return {kReferenceWidth - kTimeBarMargin - kTweenSpeedWidth, kTimeBarMargin + kTweenSpeedHeight + 4.0f,
+            kTweenSpeedWidth, kTweenSpeedHeight};
+}
+
 // The category menu: a row of tabs at the top left of the HUD, the selected one in its selected colour,
 // and the content window below it.
 constexpr float kCategoryItemSize = 48.0f;

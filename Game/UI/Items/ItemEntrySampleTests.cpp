@@ -19,8 +19,10 @@
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace itementrysampletests
 {
@@ -66,5 +68,39 @@ TEST_F(ItemEntrySampleTest, TheSamplesRoadsStartOnceFromATappedCardAndItsCardTur
     EXPECT_EQ(std::to_string(roads->GetOperation()->GetDaysLeft()),
               screentestsupport::Utf8(card->durationRow->get_text()))
         << "the days left";
+}
+
+// The sample's roads on a card: every figure the card shows stands on one line with the caption that says
+// what it counts, the caption's text taken from the language table and drawn clear of the figure.
+TEST_F(ItemEntrySampleTest, EveryFigureOfACardStandsBesideItsCaption)
+{
+    StartSample();
+    NationItemEntry* roads = Entry("roads");
+    ASSERT_NE(nullptr, roads);
+    Game::ItemEntryView* card = Game::Authoring::BuildItemEntryCard(
+        ScreenCanvas()->get_transform(),
+        {300.0f, 300.0f, Game::Authoring::Theme::kItemCardWidth, Game::Authoring::Theme::kItemCardHeight}, nullptr);
+    card->Bind(roads);
+    m_Driver->Frames(2);
+    int shown = 0;
+    for (VantoEngine::UI::Text* figure : {card->statusText, card->moneyRow, card->actionPointRow, card->effectRowA,
+                                          card->effectRowB, card->poolRow, card->durationRow, card->stagePointsRow})
+    {
+        ASSERT_NE(nullptr, figure);
+        VantoEngine::Transform* row = figure->get_transform()->get_parent();
+        if (!figure->get_gameObject()->get_activeInHierarchy())
+            continue;
+        ++shown;
+        const std::string name = scriptrt::StringToUTF8(row->get_gameObject()->get_name());
+        VantoEngine::Transform* captionAt = row->Find(scriptrt::StringNew("Caption"));
+        ASSERT_NE(nullptr, captionAt) << name;
+        auto* caption = captionAt->GetComponent<VantoEngine::UI::Text>();
+        EXPECT_FALSE(screentestsupport::Utf8(caption->get_text()).empty()) << name << ": a caption of the table";
+        EXPECT_FALSE(screentestsupport::Utf8(figure->get_text()).empty()) << name;
+        EXPECT_FALSE(Game::Testing::ScreenDriver::ScreenRect(caption->get_gameObject())
+                         .Overlaps(Game::Testing::ScreenDriver::ScreenRect(figure->get_gameObject())))
+            << name << ": the caption beside the figure";
+    }
+    EXPECT_GE(shown, 3) << "the state, the costs and the days at least";
 }
 } // namespace itementrysampletests

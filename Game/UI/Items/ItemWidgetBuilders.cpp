@@ -20,14 +20,27 @@ namespace Game::Authoring
 namespace
 {
 // A row of the card: a holder (what the card shows and hides) with its text, not a tap target.
-VantoEngine::UI::Text* CardRow(const char* name, VantoEngine::Transform* parent, float width)
+VantoEngine::UI::Text* CardRow(const char* name, VantoEngine::Transform* parent, float width,
+                               const char* captionKey = nullptr)
 {
     VantoEngine::GameObject* row = RectObject(name, parent);
-    Place(row, {0.0f, 0.0f, width, Theme::kItemCardRowHeight});
+    const float height = Theme::kItemCardRowHeight;
+    Place(row, {0.0f, 0.0f, width, height});
+    // A figure says what it counts: its caption on the left, the figure on the right of the same line.
+    const float captionWidth = captionKey != nullptr ? width * Theme::kItemCardCaptionShare : 0.0f;
+    if (captionKey != nullptr)
+    {
+        VantoEngine::UI::Text* caption =
+            KeyedCaption(row->get_transform(), {0.0f, 0.0f, captionWidth, height}, captionKey);
+        caption->get_gameObject()->set_name(scriptrt::StringNew("Caption"));
+        caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    }
     VantoEngine::UI::Text* text =
-        Label("Text", row->get_transform(), {0.0f, 0.0f, width, Theme::kItemCardRowHeight}, "");
+        Label("Text", row->get_transform(), {captionWidth, 0.0f, width - captionWidth, height}, "");
     text->set_color(Theme::kTextColour);
     text->set_raycastTarget(false);
+    if (captionKey != nullptr)
+        text->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     return text;
 }
 // An action row template (inactive): icon, name and value on one line.
@@ -103,14 +116,14 @@ ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->nameText = CardRow("Name", rows->get_transform(), width);
     card->descriptionText = CardRow("Description", rows->get_transform(), width);
     card->descriptionObject = card->descriptionText->get_transform()->get_parent()->get_gameObject();
-    card->statusText = CardRow("Status", rows->get_transform(), width);
-    card->moneyRow = CardRow("Money", rows->get_transform(), width);
-    card->actionPointRow = CardRow("ActionPoints", rows->get_transform(), width);
-    card->effectRowA = CardRow("EffectA", rows->get_transform(), width);
-    card->effectRowB = CardRow("EffectB", rows->get_transform(), width);
-    card->poolRow = CardRow("Pool", rows->get_transform(), width);
-    card->durationRow = CardRow("Duration", rows->get_transform(), width);
-    card->stagePointsRow = CardRow("StagePoints", rows->get_transform(), width);
+    card->statusText = CardRow("Status", rows->get_transform(), width, "item.card.status");
+    card->moneyRow = CardRow("Money", rows->get_transform(), width, "item.card.money");
+    card->actionPointRow = CardRow("ActionPoints", rows->get_transform(), width, "item.card.points");
+    card->effectRowA = CardRow("EffectA", rows->get_transform(), width, "item.card.moneyMonthly");
+    card->effectRowB = CardRow("EffectB", rows->get_transform(), width, "item.card.pointsMonthly");
+    card->poolRow = CardRow("Pool", rows->get_transform(), width, "item.card.pool");
+    card->durationRow = CardRow("Duration", rows->get_transform(), width, "item.card.days");
+    card->stagePointsRow = CardRow("StagePoints", rows->get_transform(), width, "item.card.stagePoints");
     VantoEngine::GameObject* relations = RectObject("Relations", rows->get_transform());
     Place(relations, {0.0f, 0.0f, width, Theme::kItemCardRowHeight});
     StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(relations);

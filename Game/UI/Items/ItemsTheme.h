@@ -81,6 +81,8 @@ constexpr VantoEngine::Color kItemTreeDisabledTint{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kItemTreeSlotColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kItemTreeSlotFillColour{0.30f, 0.70f, 0.35f, 1.0f};
 // Over the list: the filter dropdown, then a row of tag filter toggles, each lit while on.
+// The share of an item card's line its caption takes, the figure the rest.
+constexpr float kItemCardCaptionShare = 0.55f;
 constexpr float kItemTreeFilterHeight = 28.0f;
 constexpr float kItemTreeFilterToggleWidth = 96.0f;
 constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};

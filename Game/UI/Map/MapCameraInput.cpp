@@ -77,6 +77,8 @@ void MapCameraController::Update()
         pressPosition = pointerPosition;
         earlierPressOverUi = pressOverUi;
         pressOverUi = IsInputOverUiNow();
+        earlierPressView = pressView;
+        pressView = ViewAtPointer();
     }
     pointerTravelled = Vector3::Magnitude(pointerPosition - pressPosition) > clickThreshold;
     nearDragStart = Vector3::Magnitude(targetAtDragStart - target) < nearThreshold;
@@ -370,11 +372,12 @@ void MapCameraController::UpdateContextMenuShortcut()
     // The window's right button is no finger: it asks for the menu in either mode (a phone has none). The
     // engine reports a second finger as the mouse's second button too, so only a release with no finger
     // down is that button, never the end of a pinch. A second tap whose first went to a control (a popup's
-    // answer that closed under it) is no double tap on the map, nor one whose first closed a window.
+    // answer that closed under it) is no double tap on the map, nor one whose first closed a window, nor
+    // a quick pair on two provinces (the device counts taps near each other, not on one province).
     if (touchMode)
         fire = Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kMenuKey)) ||
                (Input::get_touchCount() > 0 && Input::GetTouch(0).get_tapCount() >= 2 && !earlierPressOverUi &&
-                !QuickTapGuard::RefusesCurrentTap()) ||
+                pressView == earlierPressView && !QuickTapGuard::RefusesCurrentTap()) ||
                (Input::GetMouseButtonUp(1) && Input::get_touchCount() == 0);
     else
         fire = Input::GetMouseButtonUp(1);

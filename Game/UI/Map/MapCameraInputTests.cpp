@@ -367,6 +367,29 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInEitherModeA
     }
 }
 
+// SDL counts two quick clicks near each other as a double click, whether or not they are on one province. A
+// quick pair on two provinces is two single clicks: each picks its province and neither opens the ring; a
+// double click on the second province then does.
+TEST_F(MapCameraInputTest, AQuickPairOnTwoProvincesIsTwoClicksAndADoubleClickNeedsBothOnOne)
+{
+    MapWithRings(false);
+    Game::PanelManager* panels = Game::PanelManager::GetInstance();
+    const auto anyRingOpen = [panels]
+    { return panels->GetNationRing()->IsOpen() || panels->GetProvinceRing()->IsOpen(); };
+    Game::ProvinceView* first = View(2, 3);
+    Game::ProvinceView* second = View(3, 3);
+    m_Driver->TapAt(ScreenPoint(first->GetAnchorPosition()));
+    ASSERT_EQ(first, Camera()->GetSelectedView()) << "the first click picks its province";
+    m_Driver->TapAt(ScreenPoint(second->GetAnchorPosition()), Game::Testing::ScreenDriver::Button::Left, 2);
+    m_Driver->Frames(2);
+    EXPECT_EQ(second, Camera()->GetSelectedView()) << "the second click picks its own province";
+    EXPECT_FALSE(anyRingOpen()) << "a pair on two provinces is no double click";
+
+    m_Driver->TapAt(ScreenPoint(second->GetAnchorPosition()), Game::Testing::ScreenDriver::Button::Left, 3);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(anyRingOpen()) << "the second and third clicks were both on one province";
+}
+
 // The menu key with the pointer resting on the HUD: the pointer marks no map point, so the key picks the
 // province under the screen's centre and opens the ring there.
 TEST_F(MapCameraInputTest, TheMenuKeyOverTheHudOpensTheRingAtTheProvinceUnderTheScreensCentre)

@@ -99,6 +99,14 @@ bool MapCameraController::PickAtScreenCentre()
     return view == selectedView;
 }
 
+ProvinceView* MapCameraController::ViewAtPointer() const
+{
+    VantoEngine::RaycastHit hit;
+    if (!CastAtPointer(MapNames::kClickMask, &hit) || !HasTag(hit, MapNames::kProvinceTag))
+        return nullptr;
+    return ViewOf(hit.get_collider());
+}
+
 void MapCameraController::UpdateClick()
 {
     if (AnyButtonUp())

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -308,6 +309,43 @@ TEST_F(MapViewPixelTest, TheGroundTilesUnderTheProvincesFollowTheCamerasZoom)
     ASSERT_TRUE(south.y > 0.0f && south.y < kHeight) << "south of the map on screen: " << south.y;
     m_Pixels.ExpectPixel(static_cast<int>(south.x), static_cast<int>(south.y), Opaque(kClear), 2,
                          "no ground south of the map");
+}
+
+// The map wraps east to west: looking across the east edge, the twins of the west columns draw on, so the
+// middle line of the screen shows no longer run of bare background there than it does over the middle of the
+// map (the seas between cells), from the closest zoom to halfway out.
+TEST_F(MapViewPixelTest, AcrossTheEastSeamTheMapDrawsOnAtEachZoom)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice());
+    BuildDrawnMap();
+    const PixelRGB bare = Opaque(kClear);
+    const auto isBare = [&](PixelRGB pixel)
+    { return std::abs(pixel.r - bare.r) <= 3 && std::abs(pixel.g - bare.g) <= 3 && std::abs(pixel.b - bare.b) <= 3; };
+    // The longest run of bare pixels along the screen's middle line, looking at the point.
+    const auto longestBareRun = [&](VantoEngine::Vector3 at)
+    {
+        LookAt(at);
+        m_Driver->Frames(2);
+        Draw();
+        int longest = 0;
+        int run = 0;
+        for (int x = 0; x < kWidth; ++x)
+        {
+            run = isBare(m_Pixels.Pixel(x, kHeight / 2)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    const Game::MapCameraSettings* settings = Camera()->GetActiveSettings();
+    const float middle = (settings->closeLimit + settings->farLimit) * 0.5f;
+    for (const float distance : {settings->closeLimit, (settings->closeLimit + middle) * 0.5f, middle})
+    {
+        Camera()->SetDesiredDistance(distance);
+        const int inside = longestBareRun({0.0f, 0.0f, 0.0f});
+        const int seam = longestBareRun({m_Map.extent->GetEastX() - 0.01f, 0.0f, 0.0f});
+        EXPECT_LE(seam, inside + 2) << "distance " << distance << ": a bare column past the east edge";
+        EXPECT_LT(seam, kWidth / 8) << "distance " << distance;
+    }
 }
 
 TEST_F(MapViewPixelTest, ATapOnTheMapModeStripRepaintsTheProvincesInTheNewModesColours)

@@ -45,6 +45,7 @@
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Provinces/ProvinceListPanel.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -341,6 +342,41 @@ TEST_F(PeaceWindowTest, TheEnemysOfferStopsTheClockUntilAnsweredAndGivesBackTheS
     m_Driver->Frames(2);
     TapPeace("Reject");
     EXPECT_TRUE(warClock->IsPaused()) << "the talks found it stopped";
+}
+
+// War actions' outcomes that come while the enemy's offer waits for its answer stay out of its way: they
+// show once the offer is answered, one after the other, and at once while no talks are up.
+TEST_F(PeaceWindowTest, WarResultsWaitForTheOfferInFrontToBeAnsweredThenShowInTurn)
+{
+    StartTalks();
+    auto* result = dynamic_cast<Game::WarActionResultWindow*>(m_Hud.panels->GetWarActionResultWindow());
+    ASSERT_NE(nullptr, result);
+    enemy->SetState(WarSideRecord::kNoTerms);
+    enemy->Propose();
+    Peace()->ShowProposal(enemy);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown());
+    for (const bool success : {true, false})
+        Game::WarManager::Screens.showWarActionResult(nullptr, nullptr, 0, nullptr, success, nullptr, 0.5f);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(result->IsShown()) << "the offer is answered first";
+    EXPECT_EQ(2, result->GetWaitingCount());
+
+    TapPeace("Reject");
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(1, result->GetWaitingCount());
+    ASSERT_TRUE(result->IsShown()) << "the first outcome, once the offer is answered";
+    EXPECT_TRUE(result->successMark->get_activeSelf());
+    m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
+    m_Driver->Frames(2);
+    ASSERT_TRUE(result->IsShown()) << "the second outcome after the first";
+    EXPECT_FALSE(result->successMark->get_activeSelf());
+    EXPECT_EQ(0, result->GetWaitingCount());
+    result->Hide();
+
+    Game::WarManager::Screens.showWarActionResult(nullptr, nullptr, 0, nullptr, true, nullptr, 0.5f);
+    EXPECT_TRUE(result->IsShown()) << "no talks up: at once";
 }
 
 TEST_F(PeaceWindowTest, TheOwnProposalWaitingShowsTheMarkerAndADisabledConfirmEvenPastItsCooldown)

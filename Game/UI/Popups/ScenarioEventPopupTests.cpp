@@ -23,6 +23,7 @@
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTexture.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "Packages/WidgetKit/KitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -477,4 +478,32 @@ TEST_F(ScenarioEventPopupTest, TheQueuesDailyTurnBringsBackAPopupPutAwayWithAnot
     EXPECT_EQ(1u, m_Events->GetStartQueue().size());
 }
 
+// The HUD's fade speed slider, dragged as a person drags it: the shown event's fade takes the slider's
+// pace (2 seconds at its slow end, half a second at its fast end), and a fade under no shown window keeps its own.
+TEST_F(ScenarioEventPopupTest, TheHudsFadeSpeedSliderSetsTheShownEventsFadeAndLeavesHiddenOnesAlone)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("one", "One", 1)));
+    WidgetKit::KitTween* fade = m_Popup->panelTween;
+    ASSERT_NE(nullptr, fade);
+    VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/TweenSpeed");
+    ASSERT_NE(nullptr, slider);
+    const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
+    const float y = track.get_y() + track.get_height() / 2.0f;
+    struct Case
+    {
+        float x;
+        float seconds;
+    };
+    for (const Case& c : {Case{track.get_x() + 1.0f, 2.0f}, Case{track.get_xMax() - 1.0f, 0.5f}})
+    {
+        Driver().TapAt({c.x, y});
+        Driver().Frames(30);
+        EXPECT_FLOAT_EQ(c.seconds, fade->duration) << c.x;
+    }
+    ASSERT_TRUE(AnswerAndCloseFully());
+    fade->duration = 0.3f;
+    Driver().TapAt({track.get_x() + 1.0f, y});
+    Driver().Frames(2);
+    EXPECT_FLOAT_EQ(0.3f, fade->duration) << "the hidden event's fade keeps its pace until it is shown and set";
+}
 } // namespace scenarioeventpopuptests

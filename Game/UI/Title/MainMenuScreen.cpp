@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Settings/SystemInfo.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Layout/CanvasScaler.h"
@@ -140,7 +141,7 @@ void MainMenuScreen::ApplyInputButtons(bool touch)
         SetShown(touchOnlyButtonA, false);
         SetShown(touchOnlyButtonB, false);
     }
-    else
+    if (!ShowsQuit(touch, VantoEngine::SystemInfo::get_deviceType()))
         SetShown(quitButton, false);
 }
 
@@ -278,7 +279,7 @@ void MainMenuScreen::ShowLeaderboards()
 
 void MainMenuScreen::Quit()
 {
-    if (QuitsOn(MenuPlatform::RuntimePlatformCode()))
+    if (QuitsOn(MenuPlatform::RuntimePlatformCode(), VantoEngine::SystemInfo::get_deviceType()))
         VantoEngine::Application::Quit();
 }
 

@@ -34,8 +34,10 @@ class MainMenuScreen : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(MainMenuScreen)
 public:
-    // The runtime platform code on which Quit does nothing (the phone's player).
+    // The runtime platform code on which Quit does nothing (the phone's player), and the device type of a
+    // desktop, on which the player quits whatever platform it answers as.
     static constexpr int32_t kNoQuitPlatform = 8;
+    static constexpr int32_t kDesktopDevice = 3;
 
     // Scene data.
     VantoEngine::UI::RawImage* background = nullptr;
@@ -83,8 +85,13 @@ public:
     void ApplyTouchLayout();
     // The quit button on a desktop, the game-service buttons with touch input.
     void ApplyInputButtons(bool touch);
-    // Whether Quit ends the application on the platform of that code.
-    static bool QuitsOn(int32_t platformCode) { return platformCode != kNoQuitPlatform; }
+    // Whether Quit ends the application on the platform of that code and that kind of device.
+    static bool QuitsOn(int32_t platformCode, int32_t deviceType)
+    {
+        return platformCode != kNoQuitPlatform || deviceType == kDesktopDevice;
+    }
+    // Whether the quit button shows: on a desktop, or wherever touch input is not in use.
+    static bool ShowsQuit(bool touch, int32_t deviceType) { return !touch || deviceType == kDesktopDevice; }
     // The session's touch input, else the platform's.
     static bool UsesTouch();
     scriptrt::Enumerator WaitForSaveManager();

@@ -354,25 +354,45 @@ TEST_F(TitleTest, ALoadedPackWithAPictureBecomesTheBackgroundAndAFailedLoadIsLog
     VantoEngine::Object::DestroyImmediate(picture);
 }
 
-TEST_F(TitleTest, TheButtonsFollowTheInputAndQuitFollowsThePlatform)
+TEST_F(TitleTest, TheButtonsFollowTheInputAndQuitFollowsThePlatformAndTheDevice)
 {
-    // This player runs as the phone (code 8): touch input unless the session takes the mouse, as a
-    // desktop build (code 7) would.
+    // This player answers as the phone (code 8) on a desktop (device type 3): touch input unless the
+    // session takes the mouse, and the quit button either way. On the phone itself (a handheld, 1) the
+    // quit button goes with touch input and Quit does nothing; a desktop build (code 7) quits.
     struct Case
     {
         int32_t platform;
+        int32_t device;
         bool touch;
+        bool showsQuit;
         bool quits;
     };
-    for (const Case& c : {Case{8, true, false}, Case{11, true, true}, Case{7, false, true}})
+    for (const Case& c : {Case{8, 1, true, false, false}, Case{11, 1, true, false, true}, Case{7, 3, false, true, true},
+                          Case{8, 3, true, true, true}, Case{8, 1, false, true, false}})
     {
-        m_Session->SetMouseInput(!c.touch);
-        Game::MainMenuScreen* title = OpenTitle();
-        EXPECT_EQ(!c.touch, Shown(title->quitButton)) << c.platform;
-        EXPECT_EQ(c.touch, title->touchOnlyButtonA->get_activeSelf()) << c.platform;
-        EXPECT_EQ(c.touch, title->touchOnlyButtonB->get_activeSelf()) << c.platform;
-        EXPECT_EQ(c.quits, Game::MainMenuScreen::QuitsOn(c.platform)) << c.platform;
+        EXPECT_EQ(c.showsQuit, Game::MainMenuScreen::ShowsQuit(c.touch, c.device)) << c.platform << "/" << c.device;
+        EXPECT_EQ(c.quits, Game::MainMenuScreen::QuitsOn(c.platform, c.device)) << c.platform << "/" << c.device;
     }
+    for (const bool touch : {true, false})
+    {
+        m_Session->SetMouseInput(!touch);
+        Game::MainMenuScreen* title = OpenTitle();
+        EXPECT_TRUE(Shown(title->quitButton)) << "this player is a desktop's, touch " << touch;
+        EXPECT_EQ(touch, title->touchOnlyButtonA->get_activeSelf()) << touch;
+        EXPECT_EQ(touch, title->touchOnlyButtonB->get_activeSelf()) << touch;
+    }
+}
+
+// The title's Quit, tapped as a person taps it, ends this player (the shell quits once the frame ends).
+TEST_F(TitleTest, TappingTheTitlesQuitEndsThePlayer)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    ASSERT_TRUE(Shown(title->quitButton));
+    m_Input->SetQuitRequested(false);
+    m_Driver->Tap(title->quitButton->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_TRUE(m_Input->GetQuitRequested());
+    m_Input->SetQuitRequested(false);
 }
 
 // A load from the title that the game scene refused comes back to the title, which tells why in the

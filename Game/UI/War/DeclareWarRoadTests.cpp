@@ -16,6 +16,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -219,9 +220,38 @@ TEST_F(DeclareWarRoadTest, TheWindowWeighsThePointsAgainstTheNeedAndPoolsTheSide
     wars->alwaysAllowWar = false;
     own->Dissolve();
 
+    // A member of another's bloc: its leader fights the war for it, and the title says so.
+    VantoEngine::GameObject* texts = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+    texts->SetActive(false); // not woken: it loads no language
+    auto* table = texts->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(scriptrt::StringNew(Game::Keys::kDeclareTitleKey), scriptrt::StringNew("War on {0}"));
+    table->texts->Add(scriptrt::StringNew(Game::Keys::kDeclareTitleLeaderKey),
+                      scriptrt::StringNew("War on {0}, whose bloc {1} leads"));
+    Game::TextTable* previousTexts = Game::TextTable::GetInstance();
+    Game::TextTable::SetInstance(table);
+    Game::Bloc* led = MakeBloc({2, 0});
+    ASSERT_EQ(N(2), led->GetLeader());
+    wars->ShowDeclarationPreview(N(1), N(0));
+    ASSERT_EQ(N(2), window->GetWar()->GetDefender());
+    const std::string title = Text(window->titleText);
+    EXPECT_NE(std::string::npos, title.find(scriptrt::StringToUTF8(Game::NationName(N(0))))) << title;
+    EXPECT_NE(std::string::npos, title.find(scriptrt::StringToUTF8(Game::NationName(N(2)))))
+        << title << ": the leader named";
+    window->Hide();
+    led->Dissolve();
+    wars->ShowDeclarationPreview(N(1), N(0));
+    EXPECT_EQ("War on " + scriptrt::StringToUTF8(Game::NationName(N(0))), Text(window->titleText))
+        << "a lone target is named alone";
+    window->Hide();
+    Game::TextTable::SetInstance(previousTexts);
+    VantoEngine::Object::DestroyImmediate(texts);
+
     // The defender's bloc of two grows the pool; a lone defender later hides the second row.
     Game::Bloc* theirs = MakeBloc({0, 2});
     wars->ShowDeclarationPreview(N(1), N(0));
+    EXPECT_EQ(std::string::npos, Text(window->titleText).find(scriptrt::StringToUTF8(Game::NationName(N(2)))))
+        << "the target leads its own bloc: its member goes unnamed";
     ASSERT_EQ(2, window->defenderRows->Count());
     EXPECT_TRUE((*window->defenderRows)[1]->get_activeSelf());
     // Laid out one under the other, a row apart, not drawn over each other.

@@ -15,7 +15,10 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Peace/PeaceWindow.h"
+#include "Game/UI/Peace/ProvincePickWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
 #include "UILibrary/Graphics/Image.h"
@@ -123,6 +126,55 @@ void WarActionResultWindow::Show(Nation* actor, Nation* targetNation, int32_t va
     GameWindowBase::Show();
 }
 
+bool WarActionResultWindow::TalksUp()
+{
+    PeaceWindow* peace = PeaceWindow::Find();
+    ProvincePickWindow* pick = ProvincePickWindow::Find();
+    return (peace != nullptr && peace->IsShown()) || (pick != nullptr && pick->IsShown());
+}
+
+void WarActionResultWindow::ShowWhenTalksAllow(Nation* actor, Nation* targetNation, int32_t value, WarAction* action,
+                                               bool success, scriptrt::List<scriptrt::String*>* extraValues,
+                                               float share)
+{
+    if (!TalksUp() && GetWaitingCount() == 0)
+    {
+        Show(actor, targetNation, value, action, success, extraValues, share);
+        return;
+    }
+    auto* kept = static_cast<WaitingWarResult*>(scriptrt::ObjectNew(WaitingWarResult::StaticClass()));
+    Checked::Ref(kept, "a waiting war result");
+    kept->actor = actor;
+    kept->target = targetNation;
+    kept->value = value;
+    kept->action = action;
+    kept->success = success;
+    kept->extraValues = extraValues;
+    kept->share = share;
+    if (waiting == nullptr)
+        waiting = scriptrt::List<WaitingWarResult*>::New();
+    waiting->Add(kept);
+    if (!m_ShowingWaiting)
+    {
+        m_ShowingWaiting = true;
+        StartCoroutine(ShowWaitingInTurn());
+    }
+}
+
+scriptrt::Enumerator WarActionResultWindow::ShowWaitingInTurn()
+{
+    while (GetWaitingCount() > 0)
+    {
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+        if (GetWaitingCount() == 0 || IsShown() || TalksUp())
+            continue;
+        WaitingWarResult* next = (*waiting)[0];
+        waiting->RemoveAt(0);
+        Show(next->actor, next->target, next->value, next->action, next->success, next->extraValues, next->share);
+    }
+    m_ShowingWaiting = false;
+}
+
 void WarActionResultWindow::OnClickGoTo()
 {
     Hide();
@@ -139,9 +191,19 @@ SCRIPTRT_CLASS(WarEffectView, "Game.dll", "Game", "WarEffectView", VantoEngine::
     c.AddField("valueLabel", &WarEffectView::valueLabel);
 }
 
+SCRIPTRT_CLASS(WaitingWarResult, "Game.dll", "Game", "WaitingWarResult", scriptrt::ManagedObject)
+{
+    using Self = WaitingWarResult;
+    c.AddField("actor", &Self::actor, scriptrt::kFieldNotSerialized);
+    c.AddField("target", &Self::target, scriptrt::kFieldNotSerialized);
+    c.AddField("action", &Self::action, scriptrt::kFieldNotSerialized);
+    c.AddField("extraValues", &Self::extraValues, scriptrt::kFieldNotSerialized);
+}
+
 SCRIPTRT_CLASS(WarActionResultWindow, "Game.dll", "Game", "WarActionResultWindow", GameWindowBase)
 {
     using Self = WarActionResultWindow;
+    c.AddField("waiting", &Self::waiting, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("percentScale", &Self::percentScale);
     c.AddField("percentFormat", &Self::percentFormat);
     c.AddField("numberFormat", &Self::numberFormat);

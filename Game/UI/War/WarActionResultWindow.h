@@ -3,12 +3,15 @@
 // The outcome of a war action the player's nation took part in: success or failure, the action's icon
 // and name, the acting and the target nation, the action's two effect lists and the share the action
 // moved. Its button closes the window and moves the map camera to the target's capital. It holds its
-// panel registry slot; the model's outcome hook shows it. Main thread only.
+// panel registry slot; the model's outcome hook shows it. An outcome that comes while peace talks are up
+// waits until they are answered (the result laid over a proposal would hide what it asks), and the
+// outcomes that waited show one after the other. Main thread only.
 
 #include <cstdint>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {
@@ -33,6 +36,20 @@ public:
     VantoEngine::UI::Image* image = nullptr;
     VantoEngine::UI::Text* label = nullptr;
     VantoEngine::UI::Text* valueLabel = nullptr;
+};
+
+// An outcome kept until the talks in front of it are answered.
+class WaitingWarResult : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WaitingWarResult)
+public:
+    Nation* actor = nullptr;
+    Nation* target = nullptr;
+    int32_t value = 0;
+    WarAction* action = nullptr;
+    bool success = false;
+    scriptrt::List<scriptrt::String*>* extraValues = nullptr;
+    float share = 0.0f;
 };
 
 class WarActionResultWindow : public GameWindowBase
@@ -60,6 +77,7 @@ public:
     scriptrt::String* failureKey = nullptr;
     // State.
     Nation* target = nullptr;
+    scriptrt::List<WaitingWarResult*>* waiting = nullptr;
 
     void Construct();
     void RegisterWithPanelManager() override;
@@ -69,8 +87,17 @@ public:
     void Show(Nation* actor, Nation* targetNation, int32_t value, WarAction* action, bool success,
               scriptrt::List<scriptrt::String*>* extraValues, float share);
     void OnClickGoTo();
+    // Shows the outcome now, or once the talks in front are answered.
+    void ShowWhenTalksAllow(Nation* actor, Nation* targetNation, int32_t value, WarAction* action, bool success,
+                            scriptrt::List<scriptrt::String*>* extraValues, float share);
+    int32_t GetWaitingCount() const { return waiting != nullptr ? waiting->Count() : 0; }
 
 private:
+    // Peace talks (a proposal to answer, or the pick of its provinces) stand in front.
+    static bool TalksUp();
+    // Shows the waiting outcomes in turn as the talks and the shown outcome allow, then ends.
+    scriptrt::Enumerator ShowWaitingInTurn();
+    bool m_ShowingWaiting = false;
     // Fills the views; true when a value was written.
     static bool FillEffects(scriptrt::List<WarEffectView*>* views, scriptrt::List<WarActionEffect*>* entries,
                             int32_t value, scriptrt::List<scriptrt::String*>* extraValues);

@@ -116,7 +116,14 @@ void WarDeclarationWindow::Show(Nation* attackerNation, Nation* defenderNation, 
     defender = defenderNation;
     war = prepared;
     allowed = wars.alwaysAllowWar || wars.CanDeclareWar(attacker, defender, false);
-    titleText->set_text(ScreenText::Fill(Chars(TextTable::LookUp(titleKey)), Chars(NationName(defender))));
+    // A target in another's bloc is fought through its leader, whom the war's own windows then name: the
+    // title says so, so that the war window's name is no surprise.
+    Nation* leader = war != nullptr ? war->GetDefender() : nullptr;
+    if (leader != nullptr && leader != defender)
+        titleText->set_text(ScreenText::Fill(Chars(TextTable::LookUp(Keys::kDeclareTitleLeaderKey)),
+                                             Chars(NationName(defender)), Chars(NationName(leader))));
+    else
+        titleText->set_text(ScreenText::Fill(Chars(TextTable::LookUp(titleKey)), Chars(NationName(defender))));
     FillSide(attacker, attackerRows, attackerRowParent);
     FillSide(defender, defenderRows, defenderRowParent);
     attackerStrengthText->set_text(Number(Strength(attacker)));

@@ -131,7 +131,7 @@ void InstallWar()
         auto* window =
             panels != nullptr ? dynamic_cast<WarActionResultWindow*>(panels->GetWarActionResultWindow()) : nullptr;
         if (VantoEngine::IsAlive(window))
-            window->Show(actor, target, amount, action, success, effectTexts, value);
+            window->ShowWhenTalksAllow(actor, target, amount, action, success, effectTexts, value);
     };
     hooks.showDeclareWarPanel = [](Nation* attacker, Nation* target, War* preview)
     {

@@ -51,9 +51,11 @@ constexpr float kOrderIconSize = 24.0f;
 // The requirements panel's breakdown tooltip, before it sizes itself to its text.
 constexpr float kRequirementTooltipWidth = 160.0f;
 constexpr float kRequirementTooltipHeight = 72.0f;
+// Centred across, its top a margin below the category tabs' row, which stays to be tapped beside it.
 constexpr VantoEngine::Rect WarWindowRect()
 {
-    return {(kReferenceWidth - kWarWindowWidth) / 2.0f, (kReferenceHeight - kWarWindowHeight) / 2.0f, kWarWindowWidth,
+    return {(kReferenceWidth - kWarWindowWidth) / 2.0f,
+            kReferenceHeight - 2.0f * kCategoryMargin - kCategoryTabHeight - kWarWindowHeight, kWarWindowWidth,
             kWarWindowHeight};
 }
 // The army's window and the war markers it keeps on the main canvas.

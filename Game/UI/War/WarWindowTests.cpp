@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/TooltipText.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/War/FrontActionWindow.h"
@@ -122,6 +125,41 @@ protected:
     VantoEngine::GameObject* m_TextsHolder = nullptr;
     Game::TextTable* m_PreviousTexts = nullptr;
 };
+
+// The war window at the window shapes a player meets: whole on the screen and clear of the category tabs
+// at the top left, which stay to be tapped beside it.
+class WarWindowShapeTest : public WarWindowTest, public testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(WarWindowShapeTest, TheWarWindowStandsWholeOnTheScreenAndClearOfTheCategoryTabs)
+{
+    const auto [width, height] = GetParam();
+    StartFront();
+    m_Screen.SetScreenSize(width, height);
+    m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, width, height);
+    Game::Testing::ScreenDriver::ScaleCanvases();
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Window()->IsShown());
+    const VantoEngine::Rect panel = m_Driver->ScreenRect(m_Driver->Find("MainCanvas(Clone)/WarWindow/Root/Panel"));
+    EXPECT_GE(panel.get_x(), 0.0f);
+    EXPECT_GE(panel.get_y(), 0.0f);
+    EXPECT_LE(panel.get_xMax(), static_cast<float>(width));
+    EXPECT_LE(panel.get_yMax(), static_cast<float>(height));
+    scriptrt::List<Game::CategoryTabButton*>* tabs = m_Hud.categoryMenu->GetTabButtons();
+    ASSERT_GT(tabs->Count(), 0);
+    for (int32_t i = 0; i < tabs->Count(); ++i)
+    {
+        const VantoEngine::Rect tab = m_Driver->ScreenRect((*tabs)[i]->get_gameObject());
+        EXPECT_FALSE(panel.Overlaps(tab)) << "tab " << i << " at " << tab.get_x() << ", " << tab.get_y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WarWindowShapeTest,
+                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 720},
+                                         std::pair{1920, 1080}, std::pair{768, 1024}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& shape)
+                         { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
 
 TEST_F(WarWindowTest, TheBalanceShowsAsTheBarsShareAndASignedNumber)
 {
