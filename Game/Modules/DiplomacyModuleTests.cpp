@@ -300,7 +300,7 @@ TEST_F(DiplomacyModuleTest, TheRelationStandingBreaksDownTheRelationTowardTheFoc
     ASSERT_NE(record, nullptr);
     const auto factor = [](int32_t kind) { return static_cast<float>(kind + 1) * 0.5f; };
     for (int32_t kind = 0; kind < Game::kRelationFactorCount; ++kind)
-        record->factors[kind] = factor(kind);
+        record->SetFactor(static_cast<Game::RelationFactor>(kind), factor(kind));
     standing->SetValue(7.0f);
     const auto lines = [&]
     {

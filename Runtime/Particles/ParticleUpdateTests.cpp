@@ -334,3 +334,28 @@ TEST_P(ParticleJobsTest, SystemsSharingJobsGiveWhatTheMainThreadGives)
     EXPECT_GT(mainThread.size(), 10000u);
 }
 } // namespace
+
+namespace
+{
+// A system culled while the frame's queued group may still be updating it (the renderer's visibility
+// callbacks come between the begin hook and the wait) leaves the registry, so its destructor no longer
+// waits: its object's deactivation must, or the workers update a system that is gone.
+TEST_P(ParticleJobsTest, ASystemCulledWhileItsJobRunsIsWaitedForWhenDestroyed)
+{
+    CreateWorkerJobQueue("Particle Jobs", "Particle Worker", GetParam());
+    for (int trial = 0; trial < 5; ++trial)
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetInitialModule().maxNumParticles = 200000;
+        AddParticles(system, 150000, 5.0f);
+        ParticleSystem::BeginUpdate(1.0f / 30.0f);
+        ASSERT_TRUE(ParticleSystem::JobsInFlight());
+        system.Cull();
+        EXPECT_FALSE(system.IsInRegistry());
+        DestroyGameObjectHierarchy(system.GetGameObject());
+        EXPECT_FALSE(ParticleSystem::JobsInFlight()) << "the group that held the destroyed system still runs";
+        ParticleSystem::EndUpdateAll();
+    }
+    DestroyJobSystem();
+}
+} // namespace

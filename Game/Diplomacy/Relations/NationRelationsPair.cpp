@@ -62,17 +62,25 @@ float NationRelationsPair::GetTotal() const
 {
     if (HasBothNations())
         return GetTotalWithBonuses(PairRelationBonus(first), PairRelationBonus(second));
-    float sum = 50.0f;
-    for (float factor : factors)
-        sum += factor;
-    return std::clamp(sum, 0.0f, 100.0f);
+    return std::clamp(GetFactorSum(), 0.0f, 100.0f);
+}
+
+float NationRelationsPair::GetFactorSum() const
+{
+    if (m_SumStale)
+    {
+        float sum = 50.0f;
+        for (float factor : m_Factors)
+            sum += factor;
+        m_FactorSum = sum;
+        m_SumStale = false;
+    }
+    return m_FactorSum;
 }
 
 float NationRelationsPair::GetTotalWithBonuses(float firstBonus, float secondBonus) const
 {
-    float sum = 50.0f;
-    for (float factor : factors)
-        sum += factor;
+    float sum = GetFactorSum();
     sum += firstBonus;
     sum += secondBonus;
     return std::clamp(sum, 0.0f, 100.0f);
@@ -94,7 +102,8 @@ void NationRelationsPair::WriteHead(BinaryWriter& writer) const
 
 void NationRelationsPair::ReadHead(BinaryReader& reader, const WorldRegistry* registry)
 {
-    std::fill(std::begin(factors), std::end(factors), 0.0f);
+    std::fill(std::begin(m_Factors), std::end(m_Factors), 0.0f);
+    m_SumStale = true;
     firstIndex = reader.ReadInt32();
     secondIndex = reader.ReadInt32();
     rebelFlags = reader.ReadInt32();
@@ -128,14 +137,15 @@ void NationRelationsPair::Read(BinaryReader& reader, const WorldRegistry* regist
 
 void NationRelationsPair::WriteValues(BinaryWriter& writer) const
 {
-    for (float factor : factors)
+    for (float factor : m_Factors)
         writer.WriteFloat(factor);
 }
 
 void NationRelationsPair::ReadValues(BinaryReader& reader)
 {
-    for (float& factor : factors)
+    for (float& factor : m_Factors)
         factor = reader.ReadFloat();
+    m_SumStale = true;
 }
 
 void NationRelationsPair::CopyPersistentFrom(const NationRelationsPair& source)
@@ -185,7 +195,7 @@ void NationRelationsPair::AddToStateHash(StateHash& hash) const
     // The contact flag is a cache the save does not carry: a load marks every flag stale.
     if (hash.IncludesUnsavedState())
         hash.AddBool(blocsInContact);
-    for (float factor : factors)
+    for (float factor : m_Factors)
         hash.AddFloat(factor);
 }
 

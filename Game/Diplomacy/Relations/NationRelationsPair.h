@@ -26,9 +26,17 @@ public:
     static NationRelationsPair* New(Nation* first, Nation* second);
     static NationRelationsPair* NewEmpty() { return New(nullptr, nullptr); }
 
-    float GetFactor(RelationFactor kind) const { return factors[static_cast<int32_t>(kind)]; }
-    void SetFactor(RelationFactor kind, float value) { factors[static_cast<int32_t>(kind)] = value; }
-    void AddToFactor(RelationFactor kind, float amount) { factors[static_cast<int32_t>(kind)] += amount; }
+    float GetFactor(RelationFactor kind) const { return m_Factors[static_cast<int32_t>(kind)]; }
+    void SetFactor(RelationFactor kind, float value)
+    {
+        m_Factors[static_cast<int32_t>(kind)] = value;
+        m_SumStale = true;
+    }
+    void AddToFactor(RelationFactor kind, float amount)
+    {
+        m_Factors[static_cast<int32_t>(kind)] += amount;
+        m_SumStale = true;
+    }
 
     // 50 plus every factor plus, when both nations are present, each nation's relation bonus; 0..100.
     float GetTotal() const;
@@ -73,6 +81,8 @@ private:
     // The start both saved forms share: indices, rebel flags, factor 0 and the critical day.
     void WriteHead(BinaryWriter& writer) const;
     void ReadHead(BinaryReader& reader, const WorldRegistry* registry);
+    // 50 plus every factor in kind order, the sum both totals start from.
+    float GetFactorSum() const;
 
 public:
     void AddToStateHash(StateHash& hash) const;
@@ -86,6 +96,12 @@ public:
     int32_t rebelFlags = 0;
     int32_t lastCriticalDay = 0;
     bool blocsInContact = false;
-    float factors[kRelationFactorCount] = {};
+
+private:
+    float m_Factors[kRelationFactorCount] = {};
+    // The relation is read far more often than a factor changes (every bloc score reads every member
+    // pair), so the sum is kept until a write; the same additions in the same order keep it bit-exact.
+    mutable float m_FactorSum = 50.0f;
+    mutable bool m_SumStale = false;
 };
 } // namespace Game

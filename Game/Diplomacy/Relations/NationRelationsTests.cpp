@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
@@ -16,6 +17,7 @@
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
@@ -113,8 +115,8 @@ TEST_F(NationRelationsTest, TheRelationIsFiftyPlusTheFactorsClampedWithOneHundre
     ASSERT_NE(nullptr, record);
     for (const auto& row : rows)
     {
-        for (float& factor : record->factors)
-            factor = 0.0f;
+        for (int32_t kind = 0; kind < Game::kRelationFactorCount; ++kind)
+            record->SetFactor(static_cast<Game::RelationFactor>(kind), 0.0f);
         for (const auto& [kind, value] : row.factors)
             record->SetFactor(kind, value);
         EXPECT_FLOAT_EQ(row.relation, relations->GetRelation(N(0), N(2)));
@@ -920,4 +922,50 @@ TEST_F(NationRelationsTest, ACriticalPairRaisesItsEventOnceWithinItsCooldown)
     EXPECT_EQ(N(0), raised->GetStage(1)->secondNation);
 }
 
+} // namespace
+
+namespace
+{
+using NationRelationsPlayedTest = describedgametestsupport::DescribedGameTest;
+
+// The relation a pair's factors give, summed afresh: 50, the factors in kind order, the two bonuses.
+float FreshRelation(const Game::NationRelationsPair& pair)
+{
+    float sum = 50.0f;
+    for (int32_t kind = 0; kind < Game::kRelationFactorCount; ++kind)
+        sum += pair.GetFactor(static_cast<RelationFactor>(kind));
+    if (pair.HasBothNations())
+    {
+        sum += Game::NationRelationsPair::GetRelationBonusOf(pair.GetFirstNation());
+        sum += Game::NationRelationsPair::GetRelationBonusOf(pair.GetSecondNation());
+    }
+    return std::clamp(sum, 0.0f, 100.0f);
+}
+
+// Every factor rule, bloc, war and event of a played year writes the pairs: the relation each pair
+// keeps between writes is, bit for bit, the one its factors give when summed again.
+TEST_F(NationRelationsPlayedTest, KeptRelationsEqualAFreshSumOverAPlayedYear)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(30, 3, 5),
+                            describedgametestsupport::SampleFolder(), 7));
+    const Game::NationRelations* relations = m_Session->GetRelations();
+    ASSERT_NE(nullptr, relations);
+    int32_t differing = 0;
+    int32_t compared = 0;
+    for (int32_t month = 0; month < 12; ++month)
+    {
+        PlayDays(30);
+        for (const auto& [key, pair] : relations->GetPairs())
+        {
+            const float kept = pair->GetTotal();
+            const float fresh = FreshRelation(*pair);
+            ++compared;
+            if (std::memcmp(&kept, &fresh, sizeof(float)) != 0)
+                ++differing;
+        }
+    }
+    EXPECT_EQ(0, differing);
+    EXPECT_GT(compared, 12 * 100);
+}
 } // namespace

@@ -37,7 +37,12 @@ public:
             if (!m_Revoked.load(std::memory_order_relaxed))
             {
                 m_OwnerDepth.store(1, std::memory_order_relaxed);
-                // The revoking thread's barrier stands in for the fence between this store and the load.
+                // The revoking thread's barrier stands in for the fence between this store and the load
+                // (the signal fence only keeps the compiler from swapping them). That barrier makes this
+                // thread pass a full fence at some point of its run: before the store, and the load below
+                // sees the mark the revoker stored before issuing it; after the load, and the store is
+                // visible to the revoker's read of the depth after the barrier returns, so it waits; in
+                // between, both. A thread not running when the barrier is issued passed one in its switch.
                 std::atomic_signal_fence(std::memory_order_seq_cst);
                 if (!m_Revoked.load(std::memory_order_relaxed))
                     return;

@@ -118,3 +118,98 @@ TEST(OwnerBiasedLock, LockMadeElsewhereWorksForAnotherThread)
     delete lock;
 }
 } // namespace
+
+namespace
+{
+// Runs `threads` threads that each take the lock `rounds` times around a plain counter; returns
+// whether the count came out exact and no two threads were ever inside together.
+bool CountUnderLock(OwnerBiasedLock& lock, int threads, int rounds)
+{
+    long counter = 0;
+    int inside = 0;
+    bool overlapped = false;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+    {
+        workers.emplace_back(
+            [&]()
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                for (int i = 0; i < rounds; ++i)
+                {
+                    lock.Lock();
+                    overlapped = overlapped || ++inside != 1;
+                    ++counter;
+                    --inside;
+                    lock.Unlock();
+                }
+            });
+    }
+    go.store(true);
+    for (std::thread& worker : workers)
+        worker.join();
+    return !overlapped && counter == static_cast<long>(threads) * rounds;
+}
+} // namespace
+
+// A heap made on a thread that has ended: a later thread may be handed the dead owner's thread-local
+// address, and so the bias; the threads racing it must still revoke and exclude it.
+TEST(OwnerBiasedLock, OwnerThatEndedLeavesALockLaterThreadsShare)
+{
+    for (int trial = 0; trial < 20; ++trial)
+    {
+        OwnerBiasedLock* lock = nullptr;
+        std::thread maker(
+            [&lock]()
+            {
+                lock = new OwnerBiasedLock();
+                lock->Lock();
+                lock->Unlock();
+            });
+        maker.join();
+        EXPECT_TRUE(CountUnderLock(*lock, 3, 2000)) << "trial " << trial;
+        EXPECT_FALSE(lock->IsBiased());
+        delete lock;
+    }
+}
+
+// Two threads revoke at once while the owner is inside twice over: neither may enter until the owner
+// has left both levels, and the owner's inner levels never wait on them.
+TEST(OwnerBiasedLock, TwoRevokersWaitForAnOwnerInsideRecursively)
+{
+    OwnerBiasedLock lock;
+    if (!lock.IsBiased())
+        GTEST_SKIP() << "the system offers no process-wide barrier, so the lock is never biased";
+    std::atomic<int> entered{0};
+    lock.Lock();
+    lock.Lock();
+    std::vector<std::thread> revokers;
+    for (int t = 0; t < 2; ++t)
+    {
+        revokers.emplace_back(
+            [&]()
+            {
+                lock.Lock();
+                entered.fetch_add(1);
+                lock.Unlock();
+            });
+    }
+    while (lock.IsBiased())
+        std::this_thread::yield();
+    for (int i = 0; i < 100; ++i)
+    {
+        lock.Lock();
+        lock.Unlock();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(entered.load(), 0);
+    lock.Unlock();
+    EXPECT_EQ(entered.load(), 0);
+    lock.Unlock();
+    for (std::thread& revoker : revokers)
+        revoker.join();
+    EXPECT_EQ(entered.load(), 2);
+    EXPECT_TRUE(CountUnderLock(lock, 3, 2000));
+}
