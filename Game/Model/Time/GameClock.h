@@ -149,6 +149,9 @@ public:
     // that it ticks where it did in the saved game: after the managers the load made, which join when
     // they start.
     void MoveToEndAtNextDay(scriptrt::ManagedObject* member, int32_t id);
+    // The moves queued so far dropped (a later load queues its own objects instead), and the members
+    // they named no longer held by the clock.
+    void ForgetMovesAtNextDay() { m_MovesAtNextDay.clear(); }
     TimeGroup* FindGroup(int32_t id) const;
     const GameList<TimeGroup*>& GetGroups() const { return m_Groups; }
 
