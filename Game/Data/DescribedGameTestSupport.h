@@ -111,6 +111,13 @@ protected:
     }
     void PlayDays(int32_t days) { m_Game.PlayDays(days); }
     uint64_t Hash() const { return m_Game.Hash(); }
+    // The generator's state as the game's first new game was prepared, and the title's New game after it.
+    VantoEngine::Random::State GetNewGameDraws() const { return m_Game.GetNewGameDraws(); }
+    std::string StartNewGameFromTitle(const VantoEngine::Random::State& draws)
+    {
+        return m_Game.StartNewGameFromTitle(draws);
+    }
+    void StopGame() { m_Game.Stop(); }
 
     Game::GameSession* m_Session = nullptr;
 

@@ -101,17 +101,23 @@ public:
             return "the scene has no scene flow";
         scriptrt::String* scenario = flow->pendingScenario;
         flow->pendingScenario = nullptr;
-        m_Session->PrepareForScene(Game::SceneFlow::kEnterNewGame, nullptr, scenario);
-        if (m_Session->GetGameState() != Game::GameSession::kStatePreparing)
-            return "no new game was prepared";
-        if (!Game::Nation::IsAlive(m_Session->GetPlayerNation()))
-            return "the new game has no player's nation";
-        m_Session->StartPlay(false);
-        if (m_Session->GetGameState() != Game::GameSession::kStatePlaying)
-            return "the new game did not start";
-        m_Driver.emplace(*m_Session->GetClock());
-        return "";
+        m_NewGameDraws = VantoEngine::Random::get_state();
+        return StartNewGame(scenario);
     }
+
+    // The game left for the title, then the title's New game of the current scenario played from the
+    // generator's state `draws` (a new game's hash depends on nothing else). Empty, or the reason no
+    // game started.
+    std::string StartNewGameFromTitle(const VantoEngine::Random::State& draws)
+    {
+        m_Session->PrepareForScene(Game::SceneFlow::kEnterMenu, nullptr, nullptr);
+        m_Frame();
+        VantoEngine::Random::set_state(draws);
+        return StartNewGame(nullptr, true);
+    }
+
+    // The generator's state as the first new game was prepared.
+    const VantoEngine::Random::State& GetNewGameDraws() const { return m_NewGameDraws; }
 
     // The scene and everything it made destroyed.
     void Stop()
@@ -140,6 +146,24 @@ public:
     Game::GameSession* GetSession() const { return m_Session; }
 
 private:
+    // After a game, the new one's objects start in the frames the nation choice stays up; a first new
+    // game's started with the session.
+    std::string StartNewGame(scriptrt::String* scenario, bool afterAGame = false)
+    {
+        m_Session->PrepareForScene(Game::SceneFlow::kEnterNewGame, nullptr, scenario);
+        if (m_Session->GetGameState() != Game::GameSession::kStatePreparing)
+            return "no new game was prepared";
+        if (afterAGame)
+            m_Frame();
+        if (!Game::Nation::IsAlive(m_Session->GetPlayerNation()))
+            return "the new game has no player's nation";
+        m_Session->StartPlay(false);
+        if (m_Session->GetGameState() != Game::GameSession::kStatePlaying)
+            return "the new game did not start";
+        m_Driver.emplace(*m_Session->GetClock());
+        return "";
+    }
+
     static bool IsStartedUp()
     {
         const Game::GameSession* session = Game::GameSession::GetCurrent();
@@ -150,5 +174,6 @@ private:
     Game::GameSession* m_Session = nullptr;
     std::optional<Game::DayDriver> m_Driver;
     std::function<void()> m_Frame;
+    VantoEngine::Random::State m_NewGameDraws{};
 };
 } // namespace livegametestsupport

@@ -71,6 +71,39 @@ void ScenarioDefinition::Awake()
         m_SetupArray = scriptrt::NewArray<VantoEngine::Object*>(1);
 }
 
+void ScenarioDefinition::KeepNationDefinitions()
+{
+    if (m_KeptNationDefinitions != nullptr || nationDefinitions == nullptr)
+        return;
+    m_KeptNationDefinitions = scriptrt::List<NationDefinition*>::New();
+    for (int32_t i = 0; i < nationDefinitions->Count(); ++i)
+    {
+        const NationDefinition* live = (*nationDefinitions)[i];
+        NationDefinition* kept = nullptr;
+        if (live != nullptr)
+        {
+            kept = live->NewCopy();
+            kept->CopyFrom(*live, nullptr);
+        }
+        m_KeptNationDefinitions->Add(kept);
+    }
+}
+
+void ScenarioDefinition::RestoreNationDefinitions()
+{
+    if (m_KeptNationDefinitions == nullptr || nationDefinitions == nullptr)
+        return;
+    for (int32_t i = 0; i < nationDefinitions->Count() && i < m_KeptNationDefinitions->Count(); ++i)
+    {
+        NationDefinition* live = (*nationDefinitions)[i];
+        const NationDefinition* kept = (*m_KeptNationDefinitions)[i];
+        if (live == nullptr || kept == nullptr)
+            continue;
+        live->CopyFrom(*kept, nullptr);
+        live->previousKey = kept->previousKey;
+    }
+}
+
 void ScenarioDefinition::ApplyStartActions(Nation* player)
 {
     static scriptrt::String* const noSource = scriptrt::StringNew("");

@@ -244,6 +244,12 @@ public:
     // started.
     void ApplyStartActions(Nation* player);
 
+    // The nation definitions as the scenario gives them, kept the first time it is set up: the nations
+    // play on the live ones (their claims, names and capitals change), and every game of the process,
+    // once the nations of the one before are gone, starts from them again.
+    void KeepNationDefinitions();
+    void RestoreNationDefinitions();
+
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }
     bool IsHidden() const { return hidden; }
@@ -287,5 +293,6 @@ public:
 
 private:
     scriptrt::TypedArray<VantoEngine::Object*>* m_SetupArray = nullptr;
+    scriptrt::List<NationDefinition*>* m_KeptNationDefinitions = nullptr;
 };
 } // namespace Game

@@ -167,6 +167,8 @@ void SaveRejoinRestoredObjects(GameSession& session)
     GameClock* clock = session.GetClock();
     if (!VantoEngine::IsAlive(clock))
         return;
+    // An earlier load's objects, queued with no day since, are gone or set up again by this load.
+    clock->ForgetMovesAtNextDay();
     const auto rejoin = [clock](scriptrt::ManagedObject* member, int32_t group)
     {
         if (member != nullptr)

@@ -43,6 +43,7 @@ using Game::GameList;
 using Game::NationActionDefinition;
 using Game::ScenarioEventDefinition;
 using Game::ScenarioEventManager;
+using gametestsupport::Utf8;
 using nationtestsupport::Text;
 
 constexpr int32_t kEventIntKind = 7;   // an integer value module on every nation

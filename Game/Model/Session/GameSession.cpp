@@ -1,4 +1,5 @@
 #include "Game/Model/Session/GameSession.h"
+#include "ScriptingAPI/Math/Random.h"
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/GameAnalytics.h"
@@ -608,6 +609,7 @@ scriptrt::Enumerator GameSession::StartUp()
 
 void GameSession::SetUp()
 {
+    m_ManagersPlayed = false;
     // 1. The definition database, from the game object of the scenario's database component.
     ScenarioDefinition* scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     if (VantoEngine::IsAlive(m_DefinitionDatabase))
@@ -840,6 +842,7 @@ void GameSession::StartPlay(bool loaded)
     ScenarioDefinition& scenario = Checked::Ref(GetCurrentScenario(), "the current scenario");
     if (!scriptrt::StringEquals(m_RequestedScenarioKey, scenario.GetKey()))
         ApplyScenarioChange(false);
+    m_ManagersPlayed = true;
     // The camera, the kind-24 module and the analytics of the start need the player's nation: refused
     // before anything of the start happens.
     if (!Nation::IsAlive(m_PlayerNation))
@@ -973,6 +976,22 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
         // In this order: the save-game manager's new-game reset (the clock at the scenario's start,
         // then the scenario's nations, the player's among them), the map's refresh, then the scenario
         // the scene asks for, whose change checks its world and restarts the registry over its nations.
+        // A game played before this one left its wars, counters and lists in the managers: they are set
+        // up afresh as a load sets them up, and their objects start in the next frame, before any day.
+        if (m_ManagersPlayed)
+        {
+            // Setting up draws nothing of the game's, and the new-game reset below restarts the registry
+            // once: the world draws what a first new game draws.
+            const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+            const bool set = SetUpScenario(false, false);
+            VantoEngine::Random::set_state(draws);
+            if (!set)
+            {
+                m_GameState = kStateMenu;
+                break;
+            }
+            Checked::Ref(clock, "the clock").HoldDaysThisFrame();
+        }
         PrepareNewGame(false);
         StartCoroutine(RefreshMapModeRoutine());
         if (scenarioKey != nullptr)
@@ -1081,6 +1100,11 @@ bool GameSession::ApplyScenarioChange(bool force)
 {
     if (m_CurrentScenarioIndex == m_RequestedScenarioIndex && !force)
         return true;
+    return SetUpScenario(force, true);
+}
+
+bool GameSession::SetUpScenario(bool keepItems, bool restartRegistry)
+{
     m_CurrentScenarioIndex = m_RequestedScenarioIndex;
     SetUp();
     if (DebugOptions* options = DebugOptions::GetInstance())
@@ -1100,9 +1124,9 @@ bool GameSession::ApplyScenarioChange(bool force)
     // In this order: the registry restarts (keeping items when forced: a load restores them), the
     // relations and blocs follow it. The set-up has made the event manager and the session's state
     // set anew, initialised and in group 0: their re-initialisation and joining are done.
-    if (m_WorldRegistry != nullptr)
+    if (m_WorldRegistry != nullptr && restartRegistry)
     {
-        m_WorldRegistry->Restart(force);
+        m_WorldRegistry->Restart(keepItems);
         BuildRelationsAndBlocs();
     }
     m_WorldIndex->GetMapModeController()->SetMode(MapModeController::Political);

@@ -325,6 +325,11 @@ public:
     static constexpr float kCapitalSelectionSeconds = 0.5f;
 
 private:
+    // The requested scenario made current, its managers and world index set up afresh, then (when
+    // `restartRegistry`) its nations made again, keeping their items for a load, with the relations and
+    // blocs. False when its world data is refused.
+    bool SetUpScenario(bool keepItems, bool restartRegistry);
+
     static inline GameSession* s_Current = nullptr;
 
     void StepAutosaveOption(int32_t step);
@@ -377,6 +382,9 @@ private:
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;
     int32_t m_GameState = kStateMenu;
+    // Set once a game has played on the managers the last set-up made: a new game then sets them up
+    // afresh, as a load does, instead of starting over what that game left in them.
+    bool m_ManagersPlayed = false;
     int32_t m_CurrentScenarioIndex = 0;
     int32_t m_RequestedScenarioIndex = 0;
     scriptrt::String* m_RequestedScenarioKey = nullptr;

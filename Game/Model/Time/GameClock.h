@@ -116,7 +116,11 @@ public:
     void SetSpeed(int32_t index);
     void Pause();
     void Resume();
-    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex; }
+    // The speed the game runs at becomes the one the next start selects: the selected speed, or while
+    // paused the one Resume would select, so that a game saved while paused starts again running as it
+    // would have run on.
+    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex != 0 ? m_SpeedIndex : GetResumeSpeedIndex(); }
+    int32_t GetResumeSpeedIndex() const { return m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1; }
     // Selects the remembered speed and starts the day loop.
     void Start();
     void AddSpeedChangedListener(SpeedChangedListener* listener);
@@ -145,6 +149,9 @@ public:
     // that it ticks where it did in the saved game: after the managers the load made, which join when
     // they start.
     void MoveToEndAtNextDay(scriptrt::ManagedObject* member, int32_t id);
+    // The moves queued so far dropped (a later load queues its own objects instead), and the members
+    // they named no longer held by the clock.
+    void ForgetMovesAtNextDay() { m_MovesAtNextDay.clear(); }
     TimeGroup* FindGroup(int32_t id) const;
     const GameList<TimeGroup*>& GetGroups() const { return m_Groups; }
 

@@ -201,7 +201,9 @@ void WorldRegistry::Restart(bool keepItems)
 void WorldRegistry::CreateScenarioNations(bool keepItems)
 {
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
-    const ScenarioDefinition& scenario = Checked::Ref(session.GetCurrentScenario(), "the current scenario");
+    ScenarioDefinition& scenario = Checked::Ref(session.GetCurrentScenario(), "the current scenario");
+    // Before any of its nations plays on them.
+    scenario.KeepNationDefinitions();
     // 1.
     UpdateProgressFactor();
     // 2.
@@ -355,6 +357,11 @@ void WorldRegistry::Clear()
         VantoEngine::Object::DestroyImmediate(rebel->get_gameObject());
     }
     nextRebelIndex = 0;
+    // The nations that played on the scenario's definitions are gone: the next ones start from the
+    // definitions as the scenario gave them.
+    if (GameSession* session = GameSession::GetCurrent())
+        if (ScenarioDefinition* scenario = session->GetCurrentScenario())
+            scenario->RestoreNationDefinitions();
     definitionsByKey.Clear();
     definitionsByHomeProvince.Clear();
     nextNationIndex = 0;

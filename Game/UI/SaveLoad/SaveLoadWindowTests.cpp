@@ -325,9 +325,10 @@ TEST_F(SaveLoadWindowTest, ASaveOfTheContentPackIsNotLoadedWhileThePackIsOff)
     bytes[0] = 1;
     SaveLoadWriteFile(SlotPath("Pack"), bytes);
     m_Game.PlayDays(2);
-    const uint64_t before = m_Game.Hash();
     m_Window->OpenLoad();
     Driver().Frames(2);
+    // The open window holds the clock: the game as it stands behind it.
+    const uint64_t before = m_Game.Hash();
     Game::SaveSlotItem* item = ItemOf("Pack");
     ASSERT_NE(nullptr, item);
     ASSERT_TRUE(item->GetSlot()->WasSavedWithPack());

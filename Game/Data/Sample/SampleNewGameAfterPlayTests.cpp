@@ -1,0 +1,80 @@
+// The title's New game after a played game is the scenario's new game: day by day it hashes as the new
+// game of a fresh process from the same draws, through the days its first wars begin, however the game
+// before it went (its wars, its rebels, its counters).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Time/DayDriver.h"
+
+namespace samplenewgameafterplaytests
+{
+struct DayHashes
+{
+    uint64_t whole = 0;
+    uint64_t saved = 0;
+    bool operator==(const DayHashes&) const = default;
+};
+
+class SampleNewGameAfterPlayTest : public describedgametestsupport::DescribedGameTest
+{
+protected:
+    size_t WarCount() const { return m_Session->GetWarManager()->GetWars().size(); }
+
+    // The hashes of `days` days of the game in play (day 0 first), each day a frame of its own; the
+    // first day a war is fought in `firstWar` (-1 for none).
+    std::vector<DayHashes> PlayAndHash(int32_t days, int32_t& firstWar)
+    {
+        std::vector<DayHashes> hashes;
+        firstWar = -1;
+        for (int32_t day = 0; day <= days; ++day)
+        {
+            if (day > 0)
+            {
+                Frame();
+                PlayDays(1);
+            }
+            if (firstWar < 0 && WarCount() > 0)
+                firstWar = day;
+            hashes.push_back({Hash(), Game::DayDriver::ComputeSavedStateHash(*m_Session)});
+        }
+        return hashes;
+    }
+};
+
+TEST_F(SampleNewGameAfterPlayTest, ANewGameFromTheTitleAfterAGameWithWarsHashesAsAFreshNewGame)
+{
+    constexpr int32_t kSeed = 7;
+    constexpr int32_t kDays = 720;
+    LogCapture quiet;
+    // The fresh process's new game, and the first day it fights a war.
+    ASSERT_EQ(
+        "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), kSeed));
+    const VantoEngine::Random::State draws = GetNewGameDraws();
+    int32_t firstWar = -1;
+    const std::vector<DayHashes> fresh = PlayAndHash(kDays, firstWar);
+    ASSERT_GE(firstWar, 0) << "no war in " << kDays << " days of the sample: the new games would not be compared "
+                           << "past a war";
+    // The same game played on into its wars, from another seed, then left for the title's New game.
+    StopGame();
+    ASSERT_EQ("", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(),
+                            kSeed + 1));
+    int32_t playedWar = -1;
+    PlayAndHash(kDays, playedWar);
+    ASSERT_GE(playedWar, 0) << "the game before the new one fought no war";
+    ASSERT_EQ("", StartNewGameFromTitle(draws));
+    int32_t againWar = -1;
+    const std::vector<DayHashes> again = PlayAndHash(kDays, againWar);
+    EXPECT_EQ(firstWar, againWar);
+    ASSERT_EQ(fresh.size(), again.size());
+    for (size_t day = 0; day < fresh.size(); ++day)
+    {
+        ASSERT_EQ(fresh[day].saved, again[day].saved) << "the saved state on day " << day;
+        ASSERT_EQ(fresh[day].whole, again[day].whole) << "the whole state on day " << day;
+    }
+}
+} // namespace samplenewgameafterplaytests
