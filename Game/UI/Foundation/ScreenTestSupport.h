@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -164,6 +165,8 @@ protected:
     std::unique_ptr<InputManager> m_Input;
     ScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
-    std::vector<VantoEngine::GameObject*> m_Made;
+    // On the collected heap: once something else destroys a kept object, this list alone holds its
+    // wrapper, and the liveness check at teardown must not read a wrapper the collector has freed.
+    Game::GameList<VantoEngine::GameObject*> m_Made;
 };
 } // namespace screentestsupport

@@ -3,8 +3,7 @@
 // What the map objects' tests share: the screens' fixture with the engine's mesh drawing, an object
 // holding a mesh filter and a mesh renderer, and atlas sprites on textures that go with the test.
 
-#include <vector>
-
+#include "Game/Model/Base/GameList.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
@@ -62,6 +61,7 @@ protected:
         return sprite;
     }
 
-    std::vector<VantoEngine::Object*> m_Assets;
+    // On the collected heap, as the screens' fixture keeps its objects.
+    Game::GameList<VantoEngine::Object*> m_Assets;
 };
 } // namespace mapobjecttestsupport

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -120,6 +121,7 @@ protected:
     std::unique_ptr<ScreenDriver> m_Driver;
     Authoring::HudObjects m_Hud;
     GameClock* m_Clock = nullptr;
-    std::vector<VantoEngine::GameObject*> m_Objects;
+    // On the collected heap, as the screens' fixture keeps its objects.
+    Game::GameList<VantoEngine::GameObject*> m_Objects;
 };
 } // namespace Game::Testing
