@@ -23,8 +23,6 @@ TweenStepperList g_FixedStepTweens;
 TweenStepper* g_TweenStepper = nullptr;
 int32_t g_TweenStepperWalks = 0; // walks under way (a hook may launch or stop tweens mid-walk)
 
-constexpr int32_t kStepperFetchAhead = 8;
-
 scriptrt::List<TweenEngine*>& StepperTweens(TweenStepperList& list)
 {
     if (list.tweens == nullptr)
@@ -68,19 +66,10 @@ void WalkStepperList(TweenStepperList& list, void (TweenEngine::*hook)())
     scriptrt::List<TweenEngine*>& tweens = StepperTweens(list);
     const int32_t count = tweens.Count();
     ++g_TweenStepperWalks;
-    // The count is asked again: a hook that destroys the stepper itself empties the list. The tweens a
-    // few places ahead, and their tables, are fetched into the cache meanwhile: with thousands of tweens
-    // each step would otherwise wait for both.
+    // The count is asked again: a hook that destroys the stepper itself empties the list.
     for (int32_t i = 0; i < count && i < tweens.Count(); ++i)
-    {
-        if (i + kStepperFetchAhead < count)
-            __builtin_prefetch(tweens[i + kStepperFetchAhead]);
-        if (i + kStepperFetchAhead / 2 < count)
-            if (const TweenEngine* ahead = tweens[i + kStepperFetchAhead / 2]; ahead != nullptr)
-                __builtin_prefetch(ahead->arguments);
         if (TweenEngine* tween = tweens[i]; tween != nullptr)
             (tween->*hook)();
-    }
     --g_TweenStepperWalks;
 }
 
