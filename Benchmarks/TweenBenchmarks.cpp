@@ -1,7 +1,7 @@
-// The tween engine beside the plain code a game would otherwise write. 1,000 move tweens stepping
+// The tween engine beside the plain code a game would otherwise write. 1,000 and 10,000 move tweens stepping
 // together for 600 frames of 1/60 s, each frame as the player loop runs it (every tween's fixed-step,
 // update and late-update hooks, the eased step writing its transform), beside one loop lerping the same
-// 1,000 transforms each frame: time per frame, with counters of the managed and engine bytes allocated
+// transforms each frame: time per frame, with counters of the managed and engine bytes allocated
 // per frame (cumulative, so freed memory counts too), which must be 0 once the tweens run. And a path of
 // 16 points evaluated at 10,000 fractions beside a plain cubic loop over the same segments.
 
@@ -27,7 +27,6 @@ namespace
 using Game::TweenEngine;
 using VantoEngine::Vector3;
 
-constexpr int kTweenBenchCount = 1000;
 constexpr int kTweenBenchFrames = 600;
 constexpr double kTweenBenchFrameSeconds = 1.0 / 60.0;
 // Longer than the frames measured, so no tween completes while they run.
@@ -40,10 +39,10 @@ scriptrt::String* TweenBenchKey(const char* key)
 }
 
 // The objects, made through the API at spread positions.
-std::vector<VantoEngine::GameObject*> TweenBenchObjects()
+std::vector<VantoEngine::GameObject*> TweenBenchObjects(int64_t count)
 {
     std::vector<VantoEngine::GameObject*> objects;
-    for (int i = 0; i < kTweenBenchCount; ++i)
+    for (int64_t i = 0; i < count; ++i)
     {
         VantoEngine::GameObject* object = VantoEngine::GameObject::New(scriptrt::StringNew("Tweened"));
         object->get_transform()->set_position(Vector3{static_cast<float>(i), 0.0f, 0.0f});
@@ -57,7 +56,7 @@ void ReportTweenBench(benchmark::State& state, uint64_t engineBytes, uint64_t ma
     const double frames = static_cast<double>(state.iterations());
     state.counters["engine_bytes_per_frame"] = static_cast<double>(engineBytes) / frames;
     state.counters["managed_bytes_per_frame"] = static_cast<double>(managedBytes) / frames;
-    state.SetItemsProcessed(state.iterations() * kTweenBenchCount);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_TweenEngineMoves(benchmark::State& state)
@@ -68,7 +67,7 @@ void BM_TweenEngineMoves(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
-    std::vector<VantoEngine::GameObject*> objects = TweenBenchObjects();
+    std::vector<VantoEngine::GameObject*> objects = TweenBenchObjects(state.range(0));
     std::vector<TweenEngine*> tweens;
     for (VantoEngine::GameObject* object : objects)
     {
@@ -104,7 +103,7 @@ void BM_TweenEngineMoves(benchmark::State& state)
         VantoEngine::Object::DestroyImmediate(object);
     Game::TweenRegistry::Tables().Clear();
 }
-BENCHMARK(BM_TweenEngineMoves)->Iterations(kTweenBenchFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenEngineMoves)->Arg(1000)->Arg(10000)->Iterations(kTweenBenchFrames)->Unit(benchmark::kMicrosecond);
 
 // Reference: one loop that lerps the same number of transforms toward their ends every frame.
 void BM_PlainLerpLoopReference(benchmark::State& state)
@@ -115,7 +114,7 @@ void BM_PlainLerpLoopReference(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
-    std::vector<VantoEngine::GameObject*> objects = TweenBenchObjects();
+    std::vector<VantoEngine::GameObject*> objects = TweenBenchObjects(state.range(0));
     std::vector<VantoEngine::Transform*> transforms;
     std::vector<Vector3> starts;
     for (VantoEngine::GameObject* object : objects)
@@ -137,7 +136,11 @@ void BM_PlainLerpLoopReference(benchmark::State& state)
     for (VantoEngine::GameObject* object : objects)
         VantoEngine::Object::DestroyImmediate(object);
 }
-BENCHMARK(BM_PlainLerpLoopReference)->Iterations(kTweenBenchFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLerpLoopReference)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(kTweenBenchFrames)
+    ->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // A path of 16 points evaluated at 10,000 fractions, beside a plain loop that evaluates the same cubic

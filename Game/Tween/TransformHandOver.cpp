@@ -44,7 +44,7 @@ void EndHandOver(TweenEngine& tween, TweenPose pose)
 TweenLookFreeze BeginLookFreeze(TweenEngine& tween, const VantoEngine::Vector3& frozenAngles)
 {
     TweenLookFreeze freeze;
-    if (!TweenArguments::Contains(tween.arguments, TweenKey::LookTarget))
+    if (!tween.FacesTarget())
         return freeze;
     freeze.active = true;
     freeze.keptAngles = tween.cachedTransform->get_eulerAngles();

@@ -137,10 +137,8 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     scriptrt::Type* enumerator = &scriptrt::IEnumerator::StaticClass()->byValue;
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::Start>("Start").returnType = enumerator;
-    c.AddMethod<&Self::Update>("Update");
-    c.AddMethod<&Self::FixedUpdate>("FixedUpdate");
-    c.AddMethod<&Self::LateUpdate>("LateUpdate");
     c.AddMethod<&Self::OnEnable>("OnEnable");
+    c.AddMethod<&Self::OnDisable>("OnDisable");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
     c.AddMethod<&Self::RunDelay>("RunDelay").returnType = enumerator;
     c.AddMethod<&Self::GenerateId>("GenerateId");

@@ -10,18 +10,17 @@
 // curves in EaseCurves.*, the approach functions in LinearApproach.cpp and FaceApproach.cpp; the
 // dispatch by tween type and the disposal in TweenDispatch.cpp, with the routines that families of
 // tweens provide bound through TweenRoutines.h; the hooks, coroutines and stepping in
-// TweenLifecycle.cpp; the class-wide list of live tables in TweenRegistry.h. The way in: the argument
-// tables and the launch in TweenLaunch.cpp, the entry operations in TweenEntries.cpp. The families:
-// move and path targets in MoveTargets.cpp over the path curve of PathSpline.*, scale targets in
-// ScaleTargets.cpp, rotation and look targets in RotationTargets.cpp, all by the rules of
-// TweenTargetRules.h; their per-frame steps in TransformSteps.cpp, with the rigid-body hand-over and the
-// look-target freeze in TransformHandOver.h. The families that hold their targets and steps in one
-// file: values in ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in
-// AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
-// (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp;
-// the debug drawing of paths in PathDrawing.cpp; the screen-fade object in ScreenFade.cpp; the colour
-// entries in ColourEntries.cpp and the from-entries in FromEntries.cpp.
-// Main thread only.
+// TweenLifecycle.cpp, the one behaviour that runs every tween's frame hooks in TweenStepper.h; the class-wide list of
+// live tables in TweenRegistry.h. The way in: the argument tables and the launch in TweenLaunch.cpp, the entry
+// operations in TweenEntries.cpp. The families: move and path targets in MoveTargets.cpp over the path curve of
+// PathSpline.*, scale targets in ScaleTargets.cpp, rotation and look targets in RotationTargets.cpp, all by the rules
+// of TweenTargetRules.h; their per-frame steps in TransformSteps.cpp, with the rigid-body hand-over and the look-target
+// freeze in TransformHandOver.h. The families that hold their targets and steps in one file: values in
+// ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in AudioTargets.cpp, shakes in
+// ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside (pause, resume, stop, count) in TweenControl.cpp;
+// the handlers called by name in TweenMessages.cpp; the debug drawing of paths in PathDrawing.cpp; the screen-fade
+// object in ScreenFade.cpp; the colour entries in ColourEntries.cpp and the from-entries in FromEntries.cpp. Main
+// thread only.
 
 #include <cstdint>
 
@@ -114,6 +113,14 @@ public:
     bool isDisposed = false;
     // One bit per TweenMessage whose handler was found missing and reported: once per tween.
     int32_t reportedMissingHandlers = 0;
+    // The place in the stepper's list (TweenStepper.h), or −1 while the tween does not step.
+    int32_t stepperSlot = -1;
+    // What each frame asks of the table, read from it again whenever it has changed since (its version):
+    // one bit per TweenMessage whose handler the table names (none for a child's copy), and whether it
+    // holds a look target. The steps then ask no table of a tween without handlers or look target.
+    int32_t resolvedVersion = -1;
+    int32_t handlerBits = 0;
+    bool facesTarget = false;
 
     // Class-wide: the argument tables of the live tweens, newest first (TweenRegistry.h); the five
     // 3-vectors FaceApproach keeps between calls; the type-name index of the dispatcher. Each is made on
@@ -125,12 +132,16 @@ public:
     static VantoEngine::GameObject* screenFadeObject;
 
     // ---- Engine hooks (TweenLifecycle.cpp) ------------------------------------------------------------
+    // Update, FixedUpdate and LateUpdate are run by the stepper (TweenStepper.h) while the tween is
+    // enabled on an active object; the others by the engine.
     void Awake();
     scriptrt::ManagedObject* Start(); // the start sequence, run as a coroutine
     void Update();
     void FixedUpdate();
     void LateUpdate();
     void OnEnable();
+    // Leaves the stepper: a disabled tween, or one on an inactive object, takes no steps.
+    void OnDisable();
     // The object went away with the tween still registered (its game object destroyed): its table
     // leaves the registry, which would otherwise keep it for ever.
     void OnDestroy();
@@ -171,6 +182,10 @@ public:
     // Calls the message's handler when the arguments name one; false when that ended the tween (a
     // handler that is not text disposes it; a handler may stop or destroy it).
     bool SendHandlerMessage(TweenMessage message);
+    // Whether the table names the message's handler (a child's copy names none); whether it holds a look
+    // target. Each reads the table only when it has changed since the last answer.
+    bool NamesHandler(TweenMessage message);
+    bool FacesTarget();
 
     // ---- Control of running tweens (TweenControl.cpp) -------------------------------------------------
     // By object, by object and its descendants (parent first), by a type filter (the start of type and

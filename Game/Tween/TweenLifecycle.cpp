@@ -6,6 +6,7 @@
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRegistry.h"
+#include "Game/Tween/TweenStepper.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -82,12 +83,14 @@ void TweenEngine::FixedUpdate()
 void TweenEngine::LateUpdate()
 {
     // Most tweens face nothing: the table is asked before the object is fetched for the turn.
-    if (isRunning && !isDisposed && TweenArguments::Contains(arguments, TweenKey::LookTarget))
+    if (isRunning && !isDisposed && FacesTarget())
         FaceApproach(get_gameObject(), arguments);
 }
 
 void TweenEngine::OnEnable()
 {
+    if (arguments != nullptr)
+        TweenStepper::Join(this);
     if (!isPaused)
         return;
     isPaused = false;
@@ -110,8 +113,14 @@ void TweenEngine::PauseTween()
     set_enabled(false);
 }
 
+void TweenEngine::OnDisable()
+{
+    TweenStepper::Leave(this);
+}
+
 void TweenEngine::OnDestroy()
 {
+    TweenStepper::Leave(this);
     if (!isDisposed && arguments != nullptr)
         TweenRegistry::Remove(arguments);
 }

@@ -52,12 +52,45 @@ bool ReceiverHasHandler(VantoEngine::GameObject* receiver, const std::string& na
 }
 } // namespace
 
+namespace
+{
+void ResolveFrameArguments(TweenEngine& tween)
+{
+    scriptrt::Hashtable* table = tween.arguments;
+    tween.resolvedVersion = table->version;
+    tween.facesTarget = TweenArguments::Contains(table, TweenKey::LookTarget);
+    tween.handlerBits = 0;
+    if (TweenArguments::Contains(table, TweenKey::IsChild))
+        return;
+    for (size_t i = 0; i < std::size(kTweenHandlerKeys); ++i)
+        if (TweenArguments::Contains(table, kTweenHandlerKeys[i].handler))
+            tween.handlerBits |= static_cast<int32_t>(1u << i);
+}
+} // namespace
+
+bool TweenEngine::NamesHandler(TweenMessage message)
+{
+    if (arguments == nullptr)
+        return false;
+    if (resolvedVersion != arguments->version)
+        ResolveFrameArguments(*this);
+    return (handlerBits & static_cast<int32_t>(1u << static_cast<uint32_t>(message))) != 0;
+}
+
+bool TweenEngine::FacesTarget()
+{
+    if (arguments == nullptr)
+        return false;
+    if (resolvedVersion != arguments->version)
+        ResolveFrameArguments(*this);
+    return facesTarget;
+}
+
 bool TweenEngine::SendHandlerMessage(TweenMessage message)
 {
-    const TweenHandlerKeys& keys = kTweenHandlerKeys[static_cast<size_t>(message)];
-    if (arguments == nullptr || !TweenArguments::Contains(arguments, keys.handler) ||
-        TweenArguments::Contains(arguments, TweenKey::IsChild))
+    if (!NamesHandler(message))
         return true;
+    const TweenHandlerKeys& keys = kTweenHandlerKeys[static_cast<size_t>(message)];
     scriptrt::ManagedObject* handler = TweenArguments::Find(arguments, keys.handler);
     if (handler == nullptr || scriptrt::ObjectGetClass(handler) != scriptrt::ClassFor<scriptrt::String*>())
     {

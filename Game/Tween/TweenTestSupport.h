@@ -39,6 +39,7 @@
 #include "Game/Tween/TweenPath.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
+#include "Game/Tween/TweenStepper.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/Component.h"
@@ -283,6 +284,12 @@ protected:
 
     void TearDown() override
     {
+        // The tweens' stepper lives across scene loads: it goes with the test that made it, as the
+        // engine's frame managers do, and the next test's first tween makes its own.
+        scriptrt::TypedArray<Game::TweenStepper*>* steppers =
+            VantoEngine::Object::FindObjectsOfType<Game::TweenStepper>();
+        for (size_t i = 0; i < steppers->Length(); ++i)
+            Track(*static_cast<::GameObject*>((*steppers)[i]->get_gameObject()->GetNativePtr()));
         GameEngineTest::TearDown();
         // The next test's natives, registered again at its set-up, replace the fakes in the slots.
         for (const char* name : m_Faked)

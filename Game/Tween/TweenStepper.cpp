@@ -1,0 +1,147 @@
+#include "Game/Tween/TweenStepper.h"
+
+#include "Game/Tween/TweenEngine.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/HideFlags.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+// The joined tweens of one hook, each at its `stepperSlot`; a null entry is the hole of one that left.
+struct TweenStepperList
+{
+    scriptrt::List<TweenEngine*>* tweens = nullptr;
+    bool holes = false;
+};
+
+// Tweens step in the update hook, or in the fixed-step hook when their object has a rigid body (a
+// tween's choice is made on waking, before it joins); the late hook runs them all.
+TweenStepperList g_FrameStepTweens;
+TweenStepperList g_FixedStepTweens;
+TweenStepper* g_TweenStepper = nullptr;
+int32_t g_TweenStepperWalks = 0; // walks under way (a hook may launch or stop tweens mid-walk)
+
+scriptrt::List<TweenEngine*>& StepperTweens(TweenStepperList& list)
+{
+    if (list.tweens == nullptr)
+        list.tweens = scriptrt::List<TweenEngine*>::New();
+    return *list.tweens;
+}
+
+// Closes the holes, keeping the order of the rest.
+void CloseStepperHoles(TweenStepperList& list)
+{
+    scriptrt::List<TweenEngine*>& tweens = StepperTweens(list);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < tweens.Count(); ++i)
+    {
+        TweenEngine* tween = tweens[i];
+        if (tween == nullptr)
+            continue;
+        tween->stepperSlot = kept;
+        tweens[kept++] = tween;
+    }
+    for (int32_t i = kept; i < tweens.Count(); ++i)
+        tweens[i] = nullptr;
+    tweens.size = kept;
+    list.holes = false;
+}
+
+void ForgetStepperTweens(TweenStepperList& list)
+{
+    scriptrt::List<TweenEngine*>& tweens = StepperTweens(list);
+    for (int32_t i = 0; i < tweens.Count(); ++i)
+        if (TweenEngine* tween = tweens[i]; tween != nullptr)
+            tween->stepperSlot = -1;
+    tweens.Clear();
+    list.holes = false;
+}
+
+void WalkStepperList(TweenStepperList& list, void (TweenEngine::*hook)())
+{
+    if (g_TweenStepperWalks == 0 && list.holes)
+        CloseStepperHoles(list);
+    scriptrt::List<TweenEngine*>& tweens = StepperTweens(list);
+    const int32_t count = tweens.Count();
+    ++g_TweenStepperWalks;
+    // The count is asked again: a hook that destroys the stepper itself empties the list.
+    for (int32_t i = 0; i < count && i < tweens.Count(); ++i)
+        if (TweenEngine* tween = tweens[i]; tween != nullptr)
+            (tween->*hook)();
+    --g_TweenStepperWalks;
+}
+
+void EnsureStepper()
+{
+    if (g_TweenStepper != nullptr && VantoEngine::IsAlive(g_TweenStepper))
+        return;
+    g_TweenStepper = nullptr;
+    VantoEngine::GameObject* object = VantoEngine::GameObject::New(scriptrt::StringNew("TweenStepper"));
+    object->set_hideFlags(VantoEngine::HideFlags::HideInHierarchy);
+    VantoEngine::Object::DontDestroyOnLoad(object);
+    g_TweenStepper = object->AddComponent<TweenStepper>();
+}
+} // namespace
+
+void TweenStepper::Join(TweenEngine* tween)
+{
+    if (tween->stepperSlot >= 0)
+        return;
+    EnsureStepper();
+    scriptrt::List<TweenEngine*>& tweens = StepperTweens(tween->usesPhysics ? g_FixedStepTweens : g_FrameStepTweens);
+    tween->stepperSlot = tweens.Count();
+    tweens.Add(tween);
+}
+
+void TweenStepper::Leave(TweenEngine* tween)
+{
+    const int32_t slot = tween->stepperSlot;
+    if (slot < 0)
+        return;
+    tween->stepperSlot = -1;
+    // The hole is closed before the next walk: a frame that ends thousands of tweens closes them all at once.
+    for (TweenStepperList* list : {&g_FrameStepTweens, &g_FixedStepTweens})
+        if (scriptrt::List<TweenEngine*>& tweens = StepperTweens(*list); slot < tweens.Count() && tweens[slot] == tween)
+        {
+            tweens[slot] = nullptr;
+            list->holes = true;
+            return;
+        }
+}
+
+void TweenStepper::Update()
+{
+    WalkStepperList(g_FrameStepTweens, &TweenEngine::Update);
+}
+
+void TweenStepper::FixedUpdate()
+{
+    WalkStepperList(g_FixedStepTweens, &TweenEngine::FixedUpdate);
+}
+
+void TweenStepper::LateUpdate()
+{
+    WalkStepperList(g_FrameStepTweens, &TweenEngine::LateUpdate);
+    WalkStepperList(g_FixedStepTweens, &TweenEngine::LateUpdate);
+}
+
+void TweenStepper::OnDestroy()
+{
+    // The engine went away under the tweens (its objects all destroyed): those still listed are gone with it.
+    if (g_TweenStepper != this)
+        return;
+    g_TweenStepper = nullptr;
+    ForgetStepperTweens(g_FrameStepTweens);
+    ForgetStepperTweens(g_FixedStepTweens);
+}
+
+SCRIPTRT_CLASS(TweenStepper, "Game.dll", "Game", "TweenStepper", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&TweenStepper::Update>("Update");
+    c.AddMethod<&TweenStepper::FixedUpdate>("FixedUpdate");
+    c.AddMethod<&TweenStepper::LateUpdate>("LateUpdate");
+    c.AddMethod<&TweenStepper::OnDestroy>("OnDestroy");
+}
+} // namespace Game
