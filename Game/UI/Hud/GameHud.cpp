@@ -160,6 +160,11 @@ void GameHud::OnDialogClosed(DialogBase*& current)
     current = nullptr;
 }
 
+bool GameHud::HasLeft(DialogBase* dialog)
+{
+    return !VantoEngine::IsAlive(dialog) || dialog->GetState() != DialogBase::kClosing;
+}
+
 bool GameHud::HasNoUrgentDialog() const
 {
     return !VantoEngine::IsAlive(currentUrgent);
@@ -221,9 +226,9 @@ void GameHud::Update()
     if (eventTestEnabled && VantoEngine::Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kEventTestKey)))
         OpenEventTestWindow();
     // A slot left empty takes the next dialog of its queue.
-    if (!VantoEngine::IsAlive(currentUrgent))
+    if (!VantoEngine::IsAlive(currentUrgent) && HasLeft(m_LeavingUrgent))
         ShowNextUrgentDialog();
-    if (!VantoEngine::IsAlive(currentNormal))
+    if (!VantoEngine::IsAlive(currentNormal) && HasLeft(m_LeavingNormal))
         ShowNextNormalDialog();
 }
 

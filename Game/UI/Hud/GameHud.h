@@ -63,8 +63,16 @@ public:
     void EnqueueDialog(DialogBase* dialog);
     void ShowNextUrgentDialog();
     void ShowNextNormalDialog();
-    void OnUrgentDialogClosed() { OnDialogClosed(currentUrgent); }
-    void OnNormalDialogClosed() { OnDialogClosed(currentNormal); }
+    void OnUrgentDialogClosed()
+    {
+        m_LeavingUrgent = currentUrgent;
+        OnDialogClosed(currentUrgent);
+    }
+    void OnNormalDialogClosed()
+    {
+        m_LeavingNormal = currentNormal;
+        OnDialogClosed(currentNormal);
+    }
     bool HasNoUrgentDialog() const;
     const GameList<DialogBase*>& GetUrgentDialogs() const { return m_UrgentDialogs; }
     const GameList<DialogBase*>& GetNormalDialogs() const { return m_NormalDialogs; }
@@ -78,6 +86,9 @@ public:
 private:
     void ShowNext(GameList<DialogBase*>& dialogs, DialogBase*& current, bool urgent);
     void OnDialogClosed(DialogBase*& current);
+    // The next dialog of a queue waits until the one before it has slid out: over a dialog still
+    // fading away, a tap meant for the new one would land on the old one.
+    static bool HasLeft(DialogBase* dialog);
     // A shown dialog that leaves the screen without closing gives back the pause and the buttons it took.
     void ReleaseInterrupted(DialogBase* dialog);
     static void UrgentClosed(GameHud* hud) { hud->OnUrgentDialogClosed(); }
@@ -88,5 +99,7 @@ private:
     GameList<DialogBase*> m_NormalDialogs;
     // The time bar's buttons held off while a pausing dialog is up.
     bool m_HoldsTimeButtons = false;
+    DialogBase* m_LeavingUrgent = nullptr;
+    DialogBase* m_LeavingNormal = nullptr;
 };
 } // namespace Game
