@@ -183,7 +183,10 @@ bool GameHud::CanQuickSave()
 bool GameHud::QuickSave()
 {
     GameSession* session = GameSession::GetCurrent();
-    SaveGameManager* saves = session != nullptr ? session->GetSaveGames() : nullptr;
+    // Before play (the nation choice) or while a game loads there is no game of the player's to save.
+    if (session == nullptr || session->GetGameState() != GameSession::kStatePlaying)
+        return false;
+    SaveGameManager* saves = session->GetSaveGames();
     if (saves == nullptr || !SceneFlow::HasInstance())
         return false;
     SaveSlot* slot = saves->GetOrCreateSlot(Keys::kQuickSaveSlotName);
@@ -217,12 +220,9 @@ void GameHud::OpenEventTestWindow()
 
 void GameHud::Update()
 {
-    // Held, the key saves again each interval.
-    if (VantoEngine::Input::GetKey(static_cast<VantoEngine::KeyCode>(kQuickSaveKey)) && CanQuickSave())
-    {
+    // Held, the key saves again each interval; a press that started no save does not count as one.
+    if (VantoEngine::Input::GetKey(static_cast<VantoEngine::KeyCode>(kQuickSaveKey)) && CanQuickSave() && QuickSave())
         lastQuickSaveTime = VantoEngine::Time::get_unscaledTime();
-        static_cast<void>(QuickSave());
-    }
     if (eventTestEnabled && VantoEngine::Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kEventTestKey)))
         OpenEventTestWindow();
     // A slot left empty takes the next dialog of its queue.
