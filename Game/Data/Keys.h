@@ -538,6 +538,24 @@ constexpr const char* kWarBalanceFallbackLabel = "Undecided";
 // name) and an operation's outcome (title, body, won and lost lines, the suffix of a win that also
 // defeated the other side's operation, and the resource keys of the two cases).
 constexpr const char* kWarDeclaredOnPlayerTitleKey = "popup.war.declaredOnPlayer.title";
+// The war declaration preview: its body, its two answers, and its breakdown lines ({0}: the points).
+constexpr const char* kWarPreviewTextKey = "war.preview.text";
+constexpr const char* kWarPreviewDeclareKey = "war.preview.declare";
+constexpr const char* kWarPreviewBackKey = "war.preview.back";
+constexpr const char* kWarPreviewTotalKey = "war.preview.total";
+constexpr const char* kWarPreviewRelationKey = "war.preview.relation";
+constexpr const char* kWarPreviewNoClaimKey = "war.preview.noclaim";
+constexpr const char* kWarPreviewClaimKey = "war.preview.claim";
+constexpr const char* kWarPreviewTruceKey = "war.preview.truce";
+constexpr const char* kWarPreviewPactKey = "war.preview.pact";
+// The event test window (a developer's, behind --debug-events): its captions and its log lines.
+constexpr const char* kEventTestTitleKey = "eventtest.title";
+constexpr const char* kEventTestTriggerKey = "eventtest.trigger";
+constexpr const char* kEventTestStartKey = "eventtest.start";
+constexpr const char* kEventTestOpenedWarning = "GameHud: the event test window was opened (debug events option)";
+constexpr const char* kEventTestTriggeredWarning = "EventTestWindow: triggered the event ";
+constexpr const char* kEventTestStartedWarning = "EventTestWindow: started the event ";
+constexpr const char* kQuickSaveSlotInvalidError = "GameHud: the quick-save slot name is not valid: ";
 constexpr const char* kWarDeclaredOnPlayerTextKey = "popup.war.declaredOnPlayer.text";
 constexpr const char* kWarDeclaredOnPlayerSecondKey = "popup.war.declaredOnPlayer.second";
 constexpr const char* kWarBandTitleKey = "popup.war.band.title";
@@ -884,6 +902,8 @@ constexpr const char* kSaveLoadLoadCaptionKey = "saves.action.load";
 constexpr const char* kSaveLoadSaveCaptionKey = "saves.action.save";
 constexpr const char* kSaveLoadQuickSaveKey = "saves.quick";
 constexpr const char* kSaveLoadPreviousQuickSaveKey = "saves.quick.previous";
+// The slot F6 saves into (a slot name like any other: checked before use).
+constexpr const char* kQuickSaveSlotName = "quicksave";
 constexpr const char* kSaveLoadSaveFailedTitleKey = "saves.failed.save";
 constexpr const char* kSaveLoadLoadFailedTitleKey = "saves.failed.load";
 constexpr const char* kSaveLoadNameFormat = "{0} {1}";

@@ -9,6 +9,8 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Notifications/PopupScreens.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -16,11 +18,10 @@
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// The loading screen's show and fade-outs, the analytics screen period of GoToMenu, and the save
-// routine's saving window and the map camera's drag state join here once their classes exist.
-
 namespace Game
 {
+SceneFlowScreens SceneFlow::Screens;
+
 namespace
 {
 SceneFlow* s_SceneFlowInstance = nullptr;
@@ -65,6 +66,8 @@ void SceneFlow::Awake()
 
 void SceneFlow::Start()
 {
+    ShowLoading();
+    FadeLoading(menuFadeSeconds);
     if (VantoEngine::IsAlive(startPrefab))
         VantoEngine::Object::Instantiate(startPrefab)->get_transform()->set_parent(get_transform());
 }
@@ -81,6 +84,18 @@ scriptrt::String* SceneFlow::GetVersionText()
     std::string text = Keys::kVersionTextFormat;
     text.replace(text.find("{0}"), 3, scriptrt::StringToUTF8(VantoEngine::Application::get_version()));
     return scriptrt::StringNew(text.c_str());
+}
+
+void SceneFlow::ShowLoading()
+{
+    if (Screens.showLoading != nullptr)
+        Screens.showLoading();
+}
+
+void SceneFlow::FadeLoading(float seconds)
+{
+    if (Screens.fadeLoading != nullptr)
+        Screens.fadeLoading(seconds);
 }
 
 void SceneFlow::GoToMenu()
@@ -105,6 +120,7 @@ void SceneFlow::LoadScene(scriptrt::String* name)
 {
     if (scriptrt::StringEquals(VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name(), name))
         return;
+    ShowLoading();
     m_LoadOperation =
         VantoEngine::SceneManagement::SceneManager::LoadSceneAsyncNameIndexInternal(name, -1, false, false);
 }
@@ -170,7 +186,10 @@ void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
     static_cast<void>(mode);
     scriptrt::String* name = scene.get_name();
     if (scriptrt::StringEquals(name, menuScene))
+    {
         StartCoroutine(PrepareSessionWhenReady(kEnterMenu, nullptr, nullptr));
+        FadeLoading(menuFadeSeconds);
+    }
     else if (scriptrt::StringEquals(name, gameScene))
     {
         if (m_LoadFromSave)
@@ -178,6 +197,7 @@ void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
         else
             StartCoroutine(PrepareSessionWhenReady(kEnterNewGame, nullptr, pendingScenario));
         pendingScenario = nullptr;
+        FadeLoading(gameFadeSeconds);
     }
     else if (scriptrt::StringEquals(name, transitionScene))
     {
@@ -202,16 +222,27 @@ void SceneFlow::SaveWithScreenshot(SaveSlot* slot, SaveDone onDone)
 
 scriptrt::Enumerator SceneFlow::SaveRoutine(SaveSlot* slot, SaveDone onDone)
 {
+    // A drag held over the frames would move the camera of the saved picture.
+    if (GameSession* session = GameSession::GetCurrent())
+        if (MapCameraController* camera = session->GetMapCamera(); VantoEngine::IsAlive(camera))
+            camera->StopDragging();
+    if (SaveGameManager::Screens.showSavingNotice != nullptr)
+        SaveGameManager::Screens.showSavingNotice();
     co_yield VantoEngine::WaitForEndOfFrame::New();
     co_yield VantoEngine::WaitForEndOfFrame::New();
     // A session gone between the frames (a scene change) saves nothing, and the caller hears so.
     GameSession* session = GameSession::GetCurrent();
     const SaveResult result =
         session != nullptr ? session->GetSaveGames()->SaveToSlot(slot) : SaveResult{false, "no game session"};
+    if (SaveGameManager::Screens.hideSavingNotice != nullptr)
+        SaveGameManager::Screens.hideSavingNotice();
     if (!result.ok)
         GameLog::Error("SceneFlow: " + result.message);
     if (onDone != nullptr)
         onDone(slot, result);
+    else if (!result.ok && PopupScreens::Hooks.showMessage != nullptr)
+        PopupScreens::Hooks.showMessage(TextTable::LookUp(Keys::kSaveLoadSaveFailedTitleKey),
+                                        scriptrt::StringNew(result.message.c_str()));
 }
 
 scriptrt::Enumerator SceneFlow::PrepareSessionWhenReady(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenario)

@@ -23,6 +23,14 @@ namespace Game
 class SaveSlot;
 struct SaveResult;
 
+// The loading screen's part in a scene change (left null headless): shown as a load starts, faded out
+// over the seconds once the scene has loaded.
+struct SceneFlowScreens
+{
+    void (*showLoading)() = nullptr;
+    void (*fadeLoading)(float seconds) = nullptr;
+};
+
 class SceneFlow : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(SceneFlow)
@@ -51,6 +59,8 @@ public:
     void Start();
     void OnDestroy();
 
+    static SceneFlowScreens Screens;
+
     static SceneFlow* GetInstance();
     // Whether the instance is a live object.
     static bool HasInstance();
@@ -65,6 +75,8 @@ public:
     bool IsSubscribed() const { return m_Subscribed; }
     VantoEngine::AsyncOperation* GetLoadOperation() const { return m_LoadOperation; }
 
+    void ShowLoading();
+    void FadeLoading(float seconds);
     void GoToMenu();
     // Back to the menu from a load the game scene refused: the title tells the player why.
     void GoToMenuAfterRefusedLoad(const std::string& why);
@@ -87,7 +99,8 @@ public:
     // What a save started here tells its caller once it has ended (the outcome says why it failed).
     using SaveDone = void (*)(SaveSlot* slot, const SaveResult& result);
     // Saves the running game into the slot after two rendered frames, so that the saved picture comes
-    // from a settled frame; `onDone` (may be null) is called after it. Two calls save twice.
+    // from a settled frame, the saving notice shown over both; `onDone` (may be null) is called after it,
+    // and without one a failed save tells the player why through the popup. Two calls save twice.
     void SaveWithScreenshot(SaveSlot* slot, SaveDone onDone);
 
     // The session's reaction to a loaded scene, by its name (menu, game, transition; others nothing).

@@ -54,9 +54,11 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
     for (++i; i < arguments.size(); i += 2)
     {
         const std::string& name = arguments[i];
-        if (name == "--debug-cheats" || name == "--log-days")
+        if (name == "--debug-cheats" || name == "--log-days" || name == "--debug-events")
         {
-            (name == "--log-days" ? options.logDays : options.debugCheats) = true;
+            (name == "--log-days"       ? options.logDays
+             : name == "--debug-events" ? options.debugEvents
+                                        : options.debugCheats) = true;
             --i; // a switch without a count
             continue;
         }

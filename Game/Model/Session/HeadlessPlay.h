@@ -10,7 +10,8 @@
 // application to quit. With `--log-days` instead, a game started through the screens and played on the clock logs the
 // same line whenever its day changes (from its first day in play, a loaded one too), so that a script of
 // a person's input can wait for days. Otherwise it does nothing. The same options carry
-// `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys).
+// `--console-port N` (ConsoleServer), `--debug-cheats` (the session's developer keys) and `--debug-events`
+// (the HUD's event test window on F9).
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@ struct HeadlessPlayOptions
     int32_t consolePort = 0;  // --console-port N: the developer console's listener (developer builds)
     bool debugCheats = false; // --debug-cheats: the developer keys act
     bool logDays = false;     // --log-days: a game played on the clock logs its day lines too
+    bool debugEvents = false; // --debug-events: F9 opens the event test window
 };
 
 class HeadlessPlay : public VantoEngine::NovaBehaviour

@@ -22,6 +22,7 @@
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
+#include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemWindow.h"
@@ -275,9 +276,11 @@ HudObjects HudBuilder::Build()
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
+    BuildEventTestWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
+    hud->AddComponent<GameHud>();
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
     made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);

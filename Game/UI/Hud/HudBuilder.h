@@ -28,6 +28,7 @@ class PanelManager;
 class PopupWindow;
 class TimeControlBar;
 class UnitDeploymentPanel;
+class WarDeclarationPreview;
 } // namespace Game
 
 namespace Game::Authoring
@@ -129,6 +130,11 @@ public:
     // bloc proposal dialog (BlocsBuilder.cpp).
     static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The dialog the declaration window's Confirm shows first (WarPreviewBuilder.cpp).
+    static WarDeclarationPreview* BuildWarDeclarationPreview(VantoEngine::Transform* canvas,
+                                                             VantoEngine::Sprite* sprite);
+    // The developer's event test window that F9 opens with --debug-events (EventTestBuilder.cpp).
+    static void BuildEventTestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The item tree window with its tab, page view and job slot bar (ItemTreeBuilder.cpp).
     static void BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();

@@ -32,4 +32,20 @@ constexpr VantoEngine::Rect EventPopupRect()
     return {(kReferenceWidth - kEventPopupWidth) / 2.0f, (kReferenceHeight - kEventPopupHeight) / 2.0f,
             kEventPopupWidth, kEventPopupHeight};
 }
+// The game dialogs: the panel's margin, its body height, its answer buttons and the fade of its panel.
+constexpr float kDialogMargin = 16.0f;
+constexpr float kDialogBodyHeight = 48.0f;
+constexpr float kDialogButtonWidth = 120.0f;
+constexpr float kDialogButtonHeight = 36.0f;
+constexpr float kDialogFadeSeconds = 0.25f;
+constexpr VantoEngine::Color kDialogColour = kPopupColour;
+
+// The event test window: a key field and two buttons on a row.
+constexpr float kEventTestWidth = 480.0f;
+constexpr float kEventTestHeight = 120.0f;
+constexpr VantoEngine::Rect EventTestRect()
+{
+    return {(kReferenceWidth - kEventTestWidth) / 2.0f, kReferenceHeight - kEventTestHeight - 64.0f, kEventTestWidth,
+            kEventTestHeight};
+}
 } // namespace Game::Authoring::Theme

@@ -10,11 +10,13 @@
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
+#include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/War/OperationRequirementsPanel.h"
 #include "Game/UI/War/WarWindow.h"
 #include "Packages/AudioPackage/PlaylistController.h"
@@ -107,6 +109,8 @@ void ScreenDriver::Frame()
     UpdateAll<OperationRequirementsPanel>();
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
+    UpdateAll<GameHud>();
+    UpdateAll<LoadingScreen>();
     // The late pass after every update, as the player loop runs it: the scroll views sync their bars
     // and run their inertia there, the map's markers and labels follow the camera.
     GetLateBehaviourManager().Update();

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Time.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 
@@ -38,6 +41,16 @@ void LoadingScreen::Awake()
         if (LoadingScreen* screen = GetInstance())
             screen->Hide();
     };
+    SceneFlow::Screens.showLoading = []
+    {
+        if (LoadingScreen* screen = GetInstance())
+            screen->Show();
+    };
+    SceneFlow::Screens.fadeLoading = [](float seconds)
+    {
+        if (LoadingScreen* screen = GetInstance())
+            screen->FadeOut(seconds);
+    };
 }
 
 void LoadingScreen::Start()
@@ -67,6 +80,8 @@ void LoadingScreen::OnDestroy()
     s_LoadingScreen = nullptr;
     DebugOptions::Screens.show = nullptr;
     DebugOptions::Screens.fadeOut = nullptr;
+    SceneFlow::Screens.showLoading = nullptr;
+    SceneFlow::Screens.fadeLoading = nullptr;
 }
 
 LoadingScreen* LoadingScreen::GetInstance()
@@ -77,14 +92,55 @@ LoadingScreen* LoadingScreen::GetInstance()
 void LoadingScreen::Show()
 {
     ++showCount;
+    m_FadeRemaining = 0.0f;
+    SetAlpha(1.0f);
     if (VantoEngine::IsAlive(panel))
         panel->SetActive(true);
 }
 
 void LoadingScreen::Hide()
 {
+    m_FadeRemaining = 0.0f;
     if (VantoEngine::IsAlive(panel))
         panel->SetActive(false);
+    SetAlpha(1.0f);
+}
+
+void LoadingScreen::FadeOut(float seconds)
+{
+    if (!IsShown())
+        return;
+    if (!(seconds > 0.0f))
+    {
+        Hide();
+        return;
+    }
+    m_FadeDuration = seconds;
+    m_FadeRemaining = seconds;
+}
+
+void LoadingScreen::Update()
+{
+    if (m_FadeRemaining <= 0.0f)
+        return;
+    m_FadeRemaining -= VantoEngine::Time::get_unscaledDeltaTime();
+    if (m_FadeRemaining <= 0.0f)
+        Hide();
+    else
+        SetAlpha(m_FadeRemaining / m_FadeDuration);
+}
+
+float LoadingScreen::GetAlpha() const
+{
+    auto* group = VantoEngine::IsAlive(panel) ? panel->GetComponent<VantoEngine::CanvasGroup>() : nullptr;
+    return VantoEngine::IsAlive(group) ? group->get_alpha() : 1.0f;
+}
+
+void LoadingScreen::SetAlpha(float alpha)
+{
+    auto* group = VantoEngine::IsAlive(panel) ? panel->GetComponent<VantoEngine::CanvasGroup>() : nullptr;
+    if (VantoEngine::IsAlive(group))
+        group->set_alpha(alpha);
 }
 
 bool LoadingScreen::IsShown() const
@@ -97,6 +153,7 @@ SCRIPTRT_CLASS(LoadingScreen, "Game.dll", "Game", "LoadingScreen", VantoEngine::
     c.AddField("panel", &LoadingScreen::panel);
     c.AddMethod<&LoadingScreen::Awake>("Awake");
     c.AddMethod<&LoadingScreen::Start>("Start");
+    c.AddMethod<&LoadingScreen::Update>("Update");
     c.AddMethod<&LoadingScreen::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -4,7 +4,9 @@
 // before it leaves, the nation choice around a scenario switch and the start of play, the game menu
 // before it returns to the title. The first one survives scene loads and is the instance; a copy a
 // later scene brings along gives way. With touch input its canvas takes the display settings'
-// reference size. Main thread only.
+// reference size. Shown, it covers the world at once; a fade-out then takes its cover's alpha from 1 to 0 over
+// the seconds given (of unscaled time, so that a paused game fades too) and hides it. The scene flow shows
+// it as a scene load starts and fades it out once the scene has loaded. Main thread only.
 
 #include <cstdint>
 
@@ -12,6 +14,7 @@
 
 namespace VantoEngine
 {
+class CanvasGroup;
 class GameObject;
 } // namespace VantoEngine
 
@@ -28,6 +31,7 @@ public:
 
     void Awake();
     void Start();
+    void Update();
     void OnDestroy();
 
     static LoadingScreen* GetInstance();
@@ -36,5 +40,16 @@ public:
     void Hide();
     bool IsShown() const;
     int32_t GetShowCount() const { return showCount; }
+    // Hides it at once for no seconds; nothing while it is hidden.
+    void FadeOut(float seconds);
+    bool IsFading() const { return m_FadeRemaining > 0.0f; }
+    // The cover's alpha: 1 shown, falling while it fades.
+    float GetAlpha() const;
+
+private:
+    void SetAlpha(float alpha);
+
+    float m_FadeDuration = 0.0f;
+    float m_FadeRemaining = 0.0f;
 };
 } // namespace Game

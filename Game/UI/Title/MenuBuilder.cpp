@@ -28,6 +28,7 @@
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
@@ -230,6 +231,8 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     Stretch(cover);
     auto* image = cover->AddComponent<VantoEngine::UI::RawImage>();
     image->set_color(Theme::kTitleBackgroundColour);
+    // Its fade-out runs on this group's alpha.
+    cover->AddComponent<VantoEngine::CanvasGroup>();
     Label("Text", cover->get_transform(), {0.0f, Theme::kReferenceHeight / 2.0f - 20.0f, Theme::kReferenceWidth, 40.0f},
           "Loading");
     cover->SetActive(false);

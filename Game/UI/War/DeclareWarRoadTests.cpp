@@ -32,6 +32,7 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/War/WarDeclarationPreview.h"
 #include "Game/UI/War/WarDeclarationWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -138,6 +139,12 @@ TEST_F(DeclareWarRoadTest, TheRingsWarButtonOpensTheWindowAndConfirmStartsTheWar
     EXPECT_TRUE(wars->GetWars().empty()) << "the preview is never registered";
 
     m_Driver->Tap(window->confirmButton->get_gameObject());
+    // The war's cost comes first, in its dialog over the window; its first answer declares.
+    Game::WarDeclarationPreview* preview = window->preview;
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return preview->IsShown(); }, 60, "the declaration's preview"));
+    EXPECT_TRUE(wars->GetWars().empty()) << "nothing is declared before the answer";
+    EXPECT_TRUE(window->IsShown());
+    m_Driver->Tap(preview->firstButton);
     ASSERT_EQ(1u, wars->GetWars().size()) << "one war started";
     Game::War* war = wars->GetWars()[0];
     EXPECT_EQ(N(1), war->GetAttacker());
@@ -147,7 +154,7 @@ TEST_F(DeclareWarRoadTest, TheRingsWarButtonOpensTheWindowAndConfirmStartsTheWar
     EXPECT_FALSE(NationRing()->IsOpen());
     EXPECT_EQ(1, sounds.Plays(soundtestsupport::kDeclare)) << "the declaration's sound";
     // A second confirm (a double tap reaching the handler) declares nothing more.
-    window->OnConfirm();
+    window->Declare();
     EXPECT_EQ(1u, wars->GetWars().size());
     EXPECT_EQ(warmonger + cost, Warmonger(N(1)));
     EXPECT_EQ(1, sounds.Plays(soundtestsupport::kDeclare)) << "and no second";
@@ -268,7 +275,7 @@ TEST_F(DeclareWarRoadTest, TheWindowWeighsThePointsAgainstTheNeedAndPoolsTheSide
 
     // The points spent elsewhere before the click: confirm only closes.
     points->SetValue(2);
-    window->OnConfirm();
+    window->Declare();
     EXPECT_FALSE(window->IsShown());
     EXPECT_TRUE(wars->GetWars().empty());
 }

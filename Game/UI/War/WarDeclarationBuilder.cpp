@@ -84,5 +84,7 @@ void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, Vanto
     VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
                                                      {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    // Over the window: Confirm asks it before the war is declared.
+    window->preview = BuildWarDeclarationPreview(canvas, sprite);
 }
 } // namespace Game::Authoring

@@ -17,6 +17,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/GameHud.h"
+#include "Game/UI/War/WarDeclarationPreview.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Selectable.h"
@@ -165,6 +167,21 @@ bool WarDeclarationWindow::IsConfirmEnabled() const
 
 void WarDeclarationWindow::OnConfirm()
 {
+    GameHud* hud = GameHud::GetInstance();
+    if (attacker == nullptr || defender == nullptr || !VantoEngine::IsAlive(preview) || hud == nullptr)
+    {
+        Declare();
+        return;
+    }
+    preview->Show(attacker, defender);
+    preview->Show(DialogBase::Action<&WarDeclarationWindow::DeclareFromPreview>(this), nullptr,
+                  TextTable::LookUp(Keys::kWarPreviewTextKey));
+    preview->SetPausesGame(true);
+    hud->EnqueueDialog(preview);
+}
+
+void WarDeclarationWindow::Declare()
+{
     WarManager* wars = Wars();
     if (attacker != nullptr && defender != nullptr && war != nullptr && allowed && wars != nullptr &&
         NationStock::ActionPoints(attacker) >= wars->GetActionPointCost(war))
@@ -212,6 +229,8 @@ SCRIPTRT_CLASS(WarDeclarationWindow, "Game.dll", "Game", "WarDeclarationWindow",
     c.AddField("confirmTooltip", &Self::confirmTooltip);
     c.AddField("titleKey", &Self::titleKey);
     c.AddField("allowed", &Self::allowed);
+    c.AddField("preview", &Self::preview);
     c.AddMethod<&Self::OnConfirm>("OnConfirm");
+    c.AddMethod<&Self::Declare>("Declare");
 }
 } // namespace Game

@@ -4,7 +4,8 @@
 // strengths, the relation limit, the pair's warmonger figure, the money and action-point costs (have
 // and need, red when short), the days until the sides meet and their allowances. Confirm is enabled
 // only while the war may be declared and the action points suffice; its tooltip then lists the
-// refusals. Confirming re-checks the points and starts the war through the war manager.
+// refusals. Confirming shows the warmonger points the war costs (the preview dialog), whose first answer
+// re-checks the points and starts the war through the war manager.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/NationComponent.h"
@@ -19,6 +20,7 @@ namespace Game
 {
 class Nation;
 class War;
+class WarDeclarationPreview;
 
 class WarDeclarationTooltip : public NationComponent
 {
@@ -54,6 +56,8 @@ public:
     VantoEngine::UI::Selectable* confirmButton = nullptr;
     WarDeclarationTooltip* confirmTooltip = nullptr;
     scriptrt::String* titleKey = nullptr;
+    // Shown by Confirm through the HUD's dialog queue; its first answer declares.
+    WarDeclarationPreview* preview = nullptr;
     // State.
     Nation* attacker = nullptr;
     Nation* defender = nullptr;
@@ -66,11 +70,15 @@ public:
     // The window's plain Show stays callable beside this one.
     using GameWindowBase::Show;
     void Show(Nation* attackerNation, Nation* defenderNation, War* prepared);
+    // The preview first when the scene has it and the HUD to queue it, else the declaration at once.
     void OnConfirm();
+    // Re-checks the points and starts the war through the war manager; the window hides.
+    void Declare();
     War* GetWar() const { return war; }
     bool IsConfirmEnabled() const;
 
 private:
+    static void DeclareFromPreview(WarDeclarationWindow* window) { window->Declare(); }
     void FillSide(Nation* nation, scriptrt::List<VantoEngine::GameObject*>*& rows, VantoEngine::GameObject* parent);
     // Red only where the shortfall keeps the war from being declared: red means "cannot".
     static void CostLine(VantoEngine::UI::Text* text, int32_t need, int32_t have, bool blocks);

@@ -119,4 +119,11 @@ constexpr float kWarEffectLine = 28.0f;
 // captions on its lines.
 constexpr float kDeclareSideWidth = 110.0f;
 constexpr float kDeclareSideCaptionWidth = 80.0f;
+// The war declaration preview: its panel, four member slots a side (flag and name), and its value lines.
+constexpr float kPreviewWidth = 520.0f;
+constexpr float kPreviewHeight = 360.0f;
+constexpr int kPreviewSlots = 4;
+constexpr float kPreviewRowHeight = 28.0f;
+constexpr float kPreviewFlagWidth = 40.0f;
+constexpr float kPreviewSideWidth = 220.0f;
 } // namespace Game::Authoring::Theme

@@ -1,0 +1,247 @@
+#include "Game/UI/Hud/GameHud.h"
+
+#include <algorithm>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/SceneFlow.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/HeadlessPlay.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Popups/DialogBase.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "ScriptingAPI/Input/Input.h"
+#include "ScriptingAPI/Settings/Time.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+GameHud* s_GameHud = nullptr;
+
+GameClock* HudClock()
+{
+    GameSession* session = GameSession::GetCurrent();
+    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
+    return VantoEngine::IsAlive(clock) ? clock : nullptr;
+}
+
+bool HudWindowShown(GameWindowBase* window)
+{
+    return VantoEngine::IsAlive(window) && window->IsShown();
+}
+} // namespace
+
+void GameHud::Awake()
+{
+    SetInstance(this);
+    HeadlessPlayOptions options;
+    std::string error;
+    if (HeadlessPlay::ParseOptions(scriptrt::GetCommandLineArguments(), options, error) && options.debugEvents)
+        eventTestEnabled = true;
+}
+
+void GameHud::OnDestroy()
+{
+    TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
+    if (s_GameHud == this)
+        s_GameHud = nullptr;
+}
+
+GameHud* GameHud::GetInstance()
+{
+    return VantoEngine::IsAlive(s_GameHud) ? s_GameHud : nullptr;
+}
+
+void GameHud::SetInstance(GameHud* hud)
+{
+    s_GameHud = hud;
+}
+
+void GameHud::EnqueueDialog(DialogBase* dialog)
+{
+    if (!VantoEngine::IsAlive(dialog))
+        return;
+    const int32_t kind = dialog->GetKind();
+    const bool interrupts =
+        VantoEngine::IsAlive(currentUrgent) && currentUrgent->GetKind() != DialogBase::kUrgentInFront;
+    switch (kind)
+    {
+    case DialogBase::kNormal:
+        m_NormalDialogs.push_back(dialog);
+        break;
+    case DialogBase::kUrgent:
+        m_UrgentDialogs.push_back(dialog);
+        break;
+    case DialogBase::kUrgentInFront:
+    case DialogBase::kInterrupting:
+        if (interrupts)
+        {
+            DialogBase* shown = currentUrgent;
+            currentUrgent = nullptr;
+            ReleaseInterrupted(shown);
+            // Its close would tell the queue about a dialog no longer current.
+            shown->closeCallback = nullptr;
+            shown->Hide();
+            // Kind 2 puts the shown one back right behind itself; kind 3 discards it.
+            if (kind == DialogBase::kUrgentInFront)
+                m_UrgentDialogs.insert(m_UrgentDialogs.begin(), shown);
+        }
+        m_UrgentDialogs.insert(m_UrgentDialogs.begin(), dialog);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameHud::ReleaseInterrupted(DialogBase* dialog)
+{
+    if (dialog->ShouldResumeClock())
+        if (GameClock* clock = HudClock())
+            clock->Resume();
+    TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
+}
+
+void GameHud::ShowNextUrgentDialog()
+{
+    ShowNext(m_UrgentDialogs, currentUrgent, true);
+}
+
+void GameHud::ShowNextNormalDialog()
+{
+    ShowNext(m_NormalDialogs, currentNormal, false);
+}
+
+void GameHud::ShowNext(GameList<DialogBase*>& dialogs, DialogBase*& current, bool urgent)
+{
+    // A dialog destroyed while it waited is skipped.
+    while (!dialogs.empty() && !VantoEngine::IsAlive(dialogs.front()))
+        dialogs.erase(dialogs.begin());
+    if (dialogs.empty())
+        return;
+    DialogBase* dialog = dialogs.front();
+    dialogs.erase(dialogs.begin());
+    current = dialog;
+    dialog->Open(urgent ? DialogBase::Action<&GameHud::UrgentClosed>(this)
+                        : DialogBase::Action<&GameHud::NormalClosed>(this));
+    if (dialog->GetPausesGame())
+    {
+        if (GameClock* clock = HudClock())
+            clock->Pause();
+        TimeControlBar::TakeButtonsHold(m_HoldsTimeButtons);
+    }
+}
+
+void GameHud::OnDialogClosed(DialogBase*& current)
+{
+    if (!VantoEngine::IsAlive(current))
+    {
+        current = nullptr;
+        return;
+    }
+    if (current->ShouldResumeClock())
+    {
+        if (GameClock* clock = HudClock())
+            clock->Resume();
+    }
+    else if (!m_NormalDialogs.empty() || !m_UrgentDialogs.empty())
+    {
+        // The next dialog follows with the buttons still held.
+        current = nullptr;
+        return;
+    }
+    TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
+    current = nullptr;
+}
+
+bool GameHud::HasLeft(DialogBase* dialog)
+{
+    return !VantoEngine::IsAlive(dialog) || dialog->GetState() != DialogBase::kClosing;
+}
+
+bool GameHud::HasNoUrgentDialog() const
+{
+    return !VantoEngine::IsAlive(currentUrgent);
+}
+
+bool GameHud::CanQuickSave()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    if (VantoEngine::IsAlive(panels) &&
+        (HudWindowShown(panels->GetSaveLoadWindow()) || HudWindowShown(panels->GetSavingNoticeWindow()) ||
+         HudWindowShown(panels->GetPopupWindow())))
+        return false;
+    return VantoEngine::Time::get_unscaledTime() - lastQuickSaveTime >= kQuickSaveInterval;
+}
+
+bool GameHud::QuickSave()
+{
+    GameSession* session = GameSession::GetCurrent();
+    // Before play (the nation choice) or while a game loads there is no game of the player's to save.
+    if (session == nullptr || session->GetGameState() != GameSession::kStatePlaying)
+        return false;
+    SaveGameManager* saves = session->GetSaveGames();
+    if (saves == nullptr || !SceneFlow::HasInstance())
+        return false;
+    SaveSlot* slot = saves->GetOrCreateSlot(Keys::kQuickSaveSlotName);
+    if (slot == nullptr)
+    {
+        GameLog::Error(std::string(Keys::kQuickSaveSlotInvalidError) + Keys::kQuickSaveSlotName);
+        return false;
+    }
+    // Without a done callback, a failed save tells the player why through the popup.
+    SceneFlow::GetInstance()->SaveWithScreenshot(slot, nullptr);
+    return true;
+}
+
+ModalBackdrop* GameHud::GetModalBlocker()
+{
+    if (!VantoEngine::IsAlive(modalBlocker))
+        if (PanelManager* panels = PanelManager::GetInstance(); VantoEngine::IsAlive(panels))
+            modalBlocker = panels->GetModalBackdrop();
+    return VantoEngine::IsAlive(modalBlocker) ? modalBlocker : nullptr;
+}
+
+void GameHud::OpenEventTestWindow()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetEventTriggerWindow() : nullptr;
+    if (!VantoEngine::IsAlive(window))
+        return;
+    GameLog::Warning(Keys::kEventTestOpenedWarning);
+    window->Show();
+}
+
+void GameHud::Update()
+{
+    // Held, the key saves again each interval; a press that started no save does not count as one.
+    if (VantoEngine::Input::GetKey(static_cast<VantoEngine::KeyCode>(kQuickSaveKey)) && CanQuickSave() && QuickSave())
+        lastQuickSaveTime = VantoEngine::Time::get_unscaledTime();
+    if (eventTestEnabled && VantoEngine::Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kEventTestKey)))
+        OpenEventTestWindow();
+    // A slot left empty takes the next dialog of its queue.
+    if (!VantoEngine::IsAlive(currentUrgent) && HasLeft(m_LeavingUrgent))
+        ShowNextUrgentDialog();
+    if (!VantoEngine::IsAlive(currentNormal) && HasLeft(m_LeavingNormal))
+        ShowNextNormalDialog();
+}
+
+SCRIPTRT_CLASS(GameHud, "Game.dll", "Game", "GameHud", VantoEngine::NovaBehaviour)
+{
+    using Self = GameHud;
+    c.AddField("haveColor", &Self::haveColor);
+    c.AddField("lackColor", &Self::lackColor);
+    c.AddField("eventTestEnabled", &Self::eventTestEnabled);
+    c.AddField("firstDialog", &Self::firstDialog);
+    c.AddField("secondDialog", &Self::secondDialog);
+    c.AddMethod<&Self::Awake>("Awake");
+    c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
+}
+} // namespace Game
