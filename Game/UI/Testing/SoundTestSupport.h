@@ -27,7 +27,6 @@ inline constexpr const char* kOpen = "Open";
 inline constexpr const char* kDenied = "Denied";
 inline constexpr const char* kDeclare = "Declare";
 inline constexpr const char* kFrontStart = "Front";
-inline constexpr const char* kReport = "Report";
 inline constexpr const char* kMenuPlaylist = "Menu";
 inline constexpr const char* kGamePlaylist = "Game";
 inline constexpr const char* kWarPlaylist = "War";
@@ -69,7 +68,6 @@ public:
         settings->declarationSound = scriptrt::StringNew(kDeclare);
         settings->paymentSound = scriptrt::StringNew(kPayment);
         settings->frontStartSound = scriptrt::StringNew(kFrontStart);
-        settings->reportSound = scriptrt::StringNew(kReport);
         settings->stopGroupName = scriptrt::StringNew(kClick);
         settings->collectedGroupNames = scriptrt::List<scriptrt::String*>::New();
         for (const char* name : kGroups)
@@ -122,8 +120,7 @@ public:
     Game::FloatSettings* settings = nullptr;
 
 private:
-    static constexpr const char* kGroups[] = {kClick,  kTick,    kConfirm,    kPayment, kOpen,
-                                              kDenied, kDeclare, kFrontStart, kReport};
+    static constexpr const char* kGroups[] = {kClick, kTick, kConfirm, kPayment, kOpen, kDenied, kDeclare, kFrontStart};
 
     static VantoEngine::GameObject* Child(VantoEngine::GameObject* parent, const char* name)
     {
