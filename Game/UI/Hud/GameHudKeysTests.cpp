@@ -1,7 +1,7 @@
 // The HUD's keys in a played sample game, through the screen driver: F6 held saves into the quick-save
 // slot once a second of unscaled time, F9 opens the event test window only with --debug-events; and the
 // scene flow's save around them: the saving notice over exactly its two frames, a refused save told
-// through the popup with the old slot kept.
+// through the popup with the old slot kept, the loading screen's fade after a scene load.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@
 #include "Game/Data/SceneFlow.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/SaveLoad/SaveLoadTestSupport.h"
+#include "Game/UI/Title/LoadingScreen.h"
+#include "Game/UI/Title/MenuBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Scenes/SceneManager.h"
 #include "Testing/LogCapture.h"
 
 namespace gamehudkeystests
@@ -138,6 +141,51 @@ TEST_F(GameHudKeysTest, ARefusedQuickSaveShowsThePopupWithTheReasonAndKeepsTheOl
     EXPECT_NE(std::string::npos, reason.find("cannot replace")) << "the save's own reason: " << reason;
     EXPECT_NE(std::string::npos, reason.find(Game::Keys::kQuickSaveSlotName)) << reason;
     EXPECT_EQ(kept, saveloadtestsupport::SaveLoadReadFile(QuickSlotPath())) << "the old slot intact";
+}
+
+TEST_F(GameHudKeysTest, TheLoadingScreenCoversASceneLoadAndFadesOutAfterIt)
+{
+    Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance();
+    VantoEngine::GameObject* made = nullptr;
+    if (loading == nullptr)
+    {
+        loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+        made = loading->get_gameObject();
+    }
+    ASSERT_EQ(loading, Game::LoadingScreen::GetInstance());
+    Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    LogCapture quiet;
+    // What a load of another scene does first (a real one is not run in process: it would outlive the test).
+    flow->ShowLoading();
+    EXPECT_TRUE(loading->IsShown()) << "covered as the load starts";
+    EXPECT_FLOAT_EQ(1.0f, loading->GetAlpha());
+
+    // The scene that loaded is the menu: its fade-out takes the menu's seconds. The flow is the process's
+    // own, so the test gives its settings back.
+    scriptrt::String* const keptMenuScene = flow->menuScene;
+    const float keptMenuFade = flow->menuFadeSeconds;
+    flow->menuScene = active.get_name();
+    flow->menuFadeSeconds = 0.5f;
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    float last = loading->GetAlpha();
+    int frames = 0;
+    while (loading->IsShown() && frames < 100)
+    {
+        Driver().Frame();
+        ++frames;
+        if (loading->IsShown())
+        {
+            EXPECT_LT(loading->GetAlpha(), last) << "frame " << frames;
+            last = loading->GetAlpha();
+        }
+    }
+    EXPECT_FALSE(loading->IsShown());
+    EXPECT_NEAR(25, frames, 1) << "0.5 s of 0.02 s frames";
+    flow->menuScene = keptMenuScene;
+    flow->menuFadeSeconds = keptMenuFade;
+    if (made != nullptr)
+        VantoEngine::Object::DestroyImmediate(made);
 }
 
 class EventTestKeyTest : public hudtestsupport::HudTest
