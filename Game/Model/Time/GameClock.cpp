@@ -172,7 +172,7 @@ void GameClock::Resume()
 {
     if (m_SpeedIndex != 0)
         return;
-    SetSpeed(GetResumeSpeedIndex());
+    SetSpeed(m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1);
     RaiseSpeedChanged();
 }
 

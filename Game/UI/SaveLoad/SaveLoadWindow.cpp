@@ -110,7 +110,6 @@ void SaveLoadWindow::Open(bool mode)
 
 void SaveLoadWindow::Show()
 {
-    clockHold.Take(*this);
     GameWindowBase::Show();
     OnShown();
 }
@@ -276,7 +275,6 @@ void SaveLoadWindow::Hide()
 {
     const bool wasShown = IsShown();
     GameWindowBase::Hide();
-    clockHold.Give(*this);
     if (ModalBackdrop* backdrop = SaveLoadBackdrop(); backdrop != nullptr && wasShown)
         backdrop->Close();
     PanelManager* panels = PanelManager::GetInstance();
