@@ -369,14 +369,44 @@ TEST_F(PeaceWindowTest, WarResultsWaitForTheOfferInFrontToBeAnsweredThenShowInTu
     ASSERT_TRUE(result->IsShown()) << "the first outcome, once the offer is answered";
     EXPECT_TRUE(result->successMark->get_activeSelf());
     m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
-    m_Driver->Frames(2);
-    ASSERT_TRUE(result->IsShown()) << "the second outcome after the first";
+    ASSERT_TRUE(m_Driver->RunUntil([result] { return result->IsShown(); }, 60, "the second outcome after the first"));
     EXPECT_FALSE(result->successMark->get_activeSelf());
     EXPECT_EQ(0, result->GetWaitingCount());
     result->Hide();
 
     Game::WarManager::Screens.showWarActionResult(nullptr, nullptr, 0, nullptr, true, nullptr, 0.5f);
     EXPECT_TRUE(result->IsShown()) << "no talks up: at once";
+}
+
+// Two outcomes that waited show in one window with one button: a double tap on the first one's button
+// puts away the first only, and the second stays up until a tap of its own.
+TEST_F(PeaceWindowTest, ADoubleTapOnAWaitedOutcomesButtonPutsAwayThatOutcomeOnly)
+{
+    StartTalks();
+    auto* result = dynamic_cast<Game::WarActionResultWindow*>(m_Hud.panels->GetWarActionResultWindow());
+    ASSERT_NE(nullptr, result);
+    enemy->SetState(WarSideRecord::kNoTerms);
+    enemy->Propose();
+    Peace()->ShowProposal(enemy);
+    m_Driver->Frames(2);
+    for (const bool success : {true, false})
+        Game::WarManager::Screens.showWarActionResult(nullptr, nullptr, 0, nullptr, success, nullptr, 0.5f);
+    TapPeace("Reject");
+    m_Driver->Frames(2);
+    ASSERT_TRUE(result->IsShown());
+    ASSERT_TRUE(result->successMark->get_activeSelf()) << "the first outcome";
+    VantoEngine::GameObject* goTo =
+        Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
+    ASSERT_NE(nullptr, goTo);
+    m_Driver->DoubleTapAt(Game::Testing::ScreenDriver::ScreenCentre(goTo));
+    EXPECT_EQ(1, result->GetWaitingCount()) << "the double tap put away the first outcome only";
+    ASSERT_TRUE(m_Driver->RunUntil([result] { return result->IsShown(); }, 60, "the second outcome"));
+    EXPECT_FALSE(result->successMark->get_activeSelf());
+    m_Driver->Frames(30);
+    EXPECT_TRUE(result->IsShown()) << "the second outcome waits for a tap of its own";
+    m_Driver->Tap(goTo);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(result->IsShown()) << "a tap of its own puts it away";
 }
 
 TEST_F(PeaceWindowTest, TheOwnProposalWaitingShowsTheMarkerAndADisabledConfirmEvenPastItsCooldown)

@@ -19,8 +19,10 @@
 #include "Game/UI/Peace/ProvincePickWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
+#include "UILibrary/EventSystem/PointerPressRelease.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -163,10 +165,23 @@ void WarActionResultWindow::ShowWhenTalksAllow(Nation* actor, Nation* targetNati
 
 scriptrt::Enumerator WarActionResultWindow::ShowWaitingInTurn()
 {
+    // The next outcome comes up in this window, with its button where the last one's was: shown while the
+    // tap series that put the last one away may still run, its next tap would put away an outcome never
+    // seen. It waits until such a series is over.
+    bool seenShown = false;
+    float lastShown = 0.0f;
     while (GetWaitingCount() > 0)
     {
         co_yield VantoEngine::WaitForEndOfFrame::New();
-        if (GetWaitingCount() == 0 || IsShown() || TalksUp())
+        const float now = VantoEngine::Time::get_unscaledTime();
+        if (IsShown())
+        {
+            seenShown = true;
+            lastShown = now;
+            continue;
+        }
+        if (GetWaitingCount() == 0 || TalksUp() ||
+            (seenShown && now - lastShown < VantoEngine::UI::PointerPressRelease::kMultiClickSeconds))
             continue;
         WaitingWarResult* next = (*waiting)[0];
         waiting->RemoveAt(0);

@@ -5,7 +5,8 @@
 // moved. Its button closes the window and moves the map camera to the target's capital. It holds its
 // panel registry slot; the model's outcome hook shows it. An outcome that comes while peace talks are up
 // waits until they are answered (the result laid over a proposal would hide what it asks), and the
-// outcomes that waited show one after the other. Main thread only.
+// outcomes that waited show one after the other, each once the taps that put away the one before are
+// over. Main thread only.
 
 #include <cstdint>
 
