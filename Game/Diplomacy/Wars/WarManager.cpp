@@ -197,13 +197,11 @@ void AgreementRegistry::WithdrawOffer(const WarSideRecord* offer)
     std::erase(offers, offer);
 }
 
-bool AgreementRegistry::RejectWaitingOffers()
+GameList<WarSideRecord*> AgreementRegistry::TakeWaitingOffers()
 {
-    const GameList<WarSideRecord*> waiting = offers;
-    offers.clear();
-    for (WarSideRecord* offer : waiting)
-        offer->Reject();
-    return !waiting.empty();
+    GameList<WarSideRecord*> waiting;
+    waiting.swap(offers);
+    return waiting;
 }
 
 void AgreementRegistry::Remove(const Nation* a, const Nation* b, int32_t kind)
@@ -883,7 +881,27 @@ bool WarManager::AnswerWaitingFronts()
 
 bool WarManager::AnswerWaitingOffers()
 {
-    return agreements->RejectWaitingOffers();
+    const GameList<WarSideRecord*> waiting = agreements->TakeWaitingOffers();
+    for (WarSideRecord* offer : waiting)
+    {
+        if (AcceptsWhitePeaceHeadless(*offer))
+            offer->Accept();
+        else
+            offer->Reject();
+    }
+    return !waiting.empty();
+}
+
+bool WarManager::AcceptsWhitePeaceHeadless(const WarSideRecord& offer)
+{
+    const War* war = offer.GetWar();
+    const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
+    if (offer.GetState() != WarSideRecord::kNoTerms || front == nullptr)
+        return false;
+    // The player's side of the front: a front going against it is lost, and one that stood still for
+    // the minimum days may end in a white peace.
+    const FrontSide* side = front->GetPlayerSide();
+    return (side != nullptr && front->GetBalanceFor(side) < 0) || front->CanMakePeace();
 }
 
 bool WarManager::FocusAttackerCapital(const War* war)

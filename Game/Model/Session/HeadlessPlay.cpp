@@ -54,9 +54,9 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
     for (++i; i < arguments.size(); i += 2)
     {
         const std::string& name = arguments[i];
-        if (name == "--debug-cheats" || name == "--log-days")
+        if (name == "--debug-cheats" || name == "--log-days" || name == "--census")
         {
-            (name == "--log-days" ? options.logDays : options.debugCheats) = true;
+            (name == "--log-days" ? options.logDays : name == "--census" ? options.census : options.debugCheats) = true;
             --i; // a switch without a count
             continue;
         }
@@ -134,6 +134,8 @@ void HeadlessPlay::Update()
             Finish();
             return;
         }
+        if (m_Options.census)
+            m_Census.Observe(*session);
         // The new game as it starts, before its first day.
         LogHashes(*session);
     }
@@ -148,10 +150,19 @@ void HeadlessPlay::Update()
         Finish();
         return;
     }
+    if (m_Options.census)
+        m_Census.Observe(*session);
     if (m_DaysPlayed % m_Options.hashEvery == 0)
         LogHashes(*session);
     if (m_DaysPlayed >= m_Options.days)
     {
+        if (m_Options.census)
+        {
+            for (const std::string& line : m_Census.FormatWarLines())
+                HeadlessLog(line);
+            for (const std::string& line : m_Census.FormatCountLines())
+                HeadlessLog(line);
+        }
         HeadlessLog("HeadlessPlay: played " + std::to_string(m_DaysPlayed) + " days");
         Finish();
     }

@@ -10,13 +10,15 @@
 // application to quit. With `--log-days` instead, a game started through the screens and played on the clock logs the
 // same line whenever its day changes (from its first day in play, a loaded one too), so that a script of
 // a person's input can wait for days. Otherwise it does nothing. The same options carry
-// `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys).
+// `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys). With `--census`
+// a game played for its days counts what happened in it (WorldCensus) and logs the counts at the end.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Game/Model/Session/WorldCensus.h"
 #include "Game/Model/Time/DayDriver.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -32,6 +34,7 @@ struct HeadlessPlayOptions
     int32_t consolePort = 0;  // --console-port N: the developer console's listener (developer builds)
     bool debugCheats = false; // --debug-cheats: the developer keys act
     bool logDays = false;     // --log-days: a game played on the clock logs its day lines too
+    bool census = false;      // --census: the played days' counts, logged once they are played
 };
 
 class HeadlessPlay : public VantoEngine::NovaBehaviour
@@ -64,6 +67,7 @@ private:
 
     HeadlessPlayOptions m_Options;
     std::optional<DayDriver> m_Driver;
+    WorldCensus m_Census;
     int32_t m_DaysPlayed = 0;
     bool m_AskedForGame = false;
     int32_t m_LoggedDay = -1;
