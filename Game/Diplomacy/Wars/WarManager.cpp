@@ -892,6 +892,29 @@ bool WarManager::AnswerWaitingOffers()
     return !waiting.empty();
 }
 
+bool WarManager::ProposeStalledPeaces()
+{
+    bool proposed = false;
+    // A copy: a proposal answered at once may end its war.
+    const GameList<War*> running = wars;
+    for (War* war : running)
+    {
+        const WarFront* front = war != nullptr && war->IsPlayerInvolved() ? war->GetLink() : nullptr;
+        if (front == nullptr || front->GetState() != FrontState::Fighting || !front->CanMakePeace())
+            continue;
+        // The player's own side, or the side of the bloc the player fights in.
+        WarSideRecord* own = war->GetPlayerSideRecord();
+        if (const GameSession* session = GameSession::GetCurrent(); own == nullptr && session != nullptr)
+            own = war->GetSideRecordFor(session->GetPlayerNation());
+        if (own == nullptr || own->GetProposalState() != WarSideRecord::kEditing || !own->CanPropose())
+            continue;
+        own->Reset();
+        own->Propose();
+        proposed = true;
+    }
+    return proposed;
+}
+
 bool WarManager::AcceptsWhitePeaceHeadless(const WarSideRecord& offer)
 {
     const War* war = offer.GetWar();

@@ -284,6 +284,10 @@ public:
     // (WarFront::CanMakePeace), everything else is turned down. True when an offer waited.
     bool AnswerWaitingOffers();
     static bool AcceptsWhitePeaceHeadless(const WarSideRecord& offer);
+    // The headless player proposes a white peace on each front of its wars that allows one
+    // (WarFront::CanMakePeace) while its side has no proposal out, so that a front that stands still
+    // does not hold a war open for ever. True when a proposal went out.
+    bool ProposeStalledPeaces();
     // The session's map camera glides to the anchor of the attacker's capital view; false (nothing
     // moves) without the war, its attacker, that view or a map camera.
     static bool FocusAttackerCapital(const War* war);

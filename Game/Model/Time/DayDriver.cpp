@@ -71,8 +71,10 @@ bool DayDriver::AdvanceDay()
     if (WarManager* wars = WarManager::Current())
     {
         wars->AnswerWaitingFronts();
-        // A computer side's peace offer that waited a day for the player is turned down.
+        // A computer side's peace offer that waited a day for the player is answered, and a front that
+        // stood still long enough is offered a white peace.
         wars->AnswerWaitingOffers();
+        wars->ProposeStalledPeaces();
     }
     // A completed objective waits for the completed-objective window's confirm likewise: its rewards are
     // paid before the next day.

@@ -14,7 +14,6 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Computer/NationRuleState.h"
-#include "Game/Rules/Computer/WarVictoryBehaviour.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -196,9 +195,6 @@ void PeaceNegotiationBehaviour::OwnOfferStep(War* war, WarSideRecord* own, int32
     own->Reset();
     own->SetState(WarSideRecord::kOpponentGives);
     own->ToggleTerm(term, WarSideRecord::kOpponentGives);
-    // The demands carry the claimed province the nation's settlement rule would take.
-    if (const WarVictoryBehaviour* settlement = WarVictoryBehaviour::Of(GetNation()))
-        settlement->PrepareGoal(*own);
     own->Propose();
 }
 
