@@ -427,6 +427,8 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     // on both sides, so that what is compared is the game the choice started.
     m_Hud.Destroy();
     m_Hud = {};
+    // The screens drew from the generator on their way to play: both sides play their days from one state.
+    VantoEngine::Random::InitState(kSeed);
     Game::DayDriver days(*m_Session->GetClock());
     for (int32_t day = 0; day < kDays; ++day)
         days.AdvanceDay();
@@ -440,6 +442,7 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
     m_Session->StartPlay(false);
     EXPECT_EQ(startHash, Game::DayDriver::ComputeStateHash(*m_Session)) << "at the start";
+    VantoEngine::Random::InitState(kSeed);
     Game::DayDriver headless(*m_Session->GetClock());
     for (int32_t day = 0; day < kDays; ++day)
         headless.AdvanceDay();
