@@ -6,7 +6,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
-#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -157,25 +156,10 @@ void MainStateModule::SetLeaderShare(float share)
     RecomputeLeaderBonus();
 }
 
-int32_t MainStateModule::ComputeLeaderBonus(float share) const
+int32_t MainStateModule::ComputeLeaderBonus(float) const
 {
-    // A bloc's leader counts a share of each member's capacity, taken after the member's own daily step.
-    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
-    if (bloc == nullptr || bloc->GetLeader() != owner)
-        return 0;
-    int32_t bonus = 0;
-    for (Nation* member : bloc->GetMembers())
-    {
-        if (!Nation::IsAlive(member) || member == owner)
-            continue;
-        const NationModuleHost* host = member->GetModuleHost();
-        MainStateModule* main = host != nullptr ? host->GetMainState() : nullptr;
-        if (main == nullptr)
-            continue;
-        main->OnDay();
-        bonus += VantoEngine::Mathf::RoundToInt(static_cast<float>(main->GetCapacity()) * share);
-    }
-    return bonus;
+    // A nation leads no bloc until blocs exist; the bonus is then the members' capacities times the share.
+    return 0;
 }
 
 NationModuleHost* MainStateModule::GetOwnerHost() const

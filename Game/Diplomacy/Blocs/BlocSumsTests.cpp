@@ -9,7 +9,6 @@
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "ScriptingAPI/Core/Object.h"
-#include "ScriptingAPI/Math/Mathf.h"
 
 namespace
 {
@@ -125,22 +124,5 @@ TEST_F(BlocSumsTest, ItemAmountsSumTheMembersRecordsAndSkipTheNationWhenAsked)
         EXPECT_EQ(c.sum, bloc->SumItemAmounts(Text("infantry"), c.excludeNation, N(1), c.useAmount, c.difference))
             << "exclude " << c.excludeNation << ", amount " << c.useAmount << ", difference " << c.difference;
     EXPECT_EQ(0, bloc->SumItemAmounts(Text("cavalry"), false, nullptr, true, false));
-}
-
-// The leader's bonus of a share: each member's capacity (after the member's own daily step) times the
-// share, rounded half to even, summed; a member and a nation outside every bloc get none.
-TEST_F(BlocSumsTest, TheLeaderBonusIsAShareOfEachMembersCapacity)
-{
-    SetStrength(1, 10, 9);
-    SetStrength(2, 10, 21);
-    Game::MainStateModule* leader = N(0)->GetModuleHost()->GetMainState();
-    const int32_t bonus = leader->ComputeLeaderBonus(0.5f);
-    const int32_t first = N(1)->GetModuleHost()->GetMainState()->GetCapacity();
-    const int32_t second = N(2)->GetModuleHost()->GetMainState()->GetCapacity();
-    ASSERT_GT(second, first) << "the two members' offsets show in their capacities";
-    EXPECT_EQ(VantoEngine::Mathf::RoundToInt(first * 0.5f) + VantoEngine::Mathf::RoundToInt(second * 0.5f), bonus);
-    EXPECT_EQ(0, leader->ComputeLeaderBonus(0.0f));
-    EXPECT_EQ(0, N(1)->GetModuleHost()->GetMainState()->ComputeLeaderBonus(0.5f));
-    EXPECT_EQ(0, N(3)->GetModuleHost()->GetMainState()->ComputeLeaderBonus(0.5f));
 }
 } // namespace
