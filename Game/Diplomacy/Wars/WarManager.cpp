@@ -1291,6 +1291,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("editBothSides", &WarManager::editBothSides);
     c.AddField("warmongerDecay", &WarManager::warmongerDecay);
     c.AddField("peaceRate", &WarManager::peaceRate);
+    c.AddField("minimumPeaceDays", &WarManager::minimumPeaceDays);
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
