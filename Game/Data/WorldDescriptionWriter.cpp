@@ -315,7 +315,18 @@ private:
         }
         Replace(scenario, "nationDefinitions", std::move(nations));
         Replace(scenario, "playerNationKeys", std::move(players));
-        Replace(scenario, "relations", JsonValue(rapidjson::kArrayType));
+        JsonValue relations(rapidjson::kArrayType);
+        for (const GeneratedRelation& generated : m_World.relations)
+        {
+            JsonValue relation(rapidjson::kObjectType);
+            relation.AddMember("firstNation", Text(GeneratedNationKey(generated.first)), m_Allocator);
+            relation.AddMember("secondNation", Text(GeneratedNationKey(generated.second)), m_Allocator);
+            relation.AddMember("kind", 2, m_Allocator);
+            relation.AddMember("overrideEnabled", true, m_Allocator);
+            relation.AddMember("overrideValue", generated.value, m_Allocator);
+            relations.PushBack(relation, m_Allocator);
+        }
+        Replace(scenario, "relations", std::move(relations));
         Replace(scenario, "blocSetups", std::move(blocs));
     }
 

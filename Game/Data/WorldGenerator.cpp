@@ -57,6 +57,7 @@ constexpr int32_t kWorldSeaMinimumLand = 3;
 constexpr int32_t kWorldSeaMinimumNations = 6;
 // A world with seas is about this many times as wide as it is deep; one land is about square.
 constexpr double kWorldAspect = 2.0;
+constexpr float kWorldRivalRelation = -50.0f; // the scenario factor: the pair starts at 0 of 100
 
 // The place of the i-th cell along the grid's winding path: row 0 eastwards, row 1 westwards and so on.
 // Each cell of the path shares a side with the next (MapGrid's rows), so that a run of the path is one
@@ -116,6 +117,18 @@ void WorldBuildGrid(WorldDescription& world, WorldRandom& random, int32_t perNat
     }
 }
 
+bool WorldSameBloc(const WorldDescription& world, int32_t a, int32_t b)
+{
+    for (const GeneratedBloc& bloc : world.blocs)
+    {
+        const auto holds = [&bloc](int32_t n)
+        { return n == bloc.leader || std::find(bloc.members.begin(), bloc.members.end(), n) != bloc.members.end(); };
+        if (holds(a) && holds(b))
+            return true;
+    }
+    return false;
+}
+
 void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nationCount, int32_t perNation)
 {
     world.nations.resize(static_cast<size_t>(nationCount));
@@ -150,16 +163,64 @@ void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nat
                 claims.push_back(other);
         }
     }
+    // The player has a claimant across its border: some neighbour means to take a province from it.
+    for (const int32_t p : world.nations[world.playerNation].provinces)
+    {
+        const auto foreign =
+            std::find_if(world.provinces[p].neighbours.begin(), world.provinces[p].neighbours.end(),
+                         [&world](int32_t q) { return world.provinces[q].owner != world.playerNation; });
+        if (foreign == world.provinces[p].neighbours.end())
+            continue;
+        GameList<int32_t>& claims = world.nations[world.provinces[*foreign].owner].claims;
+        if (std::find(claims.begin(), claims.end(), p) == claims.end())
+            claims.push_back(p);
+        break;
+    }
     for (GeneratedNation& nation : world.nations)
         std::sort(nation.claims.begin(), nation.claims.end());
+    // The player starts outside every bloc, free to join one or stand alone, as in the sample.
     for (int32_t first = 0; first + 1 < nationCount; first += kWorldNationsPerBloc)
     {
+        GameList<int32_t> founders;
+        for (int32_t n = first; n < std::min(first + kWorldBlocFounders, nationCount); ++n)
+            if (n != world.playerNation)
+                founders.push_back(n);
         GeneratedBloc bloc;
-        bloc.leader = first;
-        for (int32_t member = first + 1; member < std::min(first + kWorldBlocFounders, nationCount); ++member)
-            bloc.members.push_back(member);
+        bloc.leader = founders.front();
+        bloc.members.assign(founders.begin() + 1, founders.end());
         world.blocs.push_back(bloc);
     }
+    // Rivalries the planners can act on: war needs a low relation past the first stages, and a member
+    // leaves its bloc when it falls out with the leader.
+    for (int32_t n = 0; n < nationCount; ++n)
+    {
+        const GeneratedNation& nation = world.nations[n];
+        for (const int32_t claim : nation.claims)
+        {
+            const int32_t holder = world.provinces[claim].owner;
+            if (holder != n && !WorldSameBloc(world, n, holder))
+            {
+                world.relations.push_back({n, holder, kWorldRivalRelation});
+                break;
+            }
+        }
+        // Every claimant of the player's provinces is its rival too.
+        for (const int32_t claim : nation.claims)
+        {
+            const int32_t holder = world.provinces[claim].owner;
+            if (holder == world.playerNation && holder != n &&
+                std::find_if(world.relations.begin(), world.relations.end(),
+                             [n, holder](const GeneratedRelation& r)
+                             { return r.first == n && r.second == holder; }) == world.relations.end())
+            {
+                world.relations.push_back({n, holder, kWorldRivalRelation});
+                break;
+            }
+        }
+    }
+    for (const GeneratedBloc& bloc : world.blocs)
+        if (bloc.members.size() >= 2)
+            world.relations.push_back({bloc.members.back(), bloc.leader, kWorldRivalRelation});
 }
 } // namespace
 

@@ -6,8 +6,9 @@
 // row, each nation a run of it (so its lands are one), with sea in some places between two nations' runs and after the
 // last; a province's neighbours are the provinces across its sides (up to six, fewer on the coasts and
 // the north and south rows). Nations have a culture and a civilisation, form a bloc for every eight
-// nations and claim some provinces across their borders. The generator draws from its own state, so building a world
-// does not move the engine's generator that the game draws from.
+// nations and claim some provinces across their borders; a claimant starts at odds with the nation it claims from, and
+// each bloc's last founder with its leader. The generator draws from its own state, so building a world does not move
+// the engine's generator that the game draws from.
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,15 @@ struct GeneratedBloc
     GameList<int32_t> members; // without the leader
 };
 
+// A starting relation between two nations other than the default: the scenario factor added to the
+// pair's base of 50.
+struct GeneratedRelation
+{
+    int32_t first = 0;
+    int32_t second = 0;
+    float value = 0.0f;
+};
+
 struct WorldDescription
 {
     uint32_t seed = 0;
@@ -61,6 +71,9 @@ struct WorldDescription
     GameList<GeneratedProvince> provinces; // along the grid's path
     GameList<GeneratedNation> nations;
     GameList<GeneratedBloc> blocs;
+    // Rivals: each nation and the first foreign nation holding a province it claims, and each bloc's
+    // last founder member and its leader (a member that may leave).
+    GameList<GeneratedRelation> relations;
 };
 
 class WorldGenerator

@@ -363,11 +363,12 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
     ASSERT_EQ("", played.error);
     EXPECT_GE(played.councilTerms, 10) << "a term every half year";
     EXPECT_GE(played.councilMembers.size(), 4u) << "the four seats";
-    // Nobody plays the player's nation: it commits no units to the secession war, whose rebels win its
-    // operations and take the two provinces of other cultures, and the economy goal with them.
-    EXPECT_EQ((std::vector<std::string>{"goal.treasury"}), played.completedGoals)
-        << "the player's treasury goal, the economy and the legendary fortune out of reach";
-    EXPECT_EQ(0u, played.separatismRecords) << "the provinces of other cultures seceded";
+    // The two provinces of other cultures rise again and again, and each rebellion ends in a peace that
+    // leaves them with the player: it keeps its economy, completes the treasury and economy goals, and
+    // the provinces stay on the separatism records; the legendary fortune is out of reach.
+    EXPECT_EQ((std::vector<std::string>{"goal.treasury", "goal.economy"}), played.completedGoals)
+        << "the player's treasury and economy goals, the legendary fortune out of reach";
+    EXPECT_EQ(2u, played.separatismRecords) << "the provinces of other cultures stay with the player";
     EXPECT_EQ(2u, played.blocs);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -462,6 +463,55 @@ TEST_F(NegotiationTest, TheHeadlessPlayerTurnsDownAWaitingOffer)
     EXPECT_FALSE(own->WasAccepted());
     EXPECT_EQ(1u, wars->GetWars().size());
     EXPECT_FALSE(wars->AnswerWaitingOffers());
+}
+
+// The headless player takes a white peace once its side of the front is losing or the front has stood
+// still for the minimum days; anything else, and an offer with terms always, is turned down.
+TEST_F(NegotiationTest, TheHeadlessPlayerTakesAWhitePeaceOnlyWhenACarefulPlayerWould)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t playerBalance;
+        int32_t minimumDays;
+        bool withTerms;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"standing still past the minimum days", 0, 0, false, true},
+        {"standing still, too early", 0, 1000, false, false},
+        {"the player's side losing", -30, 1000, false, true},
+        {"the player's side winning", 30, 0, false, false},
+        {"terms, even while losing", -30, 0, true, false},
+    };
+    N(1)->SetIsPlayer(true);
+    Game::WarFront* front = war->CreateLink(0);
+    ASSERT_NE(nullptr, front);
+    const Game::FrontSide* playerSide = front->GetPlayerSide();
+    ASSERT_NE(nullptr, playerSide);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wars->minimumPeaceDays = c.minimumDays;
+        front->SetBalance(playerSide == front->GetFirstSide() ? c.playerBalance : -c.playerBalance);
+        own->Reset();
+        if (c.withTerms)
+        {
+            own->SetState(WarSideRecord::kOpponentGives);
+            own->ToggleTerm(tribute, WarSideRecord::kOpponentGives);
+        }
+        own->Propose();
+        ASSERT_EQ(1u, wars->GetAgreements()->GetOffers().size());
+        EXPECT_TRUE(wars->AnswerWaitingOffers());
+        EXPECT_TRUE(wars->GetAgreements()->GetOffers().empty());
+        EXPECT_EQ(c.accepted, own->WasAccepted());
+        EXPECT_EQ(c.accepted ? 0u : 1u, wars->GetWars().size());
+        if (c.accepted)
+            break;
+        // The next proposal may go out at once.
+        for (int32_t day = 0; day <= wars->computerProposalDelay; ++day)
+            NextDay();
+    }
 }
 
 TEST_F(NegotiationTest, AShownOfferWaitsWhileAnotherWindowIsInFront)

@@ -18,6 +18,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -35,6 +36,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Computer/OperationEvaluation.h"
+#include "Game/Rules/Computer/WarVictoryBehaviour.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -1648,6 +1650,8 @@ void WarFront::Close()
     if (closing || state == FrontState::Closed)
         return;
     closing = true;
+    // A decided front's winner carries out its war goal once the war has ended.
+    WarSideRecord* goal = state == FrontState::Concluded ? FindWinnersGoal() : nullptr;
     UpdateMarkers(firstSide->GetEffectiveController(), secondSide->GetEffectiveController(), true);
     firstSide->GetForces()->ReleaseAll();
     secondSide->GetForces()->ReleaseAll();
@@ -1679,7 +1683,32 @@ void WarFront::Close()
     // A rebel link closed, however the war ended: the rebel nation leaves play with it.
     if (war != nullptr && war->IsRebellionWar())
         RebellionManager::ReleaseRebel(war->GetDefender());
+    if (goal != nullptr)
+        ApplyWarGoal(*goal);
     closing = false;
+}
+
+WarSideRecord* WarFront::FindWinnersGoal() const
+{
+    if (war == nullptr || war->IsRebellionWar() || war->GetCampaignProvince() != nullptr || war->IsSecessionWar())
+        return nullptr;
+    const FrontSide* winner = balance >= kBalanceBound ? firstSide : balance <= -kBalanceBound ? secondSide : nullptr;
+    Nation* controller = winner != nullptr ? winner->GetEffectiveController() : nullptr;
+    if (controller == nullptr || controller->IsRebel())
+        return nullptr;
+    return war->GetSideRecordFor(controller);
+}
+
+void WarFront::ApplyWarGoal(WarSideRecord& goal)
+{
+    // A computer winner demands what its settlement rule takes; the player's goal is what its peace
+    // talks hold. A goal without terms asks for nothing.
+    Nation* winner = goal.GetOwnNation();
+    if (Nation::IsAlive(winner) && !winner->IsPlayer())
+        if (const WarVictoryBehaviour* rule = WarVictoryBehaviour::Of(winner))
+            rule->PrepareGoal(goal);
+    if (goal.GetState() != WarSideRecord::kNoTerms)
+        goal.ApplyPeace();
 }
 
 bool WarFront::PlayerFightsOn() const

@@ -31,6 +31,7 @@ class WarFront;
 class WarManager;
 class WarOperation;
 class WarOperationDefinition;
+class WarSideRecord;
 class WorldRegistry;
 
 enum class FrontState : int32_t
@@ -325,6 +326,10 @@ public:
     FrontSide* GetPlayerSide() const;
     // Some war of the player's nation (found on this front) still has a front that is not closed.
     bool PlayerFightsOn() const;
+    // The side record of a decided front's winner (its war goal); null for a rebellion, campaign or
+    // secession war, whose ends are their own.
+    WarSideRecord* FindWinnersGoal() const;
+    static void ApplyWarGoal(WarSideRecord& goal);
     // Some war of the nation has a front that is not closed.
     static bool FightsAnOpenFront(Nation* nation);
     // Rebellion wars: the rebels' action counts its cooldown down a day and is sized from the owner;

@@ -197,13 +197,11 @@ void AgreementRegistry::WithdrawOffer(const WarSideRecord* offer)
     std::erase(offers, offer);
 }
 
-bool AgreementRegistry::RejectWaitingOffers()
+GameList<WarSideRecord*> AgreementRegistry::TakeWaitingOffers()
 {
-    const GameList<WarSideRecord*> waiting = offers;
-    offers.clear();
-    for (WarSideRecord* offer : waiting)
-        offer->Reject();
-    return !waiting.empty();
+    GameList<WarSideRecord*> waiting;
+    waiting.swap(offers);
+    return waiting;
 }
 
 void AgreementRegistry::Remove(const Nation* a, const Nation* b, int32_t kind)
@@ -883,7 +881,50 @@ bool WarManager::AnswerWaitingFronts()
 
 bool WarManager::AnswerWaitingOffers()
 {
-    return agreements->RejectWaitingOffers();
+    const GameList<WarSideRecord*> waiting = agreements->TakeWaitingOffers();
+    for (WarSideRecord* offer : waiting)
+    {
+        if (AcceptsWhitePeaceHeadless(*offer))
+            offer->Accept();
+        else
+            offer->Reject();
+    }
+    return !waiting.empty();
+}
+
+bool WarManager::ProposeStalledPeaces()
+{
+    bool proposed = false;
+    // A copy: a proposal answered at once may end its war.
+    const GameList<War*> running = wars;
+    for (War* war : running)
+    {
+        const WarFront* front = war != nullptr && war->IsPlayerInvolved() ? war->GetLink() : nullptr;
+        if (front == nullptr || front->GetState() != FrontState::Fighting || !front->CanMakePeace())
+            continue;
+        // The player's own side, or the side of the bloc the player fights in.
+        WarSideRecord* own = war->GetPlayerSideRecord();
+        if (const GameSession* session = GameSession::GetCurrent(); own == nullptr && session != nullptr)
+            own = war->GetSideRecordFor(session->GetPlayerNation());
+        if (own == nullptr || own->GetProposalState() != WarSideRecord::kEditing || !own->CanPropose())
+            continue;
+        own->Reset();
+        own->Propose();
+        proposed = true;
+    }
+    return proposed;
+}
+
+bool WarManager::AcceptsWhitePeaceHeadless(const WarSideRecord& offer)
+{
+    const War* war = offer.GetWar();
+    const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
+    if (offer.GetState() != WarSideRecord::kNoTerms || front == nullptr)
+        return false;
+    // The player's side of the front: a front going against it is lost, and one that stood still for
+    // the minimum days may end in a white peace.
+    const FrontSide* side = front->GetPlayerSide();
+    return (side != nullptr && front->GetBalanceFor(side) < 0) || front->CanMakePeace();
 }
 
 bool WarManager::FocusAttackerCapital(const War* war)
@@ -1250,6 +1291,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("editBothSides", &WarManager::editBothSides);
     c.AddField("warmongerDecay", &WarManager::warmongerDecay);
     c.AddField("peaceRate", &WarManager::peaceRate);
+    c.AddField("minimumPeaceDays", &WarManager::minimumPeaceDays);
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);

@@ -95,8 +95,8 @@ public:
     // The one offer leaves the queue (its side took it back).
     void WithdrawOffer(const WarSideRecord* offer);
     const GameList<WarSideRecord*>& GetOffers() const { return offers; }
-    // The headless player: every offer queued before today's step is rejected.
-    bool RejectWaitingOffers();
+    // The offers queued before today's step, taken out of the queue for the headless player's answer.
+    GameList<WarSideRecord*> TakeWaitingOffers();
     void ClearOffers() { offers.clear(); }
 
     // Two lists: the truces, then the pacts; each a count and per record the two nation indices, the
@@ -279,8 +279,15 @@ public:
     // waits for the player to start it (the popup paused the clock for it) is started, and a clock
     // paused for it runs again. True when a front was waiting.
     bool AnswerWaitingFronts();
-    // The headless player turns down every peace offer queued on an earlier day. True when one was.
+    // The headless player answers every peace offer queued on an earlier day as a careful player would:
+    // a white peace is taken once the player's side of the front is losing or the front allows peace
+    // (WarFront::CanMakePeace), everything else is turned down. True when an offer waited.
     bool AnswerWaitingOffers();
+    static bool AcceptsWhitePeaceHeadless(const WarSideRecord& offer);
+    // The headless player proposes a white peace on each front of its wars that allows one
+    // (WarFront::CanMakePeace) while its side has no proposal out, so that a front that stands still
+    // does not hold a war open for ever. True when a proposal went out.
+    bool ProposeStalledPeaces();
     // The session's map camera glides to the anchor of the attacker's capital view; false (nothing
     // moves) without the war, its attacker, that view or a map camera.
     static bool FocusAttackerCapital(const War* war);

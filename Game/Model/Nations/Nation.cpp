@@ -636,7 +636,17 @@ void Nation::FinishSetUp(bool rebuildProvinces)
         policy->SetLevelClamped(policy->GetLevel());
     if (ArmyModule* army = ArmyModule::Of(module24))
         army->SetUp();
+    setUpPending = true;
     StartCoroutine(SettleAfterSetUp());
+}
+
+void Nation::SettlePendingSetUp()
+{
+    if (!IsAlive(this) || !setUpPending)
+        return;
+    setUpPending = false;
+    RefreshComponents();
+    UpdateCapitalConnectivity();
 }
 
 scriptrt::Enumerator Nation::SettleAfterSetUp()
@@ -645,10 +655,7 @@ scriptrt::Enumerator Nation::SettleAfterSetUp()
     do
         co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
     while (wait.CountFrame());
-    if (!IsAlive(this))
-        co_return;
-    RefreshComponents();
-    UpdateCapitalConnectivity();
+    SettlePendingSetUp();
 }
 
 void Nation::RebuildProvincesFromMap()

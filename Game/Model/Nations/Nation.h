@@ -358,6 +358,11 @@ public:
     // Joins time group 3, derives the territory from the map when asked, refreshes the stage rate and,
     // once the scene has settled, the capital connectivity.
     void FinishSetUp(bool rebuildProvinces);
+    // The settling FinishSetUp waits for (the components' refresh and the capital connectivity) run
+    // now when it is still to come; nothing once it has run. A game played without screens settles
+    // before each day, as the clock of a game with screens always has by then.
+    void SettlePendingSetUp();
+    bool IsSetUpPending() const { return setUpPending; }
     void RebuildProvincesFromMap();
     void RecomputeTotals();
     void ComputeDistances();
@@ -463,6 +468,8 @@ public:
 
 private:
     scriptrt::Enumerator SettleAfterSetUp();
+    // FinishSetUp ran and its settling has not: transient, set again by every set-up of a load.
+    bool setUpPending = false;
     // The economy / second ratio into the economy module; 0 for a second total of 0.
     void StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal);
     // The economic tier module's recompute step.

@@ -381,6 +381,21 @@ void NationDefinition::ForgetClaimAgainst(Province* province, Nation* claimant)
         claimsAgainstUs.Remove(claimant);
 }
 
+void NationDefinition::HandOverClaimsAgainst(Province* province, NationDefinition& receiver)
+{
+    if (province == nullptr || &receiver == this)
+        return;
+    GameList<Nation*> claimants;
+    for (const auto& [claimant, claimed] : claimsAgainstUs)
+        if (std::find(claimed.begin(), claimed.end(), province) != claimed.end())
+            claimants.push_back(claimant);
+    for (Nation* claimant : claimants)
+    {
+        ForgetClaimAgainst(province, claimant);
+        receiver.RecordClaimAgainst(province, claimant);
+    }
+}
+
 void NationDefinition::RebindClaims()
 {
     claimedProvinces.clear();

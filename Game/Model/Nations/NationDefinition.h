@@ -142,6 +142,9 @@ public:
     void DropClaim(Province* province, Nation* newHolder);
     void RecordClaimAgainst(Province* province, Nation* claimant);
     void ForgetClaimAgainst(Province* province, Nation* claimant);
+    // The province leaves this nation for `receiver`: the claims against it go with it (none that the
+    // receiver holds on itself), as a load rebinds them against the province's new owner.
+    void HandOverClaimsAgainst(Province* province, NationDefinition& receiver);
     void RebindClaims();
     void RefreshClaimFlags();
     void RefreshHoldersFlags();

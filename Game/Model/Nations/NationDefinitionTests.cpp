@@ -224,6 +224,37 @@ TEST_F(NationDefinitionTest, ClaimsAreRecordedOnceOnBothSidesAndDroppedWithTheir
     EXPECT_TRUE(bDefinition->claimsAgainstUs.Contains(a));
 }
 
+// A claimed province that changes hands takes the claims against it to its new owner, as a load's
+// rebinding would find them there: the new owner is held to be claimed from, the old one no longer, and
+// a claimant that takes the province has no claim against itself.
+TEST_F(NationDefinitionTest, AClaimedProvinceTakesTheClaimsAgainstItToItsNewOwner)
+{
+    BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}, {"p4", 3.0f}});
+    MakeNations({{"a", {"p1"}, ""}, {"b", {"p2", "p3"}, ""}, {"c", {"p4"}, ""}});
+    for (Nation* nation : registry->GetNations())
+        nation->RebuildProvincesFromMap();
+    Nation* a = NationOf("a");
+    Nation* b = NationOf("b");
+    Nation* c = NationOf("c");
+    Game::Province* p2 = b->GetProvinces()[0];
+    a->GetDefinition()->AddClaim(p2, b);
+    ASSERT_TRUE(b->HasClaimsHeldByOthers());
+
+    b->TakeProvince(c, p2, false, false, false, false);
+    EXPECT_FALSE(b->GetDefinition()->claimsAgainstUs.Contains(a));
+    EXPECT_FALSE(b->HasClaimsHeldByOthers());
+    ASSERT_NE(nullptr, c->GetDefinition()->claimsAgainstUs.Find(a));
+    EXPECT_EQ(1u, c->GetDefinition()->claimsAgainstUs.Find(a)->size());
+    EXPECT_TRUE(c->HasClaimsHeldByOthers());
+    EXPECT_TRUE(a->HasUnheldClaims());
+
+    c->TakeProvince(a, p2, false, false, false, false);
+    EXPECT_FALSE(c->GetDefinition()->claimsAgainstUs.Contains(a));
+    EXPECT_FALSE(a->GetDefinition()->claimsAgainstUs.Contains(a));
+    EXPECT_FALSE(a->HasUnheldClaims());
+    EXPECT_FALSE(a->HasClaimsHeldByOthers());
+}
+
 TEST_F(NationDefinitionTest, CheckingFallsBackFromACapitalOutsideTheHomeProvincesAndResolvingSkipsUnknownTraits)
 {
     BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});

@@ -79,6 +79,9 @@ void Nation::TakeProvince(Nation* receiver, Province* province, bool refreshWorl
     Nation* owner = province->GetOwner();
     if (IsAlive(owner))
     {
+        // Before the owner's totals refresh its claim flags.
+        if (owner->definition != nullptr && receiver->definition != nullptr)
+            owner->definition->HandOverClaimsAgainst(province, *receiver->definition);
         for (size_t i = owner->provinces.size(); i-- > 0;)
         {
             Province* listed = owner->provinces[i];

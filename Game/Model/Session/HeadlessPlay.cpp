@@ -54,10 +54,11 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
     for (++i; i < arguments.size(); i += 2)
     {
         const std::string& name = arguments[i];
-        if (name == "--debug-cheats" || name == "--log-days" || name == "--debug-events")
+        if (name == "--debug-cheats" || name == "--log-days" || name == "--debug-events" || name == "--census")
         {
             (name == "--log-days"       ? options.logDays
              : name == "--debug-events" ? options.debugEvents
+             : name == "--census"       ? options.census
                                         : options.debugCheats) = true;
             --i; // a switch without a count
             continue;
@@ -136,6 +137,8 @@ void HeadlessPlay::Update()
             Finish();
             return;
         }
+        if (m_Options.census)
+            m_Census.Observe(*session);
         // The new game as it starts, before its first day.
         LogHashes(*session);
     }
@@ -150,10 +153,19 @@ void HeadlessPlay::Update()
         Finish();
         return;
     }
+    if (m_Options.census)
+        m_Census.Observe(*session);
     if (m_DaysPlayed % m_Options.hashEvery == 0)
         LogHashes(*session);
     if (m_DaysPlayed >= m_Options.days)
     {
+        if (m_Options.census)
+        {
+            for (const std::string& line : m_Census.FormatWarLines())
+                HeadlessLog(line);
+            for (const std::string& line : m_Census.FormatCountLines())
+                HeadlessLog(line);
+        }
         HeadlessLog("HeadlessPlay: played " + std::to_string(m_DaysPlayed) + " days");
         Finish();
     }

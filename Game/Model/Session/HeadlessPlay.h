@@ -11,13 +11,15 @@
 // same line whenever its day changes (from its first day in play, a loaded one too), so that a script of
 // a person's input can wait for days. Otherwise it does nothing. The same options carry
 // `--console-port N` (ConsoleServer), `--debug-cheats` (the session's developer keys) and `--debug-events`
-// (the HUD's event test window on F9).
+// (the HUD's event test window on F9). With `--census` a game played for its days counts what happened in it
+// (WorldCensus) and logs the counts at the end.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Game/Model/Session/WorldCensus.h"
 #include "Game/Model/Time/DayDriver.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -34,6 +36,7 @@ struct HeadlessPlayOptions
     bool debugCheats = false; // --debug-cheats: the developer keys act
     bool logDays = false;     // --log-days: a game played on the clock logs its day lines too
     bool debugEvents = false; // --debug-events: F9 opens the event test window
+    bool census = false;      // --census: the played days' counts, logged once they are played
 };
 
 class HeadlessPlay : public VantoEngine::NovaBehaviour
@@ -66,6 +69,7 @@ private:
 
     HeadlessPlayOptions m_Options;
     std::optional<DayDriver> m_Driver;
+    WorldCensus m_Census;
     int32_t m_DaysPlayed = 0;
     bool m_AskedForGame = false;
     int32_t m_LoggedDay = -1;

@@ -10,9 +10,11 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
@@ -71,8 +73,10 @@ bool DayDriver::AdvanceDay()
     if (WarManager* wars = WarManager::Current())
     {
         wars->AnswerWaitingFronts();
-        // A computer side's peace offer that waited a day for the player is turned down.
+        // A computer side's peace offer that waited a day for the player is answered, and a front that
+        // stood still long enough is offered a white peace.
         wars->AnswerWaitingOffers();
+        wars->ProposeStalledPeaces();
     }
     // A completed objective waits for the completed-objective window's confirm likewise: its rewards are
     // paid before the next day.
@@ -97,6 +101,15 @@ bool DayDriver::AdvanceDay()
                          " with nothing waiting for an answer; the run plays on");
         m_Clock->Resume();
     }
+    // A nation set up since the last day (a new game's, a load's or one made in play) settles 0.2 s of
+    // engine time after its set-up, which the clock of a game with screens always leaves before the next
+    // day; without screens no such time need pass (the player runs a frame a day, a test none).
+    if (const GameSession* session = GameSession::GetCurrent(); session != nullptr && session->GetWorldRegistry())
+        for (const GameList<Nation*>* list :
+             {&session->GetWorldRegistry()->GetNations(), &session->GetWorldRegistry()->GetRebelNations()})
+            for (Nation* nation : GameList<Nation*>(*list))
+                if (Nation::IsAlive(nation))
+                    nation->SettlePendingSetUp();
     m_Clock->AdvanceDay();
     for (IntervalTicks& entry : m_Intervals)
     {

@@ -4,14 +4,17 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Computer/NationController.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -130,6 +133,38 @@ void WarVictoryBehaviour::TakeClaimedProvince(Nation* nation, const GameList<Nat
             loser->TakeProvince(nation, province, true, false, false, true);
             return;
         }
+}
+
+WarVictoryBehaviour* WarVictoryBehaviour::Of(const Nation* nation)
+{
+    const NationController* controller = Nation::IsAlive(nation) ? nation->GetController() : nullptr;
+    if (controller == nullptr || nation->IsPlayer())
+        return nullptr;
+    return dynamic_cast<WarVictoryBehaviour*>(controller->FindBehaviour(kKind));
+}
+
+void WarVictoryBehaviour::PrepareGoal(WarSideRecord& record) const
+{
+    Nation* nation = GetNation();
+    if (!takeProvince || nation == nullptr || wars == nullptr || wars->peaceTerms == nullptr ||
+        !nation->HasUnheldClaims())
+        return;
+    PeaceTerm* cession = nullptr;
+    for (int32_t i = 0; i < wars->peaceTerms->Count() && cession == nullptr; ++i)
+        if (PeaceTerm* term = (*wars->peaceTerms)[i]; term != nullptr && term->type == PeaceTerm::kCession)
+            cession = term;
+    Province* province = nullptr;
+    for (Nation* loser : GetLosers(record.GetEnemyNation()))
+        if (province == nullptr)
+            province = FindClaimedProvince(loser, nation->GetDefinition());
+    if (cession == nullptr || province == nullptr)
+        return;
+    if (record.GetProposalState() == WarSideRecord::kProposed)
+        record.Withdraw();
+    if (record.GetState() != WarSideRecord::kOpponentGives)
+        record.SetState(WarSideRecord::kOpponentGives);
+    if (!record.IsInCessionList(province, WarSideRecord::kOpponentGives))
+        record.ToggleCession(province, cession);
 }
 
 SCRIPTRT_CLASS(WarVictoryBehaviour, "Game.dll", "Game", "WarVictoryBehaviour", NationRule)

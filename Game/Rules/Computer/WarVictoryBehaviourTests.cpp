@@ -1,9 +1,11 @@
 // The computer rule that settles won wars, for n0 fighting n2: a won war ends on the rule's days after
 // one claimed province changes hands, never against the player and never by a member that does not
-// lead its bloc; the claim looked for is the first one the loser's definition lists.
+// lead its bloc; the claim looked for is the first one the loser's definition lists. The same claim is
+// the war goal a front won by n0 carries out.
 
 #include <gtest/gtest.h>
 
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
@@ -92,10 +94,12 @@ TEST_F(WarVictoryBehaviourTest, AMemberThatDoesNotLeadItsBlocSettlesNothing)
 
 // A front between two computer-led sides with an operation only n0 has the units for: n0 launches it
 // from the front's own day, each one won moves the balance its way, and at 100 the front declares n0
-// the winner and ends the war, once. The front decides on the day the balance gets there, so the rule,
-// run every day as the controller runs it, never finds the war won and takes no claimed province.
-TEST_F(WarVictoryBehaviourTest, OperationsWinAComputerWarThroughItsFrontBeforeTheRuleSeesItWon)
+// the winner and ends the war, once. The front decides on the day the balance gets there; its close
+// carries out n0's war goal, the claimed province its settlement rule demands.
+TEST_F(WarVictoryBehaviourTest, AFrontWonByOperationsCarriesOutTheWinnersClaim)
 {
+    N(0)->SetController(controller);
+    wars->peaceTerms->Add(Game::PeaceTerm::New(Game::PeaceTerm::kCession, 0));
     // Each operation counts once when won: four of them take the balance to 100.
     for (const char* key : {"raid0", "raid1", "raid2", "raid3"})
     {
@@ -115,7 +119,23 @@ TEST_F(WarVictoryBehaviourTest, OperationsWinAComputerWarThroughItsFrontBeforeTh
     EXPECT_FALSE(IsRunning());
     EXPECT_EQ(1, endedCount);
     EXPECT_EQ((std::vector<int32_t>{25, 50, 75, 100}), balances);
-    ASSERT_NE(nullptr, N(2)->FindProvince(Text("p3")));
-    EXPECT_EQ(N(2), N(2)->FindProvince(Text("p3"))->GetOwner());
+    Game::Province* p3 = N(0)->FindProvince(Text("p3"));
+    ASSERT_NE(nullptr, p3) << "the claimed province changed hands";
+    EXPECT_EQ(N(0), p3->GetOwner());
+}
+
+// The same won front without a cession term among the war manager's terms: the goal asks for nothing
+// and every province stays where it was.
+TEST_F(WarVictoryBehaviourTest, AWonFrontWithoutACessionTermMovesNoProvince)
+{
+    N(0)->SetController(controller);
+    Game::Province* p3 = N(2)->FindProvince(Text("p3"));
+    ASSERT_NE(nullptr, p3);
+    front->SetBalance(100);
+    front->Conclude(front->GetFirstSide());
+    front->SetBalance(100);
+    front->Close();
+    EXPECT_FALSE(IsRunning());
+    EXPECT_EQ(N(2), p3->GetOwner());
 }
 } // namespace warvictorybehaviourtests

@@ -118,6 +118,11 @@ int32_t NationalProgram::GetState() const
     return GetStateModule()->GetState();
 }
 
+int32_t NationalProgram::PeekState() const
+{
+    return stateModule != nullptr ? stateModule->GetState() : ProgramStateModule::kNotStarted;
+}
+
 void NationalProgram::SetProgress(float x)
 {
     // A value that is no number would pass the clamp and carry into every action the curve scales.

@@ -77,6 +77,8 @@ public:
     float GetProgress() const;
     float GetProgressFraction() const { return GetProgress() / 100.0f; }
     int32_t GetState() const;
+    // The state without making the state module: a program never touched has not started.
+    int32_t PeekState() const;
     // Made on first use: a program copied from scenario data has none yet.
     ProgramStateModule* GetStateModule() const;
     // Outside the running state only a fall is taken; the value is clamped to 0..100 (a NaN is no change); a

@@ -33,6 +33,8 @@
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/RankStars.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Popups/ScenarioEventOptionItem.h"
+#include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Game/UI/SaveLoad/GameMenuWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadWindow.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
@@ -427,6 +429,8 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     // on both sides, so that what is compared is the game the choice started.
     m_Hud.Destroy();
     m_Hud = {};
+    // The screens drew from the generator on their way to play: both sides play their days from one state.
+    VantoEngine::Random::InitState(kSeed);
     Game::DayDriver days(*m_Session->GetClock());
     for (int32_t day = 0; day < kDays; ++day)
         days.AdvanceDay();
@@ -440,6 +444,7 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
     m_Session->StartPlay(false);
     EXPECT_EQ(startHash, Game::DayDriver::ComputeStateHash(*m_Session)) << "at the start";
+    VantoEngine::Random::InitState(kSeed);
     Game::DayDriver headless(*m_Session->GetClock());
     for (int32_t day = 0; day < kDays; ++day)
         headless.AdvanceDay();
@@ -561,6 +566,21 @@ TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameM
     const auto tapIn = [&](VantoEngine::Component* owner, const char* path)
     { Driver().Tap(owner->get_transform()->Find(scriptrt::StringNew(path))->get_gameObject()); };
     Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
+    // An event the days brought waits for the player's answer, and the menu does not open over it: the
+    // player answers it first, as one does.
+    const auto answerAnyEvent = [&]
+    {
+        Game::ScenarioEventPopup* event = Game::ScenarioEventPopupHolder::GetCurrent()->popup;
+        if (!event->IsOpenOrOpening())
+            return;
+        ASSERT_TRUE(
+            Driver().RunUntil([&] { return event->GetState() == Game::TweenedWindow::kOpen; }, 60, "the event opens"));
+        Driver().Frame();
+        Driver().Tap((*event->optionItems)[0]->get_gameObject());
+        ASSERT_TRUE(Driver().RunUntil([&] { return event->GetState() == Game::TweenedWindow::kHidden; }, 60,
+                                      "the event answered"));
+    };
+    answerAnyEvent();
     Driver().Key(SDLK_F1);
     ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 10, "the game menu"));
     tapIn(menu, "Root/Panel/Save");
@@ -576,6 +596,7 @@ TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameM
     if (menu->IsShown())
         menu->Hide();
     ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the save"));
+    answerAnyEvent();
     Driver().Key(SDLK_F1);
     ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 10, "the game menu again"));
     tapIn(menu, "Root/Panel/Load");
