@@ -35,8 +35,8 @@ struct HeadlessPlayOptions
     int32_t consolePort = 0;  // --console-port N: the developer console's listener (developer builds)
     bool debugCheats = false; // --debug-cheats: the developer keys act
     bool logDays = false;     // --log-days: a game played on the clock logs its day lines too
-    bool debugEvents = false; // --debug-events: F9 opens the event test window
     bool census = false;      // --census: the played days' counts, logged once they are played
+    bool debugEvents = false; // --debug-events: F9 opens the event test window
 };
 
 class HeadlessPlay : public VantoEngine::NovaBehaviour

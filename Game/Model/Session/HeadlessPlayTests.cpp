@@ -38,6 +38,7 @@ TEST(HeadlessPlay, OptionsAfterTheSeparatorAreTheGamesAndBadOnesAreRefused)
         {{"vanto", "--", "--weeks", "3"}, false, {}, "unknown game option \"--weeks\""},
         {{"vanto", "--", "--debug-cheats", "--days", "3"}, true, {true, 3, 1, 0, true}, ""},
         {{"vanto", "--", "--days", "3", "--census"}, true, {true, 3, 1, 0, false, false, true}, ""},
+        {{"vanto", "--", "--debug-events"}, true, {false, 0, 1, 0, false, false, false, true}, ""},
         {{"vanto", "--", "--console-port", "8123", "--debug-cheats"}, true, {false, 0, 1, 8123, true}, ""},
         {{"vanto", "--", "--console-port", "65536"}, false, {}, "--console-port needs a port from 1 to 65535"},
         {{"vanto", "--", "--console-port", "0"}, false, {}, "--console-port needs a port from 1 to 65535"},
@@ -60,6 +61,7 @@ TEST(HeadlessPlay, OptionsAfterTheSeparatorAreTheGamesAndBadOnesAreRefused)
         EXPECT_EQ(entry.expected.consolePort, options.consolePort);
         EXPECT_EQ(entry.expected.debugCheats, options.debugCheats);
         EXPECT_EQ(entry.expected.census, options.census);
+        EXPECT_EQ(entry.expected.debugEvents, options.debugEvents);
     }
 }
 
