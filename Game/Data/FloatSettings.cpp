@@ -318,6 +318,7 @@ SCRIPTRT_CLASS(FloatSettings, "Game.dll", "Game", "FloatSettings", VantoEngine::
     c.AddField("declarationSound", &Self::declarationSound);
     c.AddField("paymentSound", &Self::paymentSound);
     c.AddField("frontStartSound", &Self::frontStartSound);
+    c.AddField("reportSound", &Self::reportSound);
     c.AddField("collectedGroupNames", &Self::collectedGroupNames);
     c.AddField("stopGroupName", &Self::stopGroupName);
     c.AddField("firstPlaylist", &Self::firstPlaylist);

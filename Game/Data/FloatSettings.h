@@ -44,6 +44,7 @@ public:
     scriptrt::String* declarationSound = nullptr; // the player declared a war
     scriptrt::String* paymentSound = nullptr;     // the player's debt paid back
     scriptrt::String* frontStartSound = nullptr;  // an order on a front the player sees begins its contest
+    scriptrt::String* reportSound = nullptr;      // a report reaches the feed
     scriptrt::List<scriptrt::String*>* collectedGroupNames = nullptr;
     scriptrt::String* stopGroupName = nullptr;
     scriptrt::String* firstPlaylist = nullptr;  // the menu's, from the session's start
@@ -74,6 +75,7 @@ public:
     scriptrt::String* GetDeclarationSound() const { return declarationSound; }
     scriptrt::String* GetPaymentSound() const { return paymentSound; }
     scriptrt::String* GetFrontStartSound() const { return frontStartSound; }
+    scriptrt::String* GetReportSound() const { return reportSound; }
     int32_t GetPeaceAcceptedIcon() const { return peaceAcceptedIcon; }
     int32_t GetPeaceRejectedIcon() const { return peaceRejectedIcon; }
     scriptrt::List<scriptrt::String*>* GetCollectedGroupNames() const { return collectedGroupNames; }

@@ -112,6 +112,14 @@ void JoinNotificationsToTheirTimeGroup(NotificationManager* manager)
         clock->AddToTimeGroup(manager, 0);
 }
 
+// A report reaching the feed sounds through the current session's sound settings; none without them.
+void PlayNotificationReportSound(NotificationManager*)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr)
+        settings->PlaySound(settings->GetReportSound());
+}
+
 std::string SessionObjectName(VantoEngine::Object* object)
 {
     return scriptrt::StringToUTF8(object->get_name());
@@ -542,6 +550,7 @@ scriptrt::Enumerator GameSession::StartUp()
     // 12.
     m_Notifications = InstantiateAdopted(notificationPrefab)->GetComponent<NotificationManager>();
     m_Notifications->SetTimeGroupJoin(&JoinNotificationsToTheirTimeGroup);
+    m_Notifications->SetReportSound(&PlayNotificationReportSound);
     // 13.
     if (VantoEngine::IsAlive(floatSettingsPrefab))
         m_FloatSettings = InstantiateAdopted(floatSettingsPrefab)->GetComponent<FloatSettings>();

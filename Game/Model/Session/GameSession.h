@@ -174,6 +174,8 @@ public:
     // The session's own state set, made again with each scenario.
     NationStateSet* GetSessionStateSet() const { return m_SessionStateSet; }
     NotificationManager* GetNotifications() const { return m_Notifications; }
+    // The manager the start-up made from its prefab; a test's own where the session does not start.
+    void SetNotifications(NotificationManager* manager) { m_Notifications = manager; }
     // The music and sound settings, made once per run from their prefab; null without it.
     FloatSettings* GetFloatSettings() const { return m_FloatSettings; }
     void SetFloatSettings(FloatSettings* settings) { m_FloatSettings = settings; }

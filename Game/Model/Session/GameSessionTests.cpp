@@ -447,6 +447,28 @@ TEST_F(GameSessionTest, TheMenusPlaylistStartsOnceTheSettingsAreReadyAndTheGames
     soundtestsupport::ForgetVolumes();
 }
 
+// Only a report reaching the feed sounds, once per report, through the session's sound settings.
+TEST_F(GameSessionTest, AReportPostedToTheSessionsManagerPlaysTheReportSoundOnce)
+{
+    GameSession* session = StartSession();
+    soundtestsupport::SoundRig sounds;
+    session->SetFloatSettings(sounds.Wake());
+    Game::NotificationManager* notifications = session->GetNotifications();
+    const size_t before = notifications->GetList(Game::kNotificationReport).size();
+    for (int32_t kind : {Game::kNotificationAlert, Game::kNotificationOther})
+        notifications->Post(Game::Notification::New(kind, 0, 0));
+    EXPECT_EQ(0, sounds.Plays(soundtestsupport::kReport)) << "alerts and other kinds are silent";
+    notifications->Post(Game::Notification::New(Game::kNotificationReport, 4, 20));
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kReport));
+    EXPECT_EQ(soundtestsupport::kReport, sounds.LastPlayed());
+    // Without settings the report is still filed, in silence.
+    session->SetFloatSettings(nullptr);
+    notifications->Post(Game::Notification::New(Game::kNotificationReport, 4, 20));
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kReport));
+    EXPECT_EQ(before + 2, notifications->GetList(Game::kNotificationReport).size());
+    soundtestsupport::ForgetVolumes();
+}
+
 TEST_F(GameSessionTest, StartUpWaitsForTheSceneFlow)
 {
     GameSession* session = MakeSession();

@@ -191,10 +191,12 @@ void NotificationManager::PostReport(Notification* notification)
     // An added handler may already have swept the feed empty; a limit below zero then still asks for a drop.
     if (!m_Reports.empty() && static_cast<int64_t>(m_Reports.size()) > reportLimit)
     {
-        // The oldest report falls off the feed without the removed event.
+        // The oldest report falls off the feed, announced like any removal: a screen that lists the feed
+        // would otherwise keep a row for a record the manager no longer holds.
         Notification* dropped = m_Reports.back();
         m_Reports.pop_back();
         LeaveTimedList(dropped);
+        NotificationManagerRaise(notificationRemoved, dropped, m_HandlerCalls);
     }
     if (m_PlayReportSound != nullptr)
         m_PlayReportSound(this);
@@ -283,8 +285,11 @@ void NotificationManager::ReannounceAlerts()
 
 void NotificationManager::LocalizeTemplates()
 {
+    // Nothing to fill: a manager without templates needs no text table.
+    if (templates == nullptr || templates->Count() == 0)
+        return;
     TextTable& table = Checked::Ref(TextTable::GetInstance(), "the text table");
-    for (int32_t i = 0; templates != nullptr && i < templates->Count(); ++i)
+    for (int32_t i = 0; i < templates->Count(); ++i)
     {
         NotificationTemplate* entry = (*templates)[i];
         if (entry == nullptr)

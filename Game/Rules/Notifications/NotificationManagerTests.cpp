@@ -52,6 +52,8 @@ void NotificationReentrantHandler(Notification* removed)
     }
     if (removed->GetKind() != Game::kNotificationReport)
         return;
+    // Once: the report it posts may push another off the feed, whose removal would post again.
+    s_NotificationPostOnRemoval = false;
     Notification* report = Notification::New(Game::kNotificationReport, 4, 20);
     report->SetTitle(scriptrt::StringNew("N"));
     s_NotificationManagerUnderTest->Post(report);
@@ -146,7 +148,7 @@ TEST_F(NotificationManagerTest, KindsPickTheirListsAndOtherKindsAreIgnored)
     EXPECT_EQ(1u, manager->GetNotifications(Game::kNotificationOther).size());
 }
 
-TEST_F(NotificationManagerTest, TheReportFeedKeepsItsLimitAndDropsTheOldestSilently)
+TEST_F(NotificationManagerTest, TheReportFeedKeepsItsLimitAndAnnouncesTheOldestItDrops)
 {
     ASSERT_EQ(30, manager->GetReportLimit());
     manager->SetReportSound([](NotificationManager*) { ++s_NotificationSounds; });
@@ -162,9 +164,12 @@ TEST_F(NotificationManagerTest, TheReportFeedKeepsItsLimitAndDropsTheOldestSilen
     EXPECT_EQ(30u, feed.size());
     EXPECT_EQ(reports[30], feed.front());
     EXPECT_EQ(reports[1], feed.back()) << "the first report fell off the tail";
-    EXPECT_EQ(31u, s_NotificationEvents.size());
-    for (const NotificationEvent& event : s_NotificationEvents)
-        EXPECT_EQ('+', event.what) << "no removed event for a report that fell off";
+    // A screen that lists the feed learns of the drop while the post runs, not when it looks again.
+    ASSERT_EQ(32u, s_NotificationEvents.size());
+    EXPECT_EQ('+', s_NotificationEvents[30].what);
+    EXPECT_EQ(reports[30], s_NotificationEvents[30].notification);
+    EXPECT_EQ('-', s_NotificationEvents[31].what);
+    EXPECT_EQ(reports[0], s_NotificationEvents[31].notification);
     EXPECT_EQ(31, s_NotificationSounds);
 }
 
@@ -271,10 +276,9 @@ TEST_F(NotificationManagerTest, HandlersThatPostOrSweepDuringASweepLeaveTheLists
     s_NotificationEvents.clear();
     manager->Update();
     EXPECT_EQ("N,R3", NotificationTitles(manager->GetList(Game::kNotificationReport)));
-    EXPECT_EQ("-R2,+N", Events());
+    EXPECT_EQ("-R2,+N,-R1", Events());
 
     // Each handler sweeps again: every done alert is removed once, head first.
-    s_NotificationPostOnRemoval = false;
     for (const char* title : {"A", "B", "C"})
     {
         Notification* alert = NotificationManagerAlert(title);
@@ -312,7 +316,7 @@ TEST_F(NotificationManagerTest, AFeedLimitOfZeroOrLessKeepsNoReportEvenWhenAHand
         manager->Post(live);
         EXPECT_TRUE(manager->GetList(Game::kNotificationReport).empty()) << limit;
         EXPECT_TRUE(manager->GetTimedList().empty()) << limit;
-        EXPECT_EQ("+D,-D,+L", Events()) << limit;
+        EXPECT_EQ("+D,-D,+L,-L", Events()) << limit << ": the live report is dropped at once, and said so";
     }
     manager->RemoveAdded(sweeping);
     s_NotificationManagerUnderTest = nullptr;

@@ -286,6 +286,7 @@ HudObjects HudBuilder::Build()
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     BuildWarEffortButton(hud->get_transform(), made.flatSprite);
     BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
+    BuildNotificationTrays(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -69,6 +69,9 @@ public:
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // One tray of alerts per channel at the right edge (NotificationsBuilder.cpp); adds the icons it draws.
+    static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                       std::vector<VantoEngine::Sprite*>& icons);
     // The slider of the windows' fade speed at the bottom right, its handler on the windows' canvas
     // (TweenSpeedBuilder.cpp).
     static void BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

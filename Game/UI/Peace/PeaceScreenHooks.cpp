@@ -117,6 +117,12 @@ void InstallPeace()
         return (current != nullptr && current != WarWindow::Find(false)) || (peace != nullptr && peace->IsShown()) ||
                (pick != nullptr && pick->IsShown());
     };
+    // A war alert tapped while the talks are up leaves them as they are.
+    hooks.isBlockingPanelShown = []
+    {
+        PeaceWindow* peace = PeaceWindow::Find();
+        return peace != nullptr && peace->IsShown();
+    };
 }
 
 void ClearPeace()
@@ -128,5 +134,6 @@ void ClearPeace()
     hooks.showPeaceAnswer = nullptr;
     hooks.handReleasedNations = nullptr;
     hooks.isOfferBlocked = nullptr;
+    hooks.isBlockingPanelShown = nullptr;
 }
 } // namespace Game::ScreenHooks

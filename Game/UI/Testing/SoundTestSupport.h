@@ -27,6 +27,7 @@ inline constexpr const char* kOpen = "Open";
 inline constexpr const char* kDenied = "Denied";
 inline constexpr const char* kDeclare = "Declare";
 inline constexpr const char* kFrontStart = "Front";
+inline constexpr const char* kReport = "Report";
 inline constexpr const char* kMenuPlaylist = "Menu";
 inline constexpr const char* kGamePlaylist = "Game";
 inline constexpr const char* kWarPlaylist = "War";
@@ -68,6 +69,7 @@ public:
         settings->declarationSound = scriptrt::StringNew(kDeclare);
         settings->paymentSound = scriptrt::StringNew(kPayment);
         settings->frontStartSound = scriptrt::StringNew(kFrontStart);
+        settings->reportSound = scriptrt::StringNew(kReport);
         settings->stopGroupName = scriptrt::StringNew(kClick);
         settings->collectedGroupNames = scriptrt::List<scriptrt::String*>::New();
         for (const char* name : kGroups)
@@ -120,7 +122,8 @@ public:
     Game::FloatSettings* settings = nullptr;
 
 private:
-    static constexpr const char* kGroups[] = {kClick, kTick, kConfirm, kPayment, kOpen, kDenied, kDeclare, kFrontStart};
+    static constexpr const char* kGroups[] = {kClick,  kTick,    kConfirm,    kPayment, kOpen,
+                                              kDenied, kDeclare, kFrontStart, kReport};
 
     static VantoEngine::GameObject* Child(VantoEngine::GameObject* parent, const char* name)
     {

@@ -109,10 +109,14 @@ protected:
         warClock->SetSpeed(1);
         // The war manager's frame step serves its link queue.
         m_Updated.push_back(warsBehaviour);
+        BeforeHudBuilt();
         m_Hud = Game::Authoring::HudBuilder::Build();
         m_Hud.Activate();
         m_Driver->Frames(2);
     }
+
+    // What a fixture gives the session before the HUD wakes over it.
+    virtual void BeforeHudBuilt() {}
 
     // A map camera in the session, its selection on the nation's first province: the map's clicks are
     // its province events.

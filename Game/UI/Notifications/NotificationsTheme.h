@@ -1,0 +1,40 @@
+#pragma once
+
+// The layout of the notification screens: the HUD's trays of alerts, one per channel, stacked at the
+// right edge below the time bar, each a button with its badge and a strip that opens to its left. The
+// palette, sizes and fonts the families share are Theme.h's; the family's builder and its pixel tests
+// read these.
+
+#include "Game/UI/Authoring/Theme.h"
+
+namespace Game::Authoring::Theme
+{
+// The channels that have a tray, top down: the general alerts, the wars, diplomacy, the rules' others.
+inline constexpr int kTrayChannels[] = {0, 1, 2, 3};
+constexpr float kTrayButtonSize = 48.0f;
+constexpr float kTrayGap = 8.0f;
+constexpr float kTrayTop = kReferenceHeight - 80.0f;
+// The strip's entries and scroll arrows, and how many entries it shows at once.
+constexpr float kTrayEntryWidth = 58.0f;
+constexpr float kTrayEntrySpacing = 5.0f;
+constexpr float kTrayArrowWidth = 24.0f;
+constexpr int kTrayVisibleCount = 10;
+// The open strip's full width: every visible entry and the half-entry margins at both ends.
+constexpr float kTrayFullWidth =
+    (kTrayEntryWidth + kTrayEntrySpacing) * kTrayVisibleCount + 2.0f * (kTrayEntryWidth * 0.5f + kTrayEntrySpacing);
+// Width per second while the strip opens or closes.
+constexpr float kTraySpeed = 2400.0f;
+constexpr float kTrayBadgeSize = 20.0f;
+constexpr VantoEngine::Color kTrayBadgeColour{0.80f, 0.12f, 0.12f, 1.0f};
+constexpr VantoEngine::Color kTrayStripColour{0.12f, 0.14f, 0.18f, 0.85f};
+constexpr VantoEngine::Color kTrayEntryColour{0.85f, 0.80f, 0.60f, 1.0f};
+constexpr VantoEngine::Color kTrayMarkerColour{0.95f, 0.75f, 0.20f, 1.0f};
+
+// Tray i's button (reference pixels from the bottom left).
+constexpr VantoEngine::Rect TrayButtonRect(int index)
+{
+    return {kReferenceWidth - kCategoryMargin - kTrayButtonSize,
+            kTrayTop - kTrayButtonSize - static_cast<float>(index) * (kTrayButtonSize + kTrayGap), kTrayButtonSize,
+            kTrayButtonSize};
+}
+} // namespace Game::Authoring::Theme
