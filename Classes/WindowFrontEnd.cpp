@@ -286,13 +286,21 @@ void WindowFrontEnd::Run(const std::string& bundlePath, const std::function<bool
     m_Controller.ReportScreenSize(width, height, OrientationForSize(width, height));
     // The window starts focused as far as the game is concerned; focus events refine it afterwards.
     m_Controller.DidBecomeActive();
+    const auto linked = [this]
+    {
+        const DisplayLink* link = m_Controller.GetDisplayLink();
+        return link != nullptr && link->IsValid();
+    };
     while (PumpEvents() && !stop())
     {
+        // Each pass runs one batch of frames and stop() closes it (a stepped clock advances there). The
+        // drain that starts the engine runs the start-up's frames, so the link it creates fires from the
+        // next pass on, as headless: fired in this one, its first frame would share their clock reading.
+        const bool linkedBefore = linked();
         m_MainQueue.Drain();
-        DisplayLink* link = m_Controller.GetDisplayLink();
-        if (link != nullptr && link->IsValid())
-            link->WaitAndFire();
-        else if (m_MainQueue.Empty())
+        if (linked() && linkedBefore)
+            m_Controller.GetDisplayLink()->WaitAndFire();
+        else if (!linked() && m_MainQueue.Empty())
             SDL_Delay(16); // no engine frames (not started, or unloaded): the window still answers
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Classes/EngineBridgeTestSupport.h"
 #include "Classes/MainThreadQueue.h"
@@ -46,5 +47,32 @@ TEST(WindowFrontEndTest, OpensRunsFramesAndCloses)
     SetScreenSleepEnabled(true);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     window.Close();
+}
+// stop() closes each pass of the loop, where the player advances its stepped clock: the start-up's two
+// frames come in one pass, and each display-link frame after them in a pass of its own, so no frame reads
+// the clock an earlier one read.
+TEST(WindowFrontEndTest, RunsEachLinkFrameInAPassOfItsOwn)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    IdleEngine engine;
+    MainThreadQueue queue;
+    VantoAppController controller(engine, queue);
+    controller.SetTracePrinter([](const char*) {});
+    WindowFrontEnd window(controller, queue);
+    std::string error;
+    if (!window.Open("Vanto test", 320, 240, error))
+        GTEST_SKIP() << "SDL cannot open a video driver here: " << error;
+    std::vector<long> seen;
+    window.Run("/bundle",
+               [&]
+               {
+                   if (controller.GetFramesRun() > 0)
+                       seen.push_back(controller.GetFramesRun());
+                   return controller.GetFramesRun() >= 6;
+               });
+    window.Close();
+    EXPECT_EQ((std::vector<long>{2, 3, 4, 5, 6}), seen);
 }
 } // namespace
