@@ -1,7 +1,7 @@
 // scripts/play on the sample at 1024 x 768, a headless game past the title: the map the data tool wrote
 // into the bundle is drawn by the player under the HUD in its map mode's colours. The session recolours
-// the map half a second (real time) after the new game is prepared; the 300 frames the script waits after
-// the first day take longer than that however fast the machine runs.
+// the map half a second after the new game is prepared; the 300 fixed-step frames the script
+// waits after the first day are six seconds of the engine's clock.
 
 #include <gtest/gtest.h>
 

@@ -21,10 +21,14 @@ namespace Game::Testing
 {
 constexpr int kSampleShotWidth = static_cast<int>(Authoring::Theme::kReferenceWidth);
 constexpr int kSampleShotHeight = static_cast<int>(Authoring::Theme::kReferenceHeight);
+// Seconds of engine time a frame of the played sample.
+constexpr const char* kSampleShotFrameStep = "0.02";
 
 // Plays the sample in a folder of its own (named after `name`; preferences and saves of its own, whatever
 // ran before) until `frames` frames after its first day, and reads the last picture: 0xRRGGBB pixels,
-// the top row first. Fails the test (fatally) when the run or the picture fails.
+// the top row first. Fails the test (fatally) when the run or the picture fails. The engine's clock
+// advances a fixed step a frame (kSampleShotFrameStep), so the camera's glide, the map's first colouring
+// and every other timed look stand where they stand in every run, however loaded the machine.
 inline void PlaySampleAndReadScreenshot(const char* name, int frames, std::vector<uint32_t>& pixels)
 {
     TemporaryFolder folder;
@@ -39,7 +43,7 @@ inline void PlaySampleAndReadScreenshot(const char* name, int frames, std::vecto
     const ProgramRun played =
         RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, "XDG_CONFIG_HOME=" + folder.GetPath() + "/config",
                     "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves", (repository / "scripts/play").string(),
-                    "--headless", "--input-script", script, "--screen-size",
+                    "--headless", "--step", kSampleShotFrameStep, "--input-script", script, "--screen-size",
                     std::to_string(kSampleShotWidth) + "x" + std::to_string(kSampleShotHeight), "--screenshot", shot,
                     "--days", "100000"},
                    folder.GetPath());
