@@ -173,7 +173,7 @@ void GameClock::Resume()
 {
     if (m_SpeedIndex != 0)
         return;
-    SetSpeed(m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1);
+    SetSpeed(GetResumeSpeedIndex());
     RaiseSpeedChanged();
 }
 

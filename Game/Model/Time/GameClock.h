@@ -132,7 +132,11 @@ public:
     void SetSpeed(int32_t index);
     void Pause();
     void Resume();
-    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex; }
+    // The speed the game runs at becomes the one the next start selects: the selected speed, or while
+    // paused the one Resume would select, so that a game saved while paused starts again running as it
+    // would have run on.
+    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex != 0 ? m_SpeedIndex : GetResumeSpeedIndex(); }
+    int32_t GetResumeSpeedIndex() const { return m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1; }
     // Selects the remembered speed and starts the day loop (in the day's wait a load put back, else in a
     // fresh one), then the started interval loops behind it in their waits.
     void Start();
