@@ -446,8 +446,8 @@ FrameCountedWait ClockReadWait(BinaryReader& reader)
 {
     const double seconds = ClockReadSeconds(reader);
     const double elapsed = ClockReadSeconds(reader);
-    // A wait under way has not reached its end: it would have ended in the frame that reached it.
-    if (!reader.Failed() && !(std::isfinite(seconds) && seconds >= 0.0 && elapsed >= 0.0 && elapsed <= seconds))
+    // A wait may have reached its end (a day held in the frame of a load waits past it).
+    if (!reader.Failed() && !(std::isfinite(seconds) && seconds >= 0.0 && std::isfinite(elapsed) && elapsed >= 0.0))
         reader.MarkFailed();
     return reader.Failed() ? FrameCountedWait() : FrameCountedWait(seconds, elapsed);
 }

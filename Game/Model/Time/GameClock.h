@@ -196,7 +196,7 @@ public:
     // The waits under way, written after the body's other records and put back by a load.
     ClockWaitsRecord CreateWaitsRecord() const;
     void WriteWaitsRecord(BinaryWriter& writer) const;
-    // A wait that is negative, not finite or past its end, or a group twice, fails the reader.
+    // A wait that is negative or not finite, or a group twice, fails the reader.
     static ClockWaitsRecord ReadWaitsRecord(BinaryReader& reader);
     // The day's wait kept for the next start; each group the record names takes its loop and wait, a
     // group it does not name starts afresh.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Time/DayDriver.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -133,9 +135,92 @@ TEST_F(SaveWindowClockTest, AGamePausedInTheSaveWindowPlaysOnAsTheGameLoadedFrom
     Driver().Tap(ItemButton(item, "Action"));
     ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() == savedDay; }, 10, "the loaded game"));
     const std::vector<uint64_t> loaded = PlayAndHash(kDays);
-    // The saved state: the ties' shares a load recomputes from its day's world differ from those the game
-    // that played on keeps from the first of the month until the next month's recomputation.
     for (size_t day = 0; day < played.size(); ++day)
         ASSERT_EQ(played[day], loaded[day]) << "the saved state, day " << savedDay + 1 + day;
 }
+// The clock's own loops play the days in frames (no day driver); a game paused for a number of frames in
+// the middle of an interval is saved there, stays paused as long again, and plays on: the game loaded from
+// that save plays the same days. The relations tick in an interval group: a wait that counted the paused
+// frames, or began afresh at the load, put the loaded game's relations a tick off the saved game's.
+class PausedSaveFramesTest : public SaveWindowClockTest, public ::testing::WithParamInterface<int32_t>
+{
+protected:
+    // The clock's day loop and interval loops run the game from here, as in the player.
+    void RunOnTheClocksOwnLoops()
+    {
+        Game::GameClock* clock = m_Session->GetClock();
+        clock->SetDriven(false);
+        clock->RememberSpeed();
+        clock->Start();
+        clock->SetSpeed(1);
+    }
+
+    // Frames until `days` more days have begun, with the saved state's hash as each begins.
+    std::vector<uint64_t> PlayDaysInFrames(int32_t days)
+    {
+        const Game::GameClock* clock = m_Session->GetClock();
+        std::vector<uint64_t> hashes;
+        const int32_t last = clock->GetDay() + days;
+        int32_t day = clock->GetDay();
+        for (int32_t frame = 0; frame < 200 * days && day < last; ++frame)
+        {
+            Driver().Frame();
+            if (clock->GetDay() != day)
+            {
+                day = clock->GetDay();
+                hashes.push_back(Game::DayDriver::ComputeSavedStateHash(*m_Session));
+            }
+        }
+        EXPECT_EQ(last, day) << "the days stopped";
+        return hashes;
+    }
+
+    void TearDown() override
+    {
+        if (m_Session != nullptr && VantoEngine::IsAlive(m_Session->GetClock()))
+        {
+            m_Session->GetClock()->SetSpeed(0);
+            m_Session->GetClock()->SetDriven(true);
+        }
+        SaveWindowClockTest::TearDown();
+    }
+};
+
+TEST_P(PausedSaveFramesTest, AGamePausedMidIntervalAndSavedPlaysOnAsTheGameLoadedFromItsSave)
+{
+    constexpr int32_t kDays = 12;
+    const int32_t pausedFrames = GetParam();
+    LogCapture quiet;
+    m_Game.PlayDays(3);
+    RunOnTheClocksOwnLoops();
+    Game::GameClock* clock = m_Session->GetClock();
+    PlayDaysInFrames(2);
+    // Between two of the relations' ticks, and a few frames into the day.
+    Driver().Frames(3);
+    clock->Pause();
+    Driver().Frames(pausedFrames);
+    // As the save manager saves: the speed the game resumes to is the one its load starts at.
+    clock->RememberSpeed();
+    Game::BinaryWriter writer;
+    std::string error;
+    ASSERT_TRUE(Game::SaveGameFile::Write(*m_Session, {2017, 12, 31, 23, 59, 58}, writer, error)) << error;
+    const std::vector<uint8_t> saved(writer.Bytes().begin(), writer.Bytes().end());
+    const int32_t savedDay = clock->GetDay();
+    Driver().Frames(pausedFrames);
+    clock->Resume();
+    const std::vector<uint64_t> played = PlayDaysInFrames(kDays);
+
+    AnswerOpenEvent();
+    const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(saved, "paused");
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    ASSERT_EQ(savedDay, clock->GetDay());
+    EXPECT_FALSE(clock->IsPaused()) << "the loaded game runs at the speed the saved one resumed to";
+    const std::vector<uint64_t> replayed = PlayDaysInFrames(kDays);
+    ASSERT_EQ(played.size(), replayed.size());
+    for (size_t day = 0; day < played.size(); ++day)
+        ASSERT_EQ(played[day], replayed[day]) << "the saved state, day " << savedDay + 1 + day;
+}
+
+// No pause, a pause shorter than a relations' interval, one of several intervals, and one past a day.
+INSTANTIATE_TEST_SUITE_P(PauseLengths, PausedSaveFramesTest, ::testing::Values(0, 5, 40, 130));
 } // namespace savewindowclocktests
