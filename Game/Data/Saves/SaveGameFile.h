@@ -215,7 +215,7 @@ namespace SaveGameFile
 // saved the nations taking part on either side, or with "VSVC", before each side's units kept what they
 // had committed to the running operations and each operation whether the launcher's army fights it, or
 // with "VSVD", before each front's sides kept their reinforced marks, or with "VSVE", before the body ended
-// with the clock's waits under way.
+// with the clock's waits under way and each nation's ties were saved whole.
 constexpr int32_t kFormatMark = 0x46565356; // "VSVF"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
