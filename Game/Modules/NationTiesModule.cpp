@@ -30,8 +30,8 @@ constexpr int32_t kTieTextDecimals = 1;
 constexpr const char* kTieTextSeparator = " (";
 constexpr const char* kTieTextSuffix = "%)";
 
-// A saved record: its nation's index, its flag and its event amount.
-constexpr size_t kSavedTieBytes = 4 + 1 + 4;
+// A saved record: its nation's index, its flag, its event amount, its share and its three parts.
+constexpr size_t kSavedTieBytes = 4 + 1 + 4 + 4 + 4 + 4 + 4;
 
 double TieEconomicSize(const Nation* nation)
 {
@@ -54,12 +54,6 @@ float TieCapitalDistance(const Nation& owner, const Nation& other)
 bool TieIsKept(const Nation* nation)
 {
     return Nation::IsAlive(nation) && !nation->IsRemoved();
-}
-
-// Only what events gave a tie is saved: the rest follows from the world.
-bool TieHasEventState(const NationTieRecord& record)
-{
-    return record.flag || record.eventValue != 0.0f;
 }
 
 NationTieSettings SessionTieSettings()
@@ -94,18 +88,38 @@ NationTieRecord* NationTiesModule::AddRecord(Nation* nation)
 void NationTiesModule::SetUpTies(const WorldRegistry* registry, const WarManager* wars,
                                  const NationTieSettings& settings)
 {
+    // A loaded game's ties are the saved game's, as its last recomputation (the first of the month) left
+    // them: recomputed from the loaded day's world they would differ until the next month's, and every
+    // event amount added meanwhile with them. A nation the world no longer has keeps no tie.
+    if (m_TiesToRestore)
+    {
+        m_TiesToRestore = false;
+        m_TiesRestored = true;
+        ties.Clear();
+        for (const NationTieRecord* saved : savedTies)
+        {
+            Nation* nation = registry != nullptr ? registry->GetNationByIndex(saved->nationIndex) : nullptr;
+            if (!TieIsKept(nation) || nation == owner || GetTie(nation) != nullptr)
+                continue;
+            NationTieRecord* record = AddRecord(nation);
+            record->flag = saved->flag;
+            record->eventValue = saved->eventValue;
+            record->SetShare(saved->GetShare());
+            record->peacePart = saved->peacePart;
+            record->blocPart = saved->blocPart;
+            record->distancePart = saved->distancePart;
+        }
+        savedTies.clear();
+        return;
+    }
+    // The load sets the ties up again once the wars and blocs are back: the restored records stand.
+    if (m_TiesRestored)
+    {
+        m_TiesRestored = false;
+        return;
+    }
     ties.Clear();
     AddMissingRecords(registry);
-    // What events gave a tie comes back by the nation's index; a nation the world no longer has keeps
-    // no tie, and a nation made since the save starts without.
-    for (const NationTieRecord* saved : savedTies)
-        if (Nation* nation = registry != nullptr ? registry->GetNationByIndex(saved->nationIndex) : nullptr)
-            if (NationTieRecord* record = GetTie(nation))
-            {
-                record->flag = saved->flag;
-                record->eventValue = saved->eventValue;
-            }
-    savedTies.clear();
     RecomputeTies(registry, wars, settings);
 }
 
@@ -279,14 +293,19 @@ void NationTiesModule::WriteTies(BinaryWriter& writer) const
         kept.assign(savedTies.begin(), savedTies.end());
     else
         for (const auto& [nation, record] : ties)
-            if (TieIsKept(nation) && TieHasEventState(*record))
+            if (TieIsKept(nation))
                 kept.push_back(record);
+    writer.Reserve(4 + kept.size() * kSavedTieBytes);
     writer.WriteInt32(static_cast<int32_t>(kept.size()));
     for (const NationTieRecord* record : kept)
     {
         writer.WriteInt32(record->nationIndex);
         writer.WriteBool(record->flag);
         writer.WriteFloat(record->eventValue);
+        writer.WriteFloat(record->GetShare());
+        writer.WriteFloat(record->peacePart);
+        writer.WriteFloat(record->blocPart);
+        writer.WriteFloat(record->distancePart);
     }
 }
 
@@ -299,15 +318,23 @@ void NationTiesModule::ReadTies(BinaryReader& reader)
         NationTieRecord* record = NationTieRecord::New(nullptr, reader.ReadInt32());
         record->flag = reader.ReadBool();
         record->eventValue = reader.ReadFloat();
+        record->SetShare(reader.ReadFloat());
+        record->peacePart = reader.ReadFloat();
+        record->blocPart = reader.ReadFloat();
+        record->distancePart = reader.ReadFloat();
         savedTies.push_back(record);
     }
     if (reader.Failed())
         savedTies.clear();
+    m_TiesToRestore = !reader.Failed();
+    m_TiesRestored = false;
 }
 
 void NationTiesModule::TakeSavedTies(NationTiesModule& from)
 {
     savedTies = from.savedTies;
+    m_TiesToRestore = from.m_TiesToRestore;
+    m_TiesRestored = false;
     ties.Clear();
 }
 
@@ -317,22 +344,13 @@ void NationTiesModule::AddToStateHash(StateHash& hash) const
     {
         if (!TieIsKept(nation))
             continue;
-        if (TieHasEventState(*record))
-        {
-            hash.AddInt(record->nationIndex);
-            hash.AddBool(record->flag);
-            hash.AddFloat(record->eventValue);
-        }
-        // The records themselves and their parts follow from the world on every set-up: a load makes
-        // them afresh.
-        if (hash.IncludesUnsavedState())
-        {
-            hash.AddInt(record->nationIndex);
-            hash.AddFloat(record->GetShare());
-            hash.AddFloat(record->peacePart);
-            hash.AddFloat(record->blocPart);
-            hash.AddFloat(record->distancePart);
-        }
+        hash.AddInt(record->nationIndex);
+        hash.AddBool(record->flag);
+        hash.AddFloat(record->eventValue);
+        hash.AddFloat(record->GetShare());
+        hash.AddFloat(record->peacePart);
+        hash.AddFloat(record->blocPart);
+        hash.AddFloat(record->distancePart);
     }
     hash.AddInt(-1);
 }

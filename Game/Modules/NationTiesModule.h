@@ -4,8 +4,9 @@
 // registry's order, recomputed from the economies, the wars, the blocs and the capitals (on set-up, on
 // a load and on the first day of every month). The value is the clamped sum of the ties. Scenario
 // events flag a tie or add to it; a flagged tie closes the kind-7 item entries toward that nation.
-// The records events changed (a flag or an amount) are saved with the state set; the rest follows from
-// the world.
+// Every record is saved with the state set, as the last recomputation and the events since left it: a
+// loaded game takes them back instead of recomputing from its own day's world, so that it plays on with
+// the shares and parts the game that carried on keeps until the next month.
 
 #include <cstdint>
 #include <utility>
@@ -37,8 +38,9 @@ public:
     // Bound to the owner without joining its module list (the state set holds it).
     static NationTiesModule* New(Nation* owner);
 
-    // One record per other nation of the registry (in its order), each taking back the flag and event
-    // amount of its saved record (found by index); then a recomputation.
+    // One record per other nation of the registry (in its order), then a recomputation. After a load,
+    // the saved records instead (their nations found by index; a nation the world no longer has drops
+    // its record), and the load's second set-up, once its wars and blocs are back, keeps them.
     void SetUpTies(const WorldRegistry* registry, const WarManager* wars, const NationTieSettings& settings);
     // The same with the session's registry, wars and settings.
     void SetUpTies();
@@ -73,8 +75,8 @@ public:
     void OnFlagEvent(const scriptrt::String* nationName, float amount);
     void OnAmountEvent(const scriptrt::String* nationName, float amount);
 
-    // Index, flag and event amount of each record events changed, in order; reading fills the saved
-    // records (a count the bytes left cannot hold fails the reader).
+    // Index, flag, event amount, share and the three parts of each record, in order; reading fills the
+    // saved records (a count the bytes left cannot hold fails the reader).
     void WriteTies(BinaryWriter& writer) const;
     void ReadTies(BinaryReader& reader);
     // A snapshot's saved records become this module's, for the next set-up.
@@ -88,6 +90,8 @@ private:
 
     OrderedMap<Nation*, NationTieRecord*> ties;
     GameList<NationTieRecord*> savedTies;
+    bool m_TiesToRestore = false; // savedTies came from a save: the next set-up takes them back
+    bool m_TiesRestored = false;  // the set-up after that (the load's second) keeps them
     // The world's sizes as RecomputeTies read them, kept between calls so that no call allocates.
     GameList<std::pair<const Nation*, double>> m_TieSizes;
 };

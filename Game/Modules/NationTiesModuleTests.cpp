@@ -216,9 +216,11 @@ TEST_F(NationTiesModuleTest, TheFocusedNationsPartsFillTheFourLinesAndTheOwnerOr
     EXPECT_EQ(shown, lines());
 }
 
-// Only what events gave a tie travels in the set's record; a set-up takes it back by index, and the
-// saved walk of the hash sees the same before and after.
-TEST_F(NationTiesModuleTest, TheRecordsEventsChangedReadBackIntoAFreshSetUpWithTheSameHash)
+// Every record travels in the set's record, as the last recomputation and the events since left it: a
+// set-up after a load takes them back by index and recomputes nothing, though the world has moved since
+// (an economy grown, a war begun), so the loaded game keeps the shares the saved one keeps until the
+// next month. The load's second set-up keeps them too; a later one recomputes.
+TEST_F(NationTiesModuleTest, TheSavedRecordsComeBackWholeAtALoadThoughTheWorldMovedSince)
 {
     NationTiesModule* ties = SetUpTies(0);
     ties->AddTieEvent(N(4), 0.25f);
@@ -232,20 +234,30 @@ TEST_F(NationTiesModuleTest, TheRecordsEventsChangedReadBackIntoAFreshSetUpWithT
     const uint64_t before = savedHash(*ties);
     Game::BinaryWriter writer;
     ties->WriteTies(writer);
-    EXPECT_EQ(4u + 2u * 9u, writer.Size()) << "the count and the two changed records";
+    EXPECT_EQ(4u + 5u * 25u, writer.Size()) << "the count and the five records";
     std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
 
+    // Mid-month: the world the load finds is not the one the first of the month's recomputation read.
+    Game::EconomyModule::Of(N(3)->GetStateSet()->GetEconomyModule())->SetValue(90);
+    ASSERT_NE(nullptr, wars->StartWar(N(0), N(1), true, false));
     NationTiesModule* read = NationTiesModule::New(nullptr);
     Game::BinaryReader reader(bytes);
     read->ReadTies(reader);
     ASSERT_FALSE(reader.Failed());
-    ASSERT_EQ(2u, read->GetSavedTies().size());
+    ASSERT_EQ(5u, read->GetSavedTies().size());
     NationTiesModule* fresh = NationTiesModule::New(N(0));
     fresh->TakeSavedTies(*read);
     fresh->SetUpTies(registry, wars, settings);
     EXPECT_TRUE(fresh->HasTieFlag(N(2)));
     EXPECT_FLOAT_EQ(0.05f, fresh->GetTie(N(4))->eventValue);
+    EXPECT_FLOAT_EQ(0.2f, fresh->GetTie(N(3))->GetShare()) << "the saved share, not the grown economy's";
+    EXPECT_FLOAT_EQ(0.1f, fresh->GetTie(N(1))->peacePart) << "the saved peace part, not the war's";
     EXPECT_EQ(before, savedHash(*fresh));
+    fresh->SetUpTies(registry, wars, settings);
+    EXPECT_EQ(before, savedHash(*fresh)) << "the load's second set-up";
+    fresh->SetUpTies(registry, wars, settings);
+    EXPECT_EQ(0.0f, fresh->GetTie(N(1))->peacePart) << "a set-up of its own recomputes";
+    EXPECT_FLOAT_EQ(90.0f / 130.0f, fresh->GetTie(N(3))->GetShare());
 
     bytes[0] = 0xFF; // a count the bytes cannot hold
     Game::BinaryReader forged(bytes);

@@ -22,7 +22,7 @@ class SampleSaveLoadPlayTest : public describedgametestsupport::DescribedGameTes
 protected:
     // The saved state's hash on every day of ten years from the seed, the game saved and loaded back in
     // place on each of the days `reloadOn` (each day a frame of its own, as the player plays it).
-    std::vector<uint64_t> Play(int32_t seed, const std::vector<int32_t>& reloadOn)
+    std::vector<uint64_t> Play(int32_t seed, const std::vector<int32_t>& reloadOn, int32_t days = kTenYears)
     {
         LogCapture quiet;
         std::vector<uint64_t> hashes;
@@ -32,7 +32,7 @@ protected:
         if (!error.empty())
             return hashes;
         hashes.push_back(Game::DayDriver::ComputeSavedStateHash(*m_Session));
-        for (int32_t day = 1; day <= kTenYears; ++day)
+        for (int32_t day = 1; day <= days; ++day)
         {
             Frame();
             PlayDays(1);
@@ -53,6 +53,21 @@ TEST_P(SampleSaveLoadPlayTest, TenYearsSavedAndLoadedOnThreeDaysHashAsTenYearsNe
     const std::vector<uint64_t> unsaved = Play(GetParam(), {});
     const std::vector<uint64_t> reloaded = Play(GetParam(), {1, 1000, 3000});
     ASSERT_EQ(static_cast<size_t>(kTenYears + 1), unsaved.size());
+    ASSERT_EQ(unsaved.size(), reloaded.size());
+    for (size_t day = 0; day < unsaved.size(); ++day)
+        ASSERT_EQ(unsaved[day], reloaded[day]) << "day " << day;
+}
+
+// Saved in the middle of a month: the ties a load sets up are the ones the first of the month computed
+// (every nation's share of the others' economies, the wars and blocs of that day), which the game that
+// carried on keeps and its events add with until the next month's recomputation.
+TEST_P(SampleSaveLoadPlayTest, SavedAndLoadedMidMonthHashesAsNeverSavedIntoTheMonthsAfter)
+{
+    constexpr int32_t kDays = 100;
+    const std::vector<int32_t> midMonth = {14, 45, 76};
+    const std::vector<uint64_t> unsaved = Play(GetParam(), {}, kDays);
+    const std::vector<uint64_t> reloaded = Play(GetParam(), midMonth, kDays);
+    ASSERT_EQ(static_cast<size_t>(kDays + 1), unsaved.size());
     ASSERT_EQ(unsaved.size(), reloaded.size());
     for (size_t day = 0; day < unsaved.size(); ++day)
         ASSERT_EQ(unsaved[day], reloaded[day]) << "day " << day;

@@ -549,6 +549,8 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.programTasks->GetSaveData(owners.programs)->Write(writer);
     else
         ProgramTaskSaveData::New()->Write(writer);
+    // 20.
+    owners.clock->WriteWaitsRecord(writer);
 }
 
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
@@ -728,6 +730,10 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->programTasks = ProgramTaskSaveData::Read(reader);
     if (contents->programTasks == nullptr)
         return fail(SaveRecordName(19, "ProgramTasks"));
+    // 20: the day's wait and each interval group's, by group id.
+    contents->clockWaits = GameClock::ReadWaitsRecord(reader);
+    if (reader.Failed())
+        return fail(SaveRecordName(20, "GameClock waits"));
     if (reader.Remaining() != 0)
     {
         result.error = std::to_string(reader.Remaining()) + " bytes follow the last record";
@@ -753,7 +759,10 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.tutorials->LoadState(*contents.tutorials);
     SaveApplyStep(1);
     if (VantoEngine::IsAlive(owners.clock))
+    {
         owners.clock->ApplySaveRecord(&contents.clock);
+        owners.clock->ApplyWaitsRecord(contents.clockWaits);
+    }
     SaveApplyStep(2);
     WorldRegistry* registry = owners.registry;
     if (registry != nullptr && contents.world != nullptr)

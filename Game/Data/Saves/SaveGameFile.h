@@ -137,6 +137,7 @@ public:
     // The engine's generator as the game left it: a loaded game draws on as the saved one would have.
     int32_t generator[4] = {};
     ProgramTaskSaveData* programTasks = nullptr;
+    ClockWaitsRecord clockWaits;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -213,8 +214,9 @@ namespace SaveGameFile
 // the programs' states and the task cycle followed the generator, or with "VSVB", before each war operation
 // saved the nations taking part on either side, or with "VSVC", before each side's units kept what they
 // had committed to the running operations and each operation whether the launcher's army fights it, or
-// with "VSVD", before each front's sides kept their reinforced marks.
-constexpr int32_t kFormatMark = 0x45565356; // "VSVE"
+// with "VSVD", before each front's sides kept their reinforced marks, or with "VSVE", before the body ended
+// with the clock's waits under way and each nation's ties were saved whole.
+constexpr int32_t kFormatMark = 0x46565356; // "VSVF"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -369,13 +369,16 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
     // The last records: the national projects' count (none in these games), the generator's four words,
-    // then the programs' record (empty in these games), its program count first.
+    // the programs' record (empty in these games), its program count first, then the clock's waits (the
+    // day's, a count, and an id, a flag and a wait per interval group).
+    const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, index, nullptr);
     Game::BinaryWriter noPrograms;
     Game::ProgramTaskSaveData::New()->Write(noPrograms);
-    offsets.programTasks = bytes.size() - noPrograms.Bytes().size();
+    const size_t waits =
+        16 + 4 + (parsed.contents != nullptr ? parsed.contents->clockWaits.groups.size() * (4 + 1 + 16) : 0);
+    offsets.programTasks = bytes.size() - waits - noPrograms.Bytes().size();
     offsets.projects = offsets.programTasks - 16 - 4;
     // The relations' record count follows its layout mark.
-    const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, index, nullptr);
     offsets.relations =
         offsets.projects - (parsed.contents != nullptr ? parsed.contents->relations->SavedBytes() : 0) + 4;
     return offsets;

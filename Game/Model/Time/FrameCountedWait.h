@@ -15,7 +15,10 @@ namespace Game
 class FrameCountedWait
 {
 public:
+    FrameCountedWait() = default;
     explicit FrameCountedWait(float seconds) : m_Seconds(seconds) {}
+    // A wait part of which has gone by (one put back from a save).
+    FrameCountedWait(double seconds, double elapsed) : m_Seconds(seconds), m_Elapsed(elapsed) {}
 
     // Counts the frame just begun; true while the wait goes on.
     bool CountFrame()
@@ -24,8 +27,12 @@ public:
         return m_Elapsed < m_Seconds;
     }
 
+    double GetSeconds() const { return m_Seconds; }
+    double GetElapsed() const { return m_Elapsed; }
+    bool operator==(const FrameCountedWait&) const = default;
+
 private:
-    double m_Seconds;
+    double m_Seconds = 0.0;
     double m_Elapsed = 0.0;
 };
 } // namespace Game

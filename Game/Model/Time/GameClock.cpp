@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -172,7 +173,7 @@ void GameClock::Resume()
 {
     if (m_SpeedIndex != 0)
         return;
-    SetSpeed(m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1);
+    SetSpeed(GetResumeSpeedIndex());
     RaiseSpeedChanged();
 }
 
@@ -184,7 +185,13 @@ void GameClock::Start()
     // or days would pass once per loop.
     if (m_DayLoop != nullptr)
         StopCoroutine(m_DayLoop);
+    if (!m_DayWaitRestored)
+        m_DayWait = FrameCountedWait(m_SecondsPerDay);
+    m_DayWaitRestored = false;
     m_DayLoop = StartCoroutine(DayLoop());
+    for (TimeGroup* group : m_Groups)
+        if (VantoEngine::IsAlive(group))
+            group->ResumeIntervalLoop();
     RaiseSpeedChanged();
 }
 
@@ -221,15 +228,16 @@ scriptrt::Enumerator GameClock::DayLoop()
 {
     while (m_Alive)
     {
-        // A day's length as the speed has it when the day begins.
-        FrameCountedWait day(m_SecondsPerDay);
+        // The frames of a paused clock do not count: the day goes on where it stood when play resumes.
         do
             co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
-        while (day.CountFrame());
+        while (m_Alive && (!m_Running || m_DayWait.CountFrame()));
         while (m_Alive && AreDaysHeld())
             co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
         if (m_Running && !m_Driven)
             AdvanceDay();
+        // A day's length as the speed has it when the day begins.
+        m_DayWait = FrameCountedWait(m_SecondsPerDay);
     }
 }
 
@@ -299,6 +307,10 @@ void GameClock::ResetToScenarioStart()
     m_MonthCount = 0;
     m_MonthChanged = false;
     m_Date = GetScenarioStartDate();
+    m_DayWaitRestored = false;
+    for (TimeGroup* group : m_Groups)
+        if (VantoEngine::IsAlive(group))
+            group->ResetIntervalLoop();
 }
 
 CalendarDate GameClock::GetScenarioStartDate()
@@ -401,6 +413,105 @@ void GameClock::ApplySaveRecord(const ClockSaveRecord* record)
     // Not saved but implied: a day passed since the start that is a month's first day began that month.
     // Left as the game before the load had it, the loaded day could think a month had turned, or not.
     m_MonthChanged = m_Day > 0 && m_Date.dayOfMonth == 1;
+}
+
+namespace
+{
+// A wait's seconds are doubles (sums of the frames' float times): saved bit for bit, as two words.
+void ClockWriteSeconds(BinaryWriter& writer, double seconds)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &seconds, sizeof(bits));
+    writer.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+    writer.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+}
+
+double ClockReadSeconds(BinaryReader& reader)
+{
+    const auto low = static_cast<uint32_t>(reader.ReadInt32());
+    const auto high = static_cast<uint32_t>(reader.ReadInt32());
+    const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
+    double seconds;
+    std::memcpy(&seconds, &bits, sizeof(seconds));
+    return seconds;
+}
+
+void ClockWriteWait(BinaryWriter& writer, const FrameCountedWait& wait)
+{
+    ClockWriteSeconds(writer, wait.GetSeconds());
+    ClockWriteSeconds(writer, wait.GetElapsed());
+}
+
+FrameCountedWait ClockReadWait(BinaryReader& reader)
+{
+    const double seconds = ClockReadSeconds(reader);
+    const double elapsed = ClockReadSeconds(reader);
+    // A wait may have reached its end (a day held in the frame of a load waits past it).
+    if (!reader.Failed() && !(std::isfinite(seconds) && seconds >= 0.0 && std::isfinite(elapsed) && elapsed >= 0.0))
+        reader.MarkFailed();
+    return reader.Failed() ? FrameCountedWait() : FrameCountedWait(seconds, elapsed);
+}
+} // namespace
+
+ClockWaitsRecord GameClock::CreateWaitsRecord() const
+{
+    ClockWaitsRecord record;
+    record.day = m_DayWait;
+    for (const TimeGroup* group : m_Groups)
+        if (VantoEngine::IsAlive(const_cast<TimeGroup*>(group)) && !group->daily)
+            record.groups.push_back({group->id, group->IsLoopStarted(), group->GetWait()});
+    return record;
+}
+
+void GameClock::WriteWaitsRecord(BinaryWriter& writer) const
+{
+    const ClockWaitsRecord record = CreateWaitsRecord();
+    ClockWriteWait(writer, record.day);
+    writer.WriteInt32(static_cast<int32_t>(record.groups.size()));
+    for (const ClockWaitsRecord::Group& group : record.groups)
+    {
+        writer.WriteInt32(group.id);
+        writer.WriteBool(group.started);
+        ClockWriteWait(writer, group.wait);
+    }
+}
+
+ClockWaitsRecord GameClock::ReadWaitsRecord(BinaryReader& reader)
+{
+    ClockWaitsRecord record;
+    record.day = ClockReadWait(reader);
+    // An id, a flag and two doubles each.
+    const int32_t count = reader.ReadCount(4 + 1 + 16);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        ClockWaitsRecord::Group group;
+        group.id = reader.ReadInt32();
+        group.started = reader.ReadBool();
+        group.wait = ClockReadWait(reader);
+        for (const ClockWaitsRecord::Group& earlier : record.groups)
+            if (earlier.id == group.id)
+                reader.MarkFailed();
+        record.groups.push_back(group);
+    }
+    return record;
+}
+
+void GameClock::ApplyWaitsRecord(const ClockWaitsRecord& record)
+{
+    m_DayWait = record.day;
+    m_DayWaitRestored = true;
+    for (TimeGroup* group : m_Groups)
+    {
+        if (!VantoEngine::IsAlive(group) || group->daily)
+            continue;
+        const auto saved =
+            std::find_if(record.groups.begin(), record.groups.end(),
+                         [group](const ClockWaitsRecord::Group& entry) { return entry.id == group->id; });
+        if (saved != record.groups.end())
+            group->RestoreIntervalLoop(saved->started, saved->wait);
+        else
+            group->ResetIntervalLoop();
+    }
 }
 
 void GameClock::WriteCompact(BinaryWriter& writer) const

@@ -12,6 +12,7 @@
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Time/CalendarDate.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Events/EventCall.h"
@@ -55,6 +56,21 @@ struct ClockSaveRecord
     int32_t month = 1;
     int32_t year = 1;
     int32_t startSpeedIndex = 0;
+};
+
+// The waits under way as a save keeps them: the day's, and each interval group's (by id) with whether
+// its loop has started. The frames a paused clock sees count in neither, so a game loaded from its save
+// sees its next day and its groups' ticks after the frames the game that carried on saw them.
+struct ClockWaitsRecord
+{
+    struct Group
+    {
+        int32_t id = 0;
+        bool started = false;
+        FrameCountedWait wait;
+    };
+    FrameCountedWait day;
+    std::vector<Group> groups;
 };
 
 class GameClock : public VantoEngine::NovaBehaviour
@@ -116,8 +132,13 @@ public:
     void SetSpeed(int32_t index);
     void Pause();
     void Resume();
-    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex; }
-    // Selects the remembered speed and starts the day loop.
+    // The speed the game runs at becomes the one the next start selects: the selected speed, or while
+    // paused the one Resume would select, so that a game saved while paused starts again running as it
+    // would have run on.
+    void RememberSpeed() { m_StartSpeedIndex = m_SpeedIndex != 0 ? m_SpeedIndex : GetResumeSpeedIndex(); }
+    int32_t GetResumeSpeedIndex() const { return m_SpeedBeforePause > 0 ? m_SpeedBeforePause : 1; }
+    // Selects the remembered speed and starts the day loop (in the day's wait a load put back, else in a
+    // fresh one), then the started interval loops behind it in their waits.
     void Start();
     void AddSpeedChangedListener(SpeedChangedListener* listener);
     void RemoveSpeedChangedListener(SpeedChangedListener* listener);
@@ -151,7 +172,8 @@ public:
     TimeGroup* FindGroup(int32_t id) const;
     const GameList<TimeGroup*>& GetGroups() const { return m_Groups; }
 
-    // Dates: day and month counters 0, date = the current scenario's start date.
+    // Dates: day and month counters 0, date = the current scenario's start date; the day's and the
+    // interval groups' waits begin afresh at the next start.
     void ResetToScenarioStart();
     // The current session's current scenario's start date (the null-reference error without one).
     static CalendarDate GetScenarioStartDate();
@@ -171,6 +193,14 @@ public:
     static ClockSaveRecord ReadSaveRecord(BinaryReader& reader);
     // Day, month count, start speed and date from the record (null does nothing).
     void ApplySaveRecord(const ClockSaveRecord* record);
+    // The waits under way, written after the body's other records and put back by a load.
+    ClockWaitsRecord CreateWaitsRecord() const;
+    void WriteWaitsRecord(BinaryWriter& writer) const;
+    // A wait that is negative or not finite, or a group twice, fails the reader.
+    static ClockWaitsRecord ReadWaitsRecord(BinaryReader& reader);
+    // The day's wait kept for the next start; each group the record names takes its loop and wait, a
+    // group it does not name starts afresh.
+    void ApplyWaitsRecord(const ClockWaitsRecord& record);
     void WriteCompact(BinaryWriter& writer) const;
     void ReadCompact(BinaryReader& reader);
     void AddToStateHash(StateHash& hash) const;
@@ -182,6 +212,8 @@ private:
     void SetDate(const CalendarDate& date) { m_Date = date; }
 
     float m_SecondsPerDay = 1.0f;
+    FrameCountedWait m_DayWait;
+    bool m_DayWaitRestored = false; // the next start carries on in m_DayWait instead of a fresh day
     bool m_Running = false;
     bool m_Alive = true;
     bool m_Driven = false;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -468,6 +470,7 @@ TEST_F(GameClockTest, StartingAgainKeepsOneDayLoop)
 TEST_F(GameClockTest, AnIntervalGroupTicksOnItsOwnAfterTheFirstDay)
 {
     GameClock* clock = MakeClock({{1, false}});
+    clock->SetSpeed(1); // running, with no day loop: the days are counted by hand
     TimeGroup* group = clock->GetGroups()[0];
     group->interval = 0.2f;
     clock->AddToTimeGroup(ClockTestMember::New("m"), 1);
@@ -484,7 +487,103 @@ TEST_F(GameClockTest, AnIntervalGroupTicksOnItsOwnAfterTheFirstDay)
     clock->Pause();
     for (int i = 0; i < 4; ++i)
         Frame();
-    EXPECT_GT(s_ClockTestTicks.size(), ticks) << "an interval loop goes on while paused";
+    EXPECT_EQ(ticks, s_ClockTestTicks.size()) << "an interval loop stands still while paused";
+    clock->Resume();
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_GT(s_ClockTestTicks.size(), ticks) << "and goes on once the clock runs";
+}
+
+// The day's and an interval group's waits written part-way through and put on another clock: its frames
+// from there count the days and ticks the first clock counts, however long either was paused.
+TEST_F(GameClockTest, TheWaitsUnderWayGoThroughTheirRecordAndPausedFramesCountInNeither)
+{
+    const auto frames = [this](int count)
+    {
+        std::string seen;
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t ticks = s_ClockTestTicks.size();
+            Frame(0.02);
+            seen += s_ClockTestTicks.size() != ticks ? 't' : '.';
+        }
+        return seen;
+    };
+    GameClock* saved = MakeClock({{0, true}, {1, false, true, 0.3f}});
+    saved->AddToTimeGroup(ClockTestMember::New("m"), 1);
+    saved->Start();
+    saved->AdvanceDay();
+    frames(37);
+    saved->Pause();
+    frames(29);
+    Game::BinaryWriter writer;
+    saved->WriteSaveRecord(writer);
+    saved->WriteWaitsRecord(writer);
+    frames(11);
+    saved->Resume();
+    const int32_t savedDay = saved->GetDay();
+    const std::string played = frames(300);
+    const int32_t playedDays = saved->GetDay() - savedDay;
+    ASSERT_GT(playedDays, 5);
+    saved->OnDestroy();
+
+    s_ClockTestTicks.clear();
+    GameClock* loaded = MakeClock({{0, true}, {1, false, true, 0.3f}});
+    loaded->AddToTimeGroup(ClockTestMember::New("m"), 1);
+    frames(13); // the other clock's run before the load
+    Game::BinaryReader reader(writer.Bytes());
+    const Game::ClockSaveRecord record = GameClock::ReadSaveRecord(reader);
+    const Game::ClockWaitsRecord waits = GameClock::ReadWaitsRecord(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+    loaded->ApplySaveRecord(&record);
+    loaded->ApplyWaitsRecord(waits);
+    EXPECT_TRUE(loaded->GetGroups()[1]->IsLoopStarted());
+    loaded->Start();
+    EXPECT_TRUE(s_ClockTestTicks.empty()) << "a loop put back carries on in its wait, with no tick first";
+    EXPECT_EQ(played, frames(300));
+    EXPECT_EQ(playedDays, loaded->GetDay() - savedDay);
+}
+
+// A wait that is not a number of seconds, or a group named twice, is not a clock's.
+TEST_F(GameClockTest, AWaitsRecordWithABadWaitOrAGroupTwiceFailsTheReader)
+{
+    const auto write = [](Game::BinaryWriter& writer, double value)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        writer.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+        writer.WriteInt32(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+    };
+    struct Case
+    {
+        const char* what;
+        double seconds, elapsed;
+        std::vector<int32_t> groups;
+        bool fails;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {{"sound", 0.5, 0.25, {1, 2}, false},        {"past its end", 0.5, 0.75, {1}, false},
+                          {"negative elapsed", 0.5, -0.1, {1}, true}, {"negative length", -0.5, 0.0, {1}, true},
+                          {"not a number", nan, 0.0, {1}, true},      {"infinite elapsed", 0.5, INFINITY, {1}, true},
+                          {"a group twice", 0.5, 0.1, {1, 1}, true}};
+    for (const Case& test : cases)
+    {
+        Game::BinaryWriter writer;
+        write(writer, test.seconds);
+        write(writer, test.elapsed);
+        writer.WriteInt32(static_cast<int32_t>(test.groups.size()));
+        for (int32_t id : test.groups)
+        {
+            writer.WriteInt32(id);
+            writer.WriteBool(true);
+            write(writer, 0.2);
+            write(writer, 0.1);
+        }
+        Game::BinaryReader reader(writer.Bytes());
+        GameClock::ReadWaitsRecord(reader);
+        EXPECT_EQ(test.fails, reader.Failed()) << test.what;
+    }
 }
 
 TEST_F(GameClockTest, TakingTheClockDownEmptiesEveryGroup)

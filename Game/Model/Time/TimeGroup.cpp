@@ -167,22 +167,56 @@ void TimeGroup::StartIntervalLoop()
     m_LoopStarted = true;
     // Under the day driver the loop is only marked started: the driver ticks the group.
     if (!s_TimeGroupClock->IsDriven())
-        StartCoroutine(IntervalLoop());
+        StartCoroutine(IntervalLoop(false));
 }
 
-scriptrt::Enumerator TimeGroup::IntervalLoop()
+void TimeGroup::ResetIntervalLoop()
+{
+    StopAllCoroutines();
+    m_LoopStarted = false;
+    m_Wait = FrameCountedWait();
+    if (!daily && !startsOnFirstDay)
+        StartIntervalLoop();
+}
+
+void TimeGroup::RestoreIntervalLoop(bool started, const FrameCountedWait& wait)
+{
+    StopAllCoroutines();
+    m_LoopStarted = started && !daily;
+    m_Wait = m_LoopStarted ? wait : FrameCountedWait();
+}
+
+void TimeGroup::ResumeIntervalLoop()
+{
+    if (daily || !m_LoopStarted)
+        return;
+    StopAllCoroutines();
+    if (s_TimeGroupClock != nullptr && !s_TimeGroupClock->IsDriven())
+        StartCoroutine(IntervalLoop(true));
+}
+
+scriptrt::Enumerator TimeGroup::IntervalLoop(bool inWait)
 {
     // A loop that was running when the day driver took the clock over ends: the driver ticks the group.
     while (s_TimeGroupClock != nullptr && !s_TimeGroupClock->IsDriven())
     {
-        for (int32_t waits = 0; waits < kMaxBusyWaits && s_TimeGroupClock != nullptr && s_TimeGroupClock->IsBusy();
-             ++waits)
-            co_yield VantoEngine::WaitForFixedUpdate::New();
-        Tick();
-        FrameCountedWait wait(GetInterval());
-        do
+        if (!inWait)
+        {
+            for (int32_t waits = 0; waits < kMaxBusyWaits && s_TimeGroupClock != nullptr && s_TimeGroupClock->IsBusy();
+                 ++waits)
+                co_yield VantoEngine::WaitForFixedUpdate::New();
+            Tick();
+            m_Wait = FrameCountedWait(GetInterval());
+        }
+        inWait = false;
+        // A paused clock's frames are not the game's: the wait stands still until it runs again.
+        bool waiting = true;
+        while (waiting)
+        {
             co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
-        while (wait.CountFrame());
+            const GameClock* clock = s_TimeGroupClock;
+            waiting = clock != nullptr && !clock->IsDriven() && (!clock->IsRunning() || m_Wait.CountFrame());
+        }
     }
 }
 

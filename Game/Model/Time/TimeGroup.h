@@ -1,7 +1,9 @@
 #pragma once
 
 // A set of timed objects that the clock calls together: once per counted game day (a daily group) or
-// every interval of scaled seconds (an interval group, whose interval may follow the game speed).
+// every interval of scaled seconds (an interval group, whose interval may follow the game speed). An
+// interval group's wait counts only the frames in which the clock runs: the ticks a game day holds do not
+// depend on the frames spent paused, and the wait goes into a save with the clock's own.
 // Groups are made by the clock from its prefabs; objects join and leave through
 // GameClock::AddToTimeGroup / RemoveFromTimeGroup (see TimedObject.h).
 
@@ -9,6 +11,7 @@
 #include <type_traits>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
@@ -86,6 +89,18 @@ public:
     // Stops the loop and forgets every member.
     void Stop();
 
+    // The interval loop's wait under way (the time to its next tick), as a save keeps it.
+    const FrameCountedWait& GetWait() const { return m_Wait; }
+    // The loop as a new game has it: not started (a group that starts at the clock's Awake starts again
+    // at once, with its first tick).
+    void ResetIntervalLoop();
+    // The loop as a save left it: started or not, and in the wait under way; a started loop carries on
+    // (with no tick first) once the clock restarts it behind its day loop (ResumeIntervalLoop).
+    void RestoreIntervalLoop(bool started, const FrameCountedWait& wait);
+    // A started loop begun again in the wait under way: the clock's start runs it after the day loop, in
+    // the order a played game has them whatever loop ran before.
+    void ResumeIntervalLoop();
+
     // The clock the groups serve (set by the clock's Awake).
     static GameClock* GetClock();
     static void SetClock(GameClock* clock);
@@ -96,7 +111,7 @@ public:
     static const TimedObject* GetTickingMember() { return s_TickingMember; }
 
 private:
-    scriptrt::Enumerator IntervalLoop();
+    scriptrt::Enumerator IntervalLoop(bool inWait);
     void LogMemberFault(const TimeGroupMember& member, scriptrt::ManagedObject* exception) const;
 
     static inline uint64_t s_MemberTicks = 0;
@@ -109,5 +124,6 @@ private:
     int32_t m_TickDepth = 0; // ticks of this group under way
     bool m_LoopStarted = false;
     float m_Factor = 1.0f;
+    FrameCountedWait m_Wait;
 };
 } // namespace Game

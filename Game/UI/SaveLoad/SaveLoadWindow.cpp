@@ -110,6 +110,7 @@ void SaveLoadWindow::Open(bool mode)
 
 void SaveLoadWindow::Show()
 {
+    clockHold.Take(*this);
     GameWindowBase::Show();
     OnShown();
 }
@@ -275,6 +276,7 @@ void SaveLoadWindow::Hide()
 {
     const bool wasShown = IsShown();
     GameWindowBase::Hide();
+    clockHold.Give(*this);
     if (ModalBackdrop* backdrop = SaveLoadBackdrop(); backdrop != nullptr && wasShown)
         backdrop->Close();
     PanelManager* panels = PanelManager::GetInstance();

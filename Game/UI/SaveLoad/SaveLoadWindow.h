@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PickWindowClock.h"
 
 namespace VantoEngine
 {
@@ -66,7 +67,7 @@ public:
     void OpenLoad() { Open(false); }
     void OpenSave() { Open(true); }
     void Open(bool mode);
-    // The base show, then the default name in save mode and the list scrolled to its top.
+    // The clock held, the base show, then the default name in save mode and the list scrolled to its top.
     void Show() override;
     void OnShown();
     virtual void RefreshList();
@@ -106,5 +107,8 @@ public:
 
 private:
     scriptrt::Enumerator ScrollToTop();
+
+    // No day passes while the window is open: the name it proposes and the slot it writes hold one day.
+    PickWindowClock::PlayHold clockHold;
 };
 } // namespace Game
