@@ -276,6 +276,11 @@ int32_t SystemInfo_GetDeviceType()
     return GetDeviceType();
 }
 
+bool SystemInfo_GetIsDesktopStandIn()
+{
+    return IsDesktopStandIn();
+}
+
 const InternalCallEntry kSystemInfoCalls[] = {
     {"get_operatingSystem", reinterpret_cast<const void*>(&SystemInfo_GetOperatingSystem)},
     {"get_operatingSystemFamily", reinterpret_cast<const void*>(&SystemInfo_GetOperatingSystemFamily)},
@@ -302,6 +307,7 @@ const InternalCallEntry kSystemInfoCalls[] = {
     {"get_supportsLocationService", reinterpret_cast<const void*>(&SystemInfo_GetSupportsLocationService)},
     {"get_supportsVibration", reinterpret_cast<const void*>(&SystemInfo_GetSupportsVibration)},
     {"get_deviceType", reinterpret_cast<const void*>(&SystemInfo_GetDeviceType)},
+    {"get_isDesktopStandIn", reinterpret_cast<const void*>(&SystemInfo_GetIsDesktopStandIn)},
 };
 const InternalCallRegistrar s_SystemInfoCalls("VantoEngine.SystemInfo", kSystemInfoCalls);
 

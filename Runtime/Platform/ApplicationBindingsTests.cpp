@@ -121,7 +121,8 @@ TEST_F(ApplicationBindingsTest, PlatformIsFixedAndThisIsNoEditor)
 {
     EXPECT_EQ(AppBindingNative<int32_t (*)()>("VantoEngine.Application::get_platform")(), 8);
     EXPECT_FALSE(AppBindingNative<bool (*)()>("VantoEngine.Application::get_isEditor")());
-    EXPECT_EQ(AppBindingNative<int32_t (*)()>("VantoEngine.SystemInfo::get_deviceType")(), 3) << "a desktop";
+    EXPECT_EQ(AppBindingNative<int32_t (*)()>("VantoEngine.SystemInfo::get_deviceType")(), 1) << "a handheld";
+    EXPECT_TRUE(AppBindingNative<bool (*)()>("VantoEngine.SystemInfo::get_isDesktopStandIn")()) << "on Linux";
     EXPECT_EQ(AppBindingNative<int32_t (*)()>("VantoEngine.SystemInfo::get_operatingSystemFamily")(), 0);
 }
 

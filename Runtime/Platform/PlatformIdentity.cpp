@@ -8,6 +8,12 @@ constexpr const char* kLanguageCodes[] = {
     "fr", "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no", "pl",
     "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi",
 };
+
+#if defined(__linux__)
+bool s_DesktopStandIn = true;
+#else
+bool s_DesktopStandIn = false;
+#endif
 } // namespace
 
 int32_t GetRuntimePlatform()
@@ -28,6 +34,16 @@ int32_t GetOperatingSystemFamily()
 int32_t GetDeviceType()
 {
     return PlatformIdentity::kDeviceType;
+}
+
+bool IsDesktopStandIn()
+{
+    return s_DesktopStandIn;
+}
+
+void SetDesktopStandIn(bool desktop)
+{
+    s_DesktopStandIn = desktop;
 }
 
 bool IsRuntimePlatform3To5(int32_t platform)

@@ -14,16 +14,20 @@ inline constexpr bool kSupportsAccelerometer = true;
 inline constexpr bool kSupportsLocationService = true;
 // The system version the shell's version checks compare against: a current system.
 inline constexpr const char* kSystemVersion = "12.0";
-// The kind of device: a desktop (3), for the player is a program in a window of a desktop system (or
-// headless on one), which the player quits like any other; the platform it answers as stays the phone's.
-inline constexpr int32_t kDesktopDeviceType = 3;
-inline constexpr int32_t kDeviceType = kDesktopDeviceType;
+// The kind of device the player reports: a handheld (1), as the phone does.
+inline constexpr int32_t kDeviceType = 1;
 } // namespace PlatformIdentity
 
 int32_t GetRuntimePlatform();
 const char* GetPlatformName();
 int32_t GetOperatingSystemFamily();
 int32_t GetDeviceType();
+
+// The shell's stand-in mark of a desktop: the player is a program in a window of a desktop system (or
+// headless on one), which a person quits like any other, while the device it reports stays the phone's.
+// Set on Linux from the start; tests switch it to play the phone.
+bool IsDesktopStandIn();
+void SetDesktopStandIn(bool desktop);
 bool IsRuntimePlatform3To5(int32_t platform);
 
 namespace SystemInfo

@@ -48,6 +48,7 @@ const Binding::InternalCall<bool()>
     s_SystemInfoGetSupportsLocationService("VantoEngine.SystemInfo::get_supportsLocationService()");
 const Binding::InternalCall<bool()> s_SystemInfoGetSupportsVibration("VantoEngine.SystemInfo::get_supportsVibration()");
 const Binding::InternalCall<int32_t()> s_SystemInfoGetDeviceType("VantoEngine.SystemInfo::get_deviceType()");
+const Binding::InternalCall<bool()> s_SystemInfoGetIsDesktopStandIn("VantoEngine.SystemInfo::get_isDesktopStandIn()");
 const Binding::InternalCall<bool(int32_t)> s_SystemInfoSupportsRenderTextureFormat(
     "VantoEngine.SystemInfo::SupportsRenderTextureFormat(VantoEngine.RenderTextureFormat)");
 } // namespace
@@ -172,6 +173,11 @@ int32_t SystemInfo::get_deviceType()
     return s_SystemInfoGetDeviceType();
 }
 
+bool SystemInfo::get_isDesktopStandIn()
+{
+    return s_SystemInfoGetIsDesktopStandIn();
+}
+
 bool SystemInfo::SupportsRenderTextureFormat(int32_t format)
 {
     return s_SystemInfoSupportsRenderTextureFormat(format);
@@ -204,6 +210,7 @@ SCRIPTRT_CLASS(SystemInfo, "VantoEngine.dll", "VantoEngine", "SystemInfo", scrip
     c.AddMethod<&SystemInfo::get_supportsLocationService>("get_supportsLocationService");
     c.AddMethod<&SystemInfo::get_supportsVibration>("get_supportsVibration");
     c.AddMethod<&SystemInfo::get_deviceType>("get_deviceType");
+    c.AddMethod<&SystemInfo::get_isDesktopStandIn>("get_isDesktopStandIn");
     c.AddMethod<&SystemInfo::SupportsRenderTextureFormat>("SupportsRenderTextureFormat");
 }
 } // namespace VantoEngine

@@ -39,6 +39,8 @@ public:
     static bool get_supportsLocationService();
     static bool get_supportsVibration();
     static int32_t get_deviceType();
+    // The shell's mark of a desktop system the player runs on, beside the device type it reports.
+    static bool get_isDesktopStandIn();
     // False for a format the device lacks.
     static bool SupportsRenderTextureFormat(int32_t format);
 };

@@ -4,7 +4,9 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/HudCounterButton.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/Canvas.h"
 
 namespace Game
 {
@@ -24,13 +26,35 @@ void ModalBackdrop::OnShowing()
     GameWindowBase* choice = VantoEngine::IsAlive(panels) ? panels->GetNationChoiceWindow() : nullptr;
     if (VantoEngine::IsAlive(choice) && choice->get_transform()->get_parent() == get_transform()->get_parent())
         choice->get_transform()->SetAsFirstSibling();
+    SetHigherCanvasesUnder(true);
 }
 
 void ModalBackdrop::OnHiding()
 {
     if (HudCounterButton* button = HudCounterButton::GetInstance())
         button->SetInteractable(true);
+    SetHigherCanvasesUnder(false);
     ReleaseTimeButtons();
+}
+
+void ModalBackdrop::SetHigherCanvasesUnder(bool under)
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    VantoEngine::Transform* parent = get_transform()->get_parent();
+    auto* own = VantoEngine::IsAlive(parent) ? parent->GetComponent<VantoEngine::Canvas>() : nullptr;
+    if (!VantoEngine::IsAlive(panels) || !VantoEngine::IsAlive(own))
+        return;
+    // The registry's second and third canvases draw over the windows' own, in that order: while the
+    // backdrop is up they draw under it, in the same order, and go back over it once it hides.
+    const int32_t order = own->get_sortingOrder();
+    int32_t step = 1;
+    for (VantoEngine::GameObject* higher : {panels->GetSecondCanvas(), panels->GetThirdCanvas()})
+    {
+        auto* drawn = VantoEngine::IsAlive(higher) ? higher->GetComponent<VantoEngine::Canvas>() : nullptr;
+        if (VantoEngine::IsAlive(drawn))
+            drawn->set_sortingOrder(under ? order - kHigherCanvasCount - 1 + step : order + step);
+        ++step;
+    }
 }
 
 void ModalBackdrop::BeforeOpen()

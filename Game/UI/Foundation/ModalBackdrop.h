@@ -1,8 +1,9 @@
 #pragma once
 
 // The window that dims and blocks the screen behind pausing windows, opened and closed by count so
-// that several holders can keep it open at once. Drawn behind the other windows but over the nation
-// choice, which lies under them all; silent.
+// that several holders can keep it open at once. Drawn behind the other windows of its canvas but over
+// the nation choice, which lies under them all; the registry's higher canvases draw under it while it is
+// up. Silent.
 
 #include <cstdint>
 
@@ -15,6 +16,8 @@ class ModalBackdrop : public GameWindowBase
     SCRIPTRT_MANAGED_CLASS(ModalBackdrop)
 public:
     static constexpr int32_t kSortOrder = 500;
+    // The registry's canvases drawn over the windows' own (its second and third).
+    static constexpr int32_t kHigherCanvasCount = 2;
 
     // State.
     int32_t openCount = 0;
@@ -34,5 +37,9 @@ public:
     // buttons off); any other window only hides the tooltip. True when it counted.
     bool OpenForWindow(GameWindowBase* window);
     int32_t GetOpenCount() const { return openCount; }
+
+private:
+    // The registry's higher canvases under the backdrop's own canvas while it is up, back over it after.
+    void SetHigherCanvasesUnder(bool under);
 };
 } // namespace Game

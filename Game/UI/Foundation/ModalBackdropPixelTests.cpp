@@ -150,4 +150,61 @@ TEST_F(ModalBackdropPixelTest, TheBackdropDimsTheFrameBehindTheWindowItIsOpenedF
     ExpectPixel(8, 8, uilibrarytests::kUIPixelBackground, 2, "closed: the background again");
     ExpectPixel(32, 32, kWindowImage, 2, "the window stays");
 }
+
+// Every canvas under the window that asks is dimmed: the HUD's below the windows' canvas, and the
+// registry's second and third canvases, which draw over it otherwise. The window over the backdrop stays
+// bright; once the backdrop hides, the two higher canvases draw over the windows' canvas again.
+TEST_F(ModalBackdropPixelTest, TheBackdropDimsEveryCanvasUnderTheWindowItIsOpenedFor)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    SessionAndRegistry(nullptr);
+    auto* panels = Game::PanelManager::GetInstance();
+    constexpr int32_t kMainOrder = 10;
+    m_Canvas->set_sortingOrder(kMainOrder);
+    VantoEngine::Canvas* hud = MakeCanvas("Hud");
+    hud->set_sortingOrder(0);
+    VantoEngine::Canvas* second = MakeCanvas("Second");
+    second->set_sortingOrder(kMainOrder + 1);
+    VantoEngine::Canvas* third = MakeCanvas("Third");
+    third->set_sortingOrder(kMainOrder + 2);
+    panels->secondCanvas = second->get_gameObject();
+    panels->thirdCanvas = third->get_gameObject();
+    constexpr PixelRGB kHudColour{40, 160, 40};
+    constexpr PixelRGB kSecondColour{40, 40, 200};
+    constexpr PixelRGB kThirdColour{200, 200, 40};
+    // A quadrant each: the HUD bottom left, the second canvas bottom right, the third top right; the
+    // window in the middle.
+    MakeImage("HudPicture", hud->get_gameObject(), 0, 0, 32, 32, Flat(kHudColour));
+    MakeImage("SecondPicture", second->get_gameObject(), 32, 0, 32, 32, Flat(kSecondColour));
+    MakeImage("ThirdPicture", third->get_gameObject(), 32, 32, 32, 32, Flat(kThirdColour));
+    VantoEngine::Transform* canvas = m_Canvas->get_transform();
+    auto* backdrop = Game::Authoring::WindowRoot<Game::ModalBackdrop>("Backdrop", canvas);
+    backdrop->get_gameObject()->AddComponent<VantoEngine::UI::Image>()->set_color(kBackdropColour);
+    auto* window = Game::Authoring::WindowRoot<Game::GameWindowBase>("Window", canvas);
+    MakeImage("Picture", window->get_gameObject(), 24, 24, 16, 16, Flat(kWindowImage));
+    Frame();
+    backdrop->HideRoot();
+
+    backdrop->Open();
+    ASSERT_TRUE(backdrop->IsShown());
+    Draw();
+    const struct
+    {
+        int x, y;
+        PixelRGB colour;
+        const char* what;
+    } kQuadrants[] = {{8, 8, kHudColour, "the HUD's canvas"},
+                      {56, 8, kSecondColour, "the second canvas"},
+                      {56, 56, kThirdColour, "the third canvas"}};
+    for (const auto& q : kQuadrants)
+        ExpectPixel(q.x, q.y, Over(q.colour, kBackdropColour), 2, std::string(q.what) + ", dimmed");
+    ExpectPixel(32, 32, kWindowImage, 2, "the window over the backdrop");
+
+    backdrop->Close();
+    Draw();
+    for (const auto& q : kQuadrants)
+        ExpectPixel(q.x, q.y, q.colour, 2, std::string(q.what) + ", the backdrop gone");
+    EXPECT_EQ(kMainOrder + 1, second->get_sortingOrder());
+    EXPECT_EQ(kMainOrder + 2, third->get_sortingOrder());
+}
 } // namespace modalbackdroppixeltests

@@ -237,19 +237,21 @@ ItemListView* ListView(ItemTreeWindow* window, VantoEngine::Transform* panel, Va
     VantoEngine::UI::Image* back = Panel("List", panel, rect, Theme::kBackdropColour, flat);
     auto* list = back->get_gameObject()->AddComponent<ItemListView>();
     const float filterHeight = Theme::kItemTreeFilterHeight;
+    const float gap = Theme::kItemTreeFilterGap;
     list->filterDropdown =
         ThemedDropdown("FilterChoice", back->get_transform(),
                        {0.0f, rect.get_height() - filterHeight, rect.get_width(), filterHeight - 2.0f}, flat);
     VantoEngine::GameObject* toggles = RectObject("Filters", back->get_transform());
-    Place(toggles, {0.0f, rect.get_height() - 2.0f * filterHeight, rect.get_width(), filterHeight});
+    const float togglesTop = rect.get_height() - filterHeight - gap;
+    Place(toggles, {0.0f, togglesTop - filterHeight, rect.get_width(), filterHeight});
     auto* toggleRow = toggles->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     toggleRow->set_cellSize({Theme::kItemTreeFilterToggleWidth, filterHeight - 4.0f});
     toggleRow->set_spacing({4.0f, 0.0f});
     window->filterToggleBar = toggles->get_transform();
-    const float rowsHeight = rect.get_height() - 2.0f * filterHeight;
+    const float rowsTop = 2.0f * (filterHeight + gap);
     VantoEngine::GameObject* rows = RectObject("Rows", back->get_transform());
-    TopLeft(rows, {rect.get_width(), rowsHeight});
-    RectOf(rows)->set_anchoredPosition({0.0f, -2.0f * filterHeight});
+    TopLeft(rows, {rect.get_width(), rect.get_height() - rowsTop});
+    RectOf(rows)->set_anchoredPosition({0.0f, -rowsTop});
     rows->AddComponent<VantoEngine::UI::RectMask2D>();
     list->rowParent = rows->get_transform();
     list->rowHeight = Theme::kItemTreeListRowHeight;

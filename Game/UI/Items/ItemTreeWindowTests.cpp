@@ -8,7 +8,9 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
@@ -20,6 +22,7 @@
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
+#include "Game/UI/Items/ItemListView.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
@@ -128,6 +131,41 @@ TEST_F(ItemTreeWindowTest, TheShownTreesPanelLeavesTheHudsTopBarAndMapModeStripU
         }
     }
     EXPECT_GE(controls, 10) << "the tabs, the speed toggles and the map-mode buttons were found";
+}
+
+// The list's filter field, its filter toggles and its rows lie one under the other, clear of each other,
+// on the smallest screen a player meets and on a large one.
+TEST_F(ItemTreeWindowTest, TheListsFilterFieldStaysClearOfItsFilterTogglesAndRowsAtEachSize)
+{
+    using Game::Testing::ScreenDriver;
+    StartSample();
+    ShowTree();
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}})
+    {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height) + ": ";
+        m_Screen.SetScreenSize(width, height);
+        m_Driver = std::make_unique<ScreenDriver>([this] { Frame(0.02); }, *m_Input, width, height);
+        ScreenDriver::ScaleCanvases();
+        m_Driver->Frames(2);
+        Game::ItemListView* list = Tree()->listView;
+        ASSERT_NE(nullptr, list);
+        const VantoEngine::Rect field = ScreenDriver::ScreenRect(list->filterDropdown->get_gameObject());
+        VantoEngine::Transform* bar = Tree()->filterToggleBar;
+        int32_t toggles = 0;
+        for (int32_t i = 0; i < bar->get_childCount(); ++i)
+        {
+            VantoEngine::GameObject* toggle = bar->GetChild(i)->get_gameObject();
+            if (!toggle->get_activeInHierarchy())
+                continue;
+            ++toggles;
+            const VantoEngine::Rect shown = ScreenDriver::ScreenRect(toggle);
+            EXPECT_LT(shown.get_yMax(), field.get_y())
+                << size << scriptrt::StringToUTF8(toggle->get_name()) << " lies under the filter field";
+            EXPECT_GT(shown.get_y(), ScreenDriver::ScreenRect(list->rowParent->get_gameObject()).get_yMax())
+                << size << scriptrt::StringToUTF8(toggle->get_name()) << " lies over the rows";
+        }
+        EXPECT_GE(toggles, 2) << size << "the sample's filters";
+    }
 }
 
 TEST_F(ItemTreeWindowTest, TappingTheSecondTabShowsItsPageAndHidesTheFirst)

@@ -84,6 +84,8 @@ constexpr VantoEngine::Color kItemTreeSlotFillColour{0.30f, 0.70f, 0.35f, 1.0f};
 // The share of an item card's line its caption takes, the figure the rest.
 constexpr float kItemCardCaptionShare = 0.55f;
 constexpr float kItemTreeFilterHeight = 28.0f;
+// Between the filter field, the filter toggles and the rows: each stays clear of the next at every scale.
+constexpr float kItemTreeFilterGap = 6.0f;
 constexpr float kItemTreeFilterToggleWidth = 96.0f;
 constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};
 } // namespace Game::Authoring::Theme

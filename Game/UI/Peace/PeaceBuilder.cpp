@@ -159,6 +159,10 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
     auto* window = WindowRoot<PeaceWindow>("PeaceWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
+    // A backdrop of its own over the whole screen: the war window the talks open from (drawn over the
+    // shared backdrop) neither shows round the panel undimmed nor takes a tap meanwhile.
+    Stretch(Panel("Backdrop", root->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kBackdropColour, sprite)
+                ->get_gameObject());
     VantoEngine::Transform* panel =
         WindowPanel(root->get_transform(), Theme::PeaceWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kPeaceWindowWidth;

@@ -55,6 +55,35 @@ TEST_F(PeaceWindowPixelTest, TheBalanceBarAtMinusFortyDrawsTheColourThreeTenthsF
                 OpaquePixel(Theme::kSliderTrackColour), 1, "the track past the fill");
 }
 
+// The talks opened from the war window: round the peace panel the war window's panel shows dimmed by the
+// talks' own backdrop, never as it is.
+TEST_F(PeaceWindowPixelTest, TheWarWindowRoundTheTalksIsDimmedByTheirBackdrop)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    StartHud();
+    Game::GameWindowBase* war = m_Hud.panels->GetWarWindow();
+    auto* window = VantoEngine::CheckedCast<Game::PeaceWindow>(m_Hud.panels->GetPeaceWindow());
+    war->ShowRoot();
+    window->Show();
+    m_Driver->Frames(2);
+    Draw();
+    const VantoEngine::Rect warPanel =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/WarWindow/Root/Panel"));
+    const VantoEngine::Rect peacePanel =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/PeaceWindow/Root/Panel"));
+    ASSERT_LT(warPanel.get_y() + 8.0f, peacePanel.get_y()) << "the war window reaches below the talks";
+    const VantoEngine::Color dim = Theme::kBackdropColour;
+    const auto over = [&](VantoEngine::Color under)
+    {
+        const auto mix = [&](float below, float above)
+        { return static_cast<int>((above * dim.a + below * (1.0f - dim.a)) * 255.0f + 0.5f); };
+        return PixelRGB{mix(under.r, dim.r), mix(under.g, dim.g), mix(under.b, dim.b)};
+    };
+    const int x = static_cast<int>(peacePanel.get_x() + peacePanel.get_width() / 2.0f);
+    const int y = static_cast<int>(warPanel.get_y() + 4.0f);
+    ExpectPixel(x, y, over(Theme::kWindowColour), 3, "the war window's face under the talks' backdrop");
+}
+
 TEST_F(PeaceWindowPixelTest, TheWarActionResultOverTheTalksStandsApartByTheEdgeAroundItsPanel)
 {
     VANTO_START_UI_PIXEL_DEVICE();

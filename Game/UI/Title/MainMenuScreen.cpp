@@ -26,7 +26,6 @@
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
-#include "ScriptingAPI/Settings/SystemInfo.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Layout/CanvasScaler.h"
@@ -141,7 +140,7 @@ void MainMenuScreen::ApplyInputButtons(bool touch)
         SetShown(touchOnlyButtonA, false);
         SetShown(touchOnlyButtonB, false);
     }
-    if (!ShowsQuit(touch, VantoEngine::SystemInfo::get_deviceType()))
+    if (!ShowsQuit(touch, MenuPlatform::DeviceType()))
         SetShown(quitButton, false);
 }
 
@@ -279,7 +278,7 @@ void MainMenuScreen::ShowLeaderboards()
 
 void MainMenuScreen::Quit()
 {
-    if (QuitsOn(MenuPlatform::RuntimePlatformCode(), VantoEngine::SystemInfo::get_deviceType()))
+    if (QuitsOn(MenuPlatform::RuntimePlatformCode(), MenuPlatform::DeviceType()))
         VantoEngine::Application::Quit();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Title/MenuPlatform.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
@@ -37,7 +38,7 @@ public:
     // The runtime platform code on which Quit does nothing (the phone's player), and the device type of a
     // desktop, on which the player quits whatever platform it answers as.
     static constexpr int32_t kNoQuitPlatform = 8;
-    static constexpr int32_t kDesktopDevice = 3;
+    static constexpr int32_t kDesktopDevice = MenuPlatform::kDesktopDevice;
 
     // Scene data.
     VantoEngine::UI::RawImage* background = nullptr;

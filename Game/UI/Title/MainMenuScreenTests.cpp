@@ -33,10 +33,12 @@
 #include "Game/UI/Title/TitleTheme.h"
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
 #include "Packages/WidgetKit/KitControls.h"
+#include "Runtime/Platform/PlatformIdentity.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Scenes/SceneManager.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "ScriptingAPI/Settings/SystemInfo.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -354,11 +356,24 @@ TEST_F(TitleTest, ALoadedPackWithAPictureBecomesTheBackgroundAndAFailedLoadIsLog
     VantoEngine::Object::DestroyImmediate(picture);
 }
 
+// The shell's desktop mark for the rest of a test, given back after it.
+class ScopedDesktopStandIn
+{
+public:
+    explicit ScopedDesktopStandIn(bool desktop) : m_Previous(IsDesktopStandIn()) { SetDesktopStandIn(desktop); }
+    ~ScopedDesktopStandIn() { SetDesktopStandIn(m_Previous); }
+    ScopedDesktopStandIn(const ScopedDesktopStandIn&) = delete;
+    ScopedDesktopStandIn& operator=(const ScopedDesktopStandIn&) = delete;
+
+private:
+    bool m_Previous;
+};
+
 TEST_F(TitleTest, TheButtonsFollowTheInputAndQuitFollowsThePlatformAndTheDevice)
 {
-    // This player answers as the phone (code 8) on a desktop (device type 3): touch input unless the
-    // session takes the mouse, and the quit button either way. On the phone itself (a handheld, 1) the
-    // quit button goes with touch input and Quit does nothing; a desktop build (code 7) quits.
+    // This player answers as the phone (code 8, a handheld: device type 1). On the desktop the shell
+    // marks (device 3 to the title) the quit button shows with either input; on the phone itself it goes
+    // with touch input and Quit does nothing; a desktop build (code 7) quits.
     struct Case
     {
         int32_t platform;
@@ -373,26 +388,38 @@ TEST_F(TitleTest, TheButtonsFollowTheInputAndQuitFollowsThePlatformAndTheDevice)
         EXPECT_EQ(c.showsQuit, Game::MainMenuScreen::ShowsQuit(c.touch, c.device)) << c.platform << "/" << c.device;
         EXPECT_EQ(c.quits, Game::MainMenuScreen::QuitsOn(c.platform, c.device)) << c.platform << "/" << c.device;
     }
-    for (const bool touch : {true, false})
+    EXPECT_EQ(1, VantoEngine::SystemInfo::get_deviceType()) << "the device the player reports";
+    EXPECT_TRUE(VantoEngine::SystemInfo::get_isDesktopStandIn()) << "Linux is a desktop";
+    for (const bool desktop : {true, false})
     {
-        m_Session->SetMouseInput(!touch);
-        Game::MainMenuScreen* title = OpenTitle();
-        EXPECT_TRUE(Shown(title->quitButton)) << "this player is a desktop's, touch " << touch;
-        EXPECT_EQ(touch, title->touchOnlyButtonA->get_activeSelf()) << touch;
-        EXPECT_EQ(touch, title->touchOnlyButtonB->get_activeSelf()) << touch;
+        ScopedDesktopStandIn mark(desktop);
+        for (const bool touch : {true, false})
+        {
+            m_Session->SetMouseInput(!touch);
+            Game::MainMenuScreen* title = OpenTitle();
+            EXPECT_EQ(desktop || !touch, Shown(title->quitButton)) << "desktop " << desktop << ", touch " << touch;
+            EXPECT_EQ(touch, title->touchOnlyButtonA->get_activeSelf()) << touch;
+            EXPECT_EQ(touch, title->touchOnlyButtonB->get_activeSelf()) << touch;
+        }
     }
 }
 
-// The title's Quit, tapped as a person taps it, ends this player (the shell quits once the frame ends).
-TEST_F(TitleTest, TappingTheTitlesQuitEndsThePlayer)
+// The title's Quit, tapped as a person taps it, ends the player on the desktop; on the phone (the mouse
+// showing the button) the tap does nothing.
+TEST_F(TitleTest, TappingTheTitlesQuitEndsThePlayerOnTheDesktopOnly)
 {
-    Game::MainMenuScreen* title = OpenTitle();
-    ASSERT_TRUE(Shown(title->quitButton));
-    m_Input->SetQuitRequested(false);
-    m_Driver->Tap(title->quitButton->get_gameObject());
-    m_Driver->Frames(2);
-    EXPECT_TRUE(m_Input->GetQuitRequested());
-    m_Input->SetQuitRequested(false);
+    for (const bool desktop : {true, false})
+    {
+        ScopedDesktopStandIn mark(desktop);
+        m_Session->SetMouseInput(true);
+        Game::MainMenuScreen* title = OpenTitle();
+        ASSERT_TRUE(Shown(title->quitButton)) << desktop;
+        m_Input->SetQuitRequested(false);
+        m_Driver->Tap(title->quitButton->get_gameObject());
+        m_Driver->Frames(2);
+        EXPECT_EQ(desktop, m_Input->GetQuitRequested()) << "desktop " << desktop;
+        m_Input->SetQuitRequested(false);
+    }
 }
 
 // A load from the title that the game scene refused comes back to the title, which tells why in the

@@ -4,6 +4,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "ScriptingAPI/Logging/Application.h"
+#include "ScriptingAPI/Settings/SystemInfo.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game::MenuPlatform
@@ -11,6 +12,11 @@ namespace Game::MenuPlatform
 int32_t RuntimePlatformCode()
 {
     return static_cast<int32_t>(VantoEngine::Application::get_platform());
+}
+
+int32_t DeviceType()
+{
+    return VantoEngine::SystemInfo::get_isDesktopStandIn() ? kDesktopDevice : VantoEngine::SystemInfo::get_deviceType();
 }
 
 void OpenSaveLoadWindow(bool forSave)

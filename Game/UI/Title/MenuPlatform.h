@@ -9,7 +9,11 @@
 namespace Game::MenuPlatform
 {
 constexpr int32_t kAndroidPlayer = 11;
+constexpr int32_t kDesktopDevice = 3;
 int32_t RuntimePlatformCode();
+// The kind of device the menus treat the machine as: a desktop (3) where the shell marks one, else the
+// device type the system reports.
+int32_t DeviceType();
 // Nothing when the registry or its save and load window is missing.
 void OpenSaveLoadWindow(bool forSave);
 } // namespace Game::MenuPlatform

@@ -3,6 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PlayerPanelBase.h"
+#include "Game/UI/War/WarWindow.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -17,6 +18,18 @@ void WarEffortWindow::RefreshContent()
     for (int32_t i = 0; panels != nullptr && i < panels->Count(); ++i)
         if (PlayerPanelBase* panel = (*panels)[i]; VantoEngine::IsAlive(panel))
             panel->RefreshIfActive();
+}
+
+void WarEffortWindow::OnShowing()
+{
+    if (WarWindow* war = WarWindow::Find(true))
+        war->SetCovered(true);
+}
+
+void WarEffortWindow::OnHiding()
+{
+    if (WarWindow* war = WarWindow::Find(false))
+        war->SetCovered(false);
 }
 
 void WarEffortButton::OnClick()

@@ -2,7 +2,8 @@
 
 // The window of the player's war effort: it holds its player panels (the war overview among them) and
 // refreshes each while shown. It holds its panel registry slot; the HUD's war-effort button toggles
-// it. Main thread only.
+// it. Open over the shown war window, it covers it: one set of rows and one Close button show at a time.
+// Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -20,6 +21,8 @@ public:
 
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
+    void OnShowing() override;
+    void OnHiding() override;
 };
 
 // The HUD button and the war tab's button: a thin call onto the registry's war-effort window, closing

@@ -350,8 +350,33 @@ void WarWindow::CloseIfAllowed()
         Hide();
 }
 
+void WarWindow::SetCovered(bool covered)
+{
+    if (covered == IsCovered() || !VantoEngine::IsAlive(root))
+        return;
+    if (covered)
+    {
+        coveredParts = scriptrt::List<VantoEngine::GameObject*>::New();
+        VantoEngine::Transform* parts = root->get_transform();
+        for (int32_t i = 0; i < parts->get_childCount(); ++i)
+            if (VantoEngine::GameObject* part = parts->GetChild(i)->get_gameObject(); part->get_activeSelf())
+                coveredParts->Add(part);
+        for (int32_t i = 0; i < coveredParts->Count(); ++i)
+            (*coveredParts)[i]->SetActive(false);
+        return;
+    }
+    for (int32_t i = 0; i < coveredParts->Count(); ++i)
+        if (VantoEngine::IsAlive((*coveredParts)[i]))
+            (*coveredParts)[i]->SetActive(true);
+    coveredParts = nullptr;
+}
+
 void WarWindow::OnShowing()
 {
+    // Shown while the war effort is open (its front began to fight): it waits under the effort.
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* effort = VantoEngine::IsAlive(panels) ? panels->GetWarEffortWindow() : nullptr;
+    SetCovered(VantoEngine::IsAlive(effort) && effort->IsShown());
     busy = false;
     WarEndFollower::Follow(boundWars, this, &WarWindowWarEnded, link != nullptr ? link->GetWar() : nullptr);
     SwitchMusic(true);
@@ -392,6 +417,7 @@ void WarWindow::OnWarEnded(War* war)
 
 void WarWindow::OnHiding()
 {
+    SetCovered(false);
     busy = false;
     setUpPending = false;
     HideAmountWindows();

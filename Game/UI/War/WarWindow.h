@@ -91,6 +91,8 @@ public:
     bool busy = false;
     // Set up for a link and not refreshed since: a second request before the refresh sets nothing up.
     bool setUpPending = false;
+    // The root's parts put away while the war effort lies over the window (none: not covered).
+    scriptrt::List<VantoEngine::GameObject*>* coveredParts = nullptr;
     // The manager whose war ends are followed while shown: the window over a war that ends hides at once,
     // also while its actions hold the clock (no day step would refresh it).
     WarManager* boundWars = nullptr;
@@ -113,6 +115,11 @@ public:
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
     void ShowLink(WarFront* front);
+    // The war effort and the war window fill the same middle of the screen: while the effort is open, the
+    // shown window's parts are put away (it stays shown on its front, also one shown meanwhile), and they
+    // come back when the effort goes.
+    void SetCovered(bool covered);
+    bool IsCovered() const { return coveredParts != nullptr; }
     // Sets the window up over the front and shows it (nothing for an ended front, or without the front
     // or either controller).
     void SetLink(WarFront* front);

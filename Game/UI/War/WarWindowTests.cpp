@@ -126,6 +126,51 @@ protected:
     Game::TextTable* m_PreviousTexts = nullptr;
 };
 
+// The war window and the war effort fill the same middle of the screen: the effort opened from the HUD
+// covers the shown war window (one set of rows and one Close button at a time) and its Close brings the
+// window back. A front that begins to fight while the effort is open opens the war window under it,
+// whole once the effort closes.
+TEST_F(WarWindowTest, TheWarEffortCoversTheWarWindowAndAFrontThatFightsMeanwhileShowsOnceItCloses)
+{
+    StartFront();
+    Game::GameWindowBase* effort = m_Hud.panels->GetWarEffortWindow();
+    ASSERT_NE(nullptr, effort);
+    const std::string close = std::string(kWarPanel) + "Close";
+    const auto warWindowWhole = [&]
+    {
+        VantoEngine::GameObject* button = Game::Testing::ScreenDriver::Find(close.c_str());
+        return button != nullptr && button->get_activeInHierarchy();
+    };
+    const auto tapEffort = [&](const char* path)
+    {
+        m_Driver->Tap(path);
+        m_Driver->Frames(2);
+    };
+    ASSERT_TRUE(warWindowWhole());
+    tapEffort("HudCanvas/WarEffort");
+    EXPECT_TRUE(effort->IsShown()) << "the HUD's button opens the war effort";
+    EXPECT_TRUE(Window()->IsShown()) << "the war window stays shown on its front";
+    EXPECT_FALSE(warWindowWhole()) << "its parts put away under the effort";
+    tapEffort("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
+    EXPECT_FALSE(effort->IsShown());
+    EXPECT_TRUE(warWindowWhole()) << "back once the effort closed";
+
+    TapWar("Close");
+    m_Driver->Frames(2);
+    ASSERT_FALSE(Window()->IsShown());
+    tapEffort("HudCanvas/WarEffort");
+    ASSERT_TRUE(effort->IsShown());
+    War* second = wars->StartWar(N(1), N(2), false, true);
+    WarFront* fighting = Fighting(second);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Window()->IsShown()) << "the fighting front opened the war window";
+    EXPECT_EQ(fighting, Window()->GetLink());
+    EXPECT_FALSE(warWindowWhole()) << "under the open effort";
+    tapEffort("MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close");
+    EXPECT_TRUE(warWindowWhole()) << "the fighting front's window once the effort closed";
+    EXPECT_EQ(fighting, Window()->GetLink());
+}
+
 // The war window at the window shapes a player meets: whole on the screen and clear of the category tabs
 // at the top left, which stay to be tapped beside it.
 class WarWindowShapeTest : public WarWindowTest, public testing::WithParamInterface<std::pair<int, int>>
