@@ -149,6 +149,7 @@ TEST_F(BlocScoringTest, TheRecomputesScoresAreThoseOfEachPairScoredAlone)
             EXPECT_EQ(score, kept->score) << n << " toward " << l;
             EXPECT_EQ(alone->distanceComponent, kept->distanceComponent) << n << " toward " << l;
             EXPECT_EQ(alone->relationComponent, kept->relationComponent) << n << " toward " << l;
+            EXPECT_EQ(alone->civilisationComponent, kept->civilisationComponent) << n << " toward " << l;
             EXPECT_EQ(alone->distanceDisplay, kept->distanceDisplay) << n << " toward " << l;
             EXPECT_EQ(alone->relationDisplay, kept->relationDisplay) << n << " toward " << l;
             compared += n != l && alone->relationComponent != 0.0f ? 1 : 0;
