@@ -611,7 +611,8 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("blocDisplayWeight", &BlocScoring::blocDisplayWeight);
     c.AddField("requirementKeys", &BlocScoring::requirementKeys);
     c.AddField("foundingThreshold", &BlocScoring::foundingThreshold);
-    c.AddField("foundingPointsCost", &BlocScoring::foundingPointsCost);
+    c.AddField("activationCost", &BlocScoring::activationCost);
+    c.AddField("primaryBonus", &BlocScoring::primaryBonus);
     c.AddField("foundingCashCost", &BlocScoring::foundingCashCost);
     c.AddField("blocLimit", &BlocScoring::blocLimit);
     c.AddField("economyDivisor", &BlocScoring::economyDivisor);

@@ -92,8 +92,10 @@ public:
     // it must hold and what founding costs it.
     scriptrt::List<scriptrt::String*>* requirementKeys = nullptr;
     int32_t foundingThreshold = 0;
-    int32_t foundingPointsCost = 0;
+    int32_t activationCost = 50; // primary-module points paid
     int32_t foundingCashCost = 0;
+    // Added to the income of a nation whose leadership is active (PrimaryModule::ComputeIncome).
+    int32_t primaryBonus = 3;
     // The computer nations' bloc building: no new leadership once this many are listed (negative: no
     // limit), and one invitation per this many primary-module points (0 or below: no such cap).
     int32_t blocLimit = -1;
