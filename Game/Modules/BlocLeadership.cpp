@@ -281,7 +281,7 @@ bool BlocLeadership::CanPayFoundingCost(int32_t otherCost) const
 {
     const BlocScoring* scoring = BlocScoring::GetInstance();
     return static_cast<int64_t>(LeadershipPointsOf(owner)) - otherCost >=
-           (scoring != nullptr ? scoring->foundingPointsCost : 0);
+           (scoring != nullptr ? scoring->activationCost : 0);
 }
 
 void BlocLeadership::PayFoundingCost()
@@ -291,7 +291,7 @@ void BlocLeadership::PayFoundingCost()
     if (scoring == nullptr || set == nullptr)
         return;
     IntValueModule::Pay(set->GetTreasury(), scoring->foundingCashCost);
-    IntValueModule::Pay(owner->GetPrimaryModule(), scoring->foundingPointsCost);
+    IntValueModule::Pay(owner->GetPrimaryModule(), scoring->activationCost);
 }
 
 void BlocLeadership::Found(bool free, bool notify)

@@ -90,7 +90,7 @@ TEST_F(BlocLeadershipMembersTest, FoundingWithAMissingRequirementOrWhenActiveCha
 {
     scoring->requirementKeys = scriptrt::List<scriptrt::String*>::New();
     scoring->requirementKeys->Add(scriptrt::StringNew("item.missing"));
-    scoring->foundingPointsCost = 30;
+    scoring->activationCost = 30;
     L(N(1))->Found(false, true);
     EXPECT_FALSE(L(N(1))->IsActive());
     EXPECT_EQ(1000, Points(N(1))->Value);
@@ -397,7 +397,7 @@ TEST_F(BlocLeadershipMembersTest, InitialLeadersAreFoundedFreeAndAMissingNameIsS
     scoring->initialLeaders->Add(scriptrt::StringNew("n3"));
     scoring->initialLeaders->Add(scriptrt::StringNew("nobody"));
     scoring->initialLeaders->Add(scriptrt::StringNew("n1"));
-    scoring->foundingPointsCost = 500;
+    scoring->activationCost = 500;
     scoring->StartLeaderships(false);
     EXPECT_EQ((Game::GameList<BlocLeadership*>{L(N(3)), L(N(1))}), scoring->GetLeaderships());
     EXPECT_EQ(1000, Points(N(3))->Value);

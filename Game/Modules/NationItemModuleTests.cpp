@@ -615,7 +615,7 @@ TEST_F(LeadershipRequirementTest, AScenarioLeaderWithoutTheRequiredItemsKeepsIts
 
 TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPaysTheFoundingCost)
 {
-    scoring->foundingPointsCost = 20;
+    scoring->activationCost = 20;
     scoring->foundingCashCost = 30;
     blocs->proposalPrimaryCost = 5;
     Treasury(a)->SetValue(100);

@@ -5,6 +5,7 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -25,6 +26,14 @@ namespace
 PrimaryModule& PrimaryOf(NationModule& module)
 {
     return static_cast<PrimaryModule&>(module);
+}
+
+// The bloc scoring's income bonus of a nation that runs an active leadership; 0 otherwise.
+int32_t LeadershipIncomeBonus(const Nation* owner)
+{
+    const BlocLeadership* leadership = BlocLeadership::OfNation(owner);
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    return leadership != nullptr && leadership->IsActive() && scoring != nullptr ? scoring->primaryBonus : 0;
 }
 
 const ModuleMember kPrimaryMembers[] = {
@@ -59,7 +68,7 @@ int32_t PrimaryModule::ComputeIncome(ValueBreakdown* breakdown)
         return extraIncome;
     const WorldCycleManager* settings = WorldCycleManager::GetCurrent();
     const float scale = settings != nullptr ? settings->incomeScale : 1.0f;
-    const int32_t fixed = settings != nullptr ? settings->fixedIncome : 0;
+    const int32_t fixed = (settings != nullptr ? settings->fixedIncome : 0) + LeadershipIncomeBonus(owner);
     int64_t amounts = 0;
     for (const Province* province : owner->GetProvinces())
     {

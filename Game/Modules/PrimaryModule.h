@@ -30,8 +30,9 @@ public:
     // The leader rate kept as it is now; the bloc manager's refresh after a bloc change.
     void FixLeaderRate() { fixedLeaderRate = leaderRate; }
     // RoundHalfUp(scale x (p + d + c)) + fixed income + extraIncome, with p the provinces' base
-    // amounts, d the level's income rate share of p and c the income curve's share; sets the
-    // nation's income rate. Lines 0, 1, 2, 6, 7 of the breakdown when one is given.
+    // amounts, d the level's income rate share of p and c the income curve's share; the fixed income
+    // holds the bloc scoring's primary bonus while the nation's leadership is active. Sets the
+    // nation's income rate. Lines 0, 1, 2, 6 (fixed), 7 of the breakdown when one is given.
     int32_t ComputeIncome(ValueBreakdown* breakdown);
     // The state set's secondary units less the relief, the bloc manager's leadership fee while the
     // bloc leadership is active, and the leader's cost of its bloc. Lines 3, 4, 5 of the breakdown, as

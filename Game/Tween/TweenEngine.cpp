@@ -50,17 +50,10 @@ void TweenEngine::SelectEaseFunction()
         easeFunction = curve;
 }
 
-float TweenEngine::Ease(float start, float end) const
+void TweenEngine::RaiseWithoutCurve() const
 {
-    return Ease(start, end, percentage);
-}
-
-float TweenEngine::Ease(float start, float end, float fraction) const
-{
-    if (easeFunction == nullptr)
-        scriptrt::RaiseCoreException("InvalidOperationException", Keys::kTweenWithoutCurveText,
-                                     static_cast<int32_t>(easeKind));
-    return easeFunction(start, end, fraction);
+    scriptrt::RaiseCoreException("InvalidOperationException", Keys::kTweenWithoutCurveText,
+                                 static_cast<int32_t>(easeKind));
 }
 
 scriptrt::String* TweenEngine::GenerateId()

@@ -158,11 +158,19 @@ public:
     // What the apply steps ease through: the value between start and end at the current percentage.
     // Without a curve (Jolt, or a kind outside the curves) it raises the runtime's invalid-operation
     // error, which ends that frame's step, rather than call a curve that is not there.
-    float Ease(float start, float end) const;
+    // Inline: a move eases three times a step.
+    float Ease(float start, float end) const { return Ease(start, end, percentage); }
     // The same at another fraction than the current percentage.
-    float Ease(float start, float end, float fraction) const;
+    float Ease(float start, float end, float fraction) const
+    {
+        if (easeFunction == nullptr)
+            RaiseWithoutCurve();
+        return easeFunction(start, end, fraction);
+    }
     // A random version-4 identifier, 36 lower-case characters grouped 8-4-4-4-12.
     static scriptrt::String* GenerateId();
+    // The invalid-operation error of an ease without a curve.
+    [[noreturn]] void RaiseWithoutCurve() const;
 
     // ---- Lifecycle (TweenLifecycle.cpp) ---------------------------------------------------------------
     void StartTween();

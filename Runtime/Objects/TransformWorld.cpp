@@ -72,6 +72,10 @@ Matrix4x4f InverseLevelMatrix(const TransformTRS& trs)
 
 Vector3f GetWorldPosition(const TransformHierarchy& hierarchy, int32_t slot)
 {
+    // A root's world position is its local one, copied whole: assembled from the loop's three scalars,
+    // the returned vector goes through the stack and stalls its reader.
+    if (hierarchy.parentIndices[slot] == -1)
+        return hierarchy.localTransforms[slot].t;
     Vector3f p = hierarchy.localTransforms[slot].t;
     for (int32_t a = hierarchy.parentIndices[slot]; a != -1; a = hierarchy.parentIndices[a])
     {

@@ -48,6 +48,23 @@ float ScoringWorldScale()
     return scale > 0.0f ? scale : 1.0f;
 }
 
+bool SameCivilisation(const Civilisation* ownerCivilisation, const Civilisation* nationCivilisation)
+{
+    return ownerCivilisation != nullptr && ownerCivilisation == nationCivilisation;
+}
+
+// Asks the cache for every line of an object the scoring is about to read (or write), so that the misses of
+// several objects overlap.
+template <typename T> void PrefetchWhole(const T* object)
+{
+    if (object == nullptr)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t at = 0; at < sizeof(T); at += 64)
+        __builtin_prefetch(bytes + at, 1);
+    __builtin_prefetch(bytes + sizeof(T) - 1, 1);
+}
+
 void ScoringWarnMissingLeader(scriptrt::String* name)
 {
     VantoEngine::ObjectArray* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
@@ -261,6 +278,21 @@ int32_t BlocScoring::SumEconomies()
     return sum;
 }
 
+namespace
+{
+// GetRelation of two present nations from their pair's record: the pair's total (the bonuses read once
+// per pass), 0 without a record.
+float PassRelation(const NationRelationsPair* record, const Nation* owner, float ownerBonus, const Nation* nation,
+                   float nationBonus)
+{
+    if (record->GetFirstNation() == owner && record->GetSecondNation() == nation)
+        return record->GetTotalWithBonuses(ownerBonus, nationBonus);
+    if (record->GetFirstNation() == nation && record->GetSecondNation() == owner)
+        return record->GetTotalWithBonuses(nationBonus, ownerBonus);
+    return record->GetTotal();
+}
+} // namespace
+
 BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations) const
 {
     ScoringPass pass;
@@ -273,18 +305,31 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
     pass.width = static_cast<size_t>(largest + 1);
     pass.listed = leaderships;
     const size_t rows = leaderships.size();
-    // Each owner's distances as a row by nation index, read from its map once: the map's own walk is
-    // cheap, a lookup per nation scored is not. A nation the map lacks reads 0, as GetDistanceTo answers.
-    pass.distances.assign(rows * pass.width, 0.0f);
-    // Each owner's relation records as a row by pair side (index and rebel flag, as the pair keys hold
-    // them), from one walk of the relations' pairs: the record FindPairRecord would find for the owner
-    // and that side, or none.
     const size_t sides = 2 * pass.width;
-    pass.pairs.assign(pass.relations != nullptr ? rows * sides : 0, nullptr);
+    // The nation at each pair side (index and rebel flag, as the pair keys hold them) with its relation
+    // bonus; a side two nations claim has none, and their scores take the slow road.
+    pass.sideNations.assign(sides, nullptr);
+    std::vector<float> sideBonuses(sides, 0.0f);
+    std::vector<bool> sideClaimed(sides, false);
+    for (const Nation* nation : nations)
+    {
+        if (nation == nullptr || nation->GetIndex() < 0)
+            continue;
+        const size_t side = RelationPairSide(nation->GetIndex(), nation->IsRebel());
+        pass.sideNations[side] = sideClaimed[side] ? nullptr : nation;
+        sideClaimed[side] = true;
+        sideBonuses[side] = NationRelationsPair::GetRelationBonusOf(nation);
+    }
+    // Each owner's distances, read from its map once: the map's own walk is cheap, a lookup per nation
+    // scored is not. A nation the map lacks reads 0, as GetDistanceTo answers.
+    pass.distances.assign(pass.width * rows, 0.0f);
+    pass.relationsBySide.assign(sides * rows, 0.0f);
     std::vector<int32_t> firstRowOfSide(sides, -1);
     std::vector<int32_t> nextRowOfSide(rows, -1);
+    std::vector<float> ownerBonuses(rows, 0.0f);
+    std::vector<const Nation*> owners(rows, nullptr);
     pass.pairRows.assign(rows, false);
-    pass.ownerBonuses.assign(rows, 0.0f);
+    pass.ownerCivilisations.assign(rows, nullptr);
     for (size_t k = rows; k-- > 0;)
     {
         BlocLeadership* leadership = leaderships[k];
@@ -292,11 +337,12 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
         pass.rowOf[leadership] = k;
         if (!Nation::IsAlive(owner))
             continue;
-        float* row = pass.distances.data() + k * pass.width;
+        owners[k] = owner;
+        pass.ownerCivilisations[k] = owner->GetPrimaryCivilisation();
         for (const auto& [index, distance] : owner->GetDistances())
             if (index >= 0 && static_cast<size_t>(index) < pass.width)
-                row[index] = distance;
-        pass.ownerBonuses[k] = NationRelationsPair::GetRelationBonusOf(owner);
+                pass.distances[static_cast<size_t>(index) * rows + k] = distance;
+        ownerBonuses[k] = NationRelationsPair::GetRelationBonusOf(owner);
         const uint32_t side = RelationPairSide(owner->GetIndex(), owner->IsRebel());
         if (side < sides)
         {
@@ -305,6 +351,16 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
             pass.pairRows[k] = true;
         }
     }
+    // One walk of the relations' pairs finds each record with an owner on one side; the records are then
+    // read in a loop of their own that fetches a few ahead, so that their cache misses overlap instead of
+    // coming one at a time inside each nation's scoring.
+    struct RelationRead
+    {
+        const NationRelationsPair* record;
+        uint32_t row;
+        uint32_t nationSide;
+    };
+    std::vector<RelationRead> reads;
     if (pass.relations != nullptr)
         for (const auto& [key, record] : pass.relations->GetPairs())
         {
@@ -312,12 +368,27 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
             const uint64_t high = key & 0xFFFFFFFFu;
             if (low >= sides || high >= sides)
                 continue;
-            for (int32_t k = firstRowOfSide[low]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
-                pass.pairs[static_cast<size_t>(k) * sides + high] = record;
+            const auto note = [&](uint64_t ownerSide, uint64_t nationSide)
+            {
+                if (pass.sideNations[nationSide] == nullptr)
+                    return;
+                for (int32_t k = firstRowOfSide[ownerSide]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
+                    reads.push_back({record, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
+            };
+            note(low, high);
             if (high != low)
-                for (int32_t k = firstRowOfSide[high]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
-                    pass.pairs[static_cast<size_t>(k) * sides + low] = record;
+                note(high, low);
         }
+    constexpr size_t kReadAhead = 16;
+    for (size_t r = 0; r < reads.size(); ++r)
+    {
+        if (r + kReadAhead < reads.size())
+            PrefetchWhole(reads[r + kReadAhead].record);
+        const RelationRead& read = reads[r];
+        pass.relationsBySide[read.nationSide * rows + read.row] =
+            PassRelation(read.record, owners[read.row], ownerBonuses[read.row], pass.sideNations[read.nationSide],
+                         sideBonuses[read.nationSide]);
+    }
     pass.breakdowns.assign(rows, nullptr);
     return pass;
 }
@@ -336,9 +407,11 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
     own->DropEndedBreakdowns();
     const bool runsLeadership = own->IsActive();
     const int32_t index = nation->GetIndex();
-    const bool inRows = pass != nullptr && index >= 0 && static_cast<size_t>(index) < pass->width;
-    const size_t side = inRows ? RelationPairSide(index, nation->IsRebel()) : 0;
-    const float bonus = pass != nullptr ? NationRelationsPair::GetRelationBonusOf(nation) : 0.0f;
+    const size_t side = index >= 0 ? RelationPairSide(index, nation->IsRebel()) : 0;
+    // The pass's columns hold this nation's distances and relations (not those of another at its side).
+    const bool inRows =
+        pass != nullptr && index >= 0 && static_cast<size_t>(index) < pass->width && pass->sideNations[side] == nation;
+    const Civilisation* civilisation = nation->GetPrimaryCivilisation();
     if (pass != nullptr)
     {
         // The nation's breakdowns by row, from one walk of its own map instead of a lookup per leadership.
@@ -353,6 +426,10 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
         if (leadership == nullptr)
             continue;
         const bool listedRow = pass != nullptr && i < pass->listed.size() && pass->listed[i] == leadership;
+        // The scoring writes every line of a breakdown: the one a few rows on is fetched meanwhile.
+        if (constexpr size_t kFetchAhead = 4;
+            pass != nullptr && i >= kFetchAhead && i - kFetchAhead < pass->breakdowns.size())
+            PrefetchWhole(pass->breakdowns[i - kFetchAhead]);
         BlocScoreBreakdown* breakdown = listedRow ? pass->breakdowns[i] : nullptr;
         if (breakdown == nullptr)
             breakdown = own->FindBreakdown(leadership);
@@ -368,25 +445,17 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
             PairFacts facts;
             facts.candidate = candidate;
             facts.runsLeadership = runsLeadership;
+            facts.sameCivilisation = SameCivilisation(
+                listedRow ? pass->ownerCivilisations[i] : owner->GetPrimaryCivilisation(), civilisation);
             facts.worldScale = pass != nullptr ? pass->worldScale : ScoringWorldScale();
             const NationRelations* relations = pass != nullptr ? pass->relations : GetSessionRelations();
             if (nation == owner)
                 facts.relation = relations != nullptr ? relations->GetRelation(owner, owner) : 0.0f;
             else if (listedRow && inRows && (relations == nullptr || pass->pairRows[i]))
             {
-                facts.distance = pass->distances[i * pass->width + static_cast<size_t>(index)];
-                // GetRelation of two present nations: the pair's total (their bonuses read once per
-                // pass), 0 without a record.
-                const NationRelationsPair* record =
-                    relations != nullptr ? pass->pairs[i * 2 * pass->width + side] : nullptr;
-                if (record == nullptr)
-                    facts.relation = 0.0f;
-                else if (record->GetFirstNation() == owner && record->GetSecondNation() == nation)
-                    facts.relation = record->GetTotalWithBonuses(pass->ownerBonuses[i], bonus);
-                else if (record->GetFirstNation() == nation && record->GetSecondNation() == owner)
-                    facts.relation = record->GetTotalWithBonuses(bonus, pass->ownerBonuses[i]);
-                else
-                    facts.relation = record->GetTotal();
+                const size_t rows = pass->listed.size();
+                facts.distance = pass->distances[static_cast<size_t>(index) * rows + i];
+                facts.relation = relations != nullptr ? pass->relationsBySide[side * rows + i] : 0.0f;
             }
             else
             {
@@ -441,6 +510,7 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
     const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
     facts.runsLeadership = ownLeadership != nullptr && ownLeadership->IsActive();
     facts.worldScale = ScoringWorldScale();
+    facts.sameCivilisation = SameCivilisation(owner->GetPrimaryCivilisation(), nation->GetPrimaryCivilisation());
     facts.distance = nation != owner ? owner->GetDistanceTo(nation) : 0.0f;
     facts.relation = ScoringRelation(owner, nation);
     return ScoreWithFacts(nation, owner, leadership, *scratch, facts);
@@ -455,10 +525,7 @@ float BlocScoring::ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership*
         const float distance = facts.distance;
         const float relation = facts.relation;
         b.distanceComponent = CurveValueOrZero(distanceCurve, distance);
-        b.civilisationComponent = owner->GetPrimaryCivilisation() != nullptr &&
-                                          owner->GetPrimaryCivilisation() == nation->GetPrimaryCivilisation()
-                                      ? sameCivilisationPoints
-                                      : 0.0f;
+        b.civilisationComponent = facts.sameCivilisation ? sameCivilisationPoints : 0.0f;
         b.relationComponent = CurveValueOrZero(relationCurve, relation);
         const Bloc* bloc = nation->GetBloc();
         b.commonBlocComponent = bloc != nullptr && bloc->HasMember(owner) ? sameBlocPoints : 0.0f;
@@ -544,7 +611,8 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("blocDisplayWeight", &BlocScoring::blocDisplayWeight);
     c.AddField("requirementKeys", &BlocScoring::requirementKeys);
     c.AddField("foundingThreshold", &BlocScoring::foundingThreshold);
-    c.AddField("foundingPointsCost", &BlocScoring::foundingPointsCost);
+    c.AddField("activationCost", &BlocScoring::activationCost);
+    c.AddField("primaryBonus", &BlocScoring::primaryBonus);
     c.AddField("foundingCashCost", &BlocScoring::foundingCashCost);
     c.AddField("blocLimit", &BlocScoring::blocLimit);
     c.AddField("economyDivisor", &BlocScoring::economyDivisor);

@@ -27,6 +27,7 @@ namespace Game
 class BlocCandidate;
 class BlocLeadership;
 class BlocScoreBreakdown;
+class Civilisation;
 class GameClock;
 class Nation;
 class NationRelations;
@@ -91,8 +92,10 @@ public:
     // it must hold and what founding costs it.
     scriptrt::List<scriptrt::String*>* requirementKeys = nullptr;
     int32_t foundingThreshold = 0;
-    int32_t foundingPointsCost = 0;
+    int32_t activationCost = 50; // primary-module points paid
     int32_t foundingCashCost = 0;
+    // Added to the income of a nation whose leadership is active (PrimaryModule::ComputeIncome).
+    int32_t primaryBonus = 3;
     // The computer nations' bloc building: no new leadership once this many are listed (negative: no
     // limit), and one invitation per this many primary-module points (0 or below: no such cap).
     int32_t blocLimit = -1;
@@ -181,19 +184,21 @@ public:
 
 private:
     // What a full recompute reads once instead of once per nation and leadership: the world's scale, the
-    // relations and each listed leadership's owner's distances as a row by nation index.
+    // relations, and for each listed leadership's owner (a row) its distance and relation toward every
+    // nation, laid out by nation so that one nation's scoring reads one short run of each.
     struct ScoringPass
     {
         float worldScale = 1.0f;
         const NationRelations* relations = nullptr;
         GameList<BlocLeadership*> listed; // the rows' leaderships
         std::unordered_map<const BlocLeadership*, size_t> rowOf;
-        size_t width = 0;                              // nation indices below this have a column
-        std::vector<float> distances;                  // row x width
-        std::vector<const NationRelationsPair*> pairs; // row x (2 x width), by pair side
-        std::vector<bool> pairRows;                    // the row's owner has a side within the columns
-        std::vector<float> ownerBonuses;               // the row's owner's relation bonus
-        std::vector<BlocScoreBreakdown*> breakdowns;   // the nation being scored's, by row
+        size_t width = 0;                                    // nation indices below this have a column
+        std::vector<float> distances;                        // width x row: by the nation's index
+        std::vector<float> relationsBySide;                  // (2 x width) x row: by the nation's pair side
+        std::vector<const Nation*> sideNations;              // the one nation at each pair side, else null
+        std::vector<bool> pairRows;                          // the row's owner has a side within the columns
+        std::vector<const Civilisation*> ownerCivilisations; // the row's owner's primary civilisation
+        std::vector<BlocScoreBreakdown*> breakdowns;         // the nation being scored's, by row
     };
     // What the score of one nation for one leadership reads of the two nations.
     struct PairFacts
@@ -203,6 +208,7 @@ private:
         float worldScale = 1.0f;
         const BlocCandidate* candidate = nullptr; // the leadership's record of the nation
         bool runsLeadership = false;              // the nation's own leadership is active
+        bool sameCivilisation = false;            // both have one primary civilisation
     };
 
     void Recompute(bool payOut);

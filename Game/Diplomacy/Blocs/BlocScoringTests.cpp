@@ -16,6 +16,7 @@
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/ValueBreakdown.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -149,11 +150,31 @@ TEST_F(BlocScoringTest, TheRecomputesScoresAreThoseOfEachPairScoredAlone)
             EXPECT_EQ(score, kept->score) << n << " toward " << l;
             EXPECT_EQ(alone->distanceComponent, kept->distanceComponent) << n << " toward " << l;
             EXPECT_EQ(alone->relationComponent, kept->relationComponent) << n << " toward " << l;
+            EXPECT_EQ(alone->civilisationComponent, kept->civilisationComponent) << n << " toward " << l;
             EXPECT_EQ(alone->distanceDisplay, kept->distanceDisplay) << n << " toward " << l;
             EXPECT_EQ(alone->relationDisplay, kept->relationDisplay) << n << " toward " << l;
             compared += n != l && alone->relationComponent != 0.0f ? 1 : 0;
         }
     EXPECT_GT(compared, 0) << "the relations reached the scores";
+}
+
+// Running an active leadership adds the primary bonus to the nation's income, on the fixed line; a nation
+// without one, or whose leadership ended, gets none.
+TEST_F(BlocScoringTest, AnActiveLeadershipAddsThePrimaryBonusToItsOwnersIncomeOnly)
+{
+    const auto income = [](Nation* nation, Game::ValueBreakdown* breakdown)
+    { return Game::PrimaryModule::Of(nation->GetPrimaryModule())->ComputeIncome(breakdown); };
+    scoring->primaryBonus = 0;
+    Game::ValueBreakdown before;
+    const int32_t leaderBefore = income(N(0), &before);
+    const int32_t aloneBefore = income(N(4), nullptr);
+    scoring->primaryBonus = 7;
+    Game::ValueBreakdown after;
+    EXPECT_EQ(leaderBefore + 7, income(N(0), &after));
+    EXPECT_EQ(before.lines[6] + 7.0f, after.lines[6]) << "the bonus is part of the fixed income";
+    EXPECT_EQ(aloneBefore, income(N(4), nullptr)) << "n4 runs no leadership";
+    Leadership(N(0))->Dissolve(false);
+    EXPECT_EQ(leaderBefore, income(N(0), nullptr)) << "an ended leadership brings nothing";
 }
 
 TEST_F(BlocScoringTest, WithoutAnActiveLeadershipEveryShareStaysZero)

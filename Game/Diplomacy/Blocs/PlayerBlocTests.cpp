@@ -746,7 +746,7 @@ TEST_F(PlayerBlocTest, TheFoundingPanelProceedsOnlyWhenTheProposerCanFound)
     {
         SCOPED_TRACE(c.name);
         scoring->foundingThreshold = c.levelCost;
-        scoring->foundingPointsCost = c.foundingCost;
+        scoring->activationCost = c.foundingCost;
         scoring->requirementKeys = scriptrt::List<scriptrt::String*>::New();
         if (c.required != nullptr)
             scoring->requirementKeys->Add(Text(c.required));

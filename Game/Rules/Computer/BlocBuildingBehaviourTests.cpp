@@ -85,6 +85,7 @@ TEST_F(BlocBuildingBehaviourTest, ANationFoundsItsLeadershipUnlessTheLimitIsReac
     BlocBuildingBehaviour* rule = RuleFor(N("n2"));
     EXPECT_EQ(Game::Keys::kBlocBuildingRuleName, scriptrt::StringToUTF8(rule->GetName()));
     const size_t leaderships = scoring->GetLeaderships().size();
+    scoring->activationCost = 0; // n2 holds no points: founding is about the limit and the courting here
     scoring->blocLimit = static_cast<int32_t>(leaderships);
     rule->Tick();
     EXPECT_FALSE(Leadership(N("n2"))->IsActive()) << "the limit reached";
