@@ -5,6 +5,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -61,6 +62,16 @@ scriptrt::String* ShownNationInfo::GetDateText(bool usePlayer)
         Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the current game session").GetClock(), "the game clock");
     // The period starts on the first day of its month.
     return clock.FormatDate(clock.GetDay() + clock.DaysUntilMonth(nation.GetTierPeriodEndMonth()));
+}
+
+int32_t ShownNationInfo::GetSpendingValue(bool usePlayer)
+{
+    return DebtModule::OfNation(RequireShownNation(usePlayer)).GetValue();
+}
+
+int32_t ShownNationInfo::GetSpendingEffect(bool usePlayer)
+{
+    return DebtModule::OfNation(RequireShownNation(usePlayer)).GetMonthlyCharge();
 }
 
 SCRIPTRT_CLASS(ShownNationInfo, "Game.dll", "Game", "ShownNationInfo", VantoEngine::NovaBehaviour)

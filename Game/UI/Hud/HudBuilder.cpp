@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Game/Data/Keys.h"
+#include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/ActionRing/ActionRingBuilder.h"
@@ -27,6 +28,9 @@
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/HudTheme.h"
+#include "Game/UI/Hud/HudWidget.h"
+#include "Game/UI/Hud/ResourceHotkeys.h"
+#include "Game/UI/Hud/SpendingLabels.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemWindow.h"
 #include "Game/UI/Items/ItemsBuilder.h"
@@ -165,6 +169,68 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     return bar;
 }
 
+void HudBuilder::BuildHudWidgets(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite, GameHud* hud)
+{
+    VantoEngine::GameObject* prefabs = RectObject("WidgetPrefabs", hudCanvas);
+    prefabs->SetActive(false);
+    const VantoEngine::Rect rect = Theme::SpendingWidgetRect();
+
+    VantoEngine::GameObject* spending = RectObject("SpendingWidget", prefabs->get_transform());
+    Place(spending, {0.0f, 0.0f, rect.get_width(), rect.get_height()});
+    Stretch(spending);
+    spending->AddComponent<HudWidget>()->slot = 0;
+    VantoEngine::UI::Button* open = PushButton(
+        "Open", spending->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, Theme::kToggleOffColour);
+    open->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Stretch(open->get_gameObject());
+    const float inset = Theme::kDateTextInset;
+    const float marker = Theme::kSpendingMarkerSize;
+    const float half = (rect.get_width() - 3.0f * inset - marker) / 2.0f;
+    VantoEngine::UI::Image* mark =
+        Panel("Marker", open->get_transform(), {inset, (rect.get_height() - marker) / 2.0f, marker, marker},
+              Theme::kHintMarkerColour, sprite);
+    mark->set_raycastTarget(false);
+    VantoEngine::UI::Text* value =
+        Label("Value", open->get_transform(), {2.0f * inset + marker, 0.0f, half, rect.get_height()}, "");
+    VantoEngine::UI::Text* charge =
+        Label("Charge", open->get_transform(), {2.0f * inset + marker + half, 0.0f, half, rect.get_height()}, "");
+    for (VantoEngine::UI::Text* text : {value, charge})
+    {
+        text->set_color(Theme::kTextColour);
+        text->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+        text->set_raycastTarget(false);
+    }
+    auto* valueLabel = value->get_gameObject()->AddComponent<SpendingValueLabel>();
+    valueLabel->label = value;
+    valueLabel->marker = mark->get_gameObject();
+    charge->get_gameObject()->AddComponent<SpendingEffectLabel>()->label = charge;
+    Bind(open, valueLabel, "OnOpenClicked");
+
+    VantoEngine::GameObject* place = RectObject("SpendingAnchor", hudCanvas);
+    PlaceAnchored(place, rect, kTopRight);
+    place->AddComponent<HudWidgetAnchor>()->widgetKind = 0;
+    hud->anchors = scriptrt::List<HudWidgetAnchor*>::New();
+    hud->anchors->Add(place->GetComponent<HudWidgetAnchor>());
+    hud->widgetPrefabs = scriptrt::List<HudWidgetPrefab*>::New();
+    auto* holder = static_cast<HudWidgetPrefab*>(scriptrt::ObjectNew(HudWidgetPrefab::StaticClass()));
+    holder->prefab = spending;
+    hud->widgetPrefabs->Add(holder);
+
+    static_assert(Theme::kResourceShortcuts[0].moduleKind == TreasuryModule::kKind);
+    auto* shortcuts = hudCanvas->get_gameObject()->AddComponent<ResourceHotkeys>();
+    shortcuts->entries = scriptrt::List<ResourceHotkey*>::New();
+    for (const Theme::ResourceShortcut& shortcut : Theme::kResourceShortcuts)
+    {
+        auto* entry = static_cast<ResourceHotkey*>(scriptrt::ObjectNew(ResourceHotkey::StaticClass()));
+        entry->keyCode = shortcut.keyCode;
+        entry->moduleKind = shortcut.moduleKind;
+        entry->stateSetSlot = shortcut.stateSetSlot;
+        entry->amount = shortcut.amount;
+        shortcuts->entries->Add(entry);
+    }
+    hud->resourceHotkeys = shortcuts;
+}
+
 void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* backdrop = WindowRoot<ModalBackdrop>("ModalBackdrop", canvas);
@@ -293,7 +359,7 @@ HudObjects HudBuilder::Build()
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
-    hud->AddComponent<GameHud>();
+    BuildHudWidgets(hud->get_transform(), made.flatSprite, hud->AddComponent<GameHud>());
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);

@@ -21,6 +21,7 @@ class Transform;
 namespace Game
 {
 class CategoryMenu;
+class GameHud;
 class MapModeWindow;
 class PanelManager;
 class TimeControlBar;
@@ -58,6 +59,9 @@ public:
     // The time bar and the category menu add the icons they draw to `icons`.
     static TimeControlBar* BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                         std::vector<VantoEngine::Sprite*>& icons);
+    // The HUD's widget prefabs asleep beside their anchors, which the HUD makes its widgets at when it
+    // starts: the spending stock beside the date (widget slot A); and the developer's resource shortcuts.
+    static void BuildHudWidgets(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite, GameHud* hud);
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
