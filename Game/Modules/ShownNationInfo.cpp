@@ -64,14 +64,25 @@ scriptrt::String* ShownNationInfo::GetDateText(bool usePlayer)
     return clock.FormatDate(clock.GetDay() + clock.DaysUntilMonth(nation.GetTierPeriodEndMonth()));
 }
 
+namespace
+{
+DebtModule* ShownDebt(const Nation& nation)
+{
+    const NationStateSet* set = nation.GetStateSet();
+    return set != nullptr ? DebtModule::Of(set->GetDebt()) : nullptr;
+}
+} // namespace
+
 int32_t ShownNationInfo::GetSpendingValue(bool usePlayer)
 {
-    return DebtModule::OfNation(RequireShownNation(usePlayer)).GetValue();
+    DebtModule* debt = ShownDebt(RequireShownNation(usePlayer));
+    return debt != nullptr ? debt->GetValue() : 0;
 }
 
 int32_t ShownNationInfo::GetSpendingEffect(bool usePlayer)
 {
-    return DebtModule::OfNation(RequireShownNation(usePlayer)).GetMonthlyCharge();
+    const DebtModule* debt = ShownDebt(RequireShownNation(usePlayer));
+    return debt != nullptr ? debt->GetMonthlyCharge() : 0;
 }
 
 SCRIPTRT_CLASS(ShownNationInfo, "Game.dll", "Game", "ShownNationInfo", VantoEngine::NovaBehaviour)

@@ -43,7 +43,7 @@ public:
     float GetEconomyFigure(bool usePlayer);
     // The calendar date on which the nation's next stage period starts.
     scriptrt::String* GetDateText(bool usePlayer);
-    // The nation's debt, the stock its spending draws on, and its monthly charge.
+    // The nation's debt, the stock its spending draws on, and its monthly charge; 0 without a debt module.
     int32_t GetSpendingValue(bool usePlayer);
     int32_t GetSpendingEffect(bool usePlayer);
 
