@@ -1,5 +1,6 @@
 #include "Game/UI/Foundation/ShownNationWidget.h"
 
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -11,7 +12,7 @@ bool ShownNationWidget::ShowsNation(bool usePlayer)
 {
     GameSession* session = GameSession::GetCurrent();
     ShownNationInfo* shown = session != nullptr ? session->GetSelectedNation() : nullptr;
-    return VantoEngine::IsAlive(shown) && shown->GetShownNation(usePlayer) != nullptr;
+    return VantoEngine::IsAlive(shown) && VantoEngine::IsAlive(shown->GetShownNation(usePlayer));
 }
 
 void ShownNationWidget::RefreshIfShown()
