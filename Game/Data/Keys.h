@@ -555,6 +555,9 @@ constexpr const char* kEventTestStartKey = "eventtest.start";
 constexpr const char* kEventTestOpenedWarning = "GameHud: the event test window was opened (debug events option)";
 constexpr const char* kEventTestTriggeredWarning = "EventTestWindow: triggered the event ";
 constexpr const char* kEventTestStartedWarning = "EventTestWindow: started the event ";
+constexpr const char* kResourceHotkeyUsedWarning =
+    "ResourceHotkeys: a resource shortcut changed the player's module of kind ";
+constexpr const char* kHudWidgetKindError = "GameHud: an anchor names a widget kind without a prefab: ";
 constexpr const char* kQuickSaveSlotInvalidError = "GameHud: the quick-save slot name is not valid: ";
 constexpr const char* kWarDeclaredOnPlayerTextKey = "popup.war.declaredOnPlayer.text";
 constexpr const char* kWarDeclaredOnPlayerSecondKey = "popup.war.declaredOnPlayer.second";

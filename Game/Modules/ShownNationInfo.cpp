@@ -5,6 +5,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -61,6 +62,27 @@ scriptrt::String* ShownNationInfo::GetDateText(bool usePlayer)
         Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the current game session").GetClock(), "the game clock");
     // The period starts on the first day of its month.
     return clock.FormatDate(clock.GetDay() + clock.DaysUntilMonth(nation.GetTierPeriodEndMonth()));
+}
+
+namespace
+{
+DebtModule* ShownDebt(const Nation& nation)
+{
+    const NationStateSet* set = nation.GetStateSet();
+    return set != nullptr ? DebtModule::Of(set->GetDebt()) : nullptr;
+}
+} // namespace
+
+int32_t ShownNationInfo::GetSpendingValue(bool usePlayer)
+{
+    DebtModule* debt = ShownDebt(RequireShownNation(usePlayer));
+    return debt != nullptr ? debt->GetValue() : 0;
+}
+
+int32_t ShownNationInfo::GetSpendingEffect(bool usePlayer)
+{
+    const DebtModule* debt = ShownDebt(RequireShownNation(usePlayer));
+    return debt != nullptr ? debt->GetMonthlyCharge() : 0;
 }
 
 SCRIPTRT_CLASS(ShownNationInfo, "Game.dll", "Game", "ShownNationInfo", VantoEngine::NovaBehaviour)

@@ -6,6 +6,8 @@
 // focused-or-player answer, never read instead of asking. Headless, without a map camera, the answer
 // is the player's nation. Main thread only; allocates nothing.
 
+#include <cstdint>
+
 #include "Game/Model/Session/SceneSingleton.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -41,6 +43,9 @@ public:
     float GetEconomyFigure(bool usePlayer);
     // The calendar date on which the nation's next stage period starts.
     scriptrt::String* GetDateText(bool usePlayer);
+    // The nation's debt, the stock its spending draws on, and its monthly charge; 0 without a debt module.
+    int32_t GetSpendingValue(bool usePlayer);
+    int32_t GetSpendingEffect(bool usePlayer);
 
 private:
     Nation& RequireShownNation(bool usePlayer);

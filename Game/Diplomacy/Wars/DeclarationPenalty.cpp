@@ -25,7 +25,8 @@ DeclarationPenalty DeclarationPenalty::Of(const WarManager& wars, Nation* attack
     if (agreements != nullptr && agreements->Find(attacker, defender, 1) != nullptr)
     {
         penalty.pact = true;
-        penalty.pactFigure = wars.breakPactWarmonger;
+        penalty.pactSurcharge = wars.breakPactWarmonger;
+        total += penalty.pactSurcharge;
     }
     penalty.total = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     return penalty;

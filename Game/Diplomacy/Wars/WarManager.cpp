@@ -1,5 +1,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 
+#include "Game/Diplomacy/Wars/DeclarationPenalty.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -582,16 +584,7 @@ int32_t WarManager::GetWarmongerPenalty(Nation* target) const
 
 int32_t WarManager::GetDeclarationCost(Nation* attacker, Nation* target) const
 {
-    int64_t cost = 0;
-    if (agreements->Find(attacker, target, 0) != nullptr)
-        cost += breakTruceWarmonger;
-    if (agreements->Find(attacker, target, 1) != nullptr)
-        cost += breakPactWarmonger;
-    if (HasListedCause(attacker, target) || HoldsClaimedProvince(attacker, target))
-        cost += warmongerPointsWithCause;
-    else
-        cost += GetWarmongerPenalty(target);
-    return static_cast<int32_t>(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
+    return DeclarationPenalty::Of(*this, attacker, target).total;
 }
 
 namespace

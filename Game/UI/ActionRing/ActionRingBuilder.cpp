@@ -2,6 +2,7 @@
 // The two windows behind the nation ring's buttons are built by their families: the war declaration
 // (War/WarDeclarationBuilder.cpp) and the bloc proposal (Blocs/BlocsBuilder.cpp).
 
+#include "Game/UI/ActionRing/ActionRingBuilder.h"
 #include "Game/Data/Keys.h"
 #include "Game/UI/ActionRing/ActionMenuWindow.h"
 #include "Game/UI/ActionRing/ActionRingTheme.h"
@@ -59,8 +60,8 @@ MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent)
 }
 } // namespace
 
-void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
-                                  std::vector<VantoEngine::Sprite*>& icons)
+void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                         std::vector<VantoEngine::Sprite*>& icons)
 {
     auto* window = WindowRoot<ActionMenuWindow>("ActionMenu", hudCanvas);
     // The root stays shown: the rings under it run every frame and hide their own buttons.

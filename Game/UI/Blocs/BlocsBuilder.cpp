@@ -2,6 +2,7 @@
 // or joining, with the relation, influence, fees and contribution, the wait, accept and close. It is laid
 // out like the war declaration window.
 
+#include "Game/UI/Blocs/BlocsBuilder.h"
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -16,7 +17,7 @@
 
 namespace Game::Authoring
 {
-void HudBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void BlocsBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     VantoEngine::Transform* panel = nullptr;
     auto* window = WindowWithRoot<BlocProposalWindow>("BlocProposalWindow", canvas, Theme::DeclareWindowRect(),

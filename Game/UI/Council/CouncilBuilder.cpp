@@ -1,6 +1,7 @@
 // The council resolution's confirmation (over the main canvas's centre): name, description, the cost
 // block with its treasury and action-point rows, and the two answers.
 
+#include "Game/UI/Council/CouncilBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Council/CouncilTheme.h"
@@ -34,7 +35,7 @@ CostValueRow* CostRow(const char* name, const char* captionKey, VantoEngine::Tra
 }
 } // namespace
 
-void HudBuilder::BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void CouncilBuilder::BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::ResolutionConfirmRect();
     VantoEngine::Transform* panel = nullptr;

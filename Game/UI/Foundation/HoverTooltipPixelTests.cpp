@@ -19,6 +19,7 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Popups/PopupsBuilder.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -99,7 +100,7 @@ TEST_F(HoverTooltipPixelTest, TheBackgroundCoversTheRectangleComputedBesideThePo
     TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
     m_FontObjects = pixelFont.objects;
     SessionWithFont(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
-    Game::Authoring::HudBuilder::BuildHoverTooltipWindow(m_Canvas->get_transform(), Flat({255, 255, 255}));
+    Game::Authoring::PopupsBuilder::BuildHoverTooltipWindow(m_Canvas->get_transform(), Flat({255, 255, 255}));
     Frame(); // awake and start: the window is the instance, hidden, its label in the session's font
     Game::HoverTooltipWindow* window = Game::HoverTooltipWindow::GetInstance();
     ASSERT_NE(nullptr, window);

@@ -7,7 +7,6 @@
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Packages/WidgetKit/KitLabel.h"
-#include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -49,12 +48,7 @@ void TweenedWindow::ResetContent()
 void TweenedWindow::Show()
 {
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
-    clockWasPaused = Checked::Ref(session.GetClock(), "the game clock").IsPaused();
-    get_gameObject()->SetActive(true);
-    if (VantoEngine::IsAlive(panel))
-        panel->SetActive(true);
-    Checked::Ref(panelTween, "the panel tween").PlayForward();
-    state = kOpening;
+    BeginOpening(Checked::Ref(session.GetClock(), "the game clock").IsPaused());
 }
 
 void TweenedWindow::ShowWithTitle(scriptrt::String* title)
@@ -64,43 +58,27 @@ void TweenedWindow::ShowWithTitle(scriptrt::String* title)
     Show();
 }
 
-void TweenedWindow::OnTweenFinished()
+void TweenedWindow::OnOpened()
 {
-    if (state == kClosing)
-    {
-        state = kHidden;
-        if (VantoEngine::IsAlive(panel))
-            panel->SetActive(false);
-        get_gameObject()->SetActive(false);
-    }
-    else if (state == kOpening)
-    {
-        state = kOpen;
-        RunOnce(openedCallback);
-    }
+    RunOnce(openedCallback);
 }
 
 void TweenedWindow::Close()
 {
-    if (!IsOpenOrOpening())
+    if (!BeginClosing())
         return;
-    Checked::Ref(panelTween, "the panel tween").PlayReverse();
-    state = kClosing;
     QuickTapGuard::NoteWindowClosed();
     RunOnce(closeCallback);
 }
 
-SCRIPTRT_CLASS(TweenedWindow, "Game.dll", "Game", "TweenedWindow", VantoEngine::NovaBehaviour)
+SCRIPTRT_CLASS(TweenedWindow, "Game.dll", "Game", "TweenedWindow", TweenedPanel)
 {
     using Self = TweenedWindow;
     constexpr uint32_t kHook = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.AddField("windowKind", &Self::windowKind);
     c.AddField("kindFlag", &Self::kindFlag);
-    c.AddField("panel", &Self::panel);
-    c.AddField("panelTween", &Self::panelTween);
     c.AddField("titleLabel", &Self::titleLabel);
     c.AddMethod<&Self::AwakeMessage>("Awake", kHook);
-    c.AddMethod<&Self::OnTweenFinished>("OnTweenFinished", kHook);
     c.AddMethod<&Self::Close>("Close", kHook);
 }
 } // namespace Game

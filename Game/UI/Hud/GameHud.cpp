@@ -6,18 +6,27 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Hud/HudWidget.h"
+#include "Game/UI/Hud/ResourceHotkeys.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Popups/DialogBase.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Packages/WidgetKit/KitTools.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace Game
 {
@@ -35,6 +44,12 @@ GameClock* HudClock()
 bool HudWindowShown(GameWindowBase* window)
 {
     return VantoEngine::IsAlive(window) && window->IsShown();
+}
+
+int32_t HudModuleValue(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
 }
 } // namespace
 
@@ -62,6 +77,71 @@ GameHud* GameHud::GetInstance()
 void GameHud::SetInstance(GameHud* hud)
 {
     s_GameHud = hud;
+}
+
+VantoEngine::Color GameHud::RequirementColour(bool met)
+{
+    const GameHud* hud = GetInstance();
+    if (hud == nullptr)
+        return met ? kDefaultHaveColour : kDefaultLackColour;
+    return met ? hud->haveColor : hud->lackColor;
+}
+
+void GameHud::SetRequirementColor(VantoEngine::UI::Text* label, bool met)
+{
+    if (VantoEngine::IsAlive(label))
+        label->set_color(RequirementColour(met));
+}
+
+void GameHud::ShowRequirement(VantoEngine::UI::Text* label, int32_t have, int32_t need)
+{
+    if (!VantoEngine::IsAlive(label))
+        return;
+    SetRequirementColor(label, have >= need);
+    const int32_t shown = std::max(0, std::min(have, need));
+    label->set_text(ScreenText::Fill(kRequirementFormat, ScreenText::Chars(ScreenText::Number(shown)),
+                                     ScreenText::Chars(ScreenText::Number(need))));
+}
+
+void GameHud::ShowRequirementPair(Nation* nation, VantoEngine::UI::Text* firstLabel, VantoEngine::UI::Text* secondLabel,
+                                  int32_t first, int32_t second)
+{
+    if (nation == nullptr)
+        return;
+    const NationStateSet* set = nation->GetStateSet();
+    ShowRequirement(firstLabel, set != nullptr ? HudModuleValue(set->GetTreasury()) : 0, first);
+    ShowRequirement(secondLabel, HudModuleValue(nation->GetPrimaryModule()), second);
+}
+
+void GameHud::BuildWidgets()
+{
+    if (widgets == nullptr)
+        widgets = scriptrt::List<HudWidget*>::New();
+    for (int32_t i = 0; anchors != nullptr && i < anchors->Count(); ++i)
+        if (HudWidgetAnchor* anchor = (*anchors)[i]; VantoEngine::IsAlive(anchor))
+            if (HudWidget* widget = CreateWidget(anchor))
+                widgets->Add(widget);
+    for (int32_t i = 0; i < widgets->Count(); ++i)
+        (*widgets)[i]->get_gameObject()->SetActive(!(*widgets)[i]->startsHidden);
+}
+
+HudWidget* GameHud::CreateWidget(HudWidgetAnchor* anchor)
+{
+    const int32_t kind = anchor->widgetKind;
+    if (widgetPrefabs == nullptr || kind < 0 || kind >= widgetPrefabs->Count())
+    {
+        GameLog::Error(std::string(Keys::kHudWidgetKindError) + std::to_string(kind));
+        return nullptr;
+    }
+    HudWidgetPrefab* holder = (*widgetPrefabs)[kind];
+    if (holder == nullptr || !VantoEngine::IsAlive(holder->prefab))
+        return nullptr;
+    VantoEngine::GameObject* copy = WidgetKit::KitTools::AddChild(anchor->get_gameObject(), holder->prefab);
+    auto* widget = copy->GetComponent<HudWidget>();
+    if (!VantoEngine::IsAlive(widget))
+        return nullptr;
+    widget->Init(this);
+    return widget;
 }
 
 void GameHud::EnqueueDialog(DialogBase* dialog)
@@ -230,6 +310,17 @@ void GameHud::Update()
         ShowNextUrgentDialog();
     if (!VantoEngine::IsAlive(currentNormal) && HasLeft(m_LeavingNormal))
         ShowNextNormalDialog();
+    if (VantoEngine::IsAlive(resourceHotkeys))
+        resourceHotkeys->Update();
+    for (int32_t i = 0; widgets != nullptr && i < widgets->Count(); ++i)
+        if (HudWidget* widget = (*widgets)[i]; VantoEngine::IsAlive(widget) && widget->get_isActiveAndEnabled())
+            widget->Refresh();
+}
+
+SCRIPTRT_CLASS(HudWidgetPrefab, "Game.dll", "Game", "HudWidgetPrefab", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("prefab", &HudWidgetPrefab::prefab);
 }
 
 SCRIPTRT_CLASS(GameHud, "Game.dll", "Game", "GameHud", VantoEngine::NovaBehaviour)
@@ -238,9 +329,13 @@ SCRIPTRT_CLASS(GameHud, "Game.dll", "Game", "GameHud", VantoEngine::NovaBehaviou
     c.AddField("haveColor", &Self::haveColor);
     c.AddField("lackColor", &Self::lackColor);
     c.AddField("eventTestEnabled", &Self::eventTestEnabled);
+    c.AddField("anchors", &Self::anchors);
+    c.AddField("widgetPrefabs", &Self::widgetPrefabs);
+    c.AddField("resourceHotkeys", &Self::resourceHotkeys);
     c.AddField("firstDialog", &Self::firstDialog);
     c.AddField("secondDialog", &Self::secondDialog);
     c.AddMethod<&Self::Awake>("Awake");
+    c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }

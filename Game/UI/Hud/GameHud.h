@@ -6,7 +6,8 @@
 // shows one dialog per queue at a time, pausing the clock and holding the time bar's buttons for a dialog
 // that asks for it. Two keys: F6 saves into the quick-save slot at most once a second (of unscaled time,
 // so that it works while paused) unless a save window or the popup is up, and F9 opens the event test
-// window when the game runs with the events debug option. Main thread only.
+// window when the game runs with the events debug option. It colours the have-and-need pairs of other
+// panels, and makes its widgets at their anchors when it starts. Main thread only.
 
 #include <cstdint>
 
@@ -14,12 +15,34 @@
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Color.h"
 
+namespace VantoEngine
+{
+class GameObject;
+} // namespace VantoEngine
+
+namespace VantoEngine::UI
+{
+class Text;
+} // namespace VantoEngine::UI
+
 namespace Game
 {
 class DialogBase;
 class GameWindowBase;
+class HudWidget;
+class HudWidgetAnchor;
 class ModalBackdrop;
+class Nation;
+class ResourceHotkeys;
 class TitledDialog;
+
+// The prefab of one kind of HUD widget (scene data, indexed by the anchors' kinds).
+class HudWidgetPrefab final : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(HudWidgetPrefab)
+public:
+    VantoEngine::GameObject* prefab = nullptr;
+};
 
 class GameHud : public VantoEngine::NovaBehaviour
 {
@@ -29,13 +52,30 @@ public:
     static constexpr int32_t kEventTestKey = 290; // F9
     // Seconds of unscaled time between two quick saves.
     static constexpr float kQuickSaveInterval = 1.0f;
+    // A have-and-need pair: have (capped at need, never below 0), then need.
+    static constexpr const char* kRequirementFormat = "{0}/{1}";
+    // The HUD's three widget slots.
+    static constexpr int32_t kWidgetSlots = 3;
+
+    static constexpr VantoEngine::Color kDefaultHaveColour{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr VantoEngine::Color kDefaultLackColour{1.0f, 0.0f, 0.0f, 1.0f};
 
     // Scene data.
-    VantoEngine::Color haveColor{1.0f, 1.0f, 1.0f, 1.0f};
-    VantoEngine::Color lackColor{1.0f, 0.0f, 0.0f, 1.0f};
+    VantoEngine::Color haveColor = kDefaultHaveColour;
+    VantoEngine::Color lackColor = kDefaultLackColour;
     // The event test window's key acts only when set (the game option --debug-events sets it at wake).
     bool eventTestEnabled = false;
+    // The places its widgets are made at, in order, and the prefab of each widget kind.
+    scriptrt::List<HudWidgetAnchor*>* anchors = nullptr;
+    scriptrt::List<HudWidgetPrefab*>* widgetPrefabs = nullptr;
+    // Given its step each frame.
+    ResourceHotkeys* resourceHotkeys = nullptr;
     // State.
+    // The widgets made from the anchors, in anchor order, and the three that took a slot.
+    scriptrt::List<HudWidget*>* widgets = nullptr;
+    HudWidget* widgetA = nullptr;
+    HudWidget* widgetB = nullptr;
+    HudWidget* widgetC = nullptr;
     DialogBase* currentUrgent = nullptr;
     DialogBase* currentNormal = nullptr;
     TitledDialog* firstDialog = nullptr;
@@ -46,6 +86,7 @@ public:
 
     // Engine messages.
     void Awake();
+    void Start() { BuildWidgets(); }
     void Update();
     void OnDestroy();
 
@@ -54,6 +95,27 @@ public:
 
     VantoEngine::Color GetHaveColor() const { return haveColor; }
     VantoEngine::Color GetLackColor() const { return lackColor; }
+    // The HUD's have or lack colour; the defaults without a HUD.
+    static VantoEngine::Color RequirementColour(bool met);
+    static void SetRequirementColor(VantoEngine::UI::Text* label, bool met);
+    // One pair in one label, in the colour of whether have meets need.
+    static void ShowRequirement(VantoEngine::UI::Text* label, int32_t have, int32_t need);
+    // The nation's treasury against `first` in the first label and its primary value against `second` in
+    // the second (each label optional).
+    static void ShowRequirementPair(Nation* nation, VantoEngine::UI::Text* firstLabel,
+                                    VantoEngine::UI::Text* secondLabel, int32_t first, int32_t second);
+
+    // A widget at each live anchor (its kind's prefab under the anchor, given this HUD by Init), each
+    // woken unless it starts hidden. Once, at the HUD's start.
+    void BuildWidgets();
+    // Null for a kind without a prefab.
+    HudWidget* CreateWidget(HudWidgetAnchor* anchor);
+    HudWidget* GetWidgetA() const { return widgetA; }
+    void SetWidgetA(HudWidget* widget) { widgetA = widget; }
+    HudWidget* GetWidgetB() const { return widgetB; }
+    void SetWidgetB(HudWidget* widget) { widgetB = widget; }
+    HudWidget* GetWidgetC() const { return widgetC; }
+    void SetWidgetC(HudWidget* widget) { widgetC = widget; }
     TitledDialog* GetFirstDialog() const { return firstDialog; }
     void SetFirstDialog(TitledDialog* dialog) { firstDialog = dialog; }
     TitledDialog* GetSecondDialog() const { return secondDialog; }

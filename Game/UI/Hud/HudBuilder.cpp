@@ -4,14 +4,18 @@
 #include <utility>
 
 #include "Game/Data/Keys.h"
+#include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/UI/ActionRing/ActionRingBuilder.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocMapWindow.h"
 #include "Game/UI/Blocs/BlocWindow.h"
+#include "Game/UI/Blocs/BlocsBuilder.h"
+#include "Game/UI/Council/CouncilBuilder.h"
 #include "Game/UI/Foundation/GameInputModule.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -24,17 +28,30 @@
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/HudTheme.h"
+#include "Game/UI/Hud/HudWidget.h"
+#include "Game/UI/Hud/ResourceHotkeys.h"
+#include "Game/UI/Hud/SpendingLabels.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemWindow.h"
+#include "Game/UI/Items/ItemsBuilder.h"
 #include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Map/MapModeWindowBuilder.h"
+#include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
 #include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/Notifications/NotificationsBuilder.h"
+#include "Game/UI/Peace/PeaceBuilder.h"
+#include "Game/UI/Popups/PopupsBuilder.h"
+#include "Game/UI/Projects/ProjectsBuilder.h"
+#include "Game/UI/Provinces/ProvincesBuilder.h"
 #include "Game/UI/SaveLoad/GameMenuWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadBuilder.h"
 #include "Game/UI/Title/MenuBuilder.h"
 #include "Game/UI/Title/OptionsWindow.h"
+#include "Game/UI/Tutorials/TutorialsBuilder.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarSettlementWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -152,6 +169,68 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     return bar;
 }
 
+void HudBuilder::BuildHudWidgets(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite, GameHud* hud)
+{
+    VantoEngine::GameObject* prefabs = RectObject("WidgetPrefabs", hudCanvas);
+    prefabs->SetActive(false);
+    const VantoEngine::Rect rect = Theme::SpendingWidgetRect();
+
+    VantoEngine::GameObject* spending = RectObject("SpendingWidget", prefabs->get_transform());
+    Place(spending, {0.0f, 0.0f, rect.get_width(), rect.get_height()});
+    Stretch(spending);
+    spending->AddComponent<HudWidget>()->slot = 0;
+    VantoEngine::UI::Button* open = PushButton(
+        "Open", spending->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, Theme::kToggleOffColour);
+    open->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Stretch(open->get_gameObject());
+    const float inset = Theme::kDateTextInset;
+    const float marker = Theme::kSpendingMarkerSize;
+    const float half = (rect.get_width() - 3.0f * inset - marker) / 2.0f;
+    VantoEngine::UI::Image* mark =
+        Panel("Marker", open->get_transform(), {inset, (rect.get_height() - marker) / 2.0f, marker, marker},
+              Theme::kHintMarkerColour, sprite);
+    mark->set_raycastTarget(false);
+    VantoEngine::UI::Text* value =
+        Label("Value", open->get_transform(), {2.0f * inset + marker, 0.0f, half, rect.get_height()}, "");
+    VantoEngine::UI::Text* charge =
+        Label("Charge", open->get_transform(), {2.0f * inset + marker + half, 0.0f, half, rect.get_height()}, "");
+    for (VantoEngine::UI::Text* text : {value, charge})
+    {
+        text->set_color(Theme::kTextColour);
+        text->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+        text->set_raycastTarget(false);
+    }
+    auto* valueLabel = value->get_gameObject()->AddComponent<SpendingValueLabel>();
+    valueLabel->label = value;
+    valueLabel->marker = mark->get_gameObject();
+    charge->get_gameObject()->AddComponent<SpendingEffectLabel>()->label = charge;
+    Bind(open, valueLabel, "OnOpenClicked");
+
+    VantoEngine::GameObject* place = RectObject("SpendingAnchor", hudCanvas);
+    PlaceAnchored(place, rect, kTopRight);
+    place->AddComponent<HudWidgetAnchor>()->widgetKind = 0;
+    hud->anchors = scriptrt::List<HudWidgetAnchor*>::New();
+    hud->anchors->Add(place->GetComponent<HudWidgetAnchor>());
+    hud->widgetPrefabs = scriptrt::List<HudWidgetPrefab*>::New();
+    auto* holder = static_cast<HudWidgetPrefab*>(scriptrt::ObjectNew(HudWidgetPrefab::StaticClass()));
+    holder->prefab = spending;
+    hud->widgetPrefabs->Add(holder);
+
+    static_assert(Theme::kResourceShortcuts[0].moduleKind == TreasuryModule::kKind);
+    auto* shortcuts = hudCanvas->get_gameObject()->AddComponent<ResourceHotkeys>();
+    shortcuts->entries = scriptrt::List<ResourceHotkey*>::New();
+    for (const Theme::ResourceShortcut& shortcut : Theme::kResourceShortcuts)
+    {
+        auto* entry = static_cast<ResourceHotkey*>(scriptrt::ObjectNew(ResourceHotkey::StaticClass()));
+        entry->keyCode = shortcut.keyCode;
+        entry->moduleKind = shortcut.moduleKind;
+        entry->stateSetSlot = shortcut.stateSetSlot;
+        entry->amount = shortcut.amount;
+        shortcuts->entries->Add(entry);
+    }
+    hud->resourceHotkeys = shortcuts;
+}
+
 void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* backdrop = WindowRoot<ModalBackdrop>("ModalBackdrop", canvas);
@@ -217,15 +296,15 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     item->queueMode = 1;
     item->pausesGame = true;
     // The item chips and the category menu's items page open it.
-    BuildItemTreeWindow(canvas, sprite);
-    BuildMapPickWindows(canvas, sprite);
-    BuildProjectWindow(canvas, sprite);
+    ItemsBuilder::BuildItemTreeWindow(canvas, sprite);
+    ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
+    ProjectsBuilder::BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
-    BuildWarDeclarationWindow(canvas, sprite);
-    BuildBlocProposalWindow(canvas, sprite);
+    WarBuilder::BuildWarDeclarationWindow(canvas, sprite);
+    BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     // The released nations are shown here until the player closes it.
     VantoEngine::Transform* stored = nullptr;
@@ -236,9 +315,9 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
-    BuildItemRequestWindow(canvas, sprite);
-    BuildItemDependentsWindow(canvas, sprite);
-    BuildResolutionConfirmWindow(canvas, sprite);
+    ItemsBuilder::BuildItemRequestWindow(canvas, sprite);
+    ItemsBuilder::BuildItemDependentsWindow(canvas, sprite);
+    CouncilBuilder::BuildResolutionConfirmWindow(canvas, sprite);
 }
 
 HudObjects HudBuilder::Build()
@@ -254,39 +333,39 @@ HudObjects HudBuilder::Build()
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     // Below the popups and the tooltip: the war's messages and questions come up over it.
-    BuildWarWindow(main->get_transform(), made.flatSprite);
-    BuildPeaceWindow(main->get_transform(), made.flatSprite);
-    BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
-    BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
-    BuildWarModuleWindow(main->get_transform(), made.flatSprite);
+    WarBuilder::BuildWarWindow(main->get_transform(), made.flatSprite);
+    PeaceBuilder::BuildPeaceWindow(main->get_transform(), made.flatSprite);
+    WarBuilder::BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
+    WarBuilder::BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
+    WarBuilder::BuildWarModuleWindow(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
-    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    WarBuilder::BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
-    BuildNationRecordWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup: the event and the guide stay up while days run, and a message that stops the clock
     // meanwhile comes up over them and takes the taps.
-    BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
-    BuildTutorialWindow(main->get_transform(), made.flatSprite);
-    BuildPopupWindow(main->get_transform(), made.flatSprite);
+    PopupsBuilder::BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
+    TutorialsBuilder::BuildTutorialWindow(main->get_transform(), made.flatSprite);
+    PopupsBuilder::BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
-    BuildEventReportWindow(main->get_transform(), made.flatSprite);
-    BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
+    PopupsBuilder::BuildEventReportWindow(main->get_transform(), made.flatSprite);
+    PopupsBuilder::BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
     BuildAmountDialog(main->get_transform(), made.flatSprite);
-    BuildItemModuleWindow(main->get_transform(), made.flatSprite);
-    BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
-    BuildEventTestWindow(main->get_transform(), made.flatSprite);
+    ItemsBuilder::BuildItemModuleWindow(main->get_transform(), made.flatSprite);
+    SaveLoadBuilder::BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
+    PopupsBuilder::BuildEventTestWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
-    hud->AddComponent<GameHud>();
+    BuildHudWidgets(hud->get_transform(), made.flatSprite, hud->AddComponent<GameHud>());
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
-    made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
+    made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
-    BuildWarEffortButton(hud->get_transform(), made.flatSprite);
-    BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
-    BuildNotificationTrays(hud->get_transform(), made.flatSprite, made.icons);
+    WarBuilder::BuildWarEffortButton(hud->get_transform(), made.flatSprite);
+    ActionRingBuilder::BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
+    NotificationsBuilder::BuildNotificationTrays(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

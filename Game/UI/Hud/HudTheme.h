@@ -30,6 +30,30 @@ constexpr VantoEngine::Rect DateLabelRect()
             kSpeedToggleSize};
 }
 
+// The spending stock widget left of the date on the toggles' line: the marker at its left end, the stock
+// and its monthly charge side by side.
+constexpr float kSpendingWidgetWidth = 150.0f;
+constexpr float kSpendingWidgetGap = 8.0f;
+constexpr float kSpendingMarkerSize = 8.0f;
+constexpr VantoEngine::Rect SpendingWidgetRect()
+{
+    const float right = kReferenceWidth - kTimeBarMargin - 3.0f * kSpeedToggleSize - 3.0f * kSpeedToggleGap -
+                        kDateLabelWidth - kSpendingWidgetGap;
+    return {right - kSpendingWidgetWidth, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize, kSpendingWidgetWidth,
+            kSpeedToggleSize};
+}
+
+// The developer's resource shortcuts (with the events debug option): F7 adds to the treasury (the state
+// set's kind 6), F8 to the primary module (the nation's kind 2).
+struct ResourceShortcut
+{
+    int keyCode;
+    int moduleKind;
+    bool stateSetSlot;
+    int amount;
+};
+constexpr ResourceShortcut kResourceShortcuts[] = {{288, 6, true, 1000}, {289, 2, false, 100}};
+
 // The fade speed slider at the bottom right, its caption above it; whole steps from slow to fast, fast at
 // the start.
 constexpr float kTweenSpeedWidth = 160.0f;

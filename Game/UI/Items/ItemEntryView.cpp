@@ -16,6 +16,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
 #include "Game/UI/Items/ItemRelationIcon.h"
@@ -34,7 +35,6 @@ namespace Game
 namespace
 {
 const VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 int32_t EntryFreePoolOf(Nation* nation)
 {
@@ -91,10 +91,7 @@ bool ItemEntryView::SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int
         row->set_text(ScreenText::Number(need));
         return true;
     }
-    row->set_color(have < need ? kRed : kWhite);
-    const int32_t shown = std::max(0, std::min(have, need));
-    row->set_text(ScreenText::Fill(kHaveNeedFormat, ScreenText::Chars(ScreenText::Number(shown)),
-                                   ScreenText::Chars(ScreenText::Number(need))));
+    GameHud::ShowRequirement(row, have, need);
     return true;
 }
 

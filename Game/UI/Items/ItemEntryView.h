@@ -39,7 +39,6 @@ public:
     using EntryHandler = void (*)(NationItemEntry* entry, void* context);
 
     static constexpr int32_t kIndentStep = 10;
-    static constexpr const char* kHaveNeedFormat = "{0}/{1}";
     static constexpr const char* kStartQuestionKey = "item.entry.start";
     static constexpr const char* kRevokeQuestionKey = "item.entry.revoke";
     static constexpr const char* kSlotsTitleKey = "item.entry.noSlots";
@@ -113,8 +112,8 @@ public:
     void AddClickedHandler(EntryHandler handler, void* context);
     void RemoveClickedHandler(EntryHandler handler, void* context);
 
-    // The row's parent shown exactly when need is not 0: min(have, need) (never below 0) of need, red
-    // when have < need; plain shows need alone in white. True when shown.
+    // The row's parent shown exactly when need is not 0: the HUD's requirement pair (have capped at need)
+    // in its have or lack colour; plain shows need alone in white. True when shown.
     static bool SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int32_t have, bool plain);
     // A module's whole value (0 without one), and a nation's money (0 without its state set).
     static int32_t ValueOf(NationModule* module);

@@ -7,6 +7,7 @@
 #include "Game/UI/Items/ItemModuleList.h"
 #include "Game/UI/Items/ItemModuleRow.h"
 #include "Game/UI/Items/ItemModuleWindow.h"
+#include "Game/UI/Items/ItemsBuilder.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -71,7 +72,7 @@ void SortHeader(const char* name, VantoEngine::Transform* parent, int column, fl
 }
 } // namespace
 
-ItemModuleWindow* HudBuilder::BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+ItemModuleWindow* ItemsBuilder::BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::WindowRect();
     auto* window = WindowRoot<ItemModuleWindow>("ItemModuleWindow", canvas);

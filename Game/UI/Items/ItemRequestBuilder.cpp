@@ -9,6 +9,7 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Items/ItemsBuilder.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -53,7 +54,7 @@ ItemSlotIcon* RequirementRowTemplate(VantoEngine::Transform* parent, float width
 }
 } // namespace
 
-void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void ItemsBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::ItemRequestRect();
     VantoEngine::Transform* panel = nullptr;
@@ -120,7 +121,7 @@ void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEng
                     "OnClickCancel", sprite);
 }
 
-void HudBuilder::BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void ItemsBuilder::BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::ItemDependentsRect();
     VantoEngine::Transform* panel = nullptr;

@@ -15,6 +15,7 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -61,19 +62,14 @@ void ItemRequestWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemRequestWindow(this);
 }
 
-void ItemRequestWindow::ShowCostLine(VantoEngine::UI::Text* line, int32_t need, int32_t have, bool refund)
+void ItemRequestWindow::ShowRefundLine(VantoEngine::UI::Text* line, int32_t amount)
 {
-    if (refund)
+    ItemEntryView::SetRowShown(line, amount != 0);
+    if (line != nullptr && amount != 0)
     {
-        ItemEntryView::SetRowShown(line, need != 0);
-        if (line != nullptr && need != 0)
-        {
-            line->set_color({1.0f, 1.0f, 1.0f, 1.0f});
-            line->set_text(ScreenText::Fill(kRefundFormat, ScreenText::Chars(ScreenText::Number(need))));
-        }
-        return;
+        line->set_color({1.0f, 1.0f, 1.0f, 1.0f});
+        line->set_text(ScreenText::Fill(kRefundFormat, ScreenText::Chars(ScreenText::Number(amount))));
     }
-    ItemEntryView::SetHaveNeedRow(line, need, have, false);
 }
 
 void ItemRequestWindow::SetTitle(const char* key)
@@ -133,8 +129,17 @@ void ItemRequestWindow::ShowAmounts(Nation* payer, const NationItemModule::Refun
     NationComponent::SetActiveIfChanged(costsArea, any);
     if (!any)
         return;
-    ShowCostLine(moneyLine, amounts.money, ItemEntryView::MoneyOf(payer), refund);
-    ShowCostLine(actionPointLine, amounts.primary, ItemEntryView::ValueOf(payer->GetPrimaryModule()), refund);
+    if (refund)
+    {
+        ShowRefundLine(moneyLine, amounts.money);
+        ShowRefundLine(actionPointLine, amounts.primary);
+    }
+    else
+    {
+        ItemEntryView::SetRowShown(moneyLine, amounts.money != 0);
+        ItemEntryView::SetRowShown(actionPointLine, amounts.primary != 0);
+        GameHud::ShowRequirementPair(payer, moneyLine, actionPointLine, amounts.money, amounts.primary);
+    }
     ItemEntryView::SetRowShown(durationLine, days != 0);
     if (durationLine != nullptr && days != 0)
         durationLine->set_text(ScreenText::Number(days));
@@ -164,7 +169,7 @@ void ItemRequestWindow::FillRequirements(Nation* nation, NationItemEntry* entry)
     NationComponent::SetActiveIfChanged(requirementsArea, any);
     if (!any)
         return;
-    ShowCostLine(requirementCostLine, cost, ItemEntryView::ValueOf(nation->GetKind1Module()), false);
+    ItemEntryView::SetHaveNeedRow(requirementCostLine, cost, ItemEntryView::ValueOf(nation->GetKind1Module()), false);
     int32_t index = 0;
     for (NationItemEntry* item : required)
         if (ItemSlotIcon* row = RequirementRow(index++))
@@ -194,7 +199,10 @@ void ItemRequestWindow::FillGains(Nation* nation, NationItemEntry* entry, bool r
         return;
     ShowSignedValue(gainLineA, a, refund);
     ShowSignedValue(gainLineB, b, refund);
-    ShowCostLine(poolLine, pool, FreePoolOf(nation), refund);
+    if (refund)
+        ShowRefundLine(poolLine, pool);
+    else
+        ItemEntryView::SetHaveNeedRow(poolLine, pool, FreePoolOf(nation), false);
 }
 
 ActionMessageItem* ItemRequestWindow::ActionRow(int32_t index)

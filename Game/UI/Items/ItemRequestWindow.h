@@ -108,8 +108,8 @@ private:
     void SetTitle(const char* key);
     void SetCaption(bool refund);
     void SetModeObjects(bool refund);
-    // Shown only when need is not 0: a refund plainly, a cost as have/need (red when short).
-    static void ShowCostLine(VantoEngine::UI::Text* line, int32_t need, int32_t have, bool refund);
+    // Shown only when the amount is not 0, plainly.
+    static void ShowRefundLine(VantoEngine::UI::Text* line, int32_t amount);
     // The mode objects, and the costs area with its lines (hidden when every amount is 0).
     void ShowAmounts(Nation* payer, const NationItemModule::Refunds& amounts, int32_t days, bool refund);
     ItemSlotIcon* RequirementRow(int32_t index);

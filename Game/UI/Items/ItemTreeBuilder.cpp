@@ -18,6 +18,7 @@
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Items/ItemsBuilder.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Items/PointerOverFlag.h"
 #include "Game/UI/Items/TreeConnector.h"
@@ -315,7 +316,7 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
     return holder;
 }
 
-void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void ItemsBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<ItemTreeWindow>("ItemTreeWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());

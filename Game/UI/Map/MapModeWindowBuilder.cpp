@@ -11,6 +11,7 @@
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Map/MapModeWindowBuilder.h"
 #include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Nation/ModuleEntryItem.h"
 #include "Game/UI/Nation/ModuleEntryList.h"
@@ -24,8 +25,8 @@
 
 namespace Game::Authoring
 {
-MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
-                                              std::vector<VantoEngine::Sprite*>& icons)
+MapModeWindow* MapModeWindowBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                                        std::vector<VantoEngine::Sprite*>& icons)
 {
     auto* window = WindowRoot<MapModeWindow>("MapModes", hudCanvas);
     window->root = window->get_gameObject();

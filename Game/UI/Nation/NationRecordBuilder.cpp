@@ -7,6 +7,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Nation/ModuleEntryPanel.h"
 #include "Game/UI/Nation/ModuleEntryRow.h"
+#include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -95,7 +96,7 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
 }
 } // namespace
 
-void HudBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void NationBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<NationRecordWindow>("NationRecordWindow", canvas);
     // Waits its turn in the queue and stops the game; the period's choice wants an answer, so Escape

@@ -10,6 +10,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
 #include "Game/UI/Notifications/NotificationTray.h"
+#include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Game/UI/Notifications/TemplateNotificationEntry.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -60,8 +61,8 @@ VantoEngine::GameObject* NotificationArrowPrefab(VantoEngine::Transform* tray, V
 }
 } // namespace
 
-void HudBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
-                                        std::vector<VantoEngine::Sprite*>& icons)
+void NotificationsBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                                  std::vector<VantoEngine::Sprite*>& icons)
 {
     const float size = Theme::kTrayButtonSize;
     for (size_t i = 0; i < std::size(Theme::kTrayChannels); ++i)

@@ -11,6 +11,7 @@
 #include "Game/UI/Foundation/GameButton.h"
 #include "Game/UI/Foundation/TooltipText.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Peace/PeaceBuilder.h"
 #include "Game/UI/Peace/PeaceOfferKindTab.h"
 #include "Game/UI/Peace/PeaceTermItem.h"
 #include "Game/UI/Peace/PeaceTheme.h"
@@ -154,7 +155,7 @@ void BuildPickWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite
 }
 } // namespace
 
-void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void PeaceBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<PeaceWindow>("PeaceWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());

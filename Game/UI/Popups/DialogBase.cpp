@@ -21,17 +21,6 @@ bool DialogClockPaused()
     GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
     return VantoEngine::IsAlive(clock) && clock->IsPaused();
 }
-
-void DialogSetActive(VantoEngine::GameObject* gameObject, bool active)
-{
-    if (VantoEngine::IsAlive(gameObject))
-        gameObject->SetActive(active);
-}
-
-VantoEngine::GameObject* DialogPanelObject(WidgetKit::KitTween* tween)
-{
-    return VantoEngine::IsAlive(tween) ? tween->get_gameObject() : nullptr;
-}
 } // namespace
 
 void DialogBase::Show(DialogAction* first, DialogAction* second, DialogAction* third, scriptrt::String* text)
@@ -66,11 +55,7 @@ void DialogBase::Show()
 
 void DialogBase::Open(DialogAction* onClosed)
 {
-    clockWasPaused = DialogClockPaused();
-    DialogSetActive(get_gameObject(), true);
-    DialogSetActive(DialogPanelObject(slidePanel), true);
-    PlaySlideForward();
-    state = kOpening;
+    BeginOpening(DialogClockPaused());
     if (kind != kKeepsMenus)
         MapActionMenu::CloseAll();
     closeCallback = onClosed;
@@ -78,10 +63,8 @@ void DialogBase::Open(DialogAction* onClosed)
 
 void DialogBase::Close()
 {
-    if (state != kOpening && state != kShown)
+    if (!BeginClosing())
         return;
-    PlaySlideBackward();
-    state = kClosing;
     if (!notifyOnClose)
     {
         notifyOnClose = true;
@@ -92,21 +75,6 @@ void DialogBase::Close()
     {
         closeCallback = nullptr;
         scriptrt::DelegateCall(callback);
-    }
-}
-
-void DialogBase::OnTweenFinished()
-{
-    if (state == kClosing)
-    {
-        state = kHidden;
-        DialogSetActive(get_gameObject(), false);
-        DialogSetActive(DialogPanelObject(slidePanel), false);
-    }
-    else if (state == kOpening)
-    {
-        state = kShown;
-        OnShown();
     }
 }
 
@@ -132,7 +100,7 @@ void DialogBase::Answer(DialogAction* answer)
 void DialogBase::Hide()
 {
     state = kHidden;
-    DialogSetActive(get_gameObject(), false);
+    get_gameObject()->SetActive(false);
     HoverTooltipWindow::Hide();
     pausesGame = pausesGameDefault;
     GameWindowBase::ApplyUIFont(get_transform());
@@ -140,14 +108,14 @@ void DialogBase::Hide()
 
 void DialogBase::PlaySlideForward()
 {
-    if (VantoEngine::IsAlive(slidePanel))
-        slidePanel->PlayForward();
+    if (VantoEngine::IsAlive(panelTween))
+        panelTween->PlayForward();
 }
 
 void DialogBase::PlaySlideBackward()
 {
-    if (VantoEngine::IsAlive(slidePanel))
-        slidePanel->PlayReverse();
+    if (VantoEngine::IsAlive(panelTween))
+        panelTween->PlayReverse();
 }
 
 void TitledDialog::RegisterWithHud(GameHud* hud)
@@ -180,7 +148,7 @@ SCRIPTRT_CLASS(DialogAction, "Game.dll", "Game", "DialogAction", scriptrt::Deleg
     scriptrt::DelegateSignature<void()>::Add(c);
 }
 
-SCRIPTRT_CLASS(DialogBase, "Game.dll", "Game", "DialogBase", VantoEngine::NovaBehaviour)
+SCRIPTRT_CLASS(DialogBase, "Game.dll", "Game", "DialogBase", TweenedPanel)
 {
     using Self = DialogBase;
     c.AddField("kind", &Self::kind);
@@ -190,8 +158,6 @@ SCRIPTRT_CLASS(DialogBase, "Game.dll", "Game", "DialogBase", VantoEngine::NovaBe
     c.AddField("secondButton", &Self::secondButton);
     c.AddField("thirdButton", &Self::thirdButton);
     c.AddField("bodyLabel", &Self::bodyLabel);
-    c.AddField("slidePanel", &Self::slidePanel);
-    c.AddMethod<&Self::OnTweenFinished>("OnTweenFinished");
     c.AddMethod<&Self::OnButtonPressed>("OnButtonPressed");
     c.AddMethod<&Self::OnFirstAnswer>("OnFirstAnswer");
     c.AddMethod<&Self::OnSecondAnswer>("OnSecondAnswer");

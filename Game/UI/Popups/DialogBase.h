@@ -1,14 +1,14 @@
 #pragma once
 
-// The base of the game's dialogs: a body text, up to three answer buttons each with its own answer, and a
-// panel whose kit tween slides the dialog in and out. A dialog is hidden (0), opening (1), shown (2) or
-// closing (3); Show only prepares the content, and the HUD's dialog queue decides when Open runs. The HUD
+// The base of the game's dialogs: a body text, up to three answer buttons each with its own answer, on a
+// tweened panel that slides the dialog in and out: hidden (0), opening (1), shown (2) or closing (3).
+// Show only prepares the content, and the HUD's dialog queue decides when Open runs. The HUD
 // pauses the clock for a dialog that asks for it and resumes it after only when the dialog paused it.
 // TitledDialog adds a title and a place among the HUD's two dialog references. Main thread only.
 
 #include <cstdint>
 
-#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Game/UI/Foundation/TweenedPanel.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 
 namespace VantoEngine
@@ -19,7 +19,6 @@ class GameObject;
 namespace WidgetKit
 {
 class KitLabel;
-class KitTween;
 } // namespace WidgetKit
 
 namespace Game
@@ -32,14 +31,11 @@ class DialogAction final : public scriptrt::Delegate
     SCRIPTRT_MANAGED_CLASS(DialogAction)
 };
 
-class DialogBase : public VantoEngine::NovaBehaviour
+class DialogBase : public TweenedPanel
 {
     SCRIPTRT_MANAGED_CLASS(DialogBase)
 public:
-    static constexpr int32_t kHidden = 0;
-    static constexpr int32_t kOpening = 1;
-    static constexpr int32_t kShown = 2;
-    static constexpr int32_t kClosing = 3;
+    static constexpr int32_t kShown = kOpen;
     // The queue kinds of the HUD: normal, then three urgent ones; the last keeps context menus open.
     static constexpr int32_t kNormal = 0;
     static constexpr int32_t kUrgent = 1;
@@ -54,17 +50,13 @@ public:
     VantoEngine::GameObject* secondButton = nullptr;
     VantoEngine::GameObject* thirdButton = nullptr;
     WidgetKit::KitLabel* bodyLabel = nullptr;
-    // Its object is the sliding panel; its finished notification calls OnTweenFinished.
-    WidgetKit::KitTween* slidePanel = nullptr;
     // State.
     bool pausesGame = false;
     DialogAction* firstAnswer = nullptr;
     DialogAction* secondAnswer = nullptr;
     DialogAction* thirdAnswer = nullptr;
-    int32_t state = kHidden;
     DialogAction* closeCallback = nullptr;
     bool notifyOnClose = true;
-    bool clockWasPaused = false;
 
     // While opening or shown the dialog closes instead and nothing is stored; otherwise the body text and
     // the three answers (any may be null) are.
@@ -78,7 +70,6 @@ public:
     virtual void Close();
     virtual void OnShown() {}
     virtual void Hide();
-    void OnTweenFinished();
     // The first, second or third button: Close, then its answer; any other object nothing.
     void OnButtonPressed(VantoEngine::GameObject* button);
     void OnFirstAnswer() { Answer(firstAnswer); }
@@ -89,10 +80,8 @@ public:
     bool ShouldResumeClock() const { return pausesGame && !clockWasPaused; }
     bool IsShown() const { return state == kShown; }
     int32_t GetKind() const { return kind; }
-    int32_t GetState() const { return state; }
     bool GetPausesGame() const { return pausesGame; }
     void SetPausesGame(bool value) { pausesGame = value; }
-    bool WasClockPaused() const { return clockWasPaused; }
     void PlaySlideForward();
     void PlaySlideBackward();
 
@@ -102,6 +91,9 @@ public:
         return static_cast<DialogAction*>(
             scriptrt::DelegateFromFunction<Function>(DialogAction::StaticClass(), target));
     }
+
+protected:
+    void OnOpened() override { OnShown(); }
 
 private:
     void Answer(DialogAction* answer);

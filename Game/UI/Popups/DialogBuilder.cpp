@@ -19,7 +19,8 @@ VantoEngine::Transform* DialogBuilder::Fill(DialogBase* dialog, VantoEngine::Vec
     const float margin = Theme::kDialogMargin;
     VantoEngine::GameObject* panel = RectObject("Panel", dialog->get_transform());
     Centre(panel, size.x, size.y);
-    dialog->slidePanel = FadedPanel(panel, dialog, Theme::kDialogFadeSeconds);
+    dialog->panel = panel;
+    dialog->panelTween = FadedPanel(panel, dialog, Theme::kDialogFadeSeconds);
     VantoEngine::UI::Image* back = Panel("Background", panel->get_transform(), {}, Theme::kDialogColour, sprite);
     Stretch(back->get_gameObject());
 

@@ -38,7 +38,7 @@ TEST_F(DialogPixelTest, HalfWayThroughItsOpeningThePanelIsBlendedAtTheTweensValu
     const int halfway = static_cast<int>(Theme::kDialogFadeSeconds / 0.02f / 2.0f);
     m_Driver->Frames(1 + halfway);
     ASSERT_EQ(Game::DialogBase::kOpening, dialog->GetState());
-    const float factor = dialog->slidePanel->GetFactor();
+    const float factor = dialog->panelTween->GetFactor();
     ASSERT_GT(factor, 0.2f);
     ASSERT_LT(factor, 0.8f);
     Draw();

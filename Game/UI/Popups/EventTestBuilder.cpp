@@ -5,6 +5,7 @@
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/EventTestWindow.h"
+#include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/Popups/PopupsTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -15,7 +16,7 @@
 
 namespace Game::Authoring
 {
-void HudBuilder::BuildEventTestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void PopupsBuilder::BuildEventTestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::EventTestRect();
     const float width = area.get_width();

@@ -20,6 +20,7 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Popups/PopupsBuilder.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -138,7 +139,7 @@ TEST_P(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimme
     scaler->Update(); // its frame step, which these frames do not run
     VantoEngine::Sprite* white = Flat({255, 255, 255});
     Game::Authoring::HudBuilder::BuildBackdrop(m_Canvas->get_transform(), white);
-    Game::Authoring::HudBuilder::BuildPopupWindow(m_Canvas->get_transform(), white);
+    Game::Authoring::PopupsBuilder::BuildPopupWindow(m_Canvas->get_transform(), white);
     Frame(); // awake and start: both register with the registry, hidden
 
     Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew(""), scriptrt::StringNew(""), 0, true, nullptr,

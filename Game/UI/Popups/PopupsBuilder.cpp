@@ -1,6 +1,7 @@
 // The popup window with its answers and option rows; the windows on the widget kit: the hover tooltip
 // window and the scenario event popup, and the event report window beside them.
 
+#include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
@@ -59,7 +60,7 @@ VantoEngine::UI::Button* CaptionedAnswerButton(const char* name, const char* cap
 }
 } // namespace
 
-PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+PopupWindow* PopupsBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::PopupRect();
     VantoEngine::Transform* panel = nullptr;
@@ -110,7 +111,7 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     return popup;
 }
 
-void HudBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void PopupsBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<HoverTooltipWindow>("HoverTooltip", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
@@ -129,7 +130,7 @@ void HudBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEn
     window->label->GetText()->set_raycastTarget(false);
 }
 
-void HudBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void PopupsBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::WindowRect();
     const float width = area.get_width();
@@ -162,7 +163,7 @@ void HudBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEng
     Bind(confirm, window, "Confirm");
 }
 
-void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::EventPopupRect();
     const float width = area.get_width();

@@ -2,6 +2,7 @@
 // share) and its completed page (the participants), over one scrolled content column, with the row and
 // icon prototypes asleep beside the root.
 
+#include "Game/UI/Projects/ProjectsBuilder.h"
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -106,7 +107,7 @@ void BuildCostRow(ProjectWindow* window, VantoEngine::Transform* page, float wid
 }
 } // namespace
 
-void HudBuilder::BuildProjectWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void ProjectsBuilder::BuildProjectWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::WindowRect();
     const float width = area.get_width();

@@ -11,6 +11,7 @@
 #include "Game/UI/Provinces/ProvinceChoiceWindow.h"
 #include "Game/UI/Provinces/ProvincePickerWindow.h"
 #include "Game/UI/Provinces/ProvinceReleaseWindow.h"
+#include "Game/UI/Provinces/ProvincesBuilder.h"
 #include "Game/UI/Provinces/ProvincesTheme.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -59,7 +60,7 @@ VantoEngine::Transform* PickBar(Window*& window, const char* name, VantoEngine::
 }
 } // namespace
 
-void HudBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void ProvincesBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     ProvinceChoiceWindow* choice = nullptr;
     VantoEngine::Transform* choiceBar = PickBar(choice, "ProvinceChoiceWindow", canvas, sprite);

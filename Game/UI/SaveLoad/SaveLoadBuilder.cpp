@@ -178,7 +178,7 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
 }
 
 // The saving notice, a small bar at the top of the main canvas while a game is written.
-void HudBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void SaveLoadBuilder::BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::SavingNoticeRect();
     auto* window = WindowRoot<SavingNoticeWindow>("SavingNoticeWindow", canvas);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The save and load window on the main canvas: title, name row (field and save button), the slot
-// list in a scroll view with its item template asleep beside it, and the close button.
+// list in a scroll view with its item template asleep beside it, and the close button; and the saving
+// notice.
 
 namespace VantoEngine
 {
@@ -20,5 +21,6 @@ class SaveLoadBuilder
 {
 public:
     static SaveLoadWindow* Build(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

@@ -9,6 +9,7 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/SaveLoad/SaveLoadBuilder.h"
 #include "Game/UI/Title/DismissibleNoticeWindow.h"
 #include "Game/UI/Title/LanguageRow.h"
@@ -53,9 +54,9 @@ VantoEngine::GameObject* RegistryMainCanvas(VantoEngine::Sprite* sprite)
     main->AddComponent<WindowQueue>();
     HudBuilder::BuildBackdrop(main->get_transform(), sprite);
     HudBuilder::BuildQueuedWindows(main->get_transform(), sprite);
-    HudBuilder::BuildPopupWindow(main->get_transform(), sprite);
+    PopupsBuilder::BuildPopupWindow(main->get_transform(), sprite);
     HudBuilder::BuildTooltipPanel(main->get_transform(), sprite);
-    HudBuilder::BuildEventReportWindow(main->get_transform(), sprite);
+    PopupsBuilder::BuildEventReportWindow(main->get_transform(), sprite);
     // The title's Load opens it through the registry's slot.
     SaveLoadBuilder::Build(main->get_transform(), sprite);
     return main;

@@ -1,5 +1,6 @@
 // The tutorial window on the widget kit, in the main canvas beside the screen registry that holds it.
 
+#include "Game/UI/Tutorials/TutorialsBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ScreenRegistry.h"
@@ -39,7 +40,7 @@ VantoEngine::GameObject* PageButton(const char* name, const char* captionKey, Va
 }
 } // namespace
 
-void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void TutorialsBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::WindowRect();
     const float width = area.get_width();

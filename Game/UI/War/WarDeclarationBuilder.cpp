@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarDeclarationWindow.h"
 #include "Game/UI/War/WarTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -35,7 +36,7 @@ VantoEngine::GameObject* SideColumn(const char* name, VantoEngine::Transform* pa
 }
 } // namespace
 
-void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void WarBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     VantoEngine::Transform* panel = nullptr;
     auto* window = WindowWithRoot<WarDeclarationWindow>("WarDeclarationWindow", canvas, Theme::DeclareWindowRect(),

@@ -100,7 +100,7 @@ void WarDeclarationPreview::Show(Nation* attacker, Nation* defender)
     if (penalty.truce)
         tip.AppendLine(PreviewLine(firstTreatyKey, penalty.truceSurcharge), false);
     if (penalty.pact)
-        tip.AppendLine(PreviewLine(secondTreatyKey, penalty.pactFigure), false);
+        tip.AppendLine(PreviewLine(secondTreatyKey, penalty.pactSurcharge), false);
     if (VantoEngine::IsAlive(totalLabel))
         totalLabel->set_text(ScreenText::Number(penalty.total));
 }

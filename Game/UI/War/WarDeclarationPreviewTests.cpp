@@ -1,6 +1,7 @@
 // The war declaration's preview in the war tests' world with the HUD built over it: the sides' member
-// slots, the warmonger points with their breakdown (a cause or claim instead of the curve, the truce
-// added, the pact shown only), and its two answers tapped through the screen driver.
+// slots, the warmonger points with their breakdown (a cause or claim instead of the curve, each treaty's
+// surcharge on a line of its own) totalling what the declaration charges, and its two answers tapped
+// through the screen driver.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST_F(WarDeclarationPreviewTest, NationsWithoutABlocShowOneSlotEachAndTheSurplu
     EXPECT_GT(Preview()->attackerSlots->Count(), 1) << "surplus slots exist to be hidden";
 }
 
-TEST_F(WarDeclarationPreviewTest, TheBaseComesFromTheClaimOrTheCurveAndOnlyTheTruceChangesTheTotal)
+TEST_F(WarDeclarationPreviewTest, TheBaseComesFromTheClaimOrTheCurveAndTheTotalIsWhatTheDeclarationCharges)
 {
     const int32_t curve = wars->GetWarmongerPenalty(N(0));
     ASSERT_NE(7, curve) << "the fixture's figures must differ";
@@ -89,8 +90,9 @@ TEST_F(WarDeclarationPreviewTest, TheBaseComesFromTheClaimOrTheCurveAndOnlyTheTr
     const Case cases[] = {
         {"no claim, no treaty", false, false, false, 1, curve},
         {"a claim", true, false, false, 1, 7},
-        {"a claim and both treaties", true, true, true, 3, 7 + 3},
-        {"the pact alone", false, false, true, 2, curve},
+        {"a claim and both treaties", true, true, true, 3, 7 + 3 + 5},
+        {"the truce alone", false, true, false, 2, curve + 3},
+        {"the pact alone", false, false, true, 2, curve + 5},
     };
     for (const Case& c : cases)
     {
@@ -111,7 +113,8 @@ TEST_F(WarDeclarationPreviewTest, TheBaseComesFromTheClaimOrTheCurveAndOnlyTheTr
         EXPECT_EQ(c.lines, Lines(Body())) << c.what;
         EXPECT_EQ(std::to_string(c.total), Utf8(Preview()->totalLabel->get_text())) << c.what;
         EXPECT_EQ(c.total, penalty.total) << c.what;
-        EXPECT_EQ(c.pact ? 5 : 0, penalty.pactFigure) << c.what << ": shown, never added";
+        EXPECT_EQ(c.pact ? 5 : 0, penalty.pactSurcharge) << c.what;
+        EXPECT_EQ(wars->GetDeclarationCost(N(1), N(0)), c.total) << c.what << ": never less than is charged";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
@@ -234,7 +235,7 @@ VantoEngine::GameObject* EffectList(const char* name, VantoEngine::Transform* pa
 }
 } // namespace
 
-void HudBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite,
+void WarBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite,
                                       std::vector<VantoEngine::Sprite*>& icons)
 {
     auto* window = WindowRoot<WarEffortWindow>("WarEffortWindow", canvas);
@@ -256,7 +257,7 @@ void HudBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngin
     window->root = root;
 }
 
-void HudBuilder::BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+void WarBuilder::BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Button* button = CaptionedButton("WarEffort", Keys::kWarEffortOpenKey, hudCanvas,
                                                       Theme::WarEffortButtonRect(), nullptr, nullptr, sprite);
@@ -265,7 +266,7 @@ void HudBuilder::BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEn
     Bind(button, button->get_gameObject()->AddComponent<WarEffortButton>(), "OnClick");
 }
 
-void HudBuilder::BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void WarBuilder::BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<WarActionResultWindow>("WarActionResultWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());

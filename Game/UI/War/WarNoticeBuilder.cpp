@@ -11,6 +11,7 @@
 #include "Game/UI/War/UnitAmountWindow.h"
 #include "Game/UI/War/UnitDeploymentPanel.h"
 #include "Game/UI/War/UnitItem.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarNoticeWindow.h"
 #include "Game/UI/War/WarTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -165,7 +166,7 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
 }
 } // namespace
 
-UnitDeploymentPanel* HudBuilder::BuildDeploymentPanel(const char* name, VantoEngine::Transform* parent,
+UnitDeploymentPanel* WarBuilder::BuildDeploymentPanel(const char* name, VantoEngine::Transform* parent,
                                                       VantoEngine::Rect rect, VantoEngine::Transform* canvas,
                                                       VantoEngine::Sprite* sprite)
 {
@@ -193,7 +194,7 @@ UnitDeploymentPanel* HudBuilder::BuildDeploymentPanel(const char* name, VantoEng
     return deploymentPanel;
 }
 
-void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void WarBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<WarNoticeWindow>("WarNoticeWindow", canvas);
     // It waits behind a popup that is up, as the declaration's message is when its answer opens the front.

@@ -6,6 +6,7 @@
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/DialogBuilder.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarDeclarationPreview.h"
 #include "Game/UI/War/WarTheme.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
@@ -52,7 +53,7 @@ scriptrt::List<DeclarationSideSlot*>* PreviewSide(const char* name, VantoEngine:
 }
 } // namespace
 
-WarDeclarationPreview* HudBuilder::BuildWarDeclarationPreview(VantoEngine::Transform* canvas,
+WarDeclarationPreview* WarBuilder::BuildWarDeclarationPreview(VantoEngine::Transform* canvas,
                                                               VantoEngine::Sprite* sprite)
 {
     auto* preview = WindowRoot<WarDeclarationPreview>("WarDeclarationPreview", canvas);

@@ -19,6 +19,7 @@
 #include "Game/UI/War/RequirementCountRow.h"
 #include "Game/UI/War/SideStockPanel.h"
 #include "Game/UI/War/UnitDeploymentPanel.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarMarkerLayer.h"
 #include "Game/UI/War/WarModuleWindow.h"
 #include "Game/UI/War/WarPairTooltip.h"
@@ -382,7 +383,7 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
 }
 } // namespace
 
-void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void WarBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<WarWindow>("WarWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
@@ -452,7 +453,7 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->actionWindow->warWindow = window;
 }
 
-void HudBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+void WarBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<WarModuleWindow>("WarModuleWindow", canvas);
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());

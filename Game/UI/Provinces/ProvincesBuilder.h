@@ -1,0 +1,18 @@
+#pragma once
+
+// The windows that pick on the map: the province choice, the nation picker and the province release window.
+
+namespace VantoEngine
+{
+class Sprite;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game::Authoring
+{
+class ProvincesBuilder
+{
+public:
+    static void BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+};
+} // namespace Game::Authoring
