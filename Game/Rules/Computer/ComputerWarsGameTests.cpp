@@ -16,6 +16,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/WorldCensus.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/WarConductBehaviour.h"
@@ -108,6 +109,8 @@ TEST_F(ComputerWarsGameTest, AWarOnThePlayerInABlocIsLedByTheLeaderAndEnds)
     Game::Nation* attacker = freeComputer(leader);
     ASSERT_NE(nullptr, attacker);
 
+    Game::WorldCensus census;
+    census.Observe(*m_Session);
     Game::War* war = wars->StartWar(attacker, player, true, false);
     ASSERT_NE(nullptr, war);
     EXPECT_EQ(leader, war->GetDefender()) << "the bloc's leader fights the war";
@@ -116,9 +119,19 @@ TEST_F(ComputerWarsGameTest, AWarOnThePlayerInABlocIsLedByTheLeaderAndEnds)
     { return std::find(wars->GetWars().begin(), wars->GetWars().end(), war) != wars->GetWars().end(); };
     int32_t day = 0;
     for (; day < kFiveYears && running(); ++day)
+    {
         PlayDays(1);
+        census.Observe(*m_Session);
+    }
     EXPECT_FALSE(running()) << "still running after five years";
     EXPECT_GE(day, 60) << "operations take weeks to prepare";
+    const auto key = [](const Game::Nation* nation) { return scriptrt::StringToUTF8(nation->GetDefinition()->key); };
+    const std::string named = " " + key(attacker) + " on " + key(leader) + " for " + key(player) + " ended ";
+    const std::vector<std::string> lines = census.FormatWarLines();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& text) { return text.find(named) != std::string::npos; });
+    ASSERT_NE(lines.end(), line) << "the census names the player the leader defends";
+    EXPECT_EQ(std::string::npos, line->find(" running")) << *line;
 }
 
 // Who holds the line and who wins: a side facing more enemy units at the front than it can field with
