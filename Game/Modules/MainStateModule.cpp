@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextSlot.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -156,10 +157,24 @@ void MainStateModule::SetLeaderShare(float share)
     RecomputeLeaderBonus();
 }
 
-int32_t MainStateModule::ComputeLeaderBonus(float) const
+int32_t MainStateModule::ComputeLeaderBonus(float share) const
 {
-    // A nation leads no bloc until blocs exist; the bonus is then the members' capacities times the share.
-    return 0;
+    const Bloc* bloc = owner != nullptr ? owner->GetBloc() : nullptr;
+    if (bloc == nullptr || bloc->GetLeader() != owner)
+        return 0;
+    // Each member's capacity is brought to today first: its own daily step may not have run yet.
+    int32_t bonus = 0;
+    for (Nation* member : bloc->GetMembers())
+    {
+        if (!Nation::IsAlive(member) || member == owner || member->GetModuleHost() == nullptr)
+            continue;
+        MainStateModule* state = member->GetModuleHost()->GetMainState();
+        if (state == nullptr)
+            continue;
+        state->OnDay();
+        bonus += Mathf::RoundToInt(static_cast<float>(state->GetCapacity()) * share);
+    }
+    return bonus;
 }
 
 NationModuleHost* MainStateModule::GetOwnerHost() const
@@ -325,7 +340,8 @@ void MainStateModule::ReadBinary(BinaryReader& reader)
     baseCount = reader.ReadInt32();
     capacityFactor = reader.ReadFloat();
     capacityOffset = reader.ReadInt32();
-    SetLeaderShare(reader.ReadFloat());
+    // The stored bonus stands: recomputing it here would run the members' daily steps on a half-read world.
+    leaderShare = reader.ReadFloat();
     leaderBonus = reader.ReadInt32();
     temporaryOffset = reader.ReadInt32();
     temporaryOffsetEndDay = reader.ReadInt32();

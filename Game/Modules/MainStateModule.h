@@ -52,7 +52,8 @@ public:
     int32_t GetEffectiveBase() const { return baseCount + GetEffectiveLeaderBonus(); }
     int32_t GetTotalOffset() const { return capacityOffset + temporaryOffset; }
     void SetLeaderShare(float share);
-    // The bonus a share would give the owner as its bloc's leader; 0 without a bloc to lead.
+    // The bonus a share would give the owner as its bloc's leader: each other member's daily capacity step
+    // runs first, then the share of its capacity counts; 0 without a bloc to lead.
     int32_t ComputeLeaderBonus(float share) const;
     void RecomputeLeaderBonus() { leaderBonus = ComputeLeaderBonus(leaderShare); }
 

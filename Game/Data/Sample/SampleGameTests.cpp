@@ -363,12 +363,13 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
     ASSERT_EQ("", played.error);
     EXPECT_GE(played.councilTerms, 10) << "a term every half year";
     EXPECT_GE(played.councilMembers.size(), 4u) << "the four seats";
-    // The two provinces of other cultures rise again and again, and each rebellion ends in a peace that
-    // leaves them with the player: it keeps its economy, completes the treasury and economy goals, and
-    // the provinces stay on the separatism records; the legendary fortune is out of reach.
-    EXPECT_EQ((std::vector<std::string>{"goal.treasury", "goal.economy"}), played.completedGoals)
-        << "the player's treasury and economy goals, the legendary fortune out of reach";
-    EXPECT_EQ(2u, played.separatismRecords) << "the provinces of other cultures stay with the player";
+    // No peace comes before the minimum days since a front's last operation: the player's first war and
+    // the first rising of the two provinces of other cultures end by their fronts, the rebels take the
+    // two provinces, and no separatism record is left; the player completes the treasury goal, the
+    // economy goal and the legendary fortune are out of reach.
+    EXPECT_EQ((std::vector<std::string>{"goal.treasury"}), played.completedGoals)
+        << "the player's treasury goal, the economy goal and the legendary fortune out of reach";
+    EXPECT_EQ(0u, played.separatismRecords) << "the provinces of other cultures went with the rebels";
     EXPECT_EQ(2u, played.blocs);
 }
 

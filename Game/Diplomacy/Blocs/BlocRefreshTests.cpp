@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
@@ -125,3 +126,30 @@ TEST_F(BlocRefreshTest, AMembershipChangeRefreshesEveryModuleOfTheNationAndItsLe
             EXPECT_NE(kStale, figure.read(*N(nation))) << "n" << nation << ": " << figure.module;
 }
 } // namespace
+
+// The leader's share of its members' capacities: each member's daily step runs first (a member whose
+// own step has not run today counts with today's capacity), the leader counts nothing of itself, and only
+// the bloc's leader gets a bonus.
+TEST_F(BlocRefreshTest, TheLeaderBonusIsTheShareOfEachMembersCapacityOfToday)
+{
+    Game::MainStateModule* leader = N(0)->GetModuleHost()->GetMainState();
+    Game::MainStateModule* member = N(1)->GetModuleHost()->GetMainState();
+    member->OnDay();
+    const int32_t memberBase = member->baseCount;
+    member->capacityFactor = 2.0f;
+    member->capacityOffset = 3;
+    member->baseCount = 1000; // stale: its step of today has not run
+    const int32_t memberCapacity = 2 * memberBase + 3;
+
+    leader->OnDay();
+    const int32_t leaderBase = leader->baseCount;
+    leader->SetLeaderShare(0.5f);
+    EXPECT_EQ(memberBase, member->baseCount) << "the member's daily step ran first";
+    EXPECT_EQ(static_cast<int32_t>(std::nearbyint(static_cast<float>(memberCapacity) * 0.5f)), leader->leaderBonus);
+    EXPECT_EQ(leaderBase + leader->leaderBonus, leader->GetCapacity());
+    EXPECT_EQ(0, member->ComputeLeaderBonus(0.5f)) << "a member leads nothing";
+
+    bloc->RemoveMember(N(1), false);
+    leader->RecomputeLeaderBonus();
+    EXPECT_EQ(0, leader->leaderBonus) << "a bloc of the leader alone";
+}

@@ -604,7 +604,11 @@ TEST_F(PlayerBlocTest, AcceptanceAndRequiredStrengthFollowTheRelationMarginAndTh
     blocs->ownStrengthWeight = 0.5f;
     blocs->memberStrengthWeight = 0.25f;
     // Without capacity every effective strength is 0: the need is 0 and any proposer that may propose
-    // passes when the relation reaches the threshold.
+    // passes when the relation reaches the threshold. (The bloc's refresh has run its members' daily
+    // capacity steps, so the capacity is taken away by its factor.)
+    for (int32_t i = 0; i < 4; ++i)
+        if (Game::NationModuleHost* host = N(i)->GetModuleHost(); host != nullptr && host->GetMainState() != nullptr)
+            host->GetMainState()->capacityFactor = 0.0f;
     EXPECT_EQ(0, blocs->GetRequiredStrength(N(2), N(0)));
     relations->AddAccumulated(N(2), N(0), 100.0f);
     EXPECT_TRUE(blocs->IsProposalAcceptable(N(2), N(0)));

@@ -465,8 +465,9 @@ TEST_F(NegotiationTest, TheHeadlessPlayerTurnsDownAWaitingOffer)
     EXPECT_FALSE(wars->AnswerWaitingOffers());
 }
 
-// The headless player takes a white peace once its side of the front is losing or the front has stood
-// still for the minimum days; anything else, and an offer with terms always, is turned down.
+// The headless player takes a white peace only once the minimum days before peace have passed since the
+// front's last operation, and then when its side of the front is losing or the front stands still; an
+// offer with terms it always turns down.
 TEST_F(NegotiationTest, TheHeadlessPlayerTakesAWhitePeaceOnlyWhenACarefulPlayerWould)
 {
     struct Case
@@ -480,21 +481,26 @@ TEST_F(NegotiationTest, TheHeadlessPlayerTakesAWhitePeaceOnlyWhenACarefulPlayerW
     const Case cases[] = {
         {"standing still past the minimum days", 0, 0, false, true},
         {"standing still, too early", 0, 1000, false, false},
-        {"the player's side losing", -30, 1000, false, true},
+        {"the player's side losing past the minimum days", -30, 0, false, true},
+        {"the player's side losing, too early", -30, 1000, false, false},
         {"the player's side winning", 30, 0, false, false},
         {"terms, even while losing", -30, 0, true, false},
     };
     N(1)->SetIsPlayer(true);
-    Game::WarFront* front = war->CreateLink(0);
-    ASSERT_NE(nullptr, front);
-    const Game::FrontSide* playerSide = front->GetPlayerSide();
-    ASSERT_NE(nullptr, playerSide);
+    wars->EndWar(war);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        // Each case on a war of its own, declared today: its front's last operation day is today.
+        war = wars->StartWar(N(0), N(1), false, true);
+        ASSERT_NE(nullptr, war);
+        own = war->GetAttackerSideRecord();
+        Game::WarFront* front = war->CreateLink(0);
+        ASSERT_NE(nullptr, front);
+        const Game::FrontSide* playerSide = front->GetPlayerSide();
+        ASSERT_NE(nullptr, playerSide);
         wars->minimumPeaceDays = c.minimumDays;
         front->SetBalance(playerSide == front->GetFirstSide() ? c.playerBalance : -c.playerBalance);
-        own->Reset();
         if (c.withTerms)
         {
             own->SetState(WarSideRecord::kOpponentGives);
@@ -506,11 +512,8 @@ TEST_F(NegotiationTest, TheHeadlessPlayerTakesAWhitePeaceOnlyWhenACarefulPlayerW
         EXPECT_TRUE(wars->GetAgreements()->GetOffers().empty());
         EXPECT_EQ(c.accepted, own->WasAccepted());
         EXPECT_EQ(c.accepted ? 0u : 1u, wars->GetWars().size());
-        if (c.accepted)
-            break;
-        // The next proposal may go out at once.
-        for (int32_t day = 0; day <= wars->computerProposalDelay; ++day)
-            NextDay();
+        if (!c.accepted)
+            wars->EndWar(war);
     }
 }
 

@@ -1777,9 +1777,13 @@ void WarFront::ClearOperation(WarOperation* operation)
 
 bool WarFront::CanMakePeace() const
 {
+    return balance == 0 && HasStoodMinimumPeaceDays();
+}
+
+bool WarFront::HasStoodMinimumPeaceDays() const
+{
     const WarManager* manager = GetManager();
-    return balance == 0 &&
-           static_cast<int64_t>(Today()) - lastOperationDay >= (manager != nullptr ? manager->minimumPeaceDays : 0);
+    return static_cast<int64_t>(Today()) - lastOperationDay >= (manager != nullptr ? manager->minimumPeaceDays : 0);
 }
 
 bool WarFront::CanAttackerAfford() const

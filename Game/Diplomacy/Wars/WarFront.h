@@ -344,6 +344,9 @@ public:
     void StartOperation(WarOperationDefinition* operation, FrontSide* side);
     void ClearOperation(WarOperation* operation);
     bool CanMakePeace() const;
+    // The war manager's minimum days before peace have passed since the front's last operation (or its
+    // start).
+    bool HasStoodMinimumPeaceDays() const;
     // The attacker's primary module still holds the second war cost.
     bool CanAttackerAfford() const;
     // The loser's capital carries a war marker, and the other side's marker goes when this is its

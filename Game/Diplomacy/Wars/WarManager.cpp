@@ -914,10 +914,11 @@ bool WarManager::AcceptsWhitePeaceHeadless(const WarSideRecord& offer)
     const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
     if (offer.GetState() != WarSideRecord::kNoTerms || front == nullptr)
         return false;
-    // The player's side of the front: a front going against it is lost, and one that stood still for
-    // the minimum days may end in a white peace.
+    // No peace before the minimum days since the front's last operation; after them a front going
+    // against the player's side, or one standing still (WarFront::CanMakePeace), ends in a white peace.
     const FrontSide* side = front->GetPlayerSide();
-    return (side != nullptr && front->GetBalanceFor(side) < 0) || front->CanMakePeace();
+    return (side != nullptr && front->GetBalanceFor(side) < 0 && front->HasStoodMinimumPeaceDays()) ||
+           front->CanMakePeace();
 }
 
 bool WarManager::FocusAttackerCapital(const War* war)

@@ -280,8 +280,9 @@ public:
     // paused for it runs again. True when a front was waiting.
     bool AnswerWaitingFronts();
     // The headless player answers every peace offer queued on an earlier day as a careful player would:
-    // a white peace is taken once the player's side of the front is losing or the front allows peace
-    // (WarFront::CanMakePeace), everything else is turned down. True when an offer waited.
+    // a white peace is taken, once the minimum days before peace have passed since the front's last
+    // operation, when the player's side of the front is losing or the front stands still
+    // (WarFront::CanMakePeace); everything else is turned down. True when an offer waited.
     bool AnswerWaitingOffers();
     static bool AcceptsWhitePeaceHeadless(const WarSideRecord& offer);
     // The headless player proposes a white peace on each front of its wars that allows one

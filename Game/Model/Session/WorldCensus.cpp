@@ -81,6 +81,10 @@ void WorldCensus::ObserveWars(const GameSession& session, int32_t day)
         entry.rebellion = war->IsRebellionWar();
         entry.attacker = CensusNationKey(war->GetAttacker());
         entry.defender = entry.rebellion ? "rebels" : CensusNationKey(war->GetDefender());
+        // A war on the player in a bloc: its leader defends for the player.
+        if (Nation::IsAlive(player) && !entry.rebellion && war->GetDefender() != player &&
+            War::InGroupOf(player, war->GetDefender()))
+            entry.defendedFor = CensusNationKey(player);
         // The wars the game starts with are not declared in play.
         if (m_Started && entry.rebellion)
             ++m_Rebellions;
@@ -231,8 +235,8 @@ std::vector<std::string> WorldCensus::FormatWarLines() const
     std::vector<std::string> lines;
     for (const WarEntry& entry : m_Wars)
         lines.push_back("census-war " + std::to_string(entry.startDay) + " " + entry.attacker + " on " +
-                        entry.defender + " ended " + (entry.endDay < 0 ? "-" : std::to_string(entry.endDay)) + " " +
-                        entry.ending);
+                        entry.defender + (entry.defendedFor.empty() ? "" : " for " + entry.defendedFor) + " ended " +
+                        (entry.endDay < 0 ? "-" : std::to_string(entry.endDay)) + " " + entry.ending);
     return lines;
 }
 } // namespace Game

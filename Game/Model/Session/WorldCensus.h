@@ -38,7 +38,8 @@ public:
     // "census NAME N", one line per count.
     std::vector<std::string> FormatCountLines() const;
     // One line per war seen: "census-war DAY ATTACKER on DEFENDER ended DAY HOW" (HOW: peace, terms,
-    // front, settled, running), a rebellion's defender named as "rebels".
+    // front, settled, running), a rebellion's defender named as "rebels"; a war on the player in a bloc,
+    // which the bloc's leader defends, names the player after the leader ("on LEADER for PLAYER").
     std::vector<std::string> FormatWarLines() const;
 
 private:
@@ -48,6 +49,7 @@ private:
         int32_t endDay = -1;
         std::string attacker;
         std::string defender;
+        std::string defendedFor; // the player, when the defender is its bloc's leader
         std::string ending = "running";
         bool rebellion = false;
     };

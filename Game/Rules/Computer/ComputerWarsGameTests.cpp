@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/WorldCensus.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/WarConductBehaviour.h"
@@ -77,6 +81,57 @@ TEST_F(ComputerWarsGameTest, TenComputerWarsOnAGeneratedWorldAllEndWithinFiveYea
         EXPECT_FALSE(running(war)) << scriptrt::StringToUTF8(war->GetAttacker()->GetDefinition()->key) << " - "
                                    << scriptrt::StringToUTF8(war->GetDefender()->GetDefinition()->key);
     EXPECT_LT(day, kFiveYears);
+}
+
+// A war declared on the player in a bloc is fought by the bloc's leader for the player, and ends like any
+// other: by its front, by a peace, or because a side left play.
+TEST_F(ComputerWarsGameTest, AWarOnThePlayerInABlocIsLedByTheLeaderAndEnds)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    Game::WarManager* wars = m_Session->GetWarManager();
+    Game::Nation* player = m_Session->GetPlayerNation();
+    ASSERT_NE(nullptr, player);
+    const Game::GameList<Game::Nation*>& nations = m_Session->GetWorldRegistry()->GetNations();
+    const auto freeComputer = [&](const Game::Nation* besides)
+    {
+        for (Game::Nation* nation : nations)
+            if (nation != besides && ComputerLed(nation) && nation->GetBloc() == nullptr &&
+                wars->FindWar(nation, player) == nullptr)
+                return nation;
+        return static_cast<Game::Nation*>(nullptr);
+    };
+    Game::Nation* leader = freeComputer(nullptr);
+    ASSERT_NE(nullptr, leader);
+    ASSERT_TRUE(m_Session->GetBlocManager()->CreateBloc(leader, player, true));
+    ASSERT_EQ(leader, player->GetBloc()->GetLeader());
+    Game::Nation* attacker = freeComputer(leader);
+    ASSERT_NE(nullptr, attacker);
+
+    Game::WorldCensus census;
+    census.Observe(*m_Session);
+    Game::War* war = wars->StartWar(attacker, player, true, false);
+    ASSERT_NE(nullptr, war);
+    EXPECT_EQ(leader, war->GetDefender()) << "the bloc's leader fights the war";
+    war->CreateLink(1)->Start();
+    const auto running = [&]
+    { return std::find(wars->GetWars().begin(), wars->GetWars().end(), war) != wars->GetWars().end(); };
+    int32_t day = 0;
+    for (; day < kFiveYears && running(); ++day)
+    {
+        PlayDays(1);
+        census.Observe(*m_Session);
+    }
+    EXPECT_FALSE(running()) << "still running after five years";
+    EXPECT_GE(day, 60) << "operations take weeks to prepare";
+    const auto key = [](const Game::Nation* nation) { return scriptrt::StringToUTF8(nation->GetDefinition()->key); };
+    const std::string named = " " + key(attacker) + " on " + key(leader) + " for " + key(player) + " ended ";
+    const std::vector<std::string> lines = census.FormatWarLines();
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& text) { return text.find(named) != std::string::npos; });
+    ASSERT_NE(lines.end(), line) << "the census names the player the leader defends";
+    EXPECT_EQ(std::string::npos, line->find(" running")) << *line;
 }
 
 // Who holds the line and who wins: a side facing more enemy units at the front than it can field with
