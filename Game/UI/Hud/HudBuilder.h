@@ -72,6 +72,9 @@ public:
     // One tray of alerts per channel at the right edge (NotificationsBuilder.cpp); adds the icons it draws.
     static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                        std::vector<VantoEngine::Sprite*>& icons);
+    // Below them one bar of alerts per channel with the trays' pictures, and the catalogue of their styles.
+    static void BuildNotificationBars(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                      const std::vector<VantoEngine::Sprite*>& trayIcons);
     // The slider of the windows' fade speed at the bottom right, its handler on the windows' canvas
     // (TweenSpeedBuilder.cpp).
     static void BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
