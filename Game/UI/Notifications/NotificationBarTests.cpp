@@ -14,6 +14,8 @@
 #include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Game/UI/Notifications/WarNotificationItem.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/War/WarWindow.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -245,5 +247,204 @@ TEST_F(NotificationBarTest, EachStyleGetsItsPrefabOrTheDefaultAndTheItemsTooltip
     const std::u16string& body = datedItem->GetHoverTip()->GetBody();
     EXPECT_EQ("Dated title", std::string(body.begin(), body.end()));
     EXPECT_EQ(before, datedItem->iconImage->get_sprite()) << "no icon change";
+}
+} // namespace
+
+namespace
+{
+using Game::WarNotificationItem;
+
+// The war alerts' bar over the war world: the item of a war's alert follows its front day by day.
+class WarBarItemTest : public warhudtestsupport::WarHudTest
+{
+protected:
+    void BeforeHudBuilt() override
+    {
+        m_ManagerHolder = VantoEngine::GameObject::New(scriptrt::StringNew("Notifications"));
+        m_Manager = m_ManagerHolder->AddComponent<Game::NotificationManager>();
+        Game::GameSession::GetCurrent()->SetNotifications(m_Manager);
+    }
+
+    void TearDown() override
+    {
+        if (VantoEngine::IsAlive(m_ManagerHolder))
+            VantoEngine::Object::DestroyImmediate(m_ManagerHolder);
+        WarHudTest::TearDown();
+    }
+
+    // A started war between the two nations, its alert posted and the war bar opened over its item (an
+    // item runs only while its strip shows it). Three frames let the item find the front and its side.
+    WarNotificationItem* StartWar(int32_t attacker, int32_t defender, int32_t nations = 2)
+    {
+        MakeWarWorld(nations);
+        StartHudOnWorld();
+        m_Updated.push_back(static_cast<NovaBehaviour*>(m_Manager->GetNativePtr()));
+        war = wars->StartWar(N(attacker), N(defender), false, true);
+        front = war->CreateLink(0);
+        front->Start();
+        m_Manager->Post(Game::WarNotification::New(war, Game::WarNotification::TypeIdFor(*war)));
+        NotificationBar* bar = BarOf(Game::WarNotification::kCategory);
+        EXPECT_NE(nullptr, bar);
+        if (bar == nullptr)
+            return nullptr;
+        m_Driver->Frame();
+        m_Driver->Tap(BarButton(bar));
+        m_Driver->Frames(3);
+        auto* item = dynamic_cast<WarNotificationItem*>(bar->GetItemCount() == 1 ? bar->GetItem(0) : nullptr);
+        EXPECT_NE(nullptr, item);
+        return item;
+    }
+
+    static bool Shown(VantoEngine::GameObject* gameObject) { return gameObject->get_activeSelf(); }
+    static bool AllShown(scriptrt::List<VantoEngine::GameObject*>* objects, bool shown)
+    {
+        for (int32_t i = 0; i < objects->Count(); ++i)
+            if ((*objects)[i]->get_activeSelf() != shown)
+                return false;
+        return true;
+    }
+    int32_t Today() const { return warClock->GetDay(); }
+
+    VantoEngine::GameObject* m_ManagerHolder = nullptr;
+    Game::NotificationManager* m_Manager = nullptr;
+    wartests::War* war = nullptr;
+    wartests::WarFront* front = nullptr;
+};
+
+// The preparation bar is 0 on the start day and full once the first duration has run; on the end day the
+// running view takes its place.
+TEST_F(WarBarItemTest, ThePreparationBarFillsOverTheFirstDurationAndTheEndDayShowsTheRunningView)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    ASSERT_EQ(front, item->link);
+    ASSERT_EQ(front->GetFirstSide(), item->side) << "the player's side";
+    ASSERT_EQ(front->GetStartDay(), Today());
+    EXPECT_EQ(0.0f, item->preparationBar->get_fillAmount());
+    EXPECT_TRUE(Shown(item->preparationObject));
+    EXPECT_TRUE(AllShown(item->runningObjects, false));
+    const int32_t firstDuration = front->GetTransferDelay();
+    ASSERT_GT(front->GetMobilisationEndDay(), front->GetStartDay() + firstDuration - 1);
+    while (Today() < front->GetStartDay() + firstDuration)
+        NextDay();
+    if (Today() < front->GetMobilisationEndDay())
+    {
+        m_Driver->Frame();
+        EXPECT_EQ(1.0f, item->preparationBar->get_fillAmount()) << "full after the first duration";
+        EXPECT_FALSE(item->ready);
+    }
+    while (Today() < front->GetMobilisationEndDay())
+        NextDay();
+    m_Driver->Frame();
+    EXPECT_TRUE(item->ready) << "the end day";
+    EXPECT_FALSE(Shown(item->preparationObject));
+    EXPECT_FALSE(Shown(item->preparationBar->get_gameObject()));
+    EXPECT_TRUE(AllShown(item->runningObjects, true));
+}
+
+// The balance from the item's side: a gain shows the gain marker and bar, a loss the loss marker and bar,
+// none the gain marker with both bars empty.
+TEST_F(WarBarItemTest, TheBalanceFillsTheGainOrTheLossBarWithItsMarker)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    while (!item->ready)
+    {
+        NextDay();
+        m_Driver->Frame();
+    }
+    const struct
+    {
+        int32_t balance;
+        float gain;
+        float loss;
+        bool gainMarker;
+    } cases[] = {{35, 0.35f, 0.0f, true}, {-40, 0.0f, 0.4f, false}, {0, 0.0f, 0.0f, true}};
+    for (const auto& c : cases)
+    {
+        front->SetBalance(c.balance);
+        m_Driver->Frame();
+        EXPECT_FLOAT_EQ(c.gain, item->gainBar->get_fillAmount()) << c.balance;
+        EXPECT_FLOAT_EQ(c.loss, item->lossBar->get_fillAmount()) << c.balance;
+        EXPECT_EQ(c.gainMarker, Shown(item->gainMarker)) << c.balance;
+        EXPECT_EQ(!c.gainMarker, Shown(item->lossMarker)) << c.balance;
+    }
+}
+
+// A front that closes after its preparation shows the finished view once and keeps it: what happens to
+// the item's objects later is left alone. The item is stepped by hand here, as the closed war's alert
+// leaves the bar at the next sweep.
+TEST_F(WarBarItemTest, AClosedFrontShowsTheFinishedViewOnceAndKeepsIt)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    while (!item->ready)
+    {
+        NextDay();
+        m_Driver->Frame();
+    }
+    front->Close();
+    ASSERT_EQ(wartests::FrontState::Closed, front->GetState());
+    item->Update();
+    EXPECT_TRUE(item->finished);
+    EXPECT_TRUE(AllShown(item->finishedObjects, true));
+    EXPECT_TRUE(AllShown(item->runningObjects, false));
+    WarNotificationItem::SetAllActive(item->finishedObjects, false);
+    front->SetBalance(50);
+    item->Update();
+    EXPECT_TRUE(AllShown(item->finishedObjects, false)) << "shown once";
+    EXPECT_EQ(0.0f, item->gainBar->get_fillAmount()) << "the balance is no longer followed";
+}
+
+// The player fights on neither side and the second side (a spawned nation's, whose alert stays while it
+// lives) is watched: the item takes the second side's view, so the first side's gain shows as a loss.
+TEST_F(WarBarItemTest, AWatchedSecondSideOfAWarThePlayerIsNotInSeesTheFirstSidesGainAsALoss)
+{
+    MakeWarWorld(3);
+    StartHudOnWorld();
+    m_Updated.push_back(static_cast<NovaBehaviour*>(m_Manager->GetNativePtr()));
+    N(2)->SetIsSpawned(true);
+    war = wars->StartWar(N(0), N(2), false, true);
+    front = war->CreateLink(0);
+    front->Start();
+    ASSERT_EQ(nullptr, front->GetSideOf(N(1)));
+    front->GetSecondSide()->SetActionEnabled(true);
+    m_Manager->Post(Game::WarNotification::New(war, Game::WarNotification::TypeIdFor(*war)));
+    NotificationBar* bar = BarOf(Game::WarNotification::kCategory);
+    ASSERT_NE(nullptr, bar);
+    m_Driver->Frame();
+    m_Driver->Tap(BarButton(bar));
+    m_Driver->Frames(3);
+    ASSERT_EQ(1, bar->GetItemCount());
+    auto* item = dynamic_cast<WarNotificationItem*>(bar->GetItem(0));
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(front->GetSecondSide(), item->side);
+    while (!item->ready)
+    {
+        NextDay();
+        m_Driver->Frame();
+    }
+    front->SetBalance(30);
+    m_Driver->Frame();
+    EXPECT_FLOAT_EQ(0.3f, item->lossBar->get_fillAmount());
+    EXPECT_EQ(0.0f, item->gainBar->get_fillAmount());
+    EXPECT_TRUE(Shown(item->lossMarker));
+}
+
+// Tapping the war's item runs the alert's action: while the front fights, the war window opens on it.
+TEST_F(WarBarItemTest, TappingAWarItemWhileItsFrontFightsOpensTheWarWindowOnIt)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    while (front->GetState() == wartests::FrontState::Mobilising)
+        NextDay();
+    ASSERT_EQ(wartests::FrontState::Fighting, front->GetState());
+    Game::GameWindowBase* window = m_Hud.panels->GetWarWindow();
+    window->Hide();
+    m_Driver->Frames(2);
+    ASSERT_FALSE(window->IsShown());
+    m_Driver->Tap(item->get_gameObject());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(front, dynamic_cast<Game::WarWindow*>(window)->GetLink());
 }
 } // namespace
