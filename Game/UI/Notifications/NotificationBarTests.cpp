@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/ItemOperationNotification.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
+#include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
 #include "Game/UI/Notifications/NotificationItem.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
@@ -19,8 +24,11 @@
 #include "Packages/WidgetKit/KitGrid.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace
@@ -247,6 +255,48 @@ TEST_F(NotificationBarTest, EachStyleGetsItsPrefabOrTheDefaultAndTheItemsTooltip
     const std::u16string& body = datedItem->GetHoverTip()->GetBody();
     EXPECT_EQ("Dated title", std::string(body.begin(), body.end()));
     EXPECT_EQ(before, datedItem->iconImage->get_sprite()) << "no icon change";
+}
+
+// A registry order's alert: without a target flag the entry's icon stands in the item's own icon and the
+// flag is hidden; with one the flag shows with the entry's icon beside it and the item's own icon goes.
+// The tooltip is titled with the entry's name; the bar follows the order's progress.
+TEST_F(NotificationBarTest, AnOrdersItemShowsTheFlagOrTheEntrysIconAndFollowsTheProgress)
+{
+    StartBars();
+    VantoEngine::Sprite* icon = Game::Authoring::HudBuilder::SolidSprite({0.2f, 0.6f, 0.2f, 1.0f}, "Entry");
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    entry->name = scriptrt::StringNew("Spy network");
+    entry->iconObject = icon;
+    Game::ItemOrder* order = Game::ItemOrder::New();
+    order->entry = entry;
+    order->state = Game::ItemOrderState::Preparing;
+    Game::ItemOperationNotification* notice = Game::ItemOperationNotification::New(order, 0);
+    m_Manager->Post(notice);
+    NotificationBar* bar = BarOf(0);
+    ASSERT_EQ(1, bar->GetItemCount());
+    auto* item = dynamic_cast<Game::ItemOperationNotificationItem*>(bar->GetItem(0));
+    ASSERT_NE(nullptr, item) << "the order's own item";
+    EXPECT_EQ(icon, item->iconImage->get_sprite());
+    EXPECT_TRUE(item->iconImage->get_enabled());
+    EXPECT_FALSE(item->flagWidget->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("Spy network", Utf8(item->GetHoverTip()->GetHeader()));
+
+    notice->SetFlagImage(icon->get_texture());
+    item->Refresh();
+    EXPECT_FALSE(item->iconImage->get_enabled()) << "the flag takes the item's icon's place";
+    EXPECT_TRUE(item->flagWidget->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(icon->get_texture(), item->flagWidget->get_texture());
+    EXPECT_EQ(icon, item->entryIconWidget->get_sprite());
+
+    m_Bar = bar;
+    TapBarAndSettle();
+    EXPECT_FLOAT_EQ(order->GetProgress(), item->progressBar->get_fillAmount());
+    order->state = Game::ItemOrderState::Idle;
+    m_Driver->Frame();
+    EXPECT_EQ(0, bar->GetItemCount()) << "the order left its preparation";
+    VantoEngine::Texture2D* texture = icon->get_texture();
+    VantoEngine::Object::DestroyImmediate(icon);
+    VantoEngine::Object::DestroyImmediate(texture);
 }
 } // namespace
 

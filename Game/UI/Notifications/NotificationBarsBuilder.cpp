@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "Game/Rules/Notifications/ItemOperationNotification.h"
 #include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
 #include "Game/UI/Notifications/NotificationBarStack.h"
 #include "Game/UI/Notifications/NotificationItem.h"
@@ -24,6 +26,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game::Authoring
@@ -111,6 +114,26 @@ VantoEngine::GameObject* WarBarItemPrefab(VantoEngine::Transform* stack, VantoEn
     return item->get_gameObject();
 }
 
+// The item of a registry order: the flag over the item with the entry's icon in its corner, and the bar
+// of the phase still to run.
+VantoEngine::GameObject* OperationBarItemPrefab(VantoEngine::Transform* stack, VantoEngine::Sprite* sprite)
+{
+    auto* item = BarItemPrefab<ItemOperationNotificationItem>("OperationItemPrefab", stack, sprite);
+    VantoEngine::Transform* own = item->get_transform();
+    const float width = Theme::kBarItemWidth - 2.0f * Theme::kBarItemInset;
+    const float size = Theme::kBarButtonSize;
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::GameObject* flag = RectObject("Flag", own);
+    Place(flag, {inset, inset, width - 2.0f * inset, size - 2.0f * inset});
+    item->flagWidget = flag->AddComponent<VantoEngine::UI::RawImage>();
+    item->flagWidget->set_raycastTarget(false);
+    const float corner = size / 2.0f - inset;
+    item->entryIconWidget = BarPicture("EntryIcon", own, {width - corner - 1.0f, size - corner - 1.0f, corner, corner},
+                                       Theme::kTextColour, sprite);
+    item->progressBar = BarGauge("Progress", own, 1.0f, Theme::kBarPreparationColour, sprite);
+    return item->get_gameObject();
+}
+
 // A bar: its root (shown while it holds items) with the strip, the button with the channel's picture and
 // tooltip, and the badge; asleep beside the stack.
 VantoEngine::GameObject* BarPrefab(VantoEngine::Transform* stack, VantoEngine::Sprite* sprite)
@@ -193,6 +216,9 @@ void HudBuilder::BuildNotificationBars(VantoEngine::Transform* hudCanvas, VantoE
         made->prefab = warItem;
         catalogue->styles->Add(made);
     }
+    NotificationStyle* operation = NotificationStyle::New(ItemOperationNotification::kTypeId);
+    operation->prefab = OperationBarItemPrefab(holder->get_transform(), sprite);
+    catalogue->styles->Add(operation);
     stack->hudCatalogue = catalogue;
 }
 } // namespace Game::Authoring

@@ -15,6 +15,7 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
 #include "Game/UI/Notifications/WarNotificationItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -114,6 +115,7 @@ void ScreenDriver::Frame()
     UpdateAll<GameHud>();
     UpdateAll<NotificationBar>();
     UpdateAll<WarNotificationItem>();
+    UpdateAll<ItemOperationNotificationItem>();
     UpdateAll<LoadingScreen>();
     // The late pass after every update, as the player loop runs it: the scroll views sync their bars
     // and run their inertia there, the map's markers and labels follow the camera.
