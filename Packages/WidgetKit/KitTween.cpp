@@ -27,6 +27,13 @@ void KitTween::PlayFromStart()
     Play(true);
 }
 
+void KitTween::ResetToStart()
+{
+    m_Factor = 0.0f;
+    m_Direction = 0;
+    Apply();
+}
+
 void KitTween::Update()
 {
     if (m_Direction == 0)
@@ -69,5 +76,6 @@ SCRIPTRT_CLASS(KitTween, kKitAssembly, kKitNamespace, "KitTween", VantoEngine::N
     c.AddMethod<&Self::PlayForward>("PlayForward");
     c.AddMethod<&Self::PlayReverse>("PlayReverse");
     c.AddMethod<&Self::PlayFromStart>("PlayFromStart");
+    c.AddMethod<&Self::ResetToStart>("ResetToStart");
 }
 } // namespace WidgetKit

@@ -40,6 +40,8 @@ public:
     void Play(bool forward);
     // From the start again, forward: an object shown anew plays its appearance once more.
     void PlayFromStart();
+    // Still, at the start: nothing to announce.
+    void ResetToStart();
     // 0 at the start, 1 at the end.
     float GetFactor() const { return m_Factor; }
     bool IsPlaying() const { return m_Direction != 0; }

@@ -15,6 +15,7 @@
 #include "Game/Rules/Notifications/ItemAlertProducer.h"
 #include "Game/Rules/Notifications/ModuleAlertProducer.h"
 #include "Game/Rules/Notifications/NotificationIconSet.h"
+#include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/PairRecordWatcher.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
@@ -365,6 +366,7 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
                scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("templates", &NotificationManager::templates);
     c.AddField("iconSet", &NotificationManager::iconSet);
+    c.AddField("styleCatalogue", &NotificationManager::styleCatalogue);
     c.AddMethod<&NotificationManager::Awake>("Awake");
     c.AddMethod<&NotificationManager::Start>("Start");
     c.AddMethod<&NotificationManager::Update>("Update");

@@ -27,6 +27,7 @@ class ModuleAlertProducer;
 class Nation;
 class NotificationIconSet;
 class NotificationSource;
+class NotificationStyleCatalogue;
 class NotificationThresholds;
 class PairRecordWatcher;
 class PlayerAdvisor;
@@ -132,6 +133,10 @@ public:
     scriptrt::List<NotificationTemplate*>* templates = nullptr;
     // The screens' icon of each type id (scene data).
     NotificationIconSet* iconSet = nullptr;
+    // How the screens show each style and where each channel's bar stands.
+    NotificationStyleCatalogue* styleCatalogue = nullptr;
+    NotificationStyleCatalogue* GetStyleCatalogue() const { return styleCatalogue; }
+    void SetStyleCatalogue(NotificationStyleCatalogue* value) { styleCatalogue = value; }
 
 private:
     void Insert(Notification* notification, NotificationRecordList& list);

@@ -11,6 +11,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Testing/LogCapture.h"
 
@@ -247,6 +248,47 @@ TEST_F(NotificationTest, TheTickerShowsTheNewestReportOfAPresentNationAndCountsT
     button->notification = newest;
     button->OnClick();
     EXPECT_TRUE(newest->IsExpired());
+}
+
+// The show animation follows the title: forward when a report comes, left alone once it has ended (a
+// finished play restarted each frame would announce its end each frame), backward when the last shown
+// report's nation goes.
+TEST_F(NotificationTest, TheTickersShowAnimationPlaysOnceEachWayAsTheTitleComesAndGoes)
+{
+    Game::Nation* nation = MakeNation("Aster");
+    auto* manager = static_cast<Game::NotificationManager*>(
+        MakeBehaviour(Game::NotificationManager::StaticClass(), "Manager").GetInstance());
+    auto* ticker = static_cast<Game::NotificationTicker*>(
+        MakeBehaviour(Game::NotificationTicker::StaticClass(), "Ticker").GetInstance());
+    auto* tween =
+        static_cast<WidgetKit::KitTween*>(MakeBehaviour(WidgetKit::KitTween::StaticClass(), "Show").GetInstance());
+    tween->duration = 0.0f; // each play ends at the tween's next update
+    ticker->manager = manager;
+    ticker->showAnimation = tween;
+
+    ticker->Update();
+    tween->Update();
+    EXPECT_EQ(0.0f, tween->GetFactor()) << "nothing to show: played backward";
+
+    Game::DatedNotification* report =
+        Game::DatedNotification::New(scriptrt::StringNew("news"), nullptr, nullptr, {1, 1, 1950});
+    report->SetNation(nation);
+    manager->Post(report);
+    ticker->Update();
+    EXPECT_TRUE(tween->IsPlaying());
+    tween->Update();
+    EXPECT_EQ(1.0f, tween->GetFactor());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ticker->Update();
+        EXPECT_FALSE(tween->IsPlaying()) << "frame " << frame << ": the ended play is not started again";
+    }
+
+    VantoEngine::Object::DestroyImmediate(nation->get_gameObject());
+    ticker->Update();
+    EXPECT_TRUE(tween->IsPlaying());
+    tween->Update();
+    EXPECT_EQ(0.0f, tween->GetFactor()) << "the report's nation went: played backward";
 }
 
 // Report titles come from data and carry the nation's name, both of which may hold a placeholder the two

@@ -9,6 +9,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -23,7 +24,6 @@ void NotificationTicker::Awake()
 
 void NotificationTicker::Update()
 {
-    // The widget kit's show animation plays forward and backward with the title once it exists.
     if (!VantoEngine::IsAlive(manager))
         return;
     const size_t count = manager->GetList(kNotificationReport).size();
@@ -38,6 +38,12 @@ void NotificationTicker::Update()
         titleLabel->SetActive(current != nullptr);
     if (current != nullptr)
         titleText = FormatText(current);
+    const int32_t direction = current != nullptr ? 1 : -1;
+    if (direction != shownDirection && VantoEngine::IsAlive(showAnimation))
+    {
+        shownDirection = direction;
+        showAnimation->Play(direction > 0);
+    }
 }
 
 scriptrt::String* NotificationTicker::FormatText(Notification* notification)
@@ -73,6 +79,7 @@ SCRIPTRT_CLASS(NotificationTicker, "Game.dll", "Game", "NotificationTicker", Van
 {
     c.AddField("titleLabel", &NotificationTicker::titleLabel);
     c.AddField("counterLabel", &NotificationTicker::counterLabel);
+    c.AddField("showAnimation", &NotificationTicker::showAnimation);
     c.AddMethod<&NotificationTicker::Awake>("Awake");
     c.AddMethod<&NotificationTicker::Update>("Update");
 }

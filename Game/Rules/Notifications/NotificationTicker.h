@@ -2,13 +2,21 @@
 
 // The HUD's line of news: the newest report of the feed (the one about a nation still in the game),
 // and a counter of the further reports. Its labels are game objects shown and hidden here; their texts
-// are kept for the labels of the interface kit.
+// are kept for the labels of the interface kit, whose show animation plays forward while a report is
+// shown and backward once none is.
+
+#include <cstdint>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
 {
 class GameObject;
+}
+
+namespace WidgetKit
+{
+class KitTween;
 }
 
 namespace Game
@@ -24,6 +32,7 @@ public:
     // Scene data.
     VantoEngine::GameObject* titleLabel = nullptr;
     VantoEngine::GameObject* counterLabel = nullptr;
+    WidgetKit::KitTween* showAnimation = nullptr;
 
     // The session's notification manager and the text table.
     void Awake();
@@ -44,6 +53,9 @@ public:
     TextTable* textTable = nullptr;
     scriptrt::String* titleText = nullptr;
     scriptrt::String* counterText = nullptr;
+    // Which way the show animation was last played: started only when that changes, so that a finished
+    // play is not restarted (and its end announced again) every frame.
+    int32_t shownDirection = 0;
     // The report whose title could not be formatted, logged once while it stays the one shown.
     Notification* failedNotification = nullptr;
 };

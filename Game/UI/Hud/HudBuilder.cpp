@@ -365,7 +365,11 @@ HudObjects HudBuilder::Build()
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     WarBuilder::BuildWarEffortButton(hud->get_transform(), made.flatSprite);
     ActionRingBuilder::BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
+    const size_t trayIcons = made.icons.size();
     NotificationsBuilder::BuildNotificationTrays(hud->get_transform(), made.flatSprite, made.icons);
+    NotificationsBuilder::BuildNotificationBars(
+        hud->get_transform(), made.flatSprite,
+        {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

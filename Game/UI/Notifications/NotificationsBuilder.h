@@ -1,6 +1,6 @@
 #pragma once
 
-// One tray of alerts per channel at the HUD's right edge; adds the icons it draws to `icons`.
+// The HUD's alerts: one tray per channel at the right edge and, below them, one bar per channel.
 
 #include <vector>
 
@@ -15,7 +15,11 @@ namespace Game::Authoring
 class NotificationsBuilder
 {
 public:
+    // The trays (NotificationsBuilder.cpp); adds the icons they draw to `icons`.
     static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                        std::vector<VantoEngine::Sprite*>& icons);
+    // The bars with the trays' pictures, and the catalogue of their styles (NotificationBarsBuilder.cpp).
+    static void BuildNotificationBars(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                      const std::vector<VantoEngine::Sprite*>& trayIcons);
 };
 } // namespace Game::Authoring

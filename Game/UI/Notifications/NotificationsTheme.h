@@ -1,9 +1,12 @@
 #pragma once
 
 // The layout of the notification screens: the HUD's trays of alerts, one per channel, stacked at the
-// right edge below the time bar, each a button with its badge and a strip that opens to its left. The
+// right edge below the time bar, each a button with its badge and a strip that opens to its left; below
+// them the bars of alerts, one per channel, each a button whose strip of items slides out to its left. The
 // palette, sizes and fonts the families share are Theme.h's; the family's builder and its pixel tests
 // read these.
+
+#include <iterator>
 
 #include "Game/UI/Authoring/Theme.h"
 
@@ -36,5 +39,34 @@ constexpr VantoEngine::Rect TrayButtonRect(int index)
     return {kReferenceWidth - kCategoryMargin - kTrayButtonSize,
             kTrayTop - kTrayButtonSize - static_cast<float>(index) * (kTrayButtonSize + kTrayGap), kTrayButtonSize,
             kTrayButtonSize};
+}
+
+// The bars of alerts below the trays: a button per channel (the trays' channels and pictures), its strip's
+// items in cells, sliding a fixed step a frame, open as far as a fixed width allows.
+constexpr float kBarButtonSize = 40.0f;
+constexpr float kBarGap = 8.0f;
+constexpr float kBarTop = kTrayTop - static_cast<float>(std::size(kTrayChannels)) * (kTrayButtonSize + kTrayGap);
+constexpr float kBarItemWidth = 48.0f;
+constexpr float kBarItemInset = 2.0f;
+constexpr int kBarMargin = 30;
+constexpr int kBarStep = 40;
+constexpr int kBarVisibleWidth = 600;
+constexpr float kBarBadgeSize = 16.0f;
+constexpr float kBarGaugeHeight = 5.0f;
+constexpr VantoEngine::Color kBarItemColour{0.22f, 0.25f, 0.32f, 0.95f};
+constexpr VantoEngine::Color kBarPreparationColour{0.85f, 0.80f, 0.60f, 1.0f};
+constexpr VantoEngine::Color kBarGainColour{0.25f, 0.70f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kBarLossColour{0.80f, 0.12f, 0.12f, 1.0f};
+constexpr VantoEngine::Color kBarFinishedColour{0.95f, 0.75f, 0.20f, 1.0f};
+
+// The first bar's button (reference pixels from the bottom left); bar i stands i steps below it.
+constexpr VantoEngine::Rect BarStackRect()
+{
+    return {kReferenceWidth - kCategoryMargin - kBarButtonSize, kBarTop - kBarButtonSize, kBarButtonSize,
+            kBarButtonSize};
+}
+constexpr float BarOffsetY(int index)
+{
+    return -static_cast<float>(index) * (kBarButtonSize + kBarGap);
 }
 } // namespace Game::Authoring::Theme

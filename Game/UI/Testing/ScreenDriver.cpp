@@ -15,6 +15,9 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/Notifications/ItemOperationNotificationItem.h"
+#include "Game/UI/Notifications/NotificationBar.h"
+#include "Game/UI/Notifications/WarNotificationItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/War/OperationRequirementsPanel.h"
@@ -110,6 +113,9 @@ void ScreenDriver::Frame()
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
     UpdateAll<GameHud>();
+    UpdateAll<NotificationBar>();
+    UpdateAll<WarNotificationItem>();
+    UpdateAll<ItemOperationNotificationItem>();
     UpdateAll<LoadingScreen>();
     // The late pass after every update, as the player loop runs it: the scroll views sync their bars
     // and run their inertia there, the map's markers and labels follow the camera.

@@ -1,0 +1,44 @@
+#include "Game/UI/Notifications/NotificationBarStack.h"
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
+#include "Game/UI/Notifications/NotificationBar.h"
+#include "Packages/WidgetKit/KitTools.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+namespace Game
+{
+void NotificationBarStack::Start()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    manager = session != nullptr ? session->GetNotifications() : nullptr;
+    if (!VantoEngine::IsAlive(manager) || !VantoEngine::IsAlive(barPrefab))
+        return;
+    // The bars and their items read the styles through the manager, as every notification screen does.
+    if (manager->GetStyleCatalogue() == nullptr)
+        manager->SetStyleCatalogue(hudCatalogue);
+    const NotificationStyleCatalogue* catalogue = manager->GetStyleCatalogue();
+    scriptrt::List<NotificationChannel*>* channels = catalogue != nullptr ? catalogue->GetChannels() : nullptr;
+    if (channels == nullptr)
+        return;
+    for (int32_t i = 0; i < channels->Count(); ++i)
+    {
+        VantoEngine::GameObject* made = WidgetKit::KitTools::AddChild(get_gameObject(), barPrefab);
+        made->SetActive(true);
+        auto* bar = made->GetComponent<NotificationBar>();
+        if (bar == nullptr)
+            continue;
+        bar->SetChannel((*channels)[i]->channel);
+        bar->ApplyChannel();
+    }
+}
+
+SCRIPTRT_CLASS(NotificationBarStack, "Game.dll", "Game", "NotificationBarStack", VantoEngine::NovaBehaviour)
+{
+    using Self = NotificationBarStack;
+    c.AddField("barPrefab", &Self::barPrefab);
+    c.AddField("hudCatalogue", &Self::hudCatalogue);
+    c.AddMethod<&Self::Start>("Start");
+}
+} // namespace Game
