@@ -122,6 +122,8 @@ public:
                                      std::vector<VantoEngine::Sprite*>& icons);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The Stages screen: the player's stage over the ladder's action cards (StagesBuilder.cpp).
+    static void BuildStagesWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The nation and province action rings in the HUD canvas (ActionRingBuilder.cpp); the rings add the
     // icons they draw to `icons`.
     static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,

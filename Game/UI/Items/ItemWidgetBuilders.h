@@ -51,6 +51,8 @@ namespace Game::Authoring
 // runs the card's click.
 StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                           VantoEngine::Sprite* sprite, int index);
+// A card's name, lines, groups and description row on the face of the card's rectangle (its size).
+void FillStageCard(StageCard* card, VantoEngine::Transform* face, VantoEngine::Rect rect);
 // The item tree's overview page: one stage card per level the level orders reach, side by side, under a
 // holder that the window instantiates; the list binds the cards at play time.
 StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngine::Sprite* sprite);
