@@ -45,7 +45,8 @@ ItemStateSprites* StageSprites(VantoEngine::Color colour, const char* name)
 VantoEngine::UI::Image* StageStrip(const char* name, VantoEngine::Transform* face, VantoEngine::Rect rect,
                                    VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Image* strip = Panel(name, face, rect, Theme::kTextColour, sprite);
+    // Untinted: the state's sprite gives the strip its colour.
+    VantoEngine::UI::Image* strip = Panel(name, face, rect, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
     strip->set_raycastTarget(false);
     return strip;
 }
