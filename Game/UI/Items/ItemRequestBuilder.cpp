@@ -118,6 +118,7 @@ void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEng
     window->buttonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     CaptionedButton("Cancel", "item.request.dismiss", panel, {margin * 2.0f + button, margin, button, row}, window,
                     "OnClickCancel", sprite);
+    window->costPanel = BuildItemCostPanel(canvas, sprite);
 }
 
 void HudBuilder::BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

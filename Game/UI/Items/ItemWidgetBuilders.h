@@ -40,6 +40,7 @@ ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
 
 namespace Game
 {
+class ItemCostPanel;
 class StageCard;
 class StageCardList;
 } // namespace Game
@@ -53,6 +54,8 @@ StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, Vant
                           VantoEngine::Sprite* sprite, int index);
 // A card's name, lines, groups and description row on the face of the card's rectangle (its size).
 void FillStageCard(StageCard* card, VantoEngine::Transform* face, VantoEngine::Rect rect);
+// The item cost dialog under the canvas, asleep until the HUD's queue opens it (ItemCostBuilder.cpp).
+ItemCostPanel* BuildItemCostPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 // The item tree's overview page: one stage card per level the level orders reach, side by side, under a
 // holder that the window instantiates; the list binds the cards at play time.
 StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngine::Sprite* sprite);

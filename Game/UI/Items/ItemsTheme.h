@@ -86,4 +86,8 @@ constexpr float kItemCardCaptionShare = 0.55f;
 constexpr float kItemTreeFilterHeight = 28.0f;
 constexpr float kItemTreeFilterToggleWidth = 96.0f;
 constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};
+// The item cost dialog: its figures in a column of lines left, its description and effects right.
+constexpr float kItemCostWidth = 520.0f;
+constexpr float kItemCostHeight = 380.0f;
+constexpr float kItemCostLineHeight = 24.0f;
 } // namespace Game::Authoring::Theme
