@@ -71,4 +71,5 @@
     X(WarModuleWindow, GameWindowBase)                                                                                 \
     X(PeaceWindow, GameWindowBase)                                                                                     \
     X(ProvincePickWindow, GameWindowBase)                                                                              \
-    X(StagesWindow, GameWindowBase)
+    X(StagesWindow, GameWindowBase)                                                                                    \
+    X(ItemTreeScreen, GameWindowBase)
