@@ -52,6 +52,18 @@ void StageListPanel::Refresh()
             card->Refresh();
 }
 
+void StageListPanel::FollowPlayer()
+{
+    GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    for (int32_t i = 0; cards != nullptr && i < cards->Count(); ++i)
+        if (StageCard* card = (*cards)[i]; VantoEngine::IsAlive(card))
+            card->FollowJobs(items);
+    if (player != nullptr)
+        Refresh();
+}
+
 StageCard* StageListPanel::GetCard(int32_t index) const
 {
     return cards != nullptr && index >= 0 && index < cards->Count() ? (*cards)[index] : nullptr;

@@ -24,6 +24,9 @@ public:
     // Nothing without a session and its ladder.
     void Start();
     void Refresh() override;
+    // Each card follows the jobs of the player's item module as it is now (another player nation, or a
+    // loaded game's module), then refreshes.
+    void FollowPlayer();
     StageCard* GetCard(int32_t index) const;
 };
 } // namespace Game

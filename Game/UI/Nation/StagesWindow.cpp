@@ -18,7 +18,7 @@ void StagesWindow::OnShowing()
     if (VantoEngine::IsAlive(summary))
         summary->Refresh();
     if (VantoEngine::IsAlive(ladder))
-        ladder->Refresh();
+        ladder->FollowPlayer();
 }
 
 void StagesWindowButton::OnClick()

@@ -20,7 +20,8 @@ public:
     StageListPanel* ladder = nullptr;
 
     void RegisterWithPanelManager() override;
-    // The figures and cards as the window opens, before the clock's first tick.
+    // The figures and cards as the window opens, before the clock's first tick; the cards follow the
+    // player's jobs as they are then.
     void OnShowing() override;
 };
 

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -283,5 +285,19 @@ TEST_F(StagesCustomStageTest, RatesRoundDownANegativeOneWithoutItsSignAndAStageB
     EXPECT_FALSE(card->button->get_interactable()) << "an unavailable card offers no start";
 
     VantoEngine::Object::Destroy(card->get_gameObject());
+}
+TEST_F(StagesWindowTest, ShownAgainAfterALoadTheCardsFollowTheLoadedPlayersJobs)
+{
+    ASSERT_NE(nullptr, Items()->StartOrder(LevelOrder(1), nullptr, nullptr, false, -1));
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*Session());
+    Items()->CancelOrder(LevelOrder(1), nullptr);
+    Window()->Hide();
+    m_Driver->Frames(1);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*Session(), saved));
+    m_Driver->Frames(2);
+    OpenStages();
+    EXPECT_EQ(StageCard::kInProgress, Card(1)->GetMode()) << "the saved level order";
+    Items()->CancelOrder(LevelOrder(1), nullptr);
+    EXPECT_EQ(StageCard::kAvailable, Card(1)->GetMode()) << "the loaded player's jobs are heard";
 }
 } // namespace stageswindowtests
