@@ -70,4 +70,6 @@
     X(WarActionResultWindow, GameWindowBase)                                                                           \
     X(WarModuleWindow, GameWindowBase)                                                                                 \
     X(PeaceWindow, GameWindowBase)                                                                                     \
-    X(ProvincePickWindow, GameWindowBase)
+    X(ProvincePickWindow, GameWindowBase)                                                                              \
+    X(StagesWindow, GameWindowBase)                                                                                    \
+    X(ItemTreeScreen, GameWindowBase)

@@ -20,6 +20,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Items/ItemTreeWindowButton.h"
+#include "Game/UI/Nation/StagesWindow.h"
 #include "Game/UI/Tutorials/HintMarker.h"
 #include "Game/UI/Tutorials/TutorialTrigger.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -65,6 +66,8 @@ static_assert(std::size(kNationItemIcons) == kTabs[0].items && std::size(kDiplom
               "an icon for every item of its tab");
 // The nation tab's items page: its button opens the item tree window.
 constexpr const char* kItemTreeContent = "category.nation.item7";
+// The nation tab's Stages page opens the Stages screen.
+constexpr const char* kStagesContent = "category.nation.item6";
 // The link into the diplomacy tab's third item.
 constexpr const char* kPactsLink = "diplomacy.pacts";
 // The tutorial entries whose screens are these items' contents: each opens when its content first shows.
@@ -212,6 +215,12 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
         // page hands over to the tree as it opens (its window closes), so it holds no button of its own.
         content->SetActive(false);
         content->AddComponent<ItemTreeWindowButton>();
+    }
+    if (key == kStagesContent)
+    {
+        // Asleep for the same reason: its copy opens the screen only when the page is chosen.
+        content->SetActive(false);
+        content->AddComponent<StagesWindowButton>();
     }
     for (const auto& tutorial : kContentTutorials)
         if (key == tutorial.contentKey)

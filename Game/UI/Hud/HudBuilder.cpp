@@ -342,6 +342,7 @@ HudObjects HudBuilder::Build()
     WarBuilder::BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup: the event and the guide stay up while days run, and a message that stops the clock

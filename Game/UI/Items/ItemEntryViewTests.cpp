@@ -29,6 +29,7 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemActionRow.h"
+#include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
 #include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemEntryView.h"
@@ -463,12 +464,19 @@ TEST_F(ItemEntryViewTest, AnOwnItemsWindowClosesWhenItCompletesAndAPairWindowSta
     EXPECT_FALSE(window->IsShown());
 }
 
-TEST_F(ItemEntryViewTest, TheModelsPanelHookOpensTheRequestWindow)
+TEST_F(ItemEntryViewTest, TheModelsPanelHookOpensTheCostDialogForAnOwnItemAndTheRequestWindowForAnOrder)
 {
     Game::ScreenHooks::Install();
     ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showPanel);
     Game::ItemRegistry::Screens.showPanel(
         ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    EXPECT_TRUE(Driver().RunUntil([&] { return RequestWindow()->costPanel->IsShown(); }, 60, "the cost dialog"));
+    EXPECT_FALSE(RequestWindow()->IsShown());
+    RequestWindow()->costPanel->Close();
+    Game::ItemRegistryEntry* order = Game::ItemRegistryEntry::New();
+    order->name = scriptrt::StringNew("pact");
+    Game::ItemRegistry::Screens.showPanel(
+        ItemRequest::New(m_Player, Nation("Other"), order, nullptr, true, ItemRequest::Action::StartOrder));
     EXPECT_TRUE(Driver().RunUntil([&] { return RequestWindow()->IsShown(); }, 3, "the request window"));
     Game::ScreenHooks::Clear();
 }

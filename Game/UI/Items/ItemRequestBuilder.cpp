@@ -119,6 +119,7 @@ void ItemsBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoE
     window->buttonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     CaptionedButton("Cancel", "item.request.dismiss", panel, {margin * 2.0f + button, margin, button, row}, window,
                     "OnClickCancel", sprite);
+    window->costPanel = BuildItemCostPanel(canvas, sprite);
 }
 
 void ItemsBuilder::BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

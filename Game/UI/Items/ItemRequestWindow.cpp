@@ -16,6 +16,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Hud/GameHud.h"
+#include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -350,6 +351,7 @@ void ItemRequestWindow::RefreshContent()
 SCRIPTRT_CLASS(ItemRequestWindow, "Game.dll", "Game", "ItemRequestWindow", GameWindowBase)
 {
     using Self = ItemRequestWindow;
+    c.AddField("costPanel", &Self::costPanel);
     c.AddField("titleLabel", &Self::titleLabel);
     c.AddField("headLabel", &Self::headLabel);
     c.AddField("iconImage", &Self::iconImage);

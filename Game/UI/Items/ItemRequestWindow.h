@@ -25,6 +25,7 @@ class Text;
 namespace Game
 {
 class ActionMessageItem;
+class ItemCostPanel;
 class ItemRegistryEntry;
 class ItemRequest;
 class NationActionDefinition;
@@ -47,6 +48,8 @@ public:
     static constexpr const char* kActionCountSuffix = " ({0})";
 
     // Scene data (every object optional).
+    // The dialog that shows a nation's own item to start or to revoke in this window's place.
+    ItemCostPanel* costPanel = nullptr;
     VantoEngine::UI::Text* titleLabel = nullptr;
     VantoEngine::UI::Text* headLabel = nullptr;
     VantoEngine::UI::Image* iconImage = nullptr;

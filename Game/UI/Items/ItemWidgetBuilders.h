@@ -40,6 +40,7 @@ ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
 
 namespace Game
 {
+class ItemCostPanel;
 class StageCard;
 class StageCardList;
 } // namespace Game
@@ -51,6 +52,14 @@ namespace Game::Authoring
 // runs the card's click.
 StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                           VantoEngine::Sprite* sprite, int index);
+// A card's name, lines, groups and description row on the face of the card's rectangle (its size).
+void FillStageCard(StageCard* card, VantoEngine::Transform* face, VantoEngine::Rect rect);
+// The item cost dialog under the canvas, asleep until the HUD's queue opens it (ItemCostBuilder.cpp).
+ItemCostPanel* BuildItemCostPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+// The kit item tree screen, asleep until its button opens it, and that button at the rectangle
+// (ItemTreePanelBuilder.cpp).
+void BuildItemTreeScreen(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+void BuildItemTreeScreenButton(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
 // The item tree's overview page: one stage card per level the level orders reach, side by side, under a
 // holder that the window instantiates; the list binds the cards at play time.
 StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngine::Sprite* sprite);

@@ -11,6 +11,7 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/ScreenHookFamilies.h"
@@ -67,8 +68,12 @@ void InstallItems()
         PanelManager* panels = PanelManager::GetInstance();
         auto* window =
             VantoEngine::IsAlive(panels) ? dynamic_cast<ItemRequestWindow*>(panels->GetItemRequestWindow()) : nullptr;
-        if (VantoEngine::IsAlive(window))
-            window->ShowRequest(request);
+        if (!VantoEngine::IsAlive(window))
+            return;
+        // A nation's own item to start or revoke goes through the cost dialog.
+        if (VantoEngine::IsAlive(window->costPanel) && window->costPanel->ShowRequest(request))
+            return;
+        window->ShowRequest(request);
     };
 }
 

@@ -88,4 +88,15 @@ constexpr float kItemTreeFilterHeight = 28.0f;
 constexpr float kItemTreeFilterGap = 6.0f;
 constexpr float kItemTreeFilterToggleWidth = 96.0f;
 constexpr VantoEngine::Color kItemTreeFilterOnColour{0.85f, 0.72f, 0.35f, 1.0f};
+// The item cost dialog: its figures in a column of lines left, its description and effects right.
+constexpr float kItemCostWidth = 520.0f;
+constexpr float kItemCostHeight = 380.0f;
+constexpr float kItemCostLineHeight = 24.0f;
+// The kit item tree screen: a panel's header, a row's base and effect lines, the width of each of a
+// row's three figures, and the room a panel leaves right of its rows for their indent.
+constexpr float kItemTreePanelHeaderHeight = 50.0f;
+constexpr float kItemTreePanelRowHeight = 56.0f;
+constexpr float kItemTreePanelEffectHeight = 22.0f;
+constexpr float kItemTreePanelValueWidth = 56.0f;
+constexpr float kItemTreePanelIndentRoom = 60.0f;
 } // namespace Game::Authoring::Theme

@@ -1,6 +1,6 @@
 #pragma once
 
-// The nation record window with its three choice panels (NationRecordBuilder.cpp).
+// The nation screens' windows.
 
 namespace VantoEngine
 {
@@ -13,6 +13,9 @@ namespace Game::Authoring
 class NationBuilder
 {
 public:
+    // The nation record window with its three choice panels (NationRecordBuilder.cpp).
     static void BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The Stages screen: the player's stage over the ladder's action cards (StagesBuilder.cpp).
+    static void BuildStagesWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

@@ -43,4 +43,23 @@ constexpr float kStageCardLineHeight = 24.0f;
 constexpr float kStageCardGap = 16.0f;
 constexpr VantoEngine::Color kStageCardColour{0.20f, 0.24f, 0.32f, 1.0f};
 constexpr VantoEngine::Color kStageCardShortColour{0.90f, 0.40f, 0.35f, 1.0f};
+// The Stages screen: the summary's lines over the ladder's action cards (a stage card with its
+// button below), centred on the screen. The cards' three state colours, one set each.
+constexpr float kStagesMargin = 16.0f;
+constexpr float kStagesTitleHeight = 32.0f;
+constexpr float kStagesSummaryLine = 24.0f;
+constexpr float kStageActionButtonHeight = 32.0f;
+constexpr float kStageActionCardHeight = kStageCardHeight + kStageActionButtonHeight + 8.0f;
+constexpr int kStagesLadderCards = 3;
+constexpr float kStagesWidth = kStageCardGap + kStagesLadderCards * (kStageCardWidth + kStageCardGap);
+constexpr float kStagesHeight = 3.0f * kStagesMargin + kStagesTitleHeight + 2.0f * kStagesSummaryLine +
+                                kStageActionCardHeight + kStageActionButtonHeight + kStagesMargin;
+constexpr VantoEngine::Rect StagesWindowRect()
+{
+    return {(kReferenceWidth - kStagesWidth) / 2.0f, (kReferenceHeight - kStagesHeight) / 2.0f, kStagesWidth,
+            kStagesHeight};
+}
+constexpr VantoEngine::Color kStageStartableColour{0.25f, 0.55f, 0.35f, 1.0f};
+constexpr VantoEngine::Color kStageRunningColour{0.30f, 0.45f, 0.75f, 1.0f};
+constexpr VantoEngine::Color kStageUnavailableColour{0.35f, 0.35f, 0.38f, 1.0f};
 } // namespace Game::Authoring::Theme

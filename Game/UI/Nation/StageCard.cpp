@@ -20,6 +20,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipText.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
@@ -94,6 +95,21 @@ void StageCard::SetStage(KeyedEntry* value)
         nameLabel->set_text(TextTable::LookUp(value->key));
     if (iconImage != nullptr && transition != nullptr && transition->GetIcon() != nullptr)
         iconImage->set_sprite(transition->GetIcon());
+    RefreshDescription();
+}
+
+void StageCard::RefreshDescription()
+{
+    if (stage == nullptr || stage->key == nullptr)
+        return;
+    std::u16string key(ScreenText::Chars(stage->key));
+    key += ScreenText::Utf16(kDescriptionSuffix);
+    scriptrt::String* text = TextTable::LookUp(scriptrt::StringNewUTF16(key.data(), key.size()));
+    // The table answers an unknown key with the key itself: that is no description.
+    const bool shown = text != nullptr && text->Length() > 0 && ScreenText::Chars(text) != key;
+    SetActiveIfChanged(descriptionObject, shown);
+    if (shown && descriptionLabel != nullptr)
+        descriptionLabel->set_text(text);
 }
 
 void StageCard::Refresh()
@@ -112,8 +128,8 @@ void StageCard::Refresh()
         ShowCurrent();
         return;
     }
-    WriteRate(rateARow, stage->incomeRate * kPercentFactor);
-    WriteRate(rateBRow, stage->growth * kPercentFactor);
+    WriteRate(rateARow, nullptr, stage->incomeRate * kPercentFactor);
+    WriteRate(rateBRow, nullptr, stage->growth * kPercentFactor);
     const int32_t currentIndex = current != nullptr ? current->id : set->GetLevel();
     if (std::abs(stage->id - currentIndex) == 1)
         DecideAdjacentMode();
@@ -261,27 +277,67 @@ void StageCard::RefreshRates(bool currentRule)
     const bool penalty = currentRule ? (!meets || !affords) : !affords;
     const float rateA = stage->incomeRate;
     const float rateB = stage->growth;
-    ShowRate(rateARow, rateA, rateA + (penalty ? stage->secondIncomeRate : 0.0f));
-    ShowRate(rateBRow, rateB, rateB + (penalty ? stage->secondGrowth : 0.0f));
+    // A scene's unset key reads back empty: the default key then.
+    ShowRate(rateARow, ScreenText::IsNullOrEmpty(rateAKey) ? scriptrt::StringNew(Keys::kStageRateAKey) : rateAKey,
+             rateA, rateA + (penalty ? stage->secondIncomeRate : 0.0f));
+    ShowRate(rateBRow, ScreenText::IsNullOrEmpty(rateBKey) ? scriptrt::StringNew(Keys::kStageRateBKey) : rateBKey,
+             rateB, rateB + (penalty ? stage->secondGrowth : 0.0f));
 }
 
-void StageCard::ShowRate(StageCardRow* row, float base, float effective)
+void StageCard::ShowRate(StageCardRow* row, scriptrt::String* key, float base, float effective)
 {
-    WriteRate(row, effective * kPercentFactor);
+    WriteRate(row, key, effective * kPercentFactor);
     if (row != nullptr && row->label != nullptr)
         row->label->set_color(base > effective ? shortColour : normalColour);
 }
 
-void StageCard::WriteRate(StageCardRow* row, float x)
+void StageCard::WriteRate(StageCardRow* row, scriptrt::String* key, float x)
 {
+    // Rounded down: -0.5 is -1 and shows, 0.9 is 0 and hides the line.
     const auto n = static_cast<int32_t>(std::floor(x));
     StageShowRow(row, n != 0);
-    if (n == 0 || row == nullptr || row->label == nullptr)
+    if (row == nullptr)
         return;
     std::u16string text = n >= 0 ? ScreenText::Utf16(kSignText) : std::u16string();
     text += StageRateNumber(x);
-    row->label->set_text(scriptrt::StringNewUTF16(text.data(), text.size()));
-    row->label->set_color(normalColour);
+    scriptrt::String* written = scriptrt::StringNewUTF16(text.data(), text.size());
+    if (n != 0 && row->label != nullptr)
+    {
+        row->label->set_text(written);
+        row->label->set_color(normalColour);
+    }
+    if (!managed)
+        return;
+    TooltipText* tooltip = GetRowTooltip(row);
+    if (tooltip == nullptr)
+        return;
+    if (n != 0 && key != nullptr && key->Length() > 0)
+        tooltip->text = ScreenText::Fill(Keys::kLabelValueFormat, ScreenText::Chars(TextTable::LookUp(key)),
+                                         ScreenText::Chars(written));
+    else
+        tooltip->text = scriptrt::StringNew("");
+}
+
+TooltipText* StageCard::GetRowTooltip(StageCardRow* row)
+{
+    if (row->tooltip == nullptr && row->object != nullptr)
+    {
+        row->tooltip = row->object->GetComponent<TooltipText>();
+        if (row->tooltip == nullptr)
+            row->tooltip = row->object->AddComponent<TooltipText>();
+    }
+    return row->tooltip;
+}
+
+NationItemModule* StageCard::GetPlayerItems()
+{
+    return StagePlayerItems(GetSessionPlayerNation());
+}
+
+bool StageCard::HasFreeSlot()
+{
+    const NationItemModule* items = GetPlayerItems();
+    return items != nullptr && items->GetFreeSlots() >= 1;
 }
 
 void StageCard::OnEnable()
@@ -378,6 +434,7 @@ SCRIPTRT_CLASS(StageCardRow, "Game.dll", "Game", "StageCardRow", scriptrt::Manag
     c.Serializable();
     c.AddField("label", &StageCardRow::label);
     c.AddField("object", &StageCardRow::object);
+    c.AddField("tooltip", &StageCardRow::tooltip);
 }
 
 SCRIPTRT_CLASS(StageCard, "Game.dll", "Game", "StageCard", NationComponent)
@@ -397,6 +454,10 @@ SCRIPTRT_CLASS(StageCard, "Game.dll", "Game", "StageCard", NationComponent)
     c.AddField("normalColour", &Self::normalColour);
     c.AddField("shortColour", &Self::shortColour);
     c.AddField("index", &Self::index);
+    c.AddField("descriptionObject", &Self::descriptionObject);
+    c.AddField("descriptionLabel", &Self::descriptionLabel);
+    c.AddField("rateAKey", &Self::rateAKey);
+    c.AddField("rateBKey", &Self::rateBKey);
     c.AddMethod<&Self::OnEnable>("OnEnable");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
     c.AddMethod<&Self::OnClick>("OnClick");

@@ -24,8 +24,10 @@ namespace Game
 class ItemRegistryEntry;
 class KeyedEntry;
 class NationItemModule;
+class TooltipText;
 
-// A line of the card: its value label and the object shown or hidden with it.
+// A line of the card: its value label, the object shown or hidden with it and, for a rate line of a
+// bound card, the tooltip made on its first use.
 class StageCardRow : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(StageCardRow)
@@ -33,6 +35,7 @@ public:
     static StageCardRow* New(VantoEngine::UI::Text* label, VantoEngine::GameObject* object);
     VantoEngine::UI::Text* label = nullptr;
     VantoEngine::GameObject* object = nullptr;
+    TooltipText* tooltip = nullptr;
 };
 
 class StageCard : public NationComponent
@@ -50,6 +53,8 @@ public:
     // The rates are shown in hundredths; values that are not negative carry the sign.
     static constexpr float kPercentFactor = 100.0f;
     static constexpr const char* kSignText = "+";
+    // A stage's description is the text of its key with this suffix.
+    static constexpr const char* kDescriptionSuffix = ".text";
 
     // Scene data.
     VantoEngine::UI::Image* iconImage = nullptr;
@@ -66,6 +71,11 @@ public:
     VantoEngine::Color normalColour{1.0f, 1.0f, 1.0f, 1.0f};
     VantoEngine::Color shortColour{0.9f, 0.35f, 0.3f, 1.0f};
     int32_t index = 0; // the level the card is meant for
+    VantoEngine::GameObject* descriptionObject = nullptr;
+    VantoEngine::UI::Text* descriptionLabel = nullptr;
+    // The titles of the rate lines' tooltips (Keys::kStageRateAKey and kStageRateBKey when unset).
+    scriptrt::String* rateAKey = nullptr;
+    scriptrt::String* rateBKey = nullptr;
     // State.
     bool managed = false; // bound by a card list: refreshed whenever it is enabled
     KeyedEntry* stage = nullptr;
@@ -77,13 +87,13 @@ public:
     KeyedEntry* GetStage() const { return stage; }
     int32_t GetMode() const { return mode; }
     void Refresh() override;
-    void OnEnable();
+    virtual void OnEnable();
     void OnDestroy();
     // The card follows the player's jobs (subscribed once however often it is asked), or no longer.
     void FollowJobs(NationItemModule* items);
     static void OnJobsChanged(ItemRegistryEntry* entry, void* context);
     // The card's click: on an available card, the question whether to start the level order.
-    void OnClick();
+    virtual void OnClick();
     void TryAdvance();
     void StartTransition();
     // Told with the stage when the card is chosen; adding removes the same first.
@@ -95,6 +105,11 @@ public:
     virtual void ShowAvailable();
     virtual void ShowUnavailable();
 
+protected:
+    // The player's item module, and whether it has a job slot free.
+    static NationItemModule* GetPlayerItems();
+    static bool HasFreeSlot();
+
 private:
     struct Listener
     {
@@ -105,9 +120,12 @@ private:
     void ShowHaveNeed(StageCardRow* row, int32_t have, int32_t need);
     void DecideAdjacentMode();
     void ShowCosts();
+    void RefreshDescription();
     void RefreshRates(bool currentRule);
-    void ShowRate(StageCardRow* row, float base, float effective);
-    void WriteRate(StageCardRow* row, float x);
+    void ShowRate(StageCardRow* row, scriptrt::String* key, float base, float effective);
+    // Rounded down to a whole number to decide whether the line shows; the text keeps one decimal.
+    void WriteRate(StageCardRow* row, scriptrt::String* key, float x);
+    TooltipText* GetRowTooltip(StageCardRow* row);
     void RaiseSelected();
 
     GameList<Listener> selected;

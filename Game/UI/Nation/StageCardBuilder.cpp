@@ -46,15 +46,9 @@ VantoEngine::GameObject* StageGroup(const char* name, VantoEngine::Transform* pa
 }
 } // namespace
 
-StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                          VantoEngine::Sprite* sprite, int index)
+void FillStageCard(StageCard* card, VantoEngine::Transform* face, VantoEngine::Rect rect)
 {
-    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kStageCardColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    auto* card = button->get_gameObject()->AddComponent<StageCard>();
-    card->index = index;
     card->shortColour = Theme::kStageCardShortColour;
-    VantoEngine::Transform* face = button->get_transform();
     const float width = rect.get_width();
     const float line = Theme::kStageCardLineHeight;
     card->nameLabel = InertLabel("Name", face, {8.0f, rect.get_height() - line - 6.0f, width - 16.0f, line});
@@ -72,6 +66,29 @@ StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, Vant
     card->actionPointRow =
         StageLine("ActionPoints", costs->get_transform(), width, next(), Keys::kStageActionPointsKey);
     card->daysRow = StageLine("Days", face, width, next(), Keys::kStageDaysKey);
+    // The description under the lines, hidden while the stage has none.
+    const float descriptionTop = next();
+    VantoEngine::GameObject* description = RectObject("Description", face);
+    VantoEngine::RectTransform* at = RectOf(description);
+    at->set_anchorMin({0.0f, 1.0f});
+    at->set_anchorMax({0.0f, 1.0f});
+    at->set_pivot({0.0f, 1.0f});
+    at->set_anchoredPosition({0.0f, -descriptionTop});
+    at->set_sizeDelta({width, line});
+    card->descriptionObject = description;
+    card->descriptionLabel = InertLabel("Text", description->get_transform(), {8.0f, 0.0f, width - 16.0f, line});
+    card->descriptionLabel->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    description->SetActive(false);
+}
+
+StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                          VantoEngine::Sprite* sprite, int index)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kStageCardColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* card = button->get_gameObject()->AddComponent<StageCard>();
+    card->index = index;
+    FillStageCard(card, button->get_transform(), rect);
     Bind(button, card, "OnClick");
     return card;
 }
