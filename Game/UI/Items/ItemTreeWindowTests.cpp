@@ -36,6 +36,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Selectable.h"
