@@ -66,6 +66,12 @@ scriptrt::String* CostDescription(ItemRegistryEntry* entry)
     return entry->description != nullptr ? entry->description : scriptrt::StringNew("");
 }
 
+// The kit label's text, which the HUD's have-and-need pairs write.
+VantoEngine::UI::Text* CostText(WidgetKit::KitLabel* label)
+{
+    return VantoEngine::IsAlive(label) ? label->GetText() : nullptr;
+}
+
 void CostConfirmAnswered(ItemCostPanel* panel)
 {
     panel->ConfirmRequest();
@@ -82,27 +88,10 @@ void ItemCostPanel::Construct()
     (*ints)[1] = 7;
 }
 
-void ItemCostPanel::ShowCostPair(Nation* source, int32_t resourceCost, int32_t primaryCost)
-{
-    // Each cost in the HUD's have colour while the source can pay it, in its lack colour otherwise.
-    const int32_t money =
-        source != nullptr && source->GetStateSet() != nullptr ? CostValueOf(source->GetStateSet()->GetTreasury()) : 0;
-    const int32_t points = source != nullptr ? CostValueOf(source->GetPrimaryModule()) : 0;
-    if (VantoEngine::IsAlive(resourceCostLabel))
-    {
-        resourceCostLabel->set_text(ScreenText::Number(resourceCost));
-        resourceCostLabel->set_color(GetPairColour(money, resourceCost));
-    }
-    if (VantoEngine::IsAlive(primaryCostLabel))
-    {
-        primaryCostLabel->set_text(ScreenText::Number(primaryCost));
-        primaryCostLabel->set_color(GetPairColour(points, primaryCost));
-    }
-}
-
 void ItemCostPanel::ShowCommon(Nation* source, Nation* target, ItemRegistryEntry* entry)
 {
-    ShowCostPair(source, entry->GetResourceCost(source, target), entry->GetPrimaryCost(source, target));
+    GameHud::ShowRequirementPair(source, CostText(resourceCostLabel), CostText(primaryCostLabel),
+                                 entry->GetResourceCost(source, target), entry->GetPrimaryCost(source, target));
     if (VantoEngine::IsAlive(daysLabel))
     {
         CostSetActive(daysLabel->get_transform()->get_parent()->get_gameObject(), true);
@@ -267,10 +256,7 @@ void ItemCostPanel::ShowBudget(NationItemEntry* item, Nation* nation)
 
 VantoEngine::Color ItemCostPanel::GetPairColour(int32_t have, int32_t need)
 {
-    const GameHud* hud = GameHud::GetInstance();
-    if (hud == nullptr)
-        return have < need ? VantoEngine::Color{1.0f, 0.0f, 0.0f, 1.0f} : VantoEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
-    return have < need ? hud->GetLackColor() : hud->GetHaveColor();
+    return GameHud::RequirementColour(have >= need);
 }
 
 void ItemCostPanel::SetElements(bool first, bool second, bool third)

@@ -98,7 +98,6 @@ public:
 private:
     void SetElements(bool first, bool second, bool third);
     void ShowPlainCosts(Nation* nation, NationItemEntry* item);
-    void ShowCostPair(Nation* source, int32_t resourceCost, int32_t primaryCost);
     void Reposition();
 
     ItemRequest* request = nullptr;

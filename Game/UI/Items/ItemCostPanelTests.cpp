@@ -63,7 +63,9 @@ TEST_F(ItemCostPanelTest, AnItemStartOpensTheCostDialogWhoseTappedConfirmStartsT
     EXPECT_TRUE(Active(Panel()->newEntryElement));
     EXPECT_FALSE(Active(Panel()->existingEntryElement));
     EXPECT_EQ(std::to_string(Items()->GetPreparationDays(m_Item)), Text(Panel()->daysLabel));
-    EXPECT_EQ(std::to_string(m_Item->GetResourceCost(Player(), nullptr)), Text(Panel()->resourceCostLabel));
+    // The cost against what the player has, as the HUD writes every have-and-need pair: the player can pay it.
+    const std::string cost = std::to_string(m_Item->GetResourceCost(Player(), nullptr));
+    EXPECT_EQ(cost + "/" + cost, Text(Panel()->resourceCostLabel));
     EXPECT_EQ(Utf8(m_Item->GetDisplayName()), Utf8(Panel()->bodyLabel->get_text()));
 
     m_Driver->Tap(kConfirm);
