@@ -368,12 +368,14 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
             const uint64_t high = key & 0xFFFFFFFFu;
             if (low >= sides || high >= sides)
                 continue;
+            // Named apart from the binding: clang 14 cannot capture a structured binding in a lambda.
+            const auto& pairRecord = record;
             const auto note = [&](uint64_t ownerSide, uint64_t nationSide)
             {
                 if (pass.sideNations[nationSide] == nullptr)
                     return;
                 for (int32_t k = firstRowOfSide[ownerSide]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
-                    reads.push_back({record, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
+                    reads.push_back({pairRecord, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
             };
             note(low, high);
             if (high != low)
