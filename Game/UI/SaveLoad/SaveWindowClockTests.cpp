@@ -2,6 +2,7 @@
 // writes and the game that plays on after it hold one day; a game paused there and saved plays on as
 // the game loaded from that save.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,6 +183,48 @@ TEST_F(SaveWindowClockTest, TheWindowGivesTheClockBackOnceOverTheMenuClosedTwice
     m_Window->Hide();
     Driver().Frames(2);
     EXPECT_TRUE(clock->IsPaused()) << "the window's hold was given back already";
+}
+
+// One of the game menu and the save window open over the other, and the one beneath closed first (the
+// menu by its key): the clock stays stopped while the other is open, and runs at its speed once both close.
+TEST_F(SaveWindowClockTest, TheWindowBeneathClosedFirstLeavesTheClockStoppedUntilBothClose)
+{
+    LogCapture quiet;
+    Game::GameClock* clock = m_Session->GetClock();
+    Game::GameWindowBase* menu = Panels()->GetGameMenuWindow();
+    ASSERT_NE(nullptr, menu);
+    for (const bool menuFirst : {true, false})
+    {
+        clock->SetSpeed(2);
+        if (menuFirst)
+        {
+            Driver().Key(SDLK_F1);
+            m_Window->OpenSave();
+        }
+        else
+        {
+            m_Window->OpenSave();
+            Driver().Frames(2);
+            Driver().Key(SDLK_F1);
+        }
+        Driver().Frames(2);
+        ASSERT_TRUE(menu->IsShown()) << menuFirst;
+        ASSERT_TRUE(m_Window->IsShown()) << menuFirst;
+        if (menuFirst)
+            Driver().Key(SDLK_F1);
+        else
+            m_Window->Hide();
+        Driver().Frames(2);
+        EXPECT_NE(menu->IsShown(), m_Window->IsShown()) << menuFirst;
+        EXPECT_TRUE(clock->IsPaused()) << "the window left open holds the clock, menu first " << menuFirst;
+        if (menuFirst)
+            m_Window->Hide();
+        else
+            Driver().Key(SDLK_F1);
+        Driver().Frames(2);
+        ASSERT_FALSE(menu->IsShown() || m_Window->IsShown()) << menuFirst;
+        EXPECT_EQ(2, clock->GetSpeedIndex()) << "the speed before either, menu first " << menuFirst;
+    }
 }
 
 // The clock's own loops play the days in frames (no day driver); a game paused for a number of frames in
