@@ -265,4 +265,61 @@ TEST_F(NationTiesModuleTest, TheSavedRecordsComeBackWholeAtALoadThoughTheWorldMo
     EXPECT_TRUE(forged.Failed());
     EXPECT_TRUE(read->GetSavedTies().empty());
 }
+
+// Saved records for a nation index the world no longer has, for the owner itself or for a nation twice
+// give no tie; the rest come back as saved. A record cut short fails the reader and leaves nothing to take
+// back, so the next set-up recomputes.
+TEST_F(NationTiesModuleTest, SavedRecordsOfNationsGoneOrCutShortGiveNoTie)
+{
+    const auto record = [](Game::BinaryWriter& writer, int32_t index, float share)
+    {
+        writer.WriteInt32(index);
+        writer.WriteBool(true);
+        writer.WriteFloat(0.5f);
+        writer.WriteFloat(share);
+        writer.WriteFloat(0.1f);
+        writer.WriteFloat(0.0f);
+        writer.WriteFloat(0.05f);
+    };
+    Game::BinaryWriter writer;
+    writer.WriteInt32(5);
+    record(writer, 99, 0.4f);
+    record(writer, N(0)->GetIndex(), 0.4f);
+    record(writer, N(2)->GetIndex(), 0.3f);
+    record(writer, N(2)->GetIndex(), 0.9f);
+    record(writer, N(4)->GetIndex(), 0.1f);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    NationTiesModule* read = NationTiesModule::New(nullptr);
+    {
+        Game::BinaryReader reader(bytes);
+        read->ReadTies(reader);
+        ASSERT_FALSE(reader.Failed());
+        EXPECT_EQ(0u, reader.Remaining());
+    }
+    NationTiesModule* loaded = NationTiesModule::New(N(0));
+    loaded->TakeSavedTies(*read);
+    loaded->SetUpTies(registry, wars, settings);
+    size_t count = 0;
+    for (Nation* nation : registry->GetNations())
+        if (loaded->GetTie(nation) != nullptr)
+            ++count;
+    EXPECT_EQ(2u, count) << "the ties of nations 2 and 4 only";
+    EXPECT_EQ(nullptr, loaded->GetTie(N(0)));
+    ASSERT_NE(nullptr, loaded->GetTie(N(2)));
+    EXPECT_FLOAT_EQ(0.3f, loaded->GetTie(N(2))->GetShare()) << "the first record of a nation";
+    EXPECT_TRUE(loaded->HasTieFlag(N(4)));
+
+    bytes.resize(bytes.size() - 3);
+    Game::BinaryReader cut(bytes);
+    NationTiesModule* cutRead = NationTiesModule::New(nullptr);
+    cutRead->ReadTies(cut);
+    EXPECT_TRUE(cut.Failed());
+    EXPECT_TRUE(cutRead->GetSavedTies().empty());
+    NationTiesModule* recomputed = NationTiesModule::New(N(0));
+    recomputed->TakeSavedTies(*cutRead);
+    recomputed->SetUpTies(registry, wars, settings);
+    ASSERT_NE(nullptr, recomputed->GetTie(N(5)));
+    EXPECT_FLOAT_EQ(0.2f, recomputed->GetTie(N(5))->GetShare()) << "recomputed from the world";
+    EXPECT_FALSE(recomputed->HasTieFlag(N(4)));
+}
 } // namespace nationtiesmoduletests

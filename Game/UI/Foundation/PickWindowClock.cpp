@@ -49,4 +49,16 @@ void PlayHold::Give(GameWindowBase& window)
     held = false;
     Release(window, wasPaused);
 }
+
+void PlayHold::GiveTo(GameWindowBase& window, PlayHold& other)
+{
+    if (!held || !other.held)
+    {
+        Give(window);
+        return;
+    }
+    held = false;
+    other.wasPaused = other.wasPaused && wasPaused;
+    window.ReleaseTimeButtons();
+}
 } // namespace Game::PickWindowClock

@@ -26,6 +26,10 @@ public:
     // Held until Give, once however often it is taken.
     void Take(GameWindowBase& window);
     void Give(GameWindowBase& window);
+    // Given back while `other` still holds the clock (one window open over the other, closed first): the
+    // clock stays stopped for `other`, and runs again once that is given back unless it was paused before
+    // either took it.
+    void GiveTo(GameWindowBase& window, PlayHold& other);
 
 private:
     bool held = false;

@@ -33,6 +33,7 @@ public:
     void ExitToMainMenu();
 
     void ApplyPlatformButton(int32_t platformCode);
+    PickWindowClock::PlayHold& GetClockHold() { return clockHold; }
 
 private:
     PickWindowClock::PlayHold clockHold;

@@ -105,6 +105,8 @@ public:
     scriptrt::String* GetPackSaveTitleKey() const { return packSaveTitleKey; }
     scriptrt::String* GetPackSaveTextKey() const { return packSaveTextKey; }
 
+    PickWindowClock::PlayHold& GetClockHold() { return clockHold; }
+
 private:
     scriptrt::Enumerator ScrollToTop();
 

@@ -2,14 +2,19 @@
 // writes and the game that plays on after it hold one day; a game paused there and saved plays on as
 // the game loaded from that save.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/DayDriver.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -138,11 +143,95 @@ TEST_F(SaveWindowClockTest, AGamePausedInTheSaveWindowPlaysOnAsTheGameLoadedFrom
     for (size_t day = 0; day < played.size(); ++day)
         ASSERT_EQ(played[day], loaded[day]) << "the saved state, day " << savedDay + 1 + day;
 }
+
+// The window over the game menu that already holds the clock, closed twice, leaves it to the menu; the
+// window closed by a load gives its hold back once: a pause the player makes afterwards stays.
+TEST_F(SaveWindowClockTest, TheWindowGivesTheClockBackOnceOverTheMenuClosedTwiceOrClosedByALoad)
+{
+    LogCapture quiet;
+    Game::GameClock* clock = m_Session->GetClock();
+    clock->SetSpeed(2);
+    Game::GameWindowBase* menu = Panels()->GetGameMenuWindow();
+    ASSERT_NE(nullptr, menu);
+    menu->Show();
+    Driver().Frames(2);
+    ASSERT_TRUE(clock->IsPaused()) << "the menu holds the clock";
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    ASSERT_TRUE(m_Window->IsShown());
+    Driver().Tap(InWindow("Panel/Close"));
+    Driver().Tap(InWindow("Panel/Close"));
+    Driver().Frames(2);
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_TRUE(clock->IsPaused()) << "the menu still holds the clock";
+    menu->Hide();
+    Driver().Frames(2);
+    EXPECT_EQ(2, clock->GetSpeedIndex()) << "the speed before the menu";
+
+    SaveThroughWindow("atTwo");
+    EXPECT_EQ(2, clock->GetSpeedIndex());
+    clock->SetSpeed(1);
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("atTwo");
+    ASSERT_NE(nullptr, item);
+    Driver().Tap(ItemButton(item, "Action"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !m_Window->IsShown(); }, 20, "the load closes the window"));
+    Driver().Frames(2);
+    EXPECT_EQ(2, clock->GetSpeedIndex()) << "the loaded game runs at its saved speed";
+    clock->Pause();
+    m_Window->Hide();
+    Driver().Frames(2);
+    EXPECT_TRUE(clock->IsPaused()) << "the window's hold was given back already";
+}
+
+// One of the game menu and the save window open over the other, and the one beneath closed first (the
+// menu by its key): the clock stays stopped while the other is open, and runs at its speed once both close.
+TEST_F(SaveWindowClockTest, TheWindowBeneathClosedFirstLeavesTheClockStoppedUntilBothClose)
+{
+    LogCapture quiet;
+    Game::GameClock* clock = m_Session->GetClock();
+    Game::GameWindowBase* menu = Panels()->GetGameMenuWindow();
+    ASSERT_NE(nullptr, menu);
+    for (const bool menuFirst : {true, false})
+    {
+        clock->SetSpeed(2);
+        if (menuFirst)
+        {
+            Driver().Key(SDLK_F1);
+            m_Window->OpenSave();
+        }
+        else
+        {
+            m_Window->OpenSave();
+            Driver().Frames(2);
+            Driver().Key(SDLK_F1);
+        }
+        Driver().Frames(2);
+        ASSERT_TRUE(menu->IsShown()) << menuFirst;
+        ASSERT_TRUE(m_Window->IsShown()) << menuFirst;
+        if (menuFirst)
+            Driver().Key(SDLK_F1);
+        else
+            m_Window->Hide();
+        Driver().Frames(2);
+        EXPECT_NE(menu->IsShown(), m_Window->IsShown()) << menuFirst;
+        EXPECT_TRUE(clock->IsPaused()) << "the window left open holds the clock, menu first " << menuFirst;
+        if (menuFirst)
+            m_Window->Hide();
+        else
+            Driver().Key(SDLK_F1);
+        Driver().Frames(2);
+        ASSERT_FALSE(menu->IsShown() || m_Window->IsShown()) << menuFirst;
+        EXPECT_EQ(2, clock->GetSpeedIndex()) << "the speed before either, menu first " << menuFirst;
+    }
+}
+
 // The clock's own loops play the days in frames (no day driver); a game paused for a number of frames in
 // the middle of an interval is saved there, stays paused as long again, and plays on: the game loaded from
 // that save plays the same days. The relations tick in an interval group: a wait that counted the paused
 // frames, or began afresh at the load, put the loaded game's relations a tick off the saved game's.
-class PausedSaveFramesTest : public SaveWindowClockTest, public ::testing::WithParamInterface<int32_t>
+class ClockLoopsTest : public SaveWindowClockTest
 {
 protected:
     // The clock's day loop and interval loops run the game from here, as in the player.
@@ -184,19 +273,157 @@ protected:
         }
         SaveWindowClockTest::TearDown();
     }
+
+    // The saved game's bytes, three frames into a day and between two of the relations' ticks.
+    std::vector<uint8_t> SaveMidDay()
+    {
+        m_Game.PlayDays(3);
+        RunOnTheClocksOwnLoops();
+        PlayDaysInFrames(2);
+        Driver().Frames(3);
+        m_Session->GetClock()->RememberSpeed();
+        Game::BinaryWriter writer;
+        std::string error;
+        EXPECT_TRUE(Game::SaveGameFile::Write(*m_Session, {2017, 12, 31, 23, 59, 58}, writer, error)) << error;
+        return {writer.Bytes().begin(), writer.Bytes().end()};
+    }
+};
+
+// The waits, as the clock's record holds them, compared field by field.
+std::string SaveClockWaitsText(const Game::ClockWaitsRecord& record)
+{
+    std::string text = std::to_string(record.day.GetSeconds()) + "/" + std::to_string(record.day.GetElapsed());
+    for (const Game::ClockWaitsRecord::Group& group : record.groups)
+        text += " " + std::to_string(group.id) + (group.started ? "+" : "-") + std::to_string(group.wait.GetSeconds()) +
+                "/" + std::to_string(group.wait.GetElapsed());
+    return text;
+}
+
+void SaveClockPutDouble(std::vector<uint8_t>& bytes, size_t at, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    for (size_t i = 0; i < 8; ++i)
+        bytes[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+// The clock's waits end the file. Missing, cut, with a count no file could hold, or with a wait that is no
+// number of seconds, the save is refused before anything of it is applied: the game goes on as it was. A
+// record naming a group this scene does not have loads, the scene's own group starting afresh.
+TEST_F(ClockLoopsTest, ADamagedWaitsRecordRefusesTheLoadAndTheGameGoesOnAsItWas)
+{
+    LogCapture quiet;
+    const std::vector<uint8_t> saved = SaveMidDay();
+    Game::GameClock* clock = m_Session->GetClock();
+    Game::BinaryWriter waitsWriter;
+    clock->WriteWaitsRecord(waitsWriter);
+    const std::vector<uint8_t> waits(waitsWriter.Bytes().begin(), waitsWriter.Bytes().end());
+    // The day's wait (two doubles), the group count, then per group an id, a flag and two doubles.
+    constexpr size_t kCountAt = 16, kGroupAt = 20, kGroupBytes = 21;
+    ASSERT_GE(waits.size(), kGroupAt + kGroupBytes) << "the scene has an interval group";
+    const size_t bodyEnd = saved.size() - waits.size();
+    Driver().Frames(2); // the game moves on from its save
+    const auto withWaits = [&](const std::vector<uint8_t>& record)
+    {
+        std::vector<uint8_t> bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(bodyEnd));
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        EXPECT_TRUE(Game::SaveGameFile::Seal(bytes));
+        return bytes;
+    };
+    const auto changed = [&waits](size_t at, std::vector<uint8_t> with)
+    {
+        std::vector<uint8_t> record = waits;
+        std::copy(with.begin(), with.end(), record.begin() + static_cast<std::ptrdiff_t>(at));
+        return record;
+    };
+    const auto withDouble = [&waits](size_t at, double value)
+    {
+        std::vector<uint8_t> record = waits;
+        SaveClockPutDouble(record, at, value);
+        return record;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> record;
+    };
+    const Case refused[] = {
+        {"missing", {}},
+        {"cut in the day's wait", std::vector<uint8_t>(waits.begin(), waits.begin() + 10)},
+        {"cut in a group", std::vector<uint8_t>(waits.begin(), waits.end() - 5)},
+        {"a count of 2^31", changed(kCountAt, {0x00, 0x00, 0x00, 0x80})},
+        {"a count of 2^31 - 1", changed(kCountAt, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"a negative day", withDouble(0, -1.0)},
+        {"a day's length that is not a number", withDouble(0, std::nan(""))},
+        {"a group's elapsed not a number", withDouble(kGroupAt + 5 + 8, std::nan(""))},
+        {"a group's negative wait", withDouble(kGroupAt + 5, -0.25)},
+    };
+    for (const Case& test : refused)
+    {
+        const uint64_t hash = Game::DayDriver::ComputeSavedStateHash(*m_Session);
+        const std::string before = SaveClockWaitsText(clock->CreateWaitsRecord());
+        const int32_t speed = clock->GetSpeedIndex();
+        const Game::SaveResult result = m_Session->GetSaveGames()->LoadBytes(withWaits(test.record), "damaged");
+        EXPECT_FALSE(result.ok) << test.what;
+        EXPECT_NE(std::string::npos, result.message.find("record 20 (GameClock waits) cannot be read"))
+            << test.what << ": " << result.message;
+        EXPECT_EQ(hash, Game::DayDriver::ComputeSavedStateHash(*m_Session)) << test.what;
+        EXPECT_EQ(before, SaveClockWaitsText(clock->CreateWaitsRecord())) << test.what;
+        EXPECT_EQ(speed, clock->GetSpeedIndex()) << test.what;
+        EXPECT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState()) << test.what;
+    }
+    PlayDaysInFrames(2);
+
+    std::vector<uint8_t> unknown = changed(kGroupAt, {0x39, 0x30, 0x00, 0x00}); // group 12345
+    const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(withWaits(unknown), "unknown group");
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    for (const Game::ClockWaitsRecord::Group& group : clock->CreateWaitsRecord().groups)
+        EXPECT_NE(12345, group.id);
+    PlayDaysInFrames(3);
+}
+
+// A game loaded mid-interval and then reset to a new game starts every wait afresh: none of the loaded
+// game's waits carry over into the new one.
+TEST_F(ClockLoopsTest, ANewGameAfterALoadStartsEveryWaitAfresh)
+{
+    LogCapture quiet;
+    const std::vector<uint8_t> saved = SaveMidDay();
+    Game::GameClock* clock = m_Session->GetClock();
+    const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(saved, "mid-day");
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    const Game::ClockWaitsRecord restored = clock->CreateWaitsRecord();
+    ASSERT_GT(restored.day.GetElapsed(), 0.0) << "the load put the day's wait back part-way";
+    // A load whose record was applied but whose game never started (its set-up failed), then a new game.
+    clock->ApplyWaitsRecord(restored);
+    clock->ResetToScenarioStart();
+    clock->Start();
+    const Game::ClockWaitsRecord fresh = clock->CreateWaitsRecord();
+    EXPECT_EQ(0.0, fresh.day.GetElapsed());
+    for (const Game::ClockWaitsRecord::Group& group : fresh.groups)
+    {
+        EXPECT_EQ(0.0, group.wait.GetElapsed()) << group.id;
+        const Game::TimeGroup* scene = clock->FindGroup(group.id);
+        ASSERT_NE(nullptr, scene);
+        EXPECT_EQ(!scene->startsOnFirstDay, group.started) << "a first-day group waits for the first day";
+    }
+    PlayDaysInFrames(2);
+}
+
+class PausedSaveFramesTest : public ClockLoopsTest, public ::testing::WithParamInterface<std::pair<int32_t, int32_t>>
+{
 };
 
 TEST_P(PausedSaveFramesTest, AGamePausedMidIntervalAndSavedPlaysOnAsTheGameLoadedFromItsSave)
 {
     constexpr int32_t kDays = 12;
-    const int32_t pausedFrames = GetParam();
+    const auto [framesIntoDay, pausedFrames] = GetParam();
     LogCapture quiet;
     m_Game.PlayDays(3);
     RunOnTheClocksOwnLoops();
     Game::GameClock* clock = m_Session->GetClock();
     PlayDaysInFrames(2);
-    // Between two of the relations' ticks, and a few frames into the day.
-    Driver().Frames(3);
+    // Between two of the relations' ticks, a few frames into the day or in the frame it began.
+    Driver().Frames(framesIntoDay);
     clock->Pause();
     Driver().Frames(pausedFrames);
     // As the save manager saves: the speed the game resumes to is the one its load starts at.
@@ -221,6 +448,9 @@ TEST_P(PausedSaveFramesTest, AGamePausedMidIntervalAndSavedPlaysOnAsTheGameLoade
         ASSERT_EQ(played[day], replayed[day]) << "the saved state, day " << savedDay + 1 + day;
 }
 
-// No pause, a pause shorter than a relations' interval, one of several intervals, and one past a day.
-INSTANTIATE_TEST_SUITE_P(PauseLengths, PausedSaveFramesTest, ::testing::Values(0, 5, 40, 130));
+// No pause, a pause shorter than a relations' interval, one of several intervals, and one past a day;
+// three frames into the day, and in the very frame it began.
+INSTANTIATE_TEST_SUITE_P(PauseLengths, PausedSaveFramesTest,
+                         ::testing::Values(std::pair{3, 0}, std::pair{3, 5}, std::pair{3, 40}, std::pair{3, 130},
+                                           std::pair{0, 0}, std::pair{0, 40}));
 } // namespace savewindowclocktests
