@@ -10,11 +10,11 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Hud/HudBuilder.h"
-#include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
 #include "Game/UI/Notifications/NotificationBarStack.h"
 #include "Game/UI/Notifications/NotificationItem.h"
+#include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Game/UI/Notifications/WarNotificationItem.h"
 #include "Packages/WidgetKit/KitGrid.h"
@@ -192,7 +192,7 @@ VantoEngine::GameObject* BarPrefab(VantoEngine::Transform* stack, VantoEngine::S
 } // namespace
 
 void NotificationsBuilder::BuildNotificationBars(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
-                                       const std::vector<VantoEngine::Sprite*>& trayIcons)
+                                                 const std::vector<VantoEngine::Sprite*>& trayIcons)
 {
     VantoEngine::GameObject* holder = RectObject("NotificationBars", hudCanvas);
     PlaceAnchored(holder, Theme::BarStackRect(), {Keep::End, Keep::End});
