@@ -188,6 +188,15 @@ void GameHud::ReleaseInterrupted(DialogBase* dialog)
     TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
 }
 
+void GameHud::ReleaseIfDestroyed(DialogBase*& current)
+{
+    if (current == nullptr || VantoEngine::IsAlive(current))
+        return;
+    if (current->GetPausesGame())
+        ReleaseInterrupted(current);
+    current = nullptr;
+}
+
 void GameHud::ShowNextUrgentDialog()
 {
     ShowNext(m_UrgentDialogs, currentUrgent, true);
@@ -305,6 +314,9 @@ void GameHud::Update()
         lastQuickSaveTime = VantoEngine::Time::get_unscaledTime();
     if (eventTestEnabled && VantoEngine::Input::GetKeyUp(static_cast<VantoEngine::KeyCode>(kEventTestKey)))
         OpenEventTestWindow();
+    // A dialog destroyed while up never closes: the pause and the buttons it took come back here.
+    ReleaseIfDestroyed(currentUrgent);
+    ReleaseIfDestroyed(currentNormal);
     // A slot left empty takes the next dialog of its queue.
     if (!VantoEngine::IsAlive(currentUrgent) && HasLeft(m_LeavingUrgent))
         ShowNextUrgentDialog();

@@ -153,6 +153,8 @@ private:
     static bool HasLeft(DialogBase* dialog);
     // A shown dialog that leaves the screen without closing gives back the pause and the buttons it took.
     void ReleaseInterrupted(DialogBase* dialog);
+    // The same for the dialog of a slot destroyed before it closed; the slot is emptied.
+    void ReleaseIfDestroyed(DialogBase*& current);
     static void UrgentClosed(GameHud* hud) { hud->OnUrgentDialogClosed(); }
     static void NormalClosed(GameHud* hud) { hud->OnNormalDialogClosed(); }
     void OpenEventTestWindow();

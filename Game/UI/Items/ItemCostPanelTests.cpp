@@ -80,6 +80,23 @@ TEST_F(ItemCostPanelTest, AnItemStartOpensTheCostDialogWhoseTappedConfirmStartsT
     EXPECT_FALSE(Panel()->IsShown());
 }
 
+TEST_F(ItemCostPanelTest, AConfirmTappedTwiceStartsTheItemOnce)
+{
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), m_Item->GetIdentifier()));
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Panel()->IsShown(); }, 60, "the cost dialog"));
+    m_Driver->Tap(kConfirm);
+    m_Driver->Tap(kConfirm);
+    m_Driver->Frame();
+    m_Driver->Tap(kConfirm);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return m_Item->GetOperation() != nullptr; }, 30, "the item started"));
+    m_Driver->Frames(20);
+    int32_t orders = 0;
+    for (const Game::ItemOrder* order : Items()->orders)
+        orders += order != nullptr && order->entry == m_Item ? 1 : 0;
+    EXPECT_EQ(1, orders) << "started once";
+    EXPECT_FALSE(Panel()->IsShown());
+}
+
 TEST_F(ItemCostPanelTest, TheRequirementAndBudgetLinesShowOnlyForValuesAndAHaveAboveNeedShowsTheNeed)
 {
     struct Case

@@ -185,6 +185,23 @@ TEST_F(StagesWindowTest, TappingStartAsksThenStartsTheLevelOrderOnceAndTheCancel
     EXPECT_EQ(StageCard::kAvailable, Card(1)->GetMode());
 }
 
+TEST_F(StagesWindowTest, ADoubleTapOnAnAvailableStageAndOnItsAnswerStartsItsTransitionOnce)
+{
+    MakeRich();
+    RefreshCards();
+    ASSERT_TRUE(Card(1)->button->get_interactable());
+    m_Driver->Tap(Card(1)->button->get_gameObject());
+    m_Driver->Tap(Card(1)->button->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsChoiceShown(); }, 10, "the question"));
+    m_Driver->Tap(kPopupFirst);
+    m_Driver->Tap(kPopupFirst);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return OrdersOf(LevelOrder(1)) > 0; }, 10, "the level order"));
+    m_Driver->Frames(20);
+    EXPECT_EQ(1, OrdersOf(LevelOrder(1))) << "started once";
+    EXPECT_EQ(StageCard::kInProgress, Card(1)->GetMode());
+    EXPECT_FALSE(Popup()->IsChoiceShown()) << "no second question behind the first";
+}
+
 TEST_F(StagesWindowTest, WithoutAFreeJobSlotNothingStartsAndTheAdvanceShowsTheSlotLimit)
 {
     MakeRich();

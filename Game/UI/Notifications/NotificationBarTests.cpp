@@ -194,6 +194,61 @@ TEST_F(NotificationBarTest, ABarWhoseLastItemExpiresClosesAndHides)
     EXPECT_FALSE(m_Bar->barRoot->get_activeSelf());
 }
 
+TEST_F(NotificationBarTest, AlertsGoneWhileTheStripSlidesLeaveItAtTheRemainingItemsOrClosed)
+{
+    StartBars();
+    m_Bar->itemWidth = 100;
+    m_Bar->margin = 30;
+    m_Bar->visibleWidth = 1024;
+    std::vector<Notification*> alerts = PostAlerts(3);
+    m_Driver->Frame();
+    m_Driver->Tap(BarButton(m_Bar));
+    m_Driver->Frame();
+    ASSERT_TRUE(m_Bar->IsExpanded());
+    ASSERT_GT(m_Bar->GetOffset(), -330) << "still sliding";
+    alerts[0]->MarkDone(true);
+    alerts[2]->MarkDone(true);
+    m_Driver->Frames(60);
+    EXPECT_EQ(1, m_Bar->GetItemCount());
+    EXPECT_EQ(m_Bar->FindItem(alerts[1]), m_Bar->GetItem(0));
+    EXPECT_EQ(-130, m_Bar->GetMinimumOffset());
+    EXPECT_EQ(-130, m_Bar->GetOffset()) << "it rests at the one item left";
+
+    m_Driver->Tap(BarButton(m_Bar));
+    m_Driver->Frame();
+    alerts[1]->MarkDone(true);
+    m_Driver->Frames(60);
+    EXPECT_EQ(0, m_Bar->GetItemCount());
+    EXPECT_FALSE(m_Bar->IsExpanded());
+    EXPECT_EQ(0, m_Bar->GetOffset());
+    EXPECT_FALSE(m_Bar->barRoot->get_activeSelf());
+}
+
+TEST_F(NotificationBarTest, ABarHoldsNoneOrFiveHundredAlertsOfItsChannel)
+{
+    StartBars();
+    m_Driver->Frames(3);
+    EXPECT_EQ(0, m_Bar->GetItemCount());
+    EXPECT_FALSE(m_Bar->barRoot->get_activeSelf()) << "no alert, no bar";
+    EXPECT_FALSE(BadgeShown());
+
+    std::vector<Notification*> alerts = PostAlerts(500);
+    m_Driver->Frame();
+    ASSERT_EQ(500, m_Bar->GetItemCount());
+    EXPECT_EQ(500, m_Bar->GetUnseenCount());
+    EXPECT_EQ("500", Utf8(m_Bar->badgeLabel->get_text()));
+    EXPECT_EQ(-(500 * m_Bar->itemWidth) - m_Bar->margin, m_Bar->GetMinimumOffset());
+    TapBarAndSettle();
+    EXPECT_EQ(-m_Bar->visibleWidth, m_Bar->GetOffset()) << "the strip stops at the visible width";
+    EXPECT_EQ(0, m_Bar->GetUnseenCount());
+    for (Notification* alert : alerts)
+        alert->MarkDone(true);
+    m_Driver->Frame();
+    EXPECT_EQ(0, m_Bar->GetItemCount());
+    EXPECT_EQ(0, m_Bar->GetOffset());
+    EXPECT_FALSE(m_Bar->barRoot->get_activeSelf());
+}
+
 // The badge counts what came while the bar was closed; opening it clears the count, alerts that come
 // while it is open are seen; an expired unseen alert lowers the count while the badge shows.
 TEST_F(NotificationBarTest, TheBadgeCountsAlertsThatCameWhileClosedAndAnExpiredOneLowersIt)
@@ -496,5 +551,47 @@ TEST_F(WarBarItemTest, TappingAWarItemWhileItsFrontFightsOpensTheWarWindowOnIt)
     m_Driver->Tap(item->get_gameObject());
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(front, dynamic_cast<Game::WarWindow*>(window)->GetLink());
+}
+
+TEST_F(WarBarItemTest, ADoubleTapOnAWarItemOpensTheWarWindowOnceAndKeepsItOpen)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    while (front->GetState() == wartests::FrontState::Mobilising)
+        NextDay();
+    Game::GameWindowBase* window = m_Hud.panels->GetWarWindow();
+    window->Hide();
+    m_Driver->Frames(2);
+    ASSERT_FALSE(window->IsShown());
+    m_Driver->Tap(item->get_gameObject());
+    m_Driver->Tap(item->get_gameObject());
+    m_Driver->Frames(30);
+    EXPECT_TRUE(window->IsShown()) << "the second tap neither closes nor reopens it";
+    EXPECT_EQ(front, dynamic_cast<Game::WarWindow*>(window)->GetLink());
+}
+
+TEST_F(WarBarItemTest, AWarItemWhoseWarEndsShowsTheFinishedViewAndATapStillAnswers)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    for (int day = 0; day < 400 && !item->ready; ++day)
+    {
+        NextDay();
+        m_Driver->Frame();
+    }
+    ASSERT_TRUE(item->ready);
+    // As a peace ends it: the war finished, then taken out of the manager with its fronts.
+    war->Finish(false, false);
+    wars->EndWar(war);
+    m_Driver->Frames(5);
+    // The ended war's alert may go with it; while its item stays it shows the finished view and answers.
+    if (!VantoEngine::IsAlive(item))
+        return;
+    EXPECT_TRUE(item->finished);
+    EXPECT_TRUE(AllShown(item->finishedObjects, true));
+    EXPECT_TRUE(AllShown(item->runningObjects, false));
+    m_Driver->Tap(item->get_gameObject());
+    m_Driver->Frames(5);
+    EXPECT_TRUE(item->finished);
 }
 } // namespace

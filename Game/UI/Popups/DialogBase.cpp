@@ -92,6 +92,9 @@ void DialogBase::OnButtonPressed(VantoEngine::GameObject* button)
 
 void DialogBase::Answer(DialogAction* answer)
 {
+    // A tap that reaches a dialog already sliding out (the second of a double tap) answers nothing.
+    if (!IsOpenOrOpening())
+        return;
     Close();
     if (answer != nullptr)
         scriptrt::DelegateCall(answer);

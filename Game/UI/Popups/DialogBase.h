@@ -70,7 +70,8 @@ public:
     virtual void Close();
     virtual void OnShown() {}
     virtual void Hide();
-    // The first, second or third button: Close, then its answer; any other object nothing.
+    // The first, second or third button while opening or shown: Close, then its answer; otherwise, or any
+    // other object, nothing.
     void OnButtonPressed(VantoEngine::GameObject* button);
     void OnFirstAnswer() { Answer(firstAnswer); }
     void OnSecondAnswer() { Answer(secondAnswer); }

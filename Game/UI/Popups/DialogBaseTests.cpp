@@ -293,6 +293,97 @@ TEST_F(DialogBaseTest, AnInterruptingDialogDiscardsTheShownUrgentOne)
     EXPECT_FALSE(Clock()->IsPaused());
 }
 
+TEST_F(DialogBaseTest, AnAnswerTappedTwiceWhileTheDialogSlidesOutRunsOnce)
+{
+    Game::TitledDialog* dialog = MakeDialog("Twice", DialogBase::kUrgent);
+    dialog->Show(nullptr, DialogBase::Action<&HeardAnswer>(), scriptrt::StringNew("Which?"));
+    Shown(dialog, "shown");
+    Driver().Tap(dialog->secondButton);
+    ASSERT_EQ(DialogBase::kClosing, dialog->GetState());
+    Driver().Tap(dialog->secondButton);
+    Driver().Frame();
+    Driver().Tap(dialog->secondButton);
+    EXPECT_EQ(std::vector<std::string>{"answer"}, s_Heard) << "taps on a closing dialog answer nothing";
+    Hidden(dialog, "slid out");
+}
+
+TEST_F(DialogBaseTest, ADialogClosedInTheFrameItOpensSlidesOutOnceAndGivesTheClockBack)
+{
+    Game::TitledDialog* dialog = MakeDialog("Brief", DialogBase::kUrgent, true);
+    Hud().EnqueueDialog(dialog);
+    ASSERT_TRUE(Driver().RunUntil([&] { return dialog->GetState() == DialogBase::kOpening; }, 5, "opening"));
+    ASSERT_TRUE(Clock()->IsPaused());
+    dialog->Show(DialogBase::Action<&HeardAnswer>(), nullptr, scriptrt::StringNew("Gone"));
+    EXPECT_EQ(DialogBase::kClosing, dialog->GetState()) << "a second request while it opens closes it";
+    Driver().Tap(dialog->firstButton);
+    EXPECT_TRUE(s_Heard.empty()) << "a tap on it while it slides out answers nothing";
+    Hidden(dialog, "slid out");
+    EXPECT_FALSE(dialog->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_TRUE(TimeButtonsEnabled());
+    Driver().Frames(30);
+    EXPECT_EQ(DialogBase::kHidden, dialog->GetState()) << "its opening tween does not bring it back";
+    EXPECT_TRUE(Hud().HasNoUrgentDialog());
+}
+
+TEST_F(DialogBaseTest, APausingDialogDestroyedWhileItSlidesGivesTheClockBackAndTheNextOneShows)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t state;
+    };
+    for (const Case c : {Case{"opening", DialogBase::kOpening}, Case{"closing", DialogBase::kClosing}})
+    {
+        Clock()->SetSpeed(1);
+        Game::TitledDialog* doomed = MakeDialog(c.what, DialogBase::kUrgent, true);
+        Game::TitledDialog* next = MakeDialog("Next", DialogBase::kUrgent);
+        Hud().EnqueueDialog(doomed);
+        Hud().EnqueueDialog(next);
+        ASSERT_TRUE(Driver().RunUntil([&] { return doomed->GetState() == DialogBase::kOpening; }, 5, c.what));
+        if (c.state == DialogBase::kClosing)
+        {
+            Driver().Frame();
+            doomed->Close();
+        }
+        ASSERT_EQ(c.state, doomed->GetState()) << c.what;
+        VantoEngine::Object::DestroyImmediate(doomed->get_gameObject());
+        ASSERT_TRUE(Driver().RunUntil([&] { return next->IsShown(); }, 60, c.what)) << "the next one follows";
+        EXPECT_FALSE(Clock()->IsPaused()) << c.what;
+        EXPECT_TRUE(TimeButtonsEnabled()) << c.what;
+        Driver().Tap(next->firstButton);
+        Hidden(next, c.what);
+    }
+}
+
+TEST_F(DialogBaseTest, AnOpeningDialogInterruptedGivesBackOnlyTheClockItStopped)
+{
+    struct Case
+    {
+        const char* what;
+        bool pausedBefore;
+    };
+    for (const Case c : {Case{"running", false}, Case{"already paused", true}})
+    {
+        Clock()->SetSpeed(c.pausedBefore ? 0 : 1);
+        DialogBase* lost = MakeDialog(c.what, DialogBase::kUrgent, true);
+        DialogBase* interrupting = MakeDialog("Interrupting", DialogBase::kInterrupting, false);
+        Hud().EnqueueDialog(lost);
+        ASSERT_TRUE(Driver().RunUntil([&] { return lost->GetState() == DialogBase::kOpening; }, 5, c.what));
+        ASSERT_TRUE(Clock()->IsPaused());
+        Hud().EnqueueDialog(interrupting);
+        EXPECT_EQ(c.pausedBefore, Clock()->IsPaused()) << c.what;
+        ASSERT_TRUE(Driver().RunUntil([&] { return interrupting->IsShown(); }, 60, c.what));
+        EXPECT_EQ(c.pausedBefore, Clock()->IsPaused()) << c.what;
+        Driver().Tap(interrupting->firstButton);
+        Hidden(interrupting, c.what);
+        Driver().Frames(30);
+        EXPECT_EQ(DialogBase::kHidden, lost->GetState()) << c.what << ": its opening tween does not bring it back";
+        EXPECT_EQ(c.pausedBefore, Clock()->IsPaused()) << c.what;
+        EXPECT_TRUE(TimeButtonsEnabled()) << c.what;
+    }
+}
+
 TEST_F(DialogBaseTest, ADialogOfAnUnknownKindIsIgnored)
 {
     DialogBase* ignored = MakeDialog("Ignored", DialogBase::kKeepsMenus);
