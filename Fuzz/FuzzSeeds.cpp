@@ -29,6 +29,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Session/DebugOptions.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
@@ -1693,6 +1694,15 @@ void WriteSaveFileSeeds()
             AppendSeedInt(bytes, count);
         bytes.push_back(0);      // no drop question
         AppendSeedInt(bytes, 0); // the day it was asked
+        // Record 20: the day's wait under way and one interval group's, started.
+        write(
+            [](Game::BinaryWriter& writer)
+            {
+                Game::ClockWaitsRecord waits;
+                waits.day = Game::FrameCountedWait(0.5, 0.25);
+                waits.groups.push_back({1, true, Game::FrameCountedWait(1.0, 0.5)});
+                Game::GameClock::WriteWaitsRecord(writer, waits);
+            });
         return bytes;
     };
     SaveFileSeed("no_nations", body({}, false, noNations));

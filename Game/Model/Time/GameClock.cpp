@@ -465,7 +465,11 @@ ClockWaitsRecord GameClock::CreateWaitsRecord() const
 
 void GameClock::WriteWaitsRecord(BinaryWriter& writer) const
 {
-    const ClockWaitsRecord record = CreateWaitsRecord();
+    WriteWaitsRecord(writer, CreateWaitsRecord());
+}
+
+void GameClock::WriteWaitsRecord(BinaryWriter& writer, const ClockWaitsRecord& record)
+{
     ClockWriteWait(writer, record.day);
     writer.WriteInt32(static_cast<int32_t>(record.groups.size()));
     for (const ClockWaitsRecord::Group& group : record.groups)

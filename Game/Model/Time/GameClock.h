@@ -196,6 +196,7 @@ public:
     // The waits under way, written after the body's other records and put back by a load.
     ClockWaitsRecord CreateWaitsRecord() const;
     void WriteWaitsRecord(BinaryWriter& writer) const;
+    static void WriteWaitsRecord(BinaryWriter& writer, const ClockWaitsRecord& record);
     // A wait that is negative or not finite, or a group twice, fails the reader.
     static ClockWaitsRecord ReadWaitsRecord(BinaryReader& reader);
     // The day's wait kept for the next start; each group the record names takes its loop and wait, a
