@@ -14,6 +14,7 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Hud/GameHud.h"
+#include "Game/UI/Items/ActionEffectRowPool.h"
 #include "Game/UI/Projects/ActionEffectRow.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -109,23 +110,7 @@ void ItemCostPanel::ShowCommon(Nation* source, Nation* target, ItemRegistryEntry
 
 void ItemCostPanel::ShowEffects(scriptrt::List<NationActionDefinition*>* list, bool fixed)
 {
-    const int32_t count = list != nullptr ? list->Count() : 0;
-    if (effectRows == nullptr)
-        effectRows = scriptrt::List<ActionEffectRow*>::New();
-    while (effectRows->Count() < count && effectRowPrefab != nullptr && effectGrid != nullptr)
-        AddEffectRow();
-    for (int32_t i = 0; i < effectRows->Count(); ++i)
-    {
-        ActionEffectRow* row = (*effectRows)[i];
-        if (!VantoEngine::IsAlive(row))
-            continue;
-        const bool shown = i < count;
-        row->get_gameObject()->SetActive(shown);
-        if (shown)
-            row->Show((*list)[i], nullptr, fixed, 0, 0);
-    }
-    if (VantoEngine::IsAlive(effectGrid))
-        effectGrid->Reposition();
+    ActionEffectRowPool::Show(effectGrid, effectRowPrefab, effectRows, list, nullptr, fixed);
 }
 
 void ItemCostPanel::AddEffectRows(int32_t count)
@@ -136,12 +121,7 @@ void ItemCostPanel::AddEffectRows(int32_t count)
 
 void ItemCostPanel::AddEffectRow()
 {
-    if (effectRowPrefab == nullptr || !VantoEngine::IsAlive(effectGrid))
-        return;
-    VantoEngine::GameObject* made = WidgetKit::KitTools::AddChild(effectGrid->get_gameObject(), effectRowPrefab);
-    made->SetActive(false);
-    effectRows->Add(made->GetComponent<ActionEffectRow>());
-    effectGrid->Reposition();
+    ActionEffectRowPool::Add(effectGrid, effectRowPrefab, effectRows);
 }
 
 void ItemCostPanel::ShowAction(Nation* source, Nation* target, ItemRegistryEntry* entry)

@@ -13,6 +13,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ActionEffectRowPool.h"
 #include "Game/UI/Projects/ActionEffectRow.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -147,22 +148,7 @@ void ItemTreeRow::ShowDays(int32_t days)
 
 void ItemTreeRow::ShowEffects(scriptrt::List<NationActionDefinition*>* list)
 {
-    const int32_t count = list != nullptr ? list->Count() : 0;
-    if (effectRows == nullptr)
-        effectRows = scriptrt::List<ActionEffectRow*>::New();
-    if (effectRows->Count() < count)
-        AddEffectRows(count - effectRows->Count());
-    for (int32_t i = 0; i < effectRows->Count(); ++i)
-    {
-        ActionEffectRow* row = (*effectRows)[i];
-        if (!VantoEngine::IsAlive(row))
-            continue;
-        row->get_gameObject()->SetActive(i < count);
-        if (i < count)
-            row->Show((*list)[i], GetPlayerNation(), false, 0, 0);
-    }
-    if (VantoEngine::IsAlive(effectGrid))
-        effectGrid->Reposition();
+    ActionEffectRowPool::Show(effectGrid, effectRowPrefab, effectRows, list, GetPlayerNation(), false);
 }
 
 void ItemTreeRow::AddEffectRows(int32_t count)
@@ -173,12 +159,7 @@ void ItemTreeRow::AddEffectRows(int32_t count)
 
 void ItemTreeRow::AddEffectRow()
 {
-    if (effectRowPrefab == nullptr || !VantoEngine::IsAlive(effectGrid))
-        return;
-    VantoEngine::GameObject* made = WidgetKit::KitTools::AddChild(effectGrid->get_gameObject(), effectRowPrefab);
-    made->SetActive(false);
-    effectRows->Add(made->GetComponent<ActionEffectRow>());
-    effectGrid->Reposition();
+    ActionEffectRowPool::Add(effectGrid, effectRowPrefab, effectRows);
 }
 
 float ItemTreeRow::GetHeight() const
