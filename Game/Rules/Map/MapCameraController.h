@@ -60,8 +60,6 @@ public:
     static constexpr float kZoomKeyNotch = 0.1f;
     // A drag moves north or south only when its z delta passes this (mouse mode).
     static constexpr float kDragDeadZone = 0.1f;
-    // The share of an overshoot past the north or south limit taken back each frame.
-    static constexpr float kOvershootReturn = 0.1f;
     static constexpr float kPickDistance = 100.0f;
     static constexpr float kDefaultPitch = 75.0f;
 
@@ -125,6 +123,12 @@ public:
     float northExtent = 1.0f;
     float southExtent = 1.0f;
     float halfWidth = 1.0f;
+    // The view's ground reach per unit of camera distance, as last measured (0 until then): north and
+    // south of the looked-at point, and half the width of its top row, the widest the view shows. The
+    // view scales with the distance, so these give the view at any distance.
+    float northPerDistance = 0.0f;
+    float southPerDistance = 0.0f;
+    float topHalfWidthPerDistance = 0.0f;
     VantoEngine::Plane groundPlane;
     VantoEngine::Transform* hovered = nullptr;
     VantoEngine::Transform* previousHovered = nullptr;
@@ -223,6 +227,11 @@ public:
     // the camera woke adopts it.
     void TakeInputMode(const GameSession* session);
     bool MayMoveNorth() const { return mayMoveNorth; }
+    bool MayMoveSouth() const { return mayMoveSouth; }
+    // The farthest the camera may zoom out: the settings' far limit, or nearer where the view at that
+    // distance would show more than the map's depth or its widest row more than the map's width (the copies
+    // beyond the seam then fill it at every point east and west); never nearer than the close limit.
+    float GetFarDistance() const;
     VantoEngine::Vector3 GetPanVelocity() const { return panVelocity; }
     float GetPanFactor() const { return panFactor; }
     VantoEngine::Object* GetAttachedObject() const { return attachedObject; }
@@ -254,7 +263,11 @@ private:
     void UpdateMotionMouse();
     void UpdateMotionTouch();
     void UpdateKeyboardPan();
+    // The looked-at point held where the view at the current distance keeps inside the north and south
+    // edges (in the middle when the view is deeper than the map); the may-move flags block a pan past them.
     void ClampNorthSouth();
+    // The same hold without the flags, after the zoom has changed the distance; true when it moved the point.
+    bool KeepViewInsideNorthSouth();
     void ClampEastWest();
     void UpdateZoomInput();
     void UpdateZoomTouch();

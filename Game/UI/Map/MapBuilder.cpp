@@ -151,8 +151,8 @@ float Spacing(float low, float high, int32_t cells)
 }
 
 // The target's z nearest to `z` from which a camera at that distance, with the controller's own pitch and the
-// builder's field of view, keeps its view inside the north and south edges (the controller pulls a view
-// beyond them back frame by frame): the middle when the view is deeper than the map.
+// builder's field of view, keeps its view inside the north and south edges (the controller holds a view
+// there): the middle when the view is deeper than the map.
 float OpeningZ(float z, float distance, float northZ, float southZ)
 {
     constexpr float kDegrees = 3.14159265f / 180.0f;

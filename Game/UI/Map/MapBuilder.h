@@ -79,14 +79,15 @@ public:
     static constexpr float kBorderShare = 0.04f;
     // The rig starts at this distance, over a focus at this many cells' width (when that is farther), so
     // that a nation and its neighbours are in view; the far zoom limit is at least these shares of the
-    // map's depth and width, so that the whole map comes into view; the camera's field of view.
+    // map's depth and width (the controller stops nearer where the view would show more than the map's
+    // depth, or at its widest row more than its width); the camera's field of view.
     static constexpr float kStartDistance = 3.0f;
     static constexpr float kFocusCells = 4.0f;
     static constexpr float kFarLimitPerDepth = 1.0f;
     static constexpr float kFarLimitPerWidth = 0.6f;
     // The made extent's band in which views get their twin copies, as a share of the map's width: half of
     // it, so that every view has a copy on the far side of the seam and the map shows no edge at any
-    // zoom (the far limit shows less than the map's width).
+    // zoom (the controller's farthest view is no wider than the map).
     static constexpr float kTwinBandPerWidth = 0.5f;
     // The stripes' band width per unit of camera distance: some ten pixels on a screen 768 high.
     static constexpr float kStripeWidthPerDistance = 0.022f;

@@ -1,5 +1,5 @@
 // The map camera's per-frame step: pointer sampling, drag, glide and keyboard pan, the north-south
-// pull-back and the east-west snap, zoom from wheel, keys and pinch, the view's ground extents and
+// hold and the east-west snap, zoom from wheel, keys and pinch, the view's ground extents and
 // the context-menu shortcut. The click and hover steps are in MapPicking.cpp.
 
 #include "Game/Data/ScenarioDefinition.h"
@@ -28,8 +28,9 @@ namespace
 using VantoEngine::Input;
 using VantoEngine::Vector3;
 
-// Bottom-left, top-left and bottom-right of the viewport.
-constexpr Vector3 kViewportCorners[3] = {{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+// Bottom-left, top-left, bottom-right and top-right of the viewport, and its centre.
+constexpr Vector3 kViewportPoints[5] = {
+    {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.0f}};
 
 bool KeyHeld(int32_t code)
 {
@@ -96,6 +97,10 @@ void MapCameraController::Update()
     else
         UpdateZoomInput();
     ApplyZoom();
+    // The zoom changed the view's reach: the point held inside for the distance now shown, and the rig
+    // placed for both, so that this frame's view is the one the clamps measured.
+    KeepViewInsideNorthSouth();
+    PlaceRig();
     UpdateViewExtents();
     UpdateZoomFraction();
     UpdateContextMenuShortcut();
@@ -236,21 +241,52 @@ void MapCameraController::ClampNorthSouth()
     MapExtent* extent = MapExtent::GetInstance();
     if (!VantoEngine::IsAlive(extent))
         return;
-    // Pulled back by a share of the overshoot each frame rather than stopped hard.
-    const float northZ = extent->GetNorthZ() - northExtent;
-    const float southZ = extent->GetSouthZ() + southExtent;
-    if (target.z > northZ)
+    // Held at once rather than pulled back over frames: an overshoot would show the void beyond the edge.
+    KeepViewInsideNorthSouth();
+    const float north = extent->GetNorthZ() - northPerDistance * currentDistance;
+    const float south = extent->GetSouthZ() + southPerDistance * currentDistance;
+    if (target.z >= north)
     {
-        target.z += (target.z - northZ) * -kOvershootReturn;
         mayMoveNorth = false;
-        panVelocity.z = 0.0f;
+        if (panVelocity.z > 0.0f)
+            panVelocity.z = 0.0f;
     }
-    else if (target.z < southZ)
+    if (target.z <= south)
     {
-        target.z += (southZ - target.z) * kOvershootReturn;
         mayMoveSouth = false;
-        panVelocity.z = 0.0f;
+        if (panVelocity.z < 0.0f)
+            panVelocity.z = 0.0f;
     }
+}
+
+bool MapCameraController::KeepViewInsideNorthSouth()
+{
+    MapExtent* extent = MapExtent::GetInstance();
+    if (!VantoEngine::IsAlive(extent))
+        return false;
+    const float north = extent->GetNorthZ() - northPerDistance * currentDistance;
+    const float south = extent->GetSouthZ() + southPerDistance * currentDistance;
+    const float held = south <= north ? VantoEngine::Mathf::Clamp(target.z, south, north) : (north + south) * 0.5f;
+    if (held == target.z)
+        return false;
+    target.z = held;
+    return true;
+}
+
+float MapCameraController::GetFarDistance() const
+{
+    const MapCameraSettings* settings = GetActiveSettings();
+    float farthest = settings->farLimit;
+    MapExtent* extent = MapExtent::GetInstance();
+    if (!VantoEngine::IsAlive(extent))
+        return farthest;
+    const float depthPerDistance = northPerDistance + southPerDistance;
+    if (depthPerDistance > 0.0f)
+        farthest = VantoEngine::Mathf::Min(farthest, (extent->GetNorthZ() - extent->GetSouthZ()) / depthPerDistance);
+    if (topHalfWidthPerDistance > 0.0f)
+        farthest = VantoEngine::Mathf::Min(farthest, (extent->GetEastX() - extent->GetWestX()) /
+                                                         (2.0f * topHalfWidthPerDistance));
+    return VantoEngine::Mathf::Max(farthest, settings->closeLimit);
 }
 
 void MapCameraController::ClampEastWest()
@@ -320,8 +356,9 @@ void MapCameraController::UpdateZoomTouch()
 void MapCameraController::ApplyZoom()
 {
     const MapCameraSettings* settings = GetActiveSettings();
-    if (desiredDistance > settings->farLimit)
-        desiredDistance = settings->farLimit;
+    const float farthest = GetFarDistance();
+    if (desiredDistance > farthest)
+        desiredDistance = farthest;
     else if (desiredDistance < settings->closeLimit)
         desiredDistance = settings->closeLimit;
     // Divided by the far limit, not the range: the factor never quite reaches 1.
@@ -336,17 +373,26 @@ void MapCameraController::ApplyZoom()
 
 void MapCameraController::UpdateViewExtents()
 {
-    Vector3 corners[3];
-    for (int i = 0; i < 3; ++i)
+    // Measured from the camera's own look-at point and distance, not from the target: the rig follows its
+    // body at the next physics step, so the camera may still stand where the last frame put it.
+    Vector3 corners[5];
+    for (int i = 0; i < 5; ++i)
     {
-        const VantoEngine::Ray ray = camera->ViewportPointToRay(kViewportCorners[i]);
+        const VantoEngine::Ray ray = camera->ViewportPointToRay(kViewportPoints[i]);
         float enter = 0.0f;
         groundPlane.Raycast(ray, &enter);
         corners[i] = ray.GetPoint(enter);
     }
+    const Vector3 centre = corners[4];
     northExtent = VantoEngine::Mathf::Abs(target.z - corners[1].z);
     southExtent = VantoEngine::Mathf::Abs(target.z - corners[0].z);
     halfWidth = VantoEngine::Mathf::Abs(corners[1].x - corners[2].x) * 0.5f;
+    const float distance = Vector3::Magnitude(camera->get_transform()->get_position() - centre);
+    if (!(distance > 0.0f))
+        return;
+    northPerDistance = VantoEngine::Mathf::Abs(corners[1].z - centre.z) / distance;
+    southPerDistance = VantoEngine::Mathf::Abs(centre.z - corners[0].z) / distance;
+    topHalfWidthPerDistance = VantoEngine::Mathf::Abs(corners[3].x - corners[1].x) * 0.5f / distance;
 }
 
 void MapCameraController::UpdateZoomFraction()

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "Game/UI/ActionRing/MapActionMenu.h"
@@ -100,15 +101,19 @@ TEST_F(MapCameraInputTest, DragsPanTheViewAndMouseModeIgnoresASmallNorthSouthDel
     }
 }
 
-TEST_F(MapCameraInputTest, PastTheNorthLimitATenthOfTheOvershootGoesEachFrameAndNorthDragIsBlocked)
+// The limit follows the view's reach at the distance shown: past it the point comes back in the same
+// frame, a north drag moves nothing north, and zooming out at the edge takes the point south with it.
+TEST_F(MapCameraInputTest, PastTheNorthLimitTheViewComesBackAtOnceNorthDragIsBlockedAndAZoomOutKeepsItInside)
 {
     BuildMap(true);
     LookAt({0.0f, 0.0f, 0.0f});
     MapCameraController* camera = Camera();
-    const float limit = m_Map.extent->GetNorthZ() - camera->northExtent;
-    camera->SetTarget({0.0f, 0.0f, limit + 3.0f});
+    const auto limit = [&]
+    { return m_Map.extent->GetNorthZ() - camera->northPerDistance * camera->GetCurrentDistance(); };
+    ASSERT_GT(camera->northPerDistance, 0.0f) << "the view's reach is measured";
+    camera->SetTarget({0.0f, 0.0f, limit() + 3.0f});
     m_Driver->Frame();
-    EXPECT_NEAR(2.7f, camera->GetTarget().z - limit, 1e-4f);
+    EXPECT_NEAR(limit(), camera->GetTarget().z, 1e-4f);
     EXPECT_FALSE(camera->MayMoveNorth());
 
     float previous = camera->GetTarget().z;
@@ -118,11 +123,48 @@ TEST_F(MapCameraInputTest, PastTheNorthLimitATenthOfTheOvershootGoesEachFrameAnd
     for (int i = 0; i < 5; ++i)
     {
         m_Driver->Frame();
-        EXPECT_LE(camera->GetTarget().z, previous) << "frame " << i << ": a north drag moves nothing north";
+        EXPECT_LE(camera->GetTarget().z, previous + 1e-4f) << "frame " << i << ": a north drag moves nothing north";
         previous = camera->GetTarget().z;
     }
     m_Driver->ReleaseAt({kCentre.x, kCentre.y - 80.0f});
     m_Driver->Frame();
+
+    const float before = camera->GetTarget().z;
+    camera->SetDesiredDistance(camera->GetCurrentDistance() * 2.0f);
+    for (int i = 0; i < 30; ++i)
+    {
+        m_Driver->Frame();
+        EXPECT_LE(camera->GetTarget().z, limit() + 1e-4f) << "frame " << i << " of the zoom out";
+    }
+    EXPECT_LT(camera->GetTarget().z, before) << "the wider view took the point south";
+}
+
+// However far the zoom asks, the camera stops where the view fills the map's depth and, at its widest row,
+// no more than the map's width (the copies beyond the seam fill that much on either side).
+TEST_F(MapCameraInputTest, TheFarthestZoomShowsNoMoreThanTheMapsDepthAndWidth)
+{
+    for (const bool mouse : {true, false})
+    {
+        BuildMap(mouse);
+        LookAt({0.0f, 0.0f, 0.0f});
+        MapCameraController* camera = Camera();
+        camera->SetDesiredDistance(1000.0f);
+        m_Driver->Frames(5);
+        // The view scales with the distance (mouse mode eases towards it over many seconds).
+        const float distance = camera->GetDesiredDistance();
+        EXPECT_FLOAT_EQ(camera->GetFarDistance(), distance) << (mouse ? "mouse" : "touch");
+        EXPECT_LT(distance, camera->GetActiveSettings()->farLimit);
+        const float depth = (camera->northPerDistance + camera->southPerDistance) * distance;
+        const float width = 2.0f * camera->topHalfWidthPerDistance * distance;
+        const float mapDepth = m_Map.extent->GetNorthZ() - m_Map.extent->GetSouthZ();
+        const float mapWidth = m_Map.extent->GetEastX() - m_Map.extent->GetWestX();
+        EXPECT_LE(depth, mapDepth + 1e-2f);
+        EXPECT_LE(width, mapWidth + 1e-2f);
+        EXPECT_TRUE(std::abs(depth - mapDepth) < 1e-2f || std::abs(width - mapWidth) < 1e-2f)
+            << "one of the two fills the map: depth " << depth << ", width " << width;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MapCameraInputTest, AGlideFromTheWestEdgeToTheEastEdgeCrossesTheSeamInMouseModeOnly)

@@ -102,7 +102,9 @@ TEST_F(MapDisplayTest, AMarkerFindsTheFirstEntryOfATarget)
     EXPECT_EQ(nullptr, marker->FindEntry(Made("Other")));
 }
 
-TEST_F(MapDisplayTest, TilesCoverTheMapFromTheEastEdgeWestwardsAndFromTheSouthEdgeNorthwards)
+// The ground reaches over the copies' band beyond the east and west edges and a tile beyond the north
+// and south edges, where the cells' bent outlines lie.
+TEST_F(MapDisplayTest, TilesCoverTheMapWithItsTwinBandsFromTheEastEndWestwardsAndFromATileSouthNorthwards)
 {
     EXPECT_EQ(10, Game::MapTileSpawner::CountFor(95.0f, 10.0f));
     EXPECT_EQ(4, Game::MapTileSpawner::CountFor(40.0f, 10.0f));
@@ -111,20 +113,21 @@ TEST_F(MapDisplayTest, TilesCoverTheMapFromTheEastEdgeWestwardsAndFromTheSouthEd
     GameObject* holder = Made("Tiles", false);
     auto* spawner = holder->AddComponent<Game::MapTileSpawner>();
     spawner->mapEdges = Extent(47.5f, -47.5f, 20.0f, -20.0f);
+    spawner->mapEdges->margin = 5.0f;
     spawner->tilePrefab = Made("Tile", false);
     spawner->tileSize = 10.0f;
     spawner->Start();
     VantoEngine::Transform* tiles = holder->get_transform();
-    ASSERT_EQ(40, tiles->get_childCount()) << "10 columns of 4 rows for a 95 by 40 map";
+    ASSERT_EQ(66, tiles->get_childCount()) << "11 columns over 95 + 2 x 5 by 6 rows over 40 + 2 x 10";
     const Vector3 first = tiles->GetChild(0)->get_position();
-    EXPECT_FLOAT_EQ(42.5f, first.x);
-    EXPECT_FLOAT_EQ(-15.0f, first.z);
-    const Vector3 north = tiles->GetChild(3)->get_position();
-    EXPECT_FLOAT_EQ(42.5f, north.x) << "the rows of a column run north";
-    EXPECT_FLOAT_EQ(15.0f, north.z);
-    const Vector3 last = tiles->GetChild(39)->get_position();
-    EXPECT_FLOAT_EQ(-47.5f, last.x) << "the last column reaches past the west edge";
-    EXPECT_FLOAT_EQ(15.0f, last.z);
+    EXPECT_FLOAT_EQ(47.5f, first.x) << "the first column ends at the band's east end";
+    EXPECT_FLOAT_EQ(-25.0f, first.z) << "the first row lies a tile south of the south edge";
+    const Vector3 north = tiles->GetChild(5)->get_position();
+    EXPECT_FLOAT_EQ(47.5f, north.x) << "the rows of a column run north";
+    EXPECT_FLOAT_EQ(25.0f, north.z) << "the last row lies beyond the north edge";
+    const Vector3 last = tiles->GetChild(65)->get_position();
+    EXPECT_FLOAT_EQ(-52.5f, last.x) << "the last column reaches the band's west end";
+    EXPECT_FLOAT_EQ(25.0f, last.z);
 }
 
 TEST_F(MapDisplayTest, TheBatcherFlushesBeforeABatchWouldReachTheVertexLimit)

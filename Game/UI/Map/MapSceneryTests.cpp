@@ -42,20 +42,21 @@ protected:
     VantoEngine::Material* m_Material = nullptr;
 };
 
-TEST_F(MapSceneryTest, TheTileGridCoversTheBuiltExtentFromItsSouthEastCorner)
+TEST_F(MapSceneryTest, TheTileGridCoversTheBuiltExtentAndItsTwinBands)
 {
     BuildSceneryMap();
-    // The grid is 16 by 10 units; a tile spans four cells of 2 units.
+    // The grid is 16 by 10 units, its twin band half its width; a tile spans four cells of 2 units.
     Game::MapTileSpawner* tiles = m_Map.tiles;
     EXPECT_FLOAT_EQ(8.0f, tiles->tileSize);
+    EXPECT_FLOAT_EQ(8.0f, m_Map.extent->margin);
     VantoEngine::Transform* grid = tiles->get_transform();
-    ASSERT_EQ(4, grid->get_childCount()) << "two columns of two rows";
+    ASSERT_EQ(16, grid->get_childCount()) << "four columns over 8 + 16 + 8, four rows over 8 + 10 + 8";
     const Vector3 first = grid->GetChild(0)->get_position();
-    EXPECT_FLOAT_EQ(4.0f, first.x);
-    EXPECT_FLOAT_EQ(-1.0f, first.z);
-    const Vector3 last = grid->GetChild(3)->get_position();
-    EXPECT_FLOAT_EQ(-4.0f, last.x);
-    EXPECT_FLOAT_EQ(7.0f, last.z);
+    EXPECT_FLOAT_EQ(12.0f, first.x);
+    EXPECT_FLOAT_EQ(-9.0f, first.z);
+    const Vector3 last = grid->GetChild(15)->get_position();
+    EXPECT_FLOAT_EQ(-12.0f, last.x);
+    EXPECT_FLOAT_EQ(15.0f, last.z);
 }
 
 TEST_F(MapSceneryTest, TheViewRectangleOnTheProvinceMaterialFollowsTheCameraInMapFractions)

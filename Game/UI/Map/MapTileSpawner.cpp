@@ -9,6 +9,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/MaterialPropertyBlock.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -34,10 +35,15 @@ void MapTileSpawner::Start()
         return;
     mapWidth = edges.GetWidth();
     mapHeight = edges.GetDepth();
-    const int32_t columns = CountFor(mapWidth, tileSize);
-    const int32_t rows = CountFor(mapHeight, tileSize);
-    const VantoEngine::Vector3 origin = VantoEngine::Vector3{edges.GetEastX(), 0.0f, edges.GetSouthZ()} +
-                                        VantoEngine::Vector3{-tileSize / 2.0f, 0.0f, tileSize / 2.0f};
+    // Beyond the east and west edges the views' copies lie in the extent's band, and the provinces' bent
+    // outlines reach a little past the north and south edges: the ground spreads under all of them, so
+    // that the sea between them never shows the camera's clear.
+    const float band = VantoEngine::Mathf::Max(edges.margin, 0.0f);
+    const int32_t columns = CountFor(mapWidth + 2.0f * band, tileSize);
+    const int32_t rows = CountFor(mapHeight + 2.0f * tileSize, tileSize);
+    const VantoEngine::Vector3 origin =
+        VantoEngine::Vector3{edges.GetEastX() + band, 0.0f, edges.GetSouthZ() - tileSize} +
+        VantoEngine::Vector3{-tileSize / 2.0f, 0.0f, tileSize / 2.0f};
     const VantoEngine::Quaternion rotation = VantoEngine::Quaternion::Euler(kTileTilt, 0.0f, 0.0f);
     for (int32_t i = 0; i < columns; ++i)
         for (int32_t j = 0; j < rows; ++j)

@@ -1,7 +1,8 @@
 #pragma once
 
-// Covers the map with copies of a tile prefab: a grid of square tiles from the east edge westwards and
-// from the south edge northwards, each tile's renderers told which rectangle of the map they show (in
+// Covers the map with copies of a tile prefab: a grid of square tiles from the east end of the extent's
+// twin band westwards past the west end of the band, and from a tile south of the south edge northwards
+// past the north edge, each tile's renderers told which rectangle of the map they show (in
 // fractions of the map's width and depth), so that one map-wide texture spreads over them. Main thread
 // only.
 
@@ -31,7 +32,7 @@ public:
     float mapWidth = 0.0f;
     float mapHeight = 0.0f;
 
-    // Enough tiles to cover the width and the depth (a partial tile at the west and north ends);
+    // Enough tiles to cover the extent (a partial tile at the west and north ends);
     // none for a tile size of 0 or less.
     static int32_t CountFor(float extent, float size);
 

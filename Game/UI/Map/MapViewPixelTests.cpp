@@ -222,6 +222,20 @@ protected:
                 ScreenPoint({corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z}));
         return box;
     }
+    static bool NearPixel(PixelRGB pixel, PixelRGB expected)
+    {
+        return std::abs(pixel.r - expected.r) <= 3 && std::abs(pixel.g - expected.g) <= 3 &&
+               std::abs(pixel.b - expected.b) <= 3;
+    }
+    // The pixels of the whole screen within the rounding of that colour.
+    int CountPixels(PixelRGB colour)
+    {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                count += NearPixel(m_Pixels.Pixel(x, y), colour) ? 1 : 0;
+        return count;
+    }
     static PixelRGB Opaque(Color colour)
     {
         auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
@@ -272,7 +286,7 @@ TEST_F(MapViewPixelTest, TheGroundTilesUnderTheProvincesFollowTheCamerasZoom)
 {
     VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartScenery());
     BuildDrawnMap();
-    ASSERT_EQ(4, m_Map.tiles->get_transform()->get_childCount()) << "two columns of two rows of tiles";
+    ASSERT_EQ(16, m_Map.tiles->get_transform()->get_childCount()) << "four columns of four rows of tiles";
     ProvinceView* view = View(2, 3);
     view->SetBaseColor(0.2f, 0.4f, 0.6f);
     const Color main = view->GetCurrentMainColor();
@@ -295,25 +309,90 @@ TEST_F(MapViewPixelTest, TheGroundTilesUnderTheProvincesFollowTheCamerasZoom)
     m_Pixels.ExpectPixel(static_cast<int>(moved.x), static_cast<int>(moved.y),
                          ShaderPixel(main, 0.0f, 0.0f, SceneryGround(farther)), 2,
                          "the province over the farther ground");
-    // The last row of tiles reaches past the provinces' north edge; none lies south of the south edge.
-    LookAt({0.0f, 0.0f, 5.0f});
-    Draw();
-    const VantoEngine::Vector2 north = ScreenPoint({0.0f, 0.0f, 6.5f});
-    ASSERT_TRUE(north.y > 0.0f && north.y < kHeight) << "the ground north of the provinces on screen: " << north.y;
-    m_Pixels.ExpectPixel(static_cast<int>(north.x), static_cast<int>(north.y),
-                         Opaque(SceneryGround(m_SceneryMaterial->GetFloat(zoomProperty))), 2,
-                         "the bare ground north of the provinces");
-    LookAt({0.0f, 0.0f, -5.0f});
-    Draw();
-    const VantoEngine::Vector2 south = ScreenPoint({0.0f, 0.0f, -6.5f});
-    ASSERT_TRUE(south.y > 0.0f && south.y < kHeight) << "south of the map on screen: " << south.y;
-    m_Pixels.ExpectPixel(static_cast<int>(south.x), static_cast<int>(south.y), Opaque(kClear), 2,
-                         "no ground south of the map");
+}
+
+// Looked at from beyond the north or the south edge, near and at the farthest zoom, the view comes back
+// inside the map at once: its top and bottom rows show the provinces or the ground, never the clear.
+TEST_F(MapViewPixelTest, AtTheNorthAndSouthEdgesTheViewShowsNoClearAtTheNearAndTheFarZoom)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartScenery());
+    BuildDrawnMap();
+    const PixelRGB bare = Opaque(kClear);
+    const Game::MapCameraSettings* settings = Camera()->GetActiveSettings();
+    ASSERT_LT(Camera()->GetFarDistance(), settings->farLimit) << "the far limit shows more than the map's depth";
+    for (const float distance : {settings->closeLimit, Camera()->GetFarDistance()})
+        for (const float z : {50.0f, -50.0f})
+        {
+            Camera()->SetDesiredDistance(distance);
+            m_Driver->Frames(2);
+            LookAt({0.0f, 0.0f, z});
+            Draw();
+            int bareCount = 0;
+            for (const int y : {0, kHeight - 1})
+                for (int x = 0; x < kWidth; ++x)
+                    bareCount += NearPixel(m_Pixels.Pixel(x, y), bare) ? 1 : 0;
+            EXPECT_EQ(0, bareCount) << "distance " << distance << ", looked at z " << z;
+            const float north = m_Map.extent->GetNorthZ() - Camera()->northPerDistance * Camera()->GetCurrentDistance();
+            const float south = m_Map.extent->GetSouthZ() + Camera()->southPerDistance * Camera()->GetCurrentDistance();
+            EXPECT_NEAR(z > 0.0f ? north : south, Camera()->GetTarget().z, 1e-3f) << "held at the edge";
+            EXPECT_FALSE(z > 0.0f ? Camera()->MayMoveNorth() : Camera()->MayMoveSouth())
+                << "a pan further out is blocked";
+        }
+}
+
+// With the ground under the map, looking across either seam shows no clear anywhere on screen, from the
+// closest zoom to the farthest: the copies beyond the seam fill the view's widest row and the ground lies
+// under their seas too.
+TEST_F(MapViewPixelTest, WithTheGroundAcrossEitherSeamNothingOfTheClearShowsAtAnyZoom)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartScenery());
+    BuildDrawnMap();
+    const PixelRGB bare = Opaque(kClear);
+    const Game::MapCameraSettings* settings = Camera()->GetActiveSettings();
+    const float farthest = Camera()->GetFarDistance();
+    for (const float distance : {settings->closeLimit, (settings->closeLimit + farthest) * 0.5f, farthest})
+        for (const float x : {m_Map.extent->GetEastX() - 0.01f, m_Map.extent->GetWestX() + 0.01f})
+        {
+            Camera()->SetDesiredDistance(distance);
+            m_Driver->Frames(2);
+            LookAt({x, 0.0f, 0.0f});
+            Draw();
+            EXPECT_EQ(0, CountPixels(bare)) << "distance " << distance << ", looked at x " << x;
+        }
+}
+
+// The drag that left a black wedge west of the map: a drag of 600 pixels east through the event system
+// from the map's west side, at the opening zoom and at the farthest.
+TEST_F(MapViewPixelTest, ADragAcrossTheWestEdgeLeavesNoClearBetweenTheMapAndTheCopiesBeyondIt)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartScenery());
+    BuildDrawnMap();
+    const PixelRGB bare = Opaque(kClear);
+    for (const float distance : {Camera()->GetCurrentDistance(), Camera()->GetFarDistance()})
+    {
+        Camera()->SetDesiredDistance(distance);
+        m_Driver->Frames(2);
+        LookAt({m_Map.extent->GetWestX() + 2.0f, 0.0f, 0.0f});
+        const VantoEngine::Vector2 from{kWidth / 2.0f, kHeight / 2.0f};
+        const float westBefore = Camera()->GetTarget().x;
+        m_Driver->PressAt(from);
+        m_Driver->Frame();
+        for (int step = 1; step <= 20; ++step)
+        {
+            m_Driver->MoveTo({from.x + 30.0f * static_cast<float>(step), from.y});
+            m_Driver->Frame();
+        }
+        m_Driver->ReleaseAt({from.x + 600.0f, from.y});
+        m_Driver->Frames(60);
+        ASSERT_NE(westBefore, Camera()->GetTarget().x) << "the drag moved the view";
+        Draw();
+        EXPECT_EQ(0, CountPixels(bare)) << "distance " << distance << ", target x " << Camera()->GetTarget().x;
+    }
 }
 
 // The map wraps east to west: looking across the east edge, the twins of the west columns draw on, so the
 // middle line of the screen shows no longer run of bare background there than it does over the middle of the
-// map (the seas between cells), from the closest zoom to halfway out.
+// map (the seas between cells), from the closest zoom to the farthest.
 TEST_F(MapViewPixelTest, AcrossTheEastSeamTheMapDrawsOnAtEachZoom)
 {
     VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice());
@@ -337,8 +416,8 @@ TEST_F(MapViewPixelTest, AcrossTheEastSeamTheMapDrawsOnAtEachZoom)
         return longest;
     };
     const Game::MapCameraSettings* settings = Camera()->GetActiveSettings();
-    const float middle = (settings->closeLimit + settings->farLimit) * 0.5f;
-    for (const float distance : {settings->closeLimit, (settings->closeLimit + middle) * 0.5f, middle})
+    const float farthest = Camera()->GetFarDistance();
+    for (const float distance : {settings->closeLimit, (settings->closeLimit + farthest) * 0.5f, farthest})
     {
         Camera()->SetDesiredDistance(distance);
         const int inside = longestBareRun({0.0f, 0.0f, 0.0f});
