@@ -15,7 +15,7 @@ namespace Game::Authoring
 class ActionRingBuilder
 {
 public:
-    static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
-                                 std::vector<VantoEngine::Sprite*>& icons);
+    // The rings' round faces and frames are drawn sprites of their own, kept with the icons.
+    static void BuildActionRings(VantoEngine::Transform* hudCanvas, std::vector<VantoEngine::Sprite*>& icons);
 };
 } // namespace Game::Authoring

@@ -7,12 +7,21 @@
 
 namespace Game::Authoring::Theme
 {
-// The map's action rings: button size, the radius for one to five visible buttons (a straight line
-// through the first and the last), the easing speed.
+// The map's action rings: round buttons of this size, each with its caption below it, the radius for one
+// to five visible buttons (a straight line through the first and the last), the easing speed; the
+// round frame under them reaches this far past the radius (a button's half and its caption), in the
+// frame colour, with the focused nation's name at its centre.
 constexpr float kRingButtonSize = 48.0f;
-constexpr float kRingIconInset = 6.0f;
-constexpr float kRingRadiusOne = 56.0f;
-constexpr float kRingRadiusFive = 88.0f;
+constexpr float kRingIconInset = 8.0f;
+constexpr float kRingRadiusOne = 64.0f;
+constexpr float kRingRadiusFive = 96.0f;
+constexpr float kRingCaptionWidth = 96.0f;
+constexpr float kRingCaptionHeight = 18.0f;
+// Past the farthest corner of a caption from its button's centre: half its width across, half a button,
+// the gap and its height down (48 and 44: 65.1), with a margin.
+constexpr float kRingFramePadding = 68.0f;
+constexpr VantoEngine::Color kRingFrameColour{0.10f, 0.12f, 0.15f, 0.96f};
+constexpr float kRingCentreLabelHeight = 22.0f;
 constexpr float kRingRadiusSpeed = 20.0f;
 constexpr float kRingSmallScreenScale = 0.8f;
 } // namespace Game::Authoring::Theme

@@ -2,6 +2,7 @@
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Model/Base/ManagedListEdit.h"
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -14,6 +15,8 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/Settings/Time.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace Game
 {
@@ -49,6 +52,14 @@ void MapActionMenu::OpenAt(float x, float y, float z)
     radius = 0.0f;
     closed = false;
     get_transform()->set_position({x, y, z});
+    if (VantoEngine::IsAlive(centreLabel))
+    {
+        Nation* focused = nullptr;
+        if (const GameSession* session = GameSession::GetCurrent())
+            if (MapCameraController* camera = session->GetMapCamera(); VantoEngine::IsAlive(camera))
+                focused = camera->GetFocusedNation();
+        centreLabel->set_text(focused != nullptr ? focused->GetDisplayName() : scriptrt::StringNew(""));
+    }
     Layout(VantoEngine::Time::get_unscaledDeltaTime());
     for (int32_t i = 0; buttons != nullptr && i < buttons->Count(); ++i)
     {
@@ -70,9 +81,17 @@ void MapActionMenu::OpenAt(float x, float y, float z)
 
 void MapActionMenu::Layout(float frameTime)
 {
+    const int32_t visible = buttons != nullptr ? buttons->Count() - CountHidden() : 0;
+    // A ring with no button to show (a province with nothing to build) shows no frame either.
+    if (VantoEngine::IsAlive(frame))
+    {
+        VantoEngine::GameObject* shown = frame->get_gameObject();
+        const bool show = !closed && visible > 0;
+        if (shown->get_activeSelf() != show)
+            shown->SetActive(show);
+    }
     if (buttons == nullptr)
         return;
-    const int32_t visible = buttons->Count() - CountHidden();
     const float target =
         (radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f) * radiusScale;
     radius = VantoEngine::Mathf::Lerp(radius, target, frameTime * radiusSpeed);
@@ -93,6 +112,20 @@ void MapActionMenu::Layout(float frameTime)
         button->get_transform()->set_position({centre.x + VantoEngine::Mathf::Sin(angle) * radius,
                                                centre.y + VantoEngine::Mathf::Cos(angle) * radius, centre.z});
     }
+    if (VantoEngine::IsAlive(frame))
+    {
+        // The radius is in screen units, the frame's size in the canvas's.
+        const float scale = get_transform()->get_lossyScale().x;
+        const float diameter = 2.0f * (radius / (scale > 0.0f ? scale : 1.0f) + framePadding);
+        frame->set_sizeDelta({diameter, diameter});
+    }
+}
+
+float MapActionMenu::GetFrameRadius() const
+{
+    if (!VantoEngine::IsAlive(frame))
+        return 0.0f;
+    return frame->get_sizeDelta().x * 0.5f * frame->get_lossyScale().x;
 }
 
 void MapActionMenu::HideAll()
@@ -182,6 +215,9 @@ SCRIPTRT_CLASS(MapActionMenu, "Game.dll", "Game", "MapActionMenu", VantoEngine::
     c.AddField("radiusCurve", &Self::radiusCurve);
     c.AddField("smallScreenScale", &Self::smallScreenScale);
     c.AddField("smallScreenWidth", &Self::smallScreenWidth);
+    c.AddField("frame", &Self::frame);
+    c.AddField("framePadding", &Self::framePadding);
+    c.AddField("centreLabel", &Self::centreLabel);
     c.AddField("radius", &Self::radius);
     c.AddField("closed", &Self::closed);
     c.AddField("buttons", &Self::buttons);

@@ -1,7 +1,9 @@
 #pragma once
 
 // A ring of action buttons opened around a point of the map: the visible buttons sit at equal angles
-// clockwise from the top, on a radius eased toward the curve's value for their count. Every started
+// clockwise from the top, on a radius eased toward the curve's value for their count, over a round
+// frame that grows with the radius (so the map's labels beneath never show between the buttons and
+// their captions) and that names the focused nation at its centre. Every started
 // ring is registered; CloseAll hides them, last registered first. Moving the map camera closes a ring.
 // Main thread only.
 
@@ -11,7 +13,12 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class RectTransform;
+namespace UI
+{
+class Text;
+} // namespace UI
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -27,6 +34,12 @@ public:
     VantoEngine::AnimationCurve* radiusCurve = nullptr;
     float smallScreenScale = 1.0f;
     int32_t smallScreenWidth = 1920;
+    // The frame under the buttons, shown while the ring is open: its radius is the ring's plus this
+    // padding (in the canvas's units), which holds a button and its caption. The label at its centre
+    // names the focused nation. Either may be absent.
+    VantoEngine::RectTransform* frame = nullptr;
+    float framePadding = 0.0f;
+    VantoEngine::UI::Text* centreLabel = nullptr;
     // State.
     float radius = 0.01f;
     bool closed = true;
@@ -47,7 +60,10 @@ public:
     static bool IsMapModeAllowed();
     VantoEngine::Vector3 GetCentre();
     bool IsOpen() const { return !closed; }
+    // The buttons placed on the eased radius, the frame sized to it (hidden while closed or empty).
     void Layout(float frameTime);
+    // The frame's radius in screen units (0 without a frame).
+    float GetFrameRadius() const;
     // The small-screen rule of Start: a touch device narrower than smallScreenWidth uses smallScreenScale.
     void ApplyScreenScale(bool touch, int32_t screenWidth);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -15,6 +16,9 @@
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace mapactionringclicktests
 {
@@ -112,6 +116,71 @@ TEST_F(MapActionRingClickTest, ARightTapOnAForeignProvinceOpensTheRingThereAndAL
     EXPECT_FALSE(Ring()->IsOpen()) << "the button's click closes the ring";
     EXPECT_EQ(0, s_LeftClicks) << "the tap on the button is no map click";
     EXPECT_EQ(View(2, 3), Camera()->GetSelectedView());
+}
+
+// At a small and a large screen the opened ring lays its buttons round the tapped point on its round frame,
+// each with its caption below it and the focused nation named at the centre: none of these rectangles
+// overlaps another, all lie inside the frame (which hides the map's labels beneath), and the frame goes
+// with the ring. The frame takes no taps: a tap on it beside the buttons is the map's.
+TEST_F(MapActionRingClickTest, TheOpenRingLaysItsCaptionedButtonsApartInsideItsFrameAtEachScreenSize)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    for (const Size size : {Size{800, 600}, Size{1920, 1080}})
+    {
+        m_Screen.SetScreenSize(size.width, size.height);
+        Build();
+        OpenRingOnProvince();
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        ASSERT_TRUE(Ring()->IsOpen()) << at;
+        VantoEngine::GameObject* frame = Ring()->frame->get_gameObject();
+        ASSERT_TRUE(frame->get_activeInHierarchy()) << at;
+        const float radius = Ring()->GetFrameRadius();
+        const Vector2 centre{Ring()->GetCentre().x, Ring()->GetCentre().y};
+        const VantoEngine::Rect frameRect = ScreenDriver::ScreenRect(frame);
+        EXPECT_NEAR(centre.x, frameRect.get_center().x, 1.0f) << at;
+        EXPECT_NEAR(centre.y, frameRect.get_center().y, 1.0f) << at;
+        EXPECT_TRUE(scriptrt::StringEquals(m_Owner->GetDisplayName(), Ring()->centreLabel->get_text())) << at;
+
+        std::vector<std::pair<std::string, VantoEngine::Rect>> placed{
+            {"the nation's name", ScreenDriver::ScreenRect(Ring()->centreLabel->get_gameObject())}};
+        for (int32_t i = 0; i < Ring()->buttons->Count(); ++i)
+        {
+            VantoEngine::GameObject* button = (*Ring()->buttons)[i]->get_gameObject();
+            if (!button->get_activeInHierarchy())
+                continue;
+            const std::string name = scriptrt::StringToUTF8(button->get_name());
+            placed.push_back({name, ScreenDriver::ScreenRect(button)});
+            VantoEngine::Transform* caption = button->get_transform()->Find(scriptrt::StringNew("Caption"));
+            ASSERT_NE(nullptr, caption) << at << " " << name;
+            auto* text = caption->GetComponent<VantoEngine::UI::Text>();
+            EXPECT_FALSE(scriptrt::StringToUTF8(text->get_text()).empty()) << at << " " << name << " has a caption";
+            placed.push_back({name + "'s caption", ScreenDriver::ScreenRect(caption->get_gameObject())});
+        }
+        ASSERT_GE(placed.size(), 3u) << at << ": a button and its caption";
+        for (size_t i = 0; i < placed.size(); ++i)
+        {
+            const VantoEngine::Rect& rect = placed[i].second;
+            for (const Vector2 corner :
+                 {Vector2{rect.get_xMin(), rect.get_yMin()}, Vector2{rect.get_xMax(), rect.get_yMin()},
+                  Vector2{rect.get_xMin(), rect.get_yMax()}, Vector2{rect.get_xMax(), rect.get_yMax()}})
+                EXPECT_LE(Vector2::Distance(corner, centre), radius + 0.5f) << at << ": " << placed[i].first;
+            for (size_t j = i + 1; j < placed.size(); ++j)
+                EXPECT_FALSE(rect.Overlaps(placed[j].second))
+                    << at << ": " << placed[i].first << " overlaps " << placed[j].first;
+        }
+
+        // Between the top button and the centre, off every rectangle, a tap passes through the frame.
+        const Vector2 beside{centre.x + radius * 0.7f, centre.y - radius * 0.6f};
+        m_Driver->TapAt(beside);
+        m_Driver->Frames(2);
+        EXPECT_FALSE(Ring()->IsOpen()) << at << ": the tap on the frame was the map's";
+        EXPECT_FALSE(frame->get_activeSelf()) << at << ": the frame closes with the ring";
+        TearDown();
+        SetUp();
+    }
 }
 
 // A locked button answers its click with the denied sound and leaves the ring open, so only a map click

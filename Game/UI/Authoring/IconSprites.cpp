@@ -140,6 +140,8 @@ IconShapes ShapesOf(Icon icon)
         return {"Weight", {BoxOf(6, 18, 11, 27), BoxOf(13.5f, 12, 18.5f, 27), BoxOf(21, 6, 26, 27)}};
     case Icon::Star:
         return {"Star", StarShapes()};
+    case Icon::Disc:
+        return {"Disc", {DiscOf(16, 16, 16)}};
     case Icon::Peace:
         // A ring round a stem whose two arms fall to the lower left and right.
         return {"Peace",

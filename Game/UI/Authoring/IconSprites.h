@@ -26,6 +26,8 @@ enum class Icon
     Weight,
     Star,
     Peace,
+    // A filled circle the size of the grid: the face of a round button or frame.
+    Disc,
     // The unit types' pictures, named as the sample's unit types name their icons.
     Infantry,
     Armour,

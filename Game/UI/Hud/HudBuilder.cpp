@@ -365,7 +365,7 @@ HudObjects HudBuilder::Build()
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     WarBuilder::BuildWarEffortButton(hud->get_transform(), made.flatSprite);
-    ActionRingBuilder::BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
+    ActionRingBuilder::BuildActionRings(hud->get_transform(), made.icons);
     const size_t trayIcons = made.icons.size();
     NotificationsBuilder::BuildNotificationTrays(hud->get_transform(), made.flatSprite, made.icons);
     NotificationsBuilder::BuildNotificationBars(
