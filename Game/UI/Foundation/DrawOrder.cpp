@@ -5,6 +5,7 @@
 
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game::DrawOrder
 {
@@ -47,5 +48,12 @@ bool IsDrawnUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper)
             return first[i]->GetSiblingIndex() < second[i]->GetSiblingIndex();
     // One lies inside the other: the inner one is drawn over its ancestor.
     return first.size() < second.size();
+}
+void KeepUnderWindowsFirst(VantoEngine::Transform* parent)
+{
+    if (!VantoEngine::IsAlive(parent))
+        return;
+    if (VantoEngine::Transform* under = parent->Find(scriptrt::StringNew(kUnderWindowsName)))
+        under->SetAsFirstSibling();
 }
 } // namespace Game::DrawOrder

@@ -14,4 +14,11 @@ namespace Game::DrawOrder
 // parent, a later sibling's subtree over an earlier one's. Two root canvases of one order give false:
 // neither is known to cover the other.
 bool IsDrawnUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper);
+
+// The child of a canvas that every window of that canvas covers (the HUD's controls among the windows,
+// such as the tween speed slider), by this name.
+inline constexpr const char* kUnderWindowsName = "UnderWindows";
+// That child of the parent made its first again, after a window or backdrop made itself first to lie
+// under the others; nothing when the parent has none.
+void KeepUnderWindowsFirst(VantoEngine::Transform* parent);
 } // namespace Game::DrawOrder

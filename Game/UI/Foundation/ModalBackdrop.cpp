@@ -1,4 +1,5 @@
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -26,6 +27,7 @@ void ModalBackdrop::OnShowing()
     GameWindowBase* choice = VantoEngine::IsAlive(panels) ? panels->GetNationChoiceWindow() : nullptr;
     if (VantoEngine::IsAlive(choice) && choice->get_transform()->get_parent() == get_transform()->get_parent())
         choice->get_transform()->SetAsFirstSibling();
+    DrawOrder::KeepUnderWindowsFirst(get_transform()->get_parent());
     SetHigherCanvasesUnder(true);
 }
 

@@ -1,4 +1,5 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/TweenSpeedSlider.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Hud/HudTheme.h"
@@ -14,6 +15,11 @@ void HudBuilder::BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngi
 {
     // The handler sits on the canvas of the windows, so that every fade of theirs lies under it.
     auto* handler = canvas->get_gameObject()->AddComponent<TweenSpeedSlider>();
+    // Under every window of the canvas, the nation choice and the backdrop among them, which each keep it
+    // their first child when they move to lie under the others.
+    VantoEngine::GameObject* holder = RectObject(DrawOrder::kUnderWindowsName, canvas);
+    Stretch(holder);
+    canvas = holder->get_transform();
     constexpr Anchors kBottomRight{Keep::End, Keep::Start};
     VantoEngine::UI::Text* caption = KeyedCaption(canvas, Theme::TweenSpeedCaptionRect(), Theme::kTweenSpeedCaptionKey);
     caption->get_gameObject()->set_name(scriptrt::StringNew("TweenSpeedCaption"));

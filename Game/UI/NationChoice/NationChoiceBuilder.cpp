@@ -1,5 +1,5 @@
-// The nation choice window: the scenario list, the nation grid with its variants and rating stars, and
-// the back and play buttons, over the map.
+// The nation choice window: the list panel with the scenarios, the nation rows and the rating stars, the
+// variants, and the back and play buttons, over the map.
 
 #include <tuple>
 
@@ -73,9 +73,14 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     window->weakNationKey = scriptrt::StringNew("choice.warning.weak");
     window->blocKey = scriptrt::StringNew("choice.warning.bloc");
 
-    // The scenario buttons in a column on the left, their prototype asleep among them.
+    // The list's panel down the left side, drawn under the scenarios, the nation rows and the ratings laid
+    // in it: the map's labels never show between them.
+    const Anchors topLeft{Keep::Start, Keep::End};
+    keep(Panel("ListPanel", panel, Theme::ChoiceListRect(), Theme::kWindowColour, sprite)->get_gameObject(),
+         Theme::ChoiceListRect(), {Keep::Start, Keep::Span});
+    // The scenario buttons in a column at the list's top, their prototype asleep among them.
     VantoEngine::GameObject* scenarios = RectObject("Scenarios", panel);
-    keep(scenarios, Theme::ChoiceScenarioRect(), {Keep::Start, Keep::End});
+    keep(scenarios, Theme::ChoiceScenarioRect(), topLeft);
     auto* scenarioGrid = scenarios->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     scenarioGrid->set_cellSize({Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight});
     scenarioGrid->set_spacing({0.0f, 8.0f});
@@ -95,11 +100,13 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     scenarioButton->get_gameObject()->SetActive(false);
     window->scenarioPrototype = scenarioEntry;
 
-    // The nation grid, its prototype asleep in it.
+    // The nations in one column of rows, their prototype asleep in it.
     VantoEngine::GameObject* nations = RectObject("Nations", panel);
-    keep(nations, Theme::ChoiceGridRect(), topMiddle);
+    keep(nations, Theme::ChoiceGridRect(), topLeft);
     window->nationGrid = nations->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     window->nationGrid->set_cellSize({Theme::kChoiceNationWidth, Theme::kChoiceNationHeight});
+    window->nationGrid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    window->nationGrid->set_constraintCount(1);
     window->narrowPadding = Padding(Theme::kChoiceNarrowPadding);
     window->widePadding = Padding(Theme::kChoiceWidePadding);
     window->narrowSpacing = Theme::kChoiceNarrowSpacing;
@@ -109,21 +116,28 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
         PushButton("NationEntry", nations->get_transform(), nationCell, Theme::kButtonColour);
     nationButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     auto* nationEntry = nationButton->get_gameObject()->AddComponent<NationEntry>();
-    // The flag keeps to the cell's edge so that the name's longest word ("Elsanischer") fits beside it whole.
-    nationEntry->flag =
-        Panel("Flag", nationButton->get_transform(), {4.0f, 12.0f, 24.0f, 24.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    nationEntry->nameLabel = Label("Name", nationButton->get_transform(),
-                                   {31.0f, 0.0f, Theme::kChoiceNationWidth - 33.0f, Theme::kChoiceNationHeight}, "");
+    // The row as a list row reads: the chosen row's mark, the flag, the name beside it.
+    const float rowHeight = Theme::kChoiceNationHeight;
+    nationEntry->chosenMark =
+        Panel("Chosen", nationButton->get_transform(), {0.0f, 0.0f, Theme::kChoiceChosenMarkWidth, rowHeight},
+              Theme::kChoiceChosenColour, sprite);
+    nationEntry->chosenMark->set_raycastTarget(false);
+    nationEntry->chosenMark->get_gameObject()->SetActive(false);
+    nationEntry->flag = Panel("Flag", nationButton->get_transform(), {12.0f, (rowHeight - 24.0f) / 2.0f, 24.0f, 24.0f},
+                              {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    nationEntry->nameLabel =
+        Label("Name", nationButton->get_transform(), {44.0f, 0.0f, Theme::kChoiceNationWidth - 48.0f, rowHeight}, "");
+    nationEntry->nameLabel->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     nationButton->get_gameObject()->SetActive(false);
     window->nationPrototype = nationEntry;
 
     // The focused nation's two ratings above the grid, the variant controls and panel beside them.
-    const VantoEngine::Rect firstStars{260.0f, 600.0f, 120.0f, 24.0f};
-    const VantoEngine::Rect secondStars{400.0f, 600.0f, 120.0f, 24.0f};
+    const VantoEngine::Rect firstStars = Theme::ChoiceFirstStarsRect();
+    const VantoEngine::Rect secondStars = Theme::ChoiceSecondStarsRect();
     window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, firstStars, star);
-    keep(window->firstRating->get_gameObject(), firstStars, topMiddle);
+    keep(window->firstRating->get_gameObject(), firstStars, topLeft);
     window->secondRating = StarRow<WarRankStars>("WarStars", panel, secondStars, star);
-    keep(window->secondRating->get_gameObject(), secondStars, topMiddle);
+    keep(window->secondRating->get_gameObject(), secondStars, topLeft);
     for (const auto& [rect, name, key] : {std::tuple{firstStars, "IndexStarsCaption", "choice.rating.index"},
                                           std::tuple{secondStars, "WarStarsCaption", "choice.rating.war"}})
     {
@@ -132,7 +146,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
         VantoEngine::UI::Text* caption = KeyedCaption(panel, above, key);
         caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
         caption->get_gameObject()->set_name(scriptrt::StringNew(name));
-        keep(caption->get_gameObject(), above, topMiddle);
+        keep(caption->get_gameObject(), above, topLeft);
     }
     VantoEngine::GameObject* variants = RectObject("Variants", panel);
     keep(variants, {560.0f, 590.0f, 420.0f, 44.0f}, topMiddle);

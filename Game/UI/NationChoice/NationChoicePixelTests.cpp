@@ -124,7 +124,7 @@ protected:
     Game::Authoring::HudObjects m_Hud;
 };
 
-TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
+TEST_F(NationChoicePixelTest, TheRowsStandInOneColumnInTheirPanelAndTheFocusedNationsRowIsMarked)
 {
     VANTO_START_UI_PIXEL_DEVICE();
     struct Case
@@ -140,24 +140,38 @@ TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
         ASSERT_NE(nullptr, window);
         Draw();
         const VantoEngine::Rect grid = Theme::ChoiceGridRect();
-        const int top = static_cast<int>(grid.get_yMax()) - c.padding[2];
-        const int bottom = top - static_cast<int>(Theme::kChoiceNationHeight);
+        const int left = static_cast<int>(grid.get_x()) + c.padding[0];
+        const int right = left + static_cast<int>(Theme::kChoiceNationWidth);
         const PixelRGB cell = OpaquePixel(Theme::kButtonColour);
-        // Between and above the cells the choice lets what lies under it show: the map in play, the cleared
-        // picture here.
-        const PixelRGB around = uilibrarytests::kUIPixelBackground;
+        // Above the rows and beside them the list's panel shows, which hides the map beneath.
+        const PixelRGB around = OpaquePixel(Theme::kWindowColour);
         const std::string nations = std::to_string(c.nations) + " nations: ";
+        const int firstTop = static_cast<int>(grid.get_yMax()) - c.padding[2];
+        ExpectPixel(left + 20, firstTop + 1, around, 2, nations + "the top padding above the rows");
         for (int32_t i = 0; i < c.nations; ++i)
         {
-            const int left = static_cast<int>(grid.get_x()) + c.padding[0] +
-                             i * static_cast<int>(Theme::kChoiceNationWidth + c.spacing);
-            const int right = left + static_cast<int>(Theme::kChoiceNationWidth);
-            const std::string at = nations + "cell " + std::to_string(i);
-            ExpectPixel(left + 1, bottom + 2, cell, 2, at + " at its left edge");
+            // One column of rows, each below the last.
+            const int top = firstTop - i * static_cast<int>(Theme::kChoiceNationHeight);
+            const int bottom = top - static_cast<int>(Theme::kChoiceNationHeight);
+            const std::string at = nations + "row " + std::to_string(i);
+            ExpectPixel(left + static_cast<int>(Theme::kChoiceChosenMarkWidth) + 2, bottom + 2, cell, 2,
+                        at + " at its left edge");
             ExpectPixel(right - 2, bottom + 2, cell, 2, at + " at its right edge");
             ExpectPixel(right - 2, top - 2, cell, 2, at + " at its top");
-            ExpectPixel(left - 2, bottom + 2, around, 2, at + ": the padding or the spacing before it");
-            ExpectPixel(right - 2, top + 2, around, 2, at + ": the top padding above it");
+            ExpectPixel(right + 4, bottom + 2, around, 2, at + ": the list's panel beside it");
+            // The focused nation's row, the first, carries the mark; the others none.
+            ExpectPixel(left + 2, bottom + 2, i == 0 ? OpaquePixel(Theme::kChoiceChosenColour) : cell, 2,
+                        at + (i == 0 ? ": the chosen row's mark" : ": no mark"));
+        }
+        // A tap on the third row through the event system moves the mark there.
+        m_Driver->Tap(window->GetNationEntry(2)->get_gameObject());
+        m_Driver->Frames(3);
+        Draw();
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            const int bottom = firstTop - (i + 1) * static_cast<int>(Theme::kChoiceNationHeight);
+            ExpectPixel(left + 2, bottom + 2, i == 2 ? OpaquePixel(Theme::kChoiceChosenColour) : cell, 2,
+                        nations + "after the tap on row 2, row " + std::to_string(i));
         }
         // The HUD's strips stay covered: none of its controls shows before play.
         const PixelRGB strip = OpaquePixel(Theme::kWindowColour);
@@ -211,7 +225,7 @@ TEST_F(NationChoicePixelTest, EveryWordOfTheSampleNationsNamesFitsItsEntry)
         label->set_text(scriptrt::StringNew(word.c_str()));
         return label->get_preferredWidth() <= width;
     };
-    ASSERT_FALSE(fits("Constantinopolitanian")) << "the label measures its text";
+    ASSERT_FALSE(fits("Constantinopolitanianconstantinopolitanian")) << "the label measures its text";
     std::vector<std::string> broken;
     size_t names = 0;
     for (const char* table : {"English.tsv", "German.tsv"})

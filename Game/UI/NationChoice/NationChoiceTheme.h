@@ -7,12 +7,13 @@
 
 namespace Game::Authoring::Theme
 {
-// The nation choice: the window over the whole canvas, the scenario buttons on the left, the nation
-// grid in the middle (its padding and spacing by the nation count), the play and back buttons below.
-constexpr float kChoiceScenarioWidth = 220.0f;
+// The nation choice: the window over the whole canvas, the list panel down its left side (the scenario
+// buttons at its top, the nations in one column of rows below them, the focused nation's two ratings at
+// its foot), the play and back buttons below.
+constexpr float kChoiceScenarioWidth = 236.0f;
 constexpr float kChoiceScenarioHeight = 56.0f;
-constexpr float kChoiceNationWidth = 120.0f;
-constexpr float kChoiceNationHeight = 48.0f;
+constexpr float kChoiceNationWidth = 236.0f;
+constexpr float kChoiceNationHeight = 36.0f;
 constexpr float kChoiceButtonWidth = 160.0f;
 constexpr float kChoiceButtonHeight = 44.0f;
 // The panel spans the whole canvas, clear over the map; a strip above this height covers the HUD's top row,
@@ -24,19 +25,41 @@ constexpr VantoEngine::Rect ChoicePanelRect()
 {
     return {0.0f, 0.0f, kReferenceWidth, kReferenceHeight};
 }
+// The list's panel between the two strips, and its content's inset.
+constexpr float kChoiceListInset = 12.0f;
+constexpr VantoEngine::Rect ChoiceListRect()
+{
+    return {16.0f, kChoiceBottomStripHeight + 8.0f, kChoiceNationWidth + 2.0f * kChoiceListInset,
+            kChoiceContentTop - kChoiceBottomStripHeight - 16.0f};
+}
+constexpr float kChoiceListTop = kChoiceContentTop - 8.0f - kChoiceListInset;
 constexpr VantoEngine::Rect ChoiceScenarioRect()
 {
-    return {24.0f, 120.0f, kChoiceScenarioWidth, kChoiceContentTop - 144.0f};
+    return {16.0f + kChoiceListInset, kChoiceListTop - 2.0f * kChoiceScenarioHeight - 8.0f, kChoiceScenarioWidth,
+            2.0f * kChoiceScenarioHeight + 8.0f};
 }
 // A caption over each of the focused nation's two star rows.
 constexpr float kChoiceRatingCaptionHeight = 20.0f;
+// The column of nation rows below the scenarios, down to the ratings.
 constexpr VantoEngine::Rect ChoiceGridRect()
 {
-    return {260.0f, 200.0f, 720.0f, 360.0f};
+    return {16.0f + kChoiceListInset, 200.0f, kChoiceNationWidth,
+            kChoiceListTop - 2.0f * kChoiceScenarioHeight - 16.0f - 200.0f};
 }
-// Padding (left, right, top, bottom) of the grid: narrow for four nations or fewer, wide for more.
-constexpr int kChoiceNarrowPadding[4] = {60, 60, 40, 0};
-constexpr int kChoiceWidePadding[4] = {8, 8, 16, 0};
+constexpr VantoEngine::Rect ChoiceFirstStarsRect()
+{
+    return {16.0f + kChoiceListInset, 124.0f, 110.0f, 24.0f};
+}
+constexpr VantoEngine::Rect ChoiceSecondStarsRect()
+{
+    return {16.0f + kChoiceListInset + 126.0f, 124.0f, 110.0f, 24.0f};
+}
+// The chosen row's mark: a strip along its left edge in the selection colour.
+constexpr float kChoiceChosenMarkWidth = 6.0f;
+constexpr VantoEngine::Color kChoiceChosenColour = kToggleOnColour;
+// Padding (left, right, top, bottom) of the column: narrow for four nations or fewer, wide for more.
+constexpr int kChoiceNarrowPadding[4] = {0, 0, 8, 0};
+constexpr int kChoiceWidePadding[4] = {0, 0, 2, 0};
 constexpr float kChoiceNarrowSpacing = 29.0f;
 constexpr float kChoiceWideSpacing = 4.0f;
 constexpr VantoEngine::Rect ChoicePlayRect()

@@ -1,4 +1,5 @@
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -108,6 +109,7 @@ void NationChoiceWindow::BuildChoice()
     variantPanel = GetComponentInChildren<NationVariantPanel>(true);
     // Under the messages and windows of the queue that share its canvas.
     get_transform()->SetAsFirstSibling();
+    DrawOrder::KeepUnderWindowsFirst(get_transform()->get_parent());
     if (auto* rect = dynamic_cast<VantoEngine::RectTransform*>(get_transform()))
     {
         rect->set_anchoredPosition({0.0f, 0.0f});
@@ -144,6 +146,7 @@ void NationChoiceWindow::Update()
     if (focusedNation == previousFocusedNation)
         return;
     ShowRatings(focusedNation);
+    MarkChosenEntry();
     PanelManager* panels = PanelManager::GetInstance();
     if (panels == nullptr)
         return;
@@ -208,6 +211,15 @@ void NationChoiceWindow::RefreshNationList()
         SelectNation(names.front());
     // 6.
     NationVariantPanel::s_RebuildRequested = true;
+    MarkChosenEntry();
+}
+
+void NationChoiceWindow::MarkChosenEntry()
+{
+    const NationDefinition* chosen = VantoEngine::IsAlive(focusedNation) ? focusedNation->GetDefinition() : nullptr;
+    for (int32_t i = 0; nationEntries != nullptr && i < nationEntries->Count(); ++i)
+        if (NationEntry* entry = (*nationEntries)[i]; VantoEngine::IsAlive(entry))
+            entry->MarkChosen(chosen);
 }
 
 void NationChoiceWindow::AddNationEntry(scriptrt::String* name, ScenarioDefinition* scenario)
@@ -260,8 +272,11 @@ void NationChoiceWindow::SelectNation(scriptrt::String* name)
         camera->MoveTo(capital->GetAnchorPosition());
     }
     else
+    {
         // Without a map to focus (a world without views) the choice itself is the focus.
         focusedNation = nation;
+        MarkChosenEntry();
+    }
 }
 
 void NationChoiceWindow::SwitchScenario(ScenarioDefinition* scenario)

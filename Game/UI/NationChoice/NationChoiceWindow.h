@@ -103,6 +103,8 @@ public:
     bool ConfirmWarnings();
     // The two ratings of the nation, from the session's rankings.
     void ShowRatings(Nation* nation);
+    // The focused nation's row marked, every other row's mark hidden.
+    void MarkChosenEntry();
     void StartGame();
     void StartTutorialScenario();
     // The session's first tutorial scenario; null when it has none.

@@ -22,6 +22,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -277,6 +278,31 @@ TEST_F(NationChoiceTest, PlayWithoutAFocusSelectsTheFirstNationAndWaitsForASecon
 
 // Before play the choice is the whole screen: no control of the HUD shows past it or takes a tap, and each of
 // the focused nation's star rows has its caption above it.
+// The window animation slider, a HUD control of the windows' canvas, lies under the choice (whose bottom
+// strip covers it beside Play) and under the backdrop of the start warning that Play raises, however the
+// two move among the canvas's children.
+TEST_F(NationChoiceTest, TheSpeedSliderStaysUnderTheChoiceAndUnderTheBackdropOfItsStartWarning)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(2);
+    VantoEngine::Transform* slider = m_Hud.panels->GetMainCanvas()->get_transform()->Find(
+        scriptrt::StringNew((std::string(Game::DrawOrder::kUnderWindowsName) + "/TweenSpeed").c_str()));
+    ASSERT_NE(nullptr, slider);
+    VantoEngine::Transform* play = Button(window, "Play")->get_transform();
+    VantoEngine::Transform* strip = window->get_transform()->Find(scriptrt::StringNew("Root/Panel/BottomStrip"));
+    ASSERT_NE(nullptr, strip);
+    EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(slider, strip)) << "the choice's strip covers the slider";
+    EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(slider, play));
+    // The second nation follows a bloc: Play warns first, over the backdrop.
+    Driver().Tap(play->get_gameObject());
+    Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+    ASSERT_TRUE(Driver().RunUntil([&] { return backdrop->IsShown(); }, 10, "the start warning's backdrop"));
+    EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(slider, backdrop->get_transform())) << "the backdrop dims the slider";
+    EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(slider, window->get_transform()));
+}
+
 TEST_F(NationChoiceTest, TheChoiceCoversTheHudAndCaptionsItsTwoRatings)
 {
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));

@@ -48,9 +48,24 @@ void NationEntry::OnClick()
         window->SelectNation(nationName);
 }
 
+void NationEntry::MarkChosen(const NationDefinition* chosen)
+{
+    if (!VantoEngine::IsAlive(chosenMark))
+        return;
+    const bool shown = chosen != nullptr && chosen == definition;
+    if (chosenMark->get_gameObject()->get_activeSelf() != shown)
+        chosenMark->get_gameObject()->SetActive(shown);
+}
+
+bool NationEntry::IsMarkedChosen() const
+{
+    return VantoEngine::IsAlive(chosenMark) && chosenMark->get_gameObject()->get_activeSelf();
+}
+
 SCRIPTRT_CLASS(NationEntry, "Game.dll", "Game", "NationEntry", VantoEngine::NovaBehaviour)
 {
     c.AddField("nameLabel", &NationEntry::nameLabel);
     c.AddField("flag", &NationEntry::flag);
+    c.AddField("chosenMark", &NationEntry::chosenMark);
 }
 } // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 
-// One nation button of the nation choice: the nation's name and flag picture; a click focuses its
-// nation.
+// One nation row of the nation choice: the nation's name and flag picture, and a mark while its nation
+// is the focused one; a click focuses its nation.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -24,6 +24,7 @@ public:
     // Scene data.
     VantoEngine::UI::Text* nameLabel = nullptr;
     VantoEngine::UI::Image* flag = nullptr;
+    VantoEngine::UI::Image* chosenMark = nullptr; // shown while chosen; may be absent
     // State.
     NationChoiceWindow* window = nullptr;
     NationDefinition* definition = nullptr;
@@ -32,6 +33,9 @@ public:
 
     void Bind(NationChoiceWindow* owner, scriptrt::String* name, NationDefinition* shown, ScenarioDefinition* of);
     void OnClick();
+    // The mark shown when the definition is the entry's own (a nation of another definition, or none, hides it).
+    void MarkChosen(const NationDefinition* chosen);
+    bool IsMarkedChosen() const;
     NationDefinition* GetDefinition() const { return definition; }
     scriptrt::String* GetNationName() const { return nationName; }
 };
