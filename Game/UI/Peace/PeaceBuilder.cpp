@@ -21,6 +21,7 @@
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
@@ -241,6 +242,28 @@ void PeaceBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine:
         panel, {32.0f + buttonWidth, 16.0f, width - 64.0f - 2.0f * buttonWidth, buttonHeight}, Keys::kPeaceWaitingKey);
     waiting->set_color(Theme::kPeaceWaitingColour);
     window->waitingObject = waiting->get_gameObject();
+
+    // Sized to the selected tab's content: what stands above the content keeps to the panel's top and the
+    // buttons' row to its foot, so that the window shrinks round a short tab (white peace: two lines).
+    const float buttonsTop = 16.0f + buttonHeight;
+    for (int32_t i = 0; i < panel->get_childCount(); ++i)
+    {
+        VantoEngine::GameObject* child = panel->GetChild(i)->get_gameObject();
+        VantoEngine::RectTransform* rect = RectOf(child);
+        if (rect == nullptr || rect->get_anchorMin() != VantoEngine::Vector2{0.0f, 0.0f} ||
+            rect->get_anchorMax() != VantoEngine::Vector2{0.0f, 0.0f})
+            continue;
+        const VantoEngine::Vector2 at = rect->get_anchoredPosition();
+        const VantoEngine::Vector2 size = rect->get_sizeDelta();
+        PlaceAnchored(child, {at.x, at.y, size.x, size.y}, {Keep::Start, at.y < buttonsTop ? Keep::Start : Keep::End},
+                      {width, height});
+    }
+    window->panel = RectOf(panel->get_gameObject());
+    window->chromeHeight = height - content.get_height();
+    window->totalsLine = line;
+    window->termRowStep = rowStep;
+    window->minContentHeight = Theme::kPeaceMinContentLines * line;
+    window->maxContentHeight = content.get_height();
     root->SetActive(false);
     window->root = root;
     BuildPickWindow(canvas, sprite);

@@ -22,6 +22,8 @@ constexpr float kPeaceBarWidth = 300.0f;
 constexpr float kPeaceTotalsWidth = 180.0f;
 constexpr float kPeaceTermRowHeight = 52.0f;
 constexpr float kPeaceFigureWidth = 40.0f;
+// The panel shrinks round its selected tab's content, never below this many lines of it.
+constexpr float kPeaceMinContentLines = 3.0f;
 constexpr VantoEngine::Color kPeaceBalanceLowColour{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr VantoEngine::Color kPeaceBalanceHighColour{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr VantoEngine::Color kPeaceWaitingColour{0.95f, 0.80f, 0.30f, 1.0f};

@@ -21,10 +21,15 @@
 #include "Game/UI/Foundation/TooltipText.h"
 #include "Game/UI/Foundation/WarEndFollower.h"
 #include "Game/UI/Peace/PeaceOfferKindTab.h"
+#include "Game/UI/Peace/PeaceTotals.h"
 #include "Game/UI/Peace/ProvincePickWindow.h"
 #include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -168,6 +173,44 @@ void PeaceWindow::RefreshContent()
         canConfirm = tab->CanConfirm();
         break;
     }
+    FitToContent();
+}
+
+namespace
+{
+int32_t CountActiveChildren(VantoEngine::Transform* parent)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; VantoEngine::IsAlive(parent) && i < parent->get_childCount(); ++i)
+        if (parent->GetChild(i)->get_gameObject()->get_activeSelf())
+            ++count;
+    return count;
+}
+} // namespace
+
+void PeaceWindow::FitToContent()
+{
+    if (!VantoEngine::IsAlive(panel) || tabs == nullptr)
+        return;
+    float content = 0.0f;
+    for (int32_t i = 0; i < tabs->Count(); ++i)
+    {
+        PeaceOfferKindTab* tab = (*tabs)[i];
+        if (!VantoEngine::IsAlive(tab) || !tab->IsSelected())
+            continue;
+        if (VantoEngine::IsAlive(tab->totals))
+            content = static_cast<float>(CountActiveChildren(tab->totals->get_transform())) * totalsLine;
+        if (auto* section = VantoEngine::TryCast<PeaceTermSection>(tab);
+            section != nullptr && VantoEngine::IsAlive(section->termRowParent))
+            content = VantoEngine::Mathf::Max(
+                content,
+                static_cast<float>(CountActiveChildren(section->termRowParent->get_transform())) * termRowStep);
+    }
+    content = VantoEngine::Mathf::Clamp(content, minContentHeight,
+                                        VantoEngine::Mathf::Max(minContentHeight, maxContentHeight));
+    const VantoEngine::Vector2 size = panel->get_sizeDelta();
+    if (size.y != chromeHeight + content)
+        panel->set_sizeDelta({size.x, chromeHeight + content});
 }
 
 float PeaceWindow::BalanceRatio(float balance)
@@ -347,6 +390,12 @@ SCRIPTRT_CLASS(PeaceWindow, "Game.dll", "Game", "PeaceWindow", GameWindowBase)
     c.AddField("titleLabel", &Self::titleLabel);
     c.AddField("subtitleLabel", &Self::subtitleLabel);
     c.AddField("waitingObject", &Self::waitingObject);
+    c.AddField("panel", &Self::panel);
+    c.AddField("chromeHeight", &Self::chromeHeight);
+    c.AddField("totalsLine", &Self::totalsLine);
+    c.AddField("termRowStep", &Self::termRowStep);
+    c.AddField("minContentHeight", &Self::minContentHeight);
+    c.AddField("maxContentHeight", &Self::maxContentHeight);
     c.AddField("confirmButton", &Self::confirmButton);
     c.AddField("rejectButton", &Self::rejectButton);
     c.AddField("confirmTooltip", &Self::confirmTooltip);

@@ -17,6 +17,7 @@
 
 namespace VantoEngine
 {
+class RectTransform;
 namespace UI
 {
 class Button;
@@ -65,6 +66,16 @@ public:
     VantoEngine::UI::Button* confirmButton = nullptr;
     VantoEngine::UI::Button* rejectButton = nullptr;
     TooltipText* confirmTooltip = nullptr;
+    // The panel is sized to the selected tab's content: its parts above the content keep to its top, the
+    // buttons to its foot, and its height is the rest of it (chromeHeight) and the content's, which is the
+    // tab's shown totals lines (totalsLine each) or its shown term rows (termRowStep each), whichever is
+    // taller, never less than minContentHeight nor more than maxContentHeight.
+    VantoEngine::RectTransform* panel = nullptr;
+    float chromeHeight = 0.0f;
+    float totalsLine = 0.0f;
+    float termRowStep = 0.0f;
+    float minContentHeight = 0.0f;
+    float maxContentHeight = 0.0f;
     // The balance graphic runs from the first colour at -limit to the second at +limit.
     VantoEngine::Color balanceLowColour{1.0f, 0.0f, 0.0f, 1.0f};
     VantoEngine::Color balanceHighColour{0.0f, 1.0f, 0.0f, 1.0f};
@@ -90,6 +101,8 @@ public:
     void OnHiding() override;
     void OnDestroy() override;
     void RefreshContent() override;
+    // The panel's height set from the selected tab's shown content (nothing without a panel).
+    void FitToContent();
 
     // The registry's peace window, or null.
     static PeaceWindow* Find();

@@ -466,6 +466,57 @@ TEST_F(PeaceWindowTest, SwitchingTabsWhileEditingClearsTheChosenTermsAndProvince
     EXPECT_FALSE(Offers()->CanConfirm()) << "nothing chosen on the offers";
 }
 
+// The panel fits the selected tab: white peace's few lines make it short, the demands' rows tall, and
+// every part keeps its place against the panel's top or foot: the title stays above the tabs, the tabs
+// above the content, the buttons below it, all inside the panel (over the full backdrop).
+TEST_F(PeaceWindowTest, ThePanelFitsTheSelectedTabAndKeepsItsPartsInsideInTheirOrder)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const auto panelRect = [&] { return Game::Testing::ScreenDriver::ScreenRect(Peace()->panel->get_gameObject()); };
+    const auto rectOf = [&](const char* part)
+    {
+        VantoEngine::GameObject* found = Game::Testing::ScreenDriver::Find((std::string(kPeacePanel) + part).c_str());
+        EXPECT_NE(nullptr, found) << part;
+        return found != nullptr ? Game::Testing::ScreenDriver::ScreenRect(found) : VantoEngine::Rect{};
+    };
+    const auto expectInsideInOrder = [&](const char* page)
+    {
+        const VantoEngine::Rect panel = panelRect();
+        const VantoEngine::Rect title = rectOf("Title");
+        const VantoEngine::Rect tabs = rectOf("Tabs");
+        const VantoEngine::Rect confirm = rectOf("Confirm");
+        for (const VantoEngine::Rect& part : {title, tabs, confirm})
+            EXPECT_TRUE(part.get_y() >= panel.get_y() - 0.5f && part.get_yMax() <= panel.get_yMax() + 0.5f)
+                << page << ": a part outside the panel";
+        EXPECT_GT(title.get_y(), tabs.get_yMax() - 0.5f) << page;
+        EXPECT_GT(tabs.get_y(), confirm.get_yMax()) << page;
+    };
+    m_Driver->Frames(2);
+    const float white = panelRect().get_height();
+    expectInsideInOrder("white peace");
+    TapPeace("Tabs/Demands");
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Demands()->IsSelected());
+    const float demands = panelRect().get_height();
+    expectInsideInOrder("demands");
+    int32_t rows = 0;
+    VantoEngine::Transform* column = Demands()->termRowParent->get_transform();
+    for (int32_t i = 0; i < column->get_childCount(); ++i)
+        rows += column->GetChild(i)->get_gameObject()->get_activeSelf() ? 1 : 0;
+    ASSERT_GE(rows, 2) << "the war manager's terms";
+    EXPECT_GT(demands, white + 0.5f * Theme::kPeaceTermRowHeight) << "the rows need more room than white peace";
+    // Screen pixels per canvas unit.
+    const float scale = panelRect().get_height() / Peace()->panel->get_sizeDelta().y;
+    EXPECT_NEAR(Peace()->chromeHeight + static_cast<float>(rows) * Peace()->termRowStep,
+                Peace()->panel->get_sizeDelta().y, 0.5f)
+        << "the panel's height is its parts and its rows (screen scale " << scale << ")";
+    EXPECT_LT(white, Theme::kPeaceWindowHeight * 0.75f * scale) << "white peace leaves no two thirds empty";
+    TapPeace("Tabs/WhitePeace");
+    m_Driver->Frames(2);
+    EXPECT_NEAR(white, panelRect().get_height(), 0.5f) << "back to white peace, back to its size";
+}
+
 // ---- Tabs ----
 
 TEST_F(PeaceWindowTest, TotalsHideWhenAllZeroAndShowOnlyTheirNonZeroRows)
