@@ -485,7 +485,7 @@ TEST_F(ScenarioEventPopupTest, TheHudsFadeSpeedSliderSetsTheShownEventsFadeAndLe
     ASSERT_TRUE(ShowAndOpen(Event("one", "One", 1)));
     WidgetKit::KitTween* fade = m_Popup->panelTween;
     ASSERT_NE(nullptr, fade);
-    VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/TweenSpeed");
+    VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/UnderWindows/TweenSpeed");
     ASSERT_NE(nullptr, slider);
     const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
     const float y = track.get_y() + track.get_height() / 2.0f;
