@@ -5,10 +5,12 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
@@ -278,6 +280,50 @@ TEST_F(NationChoiceTest, PlayWithoutAFocusSelectsTheFirstNationAndWaitsForASecon
 
 // Before play the choice is the whole screen: no control of the HUD shows past it or takes a tap, and each of
 // the focused nation's star rows has its caption above it.
+// On a small and a large screen every nation row lies inside the list's panel, which hides the map's
+// labels beneath it, the rows apart from each other, and neither the panel nor a row reaches the Play or
+// the Back button.
+TEST_F(NationChoiceTest, TheRowsStayInsideTheirPanelApartAndClearOfTheButtonsAtEachScreenSize)
+{
+    struct Size
+    {
+        int32_t width, height;
+    };
+    for (const Size size : {Size{800, 600}, Size{1920, 1080}})
+    {
+        m_Screen.SetScreenSize(size.width, size.height);
+        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, size.width,
+                                                                 size.height);
+        ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+        Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+        ASSERT_NE(nullptr, window);
+        Driver().Frames(2);
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const auto rectOf = [&](const char* part)
+        { return Game::Testing::ScreenDriver::ScreenRect(Button(window, part)); };
+        const VantoEngine::Rect list = rectOf("ListPanel");
+        ASSERT_GE(window->GetNationEntryCount(), 8) << at;
+        std::vector<VantoEngine::Rect> rows;
+        for (int32_t i = 0; i < window->GetNationEntryCount(); ++i)
+        {
+            const VantoEngine::Rect row =
+                Game::Testing::ScreenDriver::ScreenRect(window->GetNationEntry(i)->get_gameObject());
+            EXPECT_TRUE(row.get_x() >= list.get_x() && row.get_xMax() <= list.get_xMax() &&
+                        row.get_y() >= list.get_y() && row.get_yMax() <= list.get_yMax())
+                << at << ": row " << i << " outside the list's panel";
+            for (size_t j = 0; j < rows.size(); ++j)
+                EXPECT_LE(std::min(row.get_yMax(), rows[j].get_yMax()) - std::max(row.get_y(), rows[j].get_y()), 0.5f)
+                    << at << ": rows " << j << " and " << i << " overlap";
+            rows.push_back(row);
+        }
+        for (const char* button : {"Play", "Back"})
+            EXPECT_FALSE(list.Overlaps(rectOf(button))) << at << ": the list reaches " << button;
+        m_Hud.Destroy();
+        m_Hud = {};
+        m_Scene.reset();
+    }
+}
+
 // The window animation slider, a HUD control of the windows' canvas, lies under the choice (whose bottom
 // strip covers it beside Play) and under the backdrop of the start warning that Play raises, however the
 // two move among the canvas's children.
