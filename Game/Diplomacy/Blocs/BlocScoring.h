@@ -77,9 +77,10 @@ public:
     float sameCivilisationPoints = 1.0f;
     float selfPoints = 1.0f;
     float sameBlocPoints = 1.0f;
-    // The item-registry kinds a leader starts toward a new member and toward a partner's owner.
+    // The item-registry kinds a leader starts toward a new member, and toward a nation it marks as its
+    // enemy or a partner's owner (each stopped when the member, the mark or the partner goes).
     int32_t candidateItemKind = 0;
-    int32_t partnerItemKind = 0;
+    int32_t enemyItemKind = 0;
     // The nations whose leadership is founded (free, silently) when play starts.
     scriptrt::List<scriptrt::String*>* initialLeaders = nullptr;
     scriptrt::String* activationNoticeKey = nullptr; // the founding notice ({0} the founder)
@@ -198,6 +199,7 @@ private:
         std::vector<const Nation*> sideNations;              // the one nation at each pair side, else null
         std::vector<bool> pairRows;                          // the row's owner has a side within the columns
         std::vector<const Civilisation*> ownerCivilisations; // the row's owner's primary civilisation
+        std::vector<BlocCandidate*> candidates;              // (2 x width) x row: the row's record of the side's nation
         std::vector<BlocScoreBreakdown*> breakdowns;         // the nation being scored's, by row
     };
     // What the score of one nation for one leadership reads of the two nations.
@@ -214,6 +216,8 @@ private:
     void Recompute(bool payOut);
     ScoringPass BeginPass(const GameList<Nation*>& nations) const;
     void RescoreNation(Nation* nation, ScoringPass* pass);
+    // Fills the pass's breakdowns by row from the nation's own map; true when one of its leaders ended.
+    static bool FindPassBreakdowns(const BlocLeadership& own, ScoringPass& pass);
     float ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership* leadership, BlocScoreBreakdown& breakdown,
                          const PairFacts& facts);
     void FillBreakdownShares(BlocScoreBreakdown& breakdown) const;
