@@ -353,34 +353,47 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
     }
     // One walk of the relations' pairs finds each record with an owner on one side; the records are then
     // read in a loop of their own that fetches a few ahead, so that their cache misses overlap instead of
-    // coming one at a time inside each nation's scoring.
-    struct RelationRead
+    // coming one at a time inside each nation's scoring. The walk's finds are kept while they hold.
+    std::vector<int64_t> ownerSides(rows, -1);
+    for (size_t k = 0; k < rows; ++k)
+        if (pass.pairRows[k])
+            ownerSides[k] = RelationPairSide(owners[k]->GetIndex(), owners[k]->IsRebel());
+    std::vector<bool> claimedSides(sides, false);
+    for (size_t side = 0; side < sides; ++side)
+        claimedSides[side] = pass.sideNations[side] != nullptr;
+    RelationReads& kept = m_RelationReads;
+    const bool keptHolds = pass.relations != nullptr && kept.relations == pass.relations &&
+                           kept.pairsVersion == pass.relations->GetPairsVersion() && kept.ownerSides == ownerSides &&
+                           kept.claimedSides == claimedSides;
+    if (!keptHolds)
     {
-        const NationRelationsPair* record;
-        uint32_t row;
-        uint32_t nationSide;
-    };
-    std::vector<RelationRead> reads;
-    if (pass.relations != nullptr)
-        for (const auto& [key, record] : pass.relations->GetPairs())
-        {
-            const uint64_t low = key >> 32;
-            const uint64_t high = key & 0xFFFFFFFFu;
-            if (low >= sides || high >= sides)
-                continue;
-            // Named apart from the binding: clang 14 cannot capture a structured binding in a lambda.
-            const auto& pairRecord = record;
-            const auto note = [&](uint64_t ownerSide, uint64_t nationSide)
+        kept.relations = pass.relations;
+        kept.pairsVersion = pass.relations != nullptr ? pass.relations->GetPairsVersion() : 0;
+        kept.ownerSides = ownerSides;
+        kept.claimedSides = claimedSides;
+        kept.reads.clear();
+        if (pass.relations != nullptr)
+            for (const auto& [key, record] : pass.relations->GetPairs())
             {
-                if (firstRowOfSide[ownerSide] < 0 || pass.sideNations[nationSide] == nullptr)
-                    return;
-                for (int32_t k = firstRowOfSide[ownerSide]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
-                    reads.push_back({pairRecord, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
-            };
-            note(low, high);
-            if (high != low)
-                note(high, low);
-        }
+                const uint64_t low = key >> 32;
+                const uint64_t high = key & 0xFFFFFFFFu;
+                if (low >= sides || high >= sides)
+                    continue;
+                // Named apart from the binding: clang 14 cannot capture a structured binding in a lambda.
+                const auto& pairRecord = record;
+                const auto note = [&](uint64_t ownerSide, uint64_t nationSide)
+                {
+                    if (firstRowOfSide[ownerSide] < 0 || pass.sideNations[nationSide] == nullptr)
+                        return;
+                    for (int32_t k = firstRowOfSide[ownerSide]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
+                        kept.reads.push_back({pairRecord, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
+                };
+                note(low, high);
+                if (high != low)
+                    note(high, low);
+            }
+    }
+    const std::vector<RelationRead>& reads = kept.reads;
     constexpr size_t kReadAhead = 16;
     for (size_t r = 0; r < reads.size(); ++r)
     {

@@ -202,6 +202,23 @@ private:
         std::vector<BlocCandidate*> candidates;              // (2 x width) x row: the row's record of the side's nation
         std::vector<BlocScoreBreakdown*> breakdowns;         // the nation being scored's, by row
     };
+    // The relation records a pass reads, each for one row's owner and the nation at one side: found by a
+    // walk of every pair, and kept for the next pass while the pairs, the rows' owners and the sides
+    // that one nation holds are the same (the records' totals are read afresh every pass).
+    struct RelationRead
+    {
+        const NationRelationsPair* record;
+        uint32_t row;
+        uint32_t nationSide;
+    };
+    struct RelationReads
+    {
+        const NationRelations* relations = nullptr;
+        uint64_t pairsVersion = 0;
+        std::vector<int64_t> ownerSides; // by row; -1 without a live owner within the columns
+        std::vector<bool> claimedSides;  // the sides one nation holds
+        std::vector<RelationRead> reads;
+    };
     // What the score of one nation for one leadership reads of the two nations.
     struct PairFacts
     {
@@ -224,6 +241,7 @@ private:
 
     GameList<BlocLeadership*> leaderships;
     ListenerSet<BlocScoringListener> listeners;
+    mutable RelationReads m_RelationReads;
     // Distance, civilisation, relation, same bloc, self.
     float componentMaxima[kComponentCount] = {};
     float componentMaximaSum = 0.0f;
