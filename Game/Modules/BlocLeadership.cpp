@@ -450,15 +450,21 @@ void BlocLeadership::OnDay()
 
 void BlocLeadership::AddEnemy(const BlocLeadership* other)
 {
-    if (other != nullptr && other != this && !IsEnemy(other))
-        enemies.push_back(other);
+    if (other == nullptr || other == this || IsEnemy(other))
+        return;
+    enemies.push_back(other);
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    StartLinkItem(scoring != nullptr ? scoring->enemyItemKind : 0, other->GetNation());
 }
 
 void BlocLeadership::RemoveEnemy(const BlocLeadership* other)
 {
     const auto found = std::find(enemies.begin(), enemies.end(), other);
-    if (found != enemies.end())
-        enemies.erase(found);
+    if (found == enemies.end())
+        return;
+    enemies.erase(found);
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    EndLinkItem(scoring != nullptr ? scoring->enemyItemKind : 0, other->GetNation());
 }
 
 bool BlocLeadership::IsEnemy(const BlocLeadership* other) const

@@ -217,7 +217,8 @@ public:
     void OnDay() override;
 
     // The leaderships of the nations the owner is at war with (the wars keep the list; it is not
-    // saved, a load's wars mark it again). The wars' calls do not touch the bloc scores.
+    // saved, a load's wars mark it again). A new mark starts the scoring's enemy item toward the other's
+    // nation and a removed one stops it. The wars' calls do not touch the bloc scores.
     void AddEnemy(const BlocLeadership* other);
     void RemoveEnemy(const BlocLeadership* other);
     bool IsEnemy(const BlocLeadership* other) const;

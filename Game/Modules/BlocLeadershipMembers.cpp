@@ -356,7 +356,7 @@ void BlocLeadership::AddPartner(BlocLeadership* other, bool startLink)
     if (startLink)
     {
         const BlocScoring* scoring = BlocScoring::GetInstance();
-        StartLinkItem(scoring != nullptr ? scoring->partnerItemKind : 0, other->GetNation());
+        StartLinkItem(scoring != nullptr ? scoring->enemyItemKind : 0, other->GetNation());
     }
 }
 
@@ -369,7 +369,7 @@ void BlocLeadership::RemovePartner(BlocLeadership* other, bool endLink)
     if (endLink)
     {
         const BlocScoring* scoring = BlocScoring::GetInstance();
-        EndLinkItem(scoring != nullptr ? scoring->partnerItemKind : 0, other->GetNation());
+        EndLinkItem(scoring != nullptr ? scoring->enemyItemKind : 0, other->GetNation());
     }
 }
 

@@ -66,10 +66,26 @@ void WalkStepperList(TweenStepperList& list, void (TweenEngine::*hook)())
     scriptrt::List<TweenEngine*>& tweens = StepperTweens(list);
     const int32_t count = tweens.Count();
     ++g_TweenStepperWalks;
+    // Thousands of tweens outgrow the cache: then the tween a few places on, and the table of the one
+    // nearer, are fetched while this one steps (each hook reads the table's version first). A short list
+    // stays cached, and fetching ahead would only cost it.
+    constexpr int32_t kFetchAheadFrom = 4096;
+    constexpr int32_t kTweenAhead = 8;
+    constexpr int32_t kTableAhead = 4;
+    const bool fetchAhead = count >= kFetchAheadFrom;
     // The count is asked again: a hook that destroys the stepper itself empties the list.
     for (int32_t i = 0; i < count && i < tweens.Count(); ++i)
+    {
+        if (fetchAhead && i + kTweenAhead < tweens.Count())
+        {
+            if (const TweenEngine* ahead = tweens[i + kTweenAhead])
+                __builtin_prefetch(&ahead->arguments);
+            if (const TweenEngine* ahead = tweens[i + kTableAhead]; ahead != nullptr && ahead->arguments != nullptr)
+                __builtin_prefetch(&ahead->arguments->version);
+        }
         if (TweenEngine* tween = tweens[i]; tween != nullptr)
             (tween->*hook)();
+    }
     --g_TweenStepperWalks;
 }
 

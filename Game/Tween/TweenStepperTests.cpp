@@ -150,6 +150,49 @@ TEST_F(TweenStepperTest, AStepThatDestroysTheNextTweensObjectOrLaunchesATweenLea
     EXPECT_EQ(3, RegistryCount());
 }
 
+// A walk long enough to fetch ahead (thousands of tweens) whose first step ends the rest: destroying
+// the stepper empties its list under the walk, which stops there; destroying the objects of the tweens a
+// few places on leaves holes the walk skips.
+TEST_F(TweenStepperTest, ALongWalkWhoseFirstStepEmptiesOrHolesTheListStopsOrSkipsCleanly)
+{
+    constexpr int kTweens = 5000;
+    std::vector<GameObject*> objects;
+    std::vector<TweenEngine*> tweens;
+    for (int i = 0; i < kTweens; ++i)
+    {
+        objects.push_back(MakeObject("Moved"));
+        tweens.push_back(Launch(objects.back(), Move(2.0f)));
+    }
+    TweenFrame();
+    ASSERT_EQ(static_cast<size_t>(kTweens), s_TweenProbe.appliedBy.size());
+
+    s_TweenProbe.onApply = [&](TweenEngine& tween)
+    {
+        if (&tween != tweens[0])
+            return;
+        for (int i = 1; i <= 10; ++i)
+            VantoEngine::Object::DestroyImmediate(objects[static_cast<size_t>(i)]);
+    };
+    s_TweenProbe.appliedBy.clear();
+    TweenFrame();
+    ASSERT_EQ(static_cast<size_t>(kTweens - 10), s_TweenProbe.appliedBy.size()) << "the ten destroyed are skipped";
+    EXPECT_EQ(tweens[0], s_TweenProbe.appliedBy[0]);
+    EXPECT_EQ(tweens[11], s_TweenProbe.appliedBy[1]);
+
+    s_TweenProbe.onApply = [&](TweenEngine& tween)
+    {
+        if (&tween != tweens[0])
+            return;
+        scriptrt::TypedArray<Game::TweenStepper*>* steppers =
+            VantoEngine::Object::FindObjectsOfType<Game::TweenStepper>();
+        for (size_t i = 0; i < steppers->Length(); ++i)
+            VantoEngine::Object::DestroyImmediate((*steppers)[i]->get_gameObject());
+    };
+    s_TweenProbe.appliedBy.clear();
+    TweenFrame();
+    EXPECT_EQ((std::vector<TweenEngine*>{tweens[0]}), s_TweenProbe.appliedBy) << "the emptied list ends the walk";
+}
+
 TEST_F(TweenStepperTest, HandlersAreCalledInOrderWithTheirArgumentsAndAreSeenOrDroppedMidTween)
 {
     GameObject* object = MakeObject();

@@ -11,11 +11,6 @@ namespace Game
 {
 namespace
 {
-float BreakdownNormalise(float component, float weight)
-{
-    return component / std::max(1.0f, weight);
-}
-
 std::string BreakdownNameOf(Nation* nation)
 {
     scriptrt::String* name = Nation::IsAlive(nation) ? nation->GetDisplayName() : nullptr;
@@ -31,43 +26,14 @@ BlocScoreBreakdown* BlocScoreBreakdown::New(Nation* scored, BlocLeadership* lead
     return breakdown;
 }
 
-float BlocScoreBreakdown::NormaliseTotal(float weightSum)
-{
-    average = BreakdownNormalise(distanceComponent + civilisationComponent + relationComponent + commonBlocComponent +
-                                     leaderComponent,
-                                 weightSum);
-    return average;
-}
-
-float BlocScoreBreakdown::NormaliseDistance(float weight)
-{
-    return normalisedDistance = BreakdownNormalise(distanceComponent, weight);
-}
-
-float BlocScoreBreakdown::NormaliseCivilisation(float weight)
-{
-    return normalisedCivilisation = BreakdownNormalise(civilisationComponent, weight);
-}
-
-float BlocScoreBreakdown::NormaliseRelation(float weight)
-{
-    return normalisedRelation = BreakdownNormalise(relationComponent, weight);
-}
-
-float BlocScoreBreakdown::NormaliseCommonBloc(float weight)
-{
-    return normalisedCommonBloc = BreakdownNormalise(commonBlocComponent, weight);
-}
-
-float BlocScoreBreakdown::NormaliseLeader(float weight)
-{
-    return normalisedLeader = BreakdownNormalise(leaderComponent, weight);
-}
-
 float BlocScoreBreakdown::ComputeShares()
 {
     const BlocLeadership* own = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr;
-    const float total = own != nullptr ? own->GetScoreSum() : 0.0f;
+    return ComputeShares(own != nullptr ? own->GetScoreSum() : 0.0f);
+}
+
+float BlocScoreBreakdown::ComputeShares(float total)
+{
     // A score clamped to 0 is no part of the nation's attraction: its negative components would
     // otherwise show shares that the nation's whole attraction does not hold.
     if (total == 0.0f || score <= 0.0f)

@@ -39,18 +39,28 @@ public:
     float displayWeightSum = 0.0f;
 
     // Each normalise stores and answers the component over the larger of 1 and its weight (a weight of
-    // 0 or below divides by 1).
-    float NormaliseTotal(float weightSum);
-    float NormaliseDistance(float weight);
-    float NormaliseCivilisation(float weight);
-    float NormaliseRelation(float weight);
-    float NormaliseCommonBloc(float weight);
-    float NormaliseLeader(float weight);
+    // 0 or below divides by 1). Inline: the monthly recompute runs them for every nation and leadership.
+    float NormaliseTotal(float weightSum)
+    {
+        return average = Normalise(distanceComponent + civilisationComponent + relationComponent + commonBlocComponent +
+                                       leaderComponent,
+                                   weightSum);
+    }
+    float NormaliseDistance(float weight) { return normalisedDistance = Normalise(distanceComponent, weight); }
+    float NormaliseCivilisation(float weight)
+    {
+        return normalisedCivilisation = Normalise(civilisationComponent, weight);
+    }
+    float NormaliseRelation(float weight) { return normalisedRelation = Normalise(relationComponent, weight); }
+    float NormaliseCommonBloc(float weight) { return normalisedCommonBloc = Normalise(commonBlocComponent, weight); }
+    float NormaliseLeader(float weight) { return normalisedLeader = Normalise(leaderComponent, weight); }
 
     // The shares of the nation's whole attraction: each item x factor x level factor / the nation's
     // score sum; all 0 for a missing nation, a sum of 0 or a score clamped to 0. Answers the leader
     // component's share.
     float ComputeShares();
+    // The same with the scored nation's score sum read by the caller.
+    float ComputeShares(float scoreSum);
     // The shares in field order: own bloc, relation, distance, common bloc, civilisation, accumulated
     // bonus, leader.
     float GetShare(int32_t index) const { return index >= 0 && index < kShareCount ? shares[index] : 0.0f; }
@@ -71,6 +81,8 @@ public:
     static constexpr int32_t kShareCount = 7;
 
 private:
+    static float Normalise(float component, float weight) { return component / (weight > 1.0f ? weight : 1.0f); }
+
     Nation* nation = nullptr;
     BlocLeadership* bloc = nullptr;
     float shares[kShareCount] = {};

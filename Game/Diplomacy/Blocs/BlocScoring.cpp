@@ -353,34 +353,47 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
     }
     // One walk of the relations' pairs finds each record with an owner on one side; the records are then
     // read in a loop of their own that fetches a few ahead, so that their cache misses overlap instead of
-    // coming one at a time inside each nation's scoring.
-    struct RelationRead
+    // coming one at a time inside each nation's scoring. The walk's finds are kept while they hold.
+    std::vector<int64_t> ownerSides(rows, -1);
+    for (size_t k = 0; k < rows; ++k)
+        if (pass.pairRows[k])
+            ownerSides[k] = RelationPairSide(owners[k]->GetIndex(), owners[k]->IsRebel());
+    std::vector<bool> claimedSides(sides, false);
+    for (size_t side = 0; side < sides; ++side)
+        claimedSides[side] = pass.sideNations[side] != nullptr;
+    RelationReads& kept = m_RelationReads;
+    const bool keptHolds = pass.relations != nullptr && kept.relations == pass.relations &&
+                           kept.pairsVersion == pass.relations->GetPairsVersion() && kept.ownerSides == ownerSides &&
+                           kept.claimedSides == claimedSides;
+    if (!keptHolds)
     {
-        const NationRelationsPair* record;
-        uint32_t row;
-        uint32_t nationSide;
-    };
-    std::vector<RelationRead> reads;
-    if (pass.relations != nullptr)
-        for (const auto& [key, record] : pass.relations->GetPairs())
-        {
-            const uint64_t low = key >> 32;
-            const uint64_t high = key & 0xFFFFFFFFu;
-            if (low >= sides || high >= sides)
-                continue;
-            // Named apart from the binding: clang 14 cannot capture a structured binding in a lambda.
-            const auto& pairRecord = record;
-            const auto note = [&](uint64_t ownerSide, uint64_t nationSide)
+        kept.relations = pass.relations;
+        kept.pairsVersion = pass.relations != nullptr ? pass.relations->GetPairsVersion() : 0;
+        kept.ownerSides = ownerSides;
+        kept.claimedSides = claimedSides;
+        kept.reads.clear();
+        if (pass.relations != nullptr)
+            for (const auto& [key, record] : pass.relations->GetPairs())
             {
-                if (pass.sideNations[nationSide] == nullptr)
-                    return;
-                for (int32_t k = firstRowOfSide[ownerSide]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
-                    reads.push_back({pairRecord, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
-            };
-            note(low, high);
-            if (high != low)
-                note(high, low);
-        }
+                const uint64_t low = key >> 32;
+                const uint64_t high = key & 0xFFFFFFFFu;
+                if (low >= sides || high >= sides)
+                    continue;
+                // Named apart from the binding: clang 14 cannot capture a structured binding in a lambda.
+                const auto& pairRecord = record;
+                const auto note = [&](uint64_t ownerSide, uint64_t nationSide)
+                {
+                    if (firstRowOfSide[ownerSide] < 0 || pass.sideNations[nationSide] == nullptr)
+                        return;
+                    for (int32_t k = firstRowOfSide[ownerSide]; k >= 0; k = nextRowOfSide[static_cast<size_t>(k)])
+                        kept.reads.push_back({pairRecord, static_cast<uint32_t>(k), static_cast<uint32_t>(nationSide)});
+                };
+                note(low, high);
+                if (high != low)
+                    note(high, low);
+            }
+    }
+    const std::vector<RelationRead>& reads = kept.reads;
     constexpr size_t kReadAhead = 16;
     for (size_t r = 0; r < reads.size(); ++r)
     {
@@ -390,6 +403,24 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
         pass.relationsBySide[read.nationSide * rows + read.row] =
             PassRelation(read.record, owners[read.row], ownerBonuses[read.row], pass.sideNations[read.nationSide],
                          sideBonuses[read.nationSide]);
+    }
+    // Each row's member records by the member's side, so that a nation's scoring finds its record without a
+    // search of every leadership's members (the first record of a nation, as FindCandidate answers).
+    pass.candidates.assign(sides * rows, nullptr);
+    for (size_t k = rows; k-- > 0;)
+    {
+        const BlocLeadership* leadership = leaderships[k];
+        if (leadership == nullptr)
+            continue;
+        for (BlocCandidate* record : leadership->GetMembers())
+        {
+            const Nation* member = record != nullptr ? record->GetNation() : nullptr;
+            if (member == nullptr || member->GetIndex() < 0)
+                continue;
+            const size_t side = RelationPairSide(member->GetIndex(), member->IsRebel());
+            if (side < sides && pass.sideNations[side] == member && pass.candidates[side * rows + k] == nullptr)
+                pass.candidates[side * rows + k] = record;
+        }
     }
     pass.breakdowns.assign(rows, nullptr);
     return pass;
@@ -406,7 +437,14 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
     if (own == nullptr)
         return;
     own->ClearAttractions();
-    own->DropEndedBreakdowns();
+    // With a pass, the nation's breakdowns by row come from one walk of its own map, which also tells
+    // whether an ended leadership's breakdown must go first.
+    if (pass == nullptr || FindPassBreakdowns(*own, *pass))
+    {
+        own->DropEndedBreakdowns();
+        if (pass != nullptr)
+            FindPassBreakdowns(*own, *pass);
+    }
     const bool runsLeadership = own->IsActive();
     const int32_t index = nation->GetIndex();
     const size_t side = index >= 0 ? RelationPairSide(index, nation->IsRebel()) : 0;
@@ -414,14 +452,6 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
     const bool inRows =
         pass != nullptr && index >= 0 && static_cast<size_t>(index) < pass->width && pass->sideNations[side] == nation;
     const Civilisation* civilisation = nation->GetPrimaryCivilisation();
-    if (pass != nullptr)
-    {
-        // The nation's breakdowns by row, from one walk of its own map instead of a lookup per leadership.
-        std::fill(pass->breakdowns.begin(), pass->breakdowns.end(), nullptr);
-        for (const auto& [leader, kept] : own->GetBreakdowns())
-            if (const auto row = pass->rowOf.find(leader); row != pass->rowOf.end())
-                pass->breakdowns[row->second] = kept;
-    }
     for (size_t i = leaderships.size(); i-- > 0;)
     {
         BlocLeadership* leadership = leaderships[i];
@@ -440,7 +470,8 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
             breakdown = BlocScoreBreakdown::New(nation, leadership);
             own->KeepBreakdown(leadership, breakdown);
         }
-        BlocCandidate* candidate = leadership->FindCandidate(nation);
+        BlocCandidate* candidate =
+            listedRow && inRows ? pass->candidates[side * pass->listed.size() + i] : leadership->FindCandidate(nation);
         float score = 0.0f;
         if (Nation* owner = leadership->GetNation(); Nation::IsAlive(owner))
         {
@@ -473,7 +504,38 @@ void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
         }
         own->AppendAttraction(leadership, score);
     }
-    own->ComputeBreakdownShares();
+    const float scoreSum = own->GetScoreSum();
+    for (const auto& [leader, kept] : own->GetBreakdowns())
+        if (kept != nullptr)
+            kept->ComputeShares(scoreSum);
+}
+
+bool BlocScoring::FindPassBreakdowns(const BlocLeadership& own, ScoringPass& pass)
+{
+    std::fill(pass.breakdowns.begin(), pass.breakdowns.end(), nullptr);
+    bool ended = false;
+    // A nation's map holds its breakdowns in the order they were made, mostly the rows' descending order:
+    // the row after the last one found is tried before the lookup.
+    size_t next = pass.listed.size();
+    for (const auto& [leader, kept] : own.GetBreakdowns())
+    {
+        if (leader == nullptr || !leader->IsActive())
+        {
+            ended = true;
+            continue;
+        }
+        size_t row = next > 0 && pass.listed[next - 1] == leader ? next - 1 : pass.listed.size();
+        if (row == pass.listed.size())
+        {
+            const auto found = pass.rowOf.find(leader);
+            if (found == pass.rowOf.end())
+                continue;
+            row = found->second;
+        }
+        pass.breakdowns[row] = kept;
+        next = row;
+    }
+    return ended;
 }
 
 void BlocScoring::FillBreakdownShares(BlocScoreBreakdown& breakdown) const
@@ -603,7 +665,7 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("selfPoints", &BlocScoring::selfPoints);
     c.AddField("sameBlocPoints", &BlocScoring::sameBlocPoints);
     c.AddField("candidateItemKind", &BlocScoring::candidateItemKind);
-    c.AddField("partnerItemKind", &BlocScoring::partnerItemKind);
+    c.AddField("enemyItemKind", &BlocScoring::enemyItemKind);
     c.AddField("initialLeaders", &BlocScoring::initialLeaders);
     c.AddField("activationNoticeKey", &BlocScoring::activationNoticeKey);
     c.AddField("activationPopupKey", &BlocScoring::activationPopupKey);

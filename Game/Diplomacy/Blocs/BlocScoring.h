@@ -77,9 +77,10 @@ public:
     float sameCivilisationPoints = 1.0f;
     float selfPoints = 1.0f;
     float sameBlocPoints = 1.0f;
-    // The item-registry kinds a leader starts toward a new member and toward a partner's owner.
+    // The item-registry kinds a leader starts toward a new member, and toward a nation it marks as its
+    // enemy or a partner's owner (each stopped when the member, the mark or the partner goes).
     int32_t candidateItemKind = 0;
-    int32_t partnerItemKind = 0;
+    int32_t enemyItemKind = 0;
     // The nations whose leadership is founded (free, silently) when play starts.
     scriptrt::List<scriptrt::String*>* initialLeaders = nullptr;
     scriptrt::String* activationNoticeKey = nullptr; // the founding notice ({0} the founder)
@@ -198,7 +199,25 @@ private:
         std::vector<const Nation*> sideNations;              // the one nation at each pair side, else null
         std::vector<bool> pairRows;                          // the row's owner has a side within the columns
         std::vector<const Civilisation*> ownerCivilisations; // the row's owner's primary civilisation
+        std::vector<BlocCandidate*> candidates;              // (2 x width) x row: the row's record of the side's nation
         std::vector<BlocScoreBreakdown*> breakdowns;         // the nation being scored's, by row
+    };
+    // The relation records a pass reads, each for one row's owner and the nation at one side: found by a
+    // walk of every pair, and kept for the next pass while the pairs, the rows' owners and the sides
+    // that one nation holds are the same (the records' totals are read afresh every pass).
+    struct RelationRead
+    {
+        const NationRelationsPair* record;
+        uint32_t row;
+        uint32_t nationSide;
+    };
+    struct RelationReads
+    {
+        const NationRelations* relations = nullptr;
+        uint64_t pairsVersion = 0;
+        std::vector<int64_t> ownerSides; // by row; -1 without a live owner within the columns
+        std::vector<bool> claimedSides;  // the sides one nation holds
+        std::vector<RelationRead> reads;
     };
     // What the score of one nation for one leadership reads of the two nations.
     struct PairFacts
@@ -214,12 +233,15 @@ private:
     void Recompute(bool payOut);
     ScoringPass BeginPass(const GameList<Nation*>& nations) const;
     void RescoreNation(Nation* nation, ScoringPass* pass);
+    // Fills the pass's breakdowns by row from the nation's own map; true when one of its leaders ended.
+    static bool FindPassBreakdowns(const BlocLeadership& own, ScoringPass& pass);
     float ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership* leadership, BlocScoreBreakdown& breakdown,
                          const PairFacts& facts);
     void FillBreakdownShares(BlocScoreBreakdown& breakdown) const;
 
     GameList<BlocLeadership*> leaderships;
     ListenerSet<BlocScoringListener> listeners;
+    mutable RelationReads m_RelationReads;
     // Distance, civilisation, relation, same bloc, self.
     float componentMaxima[kComponentCount] = {};
     float componentMaximaSum = 0.0f;

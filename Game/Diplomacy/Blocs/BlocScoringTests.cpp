@@ -128,34 +128,56 @@ TEST_F(BlocScoringTest, CurvesMultiplierAndOwnLeadershipPointsWeighTheScore)
 }
 
 // The monthly recompute reads each owner's distances and relation records once for all nations: every
-// score and component it keeps is the one the pair scored alone gives, to the bit.
+// score and component it keeps is the one the pair scored alone gives, to the bit; also after the
+// leaderships or the relation records changed since the last recompute (what it found among the pairs is
+// kept only while neither did), and after the relations alone moved.
 TEST_F(BlocScoringTest, TheRecomputesScoresAreThoseOfEachPairScoredAlone)
 {
     scoring->distanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 3.0f, 50.0f, 0.5f);
     scoring->relationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 2.5f);
     scoring->ownLeadershipPoints = -0.25f;
+    const auto relate = [this](float scale)
+    {
+        for (int32_t a = 0; a < 5; ++a)
+            for (int32_t b = a + 1; b < 5; ++b)
+                relations->AddAccumulated(N(a), N(b),
+                                          scale * (3.0f * static_cast<float>(a) - 7.0f * static_cast<float>(b)));
+    };
+    const auto expectEachPairAsAlone = [this](const char* when)
+    {
+        scoring->Recompute();
+        int32_t compared = 0;
+        for (int32_t n = 0; n < 5; ++n)
+            for (Game::BlocLeadership* leadership : scoring->GetLeaderships())
+            {
+                const int32_t l = leadership->GetNation()->GetIndex();
+                const Game::BlocScoreBreakdown* kept = Leadership(N(n))->FindBreakdown(leadership);
+                ASSERT_NE(nullptr, kept) << when;
+                Game::BlocScoreBreakdown* alone = Game::BlocScoreBreakdown::New(N(n), leadership);
+                const float score = scoring->ScoreCandidate(N(n), leadership, alone);
+                EXPECT_EQ(score, kept->score) << when << ": " << n << " toward " << l;
+                EXPECT_EQ(alone->distanceComponent, kept->distanceComponent) << when << ": " << n << " toward " << l;
+                EXPECT_EQ(alone->relationComponent, kept->relationComponent) << when << ": " << n << " toward " << l;
+                EXPECT_EQ(alone->civilisationComponent, kept->civilisationComponent)
+                    << when << ": " << n << " toward " << l;
+                EXPECT_EQ(alone->distanceDisplay, kept->distanceDisplay) << when << ": " << n << " toward " << l;
+                EXPECT_EQ(alone->relationDisplay, kept->relationDisplay) << when << ": " << n << " toward " << l;
+                compared += n != l && alone->relationComponent != 0.0f ? 1 : 0;
+            }
+        EXPECT_GT(compared, 0) << when << ": the relations reached the scores";
+    };
     relations->Rebuild();
-    for (int32_t a = 0; a < 5; ++a)
-        for (int32_t b = a + 1; b < 5; ++b)
-            relations->AddAccumulated(N(a), N(b), 3.0f * static_cast<float>(a) - 7.0f * static_cast<float>(b));
-    scoring->Recompute();
-    int32_t compared = 0;
-    for (int32_t n = 0; n < 5; ++n)
-        for (int32_t l : {0, 2})
-        {
-            const Game::BlocScoreBreakdown* kept = Leadership(N(n))->FindBreakdown(Leadership(N(l)));
-            ASSERT_NE(nullptr, kept);
-            Game::BlocScoreBreakdown* alone = Game::BlocScoreBreakdown::New(N(n), Leadership(N(l)));
-            const float score = scoring->ScoreCandidate(N(n), Leadership(N(l)), alone);
-            EXPECT_EQ(score, kept->score) << n << " toward " << l;
-            EXPECT_EQ(alone->distanceComponent, kept->distanceComponent) << n << " toward " << l;
-            EXPECT_EQ(alone->relationComponent, kept->relationComponent) << n << " toward " << l;
-            EXPECT_EQ(alone->civilisationComponent, kept->civilisationComponent) << n << " toward " << l;
-            EXPECT_EQ(alone->distanceDisplay, kept->distanceDisplay) << n << " toward " << l;
-            EXPECT_EQ(alone->relationDisplay, kept->relationDisplay) << n << " toward " << l;
-            compared += n != l && alone->relationComponent != 0.0f ? 1 : 0;
-        }
-    EXPECT_GT(compared, 0) << "the relations reached the scores";
+    relate(1.0f);
+    expectEachPairAsAlone("first");
+    relate(0.5f);
+    expectEachPairAsAlone("the relations moved");
+    ASSERT_NE(nullptr, Leadership(N(4)));
+    Leadership(N(4))->BeginLeading(true);
+    ASSERT_EQ(3u, scoring->GetLeaderships().size());
+    expectEachPairAsAlone("a leadership more");
+    relations->Rebuild();
+    relate(-1.0f);
+    expectEachPairAsAlone("the records made anew");
 }
 
 // Running an active leadership adds the primary bonus to the nation's income, on the fixed line; a nation

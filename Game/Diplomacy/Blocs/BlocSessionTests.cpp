@@ -1,13 +1,20 @@
 // Blocs in a played game: a project of the player's bloc through a save and load (the completed project
 // applied again on load without stacking on the saved values, its revocation after the load taking back
-// exactly what it gave), and the war choice of a new member that the headless day driver answers.
+// exactly what it gave), the war choice of a new member that the headless day driver answers, and the
+// enemy items a war's marks start and stop.
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Blocs/WarChoice.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 
 namespace gamesessiontests
 {
@@ -148,5 +155,49 @@ TEST_F(SaveGameSessionTest, ANewMembersWarChoiceIsAnsweredByTheDayDriverAsTheNex
     EXPECT_TRUE(blocs->GetOpenWarChoices().empty());
     EXPECT_EQ(0, front->GetBalance()) << "the first answer: the losing front reset";
     EXPECT_NE(nullptr, war->GetLink()) << "and the war goes on";
+}
+} // namespace gamesessiontests
+
+namespace gamesessiontests
+{
+// A war marks its sides' leaderships as each other's enemies: each mark starts the scoring's enemy item
+// toward the other nation, and the war's end stops both.
+TEST_F(SaveGameSessionTest, AWarsEnemyMarksStartTheScoringsEnemyItemAndItsEndStopsIt)
+{
+    constexpr int32_t kEnemyItemKind = 77;
+    m_WithRebellions = true; // and with them the war manager
+    m_WithScoring = true;
+    GameSession* session = PlayNewGame(2);
+    Game::WarManager::Screens = {};
+    ASSERT_NE(nullptr, session->GetBlocScoring());
+    auto* items =
+        static_cast<Game::ItemRegistry*>(MakeBehaviour(Game::ItemRegistry::StaticClass(), "Items").GetInstance());
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    entry->kind = kEnemyItemKind;
+    entry->name = StringNew("rivalry");
+    items->actionEntries->Add(entry);
+    items->Initialize();
+    session->SetItemRegistry(items);
+    session->GetBlocScoring()->enemyItemKind = kEnemyItemKind;
+    Game::Nation* a = session->GetWorldRegistry()->GetNationByIndex(2);
+    Game::Nation* b = session->GetWorldRegistry()->GetNationByIndex(3);
+    auto orderOf = [](Game::Nation* from, Game::Nation* toward)
+    { return Game::NationItemModule::Of(from->GetItemModule())->FindOrderByKindAndTarget(kEnemyItemKind, toward); };
+    ASSERT_EQ(nullptr, orderOf(a, b));
+
+    Game::War* war = session->GetWarManager()->StartWar(a, b, false, true);
+    ASSERT_NE(nullptr, war);
+    ASSERT_TRUE(Game::BlocLeadership::OfNation(a)->IsEnemy(Game::BlocLeadership::OfNation(b)));
+    EXPECT_NE(nullptr, orderOf(a, b)) << "the attacker's item toward the defender";
+    EXPECT_NE(nullptr, orderOf(b, a)) << "and the defender's toward the attacker";
+    EXPECT_EQ(entry, orderOf(a, b)->entry);
+
+    war->Finish(false, true);
+    session->GetWarManager()->EndWar(war);
+    ASSERT_FALSE(Game::BlocLeadership::OfNation(a)->IsEnemy(Game::BlocLeadership::OfNation(b)));
+    PlayDays(1);
+    EXPECT_EQ(nullptr, orderOf(a, b)) << "the mark removed stops the item";
+    EXPECT_EQ(nullptr, orderOf(b, a));
+    session->SetItemRegistry(nullptr);
 }
 } // namespace gamesessiontests

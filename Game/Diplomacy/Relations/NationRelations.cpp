@@ -330,6 +330,7 @@ void NationRelations::Clear()
     if (critical != nullptr)
         critical->criticalPairs.Clear();
     pairs.Clear();
+    PairsChanged();
     rowCursor = 0;
     columnCursor = 0;
 }
@@ -365,6 +366,7 @@ void NationRelations::RemoveNation(const Nation* nation)
     for (const RelationPairKey key : gone)
     {
         pairs.Remove(key);
+        PairsChanged();
         if (critical != nullptr)
             critical->criticalPairs.Remove(key);
     }
@@ -380,6 +382,7 @@ void NationRelations::EnsurePair(Nation* a, Nation* b, bool withFactors)
         return;
     NationRelationsPair* record = NationRelationsPair::New(a, b);
     pairs.Set(key, record);
+    PairsChanged();
     if (withFactors)
         ComputeDefinitionFactors(a, b, *record);
 }
@@ -635,6 +638,7 @@ bool NationRelations::ReadPairs(BinaryReader& reader)
         // A cut record or a key already present (the dictionary's error) ends the read.
         if (reader.Failed() || !pairs.TryAdd(record->GetKey(), record))
             return false;
+        PairsChanged();
     }
     return true;
 }

@@ -148,6 +148,9 @@ public:
     NationRelationsPair* FindPairRecord(int32_t a, int32_t b) const;
     NationRelationsPair* FindPairRecord(const Nation* a, const Nation* b) const;
     const OrderedMap<RelationPairKey, NationRelationsPair*>& GetPairs() const { return pairs; }
+    // Changes whenever a record joins or leaves the pairs (never to a value another set of pairs had), so
+    // that a reader may keep what it found among them until then.
+    uint64_t GetPairsVersion() const { return pairsVersion; }
     // The main nations in play when pairs were last built or a nation was added: the walks go over them
     // in index order, so their cost follows the nations, never how large a (saved) index is.
     int32_t GetNationCount() const { return nationCount; }
@@ -279,7 +282,11 @@ private:
     // returns them in index order.
     GameList<Nation*> CaptureWalkedNations();
 
+    void PairsChanged() { pairsVersion = ++s_PairsVersions; }
+
     OrderedMap<RelationPairKey, NationRelationsPair*> pairs;
+    uint64_t pairsVersion = 0;
+    static inline uint64_t s_PairsVersions = 0;
     int32_t nationCount = 0;
     // The walked nations' indices, ascending; nationCount of them.
     GameList<int32_t> m_WalkedIndices;

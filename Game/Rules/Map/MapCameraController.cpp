@@ -61,12 +61,14 @@ void MapCameraController::SelectProvinceView(ProvinceView* view)
 {
     if (view == nullptr || view == selectedView)
         return;
-    if (VantoEngine::IsAlive(selectedView))
-        selectedView->Deselect();
+    ProvinceView* previous = VantoEngine::IsAlive(selectedView) ? selectedView : nullptr;
+    if (previous != nullptr)
+        previous->Deselect();
     selectedView = view;
     selectedProvince = view->GetProvince();
     focusedNation = selectedProvince != nullptr ? selectedProvince->GetOwner() : nullptr;
     view->Select();
+    SelectionChanged.Raise(view, previous);
 }
 
 void MapCameraController::SelectAfterDelay(ProvinceView* view, float seconds)

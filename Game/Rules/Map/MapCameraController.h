@@ -146,6 +146,8 @@ public:
     // Raised right after, with whether the right button was released, for listeners that tell the
     // buttons apart.
     CallbackList<ProvinceView*, bool> ProvinceButtonClicked;
+    // Raised when the selected view changes, with the new view and the one before it (or null).
+    CallbackList<ProvinceView*, ProvinceView*> SelectionChanged;
 
     // Engine messages: wake makes this the session's map camera and fixes the input mode; start seeds
     // the target and the desired distance from the camera; update is the per-frame step.

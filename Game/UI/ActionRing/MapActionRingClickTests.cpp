@@ -216,6 +216,32 @@ TEST_F(MapActionRingClickTest, ATapPressedAndReleasedWithinAFrameOnARingButtonCl
     EXPECT_EQ(1, s_LeftClicks);
     m_Session->SetFloatSettings(nullptr);
 }
+// The HUD listens to the map's selection: moved while a ring is open, the selection takes the menu to the
+// newly focused nation at the pointer (the player's own land gets its own ring); with none open it opens none.
+TEST_F(MapActionRingClickTest, AMenuOpenWhenTheSelectionMovesFollowsItToTheNewlyFocusedNation)
+{
+    Build();
+    Game::ProvinceView* own = View(1, 1);
+    own->GetProvince()->SetOwner(m_Player);
+    Game::MapActionMenu* ownRing = m_Hud.panels->GetProvinceRing();
+    ASSERT_NE(nullptr, ownRing);
+    Camera()->SelectProvinceView(own);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(ownRing->IsOpen()) << "no menu was open";
+    EXPECT_FALSE(Ring()->IsOpen());
+
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    const Vector2 pointer = ScreenPoint(own->GetAnchorPosition());
+    m_Driver->HoverAt(pointer);
+    m_Driver->Frames(1);
+    Camera()->SelectProvinceView(own);
+    EXPECT_FALSE(Ring()->IsOpen()) << "the other nation's ring closed";
+    ASSERT_TRUE(ownRing->IsOpen()) << "the player's ring opened for its own land";
+    EXPECT_NEAR(pointer.x, ownRing->GetCentre().x, 1.0f);
+    EXPECT_NEAR(pointer.y, ownRing->GetCentre().y, 1.0f);
+}
+
 // With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category
 // tab clicks once, while a ring button plays only its own confirm sound, never the click as well.
 class MapActionRingSoundTest : public soundtestsupport::WithSounds<MapActionRingClickTest>

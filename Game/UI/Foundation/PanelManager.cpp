@@ -262,17 +262,22 @@ MapActionMenu* PanelManager::ShowNationContextMenu(const NationMenuFacts& facts,
         return nullptr;
     if (!facts.hasMapCamera || facts.backdropShown || facts.pointerOverUi)
         return nullptr;
+    const VantoEngine::Vector3 at =
+        facts.atScreenCentre ? VantoEngine::Vector3{static_cast<float>(VantoEngine::Screen::get_width()) * 0.5f,
+                                                    static_cast<float>(VantoEngine::Screen::get_height()) * 0.5f, 0.0f}
+                             : VantoEngine::Input::get_mousePosition();
+    return OpenNationMenu(closeOthers, facts.focused == facts.player, at);
+}
+
+MapActionMenu* PanelManager::OpenNationMenu(bool closeOthers, bool ownNation, VantoEngine::Vector3 at)
+{
     if (closeOthers)
         MapActionMenu::CloseAll();
     if (!VantoEngine::IsAlive(ProvinceRingSlot))
         return nullptr;
     ProvinceRingSlot->HideAll();
     // The player's own land gets the province ring, another nation's the nation ring.
-    MapActionMenu* menu = facts.focused == facts.player ? ProvinceRingSlot : NationRingSlot;
-    const VantoEngine::Vector3 at =
-        facts.atScreenCentre ? VantoEngine::Vector3{static_cast<float>(VantoEngine::Screen::get_width()) * 0.5f,
-                                                    static_cast<float>(VantoEngine::Screen::get_height()) * 0.5f, 0.0f}
-                             : VantoEngine::Input::get_mousePosition();
+    MapActionMenu* menu = ownNation ? ProvinceRingSlot : NationRingSlot;
     Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the action ring").OpenAt(at.x, at.y, 0.0f);
     return menu;
 }

@@ -153,7 +153,8 @@ public:
     void ShowNationContextMenu(bool closeOthers);
     // The same at the screen's centre, wherever the pointer is (the menu key over the HUD).
     void ShowNationContextMenuAtScreenCentre(bool closeOthers);
-    // The same over facts already read; gives the menu shown, or none.
+    // The same over facts already read; gives the menu shown, or none. Every road to a nation's menu
+    // (the map's menu key, double tap and right button, the HUD's focus change) ends here.
     MapActionMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
@@ -161,6 +162,9 @@ private:
     // The session's phase, focus, player, queue and backdrop as a menu needs them; the pointer not read.
     NationMenuFacts CurrentNationMenuFacts();
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);
+    // The player's ring (the province ring) or another nation's at the screen point, the others closed
+    // first when asked and the player's ring's buttons always.
+    MapActionMenu* OpenNationMenu(bool closeOthers, bool ownNation, VantoEngine::Vector3 at);
     static inline PanelManager* s_Instance = nullptr;
 };
 } // namespace Game

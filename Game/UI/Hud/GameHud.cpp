@@ -12,6 +12,8 @@
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -64,6 +66,9 @@ void GameHud::Awake()
 
 void GameHud::OnDestroy()
 {
+    if (VantoEngine::IsAlive(m_SelectionCamera))
+        m_SelectionCamera->SelectionChanged.Remove(this, &MapSelectionChanged);
+    m_SelectionCamera = nullptr;
     TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
     if (s_GameHud == this)
         s_GameHud = nullptr;
@@ -123,6 +128,49 @@ void GameHud::BuildWidgets()
                 widgets->Add(widget);
     for (int32_t i = 0; i < widgets->Count(); ++i)
         (*widgets)[i]->get_gameObject()->SetActive(!(*widgets)[i]->startsHidden);
+    ListenToMapSelection();
+}
+
+void GameHud::ListenToMapSelection()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (!VantoEngine::IsAlive(camera))
+        camera = nullptr;
+    if (camera == m_SelectionCamera)
+        return;
+    if (VantoEngine::IsAlive(m_SelectionCamera))
+        m_SelectionCamera->SelectionChanged.Remove(this, &MapSelectionChanged);
+    m_SelectionCamera = camera;
+    if (camera != nullptr)
+        camera->SelectionChanged.Add(this, &MapSelectionChanged);
+}
+
+void GameHud::MapSelectionChanged(scriptrt::ManagedObject* listener, ProvinceView* /*selected*/,
+                                  ProvinceView* /*previous*/)
+{
+    auto* hud = static_cast<GameHud*>(listener);
+    if (!VantoEngine::IsAlive(hud))
+        return;
+    const PanelManager* panels = PanelManager::GetInstance();
+    MapActionMenu* own = panels != nullptr ? panels->GetProvinceRing() : nullptr;
+    MapActionMenu* other = panels != nullptr ? panels->GetNationRing() : nullptr;
+    const bool menuOpen =
+        (VantoEngine::IsAlive(own) && own->IsOpen()) || (VantoEngine::IsAlive(other) && other->IsOpen());
+    hud->OnMapFocus(hud->m_SelectionCamera, menuOpen);
+}
+
+void GameHud::OpenFocusedNationMenu(bool closeOthers)
+{
+    if (PanelManager* panels = PanelManager::GetInstance())
+        panels->ShowNationContextMenu(closeOthers);
+}
+
+void GameHud::OnMapFocus(VantoEngine::Object* /*sender*/, bool reopen)
+{
+    MapActionMenu::CloseAll();
+    if (reopen)
+        OpenFocusedNationMenu(false);
 }
 
 HudWidget* GameHud::CreateWidget(HudWidgetAnchor* anchor)
@@ -309,6 +357,8 @@ void GameHud::OpenEventTestWindow()
 
 void GameHud::Update()
 {
+    // A game set up after the HUD started (or a new map) brings its own camera.
+    ListenToMapSelection();
     // Held, the key saves again each interval; a press that started no save does not count as one.
     if (VantoEngine::Input::GetKey(static_cast<VantoEngine::KeyCode>(kQuickSaveKey)) && CanQuickSave() && QuickSave())
         lastQuickSaveTime = VantoEngine::Time::get_unscaledTime();

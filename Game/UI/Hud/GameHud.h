@@ -31,8 +31,10 @@ class DialogBase;
 class GameWindowBase;
 class HudWidget;
 class HudWidgetAnchor;
+class MapCameraController;
 class ModalBackdrop;
 class Nation;
+class ProvinceView;
 class ResourceHotkeys;
 class TitledDialog;
 
@@ -106,7 +108,8 @@ public:
                                     VantoEngine::UI::Text* secondLabel, int32_t first, int32_t second);
 
     // A widget at each live anchor (its kind's prefab under the anchor, given this HUD by Init), each
-    // woken unless it starts hidden. Once, at the HUD's start.
+    // woken unless it starts hidden, and the HUD listening to the map camera's selection. Once, at the
+    // HUD's start.
     void BuildWidgets();
     // Null for a kind without a prefab.
     HudWidget* CreateWidget(HudWidgetAnchor* anchor);
@@ -139,6 +142,12 @@ public:
     const GameList<DialogBase*>& GetUrgentDialogs() const { return m_UrgentDialogs; }
     const GameList<DialogBase*>& GetNormalDialogs() const { return m_NormalDialogs; }
 
+    // The focused nation's menu at the pointer (the panel manager's ShowNationContextMenu: in play, with a
+    // focus, nothing modal and no queued window current).
+    void OpenFocusedNationMenu(bool closeOthers);
+    // The map's focus moved: every context menu closes, and with reopen the focused nation's opens.
+    void OnMapFocus(VantoEngine::Object* sender, bool reopen);
+
     // No save window and no popup shown, and a second of unscaled time since the last quick save.
     bool CanQuickSave();
     // The running game into the quick-save slot through the scene flow's save; false when none started.
@@ -158,6 +167,10 @@ private:
     static void UrgentClosed(GameHud* hud) { hud->OnUrgentDialogClosed(); }
     static void NormalClosed(GameHud* hud) { hud->OnNormalDialogClosed(); }
     void OpenEventTestWindow();
+    // Listens to the session's map camera's selection (again after the camera was replaced): a menu open
+    // when the selection moves follows it to the newly focused nation.
+    void ListenToMapSelection();
+    static void MapSelectionChanged(scriptrt::ManagedObject* hud, ProvinceView* selected, ProvinceView* previous);
 
     GameList<DialogBase*> m_UrgentDialogs;
     GameList<DialogBase*> m_NormalDialogs;
@@ -165,5 +178,6 @@ private:
     bool m_HoldsTimeButtons = false;
     DialogBase* m_LeavingUrgent = nullptr;
     DialogBase* m_LeavingNormal = nullptr;
+    MapCameraController* m_SelectionCamera = nullptr;
 };
 } // namespace Game

@@ -64,7 +64,7 @@ void DrawCanvases()
 }
 
 // The per-frame update of every active and enabled behaviour of the class, as the player's update pass
-// runs it (the fixture runs none).
+// runs it (the frame runs no update pass: ScreenDriver.h says why).
 template <class T> void UpdateAll()
 {
     scriptrt::TypedArray<T*>* found = VantoEngine::Object::FindObjectsOfType<T>();
@@ -94,6 +94,7 @@ void ScreenDriver::Frame()
     // The axes follow the keys and the wheel as the player's input step makes them.
     m_Input.ProcessInput();
     m_EngineFrame();
+    // The classes ScreenDriver.h names, in its order.
     if (VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current())
         events->Update();
     if (PanelManager* panels = PanelManager::GetInstance(); panels != nullptr && panels->GetWindowQueue() != nullptr)

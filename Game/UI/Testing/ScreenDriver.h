@@ -2,12 +2,25 @@
 
 // Drives the screens in the test's process as a person would: keys and taps become synthetic SDL
 // events through the window's input hook (the input manager and the touch table), and each frame of
-// fixed length runs the engine's frame, then the event system (its raycast turns touches into
-// clicks), the window queue, the time bar and the kit's widgets and windows, the late pass of every
-// behaviour, then ends the frame's input (the fixture has no update pass of its own). Waits are
-// conditions with a frame budget, so a broken screen fails naming the step instead of hanging. Objects
-// are found by path from a root ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input
-// hook.
+// fixed length runs the engine's frame, then the update of a fixed list of classes, the late pass of
+// every behaviour, then ends the frame's input. Waits are conditions with a frame budget, so a broken
+// screen fails naming the step instead of hanging. Objects are found by path from a root
+// ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input hook.
+//
+// The frame runs no engine update pass. The test worlds' own frames update the behaviours a fixture lists
+// (the map camera, its extent and view feeder, a ring and its buttons, the war manager), so the engine's
+// pass would update those twice a frame; and it would run in the order the behaviours registered rather
+// than the order below, which the screen tests were written against. Instead each frame updates every
+// active and enabled behaviour of these classes, in this order, once:
+//   the event system (its raycast turns touches into clicks), the panel manager's window queue, the time
+//   bar; the widget kit's hover sources, tweens and grids; the slider tick sound, the playlist
+//   controller; the hover tooltip window, the scenario event popup, the item tree window and its
+//   connectors, the operation requirements panel, the nation choice window, the war window, the game
+//   HUD (which refreshes its widgets), the notification bars and their war and item operation items; the
+//   loading screen.
+// A screen class whose own Update matters to a test joins the list (ScreenDriver.cpp's Frame); a widget
+// made at run time from a prefab hears no Update here unless its class is listed or its holder (as the
+// HUD its widgets) steps it.
 
 #include <cstdint>
 #include <functional>
