@@ -22,6 +22,8 @@ constexpr float kTrayEntryWidth = 58.0f;
 constexpr float kTrayEntrySpacing = 5.0f;
 constexpr float kTrayArrowWidth = 24.0f;
 constexpr int kTrayVisibleCount = 10;
+// The other party's flag across the foot of a treaty entry.
+constexpr float kTrayTreatyFlagHeight = 18.0f;
 // The open strip's full width: every visible entry and the half-entry margins at both ends.
 constexpr float kTrayFullWidth =
     (kTrayEntryWidth + kTrayEntrySpacing) * kTrayVisibleCount + 2.0f * (kTrayEntryWidth * 0.5f + kTrayEntrySpacing);
