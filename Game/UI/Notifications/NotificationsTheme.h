@@ -71,4 +71,15 @@ constexpr float BarOffsetY(int index)
 {
     return -static_cast<float>(index) * (kBarButtonSize + kBarGap);
 }
+// The ticker of the newest report: a line at the foot of the screen, in its middle, with the count of the
+// further reports at its right end.
+constexpr float kTickerWidth = 520.0f;
+constexpr float kTickerHeight = 28.0f;
+constexpr float kTickerCounterWidth = 36.0f;
+constexpr float kTickerFadeSeconds = 0.25f;
+constexpr VantoEngine::Color kTickerColour{0.12f, 0.14f, 0.18f, 0.85f};
+constexpr VantoEngine::Rect TickerRect()
+{
+    return {(kReferenceWidth - kTickerWidth) / 2.0f, kCategoryMargin, kTickerWidth, kTickerHeight};
+}
 } // namespace Game::Authoring::Theme
