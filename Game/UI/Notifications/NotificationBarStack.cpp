@@ -1,5 +1,7 @@
 #include "Game/UI/Notifications/NotificationBarStack.h"
 
+#include <string>
+
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
@@ -25,6 +27,8 @@ void NotificationBarStack::Start()
     for (int32_t i = 0; i < channels->Count(); ++i)
     {
         VantoEngine::GameObject* made = WidgetKit::KitTools::AddChild(get_gameObject(), barPrefab);
+        // Named by its channel, so that each bar has a path of its own.
+        made->set_name(scriptrt::StringNew(("Bar" + std::to_string((*channels)[i]->channel)).c_str()));
         made->SetActive(true);
         auto* bar = made->GetComponent<NotificationBar>();
         if (bar == nullptr)

@@ -24,6 +24,9 @@ constexpr float kTrayArrowWidth = 24.0f;
 constexpr int kTrayVisibleCount = 10;
 // The other party's flag across the foot of a treaty entry.
 constexpr float kTrayTreatyFlagHeight = 18.0f;
+// A province's progress bar across the foot of its entry, and the rebel emblem in its upper corner.
+constexpr float kTrayProgressBarHeight = 8.0f;
+constexpr float kTrayEmblemSize = 16.0f;
 // The open strip's full width: every visible entry and the half-entry margins at both ends.
 constexpr float kTrayFullWidth =
     (kTrayEntryWidth + kTrayEntrySpacing) * kTrayVisibleCount + 2.0f * (kTrayEntryWidth * 0.5f + kTrayEntrySpacing);
