@@ -57,8 +57,10 @@ void NotificationTicker::Update()
         current = nullptr;
     if (VantoEngine::IsAlive(titleLabel))
         titleLabel->SetActive(current != nullptr);
-    if (current != nullptr)
+    // A report's line is made once, when it becomes the one shown: it does not change while it stays.
+    if (current != nullptr && current != formattedNotification)
     {
+        formattedNotification = current;
         titleText = FormatText(current);
         NotificationTickerWrite(titleLabel, titleText);
     }

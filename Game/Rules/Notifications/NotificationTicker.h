@@ -56,6 +56,8 @@ public:
     // Which way the show animation was last played: started only when that changes, so that a finished
     // play is not restarted (and its end announced again) every frame.
     int32_t shownDirection = 0;
+    // The report whose line titleText holds.
+    Notification* formattedNotification = nullptr;
     // The report whose title could not be formatted, logged once while it stays the one shown.
     Notification* failedNotification = nullptr;
 };

@@ -11,12 +11,21 @@
 
 namespace Game
 {
-void NotificationBarStack::Start()
+void NotificationBarStack::Update()
 {
+    if (!barsMade)
+        MakeBars();
+}
+
+void NotificationBarStack::MakeBars()
+{
+    if (barsMade)
+        return;
     const GameSession* session = GameSession::GetCurrent();
     manager = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(manager) || !VantoEngine::IsAlive(barPrefab))
         return;
+    barsMade = true;
     // The bars and their items read the styles through the manager, as every notification screen does.
     if (manager->GetStyleCatalogue() == nullptr)
         manager->SetStyleCatalogue(hudCatalogue);
@@ -44,5 +53,6 @@ SCRIPTRT_CLASS(NotificationBarStack, "Game.dll", "Game", "NotificationBarStack",
     c.AddField("barPrefab", &Self::barPrefab);
     c.AddField("hudCatalogue", &Self::hudCatalogue);
     c.AddMethod<&Self::Start>("Start");
+    c.AddMethod<&Self::Update>("Update");
 }
 } // namespace Game

@@ -21,7 +21,7 @@ void NotificationsBuilder::BuildNotificationTicker(VantoEngine::Transform* hudCa
     const float width = Theme::kTickerWidth;
     const float height = Theme::kTickerHeight;
     VantoEngine::GameObject* holder = RectObject("NotificationTicker", hudCanvas);
-    PlaceAnchored(holder, rect, {Keep::Centre, Keep::Start});
+    PlaceAnchored(holder, rect, {Keep::Start, Keep::Start});
     VantoEngine::UI::Image* backing =
         Panel("Backing", holder->get_transform(), {0.0f, 0.0f, width, height}, Theme::kTickerColour, sprite);
     backing->set_raycastTarget(false);

@@ -74,8 +74,9 @@ constexpr float BarOffsetY(int index)
 {
     return -static_cast<float>(index) * (kBarButtonSize + kBarGap);
 }
-// The ticker of the newest report: a line at the foot of the screen, in its middle, with the count of the
-// further reports at its right end.
+// The ticker of the newest report: a line at the foot of the screen between the map modes' buttons at the
+// left and the window animation slider at the right, with the count of the further reports at its end.
+constexpr float kTickerLeft = 300.0f;
 constexpr float kTickerWidth = 520.0f;
 constexpr float kTickerHeight = 28.0f;
 constexpr float kTickerCounterWidth = 36.0f;
@@ -83,6 +84,6 @@ constexpr float kTickerFadeSeconds = 0.25f;
 constexpr VantoEngine::Color kTickerColour{0.12f, 0.14f, 0.18f, 0.85f};
 constexpr VantoEngine::Rect TickerRect()
 {
-    return {(kReferenceWidth - kTickerWidth) / 2.0f, kCategoryMargin, kTickerWidth, kTickerHeight};
+    return {kTickerLeft, kCategoryMargin, kTickerWidth, kTickerHeight};
 }
 } // namespace Game::Authoring::Theme
