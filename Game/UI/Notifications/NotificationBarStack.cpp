@@ -26,8 +26,10 @@ void NotificationBarStack::MakeBars()
     if (!VantoEngine::IsAlive(manager) || !VantoEngine::IsAlive(barPrefab))
         return;
     barsMade = true;
-    // The bars and their items read the styles through the manager, as every notification screen does.
-    if (manager->GetStyleCatalogue() == nullptr)
+    // The bars and their items read the styles through the manager, as every notification screen does. A
+    // scene's manager whose catalogue names no channel (an empty record stored with it) takes the HUD's.
+    const NotificationStyleCatalogue* own = manager->GetStyleCatalogue();
+    if (own == nullptr || own->GetChannels() == nullptr || own->GetChannels()->Count() == 0)
         manager->SetStyleCatalogue(hudCatalogue);
     const NotificationStyleCatalogue* catalogue = manager->GetStyleCatalogue();
     scriptrt::List<NotificationChannel*>* channels = catalogue != nullptr ? catalogue->GetChannels() : nullptr;

@@ -596,8 +596,9 @@ TEST_F(WarBarItemTest, AWarItemWhoseWarEndsShowsTheFinishedViewAndATapStillAnswe
     EXPECT_TRUE(item->finished);
 }
 // The HUD woke before the session had its manager (it is built over the nation choice, before a game is
-// under way): the bars come on the first frame the manager is there, each by its channel's name, and show
-// their channel's alerts.
+// under way), and the manager's own catalogue is the empty one a scene stores: the bars come on the first
+// frame the manager is there, from the HUD's catalogue, each by its channel's name, and show their
+// channel's alerts.
 class LateManagerBarTest : public hudtestsupport::HudTest
 {
 };
@@ -612,6 +613,8 @@ TEST_F(LateManagerBarTest, TheBarsAreMadeOnTheFirstFrameTheSessionHasItsManager)
     EXPECT_EQ(nullptr, BarOf(1)) << "no manager yet";
     VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Notifications")));
     auto* manager = holder->AddComponent<Game::NotificationManager>();
+    // As a scene stores it: an empty catalogue, no channel named.
+    manager->SetStyleCatalogue(Game::NotificationStyleCatalogue::New());
     m_Session->SetNotifications(manager);
     m_Updated.push_back(static_cast<NovaBehaviour*>(manager->GetNativePtr()));
     m_Driver->Frame();
