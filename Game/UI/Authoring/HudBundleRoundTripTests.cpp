@@ -485,6 +485,10 @@ TEST_F(HudBundleRoundTripTest, TheReadHudsBarCatalogueKeepsEachChannelsPlace)
     GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
     m_Queue->AwakeFromLoad(kDidLoadFromDisk, true);
     GetRuntimeSceneManager().PopIntegratingScene();
+    // The woken registry's canvases go with the test, as the screen data check's own test leaves them.
+    m_Registry = Game::PanelManager::GetInstance();
+    ASSERT_NE(nullptr, m_Registry);
+    Frame(0.02);
     VantoEngine::GameObject* holder = VantoEngine::GameObject::Find(scriptrt::StringNew("HudCanvas/NotificationBars"));
     ASSERT_NE(nullptr, holder);
     const Game::NotificationStyleCatalogue* catalogue =
