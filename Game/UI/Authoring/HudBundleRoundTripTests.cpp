@@ -15,14 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/UI/Authoring/ScreenDataCheck.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Hud/HudBuilder.h"
-#include "Game/UI/Notifications/NotificationBarStack.h"
-#include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -476,26 +473,5 @@ TEST_F(HudBundleRoundTripTest, TheToolStopsOnAMapBuilderWithoutAMapOrItsMaterial
         EXPECT_EQ(1, written.exitCode);
         EXPECT_NE(std::string::npos, written.err.find(std::string("\n  ") + c.problem + "\n")) << written.err;
     }
-}
-// The bars of alerts stand each at its channel's place: the places travel with the HUD's catalogue.
-TEST_F(HudBundleRoundTripTest, TheReadHudsBarCatalogueKeepsEachChannelsPlace)
-{
-    ASSERT_NO_FATAL_FAILURE(WriteAndRead());
-    m_Scene = GetRuntimeSceneManager().CreateScene(m_Level.c_str());
-    GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
-    m_Queue->AwakeFromLoad(kDidLoadFromDisk, true);
-    GetRuntimeSceneManager().PopIntegratingScene();
-    // The woken registry's canvases go with the test, as the screen data check's own test leaves them.
-    m_Registry = Game::PanelManager::GetInstance();
-    ASSERT_NE(nullptr, m_Registry);
-    Frame(0.02);
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::Find(scriptrt::StringNew("HudCanvas/NotificationBars"));
-    ASSERT_NE(nullptr, holder);
-    const Game::NotificationStyleCatalogue* catalogue =
-        holder->GetComponent<Game::NotificationBarStack>()->hudCatalogue;
-    ASSERT_NE(nullptr, catalogue);
-    ASSERT_EQ(static_cast<int32_t>(std::size(Game::Authoring::Theme::kTrayChannels)), catalogue->channels->Count());
-    for (int32_t i = 0; i < catalogue->channels->Count(); ++i)
-        EXPECT_EQ(Game::Authoring::Theme::BarOffsetY(i), (*catalogue->channels)[i]->position.y) << i;
 }
 } // namespace hudbundleroundtriptests

@@ -96,6 +96,12 @@ protected:
         return tray->IsOpen() ? entry : nullptr;
     }
 
+    // The entry leaves the update pass before the tray destroys it.
+    void Forget(Game::NotificationEntry* entry)
+    {
+        std::erase(m_Updated, static_cast<NovaBehaviour*>(entry->GetNativePtr()));
+    }
+
     VantoEngine::GameObject* m_ManagerHolder = nullptr;
     Game::NotificationManager* m_Manager = nullptr;
     Game::SecessionChain* m_Chain = nullptr;
@@ -136,6 +142,7 @@ TEST_F(SecessionEntryTest, AProvincesEntryFollowsItsProgressAndGoesOnTheFrameAft
     Game::Notification* alert = entry->GetAlert();
     m_Driver->Frame();
     EXPECT_TRUE(alert->IsDone()) << "marked by its entry on the frame it shows";
+    Forget(entry);
     m_Driver->Frames(2);
     EXPECT_EQ(0, Tray()->GetEntryCount());
 }
@@ -156,6 +163,7 @@ TEST_F(SecessionEntryTest, AProvincesAlertAt100WaitsForItsEntryToShow)
     m_Driver->Tap(kToggle);
     m_Driver->Frame();
     EXPECT_TRUE(entry->GetAlert()->IsDone());
+    Forget(entry);
 }
 
 // An active chain's alert is shown by its own entry: the chain's icon and its text as the tooltip.
@@ -171,6 +179,7 @@ TEST_F(SecessionEntryTest, AnActiveChainsEntryShowsTheChainsIconAndText)
     ASSERT_TRUE(entry->FillTooltip());
     EXPECT_EQ((std::vector<std::string>{"Separatists stir"}),
               screentestsupport::ShownTooltipLines(Game::TooltipPanel::GetInstance()));
+    Forget(entry);
     m_Chain->SetActive(false);
     m_Driver->Frames(2);
     EXPECT_EQ(0, Tray()->GetEntryCount()) << "no longer active: its entry goes";
