@@ -529,6 +529,9 @@ constexpr const char* kTreatyEndedReportKey = "notification.treaty.ended.report"
 // The player's alert of a running treaty ({0} the other nation, {1} the days left): a truce, a pact.
 constexpr const char* kTruceNotificationKey = "notification.treaty.truce";
 constexpr const char* kPactNotificationKey = "notification.treaty.pact";
+// The treaty entry of the HUD's tray: its tooltip ({0} the other nation) and the words before its end date.
+constexpr const char* kTreatyTooltipKey = "notification.treaty.tooltip";
+constexpr const char* kTreatyEndDateKey = "notification.treaty.ends";
 // The alert of a war of the player: the words between the attacker's name and the defender's.
 constexpr const char* kWarNotificationJoinKey = "notification.war.front.join";
 // The label of a balance value that no band of the war balance scale holds.

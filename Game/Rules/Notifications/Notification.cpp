@@ -154,6 +154,8 @@ void DatedNotification::InitDated(scriptrt::String* reportTitle, scriptrt::Manag
     static scriptrt::String* const format = scriptrt::StringNew(Keys::kDatedNotificationDateLine);
     dateLine = scriptrt::FormatComposite(format, numbers);
     title = reportTitle;
+    // Every report is made with its title's text already looked up: looked up again it is a missing key.
+    titleIsText = true;
 }
 
 SCRIPTRT_CLASS(NotificationAction, "Game.dll", "Game", "NotificationAction", scriptrt::ManagedObject)

@@ -207,8 +207,8 @@ struct NotificationDate
     int32_t year = 0;
 };
 
-// A report of the feed (kind 1, category 4, type id 20): a title, two payloads its creator chooses and
-// the date it was made on.
+// A report of the feed (kind 1, category 4, type id 20): a title (the text itself, its creator has looked it
+// up), two payloads its creator chooses and the date it was made on.
 class DatedNotification : public Notification
 {
     SCRIPTRT_MANAGED_CLASS(DatedNotification)

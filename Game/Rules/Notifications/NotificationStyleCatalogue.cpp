@@ -70,6 +70,7 @@ SCRIPTRT_CLASS(NotificationChannel, "Game.dll", "Game", "NotificationChannel", s
     c.AddField("channel", &Self::channel);
     c.AddField("icon", &Self::icon);
     c.AddField("tooltipKey", &Self::tooltipKey);
+    c.AddField("position", &Self::position);
 }
 
 SCRIPTRT_CLASS(NotificationStyleCatalogue, "Game.dll", "Game", "NotificationStyleCatalogue", scriptrt::ManagedObject)

@@ -9,12 +9,25 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
+namespace
+{
+// The kit label on the label's object, or below it, shows the text; without one only the text is kept.
+void NotificationTickerWrite(VantoEngine::GameObject* labelObject, scriptrt::String* text)
+{
+    auto* label =
+        VantoEngine::IsAlive(labelObject) ? labelObject->GetComponentInChildren<WidgetKit::KitLabel>(true) : nullptr;
+    if (VantoEngine::IsAlive(label))
+        label->set_text(text);
+}
+} // namespace
+
 void NotificationTicker::Awake()
 {
     GameSession* session = GameSession::GetCurrent();
@@ -24,20 +37,33 @@ void NotificationTicker::Awake()
 
 void NotificationTicker::Update()
 {
+    // A HUD that woke before the session had its manager finds it later.
+    if (!VantoEngine::IsAlive(manager))
+        Awake();
     if (!VantoEngine::IsAlive(manager))
         return;
     const size_t count = manager->GetList(kNotificationReport).size();
     if (VantoEngine::IsAlive(counterLabel))
         counterLabel->SetActive(count > 1);
     if (count > 1)
+    {
         counterText = scriptrt::StringNew(std::to_string(count - 1).c_str());
+        NotificationTickerWrite(counterLabel, counterText);
+    }
     current = manager->GetNewest(kNotificationReport);
-    if (current != nullptr && !Nation::IsAlive(current->GetNation()))
+    // A report about a nation no longer in the game is passed over; one about no nation (the wars' and
+    // treaties' reports) is shown.
+    if (current != nullptr && current->GetNation() != nullptr && !Nation::IsAlive(current->GetNation()))
         current = nullptr;
     if (VantoEngine::IsAlive(titleLabel))
         titleLabel->SetActive(current != nullptr);
-    if (current != nullptr)
+    // A report's line is made once, when it becomes the one shown: it does not change while it stays.
+    if (current != nullptr && current != formattedNotification)
+    {
+        formattedNotification = current;
         titleText = FormatText(current);
+        NotificationTickerWrite(titleLabel, titleText);
+    }
     const int32_t direction = current != nullptr ? 1 : -1;
     if (direction != shownDirection && VantoEngine::IsAlive(showAnimation))
     {

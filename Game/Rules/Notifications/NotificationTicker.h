@@ -1,9 +1,9 @@
 #pragma once
 
-// The HUD's line of news: the newest report of the feed (the one about a nation still in the game),
-// and a counter of the further reports. Its labels are game objects shown and hidden here; their texts
-// are kept for the labels of the interface kit, whose show animation plays forward while a report is
-// shown and backward once none is.
+// The HUD's line of news: the newest report of the feed (unless the nation it is about has left the game),
+// and a counter of the further reports. Its labels are game objects shown and hidden here, their texts
+// written to the interface kit's label on each (kept here too); its show animation plays forward while a
+// report is shown and backward once none is.
 
 #include <cstdint>
 
@@ -37,7 +37,7 @@ public:
     // The session's notification manager and the text table.
     void Awake();
     // The counter shows the further reports when there is more than one; the title the newest report
-    // whose nation is present.
+    // unless its nation is gone.
     void Update();
     // A dated report: its title's text followed by its date line, filled with the two payloads (a
     // missing first one as the empty text), or that text as it stands when it cannot be filled; any
@@ -56,6 +56,8 @@ public:
     // Which way the show animation was last played: started only when that changes, so that a finished
     // play is not restarted (and its end announced again) every frame.
     int32_t shownDirection = 0;
+    // The report whose line titleText holds.
+    Notification* formattedNotification = nullptr;
     // The report whose title could not be formatted, logged once while it stays the one shown.
     Notification* failedNotification = nullptr;
 };

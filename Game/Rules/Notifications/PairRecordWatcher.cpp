@@ -14,7 +14,9 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -50,6 +52,27 @@ void PairRecordNotification::ResolveDefinition()
     definition = first != nullptr && own != nullptr && scriptrt::StringEquals(first->displayName, own->displayName)
                      ? (record != nullptr ? definitionOf(record->second) : nullptr)
                      : first;
+}
+
+Nation* PairRecordNotification::GetOtherNation() const
+{
+    if (record == nullptr)
+        return nullptr;
+    return record->first == player ? record->second : record->first;
+}
+
+VantoEngine::Sprite* PairRecordNotification::GetOtherNationFlag() const
+{
+    const Nation* other = GetOtherNation();
+    const NationDefinition* of = Nation::IsAlive(other) ? other->GetDefinition() : nullptr;
+    return of != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(of->flagSprite) : nullptr;
+}
+
+scriptrt::String* PairRecordNotification::GetOtherNationName() const
+{
+    const Nation* other = GetOtherNation();
+    const NationDefinition* of = Nation::IsAlive(other) ? other->GetDefinition() : nullptr;
+    return of != nullptr && of->displayName != nullptr ? of->displayName : scriptrt::StringNew("");
 }
 
 void PairRecordNotification::Update()

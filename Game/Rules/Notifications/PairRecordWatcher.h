@@ -19,8 +19,8 @@ class AgreementRegistry;
 class GameSession;
 class NationDefinition;
 
-// Kind 0, category 1; its type id is the watcher's: 36 for a pact, 0 for a truce. Titled with the other
-// nation and the days left.
+// (also called TreatyNotification) Kind 0, category 1; its type id is the watcher's: 36 for a pact, 0 for
+// a truce. Titled with the other nation and the days left.
 class PairRecordNotification : public Notification
 {
     SCRIPTRT_MANAGED_CLASS(PairRecordNotification)
@@ -36,6 +36,14 @@ public:
     // definition bears the player's name, else the first one's (none without a record or a definition).
     void ResolveDefinition();
     AgreementRecord* GetRecord() const { return record; }
+    AgreementRecord* GetTreaty() const { return record; }
+    // The party of the treaty that is not the player (none without a record).
+    Nation* GetOtherNation() const;
+    // The flag of the other party's definition, read anew on each call (a flag may change in play); none
+    // without that party, its definition or a flag.
+    VantoEngine::Sprite* GetOtherNationFlag() const;
+    // The display name of the other party's definition; empty without one.
+    scriptrt::String* GetOtherNationName() const;
     GameSession* GetSession() const { return session; }
     Nation* GetPlayer() const { return player; }
     WorldRegistry* GetRegistry() const { return registry; }

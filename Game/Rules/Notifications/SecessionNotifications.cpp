@@ -57,6 +57,12 @@ SecessionProvinceNotification* SecessionProvinceNotification::New(SecessionRecor
     return notice;
 }
 
+void SecessionProvinceNotification::CheckDone()
+{
+    if (record == nullptr || record->IsFinished())
+        MarkDone(true);
+}
+
 SecessionChainNotification* SecessionChainNotification::New(SecessionChain* chain)
 {
     auto* notice = static_cast<SecessionChainNotification*>(scriptrt::ObjectNew(StaticClass()));

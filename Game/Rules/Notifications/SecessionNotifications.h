@@ -24,6 +24,8 @@ public:
     SecessionRecord* record = nullptr;
 };
 
+// (also called ProgressAlertNotification: its record, the province's SecessionRecord, is the progress record
+// and the record's chain its definition)
 class SecessionProvinceNotification : public Notification
 {
     SCRIPTRT_MANAGED_CLASS(SecessionProvinceNotification)
@@ -34,10 +36,14 @@ public:
     // Titled with the chain's province notice text, the province's name in its "{0}".
     static SecessionProvinceNotification* New(SecessionRecord* record);
     SecessionRecord* GetRecord() const { return record; }
+    // Done once the province's progress reached 100 or its record was decided (or is gone).
+    void CheckDone();
 
     SecessionRecord* record = nullptr;
 };
 
+// (also called WarAlertNotification: its chain is the alert's subject, with the chain's alert text key and
+// icon)
 class SecessionChainNotification : public Notification
 {
     SCRIPTRT_MANAGED_CLASS(SecessionChainNotification)

@@ -371,6 +371,8 @@ HudObjects HudBuilder::Build()
     NotificationsBuilder::BuildNotificationBars(
         hud->get_transform(), made.flatSprite,
         {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
+    NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
+    ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -1,7 +1,8 @@
 #pragma once
 
-// The HUD's bars of alerts: at start, one bar from the bar prefab per channel record of the notification
-// manager's style catalogue, in the catalogue's order, each set to its channel. Main thread only.
+// The HUD's bars of alerts: one bar from the bar prefab per channel record of the notification manager's
+// style catalogue, in the catalogue's order, each set to its channel; made at start, or on the first frame
+// the session has its manager (the HUD wakes before a game is under way). Main thread only.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -24,7 +25,11 @@ public:
     NotificationStyleCatalogue* hudCatalogue = nullptr;
     // State.
     NotificationManager* manager = nullptr;
+    bool barsMade = false;
 
-    void Start();
+    void Start() { MakeBars(); }
+    void Update();
+    // Once: the bars, when the session has its manager.
+    void MakeBars();
 };
 } // namespace Game

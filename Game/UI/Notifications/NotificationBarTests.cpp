@@ -15,6 +15,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
+#include "Game/UI/Notifications/NotificationBarStack.h"
 #include "Game/UI/Notifications/NotificationItem.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Game/UI/Notifications/WarNotificationItem.h"
@@ -593,5 +594,43 @@ TEST_F(WarBarItemTest, AWarItemWhoseWarEndsShowsTheFinishedViewAndATapStillAnswe
     m_Driver->Tap(item->get_gameObject());
     m_Driver->Frames(5);
     EXPECT_TRUE(item->finished);
+}
+// The HUD woke before the session had its manager (it is built over the nation choice, before a game is
+// under way), and the manager's own catalogue is the empty one a scene stores: the bars come on the first
+// frame the manager is there, from the HUD's catalogue, each by its channel's name, and show their
+// channel's alerts.
+class LateManagerBarTest : public hudtestsupport::HudTest
+{
+};
+
+TEST_F(LateManagerBarTest, TheBarsAreMadeOnTheFirstFrameTheSessionHasItsManager)
+{
+    StartHud();
+    VantoEngine::GameObject* stack = Game::Testing::ScreenDriver::Find("HudCanvas/NotificationBars");
+    ASSERT_NE(nullptr, stack);
+    m_Updated.push_back(static_cast<NovaBehaviour*>(stack->GetComponent<Game::NotificationBarStack>()->GetNativePtr()));
+    m_Driver->Frames(2);
+    EXPECT_EQ(nullptr, BarOf(1)) << "no manager yet";
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Notifications")));
+    auto* manager = holder->AddComponent<Game::NotificationManager>();
+    // As a scene stores it: an empty catalogue, no channel named.
+    manager->SetStyleCatalogue(Game::NotificationStyleCatalogue::New());
+    m_Session->SetNotifications(manager);
+    m_Updated.push_back(static_cast<NovaBehaviour*>(manager->GetNativePtr()));
+    m_Driver->Frame();
+    for (int32_t channel : Game::Authoring::Theme::kTrayChannels)
+    {
+        NotificationBar* bar = BarOf(channel);
+        ASSERT_NE(nullptr, bar) << channel;
+        EXPECT_EQ("Bar" + std::to_string(channel), screentestsupport::Utf8(bar->get_gameObject()->get_name()));
+    }
+    manager->Post(BarAlert(1));
+    m_Driver->Frames(2);
+    EXPECT_NE(nullptr, Game::Testing::ScreenDriver::Find("HudCanvas/NotificationBars/Bar1/Root/Button"));
+    m_Driver->Frames(5);
+    int32_t bars = 0;
+    for (int32_t i = 0; i < stack->get_transform()->get_childCount(); ++i)
+        bars += stack->get_transform()->GetChild(i)->get_gameObject()->get_activeSelf() ? 1 : 0;
+    EXPECT_EQ(4, bars) << "made once";
 }
 } // namespace

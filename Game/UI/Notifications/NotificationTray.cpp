@@ -7,6 +7,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/PairRecordWatcher.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -135,7 +136,7 @@ void NotificationTray::OnNotificationAdded(Notification* notification)
     if (notification == nullptr || notification->GetKind() != kNotificationAlert ||
         notification->GetCategory() != channel || Holds(notification))
         return;
-    VantoEngine::GameObject* prefab = GetEntryPrefab(notification->GetTypeId());
+    VantoEngine::GameObject* prefab = GetEntryPrefab(notification);
     if (!VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(panel))
         return;
     auto* made =
@@ -167,6 +168,13 @@ VantoEngine::GameObject* NotificationTray::GetEntryPrefab(int32_t typeId) const
         if ((*prefabTypeIds)[i] == typeId && VantoEngine::IsAlive((*typePrefabs)[i]))
             return (*typePrefabs)[i];
     return entryPrefab;
+}
+
+VantoEngine::GameObject* NotificationTray::GetEntryPrefab(const Notification* notification) const
+{
+    if (dynamic_cast<const PairRecordNotification*>(notification) != nullptr && VantoEngine::IsAlive(treatyEntryPrefab))
+        return treatyEntryPrefab;
+    return GetEntryPrefab(notification->GetTypeId());
 }
 
 NotificationTrayArrow* NotificationTray::MakeArrow(int32_t direction)
@@ -419,6 +427,7 @@ SCRIPTRT_CLASS(NotificationTray, "Game.dll", "Game", "NotificationTray", Blinkin
     c.AddField("entryPrefab", &Self::entryPrefab);
     c.AddField("prefabTypeIds", &Self::prefabTypeIds);
     c.AddField("typePrefabs", &Self::typePrefabs);
+    c.AddField("treatyEntryPrefab", &Self::treatyEntryPrefab);
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnEnable>("OnEnable");
     c.AddMethod<&Self::OnDisable>("OnDisable");

@@ -65,6 +65,8 @@ public:
     VantoEngine::GameObject* entryPrefab = nullptr;
     scriptrt::List<int32_t>* prefabTypeIds = nullptr;
     scriptrt::List<VantoEngine::GameObject*>* typePrefabs = nullptr;
+    // The entry of the treaty alerts, whatever their type id (a truce's is the common 0).
+    VantoEngine::GameObject* treatyEntryPrefab = nullptr;
     // State.
     NotificationTrayArrow* previousArrow = nullptr;
     NotificationTrayArrow* nextArrow = nullptr;
@@ -95,6 +97,8 @@ public:
     bool CanScroll() const;
     // The type id's own entry prefab, else the common one.
     VantoEngine::GameObject* GetEntryPrefab(int32_t typeId) const;
+    // A treaty alert's entry when the strip has one, else the type id's.
+    VantoEngine::GameObject* GetEntryPrefab(const Notification* notification) const;
     bool IsAtEnd() const;
     // Per frame: the pulse, the entries that are gone or expired destroyed, the visible window, the
     // arrows and the content marker.

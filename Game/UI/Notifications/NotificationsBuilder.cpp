@@ -4,20 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
+#include "Game/Rules/Notifications/SecessionNotifications.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
 #include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
+#include "Game/UI/Notifications/ProgressAlertEntry.h"
 #include "Game/UI/Notifications/TemplateNotificationEntry.h"
+#include "Game/UI/Notifications/TreatyNotificationEntry.h"
+#include "Game/UI/Notifications/WarAlertEntry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -46,6 +53,50 @@ VantoEngine::GameObject* NotificationEntryPrefab(const char* name, VantoEngine::
     iconImage->set_raycastTarget(false);
     prefab->AddComponent<Entry>()->iconImage = iconImage;
     prefab->SetActive(false);
+    return prefab;
+}
+
+// A treaty alert's entry: the plain entry with the other party's flag over the lower half of its icon,
+// that party held by the flag's nation view.
+VantoEngine::GameObject* TreatyEntryPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite,
+                                           VantoEngine::Sprite* icon)
+{
+    VantoEngine::GameObject* prefab =
+        NotificationEntryPrefab<TreatyNotificationEntry>("TreatyEntryPrefab", tray, sprite, icon);
+    auto* entry = prefab->GetComponent<TreatyNotificationEntry>();
+    entry->tooltipKey = scriptrt::StringNew(Keys::kTreatyTooltipKey);
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::UI::Image* flag =
+        Panel("Flag", prefab->get_transform(),
+              {inset, inset, Theme::kTrayEntryWidth - 2.0f * inset, Theme::kTrayTreatyFlagHeight}, Theme::kTextColour,
+              sprite);
+    flag->set_raycastTarget(false);
+    entry->flagImage = flag;
+    // Holds the shown party only: the entry's own tap and tooltip stay the entry's.
+    flag->get_gameObject()->AddComponent<NationFlagButton>()->flagImage = nullptr;
+    return prefab;
+}
+
+// A province's alert on its way to secession: the plain entry with its progress bar across the foot and the
+// rebel emblem in the upper corner.
+VantoEngine::GameObject* ProgressEntryPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite,
+                                             VantoEngine::Sprite* icon)
+{
+    VantoEngine::GameObject* prefab =
+        NotificationEntryPrefab<ProgressAlertEntry>("ProgressEntryPrefab", tray, sprite, icon);
+    auto* entry = prefab->GetComponent<ProgressAlertEntry>();
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::UI::Slider* bar = Bar(
+        prefab->get_transform(), {inset, inset, Theme::kTrayEntryWidth - 2.0f * inset, Theme::kTrayProgressBarHeight},
+        sprite, nullptr, true);
+    entry->progressSlider = bar;
+    const float corner = Theme::kTrayEmblemSize;
+    VantoEngine::UI::Image* emblem =
+        Panel("Emblem", prefab->get_transform(),
+              {Theme::kTrayEntryWidth - corner - inset, Theme::kTrayButtonSize - corner - inset, corner, corner},
+              Theme::kTextColour, sprite);
+    emblem->set_raycastTarget(false);
+    entry->secondIcon = emblem;
     return prefab;
 }
 
@@ -132,6 +183,13 @@ void NotificationsBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCan
         tray->prefabTypeIds->Add(TemplateNotification::kTypeId);
         tray->typePrefabs->Add(NotificationEntryPrefab<TemplateNotificationEntry>(
             "TemplateEntryPrefab", holder->get_transform(), sprite, icon));
+        // A province on its way to secession and its chain while active, with their own pictures.
+        tray->prefabTypeIds->Add(SecessionProvinceNotification::kTypeId);
+        tray->typePrefabs->Add(ProgressEntryPrefab(holder->get_transform(), sprite, icon));
+        tray->prefabTypeIds->Add(SecessionChainNotification::kTypeId);
+        tray->typePrefabs->Add(
+            NotificationEntryPrefab<WarAlertEntry>("WarAlertEntryPrefab", holder->get_transform(), sprite, icon));
+        tray->treatyEntryPrefab = TreatyEntryPrefab(holder->get_transform(), sprite, icon);
         tray->arrowPrefab = NotificationArrowPrefab(holder->get_transform(), sprite);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The HUD's alerts: one tray per channel at the right edge and, below them, one bar per channel.
+// The HUD's alerts: one tray per channel at the right edge and, below them, one bar per channel; the
+// ticker of the newest report.
 
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     // The trays (NotificationsBuilder.cpp); adds the icons they draw to `icons`.
     static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                        std::vector<VantoEngine::Sprite*>& icons);
+    // The ticker of the newest report at the foot of the HUD (NotificationTickerBuilder.cpp).
+    static void BuildNotificationTicker(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     // The bars with the trays' pictures, and the catalogue of their styles (NotificationBarsBuilder.cpp).
     static void BuildNotificationBars(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                       const std::vector<VantoEngine::Sprite*>& trayIcons);

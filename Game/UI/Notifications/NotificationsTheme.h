@@ -22,6 +22,11 @@ constexpr float kTrayEntryWidth = 58.0f;
 constexpr float kTrayEntrySpacing = 5.0f;
 constexpr float kTrayArrowWidth = 24.0f;
 constexpr int kTrayVisibleCount = 10;
+// The other party's flag across the foot of a treaty entry.
+constexpr float kTrayTreatyFlagHeight = 18.0f;
+// A province's progress bar across the foot of its entry, and the rebel emblem in its upper corner.
+constexpr float kTrayProgressBarHeight = 8.0f;
+constexpr float kTrayEmblemSize = 16.0f;
 // The open strip's full width: every visible entry and the half-entry margins at both ends.
 constexpr float kTrayFullWidth =
     (kTrayEntryWidth + kTrayEntrySpacing) * kTrayVisibleCount + 2.0f * (kTrayEntryWidth * 0.5f + kTrayEntrySpacing);
@@ -68,5 +73,17 @@ constexpr VantoEngine::Rect BarStackRect()
 constexpr float BarOffsetY(int index)
 {
     return -static_cast<float>(index) * (kBarButtonSize + kBarGap);
+}
+// The ticker of the newest report: a line at the foot of the screen between the map modes' buttons at the
+// left and the window animation slider at the right, with the count of the further reports at its end.
+constexpr float kTickerLeft = 300.0f;
+constexpr float kTickerWidth = 520.0f;
+constexpr float kTickerHeight = 28.0f;
+constexpr float kTickerCounterWidth = 36.0f;
+constexpr float kTickerFadeSeconds = 0.25f;
+constexpr VantoEngine::Color kTickerColour{0.12f, 0.14f, 0.18f, 0.85f};
+constexpr VantoEngine::Rect TickerRect()
+{
+    return {kTickerLeft, kCategoryMargin, kTickerWidth, kTickerHeight};
 }
 } // namespace Game::Authoring::Theme

@@ -2,6 +2,8 @@
 
 // The windows that pick on the map: the province choice, the nation picker and the province release window.
 
+#include <vector>
+
 namespace VantoEngine
 {
 class Sprite;
@@ -14,5 +16,8 @@ class ProvincesBuilder
 {
 public:
     static void BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The HUD's separatism button (SeparatismButtonBuilder.cpp); adds its icon to `icons`.
+    static void BuildSeparatismButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                      std::vector<VantoEngine::Sprite*>& icons);
 };
 } // namespace Game::Authoring

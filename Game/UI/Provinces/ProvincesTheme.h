@@ -5,6 +5,7 @@
 // tests compute their expected colours from them.
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Notifications/NotificationsTheme.h"
 
 namespace Game::Authoring::Theme
 {
@@ -24,5 +25,14 @@ constexpr VantoEngine::Rect PickButtonRect(int index)
 {
     return {kPickBarWidth - (kPickButtonWidth + 8.0f) * static_cast<float>(index + 1), 8.0f, kPickButtonWidth,
             kPickButtonHeight};
+}
+
+// The HUD's separatism button, at the right edge below the bars of alerts.
+constexpr float kSeparatismButtonSize = 40.0f;
+constexpr VantoEngine::Rect SeparatismButtonRect()
+{
+    return {kReferenceWidth - kCategoryMargin - kSeparatismButtonSize,
+            kBarTop - static_cast<float>(std::size(kTrayChannels)) * (kBarButtonSize + kBarGap) - kSeparatismButtonSize,
+            kSeparatismButtonSize, kSeparatismButtonSize};
 }
 } // namespace Game::Authoring::Theme

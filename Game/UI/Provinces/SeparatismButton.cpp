@@ -1,0 +1,41 @@
+#include "Game/UI/Provinces/SeparatismButton.h"
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
+#include "Game/Rules/Separatism/SeparatismNotification.h"
+#include "Game/UI/Foundation/NationComponent.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+namespace Game
+{
+bool SeparatismButton::AnyProvinceHasSeparatism()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    SeparatismManager* manager = session != nullptr ? session->GetProvinceManager() : nullptr;
+    return VantoEngine::IsAlive(manager) && !manager->GetRecords().empty();
+}
+
+void SeparatismButton::Update()
+{
+    NationComponent::SetActiveIfChanged(buttonObject, AnyProvinceHasSeparatism());
+}
+
+void SeparatismButton::OnClick()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    SeparatismManager* manager = session != nullptr ? session->GetProvinceManager() : nullptr;
+    if (!VantoEngine::IsAlive(manager))
+        return;
+    SeparatismNotification* alert = manager->GetNotification();
+    NotificationAction* action = alert != nullptr ? alert->GetAction() : nullptr;
+    if (action != nullptr)
+        action->Open();
+}
+
+SCRIPTRT_CLASS(SeparatismButton, "Game.dll", "Game", "SeparatismButton", VantoEngine::NovaBehaviour)
+{
+    c.AddField("buttonObject", &SeparatismButton::buttonObject);
+    c.AddMethod<&SeparatismButton::Update>("Update");
+    c.AddMethod<&SeparatismButton::OnClick>("OnClick");
+}
+} // namespace Game
