@@ -1155,6 +1155,10 @@ constexpr const char* kRingWarReasonAKey = "ring.war.reason.claim";
 constexpr const char* kRingWarReasonBKey = "ring.war.reason.cause";
 constexpr const char* kRingPeaceTitleKey = "ring.peace.title";
 constexpr const char* kRingPeaceWaitKey = "ring.peace.wait";
+constexpr const char* kRingItemTitleKey = "ring.item.title";
+constexpr const char* kRingItemPointsKey = "ring.item.points";
+constexpr const char* kRingRelationTitleKey = "ring.relation.title";
+constexpr const char* kRingWarWindowTitleKey = "ring.warWindow.title";
 // The war declaration window ({0}: the defender's name; the cost lines' have {0} and need {1}).
 constexpr const char* kDeclareTitleKey = "war.declare.title";
 // The title when the war goes to the target's bloc leader: {0} the target, {1} the leader.

@@ -3,13 +3,21 @@
 // (War/WarDeclarationBuilder.cpp) and the bloc proposal (Blocs/BlocsBuilder.cpp).
 
 #include "Game/UI/ActionRing/ActionRingBuilder.h"
+
+#include <string>
+
 #include "Game/Data/Keys.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/UI/ActionRing/ActionMenuWindow.h"
 #include "Game/UI/ActionRing/ActionRingTheme.h"
 #include "Game/UI/ActionRing/BlocProposalAction.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
+#include "Game/UI/ActionRing/ItemActionButton.h"
+#include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/PeaceAction.h"
+#include "Game/UI/ActionRing/RelationActionButton.h"
+#include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -46,6 +54,49 @@ Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transfor
     action->tooltipKey = scriptrt::StringNew(titleKey);
     Bind(button, action, "OnClick");
     return action;
+}
+
+// The item buttons' two labels: the chance over the top half, the days left over the bottom half.
+template <class Action> void ItemLabels(Action* action, VantoEngine::UI::Text*& top, VantoEngine::UI::Text*& bottom)
+{
+    const float size = Theme::kRingButtonSize;
+    top = ValueText("Chance", action->get_transform(), {0.0f, size / 2.0f, size, size / 2.0f});
+    bottom = ValueText("Days", action->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    top->set_raycastTarget(false);
+    bottom->set_raycastTarget(false);
+}
+
+// The secondary entries' kinds offered toward another nation, and the action entries' kinds.
+constexpr int32_t kRingItemKinds[] = {13, 15, 17, 18, 24, 26, 28};
+constexpr int32_t kRingItemKindKinds[] = {29, 31, 32};
+
+void BuildItemButtons(VantoEngine::Transform* nation, VantoEngine::Sprite* sprite,
+                      std::vector<VantoEngine::Sprite*>& icons)
+{
+    for (int32_t kind : kRingItemKinds)
+    {
+        const std::string name = "Item" + std::to_string(kind);
+        auto* item =
+            RingButton<ItemActionButton>(name.c_str(), Keys::kRingItemTitleKey, nation, sprite, Icon::Political, icons);
+        item->kind = kind;
+        ItemLabels(item, item->percentText, item->remainingText);
+        item->costKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
+    }
+    for (int32_t kind : kRingItemKindKinds)
+    {
+        const std::string name = "Kind" + std::to_string(kind);
+        auto* item = RingButton<ItemKindActionButton>(name.c_str(), Keys::kRingItemTitleKey, nation, sprite,
+                                                      Icon::Economy, icons);
+        item->kind = kind;
+        ItemLabels(item, item->chanceLabel, item->remainingLabel);
+        item->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
+    }
+    auto* relation = RingButton<RelationActionButton>("Relation", Keys::kRingRelationTitleKey, nation, sprite,
+                                                      Icon::Relations, icons);
+    relation->kind = ItemRegistryEntry::kPactKind;
+    ItemLabels(relation, relation->chanceLabel, relation->remainingLabel);
+    relation->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
+    RingButton<WarWindowButton>("WarWindow", Keys::kRingWarWindowTitleKey, nation, sprite, Icon::War, icons);
 }
 
 MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent)
@@ -92,6 +143,7 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     war->reasonLineKeyA = scriptrt::StringNew(Keys::kRingWarReasonAKey);
     war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
     RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, sprite, Icon::Peace, icons);
+    BuildItemButtons(nation, sprite, icons);
     // The province ring's construction buttons are rebuilt from the construction definitions.
     window->provinceRing = Ring("ProvinceRing", root->get_transform());
 }
