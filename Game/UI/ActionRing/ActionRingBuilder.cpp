@@ -16,6 +16,7 @@
 #include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/PeaceAction.h"
+#include "Game/UI/ActionRing/ProvinceImprovementAction.h"
 #include "Game/UI/ActionRing/RelationActionButton.h"
 #include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Authoring/IconSprites.h"
@@ -99,6 +100,35 @@ void BuildItemButtons(VantoEngine::Transform* nation, VantoEngine::Sprite* sprit
     RingButton<WarWindowButton>("WarWindow", Keys::kRingWarWindowTitleKey, nation, sprite, Icon::War, icons);
 }
 
+void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sprite* sprite,
+                               std::vector<VantoEngine::Sprite*>& icons)
+{
+    const float size = Theme::kRingButtonSize;
+    auto* build = RingButton<ProvinceImprovementAction>("Construction", Keys::kRingConstructionTitleKey, province,
+                                                        sprite, Icon::Economy, icons);
+    build->isTemplate = true;
+    build->constructionLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    build->constructionLabel->set_raycastTarget(false);
+    build->effectIcon = Panel("Effect", build->get_transform(), {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
+                              Theme::kToggleIconOnColour, sprite);
+    build->effectIcon->set_raycastTarget(false);
+    build->builtMarker = Panel("Built", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                               Theme::kRingBuiltMarkerColour, sprite)
+                             ->get_gameObject();
+    build->prerequisiteMarker = Panel("Locked", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                                      Theme::kHintMarkerColour, sprite)
+                                    ->get_gameObject();
+    build->builtMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->prerequisiteMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->builtMarker->SetActive(false);
+    build->prerequisiteMarker->SetActive(false);
+    build->underWayTextKey = scriptrt::StringNew(Keys::kRingConstructionUnderWayKey);
+    build->pointsLineKey = scriptrt::StringNew(Keys::kRingConstructionPointsKey);
+    build->poolLineKey = scriptrt::StringNew(Keys::kRingConstructionPoolKey);
+    build->busyLineKey = scriptrt::StringNew(Keys::kRingConstructionBusyKey);
+    build->prerequisiteLineKey = scriptrt::StringNew(Keys::kRingConstructionPrerequisiteKey);
+}
+
 MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent)
 {
     VantoEngine::GameObject* object = RectObject(name, parent);
@@ -144,7 +174,9 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
     RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, sprite, Icon::Peace, icons);
     BuildItemButtons(nation, sprite, icons);
-    // The province ring's construction buttons are rebuilt from the construction definitions.
+    // The province ring's construction buttons are copies of its template, one per building of the
+    // session's catalogue, made when the ring first opens over it.
     window->provinceRing = Ring("ProvinceRing", root->get_transform());
+    BuildConstructionTemplate(window->provinceRing->get_transform(), sprite, icons);
 }
 } // namespace Game::Authoring

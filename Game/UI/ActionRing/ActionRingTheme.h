@@ -15,4 +15,6 @@ constexpr float kRingRadiusOne = 56.0f;
 constexpr float kRingRadiusFive = 88.0f;
 constexpr float kRingRadiusSpeed = 20.0f;
 constexpr float kRingSmallScreenScale = 0.8f;
+// The construction buttons' marker of a building that stands.
+constexpr VantoEngine::Color kRingBuiltMarkerColour{0.2f, 0.7f, 0.3f, 1.0f};
 } // namespace Game::Authoring::Theme

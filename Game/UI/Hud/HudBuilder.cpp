@@ -298,6 +298,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     // The item chips and the category menu's items page open it.
     ItemsBuilder::BuildItemTreeWindow(canvas, sprite);
     ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
+    ProvincesBuilder::BuildConstructionWindow(canvas, sprite);
     ProjectsBuilder::BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);

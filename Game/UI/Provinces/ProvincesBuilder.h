@@ -1,6 +1,7 @@
 #pragma once
 
-// The windows that pick on the map: the province choice, the nation picker and the province release window.
+// The windows that pick on the map: the province choice, the nation picker and the province release window;
+// the construction window of a province.
 
 namespace VantoEngine
 {
@@ -14,5 +15,7 @@ class ProvincesBuilder
 {
 public:
     static void BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The construction window of a building on a province.
+    static void BuildConstructionWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring
