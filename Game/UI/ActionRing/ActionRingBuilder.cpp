@@ -11,13 +11,16 @@
 #include "Game/UI/ActionRing/ActionMenuWindow.h"
 #include "Game/UI/ActionRing/ActionRingTheme.h"
 #include "Game/UI/ActionRing/BlocProposalAction.h"
+#include "Game/UI/ActionRing/BuildBuildingButton.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/ItemActionButton.h"
 #include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/PeaceAction.h"
 #include "Game/UI/ActionRing/ProvinceImprovementAction.h"
+#include "Game/UI/ActionRing/RegistryActionButton.h"
 #include "Game/UI/ActionRing/RelationActionButton.h"
+#include "Game/UI/ActionRing/SubMenuAction.h"
 #include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -129,6 +132,52 @@ void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sp
     build->prerequisiteLineKey = scriptrt::StringNew(Keys::kRingConstructionPrerequisiteKey);
 }
 
+// The registry's secondary kinds the context menu offers toward another nation.
+constexpr int32_t kContextRegistryKinds[] = {13, 15, 17, 18, 24, 25, 26};
+
+void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* sprite,
+                         std::vector<VantoEngine::Sprite*>& icons)
+{
+    for (int32_t kind : kContextRegistryKinds)
+    {
+        const std::string name = "Registry" + std::to_string(kind);
+        auto* registry = RingButton<RegistryActionButton>(name.c_str(), Keys::kRingItemTitleKey, context, sprite,
+                                                          Icon::Political, icons);
+        registry->kind = kind;
+        ItemLabels(registry, registry->chanceLabel, registry->statusLabel);
+    }
+    const float size = Theme::kRingButtonSize;
+    auto* build = RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context, sprite,
+                                                  Icon::Economy, icons);
+    build->isTemplate = true;
+    build->daysLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    build->daysLabel->set_raycastTarget(false);
+    build->daysTextKey = scriptrt::StringNew(Keys::kRingBuildingDaysKey);
+    build->effectIcon = Panel("Effect", build->get_transform(), {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
+                              Theme::kToggleIconOnColour, sprite);
+    build->effectIcon->set_raycastTarget(false);
+    build->builtMarker = Panel("Built", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                               Theme::kRingBuiltMarkerColour, sprite)
+                             ->get_gameObject();
+    build->lockedMarker = Panel("Locked", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                                Theme::kHintMarkerColour, sprite)
+                              ->get_gameObject();
+    build->builtMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->lockedMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->builtMarker->SetActive(false);
+    build->lockedMarker->SetActive(false);
+    build->primaryCostKey = scriptrt::StringNew(Keys::kRingConstructionPointsKey);
+    build->budgetCostKey = scriptrt::StringNew(Keys::kRingConstructionPoolKey);
+    build->busyKey = scriptrt::StringNew(Keys::kRingConstructionBusyKey);
+    build->requirementKey = scriptrt::StringNew(Keys::kRingBuildingRequirementKey);
+}
+
+void MoreButton(VantoEngine::Transform* ring, MapActionMenu* context, VantoEngine::Sprite* sprite,
+                std::vector<VantoEngine::Sprite*>& icons)
+{
+    RingButton<SubMenuAction>("More", Keys::kRingMoreTitleKey, ring, sprite, Icon::Star, icons)->subRing = context;
+}
+
 MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent)
 {
     VantoEngine::GameObject* object = RectObject(name, parent);
@@ -178,5 +227,9 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     // session's catalogue, made when the ring first opens over it.
     window->provinceRing = Ring("ProvinceRing", root->get_transform());
     BuildConstructionTemplate(window->provinceRing->get_transform(), sprite, icons);
+    window->contextRing = Ring("ContextRing", root->get_transform());
+    BuildContextButtons(window->contextRing->get_transform(), sprite, icons);
+    MoreButton(nation, window->contextRing, sprite, icons);
+    MoreButton(window->provinceRing->get_transform(), window->contextRing, sprite, icons);
 }
 } // namespace Game::Authoring

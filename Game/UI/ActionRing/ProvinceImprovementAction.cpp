@@ -15,7 +15,7 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/ActionRing/BuildingButtonCopies.h"
 #include "Game/UI/Foundation/NationStock.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -88,50 +88,15 @@ Province* ProvinceImprovementAction::GetOwnSelectedProvince() const
     return province != nullptr && province->GetOwner() == player ? province : nullptr;
 }
 
-void ProvinceImprovementAction::RebuildCopies()
-{
-    const DefinitionDatabase* catalogue = session != nullptr ? session->GetBuildingCatalog() : nullptr;
-    if (catalogue == copiesCatalogue && copies != nullptr)
-        return;
-    if (copies == nullptr)
-        copies = scriptrt::List<ProvinceImprovementAction*>::New();
-    MapActionMenu* ring = VantoEngine::IsAlive(menu) ? menu : nullptr;
-    for (int32_t i = 0; i < copies->Count(); ++i)
-        if (ProvinceImprovementAction* copy = (*copies)[i]; VantoEngine::IsAlive(copy))
-        {
-            for (int32_t b = ring != nullptr && ring->buttons != nullptr ? ring->buttons->Count() - 1 : -1; b >= 0; --b)
-                if ((*ring->buttons)[b] == copy)
-                    ring->buttons->RemoveAt(b);
-            VantoEngine::Object::Destroy(copy->get_gameObject());
-        }
-    copies->Clear();
-    copiesCatalogue = const_cast<DefinitionDatabase*>(catalogue);
-    for (int32_t i = 0; catalogue != nullptr && catalogue->buildings != nullptr && i < catalogue->buildings->Count();
-         ++i)
-    {
-        BuildingDefinition* building = (*catalogue->buildings)[i];
-        if (building == nullptr)
-            continue;
-        auto* copy = VantoEngine::Object::Instantiate<ProvinceImprovementAction>(this);
-        copy->get_transform()->SetParent(get_transform()->get_parent(), false);
-        copy->isTemplate = false;
-        copy->copies = nullptr;
-        copy->menu = ring;
-        copy->SetImprovement(building);
-        copy->get_gameObject()->SetActive(false);
-        copies->Add(copy);
-        if (ring != nullptr && ring->buttons != nullptr)
-            ring->buttons->Add(copy);
-    }
-}
-
 void ProvinceImprovementAction::Refresh()
 {
     if (isTemplate)
     {
         visible = false;
         enabled = false;
-        RebuildCopies();
+        RebuildBuildingCopies(*this, copies, copiesCatalogue,
+                              [](ProvinceImprovementAction& copy, BuildingDefinition* building)
+                              { copy.SetImprovement(building); });
         return;
     }
     Province* province = GetOwnSelectedProvince();

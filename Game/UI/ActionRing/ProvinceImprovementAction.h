@@ -53,8 +53,5 @@ public:
     void Refresh() override;
     void AddTooltipLines() override;
     void OnClick();
-
-private:
-    void RebuildCopies();
 };
 } // namespace Game
