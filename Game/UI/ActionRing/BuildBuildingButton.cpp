@@ -181,9 +181,6 @@ SCRIPTRT_CLASS(BuildBuildingButton, "Game.dll", "Game", "BuildBuildingButton", M
     c.AddField("busyKey", &Self::busyKey);
     c.AddField("requirementKey", &Self::requirementKey);
     c.AddField("isTemplate", &Self::isTemplate);
-    c.AddField("definition", &Self::definition);
-    c.AddField("copies", &Self::copies);
-    c.AddField("copiesCatalogue", &Self::copiesCatalogue);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game

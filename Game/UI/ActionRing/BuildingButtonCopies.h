@@ -40,9 +40,11 @@ void RebuildBuildingCopies(Button& source, scriptrt::List<Button*>*& copies, Def
         BuildingDefinition* building = (*catalogue->buildings)[i];
         if (building == nullptr)
             continue;
+        // A copy wakes refreshing itself: made as no template, it makes no copies of its own.
+        source.isTemplate = false;
         auto* copy = VantoEngine::Object::Instantiate<Button>(&source);
+        source.isTemplate = true;
         copy->get_transform()->SetParent(source.get_transform()->get_parent(), false);
-        copy->isTemplate = false;
         copy->copies = nullptr;
         copy->menu = ring;
         bind(*copy, building);

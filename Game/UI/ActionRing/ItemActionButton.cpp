@@ -169,7 +169,6 @@ SCRIPTRT_CLASS(ItemActionButton, "Game.dll", "Game", "ItemActionButton", MapActi
     c.AddField("remainingText", &Self::remainingText);
     c.AddField("costKey", &Self::costKey);
     c.AddField("costIcon", &Self::costIcon);
-    c.AddField("entry", &Self::entry);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game

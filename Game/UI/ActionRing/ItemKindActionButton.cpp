@@ -107,7 +107,6 @@ SCRIPTRT_CLASS(ItemKindActionButton, "Game.dll", "Game", "ItemKindActionButton",
     c.AddField("chanceLabel", &Self::chanceLabel);
     c.AddField("costLineKey", &Self::costLineKey);
     c.AddField("costIcon", &Self::costIcon);
-    c.AddField("entry", &Self::entry);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game

@@ -175,9 +175,6 @@ SCRIPTRT_CLASS(ProvinceImprovementAction, "Game.dll", "Game", "ProvinceImproveme
     c.AddField("busyLineKey", &Self::busyLineKey);
     c.AddField("prerequisiteLineKey", &Self::prerequisiteLineKey);
     c.AddField("isTemplate", &Self::isTemplate);
-    c.AddField("definition", &Self::definition);
-    c.AddField("copies", &Self::copies);
-    c.AddField("copiesCatalogue", &Self::copiesCatalogue);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game

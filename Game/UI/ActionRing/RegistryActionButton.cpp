@@ -110,7 +110,6 @@ SCRIPTRT_CLASS(RegistryActionButton, "Game.dll", "Game", "RegistryActionButton",
     c.AddField("kind", &Self::kind);
     c.AddField("chanceLabel", &Self::chanceLabel);
     c.AddField("statusLabel", &Self::statusLabel);
-    c.AddField("entry", &Self::entry);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game

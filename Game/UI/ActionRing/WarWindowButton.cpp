@@ -38,7 +38,6 @@ void WarWindowButton::OnClick()
 SCRIPTRT_CLASS(WarWindowButton, "Game.dll", "Game", "WarWindowButton", MapActionButton)
 {
     using Self = WarWindowButton;
-    c.AddField("war", &Self::war);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game
