@@ -18,6 +18,7 @@
 #include "Game/UI/ActionRing/ItemActionButton.h"
 #include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/ActionRing/RelationActionButton.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -55,8 +56,10 @@ struct ItemRingBench : SampleHudBench
         for (int32_t i = 0; ring != nullptr && ring->buttons != nullptr && i < ring->buttons->Count(); ++i)
         {
             Game::MapActionButton* button = (*ring->buttons)[i];
+            // The relations button (an item kind button too) waits for its cooldown and is left out.
             if (VantoEngine::TryCast<Game::ItemActionButton>(button) != nullptr ||
-                VantoEngine::TryCast<Game::ItemKindActionButton>(button) != nullptr)
+                (VantoEngine::TryCast<Game::ItemKindActionButton>(button) != nullptr &&
+                 VantoEngine::TryCast<Game::RelationActionButton>(button) == nullptr))
                 buttons.push_back(button);
         }
         if (buttons.size() != 10)
