@@ -1158,6 +1158,26 @@ constexpr const char* kRingWarReasonAKey = "ring.war.reason.claim";
 constexpr const char* kRingWarReasonBKey = "ring.war.reason.cause";
 constexpr const char* kRingPeaceTitleKey = "ring.peace.title";
 constexpr const char* kRingPeaceWaitKey = "ring.peace.wait";
+constexpr const char* kRingItemTitleKey = "ring.item.title";
+constexpr const char* kRingItemPointsKey = "ring.item.points";
+constexpr const char* kRingRelationTitleKey = "ring.relation.title";
+constexpr const char* kRingWarWindowTitleKey = "ring.warWindow.title";
+constexpr const char* kRingConstructionTitleKey = "ring.construction.title";
+constexpr const char* kRingConstructionUnderWayKey = "ring.construction.underWay";
+constexpr const char* kRingConstructionPointsKey = "ring.construction.points";
+constexpr const char* kRingConstructionPoolKey = "ring.construction.pool";
+constexpr const char* kRingConstructionBusyKey = "ring.construction.busy";
+constexpr const char* kRingConstructionPrerequisiteKey = "ring.construction.prerequisite";
+constexpr const char* kRingMoreTitleKey = "ring.more.title";
+constexpr const char* kRingBuildingDaysKey = "ring.building.days";
+constexpr const char* kRingBuildingRequirementKey = "ring.building.requirement";
+constexpr const char* kConstructionHaveNeedFormat = "{0}/{1}";
+constexpr const char* kConstructionNewTitleKey = "construction.title.new";
+constexpr const char* kConstructionExistingTitleKey = "construction.title.existing";
+constexpr const char* kConstructionBuildKey = "construction.build";
+constexpr const char* kConstructionCancelKey = "construction.cancel";
+constexpr const char* kConstructionBusyKey = "construction.busy";
+constexpr const char* kConstructionUnknownEffectKey = "construction.effect.unknown";
 // The war declaration window ({0}: the defender's name; the cost lines' have {0} and need {1}).
 constexpr const char* kDeclareTitleKey = "war.declare.title";
 // The title when the war goes to the target's bloc leader: {0} the target, {1} the leader.

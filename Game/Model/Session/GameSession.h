@@ -168,6 +168,8 @@ public:
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
     // The building catalogue: the definition database's buildings and building effect kinds.
     DefinitionDatabase* GetBuildingCatalog() const { return m_DefinitionDatabase; }
+    // A database given without a scenario's set-up (screens over a world made by hand).
+    void SetDefinitionDatabase(DefinitionDatabase* database) { m_DefinitionDatabase = database; }
     DeveloperKeys* GetDeveloperKeys() const { return developerKeys; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
     WorldRegistry* GetWorldRegistry() const { return m_WorldRegistry; }

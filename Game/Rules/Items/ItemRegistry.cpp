@@ -20,6 +20,7 @@
 #include "Game/Rules/Items/SecondaryRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -127,6 +128,15 @@ ItemRegistryEntry* ItemRegistry::FindSecondaryByKind(int32_t kind) const
                 entry != nullptr && entry->GetIdentifier() == kind + kSecondaryIdOffset)
                 return entry;
     return nullptr;
+}
+
+int32_t ItemRegistry::GetSecondarySuccessChance(int32_t kind, const Nation* nation) const
+{
+    ItemRegistryEntry* entry = FindById(kind);
+    if (entry == nullptr)
+        return 0;
+    const auto* secondary = VantoEngine::TryCast<SecondaryRegistryEntry>(entry);
+    return secondary != nullptr ? 100 - secondary->GetRiskFor(nation) : entry->GetSuccessChance();
 }
 
 NationItemEntry* ItemRegistry::FindTemplateById(int32_t id) const

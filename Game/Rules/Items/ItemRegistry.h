@@ -101,6 +101,9 @@ public:
     ItemRegistryEntry* FindByKind(int32_t kind) const;
     ItemRegistryEntry* FindById(int32_t kind) const;
     ItemRegistryEntry* FindSecondaryByKind(int32_t kind) const;
+    // The chance in percent that the nation's action of the secondary entry of the kind succeeds: 100
+    // less the nation's risk for it; 0 without such an entry. (also called GetPercentFor)
+    int32_t GetSecondarySuccessChance(int32_t kind, const Nation* nation) const;
     NationItemEntry* FindTemplateById(int32_t id) const;
     NationItemEntry* AddEntry(const scriptrt::String* key) const;
     // The first entry of the kind, started by the first nation's item module toward the second when the

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Rules/Items/ItemOffer.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace VantoEngine
@@ -42,6 +43,16 @@ public:
     static constexpr int32_t kPactKind = 30;
     static constexpr int32_t kStartCooldownKind = 31;
     static constexpr int32_t kBlocProjectKind = 32;
+    // Kinds toward a target with a rule of their own in GetOfferToward.
+    static constexpr int32_t kForeignProvinceKind = 13;
+    static constexpr int32_t kUnledTargetKind = 15; // not toward a member that does not lead its bloc
+    static constexpr int32_t kBlocLeaderKind = 17;  // only toward the leader of a bloc
+    static constexpr int32_t kOwnBlocKind = 18;     // the one kind offered toward the actor's own bloc
+    static constexpr int32_t kWarEffortKind = 24;   // toward a running war effort
+    static constexpr int32_t kLeadershipKind = 25;  // toward an active bloc leadership (also kind 28)
+    static constexpr int32_t kRebelKind = 26;       // toward a bloc member's rebel nation
+    static constexpr int32_t kLeadershipKindB = 28;
+    static constexpr int32_t kClaimedProvinceKind = 29; // the actor claims a province of the target
     // Text sources of an action copy that the player's order names with target texts.
     static constexpr int32_t kTextOfTargetNation = 2;
     static constexpr int32_t kTextOfProvince = 3;
@@ -156,6 +167,17 @@ public:
     virtual int32_t GetPrimaryCost(Nation* source, Nation* target) const;
 
     bool CanAffordPrimaryCost(Nation* source, Nation* target) const;
+
+    // Whether the actor is offered this entry toward the target at all, and why not: the rules of the
+    // entry's kind over the two nations' blocs, wars, rebels, claims and modules. Costs, running orders
+    // and cooldowns are not part of it: the item module decides whether an offered entry starts now.
+    ItemOffer GetOfferToward(Nation* actor, Nation* target) const;
+    // The nation an order of the kind is aimed at when the player acts toward `focused`: for the rebel
+    // kind the first member of its group that has a rebel nation (the member, not the rebel; none
+    // without one), for every other kind the nation itself.
+    static Nation* ResolveTargetOf(int32_t kind, Nation* focused);
+    // The rebel kind's rebel nation behind `focused`'s group (none without one).
+    static Nation* FindRebelOf(Nation* focused);
 
 protected:
     void Construct();

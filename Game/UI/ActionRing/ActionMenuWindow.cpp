@@ -18,5 +18,6 @@ SCRIPTRT_CLASS(ActionMenuWindow, "Game.dll", "Game", "ActionMenuWindow", GameWin
 {
     c.AddField("nationRing", &ActionMenuWindow::nationRing);
     c.AddField("provinceRing", &ActionMenuWindow::provinceRing);
+    c.AddField("contextRing", &ActionMenuWindow::contextRing);
 }
 } // namespace Game

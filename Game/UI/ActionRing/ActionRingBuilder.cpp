@@ -3,13 +3,25 @@
 // (War/WarDeclarationBuilder.cpp) and the bloc proposal (Blocs/BlocsBuilder.cpp).
 
 #include "Game/UI/ActionRing/ActionRingBuilder.h"
+
+#include <string>
+
 #include "Game/Data/Keys.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/UI/ActionRing/ActionMenuWindow.h"
 #include "Game/UI/ActionRing/ActionRingTheme.h"
 #include "Game/UI/ActionRing/BlocProposalAction.h"
+#include "Game/UI/ActionRing/BuildBuildingButton.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
+#include "Game/UI/ActionRing/ItemActionButton.h"
+#include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/PeaceAction.h"
+#include "Game/UI/ActionRing/ProvinceImprovementAction.h"
+#include "Game/UI/ActionRing/RegistryActionButton.h"
+#include "Game/UI/ActionRing/RelationActionButton.h"
+#include "Game/UI/ActionRing/SubMenuAction.h"
+#include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -67,6 +79,121 @@ Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transfor
     return action;
 }
 
+// The item buttons' two labels: the chance over the top half, the days left over the bottom half.
+template <class Action> void ItemLabels(Action* action, VantoEngine::UI::Text*& top, VantoEngine::UI::Text*& bottom)
+{
+    const float size = Theme::kRingButtonSize;
+    top = ValueText("Chance", action->get_transform(), {0.0f, size / 2.0f, size, size / 2.0f});
+    bottom = ValueText("Days", action->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    top->set_raycastTarget(false);
+    bottom->set_raycastTarget(false);
+}
+
+// The secondary entries' kinds offered toward another nation, and the action entries' kinds.
+constexpr int32_t kRingItemKinds[] = {13, 15, 17, 18, 24, 26, 28};
+constexpr int32_t kRingItemKindKinds[] = {29, 31, 32};
+
+void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::Sprite*>& icons)
+{
+    for (int32_t kind : kRingItemKinds)
+    {
+        const std::string name = "Item" + std::to_string(kind);
+        auto* item =
+            RingButton<ItemActionButton>(name.c_str(), Keys::kRingItemTitleKey, nation, Icon::Political, icons);
+        item->kind = kind;
+        ItemLabels(item, item->percentText, item->remainingText);
+        item->costKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
+    }
+    for (int32_t kind : kRingItemKindKinds)
+    {
+        const std::string name = "Kind" + std::to_string(kind);
+        auto* item = RingButton<ItemKindActionButton>(name.c_str(), Keys::kRingItemTitleKey, nation,
+                                                      Icon::Economy, icons);
+        item->kind = kind;
+        ItemLabels(item, item->chanceLabel, item->remainingLabel);
+        item->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
+    }
+    auto* relation = RingButton<RelationActionButton>("Relation", Keys::kRingRelationTitleKey, nation,
+                                                      Icon::Relations, icons);
+    relation->kind = ItemRegistryEntry::kPactKind;
+    ItemLabels(relation, relation->chanceLabel, relation->remainingLabel);
+    relation->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
+    RingButton<WarWindowButton>("WarWindow", Keys::kRingWarWindowTitleKey, nation, Icon::War, icons);
+}
+
+void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sprite* sprite,
+                               std::vector<VantoEngine::Sprite*>& icons)
+{
+    const float size = Theme::kRingButtonSize;
+    auto* build = RingButton<ProvinceImprovementAction>("Construction", Keys::kRingConstructionTitleKey, province, Icon::Economy, icons);
+    build->isTemplate = true;
+    build->constructionLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    build->constructionLabel->set_raycastTarget(false);
+    build->effectIcon = Panel("Effect", build->get_transform(), {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
+                              Theme::kToggleIconOnColour, sprite);
+    build->effectIcon->set_raycastTarget(false);
+    build->builtMarker = Panel("Built", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                               Theme::kRingBuiltMarkerColour, sprite)
+                             ->get_gameObject();
+    build->prerequisiteMarker = Panel("Locked", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                                      Theme::kHintMarkerColour, sprite)
+                                    ->get_gameObject();
+    build->builtMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->prerequisiteMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->builtMarker->SetActive(false);
+    build->prerequisiteMarker->SetActive(false);
+    build->underWayTextKey = scriptrt::StringNew(Keys::kRingConstructionUnderWayKey);
+    build->pointsLineKey = scriptrt::StringNew(Keys::kRingConstructionPointsKey);
+    build->poolLineKey = scriptrt::StringNew(Keys::kRingConstructionPoolKey);
+    build->busyLineKey = scriptrt::StringNew(Keys::kRingConstructionBusyKey);
+    build->prerequisiteLineKey = scriptrt::StringNew(Keys::kRingConstructionPrerequisiteKey);
+}
+
+// The registry's secondary kinds the context menu offers toward another nation.
+constexpr int32_t kContextRegistryKinds[] = {13, 15, 17, 18, 24, 25, 26};
+
+void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* sprite,
+                         std::vector<VantoEngine::Sprite*>& icons)
+{
+    for (int32_t kind : kContextRegistryKinds)
+    {
+        const std::string name = "Registry" + std::to_string(kind);
+        auto* registry = RingButton<RegistryActionButton>(name.c_str(), Keys::kRingItemTitleKey, context,
+                                                          Icon::Political, icons);
+        registry->kind = kind;
+        ItemLabels(registry, registry->chanceLabel, registry->statusLabel);
+    }
+    const float size = Theme::kRingButtonSize;
+    auto* build = RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context,
+                                                  Icon::Economy, icons);
+    build->isTemplate = true;
+    build->daysLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    build->daysLabel->set_raycastTarget(false);
+    build->daysTextKey = scriptrt::StringNew(Keys::kRingBuildingDaysKey);
+    build->effectIcon = Panel("Effect", build->get_transform(), {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
+                              Theme::kToggleIconOnColour, sprite);
+    build->effectIcon->set_raycastTarget(false);
+    build->builtMarker = Panel("Built", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                               Theme::kRingBuiltMarkerColour, sprite)
+                             ->get_gameObject();
+    build->lockedMarker = Panel("Locked", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
+                                Theme::kHintMarkerColour, sprite)
+                              ->get_gameObject();
+    build->builtMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->lockedMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    build->builtMarker->SetActive(false);
+    build->lockedMarker->SetActive(false);
+    build->primaryCostKey = scriptrt::StringNew(Keys::kRingConstructionPointsKey);
+    build->budgetCostKey = scriptrt::StringNew(Keys::kRingConstructionPoolKey);
+    build->busyKey = scriptrt::StringNew(Keys::kRingConstructionBusyKey);
+    build->requirementKey = scriptrt::StringNew(Keys::kRingBuildingRequirementKey);
+}
+
+void MoreButton(VantoEngine::Transform* ring, MapActionMenu* context, std::vector<VantoEngine::Sprite*>& icons)
+{
+    RingButton<SubMenuAction>("More", Keys::kRingMoreTitleKey, ring, Icon::Star, icons)->subRing = context;
+}
+
 // The ring, its round frame (drawn first, under the buttons; it takes no taps, which go to the map
 // round the buttons) and the label at the frame's centre.
 MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent, std::vector<VantoEngine::Sprite*>& icons)
@@ -100,16 +227,18 @@ MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent, std::vecto
 }
 } // namespace
 
-void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, std::vector<VantoEngine::Sprite*>& icons)
+void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                         std::vector<VantoEngine::Sprite*>& icons)
 {
     auto* window = WindowRoot<ActionMenuWindow>("ActionMenu", hudCanvas);
     // The root stays shown: the rings under it run every frame and hide their own buttons.
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     window->root = root;
-    window->nationRing = Ring("NationRing", root->get_transform(), icons);
+    window->nationRing = Ring("NationRing", root->get_transform());
     VantoEngine::Transform* nation = window->nationRing->get_transform();
-    auto* bloc = RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, Icon::Diplomacy, icons);
+    auto* bloc =
+        RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, Icon::Diplomacy, icons);
     const float size = Theme::kRingButtonSize;
     bloc->joinIcon = RectObject("Join", bloc->get_transform());
     Place(bloc->joinIcon, {size / 4.0f, size / 4.0f, size / 2.0f, size / 2.0f});
@@ -130,7 +259,14 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, std:
     war->reasonLineKeyA = scriptrt::StringNew(Keys::kRingWarReasonAKey);
     war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
     RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, Icon::Peace, icons);
-    // The province ring's construction buttons are rebuilt from the construction definitions.
+    BuildItemButtons(nation, icons);
+    // The province ring's construction buttons are copies of its template, one per building of the
+    // session's catalogue, made when the ring first opens over it.
     window->provinceRing = Ring("ProvinceRing", root->get_transform(), icons);
+    BuildConstructionTemplate(window->provinceRing->get_transform(), sprite, icons);
+    window->contextRing = Ring("ContextRing", root->get_transform(), icons);
+    BuildContextButtons(window->contextRing->get_transform(), sprite, icons);
+    MoreButton(nation, window->contextRing, icons);
+    MoreButton(window->provinceRing->get_transform(), window->contextRing, icons);
 }
 } // namespace Game::Authoring

@@ -16,6 +16,7 @@ class ActionRingBuilder
 {
 public:
     // The rings' round faces and frames are drawn sprites of their own, kept with the icons.
-    static void BuildActionRings(VantoEngine::Transform* hudCanvas, std::vector<VantoEngine::Sprite*>& icons);
+    static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                 std::vector<VantoEngine::Sprite*>& icons);
 };
 } // namespace Game::Authoring

@@ -24,4 +24,6 @@ constexpr VantoEngine::Color kRingFrameColour{0.10f, 0.12f, 0.15f, 0.96f};
 constexpr float kRingCentreLabelHeight = 22.0f;
 constexpr float kRingRadiusSpeed = 20.0f;
 constexpr float kRingSmallScreenScale = 0.8f;
+// The construction buttons' marker of a building that stands.
+constexpr VantoEngine::Color kRingBuiltMarkerColour{0.2f, 0.7f, 0.3f, 1.0f};
 } // namespace Game::Authoring::Theme

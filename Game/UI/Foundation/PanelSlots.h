@@ -66,6 +66,7 @@
     X(ContentPackWindow, GameWindowBase)                                                                               \
     X(EventDetailWindow, GameWindowBase)                                                                               \
     X(ProvinceToggleList, ProvinceListPanel)                                                                           \
+    X(ProvinceConstructionWindow, GameWindowBase)                                                                      \
     X(WarEffortWindow, GameWindowBase)                                                                                 \
     X(WarActionResultWindow, GameWindowBase)                                                                           \
     X(WarModuleWindow, GameWindowBase)                                                                                 \

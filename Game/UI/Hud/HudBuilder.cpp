@@ -298,6 +298,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     // The item chips and the category menu's items page open it.
     ItemsBuilder::BuildItemTreeWindow(canvas, sprite);
     ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
+    ProvincesBuilder::BuildConstructionWindow(canvas, sprite);
     ProjectsBuilder::BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
@@ -365,7 +366,7 @@ HudObjects HudBuilder::Build()
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     WarBuilder::BuildWarEffortButton(hud->get_transform(), made.flatSprite);
-    ActionRingBuilder::BuildActionRings(hud->get_transform(), made.icons);
+    ActionRingBuilder::BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
     const size_t trayIcons = made.icons.size();
     NotificationsBuilder::BuildNotificationTrays(hud->get_transform(), made.flatSprite, made.icons);
     NotificationsBuilder::BuildNotificationBars(

@@ -1,6 +1,7 @@
 #pragma once
 
-// The windows that pick on the map: the province choice, the nation picker and the province release window.
+// The windows that pick on the map: the province choice, the nation picker and the province release window;
+// the construction window of a province.
 
 #include <vector>
 
@@ -19,5 +20,7 @@ public:
     // The HUD's separatism button (SeparatismButtonBuilder.cpp); adds its icon to `icons`.
     static void BuildSeparatismButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                       std::vector<VantoEngine::Sprite*>& icons);
+    // The construction window of a building on a province.
+    static void BuildConstructionWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

@@ -36,3 +36,22 @@ constexpr VantoEngine::Rect SeparatismButtonRect()
             kSeparatismButtonSize, kSeparatismButtonSize};
 }
 } // namespace Game::Authoring::Theme
+
+namespace Game::Authoring::Theme
+{
+// The construction window over the main canvas's centre: title, name and icon, four figure rows, the
+// effect lines, the prerequisite chip and the build or cancel button.
+constexpr float kConstructionWidth = 360.0f;
+constexpr float kConstructionHeight = 380.0f;
+constexpr float kConstructionMargin = 12.0f;
+constexpr float kConstructionRowHeight = 26.0f;
+constexpr int32_t kConstructionEffectRows = 3;
+// Have/need figures in white while enough, red while short.
+constexpr VantoEngine::Color kConstructionEnoughColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kConstructionShortColour{1.0f, 0.25f, 0.25f, 1.0f};
+constexpr VantoEngine::Rect ConstructionRect()
+{
+    return {(kReferenceWidth - kConstructionWidth) / 2.0f, (kReferenceHeight - kConstructionHeight) / 2.0f,
+            kConstructionWidth, kConstructionHeight};
+}
+} // namespace Game::Authoring::Theme
