@@ -330,12 +330,16 @@ void ItemsBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngi
     VantoEngine::Transform* panel =
         WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float tabTop = height - margin - Theme::kItemTreeTabHeight;
-    window->titleText = InertLabel("Title", panel, {margin, tabTop, width / 3.0f - 104.0f, Theme::kItemTreeTabHeight});
+    window->titleText = InertLabel("Title", panel, {margin, tabTop, width / 3.0f - 200.0f, Theme::kItemTreeTabHeight});
     CaptionedButton("Close", "menu.close", panel, {width - margin - 96.0f, tabTop, 96.0f, Theme::kItemTreeTabHeight},
                     window, "Hide", sprite);
     // The same trees as rows on the kit item tree screen.
     BuildItemTreeScreenButton(panel, {margin + width / 3.0f - 96.0f, tabTop, 88.0f, Theme::kItemTreeTabHeight}, sprite);
     BuildItemTreeScreen(canvas, sprite);
+    // And as nested lists, one tab per tree.
+    BuildItemTreeBrowserButton(panel, {margin + width / 3.0f - 192.0f, tabTop, 88.0f, Theme::kItemTreeTabHeight},
+                               sprite);
+    BuildItemTreeBrowser(canvas, sprite);
 
     VantoEngine::GameObject* tabs = RectObject("Tabs", panel);
     Place(tabs,
