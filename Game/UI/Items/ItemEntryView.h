@@ -14,6 +14,8 @@
 namespace VantoEngine
 {
 class GameObject;
+class Sprite;
+class Transform;
 namespace UI
 {
 class LayoutGroup;
