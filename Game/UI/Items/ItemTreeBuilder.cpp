@@ -21,6 +21,7 @@
 #include "Game/UI/Items/ItemsBuilder.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Items/PointerOverFlag.h"
+#include "Game/UI/Items/StageSource.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/StageCard.h"
@@ -319,6 +320,8 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
 void ItemsBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<ItemTreeWindow>("ItemTreeWindow", canvas);
+    // The ladder its overview page's cards follow.
+    window->get_gameObject()->AddComponent<StageSource>();
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     root->SetActive(false);
