@@ -50,9 +50,8 @@ public:
     void Build();
     ItemTreeTab* CreateTab(ItemCategory* tree);
     ItemTreeListPanel* CreatePanel(ItemCategory* tree);
+    // Every panel's rows (each panel also refreshes with its window's time).
     void RefreshAll();
-    // The window's refresh: every panel's rows.
-    void Refresh() override { RefreshAll(); }
     // The tab of the tree's key; null when none.
     ItemTreeTab* FindTab(const char* treeKey) const;
 };

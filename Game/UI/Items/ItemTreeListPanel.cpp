@@ -74,11 +74,7 @@ void ItemTreeListPanel::BuildRows(scriptrt::List<ItemNode*>* definitions, ItemEn
         row->ApplyIndent(definition->level);
         rows->Add(row);
         row->AddSelectedHandler(&ListRowSelected, nullptr);
-        if (items != nullptr)
-        {
-            row->FollowModule(items);
-            followedModule = items;
-        }
+        row->FollowModule(items);
         if (parent != nullptr)
             parent->AddChildRow(row);
         else
@@ -148,7 +144,6 @@ void ItemTreeListPanel::ClearRows()
         }
     if (rows != nullptr)
         rows->Clear();
-    followedModule = nullptr;
 }
 
 void ItemTreeListPanel::OnDestroy()

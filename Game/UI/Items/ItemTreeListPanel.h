@@ -71,6 +71,5 @@ private:
     // The rows made so far taken off the module's events and destroyed.
     void ClearRows();
     std::vector<RowRefreshListener> rowRefreshListeners;
-    NationItemModule* followedModule = nullptr;
 };
 } // namespace Game
