@@ -5,7 +5,9 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -51,6 +53,8 @@ void ItemTreeBrowser::Build()
     createdTabs->Clear();
 
     GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    builtFor = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
     ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
     ScenarioItemData* catalog = scenario != nullptr ? scenario->itemData : nullptr;
     if (catalog == nullptr || catalog->categories == nullptr)
@@ -126,6 +130,21 @@ void ItemTreeBrowser::RefreshAll()
             (*panels)[i]->Refresh();
 }
 
+void ItemTreeBrowser::RebuildOrRefresh()
+{
+    Nation* player = GameSession::GetPlayerNationStatic();
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    if (items != builtFor)
+    {
+        // Back to the first tab: the pages it shows are made anew.
+        if (firstTab != nullptr && firstTab->toggle != nullptr)
+            firstTab->toggle->set_isOn(true);
+        Build();
+    }
+    else
+        RefreshAll();
+}
+
 ItemTreeTab* ItemTreeBrowser::FindTab(const char* treeKey) const
 {
     for (int32_t i = 0; createdTabs != nullptr && i < createdTabs->Count(); ++i)
@@ -146,7 +165,7 @@ void ItemTreeBrowserWindow::RegisterWithPanelManager()
 void ItemTreeBrowserWindow::OnShowing()
 {
     if (VantoEngine::IsAlive(browser))
-        browser->RefreshAll();
+        browser->RebuildOrRefresh();
 }
 
 void ItemTreeBrowserButton::OnClick()
@@ -172,6 +191,7 @@ SCRIPTRT_CLASS(ItemTreeBrowser, "Game.dll", "Game", "ItemTreeBrowser", NationCom
     c.AddField("firstPage", &Self::firstPage);
     c.AddField("panels", &Self::panels);
     c.AddField("warningFormat", &Self::warningFormat);
+    c.AddField("builtFor", &Self::builtFor, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("createdTabs", &Self::createdTabs, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
 }
 

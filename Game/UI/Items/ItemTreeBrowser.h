@@ -22,6 +22,7 @@ namespace Game
 class ItemCategory;
 class ItemTreeListPanel;
 class ItemTreeTab;
+class NationItemModule;
 
 class ItemTreeBrowser : public NationComponent
 {
@@ -41,6 +42,7 @@ public:
     scriptrt::List<ItemTreeListPanel*>* panels = nullptr;
     scriptrt::String* warningFormat = nullptr;
     scriptrt::List<ItemTreeTab*>* createdTabs = nullptr; // the tabs of the trees (the first tab not)
+    NationItemModule* builtFor = nullptr;                // the player's items the rows were made for
 
     void Construct();
     // The nation-bound set-up, then the build.
@@ -52,6 +54,9 @@ public:
     ItemTreeListPanel* CreatePanel(ItemCategory* tree);
     // Every panel's rows (each panel also refreshes with its window's time).
     void RefreshAll();
+    // Built again when the player's items are no longer those the rows were made for (another player
+    // nation, a loaded game); else every panel's rows refreshed.
+    void RebuildOrRefresh();
     // The tab of the tree's key; null when none.
     ItemTreeTab* FindTab(const char* treeKey) const;
 };
@@ -65,7 +70,8 @@ public:
     ItemTreeBrowser* browser = nullptr;
 
     void RegisterWithPanelManager() override;
-    // The rows follow their items each time the window opens (its browser builds at the first opening).
+    // The rows follow their items, or the player's new items, each time the window opens (its browser
+    // builds at the first opening).
     void OnShowing() override;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -213,5 +214,33 @@ TEST_F(ItemTreeBrowserTest, AScenarioWithoutItemTreesLogsOneWarningWithItsNameAn
     m_Driver->Frames(1);
     EXPECT_EQ(2, Browser()->panels->Count());
     EXPECT_EQ(2, Panel("economy")->GetRowRefreshListenerCount());
+}
+// Another player nation (as after a load): the browser opened again makes its rows for the new
+// player's items, and only those follow their entries.
+TEST_F(ItemTreeBrowserTest, OpenedAgainForAnotherPlayerTheRowsAreTheNewPlayersItems)
+{
+    OpenBrowser();
+    Game::Nation* first = Player();
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : Session()->GetWorldRegistry()->GetNations())
+        if (other == nullptr && nation != first)
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    Game::NationItemModule* before = Items();
+    Window()->Hide();
+    m_Driver->Frames(2);
+    Session()->SetPlayerNation(other);
+    Window()->Show();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Window()->IsShown(); }, 30, "the browser again"));
+    m_Driver->Frames(2);
+    ASSERT_NE(before, Items());
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    EXPECT_EQ(3, economy->GetRowCount());
+    EXPECT_NE(nullptr, Row(economy, "roads")) << "the new player's roads";
+    EXPECT_EQ(nullptr, economy->FindRow(before->FindState(scriptrt::StringNew("roads"))));
+    EXPECT_EQ(2, Browser()->panels->Count()) << "the earlier pages are gone";
+    EXPECT_EQ(2, economy->GetRowRefreshListenerCount());
+    Session()->SetPlayerNation(first);
 }
 } // namespace itemtreebrowsertests
