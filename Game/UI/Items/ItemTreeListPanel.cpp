@@ -14,6 +14,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game

@@ -6,6 +6,7 @@
 #include "Game/UI/Items/ItemTreeListPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game

@@ -18,6 +18,7 @@
 #include "Game/UI/Nation/StageCard.h"
 #include "Game/UI/Nation/StageCardList.h"
 #include "Game/UI/Nation/StageSelectCard.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
