@@ -85,6 +85,12 @@ int32_t ShownNationInfo::GetSpendingEffect(bool usePlayer)
     return debt != nullptr ? debt->GetMonthlyCharge() : 0;
 }
 
+int32_t ShownNationInfo::GetItemUpkeepCharge(bool usePlayer)
+{
+    const NationStateSet* set = RequireShownNation(usePlayer).GetStateSet();
+    return set != nullptr ? set->GetUpkeep() : 0;
+}
+
 SCRIPTRT_CLASS(ShownNationInfo, "Game.dll", "Game", "ShownNationInfo", VantoEngine::NovaBehaviour)
 {
     c.AddMethod<&ShownNationInfo::Awake>("Awake");

@@ -46,6 +46,8 @@ public:
     // The nation's debt, the stock its spending draws on, and its monthly charge; 0 without a debt module.
     int32_t GetSpendingValue(bool usePlayer);
     int32_t GetSpendingEffect(bool usePlayer);
+    // The item upkeep the nation pays (its state set's upkeep); 0 without a state set.
+    int32_t GetItemUpkeepCharge(bool usePlayer);
 
 private:
     Nation& RequireShownNation(bool usePlayer);

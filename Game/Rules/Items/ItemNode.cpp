@@ -140,6 +140,7 @@ SCRIPTRT_CLASS(ItemNode, "Game.dll", "Game", "ItemNode", scriptrt::ManagedObject
     c.AddField("automatic", &ItemNode::automatic);
     c.AddField("unique", &ItemNode::unique);
     c.AddField("permanent", &ItemNode::permanent);
+    c.AddField("hidden", &ItemNode::hidden);
     c.AddField("prerequisiteKeys", &ItemNode::prerequisiteKeys);
     c.AddField("exclusiveKeys", &ItemNode::exclusiveKeys);
     c.AddField("actions", &ItemNode::actions);

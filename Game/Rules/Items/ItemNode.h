@@ -64,6 +64,8 @@ public:
     bool automatic = false;
     bool unique = false;
     bool permanent = false;
+    // Left out of the item tree browser's rows, with its whole subtree.
+    bool hidden = false;
     scriptrt::List<scriptrt::String*>* prerequisiteKeys = nullptr; // the first designer list
     scriptrt::List<scriptrt::String*>* exclusiveKeys = nullptr;    // the second designer list
     scriptrt::List<NationActionDefinition*>* actions = nullptr;

@@ -160,4 +160,27 @@ TEST_F(ItemTreeSerializationTest, ADescribedTreeOfAnyDepthStartsWholeWithoutADep
     data->Validate(problems);
     EXPECT_TRUE(problems.empty());
 }
+// The browser's hidden flags come from data: a tree's "shown" and an item's "hidden", read from a
+// description and kept by the engine's copy; an item without the flag is shown.
+TEST_F(ItemTreeSerializationTest, TheHiddenFlagsOfTreesAndItemsAreReadAndCopied)
+{
+    const char* json = R"({"categories": [{"key": "t", "shown": false, "nodes": [
+        {"key": "a", "level": 0, "hidden": true}, {"key": "b", "level": 1}, {"key": "c", "level": 0}]}]})";
+    auto* data = VantoEngine::JsonUtility::FromJson<Game::ScenarioItemData>(scriptrt::StringNew(json));
+    ASSERT_NE(nullptr, data);
+    NovaBehaviour& native = MakePrefab(Game::ScenarioDefinition::StaticClass(), "Scenario", false);
+    auto* scenario = static_cast<Game::ScenarioDefinition*>(native.GetInstance());
+    scenario->itemData = data;
+    VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(scenario->get_gameObject());
+    for (const Game::ScenarioItemData* read : {data, copy->GetComponent<Game::ScenarioDefinition>()->itemData})
+    {
+        ASSERT_NE(nullptr, read);
+        const ItemCategory& tree = *(*read->categories)[0];
+        EXPECT_FALSE(tree.shown);
+        EXPECT_TRUE(tree.FindNode(scriptrt::StringNew("a"))->hidden);
+        EXPECT_FALSE(tree.FindNode(scriptrt::StringNew("b"))->hidden) << "a child keeps its own flag";
+        EXPECT_FALSE(tree.FindNode(scriptrt::StringNew("c"))->hidden);
+    }
+    VantoEngine::Object::DestroyImmediate(copy);
+}
 } // namespace

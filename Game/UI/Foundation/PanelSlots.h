@@ -73,4 +73,5 @@
     X(PeaceWindow, GameWindowBase)                                                                                     \
     X(ProvincePickWindow, GameWindowBase)                                                                              \
     X(StagesWindow, GameWindowBase)                                                                                    \
-    X(ItemTreeScreen, GameWindowBase)
+    X(ItemTreeScreen, GameWindowBase)                                                                                  \
+    X(ItemTreeBrowserWindow, GameWindowBase)

@@ -314,6 +314,13 @@ bool ItemCostPanel::ShowRequest(ItemRequest* value)
     const bool revoke = value->GetAction() == ItemRequest::Action::RevokeItem;
     if (!revoke && value->GetAction() != ItemRequest::Action::StartItem)
         return false;
+    if (request != nullptr)
+    {
+        if (waitingRequests == nullptr)
+            waitingRequests = scriptrt::List<ItemRequest*>::New();
+        waitingRequests->Add(value);
+        return true;
+    }
     Nation* nation = value->GetSource();
     if (revoke)
         ShowItemRevoke(nation, item);
@@ -329,16 +336,44 @@ bool ItemCostPanel::ShowRequest(ItemRequest* value)
 
 void ItemCostPanel::ConfirmRequest()
 {
-    ItemRequest* confirmed = request;
-    request = nullptr;
+    ItemRequest* confirmed = closedRequest != nullptr ? closedRequest : request;
+    if (confirmed == request)
+        request = nullptr;
+    closedRequest = nullptr;
     if (confirmed != nullptr)
         confirmed->Confirm();
+}
+
+void ItemCostPanel::Close()
+{
+    if (!IsOpenOrOpening())
+        return;
+    DialogBase::Hide();
+    closedRequest = request;
+    request = nullptr;
+    if (!notifyOnClose)
+        notifyOnClose = true;
+    // Cleared before the call: a callback that opens the dialog again keeps the new one.
+    else if (DialogAction* callback = closeCallback)
+    {
+        closeCallback = nullptr;
+        scriptrt::DelegateCall(callback);
+    }
+    // Queued behind the answer being given: the answer confirms the closed request, not this one.
+    while (waitingRequests != nullptr && waitingRequests->Count() > 0 && request == nullptr)
+    {
+        ItemRequest* next = (*waitingRequests)[0];
+        waitingRequests->RemoveAt(0);
+        ShowRequest(next);
+    }
 }
 
 SCRIPTRT_CLASS(ItemCostPanel, "Game.dll", "Game", "ItemCostPanel", DialogBase)
 {
     using Self = ItemCostPanel;
     c.AddField("primaryCostLabel", &Self::primaryCostLabel);
+    c.AddField("closedRequest", &Self::closedRequest, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("waitingRequests", &Self::waitingRequests, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("resourceCostLabel", &Self::resourceCostLabel);
     c.AddField("daysLabel", &Self::daysLabel);
     c.AddField("resourceUpkeepLabel", &Self::resourceUpkeepLabel);

@@ -57,6 +57,10 @@ public:
     // State.
     scriptrt::List<ActionEffectRow*>* effectRows = nullptr;
     scriptrt::TypedArray<int32_t>* ints = nullptr; // 2 and 7
+    // The request of the dialog just closed, until its confirm (which runs after the close) takes it.
+    ItemRequest* closedRequest = nullptr;
+    // Requests that came while one was up, first in first out.
+    scriptrt::List<ItemRequest*>* waitingRequests = nullptr;
 
     void Construct();
 
@@ -73,7 +77,10 @@ public:
     void OpenConfirmOnly(DialogAction* first, DialogAction* second, scriptrt::String* text);
     void OpenSecondOnly(DialogAction* first, DialogAction* second, scriptrt::String* text);
 
-    void Close() override { DialogBase::Hide(); }
+    // Hidden at once (no slide), then, like every dialog's close, the queue told once that it left (a
+    // close that never told it would keep the HUD's dialog slot taken for good); the request shown ends
+    // with it, and the first request that waited for its answer comes up next.
+    void Close() override;
     void SetRequirementVisible(bool value);
     void SetBudgetVisible(bool value);
     // The first button's behaviour on or off, its look at once normal or disabled.
@@ -83,7 +90,8 @@ public:
     static VantoEngine::Color GetPairColour(int32_t have, int32_t need);
 
     // An own item's start or revoke request: its fill and the confirm-cancel variant whose confirm
-    // carries the request out, queued on the HUD. False, showing nothing, for any other request.
+    // carries the request out, queued on the HUD; while another request waits for its answer the new
+    // one waits behind it, the dialog left as it is. False, showing nothing, for any other request.
     bool ShowRequest(ItemRequest* value);
 
     void ShowCommon(Nation* source, Nation* target, ItemRegistryEntry* entry);

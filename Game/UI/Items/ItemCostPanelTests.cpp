@@ -97,6 +97,70 @@ TEST_F(ItemCostPanelTest, AConfirmTappedTwiceStartsTheItemOnce)
     EXPECT_FALSE(Panel()->IsShown());
 }
 
+// The dialog hides at once when answered and frees the HUD's dialog slot: the next request, made after,
+// shows (a close that never told the queue kept every later dialog away for the rest of the game).
+TEST_F(ItemCostPanelTest, AfterAnAnsweredDialogTheNextRequestShows)
+{
+    for (const char* answer : {kCancel, kConfirm})
+    {
+        ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), m_Item->GetIdentifier()));
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Panel()->IsShown(); }, 60, "the cost dialog")) << answer;
+        m_Driver->Tap(answer);
+        m_Driver->Frames(2);
+        EXPECT_FALSE(Panel()->IsShown()) << answer;
+    }
+    ASSERT_NE(nullptr, m_Item->GetOperation()) << "the confirmed start";
+    Items()->CancelOrder(m_Item, nullptr);
+}
+
+// A second start asked for while the dialog is up (another road to the registry than a tap on the
+// dialog's backdrop) waits for the first's answer: the dialog keeps the first item whole, its confirm
+// starts that one only, and the second then shows whole in its turn; a cancel of the first also
+// brings the second.
+TEST_F(ItemCostPanelTest, ASecondRequestWhileTheDialogIsUpWaitsForTheFirstsAnswerAndThenShowsWhole)
+{
+    // Harbours needs nothing of the first item: it may start whether or not that one does.
+    Game::NationItemEntry* other = Entry("harbours");
+    ASSERT_NE(m_Item, other);
+    ASSERT_TRUE(other->CanPerform(Player(), nullptr));
+    const auto started = [&](const Game::NationItemEntry* item)
+    {
+        int32_t orders = 0;
+        for (const Game::ItemOrder* order : Items()->orders)
+            orders += order != nullptr && order->entry == item ? 1 : 0;
+        return orders;
+    };
+    for (const bool cancelFirst : {false, true})
+    {
+        ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), m_Item->GetIdentifier()));
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Panel()->IsShown(); }, 60, "the cost dialog"));
+        const std::string firstDays = Text(Panel()->daysLabel);
+        ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), other->GetIdentifier()));
+        m_Driver->Frames(10);
+        ASSERT_TRUE(Panel()->IsShown()) << "the first stays up";
+        EXPECT_EQ(Utf8(m_Item->GetDisplayName()), Utf8(Panel()->bodyLabel->get_text()));
+        EXPECT_EQ(firstDays, Text(Panel()->daysLabel)) << "its figures are the first item's";
+
+        m_Driver->Tap(cancelFirst ? kCancel : kConfirm);
+        ASSERT_TRUE(m_Driver->RunUntil(
+            [&] { return Panel()->IsShown() && Utf8(Panel()->bodyLabel->get_text()) == Utf8(other->GetDisplayName()); },
+            90, "the second request shown"));
+        EXPECT_EQ(cancelFirst ? 0 : 1, started(m_Item)) << "cancel " << cancelFirst;
+        EXPECT_EQ(0, started(other)) << "nothing before its own answer";
+        EXPECT_EQ(std::to_string(Items()->GetPreparationDays(other)), Text(Panel()->daysLabel));
+        m_Driver->Tap(kConfirm);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return started(other) == 1; }, 30, "the second started"));
+        m_Driver->Frames(20);
+        EXPECT_FALSE(Panel()->IsShown()) << "nothing more waits";
+        EXPECT_EQ(cancelFirst ? 0 : 1, started(m_Item));
+        EXPECT_EQ(1, started(other));
+        Items()->CancelOrder(other, nullptr);
+        if (!cancelFirst)
+            Items()->CancelOrder(m_Item, nullptr);
+        m_Driver->Frames(2);
+    }
+}
+
 TEST_F(ItemCostPanelTest, TheRequirementAndBudgetLinesShowOnlyForValuesAndAHaveAboveNeedShowsTheNeed)
 {
     struct Case

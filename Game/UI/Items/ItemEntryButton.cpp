@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -75,6 +76,55 @@ void ItemEntryButton::OnEntryChanged(NationItemEntry* other)
         Refresh();
 }
 
+void ItemEntryButton::FollowModule(NationItemModule* items)
+{
+    StopFollowingModule();
+    if (items == nullptr)
+        return;
+    followedModule = items;
+    items->AddEntryChangedHandler(&OnModuleEntryChanged, this);
+}
+
+void ItemEntryButton::StopFollowingModule()
+{
+    if (followedModule != nullptr)
+        followedModule->RemoveEntryChangedHandler(&OnModuleEntryChanged, this);
+    followedModule = nullptr;
+}
+
+void ItemEntryButton::OnDestroy()
+{
+    StopFollowingModule();
+    ItemEntryView::OnDestroy();
+}
+
+void ItemEntryButton::OnModuleEntryChanged(ItemRegistryEntry* changed, void* context)
+{
+    auto* button = static_cast<ItemEntryButton*>(context);
+    // A row destroyed without being told to stop lets go of the module here.
+    if (!VantoEngine::IsAlive(button))
+    {
+        if (NationItemModule* items = button->followedModule)
+            items->RemoveEntryChangedHandler(&OnModuleEntryChanged, context);
+        button->followedModule = nullptr;
+        return;
+    }
+    if (changed != nullptr && changed->IsItemLike())
+        button->OnEntryChanged(static_cast<NationItemEntry*>(changed));
+}
+
+void ItemEntryButton::AddChildRow(ItemEntryButton* row)
+{
+    if (row == nullptr)
+        return;
+    if (nestedViews == nullptr)
+        nestedViews = scriptrt::List<ItemEntryView*>::New();
+    nestedViews->Add(row);
+    SetActiveIfChanged(childRowsToggle, true);
+    // A row joins its parent shown or hidden as the parent's rows are.
+    SetActiveIfChanged(row->get_gameObject(), expanded);
+}
+
 void ItemEntryButton::ApplyDisplayType(int32_t type)
 {
     if (entry == nullptr)
@@ -111,6 +161,8 @@ SCRIPTRT_CLASS(ItemEntryButton, "Game.dll", "Game", "ItemEntryButton", ItemEntry
     using Self = ItemEntryButton;
     c.AddField("inProgressMarker", &Self::inProgressMarker);
     c.AddField("treeNode", &Self::treeNode);
+    c.AddField("childRowsToggle", &Self::childRowsToggle);
     c.AddMethod<&ItemEntryButton::OnClick>("OnClick");
+    c.AddMethod<&ItemEntryButton::OnDestroy>("OnDestroy");
 }
 } // namespace Game

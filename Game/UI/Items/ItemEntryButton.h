@@ -11,6 +11,9 @@
 
 namespace Game
 {
+class ItemRegistryEntry;
+class NationItemModule;
+
 class ItemEntryButton : public ItemEntryView
 {
     SCRIPTRT_MANAGED_CLASS(ItemEntryButton)
@@ -19,6 +22,7 @@ public:
 
     // Scene data.
     VantoEngine::GameObject* inProgressMarker = nullptr;
+    VantoEngine::GameObject* childRowsToggle = nullptr; // shown once the button has a child row
     // State: set by a tree page that holds the button.
     bool treeNode = false;
 
@@ -34,6 +38,14 @@ public:
     // The module's entry-changed listener: a refresh when the changed entry is this one, depends on it,
     // or is one it depends on.
     void OnEntryChanged(NationItemEntry* other);
+    // Told of every entry change of the module (the earlier module's no longer), until told to stop.
+    void FollowModule(NationItemModule* items);
+    void StopFollowingModule();
+    // The module and the entry let go.
+    void OnDestroy();
+    // A row shown and hidden with this one (see SetExpanded).
+    void AddChildRow(ItemEntryButton* row);
+    int32_t GetChildRowCount() const { return nestedViews != nullptr ? nestedViews->Count() : 0; }
     // The background by state (0 and 1 open, 2 done, 3 and 4 reverted) and the revoke marker.
     void ApplyDisplayType(int32_t type) override;
     // The selected listeners with the entry, when any is set.
@@ -50,5 +62,7 @@ private:
         void* context = nullptr;
     };
     std::vector<SelectedListener> selectedListeners;
+    NationItemModule* followedModule = nullptr;
+    static void OnModuleEntryChanged(ItemRegistryEntry* changed, void* context);
 };
 } // namespace Game

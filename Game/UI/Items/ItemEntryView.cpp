@@ -155,21 +155,8 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
     const ItemNode* definition = entry->GetDefinition();
     SetActiveIfChanged(definitionMarker, definition != nullptr && definition->flag);
-    if (indentLayout != nullptr && definition != nullptr)
-    {
-        // A fresh offset: the group lays its rows out again only when its padding is replaced.
-        VantoEngine::RectOffset* old = indentLayout->get_padding();
-        VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
-        if (old != nullptr)
-        {
-            padding->set_right(old->get_right());
-            padding->set_top(old->get_top());
-            padding->set_bottom(old->get_bottom());
-        }
-        padding->set_left(indentStep * definition->level);
-        if (old == nullptr || old->get_left() != padding->get_left())
-            indentLayout->set_padding(padding);
-    }
+    if (definition != nullptr)
+        ApplyIndent(definition->level);
     SetActiveIfChanged(detailObject, !compact && !entry->dependents.empty());
     // A fresh bind starts expanded; its objects say so too, whatever the last entry left them showing.
     expanded = true;
@@ -217,6 +204,24 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
     expanded = true;
     ShowExpandedObjects();
     RefreshRevokeMarker();
+}
+
+void ItemEntryView::ApplyIndent(int32_t level)
+{
+    if (indentLayout == nullptr)
+        return;
+    // A fresh offset: the group lays its rows out again only when its padding is replaced.
+    VantoEngine::RectOffset* old = indentLayout->get_padding();
+    VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
+    if (old != nullptr)
+    {
+        padding->set_right(old->get_right());
+        padding->set_top(old->get_top());
+        padding->set_bottom(old->get_bottom());
+    }
+    padding->set_left(indentStep * level);
+    if (old == nullptr || old->get_left() != padding->get_left())
+        indentLayout->set_padding(padding);
 }
 
 void ItemEntryView::SetExpanded(bool flag)
@@ -524,6 +529,7 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("relationContainer", &Self::relationContainer);
     c.AddField("relationIconPrefab", &Self::relationIconPrefab);
     c.AddMethod<&ItemEntryView::OnClick>("OnClick");
+    c.AddMethod<&ItemEntryView::ToggleExpanded>("ToggleExpanded");
     c.AddMethod<&ItemEntryView::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -14,6 +14,8 @@
 namespace VantoEngine
 {
 class GameObject;
+class Sprite;
+class Transform;
 namespace UI
 {
 class LayoutGroup;
@@ -102,7 +104,10 @@ public:
     int32_t GetDisplayType() const { return displayType; }
     // Every nested view shown with the flag (a hidden one also collapsed); the expanded and collapsed
     // objects follow.
+    // The indent layout's left padding: one indent step per tree level.
+    void ApplyIndent(int32_t level);
     virtual void SetExpanded(bool flag);
+    virtual void ToggleExpanded() { SetExpanded(!expanded); }
     bool IsExpanded() const { return expanded; }
     // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
     // clicked listeners.

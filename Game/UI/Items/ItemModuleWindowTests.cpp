@@ -19,6 +19,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace itemmodulewindowtests

@@ -21,6 +21,7 @@
 #include "Game/UI/Items/ItemsBuilder.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Items/PointerOverFlag.h"
+#include "Game/UI/Items/StageSource.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/StageCard.h"
@@ -319,6 +320,8 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
 void ItemsBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<ItemTreeWindow>("ItemTreeWindow", canvas);
+    // The ladder its overview page's cards follow.
+    window->get_gameObject()->AddComponent<StageSource>();
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     root->SetActive(false);
@@ -330,12 +333,16 @@ void ItemsBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngi
     VantoEngine::Transform* panel =
         WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float tabTop = height - margin - Theme::kItemTreeTabHeight;
-    window->titleText = InertLabel("Title", panel, {margin, tabTop, width / 3.0f - 104.0f, Theme::kItemTreeTabHeight});
+    window->titleText = InertLabel("Title", panel, {margin, tabTop, width / 3.0f - 200.0f, Theme::kItemTreeTabHeight});
     CaptionedButton("Close", "menu.close", panel, {width - margin - 96.0f, tabTop, 96.0f, Theme::kItemTreeTabHeight},
                     window, "Hide", sprite);
     // The same trees as rows on the kit item tree screen.
     BuildItemTreeScreenButton(panel, {margin + width / 3.0f - 96.0f, tabTop, 88.0f, Theme::kItemTreeTabHeight}, sprite);
     BuildItemTreeScreen(canvas, sprite);
+    // And as nested lists, one tab per tree.
+    BuildItemTreeBrowserButton(panel, {margin + width / 3.0f - 192.0f, tabTop, 88.0f, Theme::kItemTreeTabHeight},
+                               sprite);
+    BuildItemTreeBrowser(canvas, sprite);
 
     VantoEngine::GameObject* tabs = RectObject("Tabs", panel);
     Place(tabs,

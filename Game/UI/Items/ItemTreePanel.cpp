@@ -174,6 +174,11 @@ void ItemTreeRow::OnClick()
     Nation* player = GetPlayerNation();
     const NationItemModule* items = TreePlayerItems();
     NationItemEntry* own = items != nullptr && item != nullptr ? items->FindEntryById(item->GetIdentifier()) : nullptr;
+    OpenStartOrRevoke(player, own);
+}
+
+void ItemTreeRow::OpenStartOrRevoke(Nation* player, NationItemEntry* own)
+{
     if (own == nullptr)
         return;
     if (own->IsCompleted() && own->data != nullptr && !own->data->permanent && own->IsLatest() &&

@@ -90,6 +90,9 @@ public:
     void ResetButton();
     NationItemEntry* GetItem() const { return item; }
     static Nation* GetPlayerNation();
+    // The cost dialog for the nation's own item: its revoke when it may go, its start when it may begin;
+    // nothing otherwise.
+    static void OpenStartOrRevoke(Nation* player, NationItemEntry* own);
 };
 
 class ItemTreePanel : public VantoEngine::NovaBehaviour

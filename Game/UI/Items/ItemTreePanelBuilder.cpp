@@ -7,6 +7,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemTreePanel.h"
 #include "Game/UI/Items/ItemTreeScreen.h"
+#include "Game/UI/Items/ItemUpkeepLabel.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Projects/ActionEffectRow.h"
@@ -27,6 +28,7 @@ namespace
 {
 constexpr const char* kItemTreeScreenTitleKey = "items.rows.title";
 constexpr const char* kItemTreeScreenOpenKey = "items.rows.open";
+constexpr const char* kItemTreeScreenUpkeepKey = "items.rows.upkeep";
 
 // Anchored and pivoted at the parent's top left, `top` pixels down from it.
 VantoEngine::GameObject* TopLeft(const char* name, VantoEngine::Transform* parent, float x, float top, float width,
@@ -164,6 +166,12 @@ void BuildItemTreeScreen(VantoEngine::Transform* canvas, VantoEngine::Sprite* sp
         CaptionedButton("Close", "menu.close", panel, {width - margin - 96.0f, height - margin - line, 96.0f, line},
                         nullptr, nullptr, sprite);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    // The item upkeep the player pays, between the title and the close button.
+    VantoEngine::UI::Text* upkeep =
+        CaptionedValue("Upkeep", kItemTreeScreenUpkeepKey, panel,
+                       {width / 2.0f, height - margin - line, width / 4.0f, line}, width / 8.0f);
+    window->upkeepLabel = upkeep->get_gameObject()->AddComponent<ItemUpkeepLabel>();
+    window->upkeepLabel->label = upkeep;
     // The scroll view under the title: its content stacks the panels from its top.
     const float listWidth = width - 2.0f * margin;
     const float listHeight = height - 3.0f * margin - line;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/UI/Items/ItemCostPanel.h"
@@ -14,6 +16,7 @@
 #include "Game/UI/Items/ItemTreePanel.h"
 #include "Game/UI/Items/ItemTreeScreen.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "Game/UI/Items/ItemUpkeepLabel.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -149,5 +152,37 @@ TEST_F(ItemTreePanelTest, ATappedRowAsksThroughTheCostDialogAndItsConfirmStartsT
     m_Driver->Frames(2);
     EXPECT_EQ(1, Row(Economy(), 0)->shownState) << "the rows follow their items when the screen opens";
     Items()->CancelOrder(roads, nullptr);
+}
+// The item upkeep the player pays, on the screen's title line as it opens: the upkeep units of the
+// player's items times the two rates of its script module, truncated toward zero and never below 0.
+TEST_F(ItemTreePanelTest, TheUpkeepLabelShowsTheUpkeepUnitsTimesBothRatesTruncatedAndNeverBelowZero)
+{
+    Game::NationStateSet* set = Player()->GetStateSet();
+    auto* rates = Game::NationScriptModule::Of(Player()->GetKind22Module());
+    ASSERT_NE(nullptr, rates);
+    const struct
+    {
+        int32_t units;
+        float rateA;
+        float rateB;
+        const char* shown;
+    } cases[] = {
+        {0, 1.0f, 1.0f, "0"},
+        {10, 0.25f, 0.5f, "7"}, // 7.5 truncated
+        {3, 1.0f, 0.0f, "3"},
+        {10, -0.5f, 0.1f, "0"}, // a negative charge shows 0
+    };
+    for (const auto& c : cases)
+    {
+        set->SetUpkeepUnits(c.units);
+        rates->SetRateA(c.rateA);
+        rates->SetRateB(c.rateB);
+        Screen()->Hide();
+        m_Driver->Frames(2);
+        Screen()->Show();
+        m_Driver->Frames(2);
+        EXPECT_EQ(c.shown, Utf8(Screen()->upkeepLabel->label->get_text()))
+            << c.units << " x " << c.rateA << "+" << c.rateB;
+    }
 }
 } // namespace itemtreepaneltests

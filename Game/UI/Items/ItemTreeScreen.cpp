@@ -3,6 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Items/ItemTreePanel.h"
+#include "Game/UI/Items/ItemUpkeepLabel.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -16,6 +17,8 @@ void ItemTreeScreen::OnShowing()
 {
     if (VantoEngine::IsAlive(container))
         container->RefreshRows();
+    if (VantoEngine::IsAlive(upkeepLabel))
+        upkeepLabel->Refresh();
 }
 
 void ItemTreeScreenButton::OnClick()
@@ -32,6 +35,7 @@ void ItemTreeScreenButton::OnClick()
 SCRIPTRT_CLASS(ItemTreeScreen, "Game.dll", "Game", "ItemTreeScreen", GameWindowBase)
 {
     c.AddField("container", &ItemTreeScreen::container);
+    c.AddField("upkeepLabel", &ItemTreeScreen::upkeepLabel);
 }
 
 SCRIPTRT_CLASS(ItemTreeScreenButton, "Game.dll", "Game", "ItemTreeScreenButton", VantoEngine::NovaBehaviour)

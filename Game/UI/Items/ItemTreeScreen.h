@@ -10,6 +10,7 @@
 namespace Game
 {
 class ItemTreeContainer;
+class ItemUpkeepLabel;
 
 class ItemTreeScreen : public GameWindowBase
 {
@@ -17,9 +18,10 @@ class ItemTreeScreen : public GameWindowBase
 public:
     // Scene data.
     ItemTreeContainer* container = nullptr;
+    ItemUpkeepLabel* upkeepLabel = nullptr;
 
     void RegisterWithPanelManager() override;
-    // The rows follow their items each time the screen opens.
+    // The rows and the upkeep follow the items each time the screen opens.
     void OnShowing() override;
 };
 

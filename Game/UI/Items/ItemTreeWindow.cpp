@@ -98,7 +98,11 @@ void ItemTreeWindow::BuildOverviewTab()
     tab->pageRect = AttachPage(page);
     tab->overviewPage = page->GetComponent<StageCardList>();
     if (tab->overviewPage != nullptr)
+    {
+        // The page's cards follow the ladder in play, however many stages it has.
+        tab->overviewPage->Sync();
         tab->overviewPage->Bind(this);
+    }
     tab->pageObject = page;
     overviewTab = tab;
     if (tab->toggle != nullptr)

@@ -60,6 +60,10 @@ ItemCostPanel* BuildItemCostPanel(VantoEngine::Transform* canvas, VantoEngine::S
 // (ItemTreePanelBuilder.cpp).
 void BuildItemTreeScreen(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 void BuildItemTreeScreenButton(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
+// The item tree browser's window, asleep until its button opens it, and that button at the rectangle
+// (ItemTreeBrowserBuilder.cpp).
+void BuildItemTreeBrowser(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+void BuildItemTreeBrowserButton(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
 // The item tree's overview page: one stage card per level the level orders reach, side by side, under a
 // holder that the window instantiates; the list binds the cards at play time.
 StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngine::Sprite* sprite);

@@ -39,6 +39,8 @@ constexpr VantoEngine::Rect ChoiceHeadingRect()
 // side by side. Values short of their need in the short colour.
 constexpr float kStageCardWidth = 220.0f;
 constexpr float kStageCardHeight = 236.0f;
+// The strips of a card the overview adds for a stage beyond its own cards.
+constexpr float kStageSelectStripWidth = 6.0f;
 constexpr float kStageCardLineHeight = 24.0f;
 constexpr float kStageCardGap = 16.0f;
 constexpr VantoEngine::Color kStageCardColour{0.20f, 0.24f, 0.32f, 1.0f};

@@ -4,6 +4,7 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"

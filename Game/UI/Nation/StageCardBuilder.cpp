@@ -2,10 +2,13 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/StageCard.h"
 #include "Game/UI/Nation/StageCardList.h"
+#include "Game/UI/Nation/StageSelectCard.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -17,6 +20,9 @@ namespace Game::Authoring
 {
 namespace
 {
+// The HUD's object that holds the stage source: the item tree window's.
+constexpr const char* kStageSourceObjectName = "ItemTreeWindow";
+
 // A line at the row's place from the top: its caption left, its value right.
 StageCardRow* StageLine(const char* name, VantoEngine::Transform* parent, float width, float top,
                         const char* captionKey)
@@ -35,6 +41,52 @@ StageCardRow* StageLine(const char* name, VantoEngine::Transform* parent, float 
         InertLabel("Value", row->get_transform(), {width * 0.55f, 0.0f, width * 0.45f - 8.0f, height});
     value->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     return StageCardRow::New(value, row);
+}
+
+ItemStateSprites* SelectCardSprites(VantoEngine::Color colour, const char* name)
+{
+    VantoEngine::Sprite* sprite = HudBuilder::SolidSprite(colour, name);
+    ItemStateSprites* set = ItemStateSprites::New();
+    set->first = sprite;
+    set->second = sprite;
+    set->third = sprite;
+    return set;
+}
+
+// Untinted: the state's sprite gives the strip its colour.
+VantoEngine::UI::Image* SelectCardStrip(const char* name, VantoEngine::Transform* face, VantoEngine::Rect rect,
+                                        VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* strip = Panel(name, face, rect, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    strip->set_raycastTarget(false);
+    return strip;
+}
+
+// The card the list makes for a stage it has no card for: a stage card whose two side strips and top
+// strip take its state's sprites, a dot while its level order runs; a tap reports the stage.
+StageSelectCard* SelectCardTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite)
+{
+    const float width = Theme::kStageCardWidth;
+    const float height = Theme::kStageCardHeight;
+    const VantoEngine::Rect rect{0.0f, 0.0f, width, height};
+    VantoEngine::UI::Button* button = PushButton("Stage", templates, rect, Theme::kStageCardColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::Transform* face = button->get_transform();
+    auto* card = button->get_gameObject()->AddComponent<StageSelectCard>();
+    FillStageCard(card, face, rect);
+    const float strip = Theme::kStageSelectStripWidth;
+    card->firstImage = SelectCardStrip("LeftStrip", face, {0.0f, 0.0f, strip, height}, sprite);
+    card->secondImage = SelectCardStrip("RightStrip", face, {width - strip, 0.0f, strip, height}, sprite);
+    card->thirdImage = SelectCardStrip("TopStrip", face, {0.0f, height - strip, width, strip}, sprite);
+    card->marker = SelectCardStrip("Running", face, {width - 20.0f, height - 20.0f, 10.0f, 10.0f},
+                                   HudBuilder::SolidSprite(Theme::kStageRunningColour, "StageSelectRunning"))
+                       ->get_gameObject();
+    card->marker->SetActive(false);
+    card->availableSprites = SelectCardSprites(Theme::kStageStartableColour, "StageSelectAvailable");
+    card->runningSprites = SelectCardSprites(Theme::kStageRunningColour, "StageSelectRunningSet");
+    card->unavailableSprites = SelectCardSprites(Theme::kStageUnavailableColour, "StageSelectUnavailable");
+    Bind(button, card, "OnClick");
+    return card;
 }
 
 // A group of lines that the card shows or hides as one, stretched over the card.
@@ -108,7 +160,11 @@ StageCardList* BuildStageOverviewPage(VantoEngine::Transform* holder, VantoEngin
     const float pageHeight = Theme::kStageCardHeight + 2.0f * gap;
     at->set_sizeDelta({pageWidth, pageHeight});
     auto* list = page->AddComponent<StageCardList>();
+    list->cardSpacing = gap;
     list->cards = scriptrt::List<StageCard*>::New();
+    list->sourceName = scriptrt::StringNew(kStageSourceObjectName);
+    VantoEngine::GameObject* templates = Asleep(RectObject("Templates", page->get_transform()));
+    list->cardPrefab = SelectCardTemplate(templates->get_transform(), sprite);
     for (int i = 0; i < kLevels; ++i)
     {
         const std::string name = "Stage" + std::to_string(i);

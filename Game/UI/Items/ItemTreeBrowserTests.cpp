@@ -1,0 +1,246 @@
+// The item tree browser over the played sample (its "economy" tree: roads with railways under it, then
+// harbours; its "state" tree: census), opened from the item tree window's Browse button: a tab per shown
+// tree after the fixed first tab, each tree's rows nested under their parents, hidden trees and items
+// left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, and a tapped row's
+// start through the cost dialog that its row then follows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Items/ItemCostPanel.h"
+#include "Game/UI/Items/ItemEntryButton.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
+#include "Game/UI/Items/ItemTreeBrowser.h"
+#include "Game/UI/Items/ItemTreeListPanel.h"
+#include "Game/UI/Items/ItemTreeTab.h"
+#include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "Testing/LogCapture.h"
+#include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/LayoutGroup.h"
+
+namespace itemtreebrowsertests
+{
+using Game::ItemEntryButton;
+using Game::ItemTreeListPanel;
+using screentestsupport::Utf8;
+
+constexpr const char* kBrowserPath = "MainCanvas(Clone)/ItemTreeBrowser/Root/Panel";
+constexpr const char* kConfirm = "MainCanvas(Clone)/ItemCostPanel/Panel/First";
+
+class ItemTreeBrowserTest : public itemtreetestsupport::ItemTreeSampleTest
+{
+protected:
+    // The sample in play, the item tree window shown and the browser opened from its Browse button.
+    void OpenBrowser(const std::function<void(Game::ScenarioItemData&)>& beforeHud = {})
+    {
+        StartSample(beforeHud);
+        ShowTree();
+        m_Driver->Tap(PathIn("Browse").c_str());
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Window()->IsShown(); }, 30, "the item tree browser"));
+        m_Driver->Frames(2);
+    }
+    Game::ItemTreeBrowserWindow* Window() const
+    {
+        return VantoEngine::CheckedCast<Game::ItemTreeBrowserWindow>(m_Hud.panels->GetItemTreeBrowserWindow());
+    }
+    Game::ItemTreeBrowser* Browser() const { return Window()->browser; }
+    ItemTreeListPanel* Panel(const char* tree) const
+    {
+        Game::ItemTreeTab* tab = Browser()->FindTab(tree);
+        return tab != nullptr && tab->page != nullptr ? tab->page->GetComponent<ItemTreeListPanel>() : nullptr;
+    }
+    ItemEntryButton* Row(ItemTreeListPanel* panel, const char* key) const { return panel->FindRow(Entry(key)); }
+    static bool Shown(ItemEntryButton* row) { return row->get_gameObject()->get_activeInHierarchy(); }
+    void TapTab(const char* tree)
+    {
+        m_Driver->Tap((std::string(kBrowserPath) + "/Tabs/" + tree).c_str());
+        m_Driver->Frames(2);
+    }
+    // The tooltip's lines once the pointer (a finger, a mouse) comes onto the tab.
+    std::vector<std::string> TooltipOf(Game::ItemTreeTab* tab)
+    {
+        tab->HandlePointerEnter();
+        m_Driver->Frames(1);
+        Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+        if (!VantoEngine::IsAlive(panel) || panel->GetAnchor() != tab->get_gameObject())
+            return {"(no tooltip)"};
+        std::vector<std::string> lines = screentestsupport::ShownTooltipLines(panel);
+        tab->HideTooltip();
+        return lines;
+    }
+};
+
+TEST_F(ItemTreeBrowserTest, EachShownTreeHasATabAndItsItemsAsRowsNestedUnderTheirParents)
+{
+    OpenBrowser();
+    EXPECT_FALSE(Tree()->IsShown()) << "the browser opens in the tree window's place";
+    ASSERT_EQ(2, Browser()->panels->Count());
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    ASSERT_NE(nullptr, Panel("state"));
+    EXPECT_EQ(3, economy->GetRowCount());
+    ItemEntryButton* roads = Row(economy, "roads");
+    ItemEntryButton* railways = Row(economy, "railways");
+    ItemEntryButton* harbours = Row(economy, "harbours");
+    ASSERT_NE(nullptr, roads);
+    ASSERT_NE(nullptr, railways);
+    ASSERT_NE(nullptr, harbours);
+    EXPECT_EQ(1, roads->GetChildRowCount());
+    EXPECT_EQ(0, harbours->GetChildRowCount());
+    EXPECT_TRUE(roads->childRowsToggle->get_activeSelf());
+    EXPECT_FALSE(harbours->childRowsToggle->get_activeSelf());
+    EXPECT_EQ(roads->indentStep, railways->indentLayout->get_padding()->get_left()) << "a child row is indented";
+    EXPECT_EQ(0, roads->indentLayout->get_padding()->get_left());
+
+    // Only the first tab's page shows until a tree's tab is tapped; then only that tree's page.
+    EXPECT_TRUE(Browser()->firstPage->get_activeSelf());
+    EXPECT_FALSE(economy->get_gameObject()->get_activeSelf());
+    TapTab("economy");
+    EXPECT_TRUE(economy->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(Browser()->firstPage->get_activeSelf());
+    EXPECT_FALSE(Panel("state")->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("Economy", Utf8(economy->titleText->get_text()));
+
+    // The parent's toggle hides and shows its rows; the title folds the whole list away.
+    ASSERT_TRUE(Shown(railways));
+    m_Driver->Tap(roads->childRowsToggle);
+    EXPECT_FALSE(Shown(railways));
+    EXPECT_TRUE(Shown(harbours));
+    m_Driver->Tap(roads->childRowsToggle);
+    EXPECT_TRUE(Shown(railways));
+    m_Driver->Tap((std::string(kBrowserPath) + "/Pages/economy/Title").c_str());
+    EXPECT_FALSE(Shown(roads));
+    m_Driver->Tap((std::string(kBrowserPath) + "/Pages/economy/Title").c_str());
+    EXPECT_TRUE(Shown(roads));
+}
+
+TEST_F(ItemTreeBrowserTest, OnlyTheTopLevelRowsListenToThePanelsRefreshEvent)
+{
+    OpenBrowser();
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    EXPECT_EQ(2, economy->GetRowRefreshListenerCount()) << "roads and harbours; railways through roads";
+    EXPECT_EQ(1, Panel("state")->GetRowRefreshListenerCount());
+}
+
+TEST_F(ItemTreeBrowserTest, AHiddenTreeHasNoTabAndAHiddenItemTakesItsSubtreeAlong)
+{
+    OpenBrowser(
+        [](Game::ScenarioItemData& catalog)
+        {
+            Game::ItemCategory* economy = (*catalog.categories)[0];
+            economy->FindNode(scriptrt::StringNew("roads"))->hidden = true;
+            (*catalog.categories)[1]->shown = false;
+        });
+    EXPECT_EQ(1, Browser()->panels->Count());
+    EXPECT_EQ(nullptr, Browser()->FindTab("state"));
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    EXPECT_EQ(1, economy->GetRowCount());
+    EXPECT_EQ(nullptr, Row(economy, "roads"));
+    EXPECT_EQ(nullptr, Row(economy, "railways")) << "under a hidden item";
+    EXPECT_NE(nullptr, Row(economy, "harbours"));
+    EXPECT_EQ(1, economy->GetRowRefreshListenerCount());
+}
+
+TEST_F(ItemTreeBrowserTest, ATabsTooltipNamesItsTreeAndTheFirstTabsTheDefaultName)
+{
+    OpenBrowser();
+    const std::vector<std::string> economy = TooltipOf(Browser()->FindTab("economy"));
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, economy);
+    EXPECT_EQ(nullptr, Browser()->firstTab->definition);
+    const std::vector<std::string> first = TooltipOf(Browser()->firstTab);
+    EXPECT_EQ(std::vector<std::string>{"Overview"}, first);
+}
+
+TEST_F(ItemTreeBrowserTest, ATappedRowStartsItsItemThroughTheCostDialogAndFollowsIt)
+{
+    OpenBrowser();
+    TapTab("economy");
+    Game::NationItemEntry* roads = Entry("roads");
+    ItemEntryButton* row = Row(Panel("economy"), "roads");
+    ASSERT_TRUE(roads->IsNotStarted());
+    const int32_t before = row->GetDisplayType();
+    m_Driver->Tap(row->background->get_gameObject());
+    auto* request = VantoEngine::CheckedCast<Game::ItemRequestWindow>(m_Hud.panels->GetItemRequestWindow());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return request->costPanel->IsShown(); }, 60, "the cost dialog"));
+    m_Driver->Tap(kConfirm);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return roads->GetOperation() != nullptr; }, 30, "the start"));
+    m_Driver->Frames(2);
+    EXPECT_EQ(1, static_cast<int32_t>(Items()->orders.size())) << "started once";
+    EXPECT_EQ(roads->GetDisplayType(), row->GetDisplayType()) << "the row follows its entry's change";
+    EXPECT_NE(before, row->GetDisplayType());
+    EXPECT_EQ(roads->GetStatus() == Game::NationItemEntry::kStatusRunning, row->inProgressMarker->get_activeSelf());
+    Items()->CancelOrder(roads, nullptr);
+    m_Driver->Frames(1);
+    EXPECT_EQ(roads->GetDisplayType(), row->GetDisplayType()) << "and back when it is called off";
+}
+
+TEST_F(ItemTreeBrowserTest, AScenarioWithoutItemTreesLogsOneWarningWithItsNameAndBuildsNothing)
+{
+    OpenBrowser();
+    Game::ScenarioDefinition* scenario = Session()->GetCurrentScenario();
+    Game::ScenarioItemData* catalog = scenario->itemData;
+    scenario->itemData = nullptr;
+    LogCapture log;
+    Browser()->Build();
+    scenario->itemData = catalog;
+    m_Driver->Frames(1);
+    EXPECT_EQ(0, Browser()->panels->Count());
+    EXPECT_EQ(nullptr, Browser()->FindTab("economy"));
+    int32_t warnings = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.find("has no item trees") != std::string::npos)
+        {
+            ++warnings;
+            EXPECT_NE(std::string::npos,
+                      message.text.find(Utf8(scenario->displayName != nullptr ? scenario->displayName : scenario->id)))
+                << message.text;
+        }
+    EXPECT_EQ(1, warnings);
+
+    // Built again from the catalogue: the trees come back, once.
+    Browser()->Build();
+    m_Driver->Frames(1);
+    EXPECT_EQ(2, Browser()->panels->Count());
+    EXPECT_EQ(2, Panel("economy")->GetRowRefreshListenerCount());
+}
+// Another player nation (as after a load): the browser opened again makes its rows for the new
+// player's items, and only those follow their entries.
+TEST_F(ItemTreeBrowserTest, OpenedAgainForAnotherPlayerTheRowsAreTheNewPlayersItems)
+{
+    OpenBrowser();
+    Game::Nation* first = Player();
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : Session()->GetWorldRegistry()->GetNations())
+        if (other == nullptr && nation != first)
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    Game::NationItemModule* before = Items();
+    Window()->Hide();
+    m_Driver->Frames(2);
+    Session()->SetPlayerNation(other);
+    Window()->Show();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Window()->IsShown(); }, 30, "the browser again"));
+    m_Driver->Frames(2);
+    ASSERT_NE(before, Items());
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    EXPECT_EQ(3, economy->GetRowCount());
+    EXPECT_NE(nullptr, Row(economy, "roads")) << "the new player's roads";
+    EXPECT_EQ(nullptr, economy->FindRow(before->FindState(scriptrt::StringNew("roads"))));
+    EXPECT_EQ(2, Browser()->panels->Count()) << "the earlier pages are gone";
+    EXPECT_EQ(2, economy->GetRowRefreshListenerCount());
+    Session()->SetPlayerNation(first);
+}
+} // namespace itemtreebrowsertests
