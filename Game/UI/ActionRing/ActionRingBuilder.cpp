@@ -235,7 +235,7 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     window->root = root;
-    window->nationRing = Ring("NationRing", root->get_transform());
+    window->nationRing = Ring("NationRing", root->get_transform(), icons);
     VantoEngine::Transform* nation = window->nationRing->get_transform();
     auto* bloc =
         RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, Icon::Diplomacy, icons);
