@@ -4,6 +4,7 @@
 
 #include "Game/UI/ActionRing/ActionRingBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -107,14 +108,14 @@ void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::S
     for (int32_t kind : kRingItemKindKinds)
     {
         const std::string name = "Kind" + std::to_string(kind);
-        auto* item = RingButton<ItemKindActionButton>(name.c_str(), Keys::kRingItemTitleKey, nation,
-                                                      Icon::Economy, icons);
+        auto* item =
+            RingButton<ItemKindActionButton>(name.c_str(), Keys::kRingItemTitleKey, nation, Icon::Economy, icons);
         item->kind = kind;
         ItemLabels(item, item->chanceLabel, item->remainingLabel);
         item->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
     }
-    auto* relation = RingButton<RelationActionButton>("Relation", Keys::kRingRelationTitleKey, nation,
-                                                      Icon::Relations, icons);
+    auto* relation =
+        RingButton<RelationActionButton>("Relation", Keys::kRingRelationTitleKey, nation, Icon::Relations, icons);
     relation->kind = ItemRegistryEntry::kPactKind;
     ItemLabels(relation, relation->chanceLabel, relation->remainingLabel);
     relation->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
@@ -125,7 +126,8 @@ void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sp
                                std::vector<VantoEngine::Sprite*>& icons)
 {
     const float size = Theme::kRingButtonSize;
-    auto* build = RingButton<ProvinceImprovementAction>("Construction", Keys::kRingConstructionTitleKey, province, Icon::Economy, icons);
+    auto* build = RingButton<ProvinceImprovementAction>("Construction", Keys::kRingConstructionTitleKey, province,
+                                                        Icon::Economy, icons);
     build->isTemplate = true;
     build->constructionLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
     build->constructionLabel->set_raycastTarget(false);
@@ -158,14 +160,14 @@ void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* s
     for (int32_t kind : kContextRegistryKinds)
     {
         const std::string name = "Registry" + std::to_string(kind);
-        auto* registry = RingButton<RegistryActionButton>(name.c_str(), Keys::kRingItemTitleKey, context,
-                                                          Icon::Political, icons);
+        auto* registry =
+            RingButton<RegistryActionButton>(name.c_str(), Keys::kRingItemTitleKey, context, Icon::Political, icons);
         registry->kind = kind;
         ItemLabels(registry, registry->chanceLabel, registry->statusLabel);
     }
     const float size = Theme::kRingButtonSize;
-    auto* build = RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context,
-                                                  Icon::Economy, icons);
+    auto* build =
+        RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context, Icon::Economy, icons);
     build->isTemplate = true;
     build->daysLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
     build->daysLabel->set_raycastTarget(false);
@@ -213,6 +215,10 @@ MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent, std::vecto
     ring->frame = RectOf(frame->get_gameObject());
     ring->framePadding = Theme::kRingFramePadding;
     const float width = Theme::kRingCaptionWidth;
+    // As RingButton lays a button and its caption out; a little room between neighbours.
+    ring->buttonHalfWidth = std::max(width, Theme::kRingButtonSize) / 2.0f + Theme::kRingButtonGap;
+    ring->buttonTop = Theme::kRingButtonSize / 2.0f + Theme::kRingButtonGap;
+    ring->buttonBottom = -Theme::kRingButtonSize / 2.0f - Theme::kRingCaptionHeight - 2.0f - Theme::kRingButtonGap;
     const float height = Theme::kRingCentreLabelHeight;
     // It shows with the frame, at the frame's centre however large the frame grows.
     ring->centreLabel = InertLabel("Nation", frame->get_transform(), {0.0f, 0.0f, width, height});
@@ -237,8 +243,7 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     window->root = root;
     window->nationRing = Ring("NationRing", root->get_transform(), icons);
     VantoEngine::Transform* nation = window->nationRing->get_transform();
-    auto* bloc =
-        RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, Icon::Diplomacy, icons);
+    auto* bloc = RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, Icon::Diplomacy, icons);
     const float size = Theme::kRingButtonSize;
     bloc->joinIcon = RectObject("Join", bloc->get_transform());
     Place(bloc->joinIcon, {size / 4.0f, size / 4.0f, size / 2.0f, size / 2.0f});

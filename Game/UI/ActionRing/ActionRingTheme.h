@@ -17,6 +17,8 @@ constexpr float kRingRadiusOne = 64.0f;
 constexpr float kRingRadiusFive = 96.0f;
 constexpr float kRingCaptionWidth = 96.0f;
 constexpr float kRingCaptionHeight = 18.0f;
+// The least room kept round each button with its caption.
+constexpr float kRingButtonGap = 2.0f;
 // Past the farthest corner of a caption from its button's centre: half its width across, half a button,
 // the gap and its height down (48 and 44: 65.1), with a margin.
 constexpr float kRingFramePadding = 68.0f;

@@ -92,8 +92,12 @@ void MapActionMenu::Layout(float frameTime)
     }
     if (buttons == nullptr)
         return;
-    const float target =
-        (radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f) * radiusScale;
+    // The radius is in screen units, the buttons' and the frame's sizes in the canvas's.
+    const float lossy = get_transform()->get_lossyScale().x;
+    const float scale = lossy > 0.0f ? lossy : 1.0f;
+    const float target = VantoEngine::Mathf::Max(
+        (radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f) * radiusScale,
+        GetClearRadius(visible) * scale);
     radius = VantoEngine::Mathf::Lerp(radius, target, frameTime * radiusSpeed);
     const VantoEngine::Vector3 centre = GetCentre();
     int32_t k = 0;
@@ -114,11 +118,53 @@ void MapActionMenu::Layout(float frameTime)
     }
     if (VantoEngine::IsAlive(frame))
     {
-        // The radius is in screen units, the frame's size in the canvas's.
-        const float scale = get_transform()->get_lossyScale().x;
-        const float diameter = 2.0f * (radius / (scale > 0.0f ? scale : 1.0f) + framePadding);
+        const float diameter = 2.0f * (radius / scale + framePadding);
         frame->set_sizeDelta({diameter, diameter});
     }
+}
+
+float MapActionMenu::GetClearRadius(int32_t visible) const
+{
+    if (visible <= 0 || buttonHalfWidth <= 0.0f)
+        return 0.0f;
+    struct Box
+    {
+        float xMin, yMin, xMax, yMax;
+        bool Overlaps(const Box& other) const
+        {
+            return xMin < other.xMax && other.xMin < xMax && yMin < other.yMax && other.yMin < yMax;
+        }
+    };
+    Box label{0.0f, 0.0f, 0.0f, 0.0f};
+    if (VantoEngine::IsAlive(centreLabel))
+    {
+        auto* rect = static_cast<VantoEngine::RectTransform*>(centreLabel->get_transform());
+        const VantoEngine::Vector2 at = rect->get_anchoredPosition();
+        const VantoEngine::Vector2 size = rect->get_sizeDelta();
+        label = {at.x - size.x / 2.0f, at.y - size.y / 2.0f, at.x + size.x / 2.0f, at.y + size.y / 2.0f};
+    }
+    const auto buttonAt = [&](int32_t k, float r)
+    {
+        const float angle = static_cast<float>(k) / static_cast<float>(visible) * 2.0f * kPi;
+        const float x = VantoEngine::Mathf::Sin(angle) * r;
+        const float y = VantoEngine::Mathf::Cos(angle) * r;
+        return Box{x - buttonHalfWidth, y + buttonBottom, x + buttonHalfWidth, y + buttonTop};
+    };
+    // Steps of two units: the rings hold a handful of buttons, so this stops within a few dozen steps.
+    constexpr float kStep = 2.0f;
+    constexpr float kLargest = 2048.0f;
+    for (float r = 0.0f; r < kLargest; r += kStep)
+    {
+        bool clear = true;
+        for (int32_t k = 1; k <= visible && clear; ++k)
+        {
+            const Box box = buttonAt(k, r);
+            clear = !box.Overlaps(label) && (visible == 1 || !box.Overlaps(buttonAt(k % visible + 1, r)));
+        }
+        if (clear)
+            return r;
+    }
+    return kLargest;
 }
 
 float MapActionMenu::GetFrameRadius() const
@@ -218,6 +264,9 @@ SCRIPTRT_CLASS(MapActionMenu, "Game.dll", "Game", "MapActionMenu", VantoEngine::
     c.AddField("frame", &Self::frame);
     c.AddField("framePadding", &Self::framePadding);
     c.AddField("centreLabel", &Self::centreLabel);
+    c.AddField("buttonHalfWidth", &Self::buttonHalfWidth);
+    c.AddField("buttonTop", &Self::buttonTop);
+    c.AddField("buttonBottom", &Self::buttonBottom);
     c.AddField("radius", &Self::radius);
     c.AddField("closed", &Self::closed);
     c.AddField("buttons", &Self::buttons);

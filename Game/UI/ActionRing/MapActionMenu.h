@@ -40,6 +40,12 @@ public:
     VantoEngine::RectTransform* frame = nullptr;
     float framePadding = 0.0f;
     VantoEngine::UI::Text* centreLabel = nullptr;
+    // A button with its caption round the button's centre, in the canvas's units: x within
+    // ±buttonHalfWidth, y from buttonBottom up to buttonTop. The radius grows past the curve's value
+    // until no two neighbours and no button and the centre label overlap (0 wide: the curve alone).
+    float buttonHalfWidth = 0.0f;
+    float buttonTop = 0.0f;
+    float buttonBottom = 0.0f;
     // State.
     float radius = 0.01f;
     bool closed = true;
@@ -62,6 +68,9 @@ public:
     bool IsOpen() const { return !closed; }
     // The buttons placed on the eased radius, the frame sized to it (hidden while closed or empty).
     void Layout(float frameTime);
+    // The least radius, in the canvas's units, at which `visible` buttons clear each other and the centre
+    // label (0 without a button extent).
+    float GetClearRadius(int32_t visible) const;
     // The frame's radius in screen units (0 without a frame).
     float GetFrameRadius() const;
     // The small-screen rule of Start: a touch device narrower than smallScreenWidth uses smallScreenScale.
