@@ -72,4 +72,6 @@
     X(PeaceWindow, GameWindowBase)                                                                                     \
     X(ProvincePickWindow, GameWindowBase)                                                                              \
     X(StagesWindow, GameWindowBase)                                                                                    \
-    X(ItemTreeScreen, GameWindowBase)
+    X(ItemTreeScreen, GameWindowBase)                                                                                  \
+    X(UnitOrderWindow, GameWindowBase)                                                                                 \
+    X(UnitDetailWindow, GameWindowBase)
