@@ -534,6 +534,15 @@ int32_t NationModuleHost::GetMaxOrderable(UnitType* type) const
     return FindItem(type) != nullptr ? GetOrderLimits().MaxOrderable(*type) : 0;
 }
 
+int32_t NationModuleHost::GetMaxPayable(UnitType* type) const
+{
+    const int32_t orderable = GetMaxOrderable(type);
+    const int32_t price = type != nullptr ? Prices().GetPrice(*type) : 0;
+    if (orderable <= 0 || price <= 0)
+        return std::max(0, orderable);
+    return std::min(orderable, StockValueOf(StockTreasury(nation)) / price);
+}
+
 int32_t NationModuleHost::GetBuildDays(const UnitType& type) const
 {
     // The capability reduction (a share of the base days) arrives with the capability module.

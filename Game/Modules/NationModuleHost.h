@@ -204,6 +204,9 @@ public:
     OrderLimits GetOrderLimits() const;
     // The units of the type that can be ordered now (the order limits' answer; 0 without a record).
     int32_t GetMaxOrderable(UnitType* type) const;
+    // As GetMaxOrderable, limited further to what the cash pays for: the most a PlaceOrder of the player's
+    // screens can place.
+    int32_t GetMaxPayable(UnitType* type) const;
     int32_t GetBuildDays(const UnitType& type) const;
     // Pays cash, points and budget for up to n units; none, with nothing changed, when any cost
     // cannot be paid or nothing can be ordered.

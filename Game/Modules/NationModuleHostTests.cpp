@@ -549,6 +549,19 @@ TEST_F(StockHostTest, DisbandingStaysWithinTotalAndAvailableAndTheRoomFollows)
     EXPECT_FALSE(host->HasRoomToOrder()) << "the units in service and the one ordered fill the capacity";
 }
 
+TEST_F(StockHostTest, TheMostPayableIsTheOrderableCountWithinTheCashAndAnOrderOfItIsPlaced)
+{
+    // Points allow 50 infantry, the capacity 10; cash of 25 pays for two at 10.
+    Treasury()->SetValue(25);
+    ASSERT_EQ(10, host->GetMaxOrderable(infantry));
+    EXPECT_EQ(2, host->GetMaxPayable(infantry));
+    EXPECT_EQ(nullptr, host->PlaceOrder(infantry, 3)) << "three cannot be paid";
+    ASSERT_NE(nullptr, host->PlaceOrder(infantry, host->GetMaxPayable(infantry)));
+    EXPECT_EQ(5, Treasury()->GetValue());
+    EXPECT_EQ(0, host->GetMaxPayable(infantry));
+    EXPECT_EQ(0, host->GetMaxPayable(nullptr));
+}
+
 TEST_F(StockHostTest, TheOrderEntryNamesTheTypeAndCostsWhatTheOrderCostsNow)
 {
     StockOrder* order = host->PlaceOrder(infantry, 3);

@@ -96,6 +96,7 @@ void UnitOrderWindow::RefreshCostColours(int32_t shownMaximum)
 {
     if (shownMaximum >= 1 || stock == nullptr || stock->definition == nullptr)
     {
+        SetColourIfChanged(moneyLabel, normalColour);
         SetColourIfChanged(actionPointLabel, normalColour);
         SetColourIfChanged(poolLabel, normalColour);
         return;
@@ -104,6 +105,9 @@ void UnitOrderWindow::RefreshCostColours(int32_t shownMaximum)
     Nation* nation = GetDisplayedNation();
     const bool pointsShort = type.primaryCost > 0 && NationStock::ActionPoints(nation) / type.primaryCost < 1;
     const bool poolShort = type.budgetRequirement != 0 && OrderFreePool(nation) / type.budgetRequirement < 1;
+    // The host pays an order in cash too: a price the cash cannot meet is short like the others.
+    const int32_t price = NationModuleHost::GetPrice(type, nation);
+    SetColourIfChanged(moneyLabel, price > 0 && NationStock::Money(nation) / price < 1 ? shortColour : normalColour);
     SetColourIfChanged(actionPointLabel, pointsShort ? shortColour : normalColour);
     SetColourIfChanged(poolLabel, poolShort ? shortColour : normalColour);
 }
@@ -131,7 +135,7 @@ void UnitOrderWindow::Update()
     }
     else
     {
-        maximum = std::max(0, host->GetMaxOrderable(&type));
+        maximum = std::max(0, host->GetMaxPayable(&type));
         RefreshCostColours(maximum);
         OrderText(titleLabel, TextTable::LookUp(Keys::kUnitOrderTitleKey));
         NationComponent::SetActiveIfChanged(orderGroup, true);

@@ -3,7 +3,8 @@
 // The window in which the player orders or disbands units of one type: a quantity slider, what the
 // quantity costs (or frees) and its build days, recomputed from the model every frame so that the figures
 // follow money, points and stock at once. Confirming hands the quantity to the host, which clamps it
-// again. One window in the scene serves every type and both modes. Main thread only.
+// again; its maximum is what the host can place and pay for. One window in the scene serves every type and both modes.
+// Main thread only.
 
 #include <cstdint>
 
@@ -61,7 +62,7 @@ public:
     void OnSliderChanged();
     void ResetQuantity();
     void OnClickConfirm();
-    // The short colour marks only a resource that cannot pay for a single unit.
+    // The short colour marks only a resource (points, pool or cash) that cannot pay for a single unit.
     void RefreshCostColours(int32_t shownMaximum);
 
     static void SetColourIfChanged(VantoEngine::UI::Graphic* graphic, VantoEngine::Color colour);

@@ -140,7 +140,7 @@ TEST_F(UnitScreensTest, QuantityZeroShowsThePlaceholderDaysAndZeroCostsAgainstTh
 {
     OpenOrderWindow(false);
     Game::UnitOrderWindow* window = OrderWindow();
-    const int32_t maximum = Host()->GetMaxOrderable(infantry);
+    const int32_t maximum = Host()->GetMaxPayable(infantry);
     ASSERT_GT(maximum, 0) << "the sample's player can order infantry";
     EXPECT_EQ("-", TextOf(window->buildDaysLabel));
     EXPECT_EQ("0", TextOf(window->moneyLabel));
@@ -156,17 +156,19 @@ TEST_F(UnitScreensTest, DraggingToTheEndOrdersExactlyTheMaximumOnceAndTheOrderJo
 {
     OpenOrderWindow(false);
     Game::UnitOrderWindow* window = OrderWindow();
-    const int32_t maximum = Host()->GetMaxOrderable(infantry);
+    const int32_t maximum = Host()->GetMaxPayable(infantry);
     VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find(kOrderSlider);
     ASSERT_NE(nullptr, slider);
     const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
-    m_Driver->PressAt({track.get_x() + 2.0f, track.get_center().y});
-    m_Driver->Frames(1);
-    m_Driver->MoveTo(track.get_center());
-    m_Driver->Frames(1);
-    m_Driver->MoveTo({track.get_xMax() + 40.0f, track.get_center().y});
-    m_Driver->Frames(1);
-    m_Driver->ReleaseAt({track.get_xMax() + 40.0f, track.get_center().y});
+    // As the playthrough drags it: from the track's centre far past its right end.
+    const VantoEngine::Vector2 from = track.get_center();
+    m_Driver->PressAt(from);
+    for (int step = 1; step <= 10; ++step)
+    {
+        m_Driver->Frames(1);
+        m_Driver->MoveTo({from.x + 40.0f * static_cast<float>(step), from.y});
+    }
+    m_Driver->ReleaseAt({from.x + 400.0f, from.y});
     m_Driver->Frames(2);
     ASSERT_FLOAT_EQ(1.0f, window->slider->get_value());
     EXPECT_EQ(maximum, window->quantity);
@@ -202,13 +204,17 @@ TEST_F(UnitScreensTest, WithNothingOrderableOnlyTheShortResourceTurnsToTheShortC
     struct Case
     {
         int32_t points;
+        int32_t money;
         bool pointsShort;
         bool poolShort;
+        bool moneyShort;
     };
-    // Infantry costs 2 points and 1 budget per unit.
-    for (const Case& c : {Case{1, true, false}, Case{100, false, true}})
+    // Infantry costs 10 in cash, 2 points and 1 budget per unit.
+    for (const Case& c :
+         {Case{1, 1000, true, false, false}, Case{100, 5, false, false, true}, Case{100, 1000, false, true, false}})
     {
         Points()->SetValue(c.points);
+        Money()->SetValue(c.money);
         Game::BudgetModule* budget = Game::BudgetModule::Of(Player()->GetStateSet()->GetBudget());
         if (c.poolShort)
         {
