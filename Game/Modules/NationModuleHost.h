@@ -45,7 +45,7 @@ struct StockComponent
     int32_t count = 0;
 };
 
-// A nation's counts of one unit type. (also called HostItemRecord)
+// A nation's counts of one unit type. (also called HostItemRecord, UnitStock)
 class StockRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(StockRecord)
@@ -146,7 +146,7 @@ public:
     int32_t GetAssigned(UnitType* type) const;
     int32_t GetAvailableBonus(UnitType* type) const;
     int32_t GetComponentCount(UnitType* type, UnitType* component) const;
-    int32_t GetPendingTotal() const;
+    int32_t GetPendingTotal() const; // also called GetOrderedCount
     OrderedMap<UnitType*, int32_t> GetPendingByDefinition() const;
     bool HasOrders() const { return !orders.empty(); }
     // The budget the host has committed in the nation's budget module: orders pending and units owned
@@ -203,16 +203,16 @@ public:
     };
     OrderLimits GetOrderLimits() const;
     // The units of the type that can be ordered now (the order limits' answer; 0 without a record).
-    int32_t GetMaxOrderable(UnitType* type) const;
+    int32_t GetMaxOrderable(UnitType* type) const; // also called GetMaxOrder
     // As GetMaxOrderable, limited further to what the cash pays for: the most a PlaceOrder of the player's
     // screens can place.
     int32_t GetMaxPayable(UnitType* type) const;
     int32_t GetBuildDays(const UnitType& type) const;
     // Pays cash, points and budget for up to n units; none, with nothing changed, when any cost
     // cannot be paid or nothing can be ordered.
-    StockOrder* PlaceOrder(UnitType* type, int32_t count);
+    StockOrder* PlaceOrder(UnitType* type, int32_t count); // also called OrderUnits
     // The first order of the type loses one unit and its budget; nothing is refunded.
-    void CancelOneOrder(UnitType* type);
+    void CancelOneOrder(UnitType* type); // also called CancelOrderedUnit
 
     // ---- The player's order screens ----
     // Two refund rules for cancelling a running order, each kept where its screen uses it: the canvas

@@ -1,7 +1,7 @@
 #pragma once
 
 // One unit type of the definition database's seventh list: what a nation's stock holds, what a unit
-// costs to order and to keep, and what it is made of. also called StockDefinition
+// costs to order and to keep, and what it is made of. also called StockDefinition, UnitDefinition
 
 #include <cstdint>
 

@@ -357,6 +357,10 @@ TEST_F(UnitScreensTest, ListRowsCountOwnUnitsFollowTheFocusedNationDisabledAndIg
     m_Driver->Frames(2);
     EXPECT_FALSE(DetailWindow()->IsShown()) << "a covered row ignores the tap";
     row->SetCoverVisible(false);
+    EXPECT_TRUE(row->FillTooltip()) << "its components listed";
+    infantry->locked = true;
+    EXPECT_FALSE(row->FillTooltip()) << "a locked type shows no tooltip";
+    infantry->locked = false;
     m_Driver->Tap(row->get_gameObject());
     ASSERT_TRUE(m_Driver->RunUntil([&] { return DetailWindow()->IsShown(); }, 20, "the detail window"));
     EXPECT_EQ(Host()->FindItem(infantry), DetailWindow()->GetStock());
