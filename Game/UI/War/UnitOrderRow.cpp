@@ -36,6 +36,7 @@ void UnitOrderRow::SetOrder(NationModuleHost* owner, StockOrder* shown)
         daysText = TextTable::LookUp(TextKeyOr(daysKey, Keys::kUnitQueueDaysKey));
     if (countLabel != nullptr)
         countLabel->set_text(ScreenText::Number(order->count));
+    shownCount = order->count;
 }
 
 void UnitOrderRow::Refresh()
@@ -44,12 +45,17 @@ void UnitOrderRow::Refresh()
         return;
     if (progressBar != nullptr)
         progressBar->set_fillAmount(order->GetProgress());
-    if (daysLabel != nullptr)
-        daysLabel->set_text(ScreenText::Fill(Keys::kUnitQueueDaysFormat,
-                                             ScreenText::Chars(ScreenText::Number(order->GetDaysLeft())),
-                                             ScreenText::Chars(daysText)));
-    if (countLabel != nullptr)
-        countLabel->set_text(ScreenText::Number(order->count));
+    if (daysLabel != nullptr && order->GetDaysLeft() != shownDays)
+    {
+        shownDays = order->GetDaysLeft();
+        daysLabel->set_text(ScreenText::Fill(
+            Keys::kUnitQueueDaysFormat, ScreenText::Chars(ScreenText::Number(shownDays)), ScreenText::Chars(daysText)));
+    }
+    if (countLabel != nullptr && order->count != shownCount)
+    {
+        shownCount = order->count;
+        countLabel->set_text(ScreenText::Number(shownCount));
+    }
 }
 
 bool UnitOrderRow::IsDone()

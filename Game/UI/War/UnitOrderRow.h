@@ -34,6 +34,9 @@ public:
     scriptrt::String* daysText = nullptr;
     StockOrder* order = nullptr;
     NationModuleHost* host = nullptr;
+    // The days and count shown, so that an unchanged refresh writes no text.
+    int32_t shownDays = -1;
+    int32_t shownCount = -1;
 
     // The order and the host that runs it.
     void SetOrder(NationModuleHost* owner, StockOrder* shown);

@@ -117,30 +117,31 @@ void UnitOrderWindow::Update()
     if (host == nullptr || stock == nullptr || stock->definition == nullptr || !IsShown())
         return;
     UnitType& type = *stock->definition;
+    quantity = std::max(0, quantity);
+    maximum = std::max(0, disbandMode ? stock->assigned : host->GetMaxPayable(&type));
+    if (!disbandMode)
+        RefreshCostColours(maximum);
+    const int32_t price = NationModuleHost::GetPrice(type, GetPlayerNation());
+    const Shown now{stock, disbandMode, quantity, maximum, price, host->GetBuildDays(type)};
+    if (now == shown)
+        return;
+    shown = now;
     OrderText(nameLabel, type.displayName);
     if (VantoEngine::IsAlive(iconImage))
         iconImage->set_sprite(type.GetIcon());
-    quantity = std::max(0, quantity);
-    OrderText(buildDaysLabel,
-              quantity < 1 ? scriptrt::StringNew(Keys::kUnitOrderNoDays) : OrderNumber(host->GetBuildDays(type)));
+    OrderText(buildDaysLabel, quantity < 1 ? scriptrt::StringNew(Keys::kUnitOrderNoDays) : OrderNumber(now.days));
     const float load = type.upkeep * static_cast<float>(quantity);
     const int64_t pool = static_cast<int64_t>(type.budgetRequirement) * quantity;
+    OrderText(titleLabel, TextTable::LookUp(disbandMode ? Keys::kUnitDisbandTitleKey : Keys::kUnitOrderTitleKey));
+    NationComponent::SetActiveIfChanged(orderGroup, !disbandMode);
     if (disbandMode)
     {
-        maximum = std::max(0, stock->assigned);
-        OrderText(titleLabel, TextTable::LookUp(Keys::kUnitDisbandTitleKey));
-        NationComponent::SetActiveIfChanged(orderGroup, false);
         OrderText(loadLabel, OrderFloat(-load));
         OrderText(poolLabel, OrderNumber(-pool));
     }
     else
     {
-        maximum = std::max(0, host->GetMaxPayable(&type));
-        RefreshCostColours(maximum);
-        OrderText(titleLabel, TextTable::LookUp(Keys::kUnitOrderTitleKey));
-        NationComponent::SetActiveIfChanged(orderGroup, true);
-        OrderText(moneyLabel,
-                  OrderNumber(static_cast<int64_t>(NationModuleHost::GetPrice(type, GetPlayerNation())) * quantity));
+        OrderText(moneyLabel, OrderNumber(static_cast<int64_t>(price) * quantity));
         OrderText(actionPointLabel, OrderNumber(static_cast<int64_t>(type.primaryCost) * quantity));
         OrderText(loadLabel, OrderFloat(load));
         OrderText(poolLabel, OrderNumber(pool));

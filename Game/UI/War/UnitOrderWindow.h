@@ -54,6 +54,21 @@ public:
     NationModuleHost* host = nullptr;
     StockRecord* stock = nullptr;
 
+private:
+    // What the texts show now, so that a frame with nothing changed writes none.
+    struct Shown
+    {
+        const StockRecord* stock = nullptr;
+        bool disband = false;
+        int32_t quantity = -1;
+        int32_t maximum = -1;
+        int32_t price = 0;
+        int32_t days = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown;
+
+public:
     void RegisterWithPanelManager() override;
     void Show(NationModuleHost* shownHost, StockRecord* record, bool disband);
     // Per frame while shown with a record.

@@ -34,6 +34,7 @@ void UnitRow::SetDefinition(UnitType* shown)
         nameLabel->set_text(definition->displayName);
     if (countLabel != nullptr)
         countLabel->set_text(scriptrt::StringNew(Keys::kUnitRowPlaceholder));
+    shownOwn = -1;
 }
 
 void UnitRow::SetCoverVisible(bool visible)
@@ -52,8 +53,11 @@ void UnitRow::SetEnabled(bool enabled)
 
 void UnitRow::SetCounts(int32_t own, int32_t bloc, bool inBloc)
 {
-    if (countLabel == nullptr)
+    if (countLabel == nullptr || (own == shownOwn && bloc == shownBloc && inBloc == shownInBloc))
         return;
+    shownOwn = own;
+    shownBloc = bloc;
+    shownInBloc = inBloc;
     countLabel->set_text(ScreenText::Fill(inBloc ? Keys::kUnitRowWithBlocFormat : Keys::kUnitRowOwnFormat,
                                           ScreenText::Chars(ScreenText::Number(own)),
                                           ScreenText::Chars(ScreenText::Number(bloc))));

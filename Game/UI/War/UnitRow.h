@@ -38,6 +38,10 @@ public:
     UnitType* definition = nullptr;
     NationModuleHost* tooltipHost = nullptr;
     VantoEngine::UI::Selectable* selectable = nullptr;
+    // The counts shown, so that an unchanged refresh writes no text (-1: none shown yet).
+    int32_t shownOwn = -1;
+    int32_t shownBloc = -1;
+    bool shownInBloc = false;
 
     void SetUp() override;
     void SetDefinition(UnitType* shown);
