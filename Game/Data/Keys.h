@@ -1212,9 +1212,9 @@ constexpr const char* kFiveTextLineKeys[5] = {"valueline.text1", "valueline.text
 // change in units rather than the action's value.
 constexpr const char* kCapacityActionKeys[2] = {"capacity.raise", "capacity.cut"};
 
-// The unit screens: the order window's titles and its days placeholder, the detail window's order hint
-// and a unit type's category names (by kind), the list's count formats and guidance identifiers, the
-// queue's days format and the cancel window's title and head.
+// The unit screens: the order window's titles, captions and days placeholder, the detail window's order
+// hint and a unit type's category names (by kind), the list's count formats, the queue's days format and
+// the cancel window's title and head.
 constexpr const char* kUnitOrderTitleKey = "unit.order.title";
 constexpr const char* kUnitDisbandTitleKey = "unit.order.disband";
 constexpr const char* kUnitOrderConfirmKey = "unit.order.confirm";
@@ -1235,7 +1235,6 @@ constexpr const char* kUnitCategoryKeys[3] = {"unit.category.0", "unit.category.
 constexpr const char* kUnitRowPlaceholder = "-";
 constexpr const char* kUnitRowWithBlocFormat = "{0} (+{1})";
 constexpr const char* kUnitRowOwnFormat = "{0}";
-constexpr const char* kUnitListGuidanceFormat = "{0}.{1}";
 constexpr const char* kUnitQueueDaysKey = "unit.queue.days";
 constexpr const char* kUnitQueueDaysFormat = "{0} {1}";
 constexpr const char* kUnitQueueCancelKey = "unit.queue.cancel";

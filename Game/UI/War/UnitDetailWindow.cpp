@@ -101,15 +101,6 @@ void UnitDetailWindow::SetActiveIfChanged(VantoEngine::GameObject* object, bool 
     NationComponent::SetActiveIfChanged(object, active);
 }
 
-scriptrt::String* UnitDetailWindow::FormatCount(int32_t count)
-{
-    if (count == 0)
-        return scriptrt::StringNew("");
-    if (count < 0)
-        return ScreenText::Number(count);
-    return ScreenText::Fill(Keys::kUnitPositiveFormat, ScreenText::Chars(ScreenText::Number(count)));
-}
-
 void UnitDetailWindow::Show(WindowCloseCallback* order, WindowCloseCallback* disband)
 {
     orderCallback = order;

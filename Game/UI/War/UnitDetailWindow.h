@@ -70,8 +70,6 @@ public:
     static void OpenFor(NationModuleHost& host, StockRecord& record);
     static UnitDetailWindow* Find();
     static void SetActiveIfChanged(VantoEngine::GameObject* object, bool active);
-    // The empty text for 0, the plain number below it, the positive format above it.
-    static scriptrt::String* FormatCount(int32_t count);
 
     using GameWindowBase::Show;
 
