@@ -1235,4 +1235,35 @@ constexpr const char* kFiveTextLineKeys[5] = {"valueline.text1", "valueline.text
 // change in units rather than the action's value.
 constexpr const char* kCapacityActionKeys[2] = {"capacity.raise", "capacity.cut"};
 
+// The unit screens: the order window's titles, captions and days placeholder, the detail window's order
+// hint and a unit type's category names (by kind), the list's count formats, the queue's days format and
+// the cancel window's title and head.
+constexpr const char* kUnitOrderTitleKey = "unit.order.title";
+constexpr const char* kUnitDisbandTitleKey = "unit.order.disband";
+constexpr const char* kUnitOrderConfirmKey = "unit.order.confirm";
+constexpr const char* kUnitOrderNoDays = "-";
+constexpr const char* kUnitMoneyCaptionKey = "unit.caption.money";
+constexpr const char* kUnitPointsCaptionKey = "unit.caption.points";
+constexpr const char* kUnitDaysCaptionKey = "unit.caption.days";
+constexpr const char* kUnitLoadCaptionKey = "unit.caption.load";
+constexpr const char* kUnitPoolCaptionKey = "unit.caption.pool";
+constexpr const char* kUnitOrderQuantityFormat = "{0}/{1}";
+constexpr const char* kUnitDetailHintKey = "unit.detail.hint";
+constexpr const char* kUnitDetailOrderKey = "unit.detail.order";
+constexpr const char* kUnitDetailDisbandKey = "unit.detail.disband";
+constexpr const char* kUnitDetailLockedKey = "unit.detail.locked";
+constexpr const char* kUnitDetailUnlockKey = "unit.detail.unlock";
+constexpr const char* kUnitPositiveFormat = "+{0}";
+constexpr const char* kUnitCategoryKeys[3] = {"unit.category.0", "unit.category.1", "unit.category.2"};
+constexpr const char* kUnitRowPlaceholder = "-";
+constexpr const char* kUnitRowWithBlocFormat = "{0} (+{1})";
+constexpr const char* kUnitRowOwnFormat = "{0}";
+constexpr const char* kUnitQueueDaysKey = "unit.queue.days";
+constexpr const char* kUnitQueueDaysFormat = "{0} {1}";
+constexpr const char* kUnitQueueCancelKey = "unit.queue.cancel";
+constexpr const char* kUnitListTitleKey = "unit.list.title";
+constexpr const char* kUnitQueueTitleKey = "unit.queue.title";
+constexpr const char* kUnitCancelTitleKey = "item.request.unitCancel";
+constexpr const char* kUnitCancelHeadKey = "item.request.unitCancelHead";
+
 } // namespace Game::Keys

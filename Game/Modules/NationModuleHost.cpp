@@ -28,11 +28,13 @@
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/PriceModule.h"
 #include "Game/Modules/StockRules.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -532,6 +534,15 @@ int32_t NationModuleHost::GetMaxOrderable(UnitType* type) const
     return FindItem(type) != nullptr ? GetOrderLimits().MaxOrderable(*type) : 0;
 }
 
+int32_t NationModuleHost::GetMaxPayable(UnitType* type) const
+{
+    const int32_t orderable = GetMaxOrderable(type);
+    const int32_t price = type != nullptr ? Prices().GetPrice(*type) : 0;
+    if (orderable <= 0 || price <= 0)
+        return std::max(0, orderable);
+    return std::min(orderable, StockValueOf(StockTreasury(nation)) / price);
+}
+
 int32_t NationModuleHost::GetBuildDays(const UnitType& type) const
 {
     // The capability reduction (a share of the base days) arrives with the capability module.
@@ -579,6 +590,106 @@ void NationModuleHost::CancelOneOrder(UnitType* type)
             finishedOrders.push_back(order);
         return;
     }
+}
+
+// ---- The player's order screens ----
+
+bool NationModuleHost::IsRunning(const StockOrder* order) const
+{
+    return order != nullptr && order->definition != nullptr && order->count > 0 &&
+           std::find(orders.begin(), orders.end(), order) != orders.end() &&
+           std::find(finishedOrders.begin(), finishedOrders.end(), order) == finishedOrders.end();
+}
+
+bool NationModuleHost::CancelOrderAtRatio(StockOrder* order, float ratio)
+{
+    if (!IsRunning(order))
+        return false;
+    const UnitType& type = *order->definition;
+    const int64_t count = order->count;
+    // Per unit, truncated toward zero as the refund rules are written; a ratio that is no number gives none.
+    const auto share = [ratio](int32_t cost) -> int64_t
+    {
+        const double part = static_cast<double>(ratio) * cost;
+        return std::isnan(part) ? 0 : static_cast<int64_t>(std::trunc(std::clamp(part, -2147483648.0, 2147483647.0)));
+    };
+    StockAddTo(StockTreasury(nation), count * share(GetPrice(type, nation)));
+    StockAddTo(StockPrimary(nation), count * share(type.primaryCost));
+    CommitBudget(-count * type.budgetRequirement);
+    order->count = 0;
+    order->completed = true;
+    finishedOrders.push_back(order);
+    return true;
+}
+
+bool NationModuleHost::CancelOneUnitAtFullPrice(StockOrder* order)
+{
+    if (!IsRunning(order))
+        return false;
+    const UnitType& type = *order->definition;
+    StockAddTo(StockTreasury(nation), GetPrice(type, nation));
+    StockAddTo(StockPrimary(nation), type.primaryCost);
+    CommitBudget(-static_cast<int64_t>(type.budgetRequirement));
+    if (--order->count <= 0)
+        finishedOrders.push_back(order);
+    return true;
+}
+
+int32_t NationModuleHost::DisbandUnits(UnitType* type, int32_t count)
+{
+    StockRecord* record = FindItem(type);
+    if (record == nullptr)
+        return 0;
+    return RemoveFromRecord(
+        *record, std::clamp(std::clamp(count, 0, std::max(0, record->total)), 0, std::max(0, record->assigned)));
+}
+
+bool NationModuleHost::HasRoomToOrder() const
+{
+    return static_cast<int64_t>(Main().GetValue()) + GetPendingTotal() < Main().GetCapacity();
+}
+
+void NationModuleHost::OpenOrderWindow(StockRecord* record)
+{
+    if (record != nullptr && record->host == this && Screens.openOrderWindow != nullptr)
+        Screens.openOrderWindow(*this, *record, false);
+}
+
+void NationModuleHost::OpenDisbandWindow(StockRecord* record)
+{
+    if (record != nullptr && record->host == this && Screens.openOrderWindow != nullptr)
+        Screens.openOrderWindow(*this, *record, true);
+}
+
+void NationModuleHost::OpenUnitDetail(UnitType* type)
+{
+    if (StockRecord* record = FindItem(type); record != nullptr && Screens.openUnitDetail != nullptr)
+        Screens.openUnitDetail(*this, *record);
+}
+
+bool NationModuleHost::IsUnlocked(const UnitType& type) const
+{
+    const DriftComponentC* component = nation != nullptr ? DriftComponentC::Of(nation->GetKind15Module()) : nullptr;
+    return !type.itemNeeded || (component != nullptr && component->IsItemUnlocked(&type));
+}
+
+ItemRegistryEntry* NationModuleHost::GetOrderEntry(StockOrder* order) const
+{
+    if (order == nullptr || order->definition == nullptr)
+        return nullptr;
+    if (order->entry == nullptr)
+    {
+        order->entry = ItemRegistryEntry::New();
+        order->entry->iconObject = order->definition->GetIcon();
+    }
+    // The name and costs follow the unit type and the order's count as they are now.
+    ItemRegistryEntry& entry = *order->entry;
+    entry.name = order->definition->displayName;
+    entry.resourceCostMode = ItemRegistryEntry::kCostFixed;
+    entry.primaryCostMode = ItemRegistryEntry::kCostFixed;
+    entry.fixedResourceCost = ClampToInt32(static_cast<int64_t>(GetPrice(*order->definition, nation)) * order->count);
+    entry.fixedPrimaryCost = ClampToInt32(static_cast<int64_t>(order->definition->primaryCost) * order->count);
+    return order->entry;
 }
 
 // ---- Daily step, start and templates ----
@@ -836,6 +947,8 @@ void NationModuleHost::AddToStateHash(StateHash& hash) const
 }
 
 SCRIPTRT_CLASS(StockRecord, "Game.dll", "Game", "StockRecord", scriptrt::ManagedObject) {}
+StockScreens NationModuleHost::Screens;
+
 SCRIPTRT_CLASS(StockOrder, "Game.dll", "Game", "StockOrder", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(NationModuleHost, "Game.dll", "Game", "NationModuleHost", scriptrt::ManagedObject) {}
 } // namespace Game

@@ -20,6 +20,7 @@ namespace Game
 class BinaryReader;
 class BinaryWriter;
 class DefinitionDatabase;
+class ItemRegistryEntry;
 class MainStateModule;
 class Nation;
 class NationModuleHost;
@@ -44,7 +45,7 @@ struct StockComponent
     int32_t count = 0;
 };
 
-// A nation's counts of one unit type. (also called HostItemRecord)
+// A nation's counts of one unit type. (also called HostItemRecord, UnitStock)
 class StockRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(StockRecord)
@@ -89,6 +90,8 @@ public:
     int32_t startDay = 0;
     int32_t readyDay = 0;
     bool completed = false;
+    // What the cancel window shows of the order: made by the host on first use, never saved.
+    ItemRegistryEntry* entry = nullptr;
 
     // 0 when it starts on its ready day; else the share of its days gone, not clamped.
     float GetProgress() const;
@@ -97,10 +100,20 @@ public:
     int32_t GetDaysLeft() const;
 };
 
+// What the host asks of the screens: the order window over one of its records, in order or disband mode,
+// and the detail window of one. Unset, a request does nothing.
+struct StockScreens
+{
+    void (*openOrderWindow)(NationModuleHost& host, StockRecord& record, bool disband) = nullptr;
+    void (*openUnitDetail)(NationModuleHost& host, StockRecord& record) = nullptr;
+};
+
 class NationModuleHost : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(NationModuleHost)
 public:
+    static StockScreens Screens;
+
     using Records = OrderedMap<UnitType*, StockRecord*>;
 
     // Empty: for a template host that a reader fills.
@@ -133,7 +146,7 @@ public:
     int32_t GetAssigned(UnitType* type) const;
     int32_t GetAvailableBonus(UnitType* type) const;
     int32_t GetComponentCount(UnitType* type, UnitType* component) const;
-    int32_t GetPendingTotal() const;
+    int32_t GetPendingTotal() const; // also called GetOrderedCount
     OrderedMap<UnitType*, int32_t> GetPendingByDefinition() const;
     bool HasOrders() const { return !orders.empty(); }
     // The budget the host has committed in the nation's budget module: orders pending and units owned
@@ -190,13 +203,40 @@ public:
     };
     OrderLimits GetOrderLimits() const;
     // The units of the type that can be ordered now (the order limits' answer; 0 without a record).
-    int32_t GetMaxOrderable(UnitType* type) const;
+    int32_t GetMaxOrderable(UnitType* type) const; // also called GetMaxOrder
+    // As GetMaxOrderable, limited further to what the cash pays for: the most a PlaceOrder of the player's
+    // screens can place.
+    int32_t GetMaxPayable(UnitType* type) const;
     int32_t GetBuildDays(const UnitType& type) const;
     // Pays cash, points and budget for up to n units; none, with nothing changed, when any cost
     // cannot be paid or nothing can be ordered.
-    StockOrder* PlaceOrder(UnitType* type, int32_t count);
+    StockOrder* PlaceOrder(UnitType* type, int32_t count); // also called OrderUnits
     // The first order of the type loses one unit and its budget; nothing is refunded.
-    void CancelOneOrder(UnitType* type);
+    void CancelOneOrder(UnitType* type); // also called CancelOrderedUnit
+
+    // ---- The player's order screens ----
+    // Two refund rules for cancelling a running order, each kept where its screen uses it: the canvas
+    // queue row takes the whole order out of production and gives back every unit at the ratio (price
+    // and points truncated per unit), the widget-kit row takes one unit out at its full price. Repeated
+    // single cancels therefore return more than one whole cancel does. Both answer false, with nothing
+    // paid or changed, for an order that is no longer running on this host.
+    bool CancelOrderAtRatio(StockOrder* order, float ratio);
+    bool CancelOneUnitAtFullPrice(StockOrder* order);
+    // Removes up to n units of the type, within its total and available counts; answers the count removed.
+    int32_t DisbandUnits(UnitType* type, int32_t count);
+    // The registry entry the cancel window shows for the order: the unit type's name and icon, and what
+    // the order's units cost (the order's count x price and points, as now).
+    ItemRegistryEntry* GetOrderEntry(StockOrder* order) const;
+    bool IsRunning(const StockOrder* order) const;
+    // Capacity is left for one more unit: the units in service and those ordered stay below the capacity.
+    bool HasRoomToOrder() const;
+    // The order window over the record, through the screens (nothing for a record of another host).
+    void OpenOrderWindow(StockRecord* record);
+    void OpenDisbandWindow(StockRecord* record);
+    // The detail window of the unit type's record here (nothing for a type without one).
+    void OpenUnitDetail(UnitType* type);
+    // The nation's unlock of the type: none needed, or its item completed.
+    bool IsUnlocked(const UnitType& type) const;
 
     // Daily, after the provinces: delivers ready orders in placing order, drops finished orders,
     // then the main module's daily step and both modules' refresh.

@@ -24,6 +24,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PriceModule.h"
 #include "Game/Modules/StockRules.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 
 namespace nationmodulehosttests
 {
@@ -494,5 +495,84 @@ TEST_F(StockHostTest, TheStateHashFollowsStockAndOrders)
     ASSERT_NE(nullptr, host->PlaceOrder(armour, 1));
     EXPECT_NE(owned, Hash(*host));
     EXPECT_EQ(Hash(*host), Hash(*host));
+}
+
+TEST_F(StockHostTest, CancelRulesRefundAsTheirRowsSayAndPayOnlyForARunningOrder)
+{
+    // Price 10 and 2 points per unit; at 0.55 a unit gives back trunc(5.5) = 5 and trunc(1.1) = 1.
+    StockOrder* whole = host->PlaceOrder(infantry, 3);
+    ASSERT_NE(nullptr, whole);
+    ASSERT_EQ(970, Treasury()->GetValue());
+    ASSERT_EQ(94, Primary()->GetValue());
+    EXPECT_TRUE(host->CancelOrderAtRatio(whole, 0.55f));
+    EXPECT_EQ(970 + 3 * 5, Treasury()->GetValue());
+    EXPECT_EQ(94 + 3 * 1, Primary()->GetValue());
+    EXPECT_EQ(0, host->GetPendingTotal()) << "every unit of the order left production";
+    EXPECT_EQ(0, host->GetBudgetCommitted());
+    EXPECT_TRUE(whole->IsCompleted());
+    EXPECT_FALSE(host->CancelOrderAtRatio(whole, 0.55f)) << "a second confirm pays nothing";
+    EXPECT_FALSE(host->CancelOneUnitAtFullPrice(whole));
+    EXPECT_EQ(985, Treasury()->GetValue());
+    EXPECT_EQ(97, Primary()->GetValue());
+
+    StockOrder* single = host->PlaceOrder(infantry, 2);
+    ASSERT_NE(nullptr, single);
+    ASSERT_EQ(965, Treasury()->GetValue());
+    EXPECT_TRUE(host->CancelOneUnitAtFullPrice(single));
+    EXPECT_EQ(975, Treasury()->GetValue()) << "one unit at its full price";
+    EXPECT_EQ(95, Primary()->GetValue());
+    EXPECT_EQ(1, single->count);
+    EXPECT_EQ(4, host->GetBudgetCommitted());
+    EXPECT_TRUE(host->CancelOneUnitAtFullPrice(single));
+    EXPECT_EQ(985, Treasury()->GetValue());
+    EXPECT_FALSE(host->CancelOneUnitAtFullPrice(single)) << "nothing left to cancel";
+    EXPECT_EQ(985, Treasury()->GetValue());
+
+    EXPECT_FALSE(host->CancelOrderAtRatio(nullptr, 1.0f));
+    StockOrder* stranger = StockOrder::New(infantry, 2, 0, 3);
+    EXPECT_FALSE(host->CancelOrderAtRatio(stranger, 1.0f)) << "an order of no host here";
+    EXPECT_EQ(985, Treasury()->GetValue());
+}
+
+TEST_F(StockHostTest, DisbandingStaysWithinTotalAndAvailableAndTheRoomFollows)
+{
+    Own(infantry, 6);
+    host->AdjustAssigned(infantry, -2);
+    EXPECT_EQ(4, host->DisbandUnits(infantry, 9)) << "only the four available units";
+    EXPECT_EQ(2, host->GetTotal(infantry));
+    EXPECT_EQ(2, main->GetValue());
+    EXPECT_EQ(0, host->DisbandUnits(infantry, -3));
+    EXPECT_EQ(0, host->DisbandUnits(worldtestsupport::NewRecord<UnitType>("stranger"), 1));
+    Own(armour, main->GetCapacity() - main->GetValue() - 1);
+    EXPECT_TRUE(host->HasRoomToOrder());
+    ASSERT_NE(nullptr, host->PlaceOrder(infantry, 1));
+    EXPECT_FALSE(host->HasRoomToOrder()) << "the units in service and the one ordered fill the capacity";
+}
+
+TEST_F(StockHostTest, TheMostPayableIsTheOrderableCountWithinTheCashAndAnOrderOfItIsPlaced)
+{
+    // Points allow 50 infantry, the capacity 10; cash of 25 pays for two at 10.
+    Treasury()->SetValue(25);
+    ASSERT_EQ(10, host->GetMaxOrderable(infantry));
+    EXPECT_EQ(2, host->GetMaxPayable(infantry));
+    EXPECT_EQ(nullptr, host->PlaceOrder(infantry, 3)) << "three cannot be paid";
+    ASSERT_NE(nullptr, host->PlaceOrder(infantry, host->GetMaxPayable(infantry)));
+    EXPECT_EQ(5, Treasury()->GetValue());
+    EXPECT_EQ(0, host->GetMaxPayable(infantry));
+    EXPECT_EQ(0, host->GetMaxPayable(nullptr));
+}
+
+TEST_F(StockHostTest, TheOrderEntryNamesTheTypeAndCostsWhatTheOrderCostsNow)
+{
+    StockOrder* order = host->PlaceOrder(infantry, 3);
+    ASSERT_NE(nullptr, order);
+    Game::ItemRegistryEntry* entry = host->GetOrderEntry(order);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_TRUE(scriptrt::StringEquals(infantry->displayName, entry->GetDisplayName()));
+    EXPECT_EQ(30, entry->GetResourceCost(nation, nullptr));
+    EXPECT_EQ(6, entry->GetPrimaryCost(nation, nullptr));
+    host->CancelOneOrder(infantry);
+    EXPECT_EQ(entry, host->GetOrderEntry(order)) << "one entry per order";
+    EXPECT_EQ(20, entry->GetResourceCost(nation, nullptr));
 }
 } // namespace nationmodulehosttests

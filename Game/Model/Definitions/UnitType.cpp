@@ -1,5 +1,6 @@
 #include "Game/Model/Definitions/UnitType.h"
 
+#include <iterator>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -58,6 +59,24 @@ SCRIPTRT_CLASS(UnitModifier, "Game.dll", "Game", "UnitModifier", scriptrt::Manag
     c.AddField("value", &UnitModifier::value);
 }
 
+void UnitType::PrepareTexts(TextLookup text)
+{
+    displayName = LookUpText(text, nameKey);
+    description = descriptionKey != nullptr ? LookUpText(text, descriptionKey) : scriptrt::StringNew("");
+    const int32_t category = kind >= 0 && kind < static_cast<int32_t>(std::size(Keys::kUnitCategoryKeys)) ? kind : 0;
+    categoryText = LookUpText(text, scriptrt::StringNew(Keys::kUnitCategoryKeys[category]));
+}
+
+int32_t UnitType::GetComponentCount(const UnitType* component) const
+{
+    if (components != nullptr && component != nullptr)
+        for (int32_t i = 0; i < components->Count(); ++i)
+            if (const UnitCount* entry = (*components)[i];
+                entry != nullptr && scriptrt::StringEquals(entry->key, component->key))
+                return entry->count;
+    return 0;
+}
+
 SCRIPTRT_CLASS(UnitCount, "Game.dll", "Game", "UnitCount", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -84,5 +103,7 @@ SCRIPTRT_CLASS(UnitType, "Game.dll", "Game", "UnitType", DefinitionRecord)
     c.AddField("itemKey", &UnitType::itemKey);
     c.AddField("modifiers", &UnitType::modifiers);
     c.AddField("targetPreferences", &UnitType::targetPreferences);
+    c.AddField("locked", &UnitType::locked);
+    c.AddField("descriptionKey", &UnitType::descriptionKey);
 }
 } // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 
 // One unit type of the definition database's seventh list: what a nation's stock holds, what a unit
-// costs to order and to keep, and what it is made of. also called StockDefinition
+// costs to order and to keep, and what it is made of. also called StockDefinition, UnitDefinition
 
 #include <cstdint>
 
@@ -63,8 +63,17 @@ public:
     // The picture of iconName, found by the definition database when the session's world index is built;
     // none without one.
     VantoEngine::Sprite* icon = nullptr;
+    // A locked type is shown but never ordered, listed as a component or given a tooltip.
+    bool locked = false;
+    scriptrt::String* descriptionKey = nullptr;
+    // The texts of descriptionKey and of the kind's category key, made with the display name.
+    scriptrt::String* description = nullptr;
+    scriptrt::String* categoryText = nullptr;
 
     VantoEngine::Sprite* GetIcon() const { return icon; }
+    scriptrt::String* GetCategoryText() const { return categoryText; }
+    // The count of the component entry of that unit type; 0 without one.
+    int32_t GetComponentCount(const UnitType* component) const;
 
     // The first entry of the list named `name`; null when none.
     static const UnitModifier* FindEntry(scriptrt::List<UnitModifier*>* list, const scriptrt::String* name);
@@ -74,7 +83,7 @@ public:
     // empty component list, unless the type is special.
     void Validate() const;
 
-    // displayName is the text of nameKey, whatever it is.
-    void PrepareTexts(TextLookup text) override { displayName = LookUpText(text, nameKey); }
+    // displayName is the text of nameKey, whatever it is; the description and the category likewise.
+    void PrepareTexts(TextLookup text) override;
 };
 } // namespace Game

@@ -74,4 +74,6 @@
     X(ProvincePickWindow, GameWindowBase)                                                                              \
     X(StagesWindow, GameWindowBase)                                                                                    \
     X(ItemTreeScreen, GameWindowBase)                                                                                  \
-    X(ItemTreeBrowserWindow, GameWindowBase)
+    X(ItemTreeBrowserWindow, GameWindowBase)                                                                           \
+    X(UnitOrderWindow, GameWindowBase)                                                                                 \
+    X(UnitDetailWindow, GameWindowBase)

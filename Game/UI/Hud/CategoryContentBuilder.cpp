@@ -1,4 +1,5 @@
-// The category items' screens: the provinces item holds the province list of the player's nation (its
+// The category items' screens: the army item holds the unit list and the order queue (WarBuilder); the
+// provinces item holds the province list of the player's nation (its
 // count, a check box that lists them, one button per province gliding the camera to it); the fronts item
 // opens the war-effort window, whose war overview holds a card per war the player fights.
 
@@ -9,6 +10,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/UiNavigator.h"
 #include "Game/UI/Provinces/ProvinceListPanel.h"
+#include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -94,6 +96,7 @@ constexpr struct
     const char* key;
     void (*build)(VantoEngine::Transform*, VantoEngine::Rect, VantoEngine::Sprite*);
 } kContents[] = {
+    {"category.nation.item4", WarBuilder::BuildUnitsContent},
     {"category.nation.item5", ProvincesContent},
     {"category.war.item1", FrontsContent},
 };

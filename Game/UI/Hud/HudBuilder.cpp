@@ -339,6 +339,7 @@ HudObjects HudBuilder::Build()
     WarBuilder::BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
     WarBuilder::BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
     WarBuilder::BuildWarModuleWindow(main->get_transform(), made.flatSprite);
+    WarBuilder::BuildUnitWindows(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     WarBuilder::BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.

@@ -271,6 +271,7 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
         return;
     request = shown;
     shownEntry = nullptr;
+    confirmCallback = nullptr;
     switch (shown->GetAction())
     {
     case ItemRequest::Action::StartItem:
@@ -307,6 +308,31 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
     Show();
 }
 
+void ItemRequestWindow::ShowForNation(Nation* nation, ItemRegistryEntry* entry)
+{
+    if (nation == nullptr || entry == nullptr)
+        return;
+    request = nullptr;
+    shownEntry = nullptr;
+    confirmCallback = nullptr;
+    SetTitle(Keys::kUnitCancelTitleKey);
+    FillPair(nation, nullptr, entry, true);
+    if (headLabel != nullptr)
+        headLabel->set_text(TextTable::LookUp(Keys::kUnitCancelHeadKey));
+    NationComponent::SetActiveIfChanged(requirementsArea, false);
+    NationComponent::SetActiveIfChanged(gainsArea, false);
+    FillActions(entry, true, nullptr);
+    SetCaption(true);
+    justFilled = true;
+    SetConfirmUsable(true);
+}
+
+void ItemRequestWindow::Open(WindowCloseCallback* confirm)
+{
+    confirmCallback = confirm;
+    Show();
+}
+
 void ItemRequestWindow::SetConfirmUsable(bool usable)
 {
     if (confirmButton == nullptr)
@@ -319,9 +345,12 @@ void ItemRequestWindow::SetConfirmUsable(bool usable)
 void ItemRequestWindow::OnClickConfirm()
 {
     ItemRequest* confirmed = request;
+    WindowCloseCallback* confirm = confirmCallback;
     Hide();
     if (confirmed != nullptr)
         confirmed->Confirm();
+    else if (confirm != nullptr)
+        scriptrt::DelegateCall(confirm);
 }
 
 void ItemRequestWindow::OnClickCancel()
@@ -333,6 +362,7 @@ void ItemRequestWindow::OnHiding()
 {
     request = nullptr;
     shownEntry = nullptr;
+    confirmCallback = nullptr;
 }
 
 void ItemRequestWindow::RefreshContent()

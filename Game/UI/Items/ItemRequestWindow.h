@@ -83,12 +83,20 @@ public:
     scriptrt::List<ItemSlotIcon*>* requirementRows = nullptr;
     scriptrt::List<ActionMessageItem*>* actionRows = nullptr;
     scriptrt::String* actionCountText = nullptr;
+    // What a confirm runs when the window shows no request: the opener's own (a unit order's cancel).
+    WindowCloseCallback* confirmCallback = nullptr;
 
     void RegisterWithPanelManager() override;
     // Filled by the request's action (own item to start or revoke, order to start or cancel), then
     // opened with the confirm button usable exactly when the request is allowed.
     void ShowRequest(ItemRequest* shown);
     void SetConfirmUsable(bool usable);
+    // A cancel of the nation's own thing that has no second nation (a unit order): the entry and what its
+    // cancel gives back, without gains or requirements, its actions as their undoing. Filled only; Open
+    // shows it.
+    void ShowForNation(Nation* nation, ItemRegistryEntry* entry);
+    // Shows the filled window with the confirm the opener supplies, run once when confirmed.
+    void Open(WindowCloseCallback* confirm);
     // Close, then run (confirm) or drop (cancel) the request.
     void OnClickConfirm();
     void OnClickCancel();

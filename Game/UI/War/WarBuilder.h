@@ -48,5 +48,9 @@ public:
                                      std::vector<VantoEngine::Sprite*>& icons);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The unit order window and the unit detail window (UnitScreensBuilder.cpp).
+    static void BuildUnitWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The army page of the category window: the unit list over the order queue, inside the area.
+    static void BuildUnitsContent(VantoEngine::Transform* content, VantoEngine::Rect area, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

@@ -1,5 +1,6 @@
 // The war manager's messages, notices and front screens: the war notice, the war window, the action
-// result and the declaration; the army's markers; the war's music.
+// result and the declaration; the army's markers; the war's music; the unit stock's order and detail
+// windows.
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Text/TextTable.h"
@@ -8,10 +9,13 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/WarModuleHost.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/ScreenHookFamilies.h"
+#include "Game/UI/War/UnitDetailWindow.h"
+#include "Game/UI/War/UnitOrderWindow.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarDeclarationWindow.h"
 #include "Game/UI/War/WarMarkerLayer.h"
@@ -163,6 +167,12 @@ void InstallWar()
     hooks.playWarPlaylist = &PlayWarMusic;
     hooks.startWarMusic = &PlayWarMusic;
     hooks.startGameMusic = &PlayGameMusic;
+    NationModuleHost::Screens.openOrderWindow = [](NationModuleHost& host, StockRecord& record, bool disband)
+    {
+        if (UnitOrderWindow* window = UnitOrderWindow::Find())
+            window->Show(&host, &record, disband);
+    };
+    NationModuleHost::Screens.openUnitDetail = &UnitDetailWindow::OpenFor;
 }
 
 void ClearWar()
@@ -189,5 +199,6 @@ void ClearWar()
     hooks.playWarPlaylist = nullptr;
     hooks.startWarMusic = nullptr;
     hooks.startGameMusic = nullptr;
+    NationModuleHost::Screens = {};
 }
 } // namespace Game::ScreenHooks

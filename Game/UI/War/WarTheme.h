@@ -126,4 +126,29 @@ constexpr int kPreviewSlots = 4;
 constexpr float kPreviewRowHeight = 28.0f;
 constexpr float kPreviewFlagWidth = 40.0f;
 constexpr float kPreviewSideWidth = 220.0f;
+// The unit screens: the order window (a centred panel with the type over its figure lines, the quantity
+// over the slider and the two answers), the detail window and the army page's unit list and order queue.
+constexpr float kUnitOrderWidth = 360.0f;
+constexpr float kUnitOrderHeight = 400.0f;
+constexpr float kUnitOrderLine = 28.0f;
+constexpr float kUnitOrderCaptionWidth = 160.0f;
+constexpr VantoEngine::Rect UnitOrderRect()
+{
+    return {(kReferenceWidth - kUnitOrderWidth) / 2.0f, (kReferenceHeight - kUnitOrderHeight) / 2.0f, kUnitOrderWidth,
+            kUnitOrderHeight};
+}
+constexpr VantoEngine::Color kUnitOrderShortColour = kCostShortColour;
+constexpr float kUnitDetailWidth = 440.0f;
+constexpr float kUnitDetailHeight = 480.0f;
+constexpr VantoEngine::Rect UnitDetailRect()
+{
+    return {(kReferenceWidth - kUnitDetailWidth) / 2.0f, (kReferenceHeight - kUnitDetailHeight) / 2.0f,
+            kUnitDetailWidth, kUnitDetailHeight};
+}
+constexpr float kUnitComponentSize = 40.0f;
+constexpr float kUnitListRowHeight = 32.0f;
+constexpr float kUnitQueueRowHeight = 32.0f;
+constexpr VantoEngine::Color kUnitRowDisabledColour{0.45f, 0.45f, 0.45f, 1.0f};
+constexpr VantoEngine::Color kUnitQueueBarColour = kSliderFillColour;
+
 } // namespace Game::Authoring::Theme

@@ -1,0 +1,460 @@
+// The unit screens over the played sample, reached as a player does (the nation tab, its army item, a unit
+// row, the detail window's buttons): the order window's figures and colours, a slider drag to its end and a
+// confirm that orders once, disbanding; the detail window's rows, capacity and lock; the list's counts and
+// modes; the order queue with both cancel rules and the refund question of the request window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
+#include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
+#include "Game/UI/War/UnitComponentRow.h"
+#include "Game/UI/War/UnitDetailWindow.h"
+#include "Game/UI/War/UnitListPanel.h"
+#include "Game/UI/War/UnitOrderQueuePanel.h"
+#include "Game/UI/War/UnitOrderRow.h"
+#include "Game/UI/War/UnitOrderRowKit.h"
+#include "Game/UI/War/UnitOrderWindow.h"
+#include "Game/UI/War/UnitRow.h"
+#include "Game/UI/War/WarTheme.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace unitscreenstests
+{
+using Game::NationModuleHost;
+using Game::StockOrder;
+using Game::UnitType;
+using screentestsupport::Utf8;
+
+constexpr const char* kNationTab = "HudCanvas/CategoryMenu/Tabs/category.nation";
+constexpr const char* kArmyItem = "HudCanvas/CategoryWindow(Clone)/Root/Panel/Items/Item4";
+constexpr const char* kDetailOrder = "MainCanvas(Clone)/UnitDetailWindow/Root/Panel/Order";
+constexpr const char* kDetailDisband = "MainCanvas(Clone)/UnitDetailWindow/Root/Panel/Disband";
+constexpr const char* kOrderConfirm = "MainCanvas(Clone)/UnitOrderWindow/Root/Panel/Confirm";
+constexpr const char* kOrderSlider = "MainCanvas(Clone)/UnitOrderWindow/Root/Panel/Slider";
+
+class UnitScreensTest : public itemtreetestsupport::ItemTreeSampleTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemTreeSampleTest::SetUp();
+        StartSample();
+        infantry = (*Session()->GetDefinitionDatabase()->unitTypes)[0];
+        ASSERT_EQ("infantry", Utf8(infantry->key));
+        // The test frames update only the behaviours they are given; the player updates every one.
+        Updated(OrderWindow());
+        Updated(DetailWindow());
+    }
+    void Updated(VantoEngine::Component* behaviour)
+    {
+        m_Updated.push_back(static_cast<NovaBehaviour*>(behaviour->GetNativePtr()));
+    }
+
+    NationModuleHost* Host() const { return Player()->GetModuleHost(); }
+    Game::IntValueModule* Money() const { return Game::IntValueModule::Of(Player()->GetStateSet()->GetTreasury()); }
+    Game::IntValueModule* Points() const { return Game::IntValueModule::Of(Player()->GetPrimaryModule()); }
+    Game::UnitOrderWindow* OrderWindow() const
+    {
+        return VantoEngine::TryCast<Game::UnitOrderWindow>(m_Hud.panels->GetUnitOrderWindow());
+    }
+    Game::UnitDetailWindow* DetailWindow() const
+    {
+        return VantoEngine::TryCast<Game::UnitDetailWindow>(m_Hud.panels->GetUnitDetailWindow());
+    }
+    Game::ItemRequestWindow* RequestWindow() const
+    {
+        return VantoEngine::TryCast<Game::ItemRequestWindow>(m_Hud.panels->GetItemRequestWindow());
+    }
+    template <class T> static T* InCategoryWindow()
+    {
+        VantoEngine::GameObject* window = Game::Testing::ScreenDriver::Find("HudCanvas/CategoryWindow(Clone)");
+        return window != nullptr ? window->GetComponentInChildren<T>(true) : nullptr;
+    }
+    Game::UnitListPanel* List() const { return InCategoryWindow<Game::UnitListPanel>(); }
+    Game::UnitOrderQueuePanel* Queue() const { return InCategoryWindow<Game::UnitOrderQueuePanel>(); }
+    Game::UnitRow* RowOf(const UnitType* type) const { return List() != nullptr ? List()->FindRow(type) : nullptr; }
+
+    // The nation tab, then its army item, through the driver's taps; the list's rows counted once.
+    void OpenArmyPage()
+    {
+        m_Driver->Tap(kNationTab);
+        ASSERT_TRUE(m_Driver->RunUntil(
+            [&]
+            {
+                VantoEngine::GameObject* item = Game::Testing::ScreenDriver::Find(kArmyItem);
+                return item != nullptr && item->get_activeInHierarchy();
+            },
+            100, "the nation tab's items"));
+        m_Driver->Frames(20);
+        m_Driver->Tap(kArmyItem);
+        ASSERT_TRUE(m_Driver->RunUntil(
+            [&]
+            {
+                Game::UnitRow* row = RowOf(infantry);
+                return row != nullptr && row->get_gameObject()->get_activeInHierarchy();
+            },
+            100, "the army page's unit rows"));
+        Updated(List());
+        Updated(Queue());
+        m_Driver->Frames(2);
+    }
+    // A tap on the type's row, then on the detail window's order (or disband) button.
+    void OpenOrderWindow(bool disband)
+    {
+        OpenArmyPage();
+        m_Driver->Tap(RowOf(infantry)->get_gameObject());
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return DetailWindow()->IsShown(); }, 50, "the unit detail window"));
+        m_Driver->Frames(2);
+        m_Driver->Tap(disband ? kDetailDisband : kDetailOrder);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return OrderWindow()->IsShown(); }, 50, "the unit order window"));
+        m_Driver->Frames(2);
+    }
+    static std::string TextOf(VantoEngine::UI::Text* label) { return Utf8(label->get_text()); }
+
+    UnitType* infantry = nullptr;
+};
+
+TEST_F(UnitScreensTest, QuantityZeroShowsThePlaceholderDaysAndZeroCostsAgainstTheMaximum)
+{
+    OpenOrderWindow(false);
+    Game::UnitOrderWindow* window = OrderWindow();
+    const int32_t maximum = Host()->GetMaxPayable(infantry);
+    ASSERT_GT(maximum, 0) << "the sample's player can order infantry";
+    EXPECT_EQ("-", TextOf(window->buildDaysLabel));
+    EXPECT_EQ("0", TextOf(window->moneyLabel));
+    EXPECT_EQ("0", TextOf(window->actionPointLabel));
+    EXPECT_EQ("0", TextOf(window->poolLabel));
+    EXPECT_EQ("0", TextOf(window->loadLabel));
+    EXPECT_EQ("0/" + std::to_string(maximum), TextOf(window->quantityLabel));
+    EXPECT_TRUE(window->orderGroup->get_activeSelf());
+    EXPECT_EQ("Infantry", TextOf(window->nameLabel));
+}
+
+TEST_F(UnitScreensTest, DraggingToTheEndOrdersExactlyTheMaximumOnceAndTheOrderJoinsTheQueue)
+{
+    OpenOrderWindow(false);
+    Game::UnitOrderWindow* window = OrderWindow();
+    const int32_t maximum = Host()->GetMaxPayable(infantry);
+    VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find(kOrderSlider);
+    ASSERT_NE(nullptr, slider);
+    const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
+    // As the playthrough drags it: from the track's centre far past its right end.
+    const VantoEngine::Vector2 from = track.get_center();
+    m_Driver->PressAt(from);
+    for (int step = 1; step <= 10; ++step)
+    {
+        m_Driver->Frames(1);
+        m_Driver->MoveTo({from.x + 40.0f * static_cast<float>(step), from.y});
+    }
+    m_Driver->ReleaseAt({from.x + 400.0f, from.y});
+    m_Driver->Frames(2);
+    ASSERT_FLOAT_EQ(1.0f, window->slider->get_value());
+    EXPECT_EQ(maximum, window->quantity);
+    EXPECT_EQ(std::to_string(maximum) + "/" + std::to_string(maximum), TextOf(window->quantityLabel));
+    EXPECT_EQ(std::to_string(10 * maximum), TextOf(window->moneyLabel)) << "the sample's price of 10";
+    EXPECT_EQ("5", TextOf(window->buildDaysLabel));
+
+    const int32_t money = Money()->GetValue();
+    const int32_t points = Points()->GetValue();
+    const size_t ordersBefore = Host()->GetOrders().size();
+    m_Driver->Tap(kOrderConfirm);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(window->IsShown());
+    ASSERT_EQ(ordersBefore + 1, Host()->GetOrders().size()) << "one order";
+    StockOrder* order = Host()->GetOrders().back();
+    EXPECT_EQ(maximum, order->count);
+    EXPECT_EQ(money - 10 * maximum, Money()->GetValue());
+    EXPECT_EQ(points - 2 * maximum, Points()->GetValue());
+    EXPECT_EQ(0, window->quantity) << "the confirm puts the quantity back";
+
+    ASSERT_TRUE(m_Driver->RunUntil(
+        [&]
+        {
+            Game::UnitOrderQueuePanel* queue = Queue();
+            return queue != nullptr && queue->shownObject->get_activeInHierarchy() && queue->rows->Count() == 1;
+        },
+        20, "the order's row in the queue"));
+    EXPECT_EQ(order, (*Queue()->rows)[0]->GetOrder());
+}
+
+TEST_F(UnitScreensTest, WithNothingOrderableOnlyTheShortResourceTurnsToTheShortColour)
+{
+    struct Case
+    {
+        int32_t points;
+        int32_t money;
+        bool pointsShort;
+        bool poolShort;
+        bool moneyShort;
+    };
+    // Infantry costs 10 in cash, 2 points and 1 budget per unit.
+    for (const Case& c :
+         {Case{1, 1000, true, false, false}, Case{100, 5, false, false, true}, Case{100, 1000, false, true, false}})
+    {
+        Points()->SetValue(c.points);
+        Money()->SetValue(c.money);
+        Game::BudgetModule* budget = Game::BudgetModule::Of(Player()->GetStateSet()->GetBudget());
+        if (c.poolShort)
+        {
+            budget->SetValue(0);
+            budget->Recalculate();
+        }
+        Game::UnitOrderWindow* window = OrderWindow();
+        window->Show(Host(), Host()->FindItem(infantry), false);
+        m_Driver->Frames(2);
+        ASSERT_EQ(0, window->maximum) << c.points;
+        EXPECT_EQ(c.pointsShort ? window->shortColour : window->normalColour, window->actionPointLabel->get_color())
+            << c.points;
+        EXPECT_EQ(c.poolShort ? window->shortColour : window->normalColour, window->poolLabel->get_color()) << c.points;
+        window->Hide();
+    }
+}
+
+TEST_F(UnitScreensTest, TheDisbandMaximumIsTheAvailableCountAndTheHostClampsTheConfirmedQuantity)
+{
+    Game::StockRecord* record = Host()->FindItem(infantry);
+    Host()->AddStock(infantry, 6, true);
+    Host()->AdjustAssigned(infantry, -2);
+    const int32_t total = record->total;
+    const int32_t available = record->assigned;
+    ASSERT_GT(total, available);
+    OpenOrderWindow(true);
+    Game::UnitOrderWindow* window = OrderWindow();
+    EXPECT_EQ(available, window->maximum);
+    EXPECT_FALSE(window->orderGroup->get_activeSelf());
+    EXPECT_FALSE(window->buildDaysLabel->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    window->quantity = available + 5; // past what a slider gives: the host clamps it
+    m_Driver->Frames(1);
+    EXPECT_EQ("-" + std::to_string(available + 5), TextOf(window->poolLabel));
+    m_Driver->Tap(kOrderConfirm);
+    m_Driver->Frames(2);
+    EXPECT_EQ(total - available, record->total) << "only the available units go";
+    EXPECT_EQ(0, record->assigned);
+}
+
+TEST_F(UnitScreensTest, TheDetailWindowHidesZeroRowsShowsANegativeLoadAndComponentsOnlyForTypesWithThem)
+{
+    OpenArmyPage();
+    UnitType* air = (*Session()->GetDefinitionDatabase()->unitTypes)[2];
+    ASSERT_EQ("air", Utf8(air->key));
+    Game::UnitDetailWindow* window = DetailWindow();
+    Host()->OpenUnitDetail(air);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(window->IsShown());
+    int32_t shownRows = 0;
+    for (int32_t i = 0; window->componentRows != nullptr && i < window->componentRows->Count(); ++i)
+        shownRows += (*window->componentRows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
+    EXPECT_EQ(0, shownRows) << "a type without components shows none, though the database lists three types";
+
+    Host()->OpenUnitDetail((*Session()->GetDefinitionDatabase()->unitTypes)[1]);
+    m_Driver->Frames(2);
+    shownRows = 0;
+    for (int32_t i = 0; i < window->componentRows->Count(); ++i)
+        shownRows += (*window->componentRows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
+    EXPECT_EQ(2, shownRows) << "armour lists armour and infantry";
+
+    const int32_t cost = infantry->primaryCost;
+    const float upkeep = infantry->upkeep;
+    infantry->primaryCost = 0;
+    infantry->upkeep = -2.0f;
+    Host()->OpenUnitDetail(infantry);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(window->actionPointRowLabel->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(window->loadRowLabel->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("-2", TextOf(window->loadRowLabel));
+    infantry->primaryCost = cost;
+    infantry->upkeep = upkeep;
+}
+
+TEST_F(UnitScreensTest, CapacityExactlyUsedDisablesTheOrderButtonAndALockedTypeHidesItsComponents)
+{
+    OpenArmyPage();
+    Game::UnitDetailWindow* window = DetailWindow();
+    Game::MainStateModule* main = Host()->GetMainState();
+    const int32_t free = main->GetCapacity() - main->GetValue() - Host()->GetPendingTotal();
+    ASSERT_GT(free, 0);
+    Host()->AddStock(infantry, free, true);
+    ASSERT_EQ(main->GetCapacity(), main->GetValue() + Host()->GetPendingTotal());
+    Host()->OpenUnitDetail(infantry);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(window->orderButton->get_interactable());
+    EXPECT_EQ(Game::Authoring::Theme::kUnusableColour, window->orderButton->get_targetGraphic()->get_color());
+    EXPECT_TRUE(window->orderHint->get_gameObject()->get_activeSelf());
+    Host()->RemoveStock(infantry, 1);
+    m_Driver->Frames(1);
+    EXPECT_TRUE(window->orderButton->get_interactable()) << "one unit of room again";
+    EXPECT_FALSE(window->orderHint->get_gameObject()->get_activeSelf());
+
+    infantry->locked = true;
+    m_Driver->Frames(1);
+    EXPECT_TRUE(window->lockedNotice->get_activeSelf());
+    EXPECT_FALSE(window->componentsArea->get_activeSelf());
+    infantry->locked = false;
+}
+
+TEST_F(UnitScreensTest, ListRowsCountOwnUnitsFollowTheFocusedNationDisabledAndIgnoreTapsUnderTheirCover)
+{
+    OpenArmyPage();
+    Game::UnitListPanel* list = List();
+    ASSERT_EQ(nullptr, Player()->GetBloc()) << "the sample's player starts outside any bloc";
+    Game::UnitRow* row = RowOf(infantry);
+    EXPECT_EQ(std::to_string(Host()->FindItem(infantry)->assigned), TextOf(row->countLabel));
+
+    // A panel that follows the focused nation: disabled rows, the other nation's counts.
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : Session()->GetWorldRegistry()->GetNations())
+        if (nation != Player() && nation->GetModuleHost() != nullptr && !nation->GetProvinceViews().empty())
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    other->GetModuleHost()->AddStock(infantry, 3, true);
+    // The map's focus on the other nation, as a tap on one of its provinces leaves it.
+    auto* camera = static_cast<Game::MapCameraController*>(
+        MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
+    camera->selectedView = other->GetProvinceViews()[0];
+    Session()->SetMapCamera(camera);
+    list->usePlayerNation = false;
+    m_Driver->Frames(2);
+    EXPECT_FALSE(row->GetSelectable()->get_interactable());
+    const std::string own = std::to_string(other->GetModuleHost()->FindItem(infantry)->assigned);
+    const Game::Bloc* bloc = other->GetBloc();
+    EXPECT_EQ(bloc != nullptr
+                  ? own + " (+" + std::to_string(bloc->SumItemAmounts(infantry->key, true, other, false, false)) + ")"
+                  : own,
+              TextOf(row->countLabel))
+        << "the focused nation's counts, with its bloc partners' when it has a bloc";
+    m_Driver->Tap(row->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(DetailWindow()->IsShown()) << "a disabled row opens nothing";
+
+    list->usePlayerNation = true;
+    camera->selectedView = nullptr;
+    m_Driver->Frames(2);
+    ASSERT_TRUE(row->GetSelectable()->get_interactable());
+    row->SetCoverVisible(true);
+    m_Driver->Tap(row->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(DetailWindow()->IsShown()) << "a covered row ignores the tap";
+    row->SetCoverVisible(false);
+    EXPECT_TRUE(row->FillTooltip()) << "its components listed";
+    infantry->locked = true;
+    EXPECT_FALSE(row->FillTooltip()) << "a locked type shows no tooltip";
+    infantry->locked = false;
+    m_Driver->Tap(row->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return DetailWindow()->IsShown(); }, 20, "the detail window"));
+    EXPECT_EQ(Host()->FindItem(infantry), DetailWindow()->GetStock());
+}
+
+TEST_F(UnitScreensTest, TheQueueHidesWithoutOrdersAndShowsProgressZeroForAnOrderEndingTheDayItStarts)
+{
+    OpenArmyPage();
+    while (Host()->HasOrders())
+    {
+        Host()->CancelOrderAtRatio(Host()->GetOrders().front(), 0.0f);
+        Host()->ProcessDay();
+    }
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Queue()->shownObject->get_activeSelf());
+
+    const int32_t days = infantry->baseBuildDays;
+    infantry->baseBuildDays = 0;
+    StockOrder* order = Host()->PlaceOrder(infantry, 2);
+    infantry->baseBuildDays = days;
+    ASSERT_NE(nullptr, order);
+    ASSERT_EQ(order->startDay, order->readyDay);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Queue()->shownObject->get_activeSelf());
+    ASSERT_EQ(1, Queue()->rows->Count());
+    EXPECT_FLOAT_EQ(0.0f, (*Queue()->rows)[0]->progressBar->get_fillAmount());
+}
+
+TEST_F(UnitScreensTest, TheCanvasRowsCancelAsksInRefundModeAndRefundsTheWholeOrderOnceAtTheRatio)
+{
+    OpenArmyPage();
+    const float ratio = Game::ItemRegistry::GetCurrent()->actionRefundRatio;
+    StockOrder* order = Host()->PlaceOrder(infantry, 3);
+    ASSERT_NE(nullptr, order);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1, Queue()->rows->Count());
+    Game::UnitOrderRow* row = (*Queue()->rows)[0];
+    VantoEngine::GameObject* cancel = row->get_transform()->Find(scriptrt::StringNew("Cancel"))->get_gameObject();
+
+    // Closed without confirming, the order runs on.
+    m_Driver->Tap(cancel);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the refund question"));
+    EXPECT_TRUE(RequestWindow()->IsRefundMode());
+    EXPECT_EQ("Cancel the unit order", TextOf(RequestWindow()->titleLabel));
+    RequestWindow()->OnClickCancel();
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Host()->IsRunning(order));
+    EXPECT_EQ(1, Queue()->rows->Count());
+
+    const int32_t money = Money()->GetValue();
+    const int32_t points = Points()->GetValue();
+    m_Driver->Tap(cancel);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the refund question"));
+    RequestWindow()->OnClickConfirm();
+    RequestWindow()->OnClickConfirm(); // a second confirm of a closed question does nothing
+    m_Driver->Frames(2);
+    EXPECT_EQ(money + 3 * static_cast<int32_t>(ratio * 10.0f), Money()->GetValue());
+    EXPECT_EQ(points + 3 * static_cast<int32_t>(ratio * 2.0f), Points()->GetValue());
+    EXPECT_FALSE(Host()->IsRunning(order));
+    EXPECT_EQ(0, Host()->GetPendingTotal());
+    EXPECT_EQ(0, Queue()->rows->Count()) << "the row goes with the refresh after the cancel";
+}
+
+TEST_F(UnitScreensTest, TheKitRowsCancelGivesBackExactlyOneUnitAtItsFullPrice)
+{
+    OpenArmyPage();
+    StockOrder* order = Host()->PlaceOrder(infantry, 3);
+    ASSERT_NE(nullptr, order);
+    // A queue of kit rows beside the canvas one.
+    VantoEngine::GameObject* prefab = VantoEngine::GameObject::New(scriptrt::StringNew("KitRow"));
+    prefab->SetActive(false);
+    auto* kit = prefab->AddComponent<Game::UnitOrderRowKit>();
+    kit->progressBar = prefab->AddComponent<WidgetKit::KitSlider>();
+    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("KitQueue"));
+    holder->get_transform()->SetParent(Queue()->get_transform()->get_parent());
+    auto* queue = holder->AddComponent<Game::UnitOrderQueuePanel>();
+    queue->rowPrefab = prefab;
+    Updated(queue);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1, queue->kitRows->Count());
+    Game::UnitOrderRowKit* row = (*queue->kitRows)[0];
+    EXPECT_EQ(order, row->GetOrder());
+
+    const int32_t money = Money()->GetValue();
+    const int32_t points = Points()->GetValue();
+    row->OnClickCancel();
+    ASSERT_TRUE(RequestWindow()->IsShown());
+    RequestWindow()->OnClickConfirm();
+    m_Driver->Frames(2);
+    EXPECT_EQ(money + 10, Money()->GetValue());
+    EXPECT_EQ(points + 2, Points()->GetValue());
+    EXPECT_EQ(2, order->count) << "one unit out of production";
+    EXPECT_EQ(0, queue->kitRows->Count());
+    VantoEngine::Object::Destroy(holder);
+    VantoEngine::Object::Destroy(prefab);
+}
+} // namespace unitscreenstests
