@@ -1997,6 +1997,10 @@ struct GameSessionSaveBench
                 for (size_t step = 1; step <= 10 && step < all.size(); ++step)
                     relations->AddAccumulated(all[i], all[(i + step) % all.size()], 0.5f);
         }
+        // Every nation's ties toward every other, as a new game's set-up makes them: one saved record for
+        // each ordered pair of nations.
+        Game::SetSessionlessModuleWorld({nullptr, nullptr, world.engine.registry, nullptr, nullptr, relations});
+        world.engine.registry->SetUpTies();
         owners.clock = world.days.clock;
         owners.registry = world.engine.registry;
         owners.playerNationIndex = 0;
@@ -2014,6 +2018,7 @@ struct GameSessionSaveBench
     }
     ~GameSessionSaveBench()
     {
+        Game::SetSessionlessModuleWorld({});
         std::error_code ignored;
         if (!folder.empty())
             std::filesystem::remove_all(folder, ignored);

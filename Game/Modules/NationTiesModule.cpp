@@ -1,6 +1,8 @@
 #include "Game/Modules/NationTiesModule.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -30,8 +32,48 @@ constexpr int32_t kTieTextDecimals = 1;
 constexpr const char* kTieTextSeparator = " (";
 constexpr const char* kTieTextSuffix = "%)";
 
-// A saved record: its nation's index, its flag, its event amount, its share and its three parts.
-constexpr size_t kSavedTieBytes = 4 + 1 + 4 + 4 + 4 + 4 + 4;
+// A saved record, smallest as most are: its nation's index as the gap after the record before (one
+// byte; the escape byte, then the index whole), a byte of kinds, the share, then only the values the
+// kinds do not give. A part is zero, what a recomputation of the share gives (the peace and bloc
+// parts, the share times their factor; the distance part, its factor beyond the far distance) or
+// written out; the event amount is written only when it is not zero.
+constexpr uint8_t kTieIndexEscape = 255;
+constexpr uint8_t kTieFlagBit = 1;
+constexpr uint8_t kTieEventBit = 2;
+constexpr int kTiePeaceShift = 2;
+constexpr int kTieBlocShift = 4;
+constexpr int kTieDistanceShift = 6;
+constexpr uint8_t kTiePartMask = 3;
+constexpr uint8_t kTiePartZero = 0;
+constexpr uint8_t kTiePartDerived = 1;
+constexpr uint8_t kTiePartWritten = 2;
+constexpr size_t kLeastSavedTieBytes = 1 + 1 + 4;
+
+bool TieSameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// Exact: a loaded part must hash as the saved one.
+uint8_t TiePartKind(float part, float derived)
+{
+    if (TieSameBits(part, 0.0f))
+        return kTiePartZero;
+    return TieSameBits(part, derived) ? kTiePartDerived : kTiePartWritten;
+}
+
+// The derived values of a share, computed as RecomputeTies computes them.
+struct TieDerivedParts
+{
+    float peace = 0.0f;
+    float bloc = 0.0f;
+    float distance = 0.0f;
+};
+
+TieDerivedParts TieDerived(float share, const NationTieSettings& settings)
+{
+    return {share * settings.peaceFactor, share * settings.blocFactor, settings.distanceFactor};
+}
 
 double TieEconomicSize(const Nation* nation)
 {
@@ -295,33 +337,83 @@ void NationTiesModule::WriteTies(BinaryWriter& writer) const
         for (const auto& [nation, record] : ties)
             if (TieIsKept(nation))
                 kept.push_back(record);
-    writer.Reserve(4 + kept.size() * kSavedTieBytes);
+    const NationTieSettings settings = SessionTieSettings();
+    writer.Reserve(4 + kept.size() * kLeastSavedTieBytes);
     writer.WriteInt32(static_cast<int32_t>(kept.size()));
+    int64_t nextIndex = 0;
     for (const NationTieRecord* record : kept)
     {
-        writer.WriteInt32(record->nationIndex);
-        writer.WriteBool(record->flag);
-        writer.WriteFloat(record->eventValue);
-        writer.WriteFloat(record->GetShare());
-        writer.WriteFloat(record->peacePart);
-        writer.WriteFloat(record->blocPart);
-        writer.WriteFloat(record->distancePart);
+        const int64_t gap = record->nationIndex - nextIndex;
+        if (gap >= 0 && gap < kTieIndexEscape)
+            writer.WriteByte(static_cast<uint8_t>(gap));
+        else
+        {
+            writer.WriteByte(kTieIndexEscape);
+            writer.WriteInt32(record->nationIndex);
+        }
+        nextIndex = static_cast<int64_t>(record->nationIndex) + 1;
+        const float share = record->GetShare();
+        const TieDerivedParts derived = TieDerived(share, settings);
+        const uint8_t peace = TiePartKind(record->peacePart, derived.peace);
+        const uint8_t bloc = TiePartKind(record->blocPart, derived.bloc);
+        const uint8_t distance = TiePartKind(record->distancePart, derived.distance);
+        const bool event = !TieSameBits(record->eventValue, 0.0f);
+        writer.WriteByte(static_cast<uint8_t>((record->flag ? kTieFlagBit : 0) | (event ? kTieEventBit : 0) |
+                                              (peace << kTiePeaceShift) | (bloc << kTieBlocShift) |
+                                              (distance << kTieDistanceShift)));
+        writer.WriteFloat(share);
+        if (event)
+            writer.WriteFloat(record->eventValue);
+        if (peace == kTiePartWritten)
+            writer.WriteFloat(record->peacePart);
+        if (bloc == kTiePartWritten)
+            writer.WriteFloat(record->blocPart);
+        if (distance == kTiePartWritten)
+            writer.WriteFloat(record->distancePart);
     }
 }
 
 void NationTiesModule::ReadTies(BinaryReader& reader)
 {
     savedTies.clear();
-    const int32_t count = reader.ReadCount(kSavedTieBytes);
+    const NationTieSettings settings = SessionTieSettings();
+    const int32_t count = reader.ReadCount(kLeastSavedTieBytes);
+    int64_t nextIndex = 0;
+    const auto readPart = [&reader](uint8_t kind, float derived)
+    {
+        switch (kind)
+        {
+        case kTiePartZero:
+            return 0.0f;
+        case kTiePartDerived:
+            return derived;
+        case kTiePartWritten:
+            return reader.ReadFloat();
+        default:
+            reader.MarkFailed();
+            return 0.0f;
+        }
+    };
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
-        NationTieRecord* record = NationTieRecord::New(nullptr, reader.ReadInt32());
-        record->flag = reader.ReadBool();
-        record->eventValue = reader.ReadFloat();
+        const uint8_t gap = reader.ReadByte();
+        const int64_t index = gap == kTieIndexEscape ? reader.ReadInt32() : nextIndex + gap;
+        if (index < 0 || index > INT32_MAX)
+        {
+            reader.MarkFailed();
+            break;
+        }
+        nextIndex = index + 1;
+        const uint8_t kinds = reader.ReadByte();
+        NationTieRecord* record = NationTieRecord::New(nullptr, static_cast<int32_t>(index));
+        record->flag = (kinds & kTieFlagBit) != 0;
         record->SetShare(reader.ReadFloat());
-        record->peacePart = reader.ReadFloat();
-        record->blocPart = reader.ReadFloat();
-        record->distancePart = reader.ReadFloat();
+        const TieDerivedParts derived = TieDerived(record->GetShare(), settings);
+        if ((kinds & kTieEventBit) != 0)
+            record->eventValue = reader.ReadFloat();
+        record->peacePart = readPart((kinds >> kTiePeaceShift) & kTiePartMask, derived.peace);
+        record->blocPart = readPart((kinds >> kTieBlocShift) & kTiePartMask, derived.bloc);
+        record->distancePart = readPart((kinds >> kTieDistanceShift) & kTiePartMask, derived.distance);
         savedTies.push_back(record);
     }
     if (reader.Failed())

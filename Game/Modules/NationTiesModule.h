@@ -75,8 +75,10 @@ public:
     void OnFlagEvent(const scriptrt::String* nationName, float amount);
     void OnAmountEvent(const scriptrt::String* nationName, float amount);
 
-    // Index, flag, event amount, share and the three parts of each record, in order; reading fills the
-    // saved records (a count the bytes left cannot hold fails the reader).
+    // Each record in order, in a few bytes: its index as a gap, a byte of kinds and its share, then only
+    // the event amount and parts the share and the session's tie settings do not give exactly (the
+    // layout in the source). Reading fills the saved records; a count the bytes left cannot hold, an
+    // index out of range or an unknown kind fails the reader.
     void WriteTies(BinaryWriter& writer) const;
     void ReadTies(BinaryReader& reader);
     // A snapshot's saved records become this module's, for the next set-up.

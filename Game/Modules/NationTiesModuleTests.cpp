@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
@@ -234,7 +237,9 @@ TEST_F(NationTiesModuleTest, TheSavedRecordsComeBackWholeAtALoadThoughTheWorldMo
     const uint64_t before = savedHash(*ties);
     Game::BinaryWriter writer;
     ties->WriteTies(writer);
-    EXPECT_EQ(4u + 5u * 25u, writer.Size()) << "the count and the five records";
+    // n1's and n2's peace parts are their share's, n5's distance part the whole factor (beyond the far
+    // distance): only n3's and n4's distance parts and n4's event amount are written out.
+    EXPECT_EQ(4u + 5u * 6u + 3u * 4u, writer.Size()) << "the count, five records of gap, kinds and share, three values";
     std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
 
     // Mid-month: the world the load finds is not the one the first of the month's recomputation read.
@@ -271,14 +276,16 @@ TEST_F(NationTiesModuleTest, TheSavedRecordsComeBackWholeAtALoadThoughTheWorldMo
 // back, so the next set-up recomputes.
 TEST_F(NationTiesModuleTest, SavedRecordsOfNationsGoneOrCutShortGiveNoTie)
 {
+    // Each index written whole (the escape byte first); flagged, an event amount, the peace and distance
+    // parts written out.
     const auto record = [](Game::BinaryWriter& writer, int32_t index, float share)
     {
+        writer.WriteByte(255);
         writer.WriteInt32(index);
-        writer.WriteBool(true);
-        writer.WriteFloat(0.5f);
+        writer.WriteByte(1 | 2 | (2 << 2) | (2 << 6));
         writer.WriteFloat(share);
+        writer.WriteFloat(0.5f);
         writer.WriteFloat(0.1f);
-        writer.WriteFloat(0.0f);
         writer.WriteFloat(0.05f);
     };
     Game::BinaryWriter writer;
@@ -321,5 +328,107 @@ TEST_F(NationTiesModuleTest, SavedRecordsOfNationsGoneOrCutShortGiveNoTie)
     ASSERT_NE(nullptr, recomputed->GetTie(N(5)));
     EXPECT_FLOAT_EQ(0.2f, recomputed->GetTie(N(5))->GetShare()) << "recomputed from the world";
     EXPECT_FALSE(recomputed->HasTieFlag(N(4)));
+}
+// The saved layout: an index as the gap after the record before or whole past the escape byte, a byte of
+// kinds, the share, and only the values the kinds do not give. Hand-made records read to exactly these
+// values and write back to the same bytes; an unknown kind, an index past the largest and a gap that
+// would pass it fail the reader.
+TEST_F(NationTiesModuleTest, EachSavedRecordTakesOnlyTheBytesItsValuesNeedAndReadsBackBitForBit)
+{
+    struct Saved
+    {
+        int32_t index;
+        bool flag;
+        float eventValue;
+        float share;
+        float peace;
+        float bloc;
+        float distance;
+    };
+    // The defaults' factors (no stage table here): peace 0.5, bloc 0.3, distance 0.2.
+    const std::vector<Saved> records = {
+        {1, false, 0.0f, 0.25f, 0.25f * 0.5f, 0.0f, 0.0f},      // peace part derived: 6 bytes
+        {2, true, 0.0f, 0.5f, 0.0f, 0.5f * 0.3f, 0.2f},         // flag, bloc and distance derived: 6
+        {300, false, -1.5f, 0.125f, 0.01f, 0.02f, 0.03f},       // escaped index, event, three written: 26
+        {301, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},             // a share of nothing: 6
+        {305, false, 0.0f, 1.0f, 0.5f, 0.3f, 0.2f},             // a gap of three, all derived: 6
+        {2147483647, false, 0.0f, 0.75f, 0.375f, 0.0f, 0.125f}, // the largest index: 14
+    };
+    Game::BinaryWriter writer;
+    writer.WriteInt32(static_cast<int32_t>(records.size()));
+    const std::vector<size_t> expectedSizes = {6, 6, 26, 6, 6, 14};
+    int64_t next = 0;
+    for (const Saved& saved : records)
+    {
+        const int64_t gap = saved.index - next;
+        if (gap < 255)
+            writer.WriteByte(static_cast<uint8_t>(gap));
+        else
+        {
+            writer.WriteByte(255);
+            writer.WriteInt32(saved.index);
+        }
+        next = static_cast<int64_t>(saved.index) + 1;
+        const auto kind = [](float part, float derived) { return part == 0.0f ? 0 : part == derived ? 1 : 2; };
+        const int peace = kind(saved.peace, saved.share * 0.5f);
+        const int bloc = kind(saved.bloc, saved.share * 0.3f);
+        const int distance = kind(saved.distance, 0.2f);
+        writer.WriteByte(static_cast<uint8_t>((saved.flag ? 1 : 0) | (saved.eventValue != 0.0f ? 2 : 0) | (peace << 2) |
+                                              (bloc << 4) | (distance << 6)));
+        writer.WriteFloat(saved.share);
+        if (saved.eventValue != 0.0f)
+            writer.WriteFloat(saved.eventValue);
+        for (const auto& [part, partKind] :
+             {std::pair{saved.peace, peace}, {saved.bloc, bloc}, {saved.distance, distance}})
+            if (partKind == 2)
+                writer.WriteFloat(part);
+    }
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    size_t total = 4;
+    for (const size_t size : expectedSizes)
+        total += size;
+    ASSERT_EQ(total, bytes.size());
+
+    NationTiesModule* read = NationTiesModule::New(nullptr);
+    Game::BinaryReader reader(bytes);
+    read->ReadTies(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(0u, reader.Remaining());
+    ASSERT_EQ(records.size(), read->GetSavedTies().size());
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const NationTieRecord& got = *read->GetSavedTies()[i];
+        const Saved& want = records[i];
+        EXPECT_EQ(want.index, got.nationIndex) << i;
+        EXPECT_EQ(want.flag, got.flag) << i;
+        EXPECT_EQ(bits(want.eventValue), bits(got.eventValue)) << i;
+        EXPECT_EQ(bits(want.share), bits(got.GetShare())) << i;
+        EXPECT_EQ(bits(want.peace), bits(got.peacePart)) << i;
+        EXPECT_EQ(bits(want.bloc), bits(got.blocPart)) << i;
+        EXPECT_EQ(bits(want.distance), bits(got.distancePart)) << i;
+    }
+    Game::BinaryWriter again;
+    read->WriteTies(again);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end())) << "written back as read";
+
+    // Record 0's kinds byte (after the count and its gap), and a record after the largest index.
+    std::vector<uint8_t> unknownPeace = bytes;
+    unknownPeace[5] = 3 << 2;
+    std::vector<uint8_t> unknownDistance = bytes;
+    unknownDistance[5] = 3 << 6;
+    std::vector<uint8_t> pastLargest = bytes;
+    pastLargest[0] = static_cast<uint8_t>(records.size() + 1);
+    pastLargest.insert(pastLargest.end(), {0, 0, 0, 0, 0, 0});
+    for (const auto& [what, damaged] : {std::pair{"an unknown peace kind", unknownPeace},
+                                        {"an unknown distance kind", unknownDistance},
+                                        {"an index past the largest", pastLargest}})
+    {
+        NationTiesModule* refused = NationTiesModule::New(nullptr);
+        Game::BinaryReader damagedReader(damaged);
+        refused->ReadTies(damagedReader);
+        EXPECT_TRUE(damagedReader.Failed()) << what;
+        EXPECT_TRUE(refused->GetSavedTies().empty()) << what;
+    }
 }
 } // namespace nationtiesmoduletests

@@ -142,6 +142,8 @@ public:
     void RemoveLeadership(BlocLeadership* leadership, bool notify);
     // An inactive leadership leaves the list; with refreshAll the totals of the rest follow.
     void Unregister(BlocLeadership* leadership, bool refreshAll);
+    // The leadership's nation is torn down: it is listed no longer, active or not.
+    void ForgetLeadership(const BlocLeadership* leadership) { std::erase(leaderships, leadership); }
 
     // Every nation rescored, the economies summed, every leadership paid out (the first time without its
     // members' bonus), the totals summed; the listeners told.

@@ -112,6 +112,13 @@ bool BinaryReader::ReadBool()
     return byte != 0;
 }
 
+uint8_t BinaryReader::ReadByte()
+{
+    uint8_t byte = 0;
+    Take(&byte, 1);
+    return byte;
+}
+
 scriptrt::String* BinaryReader::ReadText()
 {
     uint64_t count = 0;

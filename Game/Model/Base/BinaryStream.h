@@ -25,6 +25,7 @@ public:
     // whose state holds one still writes a save that loads.
     void WriteFloat(float value);
     void WriteBool(bool value);
+    void WriteByte(uint8_t value) { m_Bytes.push_back(value); }
     // Null writes as the empty text.
     void WriteText(const scriptrt::String* text);
     // Bytes as they are (a record another writer made).
@@ -67,6 +68,7 @@ public:
     // answers 0.
     float ReadFloat();
     bool ReadBool();
+    uint8_t ReadByte();
     scriptrt::String* ReadText();
 
     bool Failed() const { return m_Failed; }

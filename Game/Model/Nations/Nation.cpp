@@ -10,6 +10,7 @@
 #include "Game/Data/NationObjects/NationObjectEntry.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
@@ -30,6 +31,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponent.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
@@ -200,6 +202,10 @@ void Nation::OnDestroy()
 {
     if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, TimeGroupId);
+    // The scoring lists the leaderships of the nations in play only.
+    if (BlocScoring* scoring = BlocScoring::GetInstance(); scoring != nullptr)
+        if (const BlocLeadership* leadership = BlocLeadership::OfNation(this))
+            scoring->ForgetLeadership(leadership);
     // The lists are paired by position only here: a province another nation owns by now stays.
     for (size_t i = 0; i < provinces.size(); ++i)
     {

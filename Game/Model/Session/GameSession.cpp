@@ -884,6 +884,9 @@ void GameSession::StartPlay(bool loaded)
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();
+    // The map shows the owners of the game now played: the last paint was of the world as set up.
+    if (m_WorldIndex != nullptr && m_WorldIndex->GetMapModeController() != nullptr)
+        m_WorldIndex->GetMapModeController()->RepaintAll();
     // 11. The map camera selects the player's capital half a second into play.
     MapCameraController* camera = VantoEngine::IsAlive(mapCamera) ? mapCamera : nullptr;
     ProvinceView* capital = m_PlayerNation->GetCapitalView();

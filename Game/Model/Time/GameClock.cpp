@@ -177,6 +177,22 @@ void GameClock::Resume()
     RaiseSpeedChanged();
 }
 
+void GameClock::TakeHold()
+{
+    if (m_HoldCount++ > 0)
+        return;
+    m_PausedBeforeHolds = IsPaused();
+    Pause();
+}
+
+void GameClock::GiveHold()
+{
+    if (m_HoldCount == 0 || --m_HoldCount > 0)
+        return;
+    if (!m_PausedBeforeHolds)
+        Resume();
+}
+
 void GameClock::Start()
 {
     m_Running = true;

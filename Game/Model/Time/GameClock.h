@@ -132,6 +132,12 @@ public:
     void SetSpeed(int32_t index);
     void Pause();
     void Resume();
+    // One count of holds for every window that stops time while it is open: the first hold taken pauses
+    // the clock, the last one given back resumes it unless it was paused when the first was taken, so
+    // that windows open over one another may close in any order. A give without a hold does nothing.
+    void TakeHold();
+    void GiveHold();
+    int32_t GetHoldCount() const { return m_HoldCount; }
     // The speed the game runs at becomes the one the next start selects: the selected speed, or while
     // paused the one Resume would select, so that a game saved while paused starts again running as it
     // would have run on.
@@ -242,5 +248,7 @@ private:
     int32_t m_Busy = 0;
     bool m_MonthChanged = false;
     int32_t m_StartSpeedIndex = 0;
+    int32_t m_HoldCount = 0;
+    bool m_PausedBeforeHolds = false;
 };
 } // namespace Game

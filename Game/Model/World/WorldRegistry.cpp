@@ -338,6 +338,9 @@ void WorldRegistry::AddNation(Nation* nation, NationDefinition* definition)
 
 void WorldRegistry::Clear()
 {
+    // The map lets go of the nations before they go: it outlives every game.
+    if (worldIndex != nullptr && worldIndex->GetMapModeController() != nullptr)
+        worldIndex->GetMapModeController()->ForgetNations();
     for (Nation*& nation : nations)
     {
         if (Nation::IsAlive(nation))

@@ -125,6 +125,31 @@ ProvinceView* MapModeController::GetSelectedView()
     return VantoEngine::IsAlive(view) ? view : nullptr;
 }
 
+void MapModeController::ForgetNations()
+{
+    for (ProvinceView* view : views)
+    {
+        if (view == nullptr)
+            continue;
+        for (ProvinceView* drawn : {view, view->GetTwinCopy()})
+        {
+            if (!VantoEngine::IsAlive(drawn))
+                continue;
+            drawn->ForgetPaint();
+            if (ProvinceMarker* marker = drawn->GetMarker())
+                marker->ForgetNations();
+        }
+    }
+    playerNation = nullptr;
+    war = nullptr;
+}
+
+void MapModeController::RepaintAll()
+{
+    UpdateLabels(true);
+    Refresh();
+}
+
 Nation* MapModeController::GetReferenceNation(Nation* fallback)
 {
     const ProvinceView* selected = GetSelectedView();

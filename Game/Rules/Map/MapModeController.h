@@ -69,12 +69,17 @@ public:
     void Refresh();
     // Every marker that is stale (or all, forced) shows the current mode's content.
     void UpdateLabels(bool force);
+    // The game's nations are torn down: every marker and view lets go of them (and of the player's
+    // nation and the war whose terms were shown), each marker stale until the next paint.
+    void ForgetNations();
+    // A game comes into play: every marker shows its province's owner of now and the mode is painted.
+    void RepaintAll();
 
     // The nation the economy mode refers to (the session's player nation).
     void SetPlayerNation(Nation* nation) { playerNation = nation; }
     Nation* GetPlayerNation() const { return playerNation; }
 
-    // The war whose peace terms modes 7 and 9 show; never cleared here.
+    // The war whose peace terms modes 7 and 9 show; cleared only with the nations (ForgetNations).
     void SetWar(War* value) { war = value; }
     War* GetWar() const { return war; }
     // The province chooser mode 10 shows, or none.

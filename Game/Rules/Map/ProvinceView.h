@@ -242,8 +242,13 @@ public:
     // paint's IsOrdered.
     bool IsPaintedAs(const ProvinceViewPaint& paint, bool ordered) const;
     void RememberPaint(const ProvinceViewPaint& paint);
-    // A paint of other inputs has been made (another mode): the remembered one no longer holds.
-    void ForgetPaint() { paintRemembered = false; }
+    // A paint of other inputs has been made (another mode), or the nations it read are gone: the
+    // remembered one no longer holds, and its owner is let go.
+    void ForgetPaint()
+    {
+        paintRemembered = false;
+        rememberedPaint = {};
+    }
     void SetSecondaryColor(float r, float g, float b, bool noMirror = false);
     void SetSecondaryShown(bool shown, bool noMirror = false);
     VantoEngine::Color GetBaseColor() const { return baseColour; }

@@ -16,19 +16,15 @@ GameClock& Clock()
 }
 } // namespace
 
-bool Hold(GameWindowBase& window)
+void Hold(GameWindowBase& window)
 {
-    GameClock& clock = Clock();
-    const bool wasPaused = clock.IsPaused();
-    clock.Pause();
+    Clock().TakeHold();
     window.HoldTimeButtons();
-    return wasPaused;
 }
 
-void Release(GameWindowBase& window, bool wasPaused)
+void Release(GameWindowBase& window)
 {
-    if (!wasPaused)
-        Clock().Resume();
+    Clock().GiveHold();
     window.ReleaseTimeButtons();
 }
 
@@ -38,7 +34,7 @@ void PlayHold::Take(GameWindowBase& window)
     if (held || session == nullptr || session->GetGameState() != GameSession::kStatePlaying ||
         session->GetClock() == nullptr)
         return;
-    wasPaused = Hold(window);
+    Hold(window);
     held = true;
 }
 
@@ -47,18 +43,6 @@ void PlayHold::Give(GameWindowBase& window)
     if (!held)
         return;
     held = false;
-    Release(window, wasPaused);
-}
-
-void PlayHold::GiveTo(GameWindowBase& window, PlayHold& other)
-{
-    if (!held || !other.held)
-    {
-        Give(window);
-        return;
-    }
-    held = false;
-    other.wasPaused = other.wasPaused && wasPaused;
-    window.ReleaseTimeButtons();
+    Release(window);
 }
 } // namespace Game::PickWindowClock

@@ -230,9 +230,9 @@ void GameHud::EnqueueDialog(DialogBase* dialog)
 
 void GameHud::ReleaseInterrupted(DialogBase* dialog)
 {
-    if (dialog->ShouldResumeClock())
+    if (dialog->GetPausesGame())
         if (GameClock* clock = HudClock())
-            clock->Resume();
+            clock->GiveHold();
     TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
 }
 
@@ -270,7 +270,7 @@ void GameHud::ShowNext(GameList<DialogBase*>& dialogs, DialogBase*& current, boo
     if (dialog->GetPausesGame())
     {
         if (GameClock* clock = HudClock())
-            clock->Pause();
+            clock->TakeHold();
         TimeControlBar::TakeButtonsHold(m_HoldsTimeButtons);
     }
 }
@@ -282,12 +282,12 @@ void GameHud::OnDialogClosed(DialogBase*& current)
         current = nullptr;
         return;
     }
-    if (current->ShouldResumeClock())
-    {
+    // The dialog's hold goes back: the clock runs again once no other window holds it, unless it stood
+    // before the first hold.
+    if (current->GetPausesGame())
         if (GameClock* clock = HudClock())
-            clock->Resume();
-    }
-    else if (!m_NormalDialogs.empty() || !m_UrgentDialogs.empty())
+            clock->GiveHold();
+    if (!current->ShouldResumeClock() && (!m_NormalDialogs.empty() || !m_UrgentDialogs.empty()))
     {
         // The next dialog follows with the buttons still held.
         current = nullptr;

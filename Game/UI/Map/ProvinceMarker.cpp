@@ -220,6 +220,16 @@ void ProvinceMarker::ShowProvince(Province* shownProvince, Nation* owner, Nation
     SetSecondText(Nation::IsAlive(owner) ? NationName(owner) : scriptrt::StringNew(""));
 }
 
+void ProvinceMarker::ForgetNations()
+{
+    if (nation != nullptr || shownOwner != nullptr)
+        ++ownerWrites;
+    nation = nullptr;
+    shownOwner = nullptr;
+    focusedNation = nullptr;
+    needsUpdate = true;
+}
+
 void ProvinceMarker::UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation* owner, const ProvinceInfo* info)
 {
     if (marker == nullptr || info == nullptr)

@@ -114,6 +114,9 @@ public:
     void SelectBadgeForMode(MapModeBadge* badge);
     // The province's name, the owner's name as second text; the content is fresh afterwards.
     void ShowProvince(Province* shownProvince, Nation* owner, Nation* focused);
+    // The nations of a game that ends are let go (owner, shown owner, focused nation): the content is
+    // stale until the next paint of the game that follows.
+    void ForgetNations();
     // The owner's capital detail and image; nothing without a marker or an info.
     static void UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation* owner, const ProvinceInfo* info);
     // Each sets its text only when it differs and then refreshes the backplates now and at the end of

@@ -332,7 +332,7 @@ void PeaceWindow::OnShowing()
     warWindowPutAway = false;
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Open();
-    clockWasPaused = PickWindowClock::Hold(*this);
+    PickWindowClock::Hold(*this);
     holdsClock = true;
     FollowWarEnds(true);
 }
@@ -343,7 +343,7 @@ void PeaceWindow::OnHiding()
         backdrop->Close();
     warWindowWasShown = false;
     if (std::exchange(holdsClock, false))
-        PickWindowClock::Release(*this, clockWasPaused);
+        PickWindowClock::Release(*this);
     FollowWarEnds(false);
 }
 

@@ -90,9 +90,8 @@ public:
     bool warWindowPutAway = false;
     // Whose war ends is followed while shown: talks over a war that is over close.
     WarManager* boundWars = nullptr;
-    // The talks stopped the clock when they showed; it runs again on hide unless it stood already.
+    // The talks hold the clock from their show to their hide.
     bool holdsClock = false;
-    bool clockWasPaused = false;
 
     void Construct();
     void RegisterWithPanelManager() override;

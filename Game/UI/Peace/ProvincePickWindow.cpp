@@ -132,7 +132,7 @@ void ProvincePickWindow::OnShowing()
 {
     if (ModalBackdrop* backdrop = PickBackdrop())
         backdrop->Close();
-    wasPaused = PickWindowClock::Hold(*this);
+    PickWindowClock::Hold(*this);
     if (VantoEngine::IsAlive(listObject))
         listObject->SetActive(false);
 }
@@ -141,7 +141,7 @@ void ProvincePickWindow::OnHiding()
 {
     if (ModalBackdrop* backdrop = PickBackdrop())
         backdrop->Open();
-    PickWindowClock::Release(*this, wasPaused);
+    PickWindowClock::Release(*this);
     // Closed by anything but Done (every window closed over a load): the pick ends and the talks it
     // hid close with it, rather than waiting out of sight with the map still picking.
     if (PeaceTermSection* served = std::exchange(tab, nullptr))

@@ -35,7 +35,6 @@ public:
     // State.
     PeaceTermSection* tab = nullptr;
     scriptrt::String* caption = nullptr;
-    bool wasPaused = false;
 
     // The registry's pick window, or null.
     static ProvincePickWindow* Find();

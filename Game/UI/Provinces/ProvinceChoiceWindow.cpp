@@ -77,7 +77,11 @@ void ProvinceChoiceWindow::Open(int32_t openedKind, Nation* first, Nation* secon
     UpdateConfirmButton();
     Show();
     if (!open)
-        wasPaused = PickWindowClock::Hold(*this);
+    {
+        wasPaused =
+            Checked::Ref(Checked::Ref(GetSession(), "the game session").GetClock(), "the game clock").IsPaused();
+        PickWindowClock::Hold(*this);
+    }
     open = true;
     SetText(provinceText, nullptr);
     scriptrt::String* keys[] = {kind0TitleKey, kind1TitleKey, kind2TitleKey};
@@ -160,7 +164,7 @@ void ProvinceChoiceWindow::Close()
     chosenProvince = nullptr;
     if (MapCameraController* camera = GetCamera())
         camera->ProvinceButtonClicked.Remove(this, &ChoiceClicked);
-    PickWindowClock::Release(*this, wasPaused);
+    PickWindowClock::Release(*this);
 }
 
 SCRIPTRT_CLASS(ProvinceChoiceWindow, "Game.dll", "Game", "ProvinceChoiceWindow", GameWindowBase)

@@ -57,7 +57,7 @@ void ProvincePickerWindow::Open(const GameList<Nation*>& excludedNations, Provin
     // A second open without a close in between keeps the mode and the clock the first one found.
     if (closed)
     {
-        wasPaused = PickWindowClock::Hold(*this);
+        PickWindowClock::Hold(*this);
         savedMapMode = modes.GetMode();
     }
     else
@@ -107,7 +107,7 @@ void ProvincePickerWindow::Close(bool hide)
         camera->ProvinceButtonClicked.Remove(this, &PickerClicked);
     if (hide)
         Hide();
-    PickWindowClock::Release(*this, wasPaused);
+    PickWindowClock::Release(*this);
 }
 
 void ProvincePickerWindow::UpdateConfirmButton()

@@ -45,7 +45,6 @@ public:
     GameList<Nation*> chosen;
     // 0 no limit, 1 one nation (a new choice replaces it), n > 1 at most n nations.
     int32_t limit = 0;
-    bool wasPaused = false;
     bool closed = true;
     int32_t savedMapMode = 2;
 

@@ -7,7 +7,6 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/SaveLoad/SaveLoadWindow.h"
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MenuPlatform.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -49,12 +48,8 @@ void GameMenuWindow::OnShowing()
 void GameMenuWindow::OnHiding()
 {
     GameWindowBase::OnHiding();
-    // Closed under the save window, which stays open: the clock stays stopped until that closes too.
-    SaveLoadWindow* saves = SaveLoadWindow::GetInstance();
-    if (VantoEngine::IsAlive(saves) && saves->IsShown())
-        clockHold.GiveTo(*this, saves->GetClockHold());
-    else
-        clockHold.Give(*this);
+    // Closed under the save window, which stays open: its own hold keeps the clock stopped.
+    clockHold.Give(*this);
     // Hidden while hidden closes nothing.
     if (VantoEngine::IsAlive(root) && !root->get_activeSelf())
         return;

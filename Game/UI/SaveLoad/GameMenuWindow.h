@@ -33,7 +33,6 @@ public:
     void ExitToMainMenu();
 
     void ApplyPlatformButton(int32_t platformCode);
-    PickWindowClock::PlayHold& GetClockHold() { return clockHold; }
 
 private:
     PickWindowClock::PlayHold clockHold;

@@ -17,7 +17,6 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Popups/PopupWindow.h"
-#include "Game/UI/SaveLoad/GameMenuWindow.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -277,14 +276,8 @@ void SaveLoadWindow::Hide()
 {
     const bool wasShown = IsShown();
     GameWindowBase::Hide();
-    // Closed over the game menu, which stays open: the clock stays stopped until the menu closes too.
-    PanelManager* menuPanels = PanelManager::GetInstance();
-    auto* menu =
-        VantoEngine::IsAlive(menuPanels) ? static_cast<GameMenuWindow*>(menuPanels->GetGameMenuWindow()) : nullptr;
-    if (VantoEngine::IsAlive(menu) && menu->IsShown())
-        clockHold.GiveTo(*this, menu->GetClockHold());
-    else
-        clockHold.Give(*this);
+    // Closed over the game menu, which stays open: its own hold keeps the clock stopped.
+    clockHold.Give(*this);
     if (ModalBackdrop* backdrop = SaveLoadBackdrop(); backdrop != nullptr && wasShown)
         backdrop->Close();
     PanelManager* panels = PanelManager::GetInstance();

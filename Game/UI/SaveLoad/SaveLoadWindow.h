@@ -105,8 +105,6 @@ public:
     scriptrt::String* GetPackSaveTitleKey() const { return packSaveTitleKey; }
     scriptrt::String* GetPackSaveTextKey() const { return packSaveTextKey; }
 
-    PickWindowClock::PlayHold& GetClockHold() { return clockHold; }
-
 private:
     scriptrt::Enumerator ScrollToTop();
 

@@ -12,10 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/DayDriver.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Hud/GameHud.h"
+#include "Game/UI/Popups/DialogBase.h"
+#include "Game/UI/Popups/DialogBuilder.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Game/UI/SaveLoad/SaveLoadTestSupport.h"
@@ -224,6 +232,100 @@ TEST_F(SaveWindowClockTest, TheWindowBeneathClosedFirstLeavesTheClockStoppedUnti
         Driver().Frames(2);
         ASSERT_FALSE(menu->IsShown() || m_Window->IsShown()) << menuFirst;
         EXPECT_EQ(2, clock->GetSpeedIndex()) << "the speed before either, menu first " << menuFirst;
+    }
+}
+
+// The game menu, the save window and a pausing dialog each take one of the clock's holds: opened over
+// one another and closed in any order, the clock stays stopped while any is open and runs again, at the
+// speed before the first, once the last closes (and stays stopped when it stood before the first).
+TEST_F(SaveWindowClockTest, WindowsOpenOverOneAnotherGiveTheClockBackOnceTheLastClosesInAnyOrder)
+{
+    LogCapture quiet;
+    Game::GameClock* clock = m_Session->GetClock();
+    Game::GameWindowBase* menu = Panels()->GetGameMenuWindow();
+    ASSERT_NE(nullptr, menu);
+    Game::GameHud& hud = Game::Checked::Ref(Game::GameHud::GetInstance(), "the HUD");
+    enum Window
+    {
+        kMenu,
+        kSave,
+        kDialog
+    };
+    const auto name = [](Window window) { return window == kMenu ? "menu" : window == kSave ? "save" : "dialog"; };
+    struct Case
+    {
+        std::vector<Window> opened;
+        std::vector<Window> closed;
+        int32_t speedBefore;
+    };
+    const std::vector<Case> cases = {
+        {{kDialog, kMenu}, {kDialog, kMenu}, 2}, // the lower one closed first
+        {{kMenu, kDialog}, {kMenu, kDialog}, 2},
+        {{kDialog, kMenu}, {kMenu, kDialog}, 2}, // the upper one closed first
+        {{kSave, kDialog, kMenu}, {kSave, kMenu, kDialog}, 1},
+        {{kDialog, kMenu}, {kDialog, kMenu}, 0}, // paused before: paused after
+    };
+    for (const Case& c : cases)
+    {
+        std::string what = "opened";
+        for (const Window window : c.opened)
+            what += std::string(" ") + name(window);
+        what += ", closed";
+        for (const Window window : c.closed)
+            what += std::string(" ") + name(window);
+        what += ", speed " + std::to_string(c.speedBefore);
+        clock->SetSpeed(c.speedBefore);
+        Game::TitledDialog* dialog = nullptr;
+        for (const Window window : c.opened)
+        {
+            if (window == kMenu)
+                Driver().Key(SDLK_F1);
+            else if (window == kSave)
+                m_Window->OpenSave();
+            else
+            {
+                VantoEngine::Transform* canvas = Panels()->GetMainCanvas()->get_transform();
+                dialog = Game::Authoring::WindowRoot<Game::TitledDialog>("Holding dialog", canvas);
+                dialog->kind = Game::DialogBase::kUrgent;
+                dialog->pausesGameDefault = true;
+                dialog->pausesGame = true;
+                Game::Authoring::DialogBuilder::Fill(
+                    dialog, {320.0f, 200.0f}, m_Hud.flatSprite,
+                    {Game::Keys::kWarPreviewDeclareKey, Game::Keys::kWarPreviewBackKey});
+                dialog->Show(scriptrt::StringNew("Holding dialog"));
+                hud.EnqueueDialog(dialog);
+                ASSERT_TRUE(Driver().RunUntil([&] { return dialog->IsShown(); }, 60, "the dialog shown")) << what;
+            }
+            Driver().Frames(2);
+        }
+        ASSERT_TRUE(!dialog || dialog->IsShown()) << what;
+        EXPECT_TRUE(clock->IsPaused()) << what;
+        for (size_t i = 0; i < c.closed.size(); ++i)
+        {
+            const Window window = c.closed[i];
+            if (window == kMenu)
+                Driver().Key(SDLK_F1);
+            else if (window == kSave)
+                m_Window->Hide();
+            else
+            {
+                Driver().Tap(dialog->firstButton);
+                ASSERT_TRUE(Driver().RunUntil([&] { return dialog->GetState() == Game::DialogBase::kHidden; }, 60,
+                                              "the dialog hidden"))
+                    << what;
+            }
+            Driver().Frames(2);
+            if (i + 1 < c.closed.size())
+            {
+                EXPECT_TRUE(clock->IsPaused()) << what << ": still held after " << name(window);
+            }
+        }
+        ASSERT_FALSE(menu->IsShown() || m_Window->IsShown()) << what;
+        EXPECT_EQ(c.speedBefore, clock->GetSpeedIndex()) << what;
+        EXPECT_EQ(0, clock->GetHoldCount()) << what;
+        if (dialog != nullptr)
+            VantoEngine::Object::Destroy(dialog->get_gameObject());
+        Driver().Frames(2);
     }
 }
 

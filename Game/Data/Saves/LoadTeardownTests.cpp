@@ -1,0 +1,158 @@
+// A load tears the game before it down whole: after a second load no nation of an earlier game is
+// reachable on the collected heap (the collector scans conservatively, so this walks what it really
+// keeps, spare list capacity included), and the map shows the loaded game's owners before its first day.
+
+#include <gtest/gtest.h>
+
+#include <gc/gc.h>
+#include <gc/gc_mark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationName.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/ProvinceMarker.h"
+#include "Packages/TextMesh/MeshText.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace loadteardowntests
+{
+// The blocks the last full collection marked, gathered under the collector's lock into plain memory
+// (which the collector does not scan, so the walk itself keeps nothing alive).
+struct MarkedBlocks
+{
+    std::vector<uintptr_t> starts;
+};
+
+void CollectMarkedBlock(void* block, size_t, void* blocks)
+{
+    static_cast<MarkedBlocks*>(blocks)->starts.push_back(reinterpret_cast<uintptr_t>(block));
+}
+
+void* EnumerateMarkedBlocks(void* blocks)
+{
+    GC_enumerate_reachable_objects_inner(&CollectMarkedBlock, blocks);
+    return nullptr;
+}
+
+// The addresses of the managed objects of exactly `klass` that a full collection finds reachable.
+std::vector<uintptr_t> ReachableObjectsOf(const scriptrt::Class* klass)
+{
+    scriptrt::CollectFull();
+    MarkedBlocks blocks;
+    blocks.starts.reserve(1 << 16);
+    GC_call_with_alloc_lock(&EnumerateMarkedBlocks, &blocks);
+    std::vector<uintptr_t> found;
+    for (const uintptr_t start : blocks.starts)
+    {
+        // A managed object's header is its vtable word and then its class word.
+        const scriptrt::Class* blockClass = nullptr;
+        std::memcpy(&blockClass, reinterpret_cast<const uint8_t*>(start) + sizeof(void*), sizeof(blockClass));
+        if (blockClass == klass)
+            found.push_back(start);
+    }
+    return found;
+}
+
+class LoadTeardownTest : public describedgametestsupport::DescribedGameTest
+{
+protected:
+    std::vector<uint8_t> Save() const
+    {
+        Game::BinaryWriter writer;
+        std::string error;
+        EXPECT_TRUE(Game::SaveGameFile::Write(*m_Session, {2017, 12, 31, 23, 59, 58}, writer, error)) << error;
+        return {writer.Bytes().begin(), writer.Bytes().end()};
+    }
+    void Load(const std::vector<uint8_t>& bytes)
+    {
+        LogCapture quiet;
+        const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(bytes, "teardown");
+        ASSERT_TRUE(loaded.ok) << loaded.message;
+    }
+};
+
+TEST_F(LoadTeardownTest, ASecondLoadLeavesNoNationOfAnEarlierGameReachable)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "this build's heap only grows: nothing is ever found unreachable";
+    // What tests before this one left reachable in the process is not this game's to answer for.
+    const std::vector<uintptr_t> before = ReachableObjectsOf(Game::Nation::StaticClass());
+    const std::unordered_set<uintptr_t> earlier(before.begin(), before.end());
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    PlayDays(30);
+    const std::vector<uint8_t> bytes = Save();
+    // Each load sets the world up twice (the scenario, then the new game the file is applied over):
+    // three loads end four games' worth of nations, which the markers, the bloc scoring, the alert
+    // sources and spare list capacity all used to keep.
+    for (int load = 0; load < 3; ++load)
+    {
+        Load(bytes);
+        Frame();
+    }
+    PlayDays(2);
+    std::unordered_set<uintptr_t> current;
+    for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        current.insert(reinterpret_cast<uintptr_t>(nation));
+    for (const Game::Nation* rebel : m_Session->GetWorldRegistry()->GetRebelNations())
+        current.insert(reinterpret_cast<uintptr_t>(rebel));
+    current.insert(reinterpret_cast<uintptr_t>(m_Session->GetNationPrefab()));
+    ASSERT_EQ(8u, m_Session->GetWorldRegistry()->GetNations().size());
+    size_t stale = 0;
+    for (const uintptr_t nation : ReachableObjectsOf(Game::Nation::StaticClass()))
+        stale += current.count(nation) == 0 && earlier.count(nation) == 0 ? 1 : 0;
+    EXPECT_EQ(0u, stale) << "nations of an earlier game are still reachable";
+}
+
+TEST_F(LoadTeardownTest, RightAfterALoadEveryMarkerShowsItsProvincesOwnerOfTheLoadedGame)
+{
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    PlayDays(3);
+    const std::vector<uint8_t> bytes = Save();
+    Load(bytes);
+    const Game::MapModeController* map = m_Session->GetWorldIndex()->GetMapModeController();
+    ASSERT_NE(nullptr, map);
+    const Game::WorldRegistry& registry = *m_Session->GetWorldRegistry();
+    int32_t shown = 0;
+    for (const Game::ProvinceView* view : map->GetViews())
+    {
+        const Game::Province* province = view != nullptr ? view->GetProvince() : nullptr;
+        const Game::ProvinceMarker* marker = province != nullptr ? view->GetMarker() : nullptr;
+        if (marker == nullptr)
+            continue;
+        ++shown;
+        Game::Nation* owner = province->GetOwner();
+        ASSERT_TRUE(Game::Nation::IsAlive(owner));
+        const bool registered =
+            std::find(registry.GetNations().begin(), registry.GetNations().end(), owner) != registry.GetNations().end();
+        EXPECT_TRUE(registered) << scriptrt::StringToUTF8(province->GetName());
+        EXPECT_EQ(owner, marker->GetOwner()) << scriptrt::StringToUTF8(province->GetName());
+        EXPECT_EQ(owner, marker->GetShownOwner()) << scriptrt::StringToUTF8(province->GetName());
+        // The live game here makes no drawing components: a marker has its text only in the player.
+        if (marker->secondText != nullptr)
+        {
+            EXPECT_EQ(scriptrt::StringToUTF8(Game::NationName(owner)),
+                      scriptrt::StringToUTF8(marker->secondText->get_text()))
+                << scriptrt::StringToUTF8(province->GetName());
+        }
+    }
+    EXPECT_EQ(40, shown);
+}
+} // namespace loadteardowntests
