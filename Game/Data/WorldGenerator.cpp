@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "Game/Model/World/MapGrid.h"
@@ -58,6 +59,13 @@ constexpr int32_t kWorldSeaMinimumNations = 6;
 // A world with seas is about this many times as wide as it is deep; one land is about square.
 constexpr double kWorldAspect = 2.0;
 constexpr float kWorldRivalRelation = -50.0f; // the scenario factor: the pair starts at 0 of 100
+// Each separatism level's countdown: at least this many days and up to this many more.
+struct WorldDaysRange
+{
+    int32_t least;
+    int32_t spread;
+};
+constexpr WorldDaysRange kWorldSeparatismDays[] = {{120, 120}, {60, 120}, {45, 90}};
 
 // The place of the i-th cell along the grid's winding path: row 0 eastwards, row 1 westwards and so on.
 // Each cell of the path shares a side with the next (MapGrid's rows), so that a run of the path is one
@@ -178,7 +186,9 @@ void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nat
     }
     for (GeneratedNation& nation : world.nations)
         std::sort(nation.claims.begin(), nation.claims.end());
-    // The player starts outside every bloc, free to join one or stand alone, as in the sample.
+    // The player follows the bloc of its eight, led by a computer nation (the nation choice asks about
+    // such a nation): a war on it is the bloc's. It is a bloc's first member, so that its leader's rival
+    // stays the last founder.
     for (int32_t first = 0; first + 1 < nationCount; first += kWorldNationsPerBloc)
     {
         GameList<int32_t> founders;
@@ -187,7 +197,10 @@ void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nat
                 founders.push_back(n);
         GeneratedBloc bloc;
         bloc.leader = founders.front();
-        bloc.members.assign(founders.begin() + 1, founders.end());
+        const bool playerHere = world.playerNation >= first && world.playerNation < first + kWorldNationsPerBloc;
+        if (playerHere)
+            bloc.members.push_back(world.playerNation);
+        bloc.members.insert(bloc.members.end(), founders.begin() + 1, founders.end());
         world.blocs.push_back(bloc);
     }
     // Rivalries the planners can act on: war needs a low relation past the first stages, and a member
@@ -237,6 +250,10 @@ bool WorldGenerator::Generate(uint32_t seed, int32_t nations, int32_t provincesP
     WorldRandom random(seed);
     WorldBuildGrid(world, random, provincesPerNation);
     WorldBuildNations(world, random, nations, provincesPerNation);
+    // Drawn last, so the rest of the world is as it was without them.
+    for (size_t level = 0; level < std::size(kWorldSeparatismDays); ++level)
+        world.separatismDays[level] =
+            kWorldSeparatismDays[level].least + random.Below(kWorldSeparatismDays[level].spread + 1);
     out = std::move(world);
     return true;
 }
