@@ -186,9 +186,7 @@ void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nat
     }
     for (GeneratedNation& nation : world.nations)
         std::sort(nation.claims.begin(), nation.claims.end());
-    // The player follows the bloc of its eight, led by a computer nation (the nation choice asks about
-    // such a nation): a war on it is the bloc's. It is a bloc's first member, so that its leader's rival
-    // stays the last founder.
+    // The player starts outside every bloc, free to join one or stand alone, as in the sample.
     for (int32_t first = 0; first + 1 < nationCount; first += kWorldNationsPerBloc)
     {
         GameList<int32_t> founders;
@@ -197,10 +195,7 @@ void WorldBuildNations(WorldDescription& world, WorldRandom& random, int32_t nat
                 founders.push_back(n);
         GeneratedBloc bloc;
         bloc.leader = founders.front();
-        const bool playerHere = world.playerNation >= first && world.playerNation < first + kWorldNationsPerBloc;
-        if (playerHere)
-            bloc.members.push_back(world.playerNation);
-        bloc.members.insert(bloc.members.end(), founders.begin() + 1, founders.end());
+        bloc.members.assign(founders.begin() + 1, founders.end());
         world.blocs.push_back(bloc);
     }
     // Rivalries the planners can act on: war needs a low relation past the first stages, and a member

@@ -135,15 +135,6 @@ TEST(WorldGenerator, EveryWorldKeepsTheDescriptionsRules)
                 }
                 EXPECT_EQ(static_cast<size_t>(nations / 8 + (nations % 8 >= 2 ? 1 : 0)), world.blocs.size());
                 EXPECT_LT(world.playerNation, nations);
-                // The player follows the bloc of its eight, when its eight has one, and leads none.
-                const auto following =
-                    std::count_if(world.blocs.begin(), world.blocs.end(),
-                                  [&world](const Game::GeneratedBloc& bloc) {
-                                      return std::ranges::find(bloc.members, world.playerNation) != bloc.members.end();
-                                  });
-                EXPECT_EQ(static_cast<size_t>(world.playerNation / 8) < world.blocs.size() ? 1 : 0, following);
-                for (const Game::GeneratedBloc& bloc : world.blocs)
-                    EXPECT_NE(world.playerNation, bloc.leader);
                 const std::pair<int32_t, int32_t> bounds[] = {{120, 240}, {60, 180}, {45, 135}};
                 for (size_t level = 0; level < 3; ++level)
                 {
