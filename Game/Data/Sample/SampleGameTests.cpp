@@ -43,6 +43,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ContestAutoJoin.h"
 #include "Game/Rules/Computer/FrontPlanner.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
@@ -743,8 +744,9 @@ namespace samplegametests
 {
 using SampleControlledGameTest = describedgametestsupport::DescribedGameTest;
 
-// Every computer nation of the sample gets the default template's controller (the player's none), and
-// a year of play makes its rules act: the policy rates sit at the rule's point, planners take items.
+// Every computer nation of the sample gets the default template's controller (the player's none), the
+// contest rule among its rules, and a year of play makes its rules act: the policy rates sit at the
+// rule's point, planners take items.
 TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNationControlled)
 {
     LogCapture quiet;
@@ -754,7 +756,7 @@ TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNation
     const std::vector<int32_t> kinds{
         Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind,   Game::ReserveSpendingBehaviour::kKind,
         Game::LevelUpBehaviour::kKind,      Game::RateBehaviour::kKind, Game::WarDeclarationPlanner::kKind,
-        Game::StockPlanner::kKind,          Game::FrontPlanner::kKind};
+        Game::StockPlanner::kKind,          Game::FrontPlanner::kKind,  Game::ContestAutoJoin::kKind};
     for (Game::Nation* nation : nations)
     {
         const std::string key = scriptrt::StringToUTF8(nation->GetDefinition()->key);
