@@ -73,6 +73,7 @@ void MapActionMenu::OpenAt(float x, float y, float z)
         else
             button->get_gameObject()->SetActive(false);
     }
+    KeepFrameOnScreen();
     if (!VantoEngine::IsAlive(settings))
         settings = NationComponent::GetSettings();
     if (settings != nullptr)
@@ -121,6 +122,27 @@ void MapActionMenu::Layout(float frameTime)
     }
 }
 
+void MapActionMenu::KeepFrameOnScreen()
+{
+    if (!VantoEngine::IsAlive(frame) || buttons == nullptr)
+        return;
+    // The frame's reach once the radius has eased out for the buttons now shown, in screen units.
+    const float visible = static_cast<float>(buttons->Count() - CountHidden());
+    const float scale = get_transform()->get_lossyScale().x;
+    const float reach = (radiusCurve != nullptr ? radiusCurve->Evaluate(visible) : 0.0f) * radiusScale +
+                        framePadding * (scale > 0.0f ? scale : 1.0f);
+    const auto keep = [reach](float at, float length)
+    { return length < 2.0f * reach ? length * 0.5f : VantoEngine::Mathf::Clamp(at, reach, length - reach); };
+    VantoEngine::Vector3 centre = get_transform()->get_position();
+    const VantoEngine::Vector3 kept{keep(centre.x, static_cast<float>(VantoEngine::Screen::get_width())),
+                                    keep(centre.y, static_cast<float>(VantoEngine::Screen::get_height())), centre.z};
+    if (kept.x == centre.x && kept.y == centre.y)
+        return;
+    get_transform()->set_position(kept);
+    // The buttons shown at once go round the kept centre, not the tapped point.
+    Layout(0.0f);
+}
+
 float MapActionMenu::GetFrameRadius() const
 {
     if (!VantoEngine::IsAlive(frame))
@@ -136,6 +158,9 @@ void MapActionMenu::HideAll()
         if (VantoEngine::IsAlive((*buttons)[i]))
             (*buttons)[i]->Hide();
     closed = true;
+    // At once with the buttons: while the camera moves no layout runs that would hide it.
+    if (VantoEngine::IsAlive(frame))
+        frame->get_gameObject()->SetActive(false);
 }
 
 void MapActionMenu::CloseAll()

@@ -62,6 +62,9 @@ public:
     bool IsOpen() const { return !closed; }
     // The buttons placed on the eased radius, the frame sized to it (hidden while closed or empty).
     void Layout(float frameTime);
+    // A ring with a frame opened so near a screen edge that the frame would pass it moves in until the
+    // frame, at the radius its shown buttons ease to, lies on the screen: every button can be tapped.
+    void KeepFrameOnScreen();
     // The frame's radius in screen units (0 without a frame).
     float GetFrameRadius() const;
     // The small-screen rule of Start: a touch device narrower than smallScreenWidth uses smallScreenScale.
