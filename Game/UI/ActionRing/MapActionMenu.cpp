@@ -52,6 +52,8 @@ void MapActionMenu::OpenAt(float x, float y, float z)
     radius = 0.0f;
     closed = false;
     get_transform()->set_position({x, y, z});
+    openScreenWidth = VantoEngine::Screen::get_width();
+    openScreenHeight = VantoEngine::Screen::get_height();
     if (VantoEngine::IsAlive(centreLabel))
     {
         Nation* focused = nullptr;
@@ -222,7 +224,10 @@ void MapActionMenu::Update()
     MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
     if (!VantoEngine::IsAlive(camera))
         return;
-    if (camera->IsDragMoving())
+    // A new screen size moves the map under the ring as a camera move does: the ring no longer stands
+    // round the point it was opened at.
+    if (camera->IsDragMoving() || VantoEngine::Screen::get_width() != openScreenWidth ||
+        VantoEngine::Screen::get_height() != openScreenHeight)
         HideAll();
     else
         Layout(VantoEngine::Time::get_unscaledDeltaTime());
@@ -245,6 +250,8 @@ SCRIPTRT_CLASS(MapActionMenu, "Game.dll", "Game", "MapActionMenu", VantoEngine::
     c.AddField("centreLabel", &Self::centreLabel);
     c.AddField("radius", &Self::radius);
     c.AddField("closed", &Self::closed);
+    c.AddField("openScreenWidth", &Self::openScreenWidth);
+    c.AddField("openScreenHeight", &Self::openScreenHeight);
     c.AddField("buttons", &Self::buttons);
     c.AddField("radiusScale", &Self::radiusScale);
     c.AddField("settings", &Self::settings);

@@ -4,7 +4,8 @@
 // clockwise from the top, on a radius eased toward the curve's value for their count, over a round
 // frame that grows with the radius (so the map's labels beneath never show between the buttons and
 // their captions) and that names the focused nation at its centre. Every started
-// ring is registered; CloseAll hides them, last registered first. Moving the map camera closes a ring.
+// ring is registered; CloseAll hides them, last registered first. Moving the map camera or a new screen
+// size closes a ring.
 // Main thread only.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -43,6 +44,9 @@ public:
     // State.
     float radius = 0.01f;
     bool closed = true;
+    // The screen's size when the ring last opened.
+    int32_t openScreenWidth = 0;
+    int32_t openScreenHeight = 0;
     scriptrt::List<MapActionButton*>* buttons = nullptr;
     float radiusScale = 1.0f;
     FloatSettings* settings = nullptr;

@@ -294,6 +294,29 @@ TEST_F(MapActionRingClickTest, ARingOpenedByAScreenEdgeKeepsItsFrameAndButtonsOn
     }
 }
 
+// A ring open when the screen changes its size either is put away or still stands round its province with
+// its frame on the screen; it never points at a place the province has left.
+TEST_F(MapActionRingClickTest, AResizeWithTheRingOpenLeavesNoRingAwayFromItsProvince)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    for (const Vector2 size : {Vector2{800.0f, 600.0f}, Vector2{1920.0f, 1080.0f}})
+    {
+        m_Screen.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        ScreenDriver::ScaleCanvases();
+        m_Driver->Frames(20);
+        if (!Ring()->IsOpen())
+        {
+            EXPECT_FALSE(Ring()->frame->get_gameObject()->get_activeSelf());
+            continue;
+        }
+        const Vector2 province = ProvincePoint();
+        EXPECT_NEAR(province.x, Ring()->GetCentre().x, 2.0f) << size.x;
+        EXPECT_NEAR(province.y, Ring()->GetCentre().y, 2.0f) << size.x;
+    }
+}
+
 // A double tap on the war button asks for one declaration: the first tap closes the ring, and the second,
 // landing where the button was, neither presses it again nor opens the ring anew.
 TEST_F(MapActionRingClickTest, ADoubleTapOnARingButtonActsOnceAndLeavesTheRingClosed)
