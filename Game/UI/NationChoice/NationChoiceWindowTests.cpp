@@ -259,6 +259,46 @@ TEST_F(NationChoiceTest, OneNationOrManyEachRowShownLiesInTheListAndTheLastCanBe
     }
 }
 
+// The screen resized under the open choice: its list, rows and buttons take the new shape together, every
+// row in the column and the list clear of Play and Back, and a tap on a row still reaches it.
+TEST_F(NationChoiceTest, AResizeUnderTheOpenChoiceKeepsItsRowsInTheListAndTappable)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(2);
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}, std::pair{1024, 768}})
+    {
+        m_Screen.SetScreenSize(width, height);
+        // The window's events in the new size's points.
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, width, height);
+        Game::Testing::ScreenDriver::ScaleCanvases();
+        Driver().Frames(3);
+        const std::string at = std::to_string(width) + "x" + std::to_string(height);
+        const VantoEngine::Rect column = Game::Testing::ScreenDriver::ScreenRect(Button(window, "Nations"));
+        const VantoEngine::Rect list = Game::Testing::ScreenDriver::ScreenRect(Button(window, "ListPanel"));
+        EXPECT_LE(list.get_yMax(), static_cast<float>(height) + 0.5f) << at;
+        for (int32_t i = 0; i < window->GetNationEntryCount(); ++i)
+        {
+            const VantoEngine::Rect row =
+                Game::Testing::ScreenDriver::ScreenRect(window->GetNationEntry(i)->get_gameObject());
+            EXPECT_TRUE(row.get_x() >= column.get_x() - 0.5f && row.get_xMax() <= column.get_xMax() + 0.5f &&
+                        row.get_y() >= column.get_y() - 0.5f && row.get_yMax() <= column.get_yMax() + 0.5f)
+                << at << ": row " << i << " outside its column";
+        }
+        for (const char* button : {"Play", "Back"})
+            EXPECT_FALSE(list.Overlaps(Game::Testing::ScreenDriver::ScreenRect(Button(window, button))))
+                << at << ": the list reaches " << button;
+        Game::NationEntry* second = window->GetNationEntry(1);
+        Driver().Tap(second->get_gameObject());
+        EXPECT_TRUE(Driver().RunUntil([&] { return second->IsMarkedChosen(); }, 300, "the tapped row is marked")) << at;
+        Game::NationEntry* first = window->GetNationEntry(0);
+        Driver().Tap(first->get_gameObject());
+        EXPECT_TRUE(Driver().RunUntil([&] { return first->IsMarkedChosen(); }, 300, "the first row is marked")) << at;
+    }
+}
+
 TEST_F(NationChoiceTest, TheWarningsFollowTheStarAverageAndTheBlocLeadership)
 {
     struct Case
