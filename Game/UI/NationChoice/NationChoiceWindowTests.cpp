@@ -259,6 +259,35 @@ TEST_F(NationChoiceTest, OneNationOrManyEachRowShownLiesInTheListAndTheLastCanBe
     }
 }
 
+// A drag that scrolls a long list is no choice: the row it began on is not chosen, the first stays marked.
+TEST_F(NationChoiceTest, ADragScrollingALongListChoosesNoRow)
+{
+    std::string error;
+    const std::string description = livegametestsupport::GeneratedDescription(30, 3, 7, error);
+    ASSERT_EQ("", error);
+    ASSERT_EQ("", Prepare(description));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(30);
+    ASSERT_TRUE(window->GetNationEntry(0)->IsMarkedChosen());
+    Game::NationEntry* from = window->GetNationEntry(3);
+    const VantoEngine::Vector2 start = Game::Testing::ScreenDriver::ScreenCentre(from->get_gameObject());
+    const float before = Game::Testing::ScreenDriver::ScreenRect(from->get_gameObject()).get_y();
+    Driver().PressAt(start);
+    Driver().Frame();
+    for (int step = 1; step <= 10; ++step)
+    {
+        Driver().MoveTo({start.x, start.y + 15.0f * static_cast<float>(step)});
+        Driver().Frame();
+    }
+    Driver().ReleaseAt({start.x, start.y + 150.0f});
+    Driver().Frames(60);
+    EXPECT_GT(Game::Testing::ScreenDriver::ScreenRect(from->get_gameObject()).get_y(), before + 50.0f)
+        << "the drag scrolled the list";
+    EXPECT_FALSE(from->IsMarkedChosen()) << "the drag chose the row it began on";
+    EXPECT_TRUE(window->GetNationEntry(0)->IsMarkedChosen());
+}
+
 // The screen resized under the open choice: its list, rows and buttons take the new shape together, every
 // row in the column and the list clear of Play and Back, and a tap on a row still reaches it.
 TEST_F(NationChoiceTest, AResizeUnderTheOpenChoiceKeepsItsRowsInTheListAndTappable)
