@@ -52,6 +52,8 @@ void MapActionMenu::OpenAt(float x, float y, float z)
     radius = 0.0f;
     closed = false;
     get_transform()->set_position({x, y, z});
+    openScreenWidth = VantoEngine::Screen::get_width();
+    openScreenHeight = VantoEngine::Screen::get_height();
     if (VantoEngine::IsAlive(centreLabel))
     {
         Nation* focused = nullptr;
@@ -73,6 +75,7 @@ void MapActionMenu::OpenAt(float x, float y, float z)
         else
             button->get_gameObject()->SetActive(false);
     }
+    KeepFrameOnScreen();
     if (!VantoEngine::IsAlive(settings))
         settings = NationComponent::GetSettings();
     if (settings != nullptr)
@@ -95,10 +98,7 @@ void MapActionMenu::Layout(float frameTime)
     // The radius is in screen units, the buttons' and the frame's sizes in the canvas's.
     const float lossy = get_transform()->get_lossyScale().x;
     const float scale = lossy > 0.0f ? lossy : 1.0f;
-    const float target = VantoEngine::Mathf::Max(
-        (radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f) * radiusScale,
-        GetClearRadius(visible) * scale);
-    radius = VantoEngine::Mathf::Lerp(radius, target, frameTime * radiusSpeed);
+    radius = VantoEngine::Mathf::Lerp(radius, GetTargetRadius(visible), frameTime * radiusSpeed);
     const VantoEngine::Vector3 centre = GetCentre();
     int32_t k = 0;
     for (int32_t i = 0; i < buttons->Count(); ++i)
@@ -121,6 +121,13 @@ void MapActionMenu::Layout(float frameTime)
         const float diameter = 2.0f * (radius / scale + framePadding);
         frame->set_sizeDelta({diameter, diameter});
     }
+}
+
+float MapActionMenu::GetTargetRadius(int32_t visible) const
+{
+    const float lossy = get_transform()->get_lossyScale().x;
+    const float curve = radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f;
+    return VantoEngine::Mathf::Max(curve * radiusScale, GetClearRadius(visible) * (lossy > 0.0f ? lossy : 1.0f));
 }
 
 float MapActionMenu::GetClearRadius(int32_t visible) const
@@ -165,6 +172,24 @@ float MapActionMenu::GetClearRadius(int32_t visible) const
             return r;
     }
     return kLargest;
+void MapActionMenu::KeepFrameOnScreen()
+{
+    if (!VantoEngine::IsAlive(frame) || buttons == nullptr)
+        return;
+    // The frame's reach once the radius has eased out for the buttons now shown, in screen units.
+    const float scale = get_transform()->get_lossyScale().x;
+    const float reach =
+        GetTargetRadius(buttons->Count() - CountHidden()) + framePadding * (scale > 0.0f ? scale : 1.0f);
+    const auto keep = [reach](float at, float length)
+    { return length < 2.0f * reach ? length * 0.5f : VantoEngine::Mathf::Clamp(at, reach, length - reach); };
+    VantoEngine::Vector3 centre = get_transform()->get_position();
+    const VantoEngine::Vector3 kept{keep(centre.x, static_cast<float>(VantoEngine::Screen::get_width())),
+                                    keep(centre.y, static_cast<float>(VantoEngine::Screen::get_height())), centre.z};
+    if (kept.x == centre.x && kept.y == centre.y)
+        return;
+    get_transform()->set_position(kept);
+    // The buttons shown at once go round the kept centre, not the tapped point.
+    Layout(0.0f);
 }
 
 float MapActionMenu::GetFrameRadius() const
@@ -182,6 +207,9 @@ void MapActionMenu::HideAll()
         if (VantoEngine::IsAlive((*buttons)[i]))
             (*buttons)[i]->Hide();
     closed = true;
+    // At once with the buttons: while the camera moves no layout runs that would hide it.
+    if (VantoEngine::IsAlive(frame))
+        frame->get_gameObject()->SetActive(false);
 }
 
 void MapActionMenu::CloseAll()
@@ -243,7 +271,10 @@ void MapActionMenu::Update()
     MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
     if (!VantoEngine::IsAlive(camera))
         return;
-    if (camera->IsDragMoving())
+    // A new screen size moves the map under the ring as a camera move does: the ring no longer stands
+    // round the point it was opened at.
+    if (camera->IsDragMoving() || VantoEngine::Screen::get_width() != openScreenWidth ||
+        VantoEngine::Screen::get_height() != openScreenHeight)
         HideAll();
     else
         Layout(VantoEngine::Time::get_unscaledDeltaTime());
@@ -269,6 +300,8 @@ SCRIPTRT_CLASS(MapActionMenu, "Game.dll", "Game", "MapActionMenu", VantoEngine::
     c.AddField("buttonBottom", &Self::buttonBottom);
     c.AddField("radius", &Self::radius);
     c.AddField("closed", &Self::closed);
+    c.AddField("openScreenWidth", &Self::openScreenWidth);
+    c.AddField("openScreenHeight", &Self::openScreenHeight);
     c.AddField("buttons", &Self::buttons);
     c.AddField("radiusScale", &Self::radiusScale);
     c.AddField("settings", &Self::settings);

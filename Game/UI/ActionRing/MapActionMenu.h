@@ -4,7 +4,8 @@
 // clockwise from the top, on a radius eased toward the curve's value for their count, over a round
 // frame that grows with the radius (so the map's labels beneath never show between the buttons and
 // their captions) and that names the focused nation at its centre. Every started
-// ring is registered; CloseAll hides them, last registered first. Moving the map camera closes a ring.
+// ring is registered; CloseAll hides them, last registered first. Moving the map camera or a new screen
+// size closes a ring.
 // Main thread only.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -49,6 +50,9 @@ public:
     // State.
     float radius = 0.01f;
     bool closed = true;
+    // The screen's size when the ring last opened.
+    int32_t openScreenWidth = 0;
+    int32_t openScreenHeight = 0;
     scriptrt::List<MapActionButton*>* buttons = nullptr;
     float radiusScale = 1.0f;
     FloatSettings* settings = nullptr;
@@ -68,9 +72,15 @@ public:
     bool IsOpen() const { return !closed; }
     // The buttons placed on the eased radius, the frame sized to it (hidden while closed or empty).
     void Layout(float frameTime);
+    // The radius the ring eases to for `visible` buttons, in screen units: the curve's, or more where the
+    // buttons would not clear each other and the centre label.
+    float GetTargetRadius(int32_t visible) const;
     // The least radius, in the canvas's units, at which `visible` buttons clear each other and the centre
     // label (0 without a button extent).
     float GetClearRadius(int32_t visible) const;
+    // A ring with a frame opened so near a screen edge that the frame would pass it moves in until the
+    // frame, at the radius its shown buttons ease to, lies on the screen: every button can be tapped.
+    void KeepFrameOnScreen();
     // The frame's radius in screen units (0 without a frame).
     float GetFrameRadius() const;
     // The small-screen rule of Start: a touch device narrower than smallScreenWidth uses smallScreenScale.

@@ -242,6 +242,121 @@ TEST_F(MapActionRingClickTest, AMenuOpenWhenTheSelectionMovesFollowsItToTheNewly
     EXPECT_NEAR(pointer.y, ownRing->GetCentre().y, 1.0f);
 }
 
+// A drag of the map with the ring open puts the ring away while the pointer is still held: the frame and the
+// nation's name go with the buttons, not only once the camera stops.
+TEST_F(MapActionRingClickTest, ADragOfTheMapPutsTheFrameAwayWithTheButtonsWhileItMoves)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    VantoEngine::GameObject* frame = Ring()->frame->get_gameObject();
+    ASSERT_TRUE(frame->get_activeSelf());
+    const Vector2 centre{Ring()->GetCentre().x, Ring()->GetCentre().y};
+    const Vector2 start{centre.x, centre.y - Ring()->GetFrameRadius() - 40.0f};
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    for (int step = 1; step <= 8; ++step)
+    {
+        m_Driver->MoveTo({start.x + 15.0f * static_cast<float>(step), start.y});
+        m_Driver->Frame();
+    }
+    ASSERT_TRUE(Camera()->IsDragMoving()) << "the map is being dragged";
+    EXPECT_FALSE(Ring()->IsOpen());
+    EXPECT_FALSE(frame->get_activeSelf()) << "the frame stayed over the moving map";
+    m_Driver->ReleaseAt({start.x + 120.0f, start.y});
+    m_Driver->Frames(2);
+}
+
+// A ring opened by a corner or an edge of the screen moves in until its frame lies on the screen, so that
+// every button and caption can be seen and tapped; the buttons keep their round order about its centre.
+TEST_F(MapActionRingClickTest, ARingOpenedByAScreenEdgeKeepsItsFrameAndButtonsOnTheScreen)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    for (const Size size : {Size{800, 600}, Size{1920, 1080}})
+    {
+        m_Screen.SetScreenSize(size.width, size.height);
+        Build();
+        OpenRingOnProvince();
+        ASSERT_TRUE(Ring()->IsOpen());
+        const float w = static_cast<float>(size.width);
+        const float h = static_cast<float>(size.height);
+        for (const Vector2 at : {Vector2{2.0f, 2.0f}, Vector2{w - 2.0f, 2.0f}, Vector2{2.0f, h - 2.0f},
+                                 Vector2{w - 2.0f, h - 2.0f}, Vector2{w / 2.0f, 1.0f}, Vector2{w - 30.0f, h / 2.0f}})
+        {
+            const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + " at (" +
+                                      std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+            Ring()->HideAll();
+            Ring()->OpenAt(at.x, at.y, 0.0f);
+            m_Driver->Frames(20);
+            ASSERT_TRUE(Ring()->IsOpen()) << where;
+            const VantoEngine::Rect frame = ScreenDriver::ScreenRect(Ring()->frame->get_gameObject());
+            EXPECT_TRUE(frame.get_xMin() >= -0.5f && frame.get_yMin() >= -0.5f && frame.get_xMax() <= w + 0.5f &&
+                        frame.get_yMax() <= h + 0.5f)
+                << where << ": the frame leaves the screen";
+            int shown = 0;
+            for (int32_t i = 0; i < Ring()->buttons->Count(); ++i)
+            {
+                VantoEngine::GameObject* button = (*Ring()->buttons)[i]->get_gameObject();
+                if (!button->get_activeInHierarchy())
+                    continue;
+                ++shown;
+                const VantoEngine::Rect rect = ScreenDriver::ScreenRect(button);
+                EXPECT_TRUE(rect.get_xMin() >= 0.0f && rect.get_yMin() >= 0.0f && rect.get_xMax() <= w &&
+                            rect.get_yMax() <= h)
+                    << where << ": " << scriptrt::StringToUTF8(button->get_name()) << " leaves the screen";
+            }
+            EXPECT_GE(shown, 1) << where;
+        }
+        // Opened away from the edges, the ring stays at the point it was opened at.
+        Ring()->HideAll();
+        Ring()->OpenAt(w / 2.0f, h / 2.0f, 0.0f);
+        EXPECT_EQ(w / 2.0f, Ring()->GetCentre().x);
+        EXPECT_EQ(h / 2.0f, Ring()->GetCentre().y);
+        TearDown();
+        SetUp();
+    }
+}
+
+// A ring open when the screen changes its size either is put away or still stands round its province with
+// its frame on the screen; it never points at a place the province has left.
+TEST_F(MapActionRingClickTest, AResizeWithTheRingOpenLeavesNoRingAwayFromItsProvince)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    for (const Vector2 size : {Vector2{800.0f, 600.0f}, Vector2{1920.0f, 1080.0f}})
+    {
+        m_Screen.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        ScreenDriver::ScaleCanvases();
+        m_Driver->Frames(20);
+        if (!Ring()->IsOpen())
+        {
+            EXPECT_FALSE(Ring()->frame->get_gameObject()->get_activeSelf());
+            continue;
+        }
+        const Vector2 province = ProvincePoint();
+        EXPECT_NEAR(province.x, Ring()->GetCentre().x, 2.0f) << size.x;
+        EXPECT_NEAR(province.y, Ring()->GetCentre().y, 2.0f) << size.x;
+    }
+}
+
+// A double tap on the war button asks for one declaration: the first tap closes the ring, and the second,
+// landing where the button was, neither presses it again nor opens the ring anew.
+TEST_F(MapActionRingClickTest, ADoubleTapOnARingButtonActsOnceAndLeavesTheRingClosed)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    const Vector2 war = ScreenDriver::ScreenCentre(WarButton()->get_gameObject());
+    m_Driver->DoubleTapAt(war);
+    m_Driver->Frames(4);
+    EXPECT_EQ(1u, s_Declarations.size());
+    EXPECT_FALSE(Ring()->IsOpen());
+}
+
 // With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category
 // tab clicks once, while a ring button plays only its own confirm sound, never the click as well.
 class MapActionRingSoundTest : public soundtestsupport::WithSounds<MapActionRingClickTest>

@@ -369,6 +369,10 @@ void MapCameraController::ApplyZoom()
     else
         currentDistance = VantoEngine::Mathf::Lerp(currentDistance, desiredDistance,
                                                    settings->zoomingSpeed * VantoEngine::Time::get_deltaTime());
+    // The far limit can come nearer than the distance shown (a wider screen shows more per unit of distance):
+    // the view goes there at once rather than easing, so that it never shows past the map's copies.
+    if (currentDistance > farthest)
+        currentDistance = farthest;
 }
 
 void MapCameraController::UpdateViewExtents()

@@ -167,6 +167,48 @@ TEST_F(MapCameraInputTest, TheFarthestZoomShowsNoMoreThanTheMapsDepthAndWidth)
     }
 }
 
+// At the farthest zoom the screen turns wider (a window stretched, a phone turned): within a few frames the
+// view, measured from the camera itself, again shows no more than the map's width at its widest row and no
+// more than its depth, and a drag across the seam there keeps it so.
+TEST_F(MapCameraInputTest, AtTheFarthestZoomAWiderScreenSoonShowsNoMoreThanTheMapAgain)
+{
+    for (const bool mouse : {true, false})
+    {
+        BuildMap(mouse);
+        LookAt({m_Map.extent->GetWestX() + 0.5f, 0.0f, 0.0f});
+        MapCameraController* camera = Camera();
+        camera->SetDesiredDistance(1000.0f);
+        camera->currentDistance = camera->GetFarDistance();
+        m_Driver->Frames(5);
+        const float mapDepth = m_Map.extent->GetNorthZ() - m_Map.extent->GetSouthZ();
+        const float mapWidth = m_Map.extent->GetEastX() - m_Map.extent->GetWestX();
+        const auto ground = [&](float u, float v)
+        {
+            const VantoEngine::Ray ray = camera->GetCamera()->ViewportPointToRay({u, v, 0.0f});
+            float enter = 0.0f;
+            camera->groundPlane.Raycast(ray, &enter);
+            return ray.GetPoint(enter);
+        };
+        for (const auto& [width, height] : {std::pair{2400, 1080}, std::pair{1920, 1080}, std::pair{800, 600}})
+        {
+            m_Screen.SetScreenSize(width, height);
+            // The window's camera takes the new shape (the test's camera keeps the aspect it is given).
+            camera->GetCamera()->set_aspect(static_cast<float>(width) / static_cast<float>(height));
+            m_Driver->Frames(5);
+            const std::string at =
+                std::string(mouse ? "mouse " : "touch ") + std::to_string(width) + "x" + std::to_string(height);
+            const float shownWidth = ground(1.0f, 1.0f).x - ground(0.0f, 1.0f).x;
+            const float shownDepth = ground(0.5f, 1.0f).z - ground(0.5f, 0.0f).z;
+            EXPECT_LE(shownWidth, mapWidth + 0.05f) << at;
+            EXPECT_LE(shownDepth, mapDepth + 0.05f) << at;
+            EXPECT_LE(ground(0.5f, 1.0f).z, m_Map.extent->GetNorthZ() + 0.05f) << at;
+            EXPECT_GE(ground(0.5f, 0.0f).z, m_Map.extent->GetSouthZ() - 0.05f) << at;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(MapCameraInputTest, AGlideFromTheWestEdgeToTheEastEdgeCrossesTheSeamInMouseModeOnly)
 {
     for (const bool mouse : {true, false})

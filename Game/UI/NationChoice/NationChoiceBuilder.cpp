@@ -17,11 +17,15 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
 {
@@ -100,10 +104,23 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     scenarioButton->get_gameObject()->SetActive(false);
     window->scenarioPrototype = scenarioEntry;
 
-    // The nations in one column of rows, their prototype asleep in it.
+    // The nations in one column of rows, their prototype asleep in it; a scenario with more nations than the
+    // column holds scrolls them inside it (wheel or drag) rather than running them over the ratings.
     VantoEngine::GameObject* nations = RectObject("Nations", panel);
     keep(nations, Theme::ChoiceGridRect(), topLeft);
-    window->nationGrid = nations->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    nations->AddComponent<VantoEngine::UI::RectMask2D>();
+    VantoEngine::GameObject* rows = RectObject("Rows", nations->get_transform());
+    VantoEngine::RectTransform* rowsRect = RectOf(rows);
+    rowsRect->set_anchorMin({0.0f, 1.0f});
+    rowsRect->set_anchorMax({1.0f, 1.0f});
+    rowsRect->set_pivot({0.0f, 1.0f});
+    rowsRect->set_anchoredPosition({0.0f, 0.0f});
+    rowsRect->set_sizeDelta({0.0f, Theme::ChoiceGridRect().get_height()});
+    rows->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(VantoEngine::UI::FitMode::PreferredSize);
+    auto* scroll = nations->AddComponent<VantoEngine::UI::ScrollRect>();
+    scroll->set_content(rowsRect);
+    scroll->set_horizontal(false);
+    window->nationGrid = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     window->nationGrid->set_cellSize({Theme::kChoiceNationWidth, Theme::kChoiceNationHeight});
     window->nationGrid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
     window->nationGrid->set_constraintCount(1);
@@ -113,7 +130,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     window->wideSpacing = Theme::kChoiceWideSpacing;
     const VantoEngine::Rect nationCell{0.0f, 0.0f, Theme::kChoiceNationWidth, Theme::kChoiceNationHeight};
     VantoEngine::UI::Button* nationButton =
-        PushButton("NationEntry", nations->get_transform(), nationCell, Theme::kButtonColour);
+        PushButton("NationEntry", rows->get_transform(), nationCell, Theme::kButtonColour);
     nationButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     auto* nationEntry = nationButton->get_gameObject()->AddComponent<NationEntry>();
     // The row as a list row reads: the chosen row's mark, the flag, the name beside it.

@@ -18,7 +18,7 @@ constexpr const char* kScript = R"(wait-shown TitleCanvas/LanguageWindow(Clone)/
 tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
 wait-shown TitleCanvas/MainPanel/NewGame 300
 tap TitleCanvas/MainPanel/NewGame
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/aster 1200
+wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
 wait-frames 30
 tap "Scene Flow/Map(Clone)/View p16"
 wait-frames 30

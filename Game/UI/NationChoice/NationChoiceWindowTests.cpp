@@ -48,6 +48,7 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -211,6 +212,122 @@ TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)
     }
 }
 
+// However many nations a scenario offers, from two to many, the list shows its rows inside its column,
+// clear of the ratings below it, and a tap on the last nation's row (scrolled to with the wheel
+// when the list is longer than its panel) focuses that nation and marks its row alone.
+TEST_F(NationChoiceTest, OneNationOrManyEachRowShownLiesInTheListAndTheLastCanBeChosen)
+{
+    for (const int32_t nations : {2, 12, 30})
+    {
+        std::string error;
+        const std::string description = livegametestsupport::GeneratedDescription(nations, 3, 7, error);
+        ASSERT_EQ("", error) << nations;
+        ASSERT_EQ("", Prepare(description)) << nations;
+        Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+        ASSERT_NE(nullptr, window) << nations;
+        Driver().Frames(2);
+        ASSERT_EQ(nations, window->GetNationEntryCount());
+        const VantoEngine::Rect list = Game::Testing::ScreenDriver::ScreenRect(Button(window, "ListPanel"));
+        const VantoEngine::Rect stars = Game::Testing::ScreenDriver::ScreenRect(window->firstRating->get_gameObject());
+        // The column's own area in the list, above the ratings.
+        const VantoEngine::Rect column = Game::Testing::ScreenDriver::ScreenRect(Button(window, "Nations"));
+        ASSERT_GT(column.get_y(), stars.get_yMax());
+        const auto shownRow = [&](int32_t i)
+        { return Game::Testing::ScreenDriver::ScreenRect(window->GetNationEntry(i)->get_gameObject()); };
+        const auto inList = [&](const VantoEngine::Rect& row)
+        {
+            return row.get_x() >= list.get_x() - 0.5f && row.get_xMax() <= list.get_xMax() + 0.5f &&
+                   row.get_y() >= column.get_y() - 0.5f && row.get_yMax() <= column.get_yMax() + 0.5f;
+        };
+        Game::NationEntry* last = window->GetNationEntry(nations - 1);
+        const VantoEngine::Vector2 listCentre{list.get_center().x, list.get_center().y};
+        for (int i = 0; i < 40 && !inList(shownRow(nations - 1)); ++i)
+        {
+            Driver().HoverAt(listCentre);
+            Driver().Wheel(-1.0f);
+            Driver().Frame();
+        }
+        ASSERT_TRUE(inList(shownRow(nations - 1))) << nations << ": the last row cannot be brought into the list";
+        Driver().Tap(last->get_gameObject());
+        EXPECT_TRUE(Driver().RunUntil([&] { return last->IsMarkedChosen(); }, 300, "the last row is marked"))
+            << nations;
+        for (int32_t i = 0; i + 1 < nations; ++i)
+            EXPECT_FALSE(window->GetNationEntry(i)->IsMarkedChosen()) << nations << ": row " << i;
+        m_Hud.Destroy();
+        m_Hud = {};
+        m_Scene.reset();
+    }
+}
+
+// A drag that scrolls a long list is no choice: the row it began on is not chosen, the first stays marked.
+TEST_F(NationChoiceTest, ADragScrollingALongListChoosesNoRow)
+{
+    std::string error;
+    const std::string description = livegametestsupport::GeneratedDescription(30, 3, 7, error);
+    ASSERT_EQ("", error);
+    ASSERT_EQ("", Prepare(description));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(30);
+    ASSERT_TRUE(window->GetNationEntry(0)->IsMarkedChosen());
+    Game::NationEntry* from = window->GetNationEntry(3);
+    const VantoEngine::Vector2 start = Game::Testing::ScreenDriver::ScreenCentre(from->get_gameObject());
+    const float before = Game::Testing::ScreenDriver::ScreenRect(from->get_gameObject()).get_y();
+    Driver().PressAt(start);
+    Driver().Frame();
+    for (int step = 1; step <= 10; ++step)
+    {
+        Driver().MoveTo({start.x, start.y + 15.0f * static_cast<float>(step)});
+        Driver().Frame();
+    }
+    Driver().ReleaseAt({start.x, start.y + 150.0f});
+    Driver().Frames(60);
+    EXPECT_GT(Game::Testing::ScreenDriver::ScreenRect(from->get_gameObject()).get_y(), before + 50.0f)
+        << "the drag scrolled the list";
+    EXPECT_FALSE(from->IsMarkedChosen()) << "the drag chose the row it began on";
+    EXPECT_TRUE(window->GetNationEntry(0)->IsMarkedChosen());
+}
+
+// The screen resized under the open choice: its list, rows and buttons take the new shape together, every
+// row in the column and the list clear of Play and Back, and a tap on a row still reaches it.
+TEST_F(NationChoiceTest, AResizeUnderTheOpenChoiceKeepsItsRowsInTheListAndTappable)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    Driver().Frames(2);
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}, std::pair{1024, 768}})
+    {
+        m_Screen.SetScreenSize(width, height);
+        // The window's events in the new size's points.
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, width, height);
+        Game::Testing::ScreenDriver::ScaleCanvases();
+        Driver().Frames(3);
+        const std::string at = std::to_string(width) + "x" + std::to_string(height);
+        const VantoEngine::Rect column = Game::Testing::ScreenDriver::ScreenRect(Button(window, "Nations"));
+        const VantoEngine::Rect list = Game::Testing::ScreenDriver::ScreenRect(Button(window, "ListPanel"));
+        EXPECT_LE(list.get_yMax(), static_cast<float>(height) + 0.5f) << at;
+        for (int32_t i = 0; i < window->GetNationEntryCount(); ++i)
+        {
+            const VantoEngine::Rect row =
+                Game::Testing::ScreenDriver::ScreenRect(window->GetNationEntry(i)->get_gameObject());
+            EXPECT_TRUE(row.get_x() >= column.get_x() - 0.5f && row.get_xMax() <= column.get_xMax() + 0.5f &&
+                        row.get_y() >= column.get_y() - 0.5f && row.get_yMax() <= column.get_yMax() + 0.5f)
+                << at << ": row " << i << " outside its column";
+        }
+        for (const char* button : {"Play", "Back"})
+            EXPECT_FALSE(list.Overlaps(Game::Testing::ScreenDriver::ScreenRect(Button(window, button))))
+                << at << ": the list reaches " << button;
+        Game::NationEntry* second = window->GetNationEntry(1);
+        Driver().Tap(second->get_gameObject());
+        EXPECT_TRUE(Driver().RunUntil([&] { return second->IsMarkedChosen(); }, 300, "the tapped row is marked")) << at;
+        Game::NationEntry* first = window->GetNationEntry(0);
+        Driver().Tap(first->get_gameObject());
+        EXPECT_TRUE(Driver().RunUntil([&] { return first->IsMarkedChosen(); }, 300, "the first row is marked")) << at;
+    }
+}
+
 TEST_F(NationChoiceTest, TheWarningsFollowTheStarAverageAndTheBlocLeadership)
 {
     struct Case
@@ -347,6 +464,21 @@ TEST_F(NationChoiceTest, TheSpeedSliderStaysUnderTheChoiceAndUnderTheBackdropOfI
     ASSERT_TRUE(Driver().RunUntil([&] { return backdrop->IsShown(); }, 10, "the start warning's backdrop"));
     EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(slider, backdrop->get_transform())) << "the backdrop dims the slider";
     EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(slider, window->get_transform()));
+    // Under the backdrop it takes no tap nor drag either: its value stays.
+    auto* control = slider->GetComponent<VantoEngine::UI::Slider>();
+    ASSERT_NE(nullptr, control);
+    const float before = control->get_value();
+    const VantoEngine::Rect area = Game::Testing::ScreenDriver::ScreenRect(slider->get_gameObject());
+    const VantoEngine::Vector2 left{area.get_xMin() + 2.0f, area.get_center().y};
+    Driver().TapAt(left);
+    Driver().PressAt(left);
+    Driver().Frame();
+    Driver().MoveTo({area.get_center().x, area.get_center().y});
+    Driver().Frame();
+    Driver().ReleaseAt({area.get_center().x, area.get_center().y});
+    Driver().Frames(2);
+    EXPECT_EQ(before, control->get_value()) << "the slider moved under the backdrop";
+    EXPECT_TRUE(backdrop->IsShown());
 }
 
 TEST_F(NationChoiceTest, TheChoiceCoversTheHudAndCaptionsItsTwoRatings)

@@ -517,6 +517,30 @@ TEST_F(PeaceWindowTest, ThePanelFitsTheSelectedTabAndKeepsItsPartsInsideInTheirO
     EXPECT_NEAR(white, panelRect().get_height(), 0.5f) << "back to white peace, back to its size";
 }
 
+// Tabs tapped one after another, a tap a frame apart, leave the panel at the size the last tab alone gives,
+// whichever tab was before it.
+TEST_F(PeaceWindowTest, TabsSwitchedQuicklyLeaveThePanelAtTheLastTabsOwnSize)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const auto height = [&] { return Peace()->panel->get_sizeDelta().y; };
+    std::vector<std::pair<std::string, float>> sizes;
+    for (const char* tab : {"Tabs/WhitePeace", "Tabs/Demands", "Tabs/Offers"})
+    {
+        TapPeace(tab);
+        m_Driver->Frames(3);
+        sizes.push_back({tab, height()});
+    }
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [tab, expected] :
+             std::vector<std::pair<std::string, float>>{sizes[2], sizes[0], sizes[1], sizes[0], sizes[2]})
+        {
+            TapPeace(tab.c_str());
+            m_Driver->Frame();
+            EXPECT_NEAR(expected, height(), 0.5f) << tab << " in round " << round;
+        }
+}
+
 // ---- Tabs ----
 
 TEST_F(PeaceWindowTest, TotalsHideWhenAllZeroAndShowOnlyTheirNonZeroRows)
