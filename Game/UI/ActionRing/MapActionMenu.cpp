@@ -123,7 +123,7 @@ void MapActionMenu::Layout(float frameTime)
     }
 }
 
-float MapActionMenu::GetTargetRadius(int32_t visible) const
+float MapActionMenu::GetTargetRadius(int32_t visible)
 {
     const float lossy = get_transform()->get_lossyScale().x;
     const float curve = radiusCurve != nullptr ? radiusCurve->Evaluate(static_cast<float>(visible)) : 0.0f;
@@ -172,6 +172,8 @@ float MapActionMenu::GetClearRadius(int32_t visible) const
             return r;
     }
     return kLargest;
+}
+
 void MapActionMenu::KeepFrameOnScreen()
 {
     if (!VantoEngine::IsAlive(frame) || buttons == nullptr)

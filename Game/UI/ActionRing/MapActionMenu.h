@@ -74,7 +74,7 @@ public:
     void Layout(float frameTime);
     // The radius the ring eases to for `visible` buttons, in screen units: the curve's, or more where the
     // buttons would not clear each other and the centre label.
-    float GetTargetRadius(int32_t visible) const;
+    float GetTargetRadius(int32_t visible);
     // The least radius, in the canvas's units, at which `visible` buttons clear each other and the centre
     // label (0 without a button extent).
     float GetClearRadius(int32_t visible) const;

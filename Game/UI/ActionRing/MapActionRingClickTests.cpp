@@ -17,6 +17,7 @@
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -232,7 +233,9 @@ TEST_F(MapActionRingClickTest, AMenuOpenWhenTheSelectionMovesFollowsItToTheNewly
 
     OpenRingOnProvince();
     ASSERT_TRUE(Ring()->IsOpen());
-    const Vector2 pointer = ScreenPoint(own->GetAnchorPosition());
+    // Mid-screen: a ring opened near an edge moves inward to keep its frame on the screen.
+    const Vector2 pointer{static_cast<float>(VantoEngine::Screen::get_width()) * 0.5f,
+                          static_cast<float>(VantoEngine::Screen::get_height()) * 0.5f};
     m_Driver->HoverAt(pointer);
     m_Driver->Frames(1);
     Camera()->SelectProvinceView(own);
