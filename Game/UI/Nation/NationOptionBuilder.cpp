@@ -54,6 +54,7 @@ NationOptionToggle* OptionRow(VantoEngine::Transform* chooser, VantoEngine::Spri
     row->SetLabel(InertLabel("Name", object->get_transform(),
                              {nameLeft, Theme::kOptionMarkHeight, width - nameLeft - Theme::kOptionInset,
                               height - Theme::kOptionMarkHeight}));
+    row->GetLabel()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     Bind(toggle->m_OnValueChanged, row, "OnToggleChanged");
     return row;
 }
@@ -85,6 +86,7 @@ void NationBuilder::BuildOptionChooser(VantoEngine::Transform* canvas, VantoEngi
     auto* chooser = object->AddComponent<NationOptionChooser>();
     chooser->masterToggle = masterToggle;
     chooser->stateLabel = InertLabel("State", transform, Theme::OptionStateRect());
+    chooser->stateLabel->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     chooser->rowParent = rows;
     VantoEngine::UI::Button* reset = CaptionedButton("Reset", Keys::kOptionChooserResetKey, transform,
                                                      Theme::OptionResetRect(), chooser, "OnResetClicked", sprite);

@@ -72,9 +72,14 @@ void NationOptionChooser::BuildRows()
         row->SetTooltipText(option->GetNameText());
         if (VantoEngine::IsAlive(row->GetLabel()))
             row->GetLabel()->set_text(option->GetNameText());
-        if (auto* sprite = VantoEngine::TryCast<VantoEngine::Sprite>(option->sprite);
-            sprite != nullptr && VantoEngine::IsAlive(row->icon))
-            row->icon->set_sprite(sprite);
+        // An option without an icon shows its name only (the row's flat sprite would draw a bare square).
+        auto* sprite = VantoEngine::TryCast<VantoEngine::Sprite>(option->sprite);
+        if (VantoEngine::IsAlive(row->icon))
+        {
+            if (sprite != nullptr)
+                row->icon->set_sprite(sprite);
+            row->icon->get_gameObject()->SetActive(sprite != nullptr);
+        }
         row->option = option;
         row->get_transform()->set_localScale(VantoEngine::Vector3::get_one());
         if (row->toggle == nullptr)

@@ -72,13 +72,13 @@ constexpr VantoEngine::Color kStageUnavailableColour{0.35f, 0.35f, 0.38f, 1.0f};
 // is its option's icon and name over a mark that shows while the row is on.
 constexpr float kOptionChooserLeft = 300.0f;
 constexpr float kOptionChooserBottom = 12.0f;
-constexpr float kOptionChooserWidth = 460.0f;
+constexpr float kOptionChooserWidth = 500.0f;
 constexpr float kOptionChooserHeight = 48.0f;
 constexpr float kOptionInset = 4.0f;
 constexpr float kOptionControlSize = kOptionChooserHeight - 2.0f * kOptionInset;
 constexpr float kOptionStateWidth = 72.0f;
 constexpr float kOptionResetWidth = 64.0f;
-constexpr float kOptionRowWidth = 84.0f;
+constexpr float kOptionRowWidth = 96.0f;
 constexpr float kOptionIconSize = 20.0f;
 constexpr float kOptionMarkHeight = 4.0f;
 constexpr VantoEngine::Color kOptionChooserColour = kWindowColour;
