@@ -491,6 +491,11 @@ constexpr const char* kChoiceCurrentTitleKey = "choice.current";
 constexpr const char* kChoiceStepTitleKey = "choice.step";
 constexpr const char* kChoiceTargetTitleKey = "choice.target";
 constexpr const char* kChoiceHeadingKey = "choice.heading";
+constexpr const char* kChoiceConfirmKey = "choice.confirm";
+constexpr const char* kOptionChooserOnKey = "option.chooser.on";
+constexpr const char* kOptionChooserOffKey = "option.chooser.off";
+constexpr const char* kOptionChooserHintKey = "option.chooser.hint";
+constexpr const char* kOptionChooserResetKey = "option.chooser.reset";
 // Scenario events. The key of a definition that names none; the source-tag prefix of the actions a
 // stage runs (followed by the event's key); the separator of an action's preview label (key, stage, count).
 constexpr const char* kEventDefaultKey = "event.unnamed";

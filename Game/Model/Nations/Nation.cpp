@@ -20,10 +20,12 @@
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationOption.h"
 #include "Game/Model/Nations/NationSetupRecord.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/NationOptionManager.h"
 #include "Game/Model/Time/FrameCountedWait.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -137,6 +139,10 @@ void Nation::Awake()
         NationModuleHost::New(this, session != nullptr ? session->GetDefinitionDatabase() : nullptr, templates);
     stateSet = NationStateSet::New(this, templates);
     unhappinessModule = NationUnhappinessModule::New(this);
+    NationOptionManager* optionManager = session != nullptr ? session->GetOptionManager() : nullptr;
+    options =
+        VantoEngine::IsAlive(optionManager) ? optionManager->CreateOptions() : scriptrt::List<NationOption*>::New();
+    activeOption = nullptr;
     for (int32_t kind : kNationModuleKinds)
     {
         NationModule* module = templates != nullptr ? templates->CreateModuleFromTemplate(kind, this, 0)
@@ -283,6 +289,22 @@ int32_t Nation::GetEconomicValue(NationModule* module)
     NationModule& valued = Checked::Ref(module, "the value module");
     const MemberValue value = valued.GetValueObject();
     return value.type == MemberType::Float ? SaturatingTruncToInt32(value.floatValue) : value.intValue;
+}
+
+// ---- Options ----
+
+void Nation::SetActiveOption(NationOption* option)
+{
+    bool held = option == nullptr;
+    for (int32_t i = 0; !held && options != nullptr && i < options->Count(); ++i)
+        held = (*options)[i] == option;
+    if (option == activeOption || !held)
+        return;
+    if (activeOption != nullptr)
+        activeOption->Release(this);
+    activeOption = option;
+    if (option != nullptr)
+        option->Apply(this);
 }
 
 // ---- Identity, stage and days ----

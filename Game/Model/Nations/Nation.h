@@ -30,6 +30,7 @@ class WarOptionModule;
 class NationModuleIndex;
 class NationController;
 class NationObject;
+class NationOption;
 class NationStage;
 class NationStageTable;
 class NationStateSet;
@@ -149,6 +150,15 @@ public:
     NationUnhappinessModule* GetUnhappinessModule() const { return unhappinessModule; }
     // The value of a value module (its value operation); a null module is a null-reference error.
     static int32_t GetEconomicValue(NationModule* module);
+
+    // ---- Options ----
+    // The options the nation holds (a copy of each of the session's templates, in their order); never null
+    // once the nation woke.
+    scriptrt::List<NationOption*>* GetOptions() const { return options; }
+    NationOption* GetActiveOption() const { return activeOption; }
+    // The previous option is released and the new one (none clears the choice) applied; the same option
+    // again, or one the nation does not hold, changes nothing.
+    void SetActiveOption(NationOption* option);
 
     // ---- Identity and flags ----
     int32_t GetIndex() const { return index; }
@@ -467,6 +477,9 @@ public:
     void AddModulesToStateHash(StateHash& hash) const;
 
 private:
+    scriptrt::List<NationOption*>* options = nullptr;
+    NationOption* activeOption = nullptr;
+
     scriptrt::Enumerator SettleAfterSetUp();
     // FinishSetUp ran and its settling has not: transient, set again by every set-up of a load.
     bool setUpPending = false;

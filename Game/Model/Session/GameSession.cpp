@@ -35,6 +35,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/HeadlessPlay.h"
+#include "Game/Model/Session/NationOptionManager.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/MapExtent.h"
@@ -1401,6 +1402,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("defaultFontSizeFactor", &GameSession::defaultFontSizeFactor);
     c.AddField("tutorialManager", &GameSession::tutorialManager);
     c.AddField("entryManager", &GameSession::entryManager);
+    c.AddField("optionManager", &GameSession::optionManager);
     c.AddField("provinceMarkerPrefab", &GameSession::provinceMarkerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");

@@ -57,6 +57,7 @@ class WorldMeter;
 class RankingManager;
 class Nation;
 class NationModuleTemplates;
+class NationOptionManager;
 class NationProject;
 class NationObjectManager;
 class NationControllerBuilder;
@@ -127,6 +128,7 @@ public:
     float defaultFontSizeFactor = 1.0f;                      // for a language without its own factor
     TutorialManager* tutorialManager = nullptr;              // optional
     EntryManager* entryManager = nullptr;                    // optional
+    NationOptionManager* optionManager = nullptr;            // optional: without it no nation holds options
     VantoEngine::GameObject* provinceMarkerPrefab = nullptr; // with a ProvinceMarker; optional
 
     // Engine messages: Awake fills what the scene left empty and enables the developer keys for
@@ -239,6 +241,8 @@ public:
     TutorialManager* GetTutorialManager() const { return tutorialManager; }
     EntryManager* GetEntryManager() const { return entryManager; }
     void SetEntryManager(EntryManager* manager) { entryManager = manager; }
+    NationOptionManager* GetOptionManager() const { return optionManager; }
+    void SetOptionManager(NationOptionManager* manager) { optionManager = manager; }
     void SetTutorialManager(TutorialManager* manager) { tutorialManager = manager; }
     MapCameraController* GetMapCamera() const { return mapCamera; }
     // The current session's map camera while it lives; none without a session or a camera.

@@ -366,6 +366,7 @@ HudObjects HudBuilder::Build()
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildOptionChooser(hud->get_transform(), made.flatSprite);
     WarBuilder::BuildWarEffortButton(hud->get_transform(), made.flatSprite);
     ActionRingBuilder::BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
     const size_t trayIcons = made.icons.size();

@@ -25,6 +25,13 @@ void SetBox(VantoEngine::UI::Text* title, VantoEngine::UI::Text* value, scriptrt
     if (VantoEngine::IsAlive(title))
         title->set_text(titleKey != nullptr ? TextTable::LookUp(titleKey) : scriptrt::StringNew(""));
 }
+// The module's display name, or its name key's text when the name was not filled in yet.
+scriptrt::String* ComponentName(const DriftComponent& module)
+{
+    if (!ScreenText::IsNullOrEmpty(module.displayName))
+        return module.displayName;
+    return ScreenText::IsNullOrEmpty(module.nameKey) ? scriptrt::StringNew("") : TextTable::LookUp(module.nameKey);
+}
 } // namespace
 
 void ModuleEntryPanel::SetUp()
@@ -48,6 +55,8 @@ void ModuleEntryPanel::Refresh()
 void ModuleEntryPanel::Refresh(Nation* nation)
 {
     module = &Checked::Ref(Checked::Ref(nation, "the panel's nation").GetChoiceModule(kind), "the choice module");
+    if (VantoEngine::IsAlive(caption))
+        caption->set_text(ComponentName(*module));
     SetBox(firstTitle, firstValue, firstTitleKey, module->GetCurrent());
     const int32_t step = module->GetStep();
     SetActiveIfChanged(secondBox, step != 0);
@@ -95,6 +104,7 @@ bool ModuleEntryPanel::IsExcluded(const scriptrt::String* key) const
 SCRIPTRT_CLASS(ModuleEntryPanel, "Game.dll", "Game", "ModuleEntryPanel", NationComponent)
 {
     c.AddField("kind", &ModuleEntryPanel::kind);
+    c.AddField("caption", &ModuleEntryPanel::caption);
     c.AddField("firstTitle", &ModuleEntryPanel::firstTitle);
     c.AddField("firstValue", &ModuleEntryPanel::firstValue);
     c.AddField("secondBox", &ModuleEntryPanel::secondBox);

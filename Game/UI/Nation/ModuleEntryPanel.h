@@ -26,6 +26,8 @@ class ModuleEntryPanel : public NationComponent
 public:
     // Scene data.
     int32_t kind = 2; // 2, 3 or 4
+    // The component's name over the figures (none in a panel without a caption).
+    VantoEngine::UI::Text* caption = nullptr;
     VantoEngine::UI::Text* firstTitle = nullptr;
     VantoEngine::UI::Text* firstValue = nullptr;
     VantoEngine::GameObject* secondBox = nullptr;

@@ -79,15 +79,31 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
     Bind(button, panel, "OnClick");
 
     VantoEngine::Transform* transform = button->get_transform();
-    const float top = Theme::kChoicePanelHeight - Theme::kChoiceMargin;
+    const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceInset;
+    const float captionTop = Theme::kChoicePanelHeight - Theme::kChoiceInset;
+    panel->caption =
+        PanelText("Caption", transform,
+                  {Theme::kChoiceInset, captionTop - Theme::kChoiceCaptionHeight, width, Theme::kChoiceCaptionHeight});
+    panel->caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+
+    const float top = captionTop - Theme::kChoiceCaptionHeight;
     const float step = Theme::kChoiceBoxHeight + 4.0f;
     FigureBox("First", transform, top - step, panel->firstTitle, panel->firstValue);
     panel->secondBox = FigureBox("Second", transform, top - 2.0f * step, panel->secondTitle, panel->secondValue);
     FigureBox("Third", transform, top - 3.0f * step, panel->thirdTitle, panel->thirdValue);
 
-    const float width = Theme::kChoicePanelWidth - 2.0f * Theme::kChoiceInset;
+    // The confirm: the same choice as a tap anywhere on the panel, drawn as the button to press.
+    VantoEngine::UI::Button* confirm =
+        PushButton("Choose", transform, {Theme::kChoiceInset, Theme::kChoiceInset, width, Theme::kChoiceConfirmHeight},
+                   Theme::kChoiceConfirmColour);
+    confirm->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    ButtonCaption(confirm, Keys::kChoiceConfirmKey);
+    DarkCaption(confirm);
+    Bind(confirm, panel, "OnClick");
+
+    const float rowsBottom = Theme::kChoiceInset + Theme::kChoiceConfirmHeight + Theme::kChoiceInset;
     VantoEngine::GameObject* rows = RectObject("Rows", transform);
-    Place(rows, {Theme::kChoiceInset, Theme::kChoiceMargin, width, top - 3.0f * step - 2.0f * Theme::kChoiceMargin});
+    Place(rows, {Theme::kChoiceInset, rowsBottom, width, top - 3.0f * step - Theme::kChoiceInset - rowsBottom});
     auto* grid = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({width, Theme::kChoiceRowHeight});
     grid->set_spacing({0.0f, 2.0f});

@@ -24,6 +24,11 @@ constexpr float kChoiceValueWidth = 28.0f;
 // other, so that the longest stat name still fits beside such a figure.
 constexpr float kChoiceRowValueWidth = 44.0f;
 constexpr float kChoiceInset = 4.0f;
+// Each panel names its component in a caption over its figures and ends in a choose button, so that a
+// panel reads as something to tap; the whole panel takes the tap as well.
+constexpr float kChoiceCaptionHeight = 24.0f;
+constexpr float kChoiceConfirmHeight = 32.0f;
+constexpr VantoEngine::Color kChoiceConfirmColour = kToggleOnColour;
 constexpr VantoEngine::Color kChoicePanelColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Rect ChoicePanelRect(int index)
 {
@@ -64,4 +69,44 @@ constexpr VantoEngine::Rect StagesWindowRect()
 constexpr VantoEngine::Color kStageStartableColour{0.25f, 0.55f, 0.35f, 1.0f};
 constexpr VantoEngine::Color kStageRunningColour{0.30f, 0.45f, 0.75f, 1.0f};
 constexpr VantoEngine::Color kStageUnavailableColour{0.35f, 0.35f, 0.38f, 1.0f};
+// The option chooser on the HUD, a bar at the bottom between the tabs and the fade slider: the master
+// toggle and its state caption, the option rows side by side, the reset button at the right end. A row
+// is its option's icon and name over a mark that shows while the row is on.
+constexpr float kOptionChooserLeft = 300.0f;
+constexpr float kOptionChooserBottom = 12.0f;
+constexpr float kOptionChooserWidth = 500.0f;
+constexpr float kOptionChooserHeight = 48.0f;
+constexpr float kOptionInset = 4.0f;
+constexpr float kOptionControlSize = kOptionChooserHeight - 2.0f * kOptionInset;
+constexpr float kOptionStateWidth = 72.0f;
+constexpr float kOptionResetWidth = 64.0f;
+constexpr float kOptionRowWidth = 96.0f;
+constexpr float kOptionIconSize = 20.0f;
+constexpr float kOptionMarkHeight = 4.0f;
+constexpr VantoEngine::Color kOptionChooserColour = kWindowColour;
+constexpr VantoEngine::Color kOptionRowColour = kButtonColour;
+constexpr VantoEngine::Color kOptionMarkColour = kToggleOnColour;
+constexpr VantoEngine::Rect OptionChooserRect()
+{
+    return {kOptionChooserLeft, kOptionChooserBottom, kOptionChooserWidth, kOptionChooserHeight};
+}
+constexpr VantoEngine::Rect OptionMasterRect()
+{
+    return {kOptionInset, kOptionInset, kOptionControlSize, kOptionControlSize};
+}
+constexpr VantoEngine::Rect OptionStateRect()
+{
+    return {2.0f * kOptionInset + kOptionControlSize, kOptionInset, kOptionStateWidth, kOptionControlSize};
+}
+constexpr VantoEngine::Rect OptionRowsRect()
+{
+    const float left = 3.0f * kOptionInset + kOptionControlSize + kOptionStateWidth;
+    return {left, kOptionInset, kOptionChooserWidth - left - 2.0f * kOptionInset - kOptionResetWidth,
+            kOptionControlSize};
+}
+constexpr VantoEngine::Rect OptionResetRect()
+{
+    return {kOptionChooserWidth - kOptionInset - kOptionResetWidth, kOptionInset, kOptionResetWidth,
+            kOptionControlSize};
+}
 } // namespace Game::Authoring::Theme

@@ -55,6 +55,14 @@ using Game::TweenedWindow;
 constexpr const char* kChoicePanelPath = "MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice3";
 constexpr const char* kPopupAnswerPath = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
 
+// The text of the first label at or under the object at the path; empty when there is none.
+std::string ShownText(const std::string& path)
+{
+    VantoEngine::GameObject* object = Game::Testing::ScreenDriver::Find(path.c_str());
+    auto* text = object != nullptr ? object->GetComponentInChildren<VantoEngine::UI::Text>() : nullptr;
+    return text != nullptr ? scriptrt::StringToUTF8(text->get_text()) : std::string();
+}
+
 class WaitingAnswerTest : public hudtestsupport::HudTest
 {
 protected:
@@ -277,6 +285,39 @@ TEST_F(WaitingAnswerTest, WithoutTheScreensThePeriodWaitsAndTheClockRunsOn)
     EXPECT_TRUE(m_Player->HasPendingChoice()) << "nothing headless resolves it";
     EXPECT_FALSE(Clock()->IsPaused());
 }
+// Each panel says which component it is and ends in a choose button; that button confirms the panel's
+// choice as a tap on the panel does.
+TEST_F(WaitingAnswerTest, EachChoicePanelNamesItsComponentAndItsChooseButtonResolvesThePeriod)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    std::vector<std::string> captions;
+    for (int32_t kind = 2; kind <= 4; ++kind)
+    {
+        const std::string path =
+            std::string("MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice") + std::to_string(kind);
+        const Game::DriftComponent* module = m_Player->GetChoiceModule(kind);
+        ASSERT_NE(nullptr, module);
+        const std::string name = ShownText(path + "/Caption");
+        EXPECT_EQ(scriptrt::StringToUTF8(module->displayName), name) << "kind " << kind;
+        EXPECT_FALSE(name.empty()) << "kind " << kind;
+        captions.push_back(name);
+        EXPECT_EQ(scriptrt::StringToUTF8(Game::TextTable::LookUp(scriptrt::StringNew(Game::Keys::kChoiceConfirmKey))),
+                  ShownText(path + "/Choose"))
+            << "kind " << kind;
+    }
+    EXPECT_NE(captions[0], captions[1]);
+    EXPECT_NE(captions[1], captions[2]);
+
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice2/Choose");
+    Driver().Frame();
+    EXPECT_FALSE(m_Player->HasPendingChoice()) << "the choose button confirms";
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+
 // Another window (or the player) had the clock stopped when the period began: the choice leaves it stopped.
 TEST_F(WaitingAnswerTest, AChoiceMadeWhileTheClockWasAlreadyStoppedLeavesItStopped)
 {

@@ -1,0 +1,119 @@
+// The option chooser on the HUD of the played sample, drawn by the engine on OpenGL ES (Mesa headless) at
+// the reference size: after a tap on the master toggle its mark and the chosen row's mark show in the
+// theme's mark colour, an unchosen row in the row colour with no mark, over the chooser's own panel. The
+// test skips without an OpenGL ES context.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Nation/NationOptionChooser.h"
+#include "Game/UI/Nation/NationOptionToggle.h"
+#include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/UIAssembly.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
+
+namespace nationoptionchooserpixeltests
+{
+namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::OpaquePixel;
+
+constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
+constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
+constexpr double kFrameSeconds = 0.02;
+
+class NationOptionChooserPixelTest : public uilibrarytests::UIPixelTest
+{
+protected:
+    NationOptionChooserPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+
+    void SetUp() override
+    {
+        UIPixelTest::SetUp();
+        m_Input = std::make_unique<InputManager>(kMemTest);
+        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        m_Game.Stop();
+        m_Driver.reset();
+        UIPixelTest::TearDown();
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+        m_Input.reset();
+    }
+
+    // A point of the object's screen rectangle, at fractions of its width and height from its bottom left.
+    static std::pair<int, int> At(VantoEngine::GameObject* object, float across, float up)
+    {
+        const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(object);
+        return {static_cast<int>(rect.get_x() + rect.get_width() * across),
+                static_cast<int>(rect.get_y() + rect.get_height() * up)};
+    }
+
+    std::unique_ptr<InputManager> m_Input;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+    livegametestsupport::LiveGame m_Game;
+    Game::Authoring::HudObjects m_Hud;
+};
+
+TEST_F(NationOptionChooserPixelTest, TheChosenRowAndTheMasterShowTheirMarksInTheThemesColours)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
+                               [this] { Frame(kFrameSeconds); }));
+    m_Game.GetSession()->GetClock()->SetSpeed(0);
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Hud.Activate();
+    m_Driver->Frames(2);
+    VantoEngine::GameObject* object = Game::Testing::ScreenDriver::Find("HudCanvas/OptionChooser");
+    ASSERT_NE(nullptr, object);
+    auto* chooser = object->GetComponent<Game::NationOptionChooser>();
+    ASSERT_EQ(3, chooser->rows->Count());
+    m_Driver->Tap("HudCanvas/OptionChooser/Master");
+    // Past the toggles' fade.
+    m_Driver->Frames(20);
+    ASSERT_TRUE(chooser->masterToggle->get_isOn());
+    Draw();
+
+    VantoEngine::GameObject* master = chooser->masterToggle->get_gameObject();
+    VantoEngine::GameObject* chosen = (*chooser->rows)[0]->get_gameObject();
+    VantoEngine::GameObject* other = (*chooser->rows)[1]->get_gameObject();
+    const float markUp = Theme::kOptionMarkHeight / 2.0f / Theme::kOptionControlSize;
+    const float rowEdge = Theme::kOptionInset / 2.0f / Theme::kOptionRowWidth;
+    const struct
+    {
+        VantoEngine::GameObject* object;
+        float across;
+        float up;
+        VantoEngine::Color colour;
+        const char* what;
+    } cases[] = {
+        {master, 0.5f, 0.5f, Theme::kOptionMarkColour, "the master's mark"},
+        {master, 0.05f, 0.5f, Theme::kToggleOffColour, "the master's box round its mark"},
+        {chosen, 0.5f, markUp, Theme::kOptionMarkColour, "the chosen row's mark"},
+        {other, 0.5f, markUp, Theme::kOptionRowColour, "an unchosen row: no mark"},
+        {other, rowEdge, 0.5f, Theme::kOptionRowColour, "an unchosen row's face"},
+        {object, 0.5f, Theme::kOptionInset / 2.0f / Theme::kOptionChooserHeight, Theme::kOptionChooserColour,
+         "the chooser's panel"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto [x, y] = At(c.object, c.across, c.up);
+        ExpectPixel(x, y, OpaquePixel(c.colour), 3, c.what);
+    }
+}
+} // namespace nationoptionchooserpixeltests
