@@ -368,6 +368,15 @@ void ItemCostPanel::Close()
     }
 }
 
+void ItemCostPanel::DropRequests()
+{
+    if (waitingRequests != nullptr)
+        waitingRequests->Clear();
+    Close();
+    request = nullptr;
+    closedRequest = nullptr;
+}
+
 SCRIPTRT_CLASS(ItemCostPanel, "Game.dll", "Game", "ItemCostPanel", DialogBase)
 {
     using Self = ItemCostPanel;

@@ -16,10 +16,12 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
@@ -32,6 +34,7 @@
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Game/UI/War/FrontActionWindow.h"
 #include "Game/UI/War/WarWindow.h"
+#include "Packages/WidgetKit/KitLabel.h"
 #include "SDL2/SDL_keycode.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
@@ -317,5 +320,43 @@ TEST_F(LoadOverOpenWindowsTest, TheHudsWindowsNotStartedYetWhenTheLoadRunsComeUp
     m_Driver->Frames(3);
     EXPECT_TRUE(m_Hud.categoryMenu->IsShown());
     EXPECT_TRUE(m_Hud.mapModeWindow->IsShown());
+}
+// A start asked for, and a second one waiting behind its cost dialog, when a load replaces the game:
+// neither comes up over the loaded game nor acts on it, and the loaded game's own request shows and
+// starts the loaded player's item only.
+TEST_F(LoadOverOpenWindowsTest, TheCostDialogAndTheStartWaitingBehindItGoWithTheGame)
+{
+    Game::ItemCostPanel* dialog =
+        VantoEngine::CheckedCast<Game::ItemRequestWindow>(Panels()->GetItemRequestWindow())->costPanel;
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), Entry("roads")->GetIdentifier()));
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return dialog->IsShown(); }, 60, "the cost dialog"));
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), Entry("harbours")->GetIdentifier()));
+    m_Driver->Frames(2);
+    Game::NationItemEntry* oldRoads = Entry("roads");
+    Game::NationItemEntry* oldHarbours = Entry("harbours");
+
+    LoadFromMenu("Before");
+    m_Driver->Frames(60);
+    EXPECT_FALSE(dialog->IsOpenOrOpening()) << "the old game's dialog";
+    ExpectNothingOfTheGameUp("after the load");
+    EXPECT_EQ(nullptr, oldRoads->GetOperation());
+    EXPECT_EQ(nullptr, oldHarbours->GetOperation());
+
+    Game::NationItemEntry* harbours = Entry("harbours");
+    ASSERT_NE(oldHarbours, harbours) << "the loaded game's own entry";
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), harbours->GetIdentifier()));
+    ASSERT_TRUE(m_Driver->RunUntil(
+        [&]
+        {
+            return dialog->IsShown() && scriptrt::StringToUTF8(dialog->bodyLabel->get_text()) ==
+                                            scriptrt::StringToUTF8(harbours->GetDisplayName());
+        },
+        90, "the loaded game's cost dialog"));
+    m_Driver->Tap("MainCanvas(Clone)/ItemCostPanel/Panel/First");
+    m_Driver->Frames(2);
+    EXPECT_NE(nullptr, harbours->GetOperation()) << "the confirmed start";
+    EXPECT_EQ(nullptr, Entry("roads")->GetOperation());
+    EXPECT_EQ(nullptr, oldRoads->GetOperation());
+    EXPECT_EQ(nullptr, oldHarbours->GetOperation());
 }
 } // namespace loadoveropenwindowstests
