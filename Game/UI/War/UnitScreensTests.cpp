@@ -458,6 +458,38 @@ TEST_F(UnitScreensTest, TheCanvasRowsCancelAsksInRefundModeAndRefundsTheWholeOrd
     EXPECT_EQ(0, Queue()->rows->Count()) << "the row goes with the refresh after the cancel";
 }
 
+// The order ends with the day while its refund question is up: the confirm then refunds nothing, the
+// units delivered stay, and a second tap on the closed question does nothing either.
+TEST_F(UnitScreensTest, AnOrderCompletedWhileItsRefundQuestionIsUpIsNeitherRefundedNorTakenBack)
+{
+    OpenArmyPage();
+    const int32_t days = infantry->baseBuildDays;
+    infantry->baseBuildDays = 0;
+    StockOrder* order = Host()->PlaceOrder(infantry, 3);
+    infantry->baseBuildDays = days;
+    ASSERT_NE(nullptr, order);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1, Queue()->rows->Count());
+    m_Driver->Tap((*Queue()->rows)[0]->get_transform()->Find(scriptrt::StringNew("Cancel"))->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the refund question"));
+
+    Game::StockRecord* record = Host()->FindItem(infantry);
+    const int32_t total = record->total;
+    Host()->ProcessDay();
+    ASSERT_EQ(total + 3, record->total) << "the order delivered";
+    const int32_t money = Money()->GetValue();
+    const int32_t points = Points()->GetValue();
+    VantoEngine::GameObject* confirm = RequestWindow()->confirmButton->get_gameObject();
+    m_Driver->Tap(confirm);
+    m_Driver->Tap(confirm);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(RequestWindow()->IsShown());
+    EXPECT_EQ(money, Money()->GetValue());
+    EXPECT_EQ(points, Points()->GetValue());
+    EXPECT_EQ(total + 3, record->total);
+    EXPECT_EQ(0, Host()->GetPendingTotal());
+}
+
 TEST_F(UnitScreensTest, TheKitRowsCancelGivesBackExactlyOneUnitAtItsFullPrice)
 {
     OpenArmyPage();
