@@ -372,6 +372,9 @@ void ItemCostPanel::DropRequests()
 {
     if (waitingRequests != nullptr)
         waitingRequests->Clear();
+    // Asked for but not up yet: the HUD would open it over the loaded game.
+    if (GameHud* hud = GameHud::GetInstance())
+        hud->RemoveWaitingDialog(this);
     Close();
     request = nullptr;
     closedRequest = nullptr;

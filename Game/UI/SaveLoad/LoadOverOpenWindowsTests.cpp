@@ -412,4 +412,17 @@ TEST_F(LoadOverOpenWindowsTest, TheUnitOrderWindowClosesOverTheLoadAndOrdersInNe
     EXPECT_EQ(orders + 1, host->GetOrders().size()) << "one order, in the loaded game";
     EXPECT_EQ(oldOrders, oldHost->GetOrders().size());
 }
+// A start asked for in the frame a load replaces the game, its cost dialog still waiting in the HUD's
+// queue: it never comes up over the loaded game.
+TEST_F(LoadOverOpenWindowsTest, ACostDialogStillWaitingInTheHudsQueueIsNotShownOverTheLoadedGame)
+{
+    Game::ItemCostPanel* dialog =
+        VantoEngine::CheckedCast<Game::ItemRequestWindow>(Panels()->GetItemRequestWindow())->costPanel;
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), Entry("roads")->GetIdentifier()));
+    ASSERT_FALSE(dialog->IsOpenOrOpening()) << "not up before the HUD's next frame";
+    const Game::SaveResult loaded = Session()->GetSaveGames()->LoadSlot(Session()->GetSaveGames()->FindSlot("Before"));
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    m_Driver->Frames(60);
+    EXPECT_FALSE(dialog->IsOpenOrOpening());
+}
 } // namespace loadoveropenwindowstests
