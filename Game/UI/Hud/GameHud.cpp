@@ -245,6 +245,12 @@ void GameHud::ReleaseIfDestroyed(DialogBase*& current)
     current = nullptr;
 }
 
+void GameHud::RemoveWaitingDialog(const DialogBase* dialog)
+{
+    std::erase(m_NormalDialogs, dialog);
+    std::erase(m_UrgentDialogs, dialog);
+}
+
 void GameHud::ShowNextUrgentDialog()
 {
     ShowNext(m_UrgentDialogs, currentUrgent, true);

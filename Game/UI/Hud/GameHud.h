@@ -126,6 +126,8 @@ public:
 
     // Into its queue by its kind; a kind other than 0 to 3 is ignored.
     void EnqueueDialog(DialogBase* dialog);
+    // Out of both queues while it waits there; a shown dialog is left to its close.
+    void RemoveWaitingDialog(const DialogBase* dialog);
     void ShowNextUrgentDialog();
     void ShowNextNormalDialog();
     void OnUrgentDialogClosed()

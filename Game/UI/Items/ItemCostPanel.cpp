@@ -368,6 +368,18 @@ void ItemCostPanel::Close()
     }
 }
 
+void ItemCostPanel::DropRequests()
+{
+    if (waitingRequests != nullptr)
+        waitingRequests->Clear();
+    // Asked for but not up yet: the HUD would open it over the loaded game.
+    if (GameHud* hud = GameHud::GetInstance())
+        hud->RemoveWaitingDialog(this);
+    Close();
+    request = nullptr;
+    closedRequest = nullptr;
+}
+
 SCRIPTRT_CLASS(ItemCostPanel, "Game.dll", "Game", "ItemCostPanel", DialogBase)
 {
     using Self = ItemCostPanel;

@@ -93,6 +93,9 @@ public:
     // carries the request out, queued on the HUD; while another request waits for its answer the new
     // one waits behind it, the dialog left as it is. False, showing nothing, for any other request.
     bool ShowRequest(ItemRequest* value);
+    // Before a load replaces the game: the requests shown and waiting are that game's; none is carried
+    // out or shown over the loaded one, and the dialog closes if it is up.
+    void DropRequests();
 
     void ShowCommon(Nation* source, Nation* target, ItemRegistryEntry* entry);
     void ShowEffects(scriptrt::List<NationActionDefinition*>* list, bool fixed);

@@ -11,15 +11,20 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
@@ -31,12 +36,15 @@
 #include "Game/UI/SaveLoad/SaveLoadWindow.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Game/UI/War/FrontActionWindow.h"
+#include "Game/UI/War/UnitOrderWindow.h"
 #include "Game/UI/War/WarWindow.h"
+#include "Packages/WidgetKit/KitLabel.h"
 #include "SDL2/SDL_keycode.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/InputField.h"
+#include "UILibrary/Controls/Slider.h"
 
 namespace loadoveropenwindowstests
 {
@@ -317,5 +325,104 @@ TEST_F(LoadOverOpenWindowsTest, TheHudsWindowsNotStartedYetWhenTheLoadRunsComeUp
     m_Driver->Frames(3);
     EXPECT_TRUE(m_Hud.categoryMenu->IsShown());
     EXPECT_TRUE(m_Hud.mapModeWindow->IsShown());
+}
+// A start asked for, and a second one waiting behind its cost dialog, when a load replaces the game:
+// neither comes up over the loaded game nor acts on it, and the loaded game's own request shows and
+// starts the loaded player's item only.
+TEST_F(LoadOverOpenWindowsTest, TheCostDialogAndTheStartWaitingBehindItGoWithTheGame)
+{
+    Game::ItemCostPanel* dialog =
+        VantoEngine::CheckedCast<Game::ItemRequestWindow>(Panels()->GetItemRequestWindow())->costPanel;
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), Entry("roads")->GetIdentifier()));
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return dialog->IsShown(); }, 60, "the cost dialog"));
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), Entry("harbours")->GetIdentifier()));
+    m_Driver->Frames(2);
+    Game::NationItemEntry* oldRoads = Entry("roads");
+    Game::NationItemEntry* oldHarbours = Entry("harbours");
+
+    LoadFromMenu("Before");
+    m_Driver->Frames(60);
+    EXPECT_FALSE(dialog->IsOpenOrOpening()) << "the old game's dialog";
+    ExpectNothingOfTheGameUp("after the load");
+    EXPECT_EQ(nullptr, oldRoads->GetOperation());
+    EXPECT_EQ(nullptr, oldHarbours->GetOperation());
+
+    Game::NationItemEntry* harbours = Entry("harbours");
+    ASSERT_NE(oldHarbours, harbours) << "the loaded game's own entry";
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), harbours->GetIdentifier()));
+    ASSERT_TRUE(m_Driver->RunUntil(
+        [&]
+        {
+            return dialog->IsShown() && scriptrt::StringToUTF8(dialog->bodyLabel->get_text()) ==
+                                            scriptrt::StringToUTF8(harbours->GetDisplayName());
+        },
+        90, "the loaded game's cost dialog"));
+    m_Driver->Tap("MainCanvas(Clone)/ItemCostPanel/Panel/First");
+    m_Driver->Frames(2);
+    EXPECT_NE(nullptr, harbours->GetOperation()) << "the confirmed start";
+    EXPECT_EQ(nullptr, Entry("roads")->GetOperation());
+    EXPECT_EQ(nullptr, oldRoads->GetOperation());
+    EXPECT_EQ(nullptr, oldHarbours->GetOperation());
+}
+// The unit order window up with a quantity set when a load replaces the game: it closes, a tap where
+// its confirm was orders nothing in either game, and opened again it orders for the loaded player.
+TEST_F(LoadOverOpenWindowsTest, TheUnitOrderWindowClosesOverTheLoadAndOrdersInNeitherGame)
+{
+    auto* window = VantoEngine::CheckedCast<Game::UnitOrderWindow>(Panels()->GetUnitOrderWindow());
+    Game::NationModuleHost* oldHost = Player()->GetModuleHost();
+    Game::UnitType* infantry = (*Session()->GetDefinitionDatabase()->unitTypes)[0];
+    // The test frames update only the behaviours they are given; the player updates every one.
+    m_Updated.push_back(static_cast<NovaBehaviour*>(window->GetNativePtr()));
+    window->Show(oldHost, oldHost->FindItem(infantry), false);
+    m_Driver->Frames(2);
+    ASSERT_GT(window->maximum, 1);
+    window->slider->set_value(1.0f);
+    m_Driver->Frames(1);
+    ASSERT_EQ(window->maximum, window->quantity);
+    const size_t oldOrders = oldHost->GetOrders().size();
+    VantoEngine::GameObject* confirm =
+        Game::Testing::ScreenDriver::Find("MainCanvas(Clone)/UnitOrderWindow/Root/Panel/Confirm");
+    ASSERT_NE(nullptr, confirm);
+
+    LoadFromMenu("Before");
+    EXPECT_FALSE(window->IsShown());
+    ExpectNothingOfTheGameUp("after the load");
+    Game::NationModuleHost* host = Player()->GetModuleHost();
+    ASSERT_NE(oldHost, host);
+    const size_t orders = host->GetOrders().size();
+    m_Driver->Tap(confirm);
+    m_Driver->Frames(2);
+    EXPECT_EQ(oldOrders, oldHost->GetOrders().size());
+    EXPECT_EQ(orders, host->GetOrders().size());
+
+    // The loaded game's own unit type.
+    infantry = (*Session()->GetDefinitionDatabase()->unitTypes)[0];
+    ASSERT_NE(nullptr, host->FindItem(infantry));
+    window->Show(host, host->FindItem(infantry), false);
+    m_Driver->Frames(2);
+    EXPECT_EQ(0, window->quantity) << "opened again at no units";
+    ASSERT_GT(window->maximum, 0);
+    window->slider->set_value(1.0f);
+    m_Driver->Frames(1);
+    ASSERT_GT(window->quantity, 0) << window->maximum;
+    ASSERT_TRUE(window->IsShown());
+    m_Driver->Tap(confirm);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(window->IsShown()) << "the confirm tapped";
+    EXPECT_EQ(orders + 1, host->GetOrders().size()) << "one order, in the loaded game";
+    EXPECT_EQ(oldOrders, oldHost->GetOrders().size());
+}
+// A start asked for in the frame a load replaces the game, its cost dialog still waiting in the HUD's
+// queue: it never comes up over the loaded game.
+TEST_F(LoadOverOpenWindowsTest, ACostDialogStillWaitingInTheHudsQueueIsNotShownOverTheLoadedGame)
+{
+    Game::ItemCostPanel* dialog =
+        VantoEngine::CheckedCast<Game::ItemRequestWindow>(Panels()->GetItemRequestWindow())->costPanel;
+    ASSERT_NE(nullptr, Game::ItemRegistry::OpenItemStartPanel(Player(), Entry("roads")->GetIdentifier()));
+    ASSERT_FALSE(dialog->IsOpenOrOpening()) << "not up before the HUD's next frame";
+    const Game::SaveResult loaded = Session()->GetSaveGames()->LoadSlot(Session()->GetSaveGames()->FindSlot("Before"));
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    m_Driver->Frames(60);
+    EXPECT_FALSE(dialog->IsOpenOrOpening());
 }
 } // namespace loadoveropenwindowstests

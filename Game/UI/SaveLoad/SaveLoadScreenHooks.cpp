@@ -4,6 +4,8 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Items/ItemCostPanel.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Game/UI/ScreenHookFamilies.h"
 
@@ -23,7 +25,13 @@ GameWindowBase* SavingNotice()
 void CloseGameScreens()
 {
     if (PanelManager* panels = PanelManager::GetInstance(); VantoEngine::IsAlive(panels))
+    {
+        // The HUD's cost dialog stands outside the windows: its requests go with the game.
+        if (auto* requests = dynamic_cast<ItemRequestWindow*>(panels->GetItemRequestWindow());
+            VantoEngine::IsAlive(requests) && VantoEngine::IsAlive(requests->costPanel))
+            requests->costPanel->DropRequests();
         panels->CloseGameWindows();
+    }
     if (ScenarioEventPopupHolder* holder = ScenarioEventPopupHolder::GetCurrent();
         holder != nullptr && VantoEngine::IsAlive(holder->popup))
         holder->popup->Close();

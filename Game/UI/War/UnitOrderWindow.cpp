@@ -191,7 +191,6 @@ SCRIPTRT_CLASS(UnitOrderWindow, "Game.dll", "Game", "UnitOrderWindow", GameWindo
     c.AddField("shortColour", &Self::shortColour);
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OnSliderChanged>("OnSliderChanged");
-    c.AddMethod<&Self::ResetQuantity>("ResetQuantity");
     c.AddMethod<&Self::OnClickConfirm>("OnClickConfirm");
     c.AddMethod<&Self::Hide>("Hide");
 }

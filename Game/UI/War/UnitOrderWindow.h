@@ -76,6 +76,8 @@ public:
     // quantity = the slider's value x the maximum of the last frame, rounded down.
     void OnSliderChanged();
     void ResetQuantity();
+    // However it closes (its buttons, Escape, a load), it opens again at no units.
+    void OnHiding() override { ResetQuantity(); }
     void OnClickConfirm();
     // The short colour marks only a resource (points, pool or cash) that cannot pay for a single unit.
     void RefreshCostColours(int32_t shownMaximum);

@@ -70,15 +70,10 @@ void BuildOrderWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprit
     window->slider = ThemedSlider("Slider", panel, {16.0f, y -= line, width - 32.0f, 20.0f}, sprite);
     Bind(window->slider->get_valueChanged(), window, "OnSliderChanged");
     const float buttonWidth = (width - 48.0f) / 2.0f;
-    VantoEngine::UI::Button* confirm =
-        CaptionedButton("Confirm", Keys::kUnitOrderConfirmKey, panel,
-                        {16.0f, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "OnClickConfirm", sprite);
-    VantoEngine::UI::Button* close =
-        CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
-                        {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Hide", sprite);
-    // Opening afresh starts at no units: both answers put the quantity back.
-    Bind(confirm, window, "ResetQuantity");
-    Bind(close, window, "ResetQuantity");
+    CaptionedButton("Confirm", Keys::kUnitOrderConfirmKey, panel,
+                    {16.0f, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "OnClickConfirm", sprite);
+    CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                    {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Hide", sprite);
 }
 
 UnitComponentRow* ComponentRowPrefab(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)

@@ -33,6 +33,7 @@
 #include "Game/UI/War/WarTheme.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
+#include "SDL2/SDL_keycode.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -131,6 +132,19 @@ protected:
         ASSERT_TRUE(m_Driver->RunUntil([&] { return OrderWindow()->IsShown(); }, 50, "the unit order window"));
         m_Driver->Frames(2);
     }
+    // As the playthrough drags it: from the track's centre far past its right end.
+    void DragSliderPastItsEnd(VantoEngine::GameObject* slider)
+    {
+        const VantoEngine::Vector2 from = Game::Testing::ScreenDriver::ScreenRect(slider).get_center();
+        m_Driver->PressAt(from);
+        for (int step = 1; step <= 10; ++step)
+        {
+            m_Driver->Frames(1);
+            m_Driver->MoveTo({from.x + 40.0f * static_cast<float>(step), from.y});
+        }
+        m_Driver->ReleaseAt({from.x + 400.0f, from.y});
+        m_Driver->Frames(2);
+    }
     static std::string TextOf(VantoEngine::UI::Text* label) { return Utf8(label->get_text()); }
 
     UnitType* infantry = nullptr;
@@ -159,17 +173,7 @@ TEST_F(UnitScreensTest, DraggingToTheEndOrdersExactlyTheMaximumOnceAndTheOrderJo
     const int32_t maximum = Host()->GetMaxPayable(infantry);
     VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find(kOrderSlider);
     ASSERT_NE(nullptr, slider);
-    const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
-    // As the playthrough drags it: from the track's centre far past its right end.
-    const VantoEngine::Vector2 from = track.get_center();
-    m_Driver->PressAt(from);
-    for (int step = 1; step <= 10; ++step)
-    {
-        m_Driver->Frames(1);
-        m_Driver->MoveTo({from.x + 40.0f * static_cast<float>(step), from.y});
-    }
-    m_Driver->ReleaseAt({from.x + 400.0f, from.y});
-    m_Driver->Frames(2);
+    DragSliderPastItsEnd(slider);
     ASSERT_FLOAT_EQ(1.0f, window->slider->get_value());
     EXPECT_EQ(maximum, window->quantity);
     EXPECT_EQ(std::to_string(maximum) + "/" + std::to_string(maximum), TextOf(window->quantityLabel));
@@ -197,6 +201,36 @@ TEST_F(UnitScreensTest, DraggingToTheEndOrdersExactlyTheMaximumOnceAndTheOrderJo
         },
         20, "the order's row in the queue"));
     EXPECT_EQ(order, (*Queue()->rows)[0]->GetOrder());
+}
+
+// However the order window closes (Escape here; a load closes it the same way), it opens again at no
+// units: a quantity kept from ordering would be what the next disband window's confirm disbands.
+TEST_F(UnitScreensTest, TheOrderWindowClosedByEscapeOpensAgainAtNoUnitsAndItsConfirmDisbandsNone)
+{
+    Game::StockRecord* record = Host()->FindItem(infantry);
+    Host()->AddStock(infantry, 6, true);
+    const int32_t total = record->total;
+    OpenOrderWindow(false);
+    Game::UnitOrderWindow* window = OrderWindow();
+    DragSliderPastItsEnd(Game::Testing::ScreenDriver::Find(kOrderSlider));
+    ASSERT_GT(window->quantity, 0);
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Frames(2);
+    ASSERT_FALSE(window->IsShown());
+
+    if (!DetailWindow()->IsShown())
+        m_Driver->Tap(RowOf(infantry)->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return DetailWindow()->IsShown(); }, 50, "the unit detail window"));
+    m_Driver->Frames(2);
+    m_Driver->Tap(kDetailDisband);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 50, "the disband window"));
+    m_Driver->Frames(2);
+    EXPECT_EQ(0, window->quantity);
+    EXPECT_FLOAT_EQ(0.0f, window->slider->get_value());
+    EXPECT_EQ("0/" + std::to_string(record->assigned), TextOf(window->quantityLabel));
+    m_Driver->Tap(kOrderConfirm);
+    m_Driver->Frames(2);
+    EXPECT_EQ(total, record->total) << "nothing disbanded";
 }
 
 TEST_F(UnitScreensTest, WithNothingOrderableOnlyTheShortResourceTurnsToTheShortColour)
@@ -422,6 +456,38 @@ TEST_F(UnitScreensTest, TheCanvasRowsCancelAsksInRefundModeAndRefundsTheWholeOrd
     EXPECT_FALSE(Host()->IsRunning(order));
     EXPECT_EQ(0, Host()->GetPendingTotal());
     EXPECT_EQ(0, Queue()->rows->Count()) << "the row goes with the refresh after the cancel";
+}
+
+// The order ends with the day while its refund question is up: the confirm then refunds nothing, the
+// units delivered stay, and a second tap on the closed question does nothing either.
+TEST_F(UnitScreensTest, AnOrderCompletedWhileItsRefundQuestionIsUpIsNeitherRefundedNorTakenBack)
+{
+    OpenArmyPage();
+    const int32_t days = infantry->baseBuildDays;
+    infantry->baseBuildDays = 0;
+    StockOrder* order = Host()->PlaceOrder(infantry, 3);
+    infantry->baseBuildDays = days;
+    ASSERT_NE(nullptr, order);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1, Queue()->rows->Count());
+    m_Driver->Tap((*Queue()->rows)[0]->get_transform()->Find(scriptrt::StringNew("Cancel"))->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the refund question"));
+
+    Game::StockRecord* record = Host()->FindItem(infantry);
+    const int32_t total = record->total;
+    Host()->ProcessDay();
+    ASSERT_EQ(total + 3, record->total) << "the order delivered";
+    const int32_t money = Money()->GetValue();
+    const int32_t points = Points()->GetValue();
+    VantoEngine::GameObject* confirm = RequestWindow()->confirmButton->get_gameObject();
+    m_Driver->Tap(confirm);
+    m_Driver->Tap(confirm);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(RequestWindow()->IsShown());
+    EXPECT_EQ(money, Money()->GetValue());
+    EXPECT_EQ(points, Points()->GetValue());
+    EXPECT_EQ(total + 3, record->total);
+    EXPECT_EQ(0, Host()->GetPendingTotal());
 }
 
 TEST_F(UnitScreensTest, TheKitRowsCancelGivesBackExactlyOneUnitAtItsFullPrice)
