@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/Checked.h"
@@ -135,9 +136,27 @@ void GameWindowBase::ReleaseTimeButtons()
     TimeControlBar::GiveButtonsHold(holdsTimeButtons);
 }
 
+void GameWindowBase::HoldClock()
+{
+    if (holdsClock)
+        return;
+    RequireClock().TakeHold();
+    holdsClock = true;
+}
+
+void GameWindowBase::ReleaseClock()
+{
+    if (!std::exchange(holdsClock, false))
+        return;
+    GameSession* session = GameSession::GetCurrent();
+    if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+        session->GetClock()->GiveHold();
+}
+
 void GameWindowBase::OnDestroy()
 {
-    // Gone while it stops the game, it gives the time bar back.
+    // Gone while it stops the game, it gives the clock and the time bar back.
+    ReleaseClock();
     ReleaseTimeButtons();
     GameSession* session = GameSession::GetCurrent();
     if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))

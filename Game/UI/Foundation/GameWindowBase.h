@@ -69,6 +69,9 @@ public:
     bool registered = false;
     // The window holds the time bar's buttons off (while it stops the game); given back on destroy.
     bool holdsTimeButtons = false;
+    // The window holds one of the clock's holds; given back on destroy too, so that a window gone while
+    // open leaves no hold behind to keep the next window from stopping the game.
+    bool holdsClock = false;
     // Stays up over a load: shown when its start ended (one of the HUD's own windows), or not started
     // yet (it shows no game so far).
     bool standing = true;
@@ -115,6 +118,11 @@ public:
     // The window's one hold on the time bar's buttons, taken and given back at most once each.
     void HoldTimeButtons();
     void ReleaseTimeButtons();
+    // The window's one hold on the session's clock, taken and given back at most once each. Taking
+    // raises without a session or clock; giving back to a clock that is gone does nothing.
+    void HoldClock();
+    void ReleaseClock();
+    bool HoldsClock() const { return holdsClock; }
 
     int32_t GetQueueMode() const { return queueMode; }
     int32_t GetCanvasLayer() const { return canvasLayer; }

@@ -1,30 +1,19 @@
 #include "Game/UI/Foundation/PickWindowClock.h"
 
-#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 
 namespace Game::PickWindowClock
 {
-namespace
-{
-GameClock& Clock()
-{
-    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
-    return Checked::Ref(session.GetClock(), "the game clock");
-}
-} // namespace
-
 void Hold(GameWindowBase& window)
 {
-    Clock().TakeHold();
+    window.HoldClock();
     window.HoldTimeButtons();
 }
 
 void Release(GameWindowBase& window)
 {
-    Clock().GiveHold();
+    window.ReleaseClock();
     window.ReleaseTimeButtons();
 }
 

@@ -1,6 +1,7 @@
 #include "Game/UI/Hud/GameHud.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -69,6 +70,14 @@ void GameHud::OnDestroy()
     if (VantoEngine::IsAlive(m_SelectionCamera))
         m_SelectionCamera->SelectionChanged.Remove(this, &MapSelectionChanged);
     m_SelectionCamera = nullptr;
+    // Gone with a pausing dialog up (its scene torn down), the clock's hold the dialog took goes back
+    // too, or no later window could stop the game.
+    for (DialogBase* current : {currentUrgent, currentNormal})
+        if (current != nullptr && current->GetPausesGame())
+            if (GameClock* clock = HudClock())
+                clock->GiveHold();
+    currentUrgent = nullptr;
+    currentNormal = nullptr;
     TimeControlBar::GiveButtonsHold(m_HoldsTimeButtons);
     if (s_GameHud == this)
         s_GameHud = nullptr;

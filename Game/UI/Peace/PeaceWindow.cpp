@@ -1,7 +1,6 @@
 #include "Game/UI/Peace/PeaceWindow.h"
 
 #include <cmath>
-#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -333,7 +332,6 @@ void PeaceWindow::OnShowing()
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Open();
     PickWindowClock::Hold(*this);
-    holdsClock = true;
     FollowWarEnds(true);
 }
 
@@ -342,7 +340,7 @@ void PeaceWindow::OnHiding()
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Close();
     warWindowWasShown = false;
-    if (std::exchange(holdsClock, false))
+    if (HoldsClock())
         PickWindowClock::Release(*this);
     FollowWarEnds(false);
 }

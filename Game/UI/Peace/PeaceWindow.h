@@ -90,8 +90,6 @@ public:
     bool warWindowPutAway = false;
     // Whose war ends is followed while shown: talks over a war that is over close.
     WarManager* boundWars = nullptr;
-    // The talks hold the clock from their show to their hide.
-    bool holdsClock = false;
 
     void Construct();
     void RegisterWithPanelManager() override;

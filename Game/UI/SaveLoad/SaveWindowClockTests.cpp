@@ -193,6 +193,110 @@ TEST_F(SaveWindowClockTest, TheWindowGivesTheClockBackOnceOverTheMenuClosedTwice
     EXPECT_TRUE(clock->IsPaused()) << "the window's hold was given back already";
 }
 
+// A window destroyed while it holds the clock (its scene torn down under it) gives its hold back: the
+// clock runs again unless it stood before, and the next window to open stops it and lets it go as ever.
+// A hold left behind kept the clock stopped for good, whatever window opened and closed after.
+// A game the player paused, then a save loaded over it from the load window: the loaded game runs at its
+// saved speed once the window is gone, with no hold left on the clock; the old game's pause is not the
+// loaded game's.
+TEST_F(SaveWindowClockTest, ASaveLoadedOverAPausedGameRunsAtItsSavedSpeedWithNoHoldLeft)
+{
+    LogCapture quiet;
+    Game::GameClock* clock = m_Session->GetClock();
+    clock->SetSpeed(2);
+    SaveThroughWindow("atTwo");
+    clock->SetSpeed(1);
+    clock->Pause();
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    EXPECT_EQ(1, clock->GetHoldCount());
+    Game::SaveSlotItem* item = ItemOf("atTwo");
+    ASSERT_NE(nullptr, item);
+    Driver().Tap(ItemButton(item, "Action"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !m_Window->IsShown(); }, 20, "the load closes the window"));
+    Driver().Frames(2);
+    EXPECT_EQ(0, clock->GetHoldCount());
+    EXPECT_FALSE(clock->IsPaused()) << "the loaded game runs";
+    EXPECT_EQ(2, clock->GetSpeedIndex()) << "at its saved speed";
+}
+
+class DestroyedHolderTest : public SaveWindowClockTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DestroyedHolderTest, AWindowDestroyedWhileItHoldsTheClockGivesItsHoldBack)
+{
+    LogCapture quiet;
+    const bool pausedBefore = GetParam();
+    Game::GameClock* clock = m_Session->GetClock();
+    clock->SetSpeed(2);
+    if (pausedBefore)
+        clock->Pause();
+    Game::GameWindowBase* menu = Panels()->GetGameMenuWindow();
+    ASSERT_NE(nullptr, menu);
+    menu->Show();
+    Driver().Frames(2);
+    ASSERT_TRUE(clock->IsPaused());
+    ASSERT_EQ(1, clock->GetHoldCount());
+    VantoEngine::Object::DestroyImmediate(menu->get_gameObject());
+    Driver().Frames(2);
+    EXPECT_EQ(0, clock->GetHoldCount());
+    EXPECT_EQ(pausedBefore, clock->IsPaused());
+
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    EXPECT_TRUE(clock->IsPaused()) << "the save window holds the clock";
+    m_Window->Hide();
+    Driver().Frames(2);
+    EXPECT_EQ(pausedBefore, clock->IsPaused()) << "the save window closed";
+    EXPECT_EQ(0, clock->GetHoldCount());
+    if (!pausedBefore)
+    {
+        EXPECT_EQ(2, clock->GetSpeedIndex());
+    }
+}
+
+// The HUD torn down with a pausing dialog up gives the dialog's hold back with it.
+TEST_P(DestroyedHolderTest, TheHudDestroyedUnderAPausingDialogGivesTheDialogsHoldBack)
+{
+    LogCapture quiet;
+    const bool pausedBefore = GetParam();
+    Game::GameClock* clock = m_Session->GetClock();
+    clock->SetSpeed(2);
+    if (pausedBefore)
+        clock->Pause();
+    VantoEngine::Transform* canvas = Panels()->GetMainCanvas()->get_transform();
+    auto* dialog = Game::Authoring::WindowRoot<Game::TitledDialog>("Holding dialog", canvas);
+    dialog->kind = Game::DialogBase::kUrgent;
+    dialog->pausesGameDefault = true;
+    dialog->pausesGame = true;
+    Game::Authoring::DialogBuilder::Fill(dialog, {320.0f, 200.0f}, m_Hud.flatSprite,
+                                         {Game::Keys::kWarPreviewDeclareKey, Game::Keys::kWarPreviewBackKey});
+    dialog->Show(scriptrt::StringNew("Holding dialog"));
+    Game::GameHud::GetInstance()->EnqueueDialog(dialog);
+    ASSERT_TRUE(Driver().RunUntil([&] { return dialog->IsShown(); }, 60, "the dialog shown"));
+    Driver().Frames(2);
+    ASSERT_TRUE(clock->IsPaused());
+    ASSERT_EQ(1, clock->GetHoldCount());
+
+    m_Hud.Destroy();
+    Driver().Frames(2);
+    EXPECT_EQ(0, clock->GetHoldCount());
+    EXPECT_EQ(pausedBefore, clock->IsPaused());
+    if (!pausedBefore)
+    {
+        EXPECT_EQ(2, clock->GetSpeedIndex());
+    }
+    // A HUD again for the tear-down.
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Hud.Activate();
+    Driver().Frames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(PausedBefore, DestroyedHolderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? std::string("Paused") : std::string("Running"); });
+
 // One of the game menu and the save window open over the other, and the one beneath closed first (the
 // menu by its key): the clock stays stopped while the other is open, and runs at its speed once both close.
 TEST_F(SaveWindowClockTest, TheWindowBeneathClosedFirstLeavesTheClockStoppedUntilBothClose)
