@@ -317,4 +317,29 @@ TEST_F(ConstructionRingTest, TheContextMenuAndTheRingOfferTheSameKindsAndOnlyThe
     EXPECT_FALSE(Active(registry->chanceLabel->get_gameObject()));
     EXPECT_EQ(scriptrt::StringToUTF8(order->GetDaysLeftText()), Of(registry->statusLabel)) << "its remaining time";
 }
+// Money is shown but left out of the window's rule while the module still checks it: a Build the module
+// refuses leaves the window up with nothing paid, and the same tap builds once the money is there.
+TEST_F(ConstructionRingTest, ABuildTheModuleRefusesKeepsTheWindowUpAndPaysNothing)
+{
+    Build(20, 0, 10);
+    OpenRingOnProvince();
+    auto* mill = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), m_Mill);
+    ASSERT_NE(nullptr, mill);
+    m_Driver->Tap(mill->get_gameObject());
+    Game::ProvinceConstructionWindow* window = ConstructionWindow();
+    ASSERT_TRUE(window->IsShown());
+    ASSERT_TRUE(window->buildButton->get_interactable()) << "money is not part of the rule";
+
+    m_Driver->Tap(window->buildButton->get_gameObject());
+    EXPECT_TRUE(Selected()->GetConstructions().empty()) << "no money for the mill";
+    EXPECT_TRUE(window->IsShown()) << "a refused start does not close the window as if it had begun";
+    EXPECT_EQ(20, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue());
+
+    Stock(20, 500, 10);
+    m_Driver->Tap(window->buildButton->get_gameObject());
+    EXPECT_EQ(1u, Selected()->GetConstructions().size());
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(15, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue()) << "the points paid";
+}
+
 } // namespace constructionringtests
