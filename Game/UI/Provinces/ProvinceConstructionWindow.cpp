@@ -11,7 +11,6 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
