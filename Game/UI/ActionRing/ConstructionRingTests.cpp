@@ -342,4 +342,31 @@ TEST_F(ConstructionRingTest, ABuildTheModuleRefusesKeepsTheWindowUpAndPaysNothin
     EXPECT_EQ(15, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue()) << "the points paid";
 }
 
+// A load brings another catalogue: the ring opened again drops the old buildings' buttons and offers the
+// new catalogue's building, which opens the window on itself.
+TEST_F(ConstructionRingTest, ARingOpenedAfterTheCatalogueChangedOffersOnlyTheNewBuildings)
+{
+    Build(20, 500, 10);
+    OpenRingOnProvince();
+    ASSERT_TRUE(ProvinceRing()->IsOpen());
+    Game::DefinitionDatabase* loaded = worldtestsupport::NewSmallDatabase();
+    auto* granary = worldtestsupport::NewRecord<Game::BuildingDefinition>("granary");
+    granary->primaryCost = 2;
+    loaded->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
+    loaded->buildings->Add(granary);
+    m_Session->SetDefinitionDatabase(loaded);
+    ProvinceRing()->HideAll();
+    m_Driver->Frames(5);
+
+    OpenRingOnProvince();
+    EXPECT_EQ(nullptr, ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), m_Mill)) << "the old mill's copy";
+    auto* shown = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), granary);
+    ASSERT_NE(nullptr, shown);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(shown->get_gameObject()->get_activeInHierarchy());
+    m_Driver->Tap(shown->get_gameObject());
+    ASSERT_TRUE(ConstructionWindow()->IsShown());
+    EXPECT_EQ(granary, ConstructionWindow()->definition);
+}
+
 } // namespace constructionringtests
