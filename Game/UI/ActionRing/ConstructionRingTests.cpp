@@ -354,6 +354,10 @@ TEST_F(ConstructionRingTest, ARingOpenedAfterTheCatalogueChangedOffersOnlyTheNew
     granary->primaryCost = 2;
     loaded->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
     loaded->buildings->Add(granary);
+    // The old buildings' copies are destroyed by the rebuild: the frame loop must not update them.
+    for (const Game::BuildingDefinition* old : {m_Mill, m_Harbour})
+        if (auto* copy = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), old))
+            std::erase(m_Updated, static_cast<NovaBehaviour*>(copy->GetNativePtr()));
     m_Session->SetDefinitionDatabase(loaded);
     ProvinceRing()->HideAll();
     m_Driver->Frames(5);
