@@ -317,4 +317,60 @@ TEST_F(ConstructionRingTest, TheContextMenuAndTheRingOfferTheSameKindsAndOnlyThe
     EXPECT_FALSE(Active(registry->chanceLabel->get_gameObject()));
     EXPECT_EQ(scriptrt::StringToUTF8(order->GetDaysLeftText()), Of(registry->statusLabel)) << "its remaining time";
 }
+// Money is shown but left out of the window's rule while the module still checks it: a Build the module
+// refuses leaves the window up with nothing paid, and the same tap builds once the money is there.
+TEST_F(ConstructionRingTest, ABuildTheModuleRefusesKeepsTheWindowUpAndPaysNothing)
+{
+    Build(20, 0, 10);
+    OpenRingOnProvince();
+    auto* mill = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), m_Mill);
+    ASSERT_NE(nullptr, mill);
+    m_Driver->Tap(mill->get_gameObject());
+    Game::ProvinceConstructionWindow* window = ConstructionWindow();
+    ASSERT_TRUE(window->IsShown());
+    ASSERT_TRUE(window->buildButton->get_interactable()) << "money is not part of the rule";
+
+    m_Driver->Tap(window->buildButton->get_gameObject());
+    EXPECT_TRUE(Selected()->GetConstructions().empty()) << "no money for the mill";
+    EXPECT_TRUE(window->IsShown()) << "a refused start does not close the window as if it had begun";
+    EXPECT_EQ(20, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue());
+
+    Stock(20, 500, 10);
+    m_Driver->Tap(window->buildButton->get_gameObject());
+    EXPECT_EQ(1u, Selected()->GetConstructions().size());
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(15, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue()) << "the points paid";
+}
+
+// A load brings another catalogue: the ring opened again drops the old buildings' buttons and offers the
+// new catalogue's building, which opens the window on itself.
+TEST_F(ConstructionRingTest, ARingOpenedAfterTheCatalogueChangedOffersOnlyTheNewBuildings)
+{
+    Build(20, 500, 10);
+    OpenRingOnProvince();
+    ASSERT_TRUE(ProvinceRing()->IsOpen());
+    Game::DefinitionDatabase* loaded = worldtestsupport::NewSmallDatabase();
+    auto* granary = worldtestsupport::NewRecord<Game::BuildingDefinition>("granary");
+    granary->primaryCost = 2;
+    loaded->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
+    loaded->buildings->Add(granary);
+    // The old buildings' copies are destroyed by the rebuild: the frame loop must not update them.
+    for (const Game::BuildingDefinition* old : {m_Mill, m_Harbour})
+        if (auto* copy = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), old))
+            std::erase(m_Updated, static_cast<NovaBehaviour*>(copy->GetNativePtr()));
+    m_Session->SetDefinitionDatabase(loaded);
+    ProvinceRing()->HideAll();
+    m_Driver->Frames(5);
+
+    OpenRingOnProvince();
+    EXPECT_EQ(nullptr, ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), m_Mill)) << "the old mill's copy";
+    auto* shown = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), granary);
+    ASSERT_NE(nullptr, shown);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(shown->get_gameObject()->get_activeInHierarchy());
+    m_Driver->Tap(shown->get_gameObject());
+    ASSERT_TRUE(ConstructionWindow()->IsShown());
+    EXPECT_EQ(granary, ConstructionWindow()->definition);
+}
+
 } // namespace constructionringtests

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -199,9 +200,16 @@ void ProvinceConstructionWindow::OnClickBuild()
     if (province != nullptr && definition != nullptr)
     {
         Nation* owner = province->GetOwner();
-        if (ConstructionModule* module =
-                owner != nullptr ? ConstructionModule::Of(owner->GetModuleOfKind(ConstructionModule::kKind)) : nullptr)
-            module->StartConstruction(definition, province);
+        ConstructionModule* module =
+            owner != nullptr ? ConstructionModule::Of(owner->GetModuleOfKind(ConstructionModule::kKind)) : nullptr;
+        // The module also checks the money the window only shows; a refused start keeps the window up, denied,
+        // instead of closing it as if the building had begun.
+        if (module == nullptr || module->StartConstruction(definition, province) == nullptr)
+        {
+            if (FloatSettings* settings = NationComponent::GetSettings())
+                settings->PlaySound(settings->GetDeniedSound());
+            return ShowNew(province, definition);
+        }
     }
     Clear();
     Hide();
