@@ -5,6 +5,7 @@
 // and its pixel tests compute their expected colours from them.
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Notifications/NotificationsTheme.h"
 
 namespace Game::Authoring::Theme
 {
@@ -73,7 +74,8 @@ constexpr VantoEngine::Color kStageUnavailableColour{0.35f, 0.35f, 0.38f, 1.0f};
 // toggle and its state caption, the option rows side by side, the reset button at the right end. A row
 // is its option's icon and name over a mark that shows while the row is on.
 constexpr float kOptionChooserLeft = 300.0f;
-constexpr float kOptionChooserBottom = 12.0f;
+// Above the news ticker, which runs along the foot of the screen under it.
+constexpr float kOptionChooserBottom = kCategoryMargin + kTickerHeight + kCategoryMargin;
 constexpr float kOptionChooserWidth = 500.0f;
 constexpr float kOptionChooserHeight = 48.0f;
 constexpr float kOptionInset = 4.0f;
