@@ -122,28 +122,49 @@ void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::S
     RingButton<WarWindowButton>("WarWindow", Keys::kRingWarWindowTitleKey, nation, Icon::War, icons);
 }
 
+// A building button's face: its days over the bottom half, the effect's icon in the top right corner,
+// and the built and locked markers (hidden) in the top left; none takes the taps meant for the button.
+struct BuildingFace
+{
+    VantoEngine::UI::Text* days;
+    VantoEngine::UI::Image* effectIcon;
+    VantoEngine::GameObject* builtMarker;
+    VantoEngine::GameObject* lockedMarker;
+};
+
+BuildingFace BuildingButtonFace(VantoEngine::Transform* button, VantoEngine::Sprite* sprite)
+{
+    const float size = Theme::kRingButtonSize;
+    const VantoEngine::Rect corner{0.0f, size * 0.6f, size * 0.4f, size * 0.4f};
+    const auto marker = [&](const char* name, VantoEngine::Color colour)
+    {
+        VantoEngine::UI::Image* image = Panel(name, button, corner, colour, sprite);
+        image->set_raycastTarget(false);
+        image->get_gameObject()->SetActive(false);
+        return image->get_gameObject();
+    };
+    BuildingFace face{};
+    face.days = ValueText("Days", button, {0.0f, 0.0f, size, size / 2.0f});
+    face.days->set_raycastTarget(false);
+    face.effectIcon = Panel("Effect", button, {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
+                            Theme::kToggleIconOnColour, sprite);
+    face.effectIcon->set_raycastTarget(false);
+    face.builtMarker = marker("Built", Theme::kRingBuiltMarkerColour);
+    face.lockedMarker = marker("Locked", Theme::kHintMarkerColour);
+    return face;
+}
+
 void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sprite* sprite,
                                std::vector<VantoEngine::Sprite*>& icons)
 {
-    const float size = Theme::kRingButtonSize;
     auto* build = RingButton<ProvinceImprovementAction>("Construction", Keys::kRingConstructionTitleKey, province,
                                                         Icon::Economy, icons);
     build->isTemplate = true;
-    build->constructionLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
-    build->constructionLabel->set_raycastTarget(false);
-    build->effectIcon = Panel("Effect", build->get_transform(), {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
-                              Theme::kToggleIconOnColour, sprite);
-    build->effectIcon->set_raycastTarget(false);
-    build->builtMarker = Panel("Built", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
-                               Theme::kRingBuiltMarkerColour, sprite)
-                             ->get_gameObject();
-    build->prerequisiteMarker = Panel("Locked", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
-                                      Theme::kHintMarkerColour, sprite)
-                                    ->get_gameObject();
-    build->builtMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
-    build->prerequisiteMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
-    build->builtMarker->SetActive(false);
-    build->prerequisiteMarker->SetActive(false);
+    const BuildingFace face = BuildingButtonFace(build->get_transform(), sprite);
+    build->constructionLabel = face.days;
+    build->effectIcon = face.effectIcon;
+    build->builtMarker = face.builtMarker;
+    build->prerequisiteMarker = face.lockedMarker;
     build->underWayTextKey = scriptrt::StringNew(Keys::kRingConstructionUnderWayKey);
     build->pointsLineKey = scriptrt::StringNew(Keys::kRingConstructionPointsKey);
     build->poolLineKey = scriptrt::StringNew(Keys::kRingConstructionPoolKey);
@@ -165,26 +186,15 @@ void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* s
         registry->kind = kind;
         ItemLabels(registry, registry->chanceLabel, registry->statusLabel);
     }
-    const float size = Theme::kRingButtonSize;
     auto* build =
         RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context, Icon::Economy, icons);
     build->isTemplate = true;
-    build->daysLabel = ValueText("Days", build->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
-    build->daysLabel->set_raycastTarget(false);
+    const BuildingFace face = BuildingButtonFace(build->get_transform(), sprite);
+    build->daysLabel = face.days;
     build->daysTextKey = scriptrt::StringNew(Keys::kRingBuildingDaysKey);
-    build->effectIcon = Panel("Effect", build->get_transform(), {size * 0.6f, size * 0.6f, size * 0.4f, size * 0.4f},
-                              Theme::kToggleIconOnColour, sprite);
-    build->effectIcon->set_raycastTarget(false);
-    build->builtMarker = Panel("Built", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
-                               Theme::kRingBuiltMarkerColour, sprite)
-                             ->get_gameObject();
-    build->lockedMarker = Panel("Locked", build->get_transform(), {0.0f, size * 0.6f, size * 0.4f, size * 0.4f},
-                                Theme::kHintMarkerColour, sprite)
-                              ->get_gameObject();
-    build->builtMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
-    build->lockedMarker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
-    build->builtMarker->SetActive(false);
-    build->lockedMarker->SetActive(false);
+    build->effectIcon = face.effectIcon;
+    build->builtMarker = face.builtMarker;
+    build->lockedMarker = face.lockedMarker;
     build->primaryCostKey = scriptrt::StringNew(Keys::kRingConstructionPointsKey);
     build->budgetCostKey = scriptrt::StringNew(Keys::kRingConstructionPoolKey);
     build->busyKey = scriptrt::StringNew(Keys::kRingConstructionBusyKey);

@@ -22,6 +22,7 @@
 #include "Game/UI/Items/ItemTreeListPanel.h"
 #include "Game/UI/Items/ItemTreeTab.h"
 #include "Game/UI/Items/ItemsTheme.h"
+#include "Game/UI/Testing/SamplePixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -35,45 +36,15 @@ namespace itemtreebrowserpixeltests
 namespace Theme = Game::Authoring::Theme;
 using uilibrarytests::OpaquePixel;
 
-constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
-constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
-constexpr double kFrameSeconds = 0.02;
-
-class ItemTreeBrowserPixelTest : public uilibrarytests::UIPixelTest
+class ItemTreeBrowserPixelTest : public Game::Testing::SamplePixelTest
 {
 protected:
-    ItemTreeBrowserPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
-
-    void SetUp() override
-    {
-        UIPixelTest::SetUp();
-        m_Input = std::make_unique<InputManager>(kMemTest);
-        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
-        m_Driver =
-            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
-    }
-
-    void TearDown() override
-    {
-        m_Hud.Destroy();
-        m_Game.Stop();
-        m_Driver.reset();
-        UIPixelTest::TearDown();
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-        m_Input.reset();
-    }
-
-    std::unique_ptr<InputManager> m_Input;
-    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
-    livegametestsupport::LiveGame m_Game;
-    Game::Authoring::HudObjects m_Hud;
 };
 
 TEST_F(ItemTreeBrowserPixelTest, EachRowOfATreeIsDrawnInItsStatesColour)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
-                               [this] { Frame(kFrameSeconds); }));
+    ASSERT_EQ("", StartSample());
     Game::GameSession* session = m_Game.GetSession();
     session->GetClock()->SetSpeed(0);
     ASSERT_NE(nullptr, Game::Authoring::BuildItemTreePages(*session->GetCurrentScenario()));

@@ -14,6 +14,7 @@
 #include "Game/UI/Nation/NationOptionChooser.h"
 #include "Game/UI/Nation/NationOptionToggle.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Testing/SamplePixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -28,34 +29,9 @@ namespace nationoptionchooserpixeltests
 namespace Theme = Game::Authoring::Theme;
 using uilibrarytests::OpaquePixel;
 
-constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
-constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
-constexpr double kFrameSeconds = 0.02;
-
-class NationOptionChooserPixelTest : public uilibrarytests::UIPixelTest
+class NationOptionChooserPixelTest : public Game::Testing::SamplePixelTest
 {
 protected:
-    NationOptionChooserPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
-
-    void SetUp() override
-    {
-        UIPixelTest::SetUp();
-        m_Input = std::make_unique<InputManager>(kMemTest);
-        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
-        m_Driver =
-            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
-    }
-
-    void TearDown() override
-    {
-        m_Hud.Destroy();
-        m_Game.Stop();
-        m_Driver.reset();
-        UIPixelTest::TearDown();
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-        m_Input.reset();
-    }
-
     // A point of the object's screen rectangle, at fractions of its width and height from its bottom left.
     static std::pair<int, int> At(VantoEngine::GameObject* object, float across, float up)
     {
@@ -63,18 +39,12 @@ protected:
         return {static_cast<int>(rect.get_x() + rect.get_width() * across),
                 static_cast<int>(rect.get_y() + rect.get_height() * up)};
     }
-
-    std::unique_ptr<InputManager> m_Input;
-    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
-    livegametestsupport::LiveGame m_Game;
-    Game::Authoring::HudObjects m_Hud;
 };
 
 TEST_F(NationOptionChooserPixelTest, TheChosenRowAndTheMasterShowTheirMarksInTheThemesColours)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
-                               [this] { Frame(kFrameSeconds); }));
+    ASSERT_EQ("", StartSample());
     m_Game.GetSession()->GetClock()->SetSpeed(0);
     m_Hud = Game::Authoring::HudBuilder::Build();
     m_Hud.Activate();

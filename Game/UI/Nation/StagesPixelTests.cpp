@@ -16,6 +16,7 @@
 #include "Game/UI/Nation/StageActionCard.h"
 #include "Game/UI/Nation/StageListPanel.h"
 #include "Game/UI/Nation/StagesWindow.h"
+#include "Game/UI/Testing/SamplePixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -29,52 +30,21 @@ namespace stagespixeltests
 namespace Theme = Game::Authoring::Theme;
 using uilibrarytests::OpaquePixel;
 
-constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
-constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
-constexpr double kFrameSeconds = 0.02;
-
-class StagesPixelTest : public uilibrarytests::UIPixelTest
+class StagesPixelTest : public Game::Testing::SamplePixelTest
 {
 protected:
-    StagesPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
-
-    void SetUp() override
-    {
-        UIPixelTest::SetUp();
-        m_Input = std::make_unique<InputManager>(kMemTest);
-        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
-        m_Driver =
-            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
-    }
-
-    void TearDown() override
-    {
-        m_Hud.Destroy();
-        m_Game.Stop();
-        m_Driver.reset();
-        UIPixelTest::TearDown();
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-        m_Input.reset();
-    }
-
     // The centre of the image on the screen (origin at the bottom left, as the pixels are read).
     static std::pair<int, int> Centre(VantoEngine::UI::Image* image)
     {
         const VantoEngine::Vector2 centre = Game::Testing::ScreenDriver::ScreenCentre(image->get_gameObject());
         return {static_cast<int>(centre.x), static_cast<int>(centre.y)};
     }
-
-    std::unique_ptr<InputManager> m_Input;
-    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
-    livegametestsupport::LiveGame m_Game;
-    Game::Authoring::HudObjects m_Hud;
 };
 
 TEST_F(StagesPixelTest, EachCardOfTheLadderIsDrawnInItsStatesColour)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
-                               [this] { Frame(kFrameSeconds); }));
+    ASSERT_EQ("", StartSample());
     m_Game.GetSession()->GetClock()->SetSpeed(0);
     m_Hud = Game::Authoring::HudBuilder::Build();
     m_Hud.Activate();
