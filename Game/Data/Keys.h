@@ -700,6 +700,10 @@ constexpr const char* kAddToWarSideB = "AddToWarSideB";
 constexpr const char* kPostNotification = "PostNotification";
 constexpr const char* kDismissNotification = "DismissNotification";
 constexpr const char* kMarkGoalsReached = "MarkGoalsReached";
+// What a scenario starts by name: a contest open to every nation (and one shown in its panel), a program.
+constexpr const char* kStartContest = "StartContest";
+constexpr const char* kStartContestShown = "StartContestShown";
+constexpr const char* kStartProgram = "StartProgram";
 // The province rule hooks, reached by name on the same module.
 constexpr const char* kHookAddClaim = "AddClaim";
 constexpr const char* kHookAddRandomClaim = "AddRandomClaim";

@@ -5,6 +5,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,10 @@ public:
         WorldDescriptionCollect(objects, "Game.LanguageEntry", found);
         for (const auto& [entry, fields] : found)
             WriteTexts(*entry, *fields);
+        found.clear();
+        WorldDescriptionCollect(objects, "Game.SeparatismManager", found);
+        for (const auto& [manager, fields] : found)
+            WriteSeparatismDays(*fields);
         return true;
     }
 
@@ -407,6 +413,19 @@ private:
         }
         for (size_t i = 0; i < m_World.provinces.size(); ++i)
             children.PushBack(View(static_cast<int32_t>(i)), m_Allocator);
+    }
+
+    // The base's separatism levels, in order, count down the world's days.
+    void WriteSeparatismDays(JsonValue& fields)
+    {
+        JsonValue* levels = WorldDescriptionMember(fields, "levels");
+        if (levels == nullptr || !levels->IsArray())
+            return;
+        const auto count = std::min<size_t>(levels->Size(), std::size(m_World.separatismDays));
+        for (size_t i = 0; i < count; ++i)
+            if ((*levels)[static_cast<rapidjson::SizeType>(i)].IsObject())
+                Replace((*levels)[static_cast<rapidjson::SizeType>(i)], "daysToNextLevel",
+                        JsonValue(m_World.separatismDays[i]));
     }
 
     // A table of the generated names, read after the entry's own tables.

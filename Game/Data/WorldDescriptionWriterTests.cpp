@@ -58,6 +58,17 @@ TEST(WorldDescriptionWriter, TheWorldReplacesTheBasesAndTheRestStays)
     EXPECT_EQ(std::string::npos, compact.find("\"View p36\""));
     EXPECT_NE(std::string::npos, compact.find("\"Generated German\"")) << "the names' table in each language";
     EXPECT_NE(std::string::npos, compact.find("def.p35\\tProvinz 36\\n"));
+    // The separatism levels count down the world's drawn days, in the base's order.
+    std::string days;
+    for (const int32_t level : world.separatismDays)
+        days += "\"daysToNextLevel\":" + std::to_string(level) + ",";
+    const size_t calm = compact.find("\"id\":\"calm\"");
+    ASSERT_NE(std::string::npos, calm);
+    std::string written;
+    for (size_t at = compact.find("\"daysToNextLevel\":", calm);
+         at != std::string::npos && written.size() < days.size(); at = compact.find("\"daysToNextLevel\":", at + 1))
+        written += compact.substr(at, compact.find(',', at) - at + 1);
+    EXPECT_EQ(days, written);
 }
 
 TEST(WorldDescriptionWriter, ABaseWithoutAPlaceForTheWorldIsRefused)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "Game/Model/World/MapGrid.h"
@@ -58,6 +59,13 @@ constexpr int32_t kWorldSeaMinimumNations = 6;
 // A world with seas is about this many times as wide as it is deep; one land is about square.
 constexpr double kWorldAspect = 2.0;
 constexpr float kWorldRivalRelation = -50.0f; // the scenario factor: the pair starts at 0 of 100
+// Each separatism level's countdown: at least this many days and up to this many more.
+struct WorldDaysRange
+{
+    int32_t least;
+    int32_t spread;
+};
+constexpr WorldDaysRange kWorldSeparatismDays[] = {{120, 120}, {60, 120}, {45, 90}};
 
 // The place of the i-th cell along the grid's winding path: row 0 eastwards, row 1 westwards and so on.
 // Each cell of the path shares a side with the next (MapGrid's rows), so that a run of the path is one
@@ -237,6 +245,10 @@ bool WorldGenerator::Generate(uint32_t seed, int32_t nations, int32_t provincesP
     WorldRandom random(seed);
     WorldBuildGrid(world, random, provincesPerNation);
     WorldBuildNations(world, random, nations, provincesPerNation);
+    // Drawn last, so the rest of the world is as it was without them.
+    for (size_t level = 0; level < std::size(kWorldSeparatismDays); ++level)
+        world.separatismDays[level] =
+            kWorldSeparatismDays[level].least + random.Below(kWorldSeparatismDays[level].spread + 1);
     out = std::move(world);
     return true;
 }

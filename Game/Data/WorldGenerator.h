@@ -7,8 +7,8 @@
 // last; a province's neighbours are the provinces across its sides (up to six, fewer on the coasts and
 // the north and south rows). Nations have a culture and a civilisation, form a bloc for every eight
 // nations and claim some provinces across their borders; a claimant starts at odds with the nation it claims from, and
-// each bloc's last founder with its leader. The generator draws from its own state, so building a world does not move
-// the engine's generator that the game draws from.
+// each bloc's last founder with its leader; the separatism levels' countdowns are drawn. The generator draws from its
+// own state, so building a world does not move the engine's generator that the game draws from.
 
 #include <cstdint>
 #include <string>
@@ -74,6 +74,9 @@ struct WorldDescription
     // Rivals: each nation and the first foreign nation holding a province it claims, and each bloc's
     // last founder member and its leader (a member that may leave).
     GameList<GeneratedRelation> relations;
+    // The countdown of each separatism level (calm, restless, defiant), in days: how long a province of a
+    // culture the player does not share takes to rise, and so how often the player's risings come.
+    int32_t separatismDays[3] = {180, 120, 90};
 };
 
 class WorldGenerator

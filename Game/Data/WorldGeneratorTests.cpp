@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/WorldGenerator.h"
@@ -41,7 +43,7 @@ bool SameWorld(const WorldDescription& a, const WorldDescription& b)
         if (a.blocs[i].leader != b.blocs[i].leader || a.blocs[i].members != b.blocs[i].members)
             return false;
     }
-    return true;
+    return std::equal(std::begin(a.separatismDays), std::end(a.separatismDays), std::begin(b.separatismDays));
 }
 
 TEST(WorldGenerator, SameArgumentsGiveTheSameWorldAndAnotherSeedAnother)
@@ -133,6 +135,12 @@ TEST(WorldGenerator, EveryWorldKeepsTheDescriptionsRules)
                 }
                 EXPECT_EQ(static_cast<size_t>(nations / 8 + (nations % 8 >= 2 ? 1 : 0)), world.blocs.size());
                 EXPECT_LT(world.playerNation, nations);
+                const std::pair<int32_t, int32_t> bounds[] = {{120, 240}, {60, 180}, {45, 135}};
+                for (size_t level = 0; level < 3; ++level)
+                {
+                    EXPECT_GE(world.separatismDays[level], bounds[level].first) << "level " << level;
+                    EXPECT_LE(world.separatismDays[level], bounds[level].second) << "level " << level;
+                }
             }
         }
     }

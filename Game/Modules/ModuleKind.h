@@ -9,6 +9,8 @@ namespace Game
 constexpr int32_t kModuleKindCount = 29;
 // The one kind that lives only as a shared prototype, never per nation.
 constexpr int32_t kProgramStateModuleKind = 28;
+// The nation's script module: its members are the scenario's named actions.
+constexpr int32_t kScriptModuleKind = 22;
 
 constexpr bool IsModuleKind(int32_t kind)
 {

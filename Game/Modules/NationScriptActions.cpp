@@ -22,6 +22,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -30,12 +31,14 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationScriptModule.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -477,6 +480,19 @@ void NationScriptModule::DismissNotification(scriptrt::String* key)
 {
     if (NotificationManager* notifications = GetSessionNotifications())
         notifications->DismissTemplate(ActionParameter::Trimmed(key));
+}
+
+void NationScriptModule::StartContest(scriptrt::String* contestId, bool showPanel)
+{
+    GameSession* session = GameSession::GetCurrent();
+    ContestRegistry* contests = session != nullptr ? session->GetContestRegistry() : nullptr;
+    if (VantoEngine::IsAlive(contests))
+        (void)contests->StartContest(ActionParameter::Trimmed(contestId), showPanel);
+}
+
+void NationScriptModule::StartProgram(scriptrt::String* programKey)
+{
+    ProgramStateModule::StartByName(ActionParameter::Trimmed(programKey));
 }
 
 void NationScriptModule::RunRuleListStep(bool withPlayer)

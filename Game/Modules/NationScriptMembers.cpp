@@ -209,6 +209,12 @@ const ModuleMember kNationScriptMembers[] = {
      [](NationModule&, const MemberValue& v) { NationScriptModule::DismissNotification(v.text); }, kMemberPlain},
     // A42: the nation scenarios whose goals it marks are not in the game yet.
     {Names::kMarkGoalsReached, MemberType::Text, &ScriptReadsEmptyText, &ScriptNoSubjectYet, kMemberPlain},
+    {Names::kStartContest, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule&, const MemberValue& v) { NationScriptModule::StartContest(v.text, false); }, kMemberPlain},
+    {Names::kStartContestShown, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule&, const MemberValue& v) { NationScriptModule::StartContest(v.text, true); }, kMemberPlain},
+    {Names::kStartProgram, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule&, const MemberValue& v) { NationScriptModule::StartProgram(v.text); }, kMemberPlain},
 };
 
 MemberValue ScriptAnswer(bool answer)

@@ -110,6 +110,10 @@ public:
     static void ScaleProvinceEconomy(const ActionParameter& parameter);
     static void PostNotification(scriptrt::String* key);
     static void DismissNotification(scriptrt::String* key);
+    // The contest of the template with the trimmed id starts for every nation (its panel opened when
+    // `showPanel`); the program with the trimmed key starts. An unknown name starts nothing.
+    static void StartContest(scriptrt::String* contestId, bool showPanel);
+    static void StartProgram(scriptrt::String* programKey);
 
     // The shared steps of the actions.
     void AddClaim(scriptrt::String* key);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game/Data/Achievements/AchievementManager.h"
@@ -35,12 +36,14 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/Session/HeadlessPlay.h"
+#include "Game/Model/Session/WorldCensus.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ContestAutoJoin.h"
 #include "Game/Rules/Computer/FrontPlanner.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
@@ -49,12 +52,16 @@
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Computer/StockPlanner.h"
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
+#include "Game/Rules/Contests/Contest.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
@@ -118,6 +125,11 @@ struct SampleTenYears
     size_t achievements = 0;
     bool contestRegistry = false;
     bool programs = false;
+    // Contests and programs started by the scenario's events, and the computer nations that entered a
+    // contest.
+    int32_t contestsStarted = 0;
+    int32_t programsStarted = 0;
+    std::set<std::string> contestEntrants;
     // Each war that ended: its two sides and the days it lasted; the wars still running at the end.
     std::vector<std::pair<std::string, int32_t>> endedWars;
     std::vector<std::pair<std::string, int32_t>> runningWars;
@@ -231,10 +243,17 @@ private:
                     wars.emplace(war, std::pair(SampleWarSides(*war), war->GetStartDay()));
         };
         followWars(0);
+        Game::WorldCensus census;
+        census.Observe(*m_Session);
         for (int32_t day = 1; day <= kSampleGameTenYears; ++day)
         {
             PlayDays(1);
+            census.Observe(*m_Session);
             followWars(day);
+            for (const Game::Contest* contest : m_Session->GetContestRegistry()->GetRunning())
+                for (const Game::ContestEntry* entry : contest->participants)
+                    if (entry->nation != nullptr && entry->nation != m_Session->GetPlayerNation())
+                        result.contestEntrants.insert(scriptrt::StringToUTF8(entry->nation->GetDefinition()->key));
             result.rankingSets +=
                 ranking->GetDaysToPeriodEnd() > daysToPeriodEnd && ranking->GetCurrentSet() != nullptr ? 1 : 0;
             daysToPeriodEnd = ranking->GetDaysToPeriodEnd();
@@ -286,6 +305,13 @@ private:
         if (const Game::AchievementManager* achievements = Game::AchievementManager::GetInstance())
             result.achievements = achievements->GetReported().size();
         result.contestRegistry = m_Session->GetContestRegistry() != nullptr;
+        for (const Game::WorldCensus::Count& count : census.GetCounts())
+        {
+            if (std::string_view(count.name) == "contests")
+                result.contestsStarted = count.value;
+            if (std::string_view(count.name) == "programs")
+                result.programsStarted = count.value;
+        }
         result.programs =
             Game::ProgramRegistry::GetCurrent() != nullptr &&
             Game::ProgramRegistry::GetCurrent()->FindByKey(scriptrt::StringNew("program.works")) != nullptr;
@@ -375,8 +401,8 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
 
 // The scenario's world rules act over the ten years: ranking periods put their sets in force, the
 // meter moves across its stages, the player completes objectives, the secession chain is
-// accepted and tracks provinces, and achievements are unlocked. Contests and programs are only present:
-// nothing in the model starts one (their starters are the nation-action scripts, none of which does).
+// accepted and tracks provinces, achievements are unlocked, the fair's event opens contests that
+// computer nations enter, and the public works' event starts the player's program.
 TEST_F(SampleGameTest, TenYearsPlayTheRankingPeriodsTheMeterObjectivesSecessionAndAchievements)
 {
     const SampleTenYears& played = TenYears();
@@ -389,6 +415,9 @@ TEST_F(SampleGameTest, TenYearsPlayTheRankingPeriodsTheMeterObjectivesSecessionA
     EXPECT_GE(played.achievements, 1u);
     EXPECT_TRUE(played.contestRegistry);
     EXPECT_TRUE(played.programs);
+    EXPECT_GE(played.contestsStarted, 2) << "the fair's event comes back after its year of cooldown";
+    EXPECT_GE(played.contestEntrants.size(), 1u) << "computer nations among the best ranked enter";
+    EXPECT_EQ(1, played.programsStarted) << "the public works start once and run on";
 }
 
 // The council's kinds carry chances and scores from the scene data: members propose and call repeals,
@@ -715,8 +744,9 @@ namespace samplegametests
 {
 using SampleControlledGameTest = describedgametestsupport::DescribedGameTest;
 
-// Every computer nation of the sample gets the default template's controller (the player's none), and
-// a year of play makes its rules act: the policy rates sit at the rule's point, planners take items.
+// Every computer nation of the sample gets the default template's controller (the player's none), the
+// contest rule among its rules, and a year of play makes its rules act: the policy rates sit at the
+// rule's point, planners take items.
 TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNationControlled)
 {
     LogCapture quiet;
@@ -726,7 +756,7 @@ TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNation
     const std::vector<int32_t> kinds{
         Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind,   Game::ReserveSpendingBehaviour::kKind,
         Game::LevelUpBehaviour::kKind,      Game::RateBehaviour::kKind, Game::WarDeclarationPlanner::kKind,
-        Game::StockPlanner::kKind,          Game::FrontPlanner::kKind};
+        Game::StockPlanner::kKind,          Game::FrontPlanner::kKind,  Game::ContestAutoJoin::kKind};
     for (Game::Nation* nation : nations)
     {
         const std::string key = scriptrt::StringToUTF8(nation->GetDefinition()->key);
@@ -871,5 +901,81 @@ TEST_F(SampleSavedGameTest, EveryNationOfALoadedGameKeepsItsPaintedFlagThroughTh
         ++painted;
     }
     EXPECT_GT(painted, 0) << "the sample's nations have generated flags";
+}
+} // namespace samplegametests
+
+namespace samplegametests
+{
+int32_t g_SampleContestPanelRequests = 0;
+
+Game::ScenarioEventDefinition* SampleOwnEvent(const Game::GameSession& session, const char* key)
+{
+    scriptrt::List<Game::ScenarioEventDefinition*>* events = session.GetEventManager()->ownEvents;
+    for (int32_t i = 0; events != nullptr && i < events->Count(); ++i)
+        if (Game::ScenarioEventDefinition* event = (*events)[i]; scriptrt::StringToUTF8(event->eventKey) == key)
+            return event;
+    return nullptr;
+}
+
+// The fair's event, carried out for a computer nation, opens the fair to every nation: its script action
+// acts on its own text, the contest's id, not on the event's title. Written by hand, the script actions
+// trim the name, open the contest's panel only in their shown form and start nothing for an unknown name.
+TEST_F(SampleSavedGameTest, TheFairsEventStartsTheContestItNamesAndTheWorksEventThePlayersProgram)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::ContestRegistry* contests = m_Session->GetContestRegistry();
+    ASSERT_NE(nullptr, contests);
+    contests->PanelRequested.Add(m_Session,
+                                 [](scriptrt::ManagedObject*, Game::Contest*) { ++g_SampleContestPanelRequests; });
+    Game::Nation* player = m_Session->GetPlayerNation();
+    Game::Nation* computer = m_Session->GetWorldRegistry()->GetNationByIndex(0) != player
+                                 ? m_Session->GetWorldRegistry()->GetNationByIndex(0)
+                                 : m_Session->GetWorldRegistry()->GetNationByIndex(1);
+
+    Game::ScenarioEventDefinition* fair = SampleOwnEvent(*m_Session, "event.fair");
+    ASSERT_NE(nullptr, fair);
+    const size_t before = contests->GetRunning().size();
+    fair->RunStage(0, computer, nullptr, false, 0, false);
+    ASSERT_EQ(before + 1, contests->GetRunning().size());
+    EXPECT_EQ("contest.fair", scriptrt::StringToUTF8(contests->GetRunning().back()->id));
+
+    struct Written
+    {
+        const char* member;
+        const char* text;
+        size_t started;
+        int32_t panels;
+    };
+    const Written cases[] = {
+        {"StartContest", " contest.fair\t", 1, 0},
+        {"StartContestShown", "contest.fair", 1, 1},
+        {"StartContest", "contest.none", 0, 0},
+        {"StartContestShown", "", 0, 0},
+    };
+    for (const Written& written : cases)
+    {
+        SCOPED_TRACE(std::string(written.member) + " \"" + written.text + "\"");
+        const size_t running = contests->GetRunning().size();
+        g_SampleContestPanelRequests = 0;
+        computer->GetKind22Module()->SetFieldValue(Game::MemberValue::Text(scriptrt::StringNew(written.text)),
+                                                   scriptrt::StringNew(written.member));
+        EXPECT_EQ(running + written.started, contests->GetRunning().size());
+        EXPECT_EQ(written.panels, g_SampleContestPanelRequests);
+    }
+
+    Game::NationalProgram* works = Game::ProgramRegistry::GetCurrent()->FindByKey(scriptrt::StringNew("program.works"));
+    ASSERT_NE(nullptr, works);
+    ASSERT_EQ(Game::ProgramStateModule::kNotStarted, works->GetState());
+    Game::ScenarioEventDefinition* event = SampleOwnEvent(*m_Session, "event.works");
+    ASSERT_NE(nullptr, event);
+    event->RunStage(0, player, nullptr, false, 0, false);
+    EXPECT_EQ(Game::ProgramStateModule::kRunning, works->GetState());
+    const int32_t nextObjectiveDay = works->GetNextObjectiveDay();
+    PlayDays(3);
+    event->RunStage(0, player, nullptr, false, 0, false);
+    EXPECT_EQ(Game::ProgramStateModule::kRunning, works->GetState());
+    EXPECT_EQ(nextObjectiveDay, works->GetNextObjectiveDay()) << "a running program is not started again";
 }
 } // namespace samplegametests

@@ -12,6 +12,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
@@ -432,7 +433,10 @@ void ScenarioEventDefinition::CarryOutAction(NationActionDefinition* action, Nat
     creation.endDay = endDay;
     if (running->CreateAction(actor, target, creation) == nullptr)
         return;
-    running->Apply(actor, target, nullptr, !restore);
+    // A script action without a target acts on its resolved text (a contest's id, a province's key), not
+    // on the event's title that every other action's record shows.
+    const bool scriptText = target == nullptr && action->kind == kScriptModuleKind && targetName != nullptr;
+    running->Apply(actor, target, scriptText ? targetName : nullptr, !restore);
     if (states != nullptr)
         states->Add(ActionState::New(running, actor, target));
 }

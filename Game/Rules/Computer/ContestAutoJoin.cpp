@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "Game/Rules/Contests/Contest.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -38,6 +39,28 @@ ContestAutoJoin* ContestAutoJoin::CreateFor(NationController* owner) const
     copy->maxChance = maxChance;
     copy->Init(owner);
     return copy;
+}
+
+void ContestAutoJoin::SaveState(NationRuleState& state) const
+{
+    state.numbers = {chance};
+    const GameList<Contest*>* running = VantoEngine::IsAlive(registry) ? &registry->GetRunning() : nullptr;
+    for (const Contest* seen : seenContests)
+        if (running != nullptr)
+            if (const auto at = std::find(running->begin(), running->end(), seen); at != running->end())
+                state.numbers.push_back(static_cast<int32_t>(at - running->begin()));
+}
+
+void ContestAutoJoin::RestoreState(const NationRuleState& state)
+{
+    if (state.numbers.empty())
+        return;
+    chance = state.numbers.front();
+    seenContests.clear();
+    const GameList<Contest*>* running = VantoEngine::IsAlive(registry) ? &registry->GetRunning() : nullptr;
+    for (size_t i = 1; running != nullptr && i < state.numbers.size(); ++i)
+        if (const int32_t place = state.numbers[i]; place >= 0 && static_cast<size_t>(place) < running->size())
+            seenContests.push_back((*running)[static_cast<size_t>(place)]);
 }
 
 bool ContestAutoJoin::IsAmongTopNations() const

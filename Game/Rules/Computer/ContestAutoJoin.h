@@ -26,6 +26,10 @@ public:
     void Init(NationController* owner) override;
     void Execute() override { OnDay(); }
     ContestAutoJoin* CreateFor(NationController* owner) const override;
+    // The chance and the contests seen (by their places among the running ones), so that a loaded game
+    // draws no chance the saved one would not have drawn. Restored after the registry's contests.
+    void SaveState(NationRuleState& state) const override;
+    void RestoreState(const NationRuleState& state) override;
 
     // On due days, for a nation among the top ones: each running contest seen for the first time draws
     // the chance (bounds clamped to 0..100); each is then joined when a draw of 0..100 does not pass the

@@ -4,6 +4,7 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ContestAutoJoin.h"
 #include "Game/Rules/Computer/FrontPlanner.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
@@ -45,6 +46,8 @@ NationRuleState::Layout NationRuleState::LayoutOf(int32_t kind)
         return {0, 0, 0, true}; // the candidates' nations in the order the last invitation sorted them
     case ComputerBlocBehaviour::kKind:
         return {2, 0, 0}; // the invitation and leave periods
+    case ContestAutoJoin::kKind:
+        return {0, 0, 0, true}; // the chance, then the seen contests' places among the running ones
     case WarDeclarationPlanner::kKind:
         return {4, 0, 0}; // the last-check day, the next interval, the plan chosen and its item
     case WarConductBehaviour::kKind:
