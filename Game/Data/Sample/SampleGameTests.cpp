@@ -978,4 +978,46 @@ TEST_F(SampleSavedGameTest, TheFairsEventStartsTheContestItNamesAndTheWorksEvent
     EXPECT_EQ(Game::ProgramStateModule::kRunning, works->GetState());
     EXPECT_EQ(nextObjectiveDay, works->GetNextObjectiveDay()) << "a running program is not started again";
 }
+
+// Pool A is walked from its last entry and starts the first event that may start, one every pool day: the
+// sample's later events come first in it, so that the festival and the trade boom still take the first
+// pool days of a new game (the playthrough answers the festival's popup on day 12) and the fair and the
+// works follow on later pool days instead of pushing the older events back.
+TEST_F(SampleSavedGameTest, TheFestivalIsThePlayersFirstEventOfTheSampleOnSeedSeven)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    const auto indexOf = [events](const char* key)
+    {
+        const Game::GameList<Game::ScenarioEventDefinition*>& pool = events->GetPoolA();
+        for (size_t i = 0; i < pool.size(); ++i)
+            if (scriptrt::StringToUTF8(pool[i]->eventKey) == key)
+                return static_cast<int32_t>(i);
+        return -1;
+    };
+    for (const char* later : {"event.fair", "event.works"})
+        for (const char* older : {"event.festival", "event.tradeBoom"})
+        {
+            SCOPED_TRACE(std::string(later) + " before " + older);
+            ASSERT_GE(indexOf(later), 0);
+            EXPECT_LT(indexOf(later), indexOf(older));
+        }
+
+    // Played to day 11: the festival is the player's (shown on day 11, its start drawn on day 10) and none
+    // of the later events has come yet.
+    PlayDays(11);
+    const Game::ScenarioEventDefinition* shown = events->GetCurrentEvent();
+    ASSERT_NE(nullptr, shown) << "an event waits for the player's answer";
+    EXPECT_EQ("event.festival", scriptrt::StringToUTF8(shown->eventKey));
+    EXPECT_EQ(m_Session->GetPlayerNation(), events->GetCurrentNation());
+    for (const Game::RunningEvent* running : events->GetRunningEvents())
+    {
+        const std::string key = scriptrt::StringToUTF8(running->definition->eventKey);
+        EXPECT_NE("event.works", key);
+        EXPECT_NE("event.fair", key);
+    }
+}
 } // namespace samplegametests
