@@ -32,7 +32,6 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Time/DelayedCallManager.h"
@@ -400,12 +399,7 @@ void RegisterCorePlayerLoopSlots()
         if (GfxDevicePlayerLoopStep step = GetGfxDevicePlayerLoopStep())
             step();
     };
-    frame[kMemoryFrameMaintenance] = []
-    {
-        // First: what the finalisers release is then part of the allocators' maintenance.
-        ScriptingRunPendingFinalizers();
-        GetMemoryManager().FrameMaintenance(false);
-    };
+    frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
     frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
     frame[kResetFrameStats] = &ResetFrameStats;
 }
