@@ -393,7 +393,7 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
                     note(high, low);
             }
     }
-    const std::vector<RelationRead>& reads = kept.reads;
+    const GameList<RelationRead>& reads = kept.reads;
     constexpr size_t kReadAhead = 16;
     for (size_t r = 0; r < reads.size(); ++r)
     {

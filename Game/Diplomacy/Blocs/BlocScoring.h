@@ -219,7 +219,8 @@ private:
         uint64_t pairsVersion = 0;
         std::vector<int64_t> ownerSides; // by row; -1 without a live owner within the columns
         std::vector<bool> claimedSides;  // the sides one nation holds
-        std::vector<RelationRead> reads;
+        // On the collected heap: the records are managed, and they are kept from one pass to the next.
+        GameList<RelationRead> reads;
     };
     // What the score of one nation for one leadership reads of the two nations.
     struct PairFacts
