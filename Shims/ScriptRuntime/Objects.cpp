@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -206,9 +207,15 @@ String* StringNewLen(const char* utf8, size_t byteLength)
         return nullptr;
     // No sequence gives more units than bytes, and each refused byte gives one unit.
     char16_t stackUnits[512];
-    char16_t* units = byteLength <= 512 ? stackUnits : static_cast<char16_t*>(GC_MALLOC_ATOMIC(byteLength * 2));
-    if (units == nullptr)
-        return nullptr;
+    std::unique_ptr<char16_t[]> heapUnits;
+    char16_t* units = stackUnits;
+    if (byteLength > 512)
+    {
+        heapUnits.reset(new (std::nothrow) char16_t[byteLength]);
+        if (heapUnits == nullptr)
+            return nullptr;
+        units = heapUnits.get();
+    }
     const uint8_t* source = reinterpret_cast<const uint8_t*>(utf8);
     const uint8_t* const end = source + byteLength;
     char16_t* target = units;
@@ -217,10 +224,7 @@ String* StringNewLen(const char* utf8, size_t byteLength)
         *target++ = 0xFFFD;
         ++source;
     }
-    String* string = StringNewUTF16(units, static_cast<size_t>(target - units));
-    if (units != stackUnits)
-        GC_FREE(units);
-    return string;
+    return StringNewUTF16(units, static_cast<size_t>(target - units));
 }
 
 String* StringNew(const char* utf8)

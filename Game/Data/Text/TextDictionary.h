@@ -47,7 +47,7 @@ private:
     };
     // The views point into the keys the entries hold, which keeps them alive.
     using Index = std::unordered_map<std::u16string_view, size_t, std::hash<std::u16string_view>, std::equal_to<>,
-                                     gc_allocator<std::pair<const std::u16string_view, size_t>>>;
+                                     GameListAllocator<std::pair<const std::u16string_view, size_t>>>;
     GameList<Entry> m_Entries;
     Index m_Index;
 };

@@ -7,15 +7,22 @@
 // The collector scans a list's whole storage, its spare capacity too: a slot left behind by clear,
 // erase or pop_back is zeroed as it goes, or the reference it held would keep its object (and all that
 // object reaches, a whole ended game) alive for as long as the list lives.
+//
+// Storage a list lets go of is never handed back by hand: the collector takes it once nothing names
+// it. Explicit frees let the collector's lazy sweep give one block to two owners (a clock's time
+// groups came back as a province's attribute list).
+//
+// The game's other containers on the collected heap (maps, linked lists) take the same allocator.
 
 #include <gc/gc_allocator.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 namespace Game
 {
-template <class T> struct GameListAllocator : gc_allocator<T>
+template <class T> struct GameListAllocator : GameListAllocator<T>
 {
     template <class U> struct rebind
     {
@@ -24,6 +31,8 @@ template <class T> struct GameListAllocator : gc_allocator<T>
 
     GameListAllocator() noexcept = default;
     template <class U> GameListAllocator(const GameListAllocator<U>&) noexcept {}
+
+    void deallocate(T*, std::size_t) noexcept {}
 
     template <class U> void destroy(U* slot)
     {

@@ -35,7 +35,7 @@ template <class K, class V, class Hash = std::hash<K>, class Equal = std::equal_
         V value;
         bool live;
     };
-    using Index = std::unordered_map<K, size_t, Hash, Equal, gc_allocator<std::pair<const K, size_t>>>;
+    using Index = std::unordered_map<K, size_t, Hash, Equal, GameListAllocator<std::pair<const K, size_t>>>;
 
 public:
     class Iterator

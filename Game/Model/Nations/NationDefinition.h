@@ -241,7 +241,7 @@ private:
         const KeyList* list = nullptr;
         int32_t version = 0;
         std::unordered_set<const scriptrt::String*, ManagedStringHash, ManagedStringEqual,
-                           gc_allocator<const scriptrt::String*>>
+                           GameListAllocator<const scriptrt::String*>>
             keys;
     };
     ClaimKeySet& GetClaimKeySet() const;

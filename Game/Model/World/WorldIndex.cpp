@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -193,7 +194,7 @@ void WorldIndex::CreateProvinces(int32_t month)
 {
     // The first registered view of each key, found once instead of by a walk per definition.
     std::unordered_map<scriptrt::String*, ProvinceView*, ManagedStringHash, ManagedStringEqual,
-                       gc_allocator<std::pair<scriptrt::String* const, ProvinceView*>>>
+                       GameListAllocator<std::pair<scriptrt::String* const, ProvinceView*>>>
         firstViews;
     firstViews.reserve(m_MapModes->GetViews().size());
     for (ProvinceView* view : m_MapModes->GetViews())

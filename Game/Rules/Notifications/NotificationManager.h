@@ -5,8 +5,6 @@
 // sweeps expired and dismissed ones away every frame and announces both through two events. It also
 // keeps the scene's templates that rules post and withdraw by id.
 
-#include <gc/gc_allocator.h>
-
 #include <cstdint>
 #include <list>
 
@@ -34,7 +32,7 @@ class PlayerAdvisor;
 class WarNotificationSource;
 class WorldRegistry;
 
-using NotificationRecordList = std::list<Notification*, gc_allocator<Notification*>>;
+using NotificationRecordList = std::list<Notification*, GameListAllocator<Notification*>>;
 
 class NotificationManager : public VantoEngine::NovaBehaviour, public TimedObject
 {

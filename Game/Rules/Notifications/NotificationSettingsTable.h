@@ -3,12 +3,11 @@
 // Designer settings per notification type id, and whether a type id may be raised in the current
 // scenario: a scenario that restricts notifications suppresses the ids whose entry says so.
 
-#include <gc/gc_allocator.h>
-
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
 
+#include "Game/Model/Base/GameList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace Game
@@ -47,7 +46,7 @@ public:
 private:
     using EntriesById =
         std::unordered_map<int32_t, NotificationSettingsEntry*, std::hash<int32_t>, std::equal_to<int32_t>,
-                           gc_allocator<std::pair<const int32_t, NotificationSettingsEntry*>>>;
+                           GameListAllocator<std::pair<const int32_t, NotificationSettingsEntry*>>>;
     EntriesById m_EntriesById;
     bool m_ScenarioRestricts = false;
 };

@@ -5,12 +5,10 @@
 // step a frame), a badge with the alerts that came while it was closed, and the items of expired
 // alerts removed. The bar shows only while it holds an item. Main thread only.
 
-#include <gc/gc_allocator.h>
-
 #include <cstdint>
 #include <utility>
-#include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -110,7 +108,7 @@ private:
     void Animate();
 
     using ItemPair = std::pair<Notification*, NotificationItem*>;
-    std::vector<ItemPair, gc_allocator<ItemPair>> m_Items;
+    GameList<ItemPair> m_Items;
     NotificationHandler* m_Changed = nullptr;
     NotificationManager* m_Subscribed = nullptr;
     bool m_Started = false;

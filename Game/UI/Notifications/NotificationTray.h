@@ -6,11 +6,9 @@
 // with two arrows to scroll; and a width that grows to what its entries need while open and shrinks to
 // nothing while closed. Main thread only.
 
-#include <gc/gc_allocator.h>
-
 #include <cstdint>
-#include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/UI/Notifications/BlinkingGraphic.h"
 
 namespace VantoEngine
@@ -132,7 +130,7 @@ private:
     bool Holds(const Notification* notification) const;
     bool IsListed(NotificationEntry* entry) const;
 
-    std::vector<NotificationEntry*, gc_allocator<NotificationEntry*>> m_Entries;
+    GameList<NotificationEntry*> m_Entries;
     NotificationHandler* m_Added = nullptr;
     NotificationHandler* m_Removed = nullptr;
     NotificationManager* m_Subscribed = nullptr;
