@@ -22,7 +22,7 @@
 
 namespace Game
 {
-template <class T> struct GameListAllocator : GameListAllocator<T>
+template <class T> struct GameListAllocator : gc_allocator<T>
 {
     template <class U> struct rebind
     {
