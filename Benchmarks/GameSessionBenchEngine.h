@@ -89,6 +89,8 @@ public:
             m_Calls.Update(kRunFixedFrameRate);
         m_Calls.Update(kRunDynamicFrameRate);
         m_Calls.Update(kEndOfFrame);
+        // As the player loop's memory maintenance ends each frame.
+        scriptrt::RunPendingFinalizers();
     }
 
     // One frame of `seconds` with the behaviours' passes as the player loop runs them (FixedUpdate,

@@ -32,6 +32,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Time/DelayedCallManager.h"
@@ -399,7 +400,12 @@ void RegisterCorePlayerLoopSlots()
         if (GfxDevicePlayerLoopStep step = GetGfxDevicePlayerLoopStep())
             step();
     };
-    frame[kMemoryFrameMaintenance] = [] { GetMemoryManager().FrameMaintenance(false); };
+    frame[kMemoryFrameMaintenance] = []
+    {
+        // First: what the finalisers release is then part of the allocators' maintenance.
+        ScriptingRunPendingFinalizers();
+        GetMemoryManager().FrameMaintenance(false);
+    };
     frame[kDeliverGameCenterCallback] = &DrainGameCenterCallbackQueue;
     frame[kResetFrameStats] = &ResetFrameStats;
 }

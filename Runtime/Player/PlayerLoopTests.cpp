@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <gc/gc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -31,6 +33,8 @@
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -552,6 +556,44 @@ TEST_F(PlayerLoopCoreSlotsTest, FramesRunWithoutTheOptionalModules)
     Frame(0.02);
     EXPECT_FALSE(device.IsInsideFrame());
     SetIRenderingFrame(published);
+}
+
+// An object whose finaliser counts: what it keeps stays until its finaliser has run.
+class PlayerLoopFinalised final : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(PlayerLoopFinalised)
+public:
+    static inline int s_Finalised = 0;
+    void Finalize() override
+    {
+        ++s_Finalised;
+        ManagedObject::Finalize();
+    }
+};
+SCRIPTRT_CLASS(PlayerLoopFinalised, "PlayerLoopTests.dll", "PlayerLoop", "PlayerLoopFinalised", scriptrt::ManagedObject)
+{
+    c.Finalizer();
+}
+
+__attribute__((noinline)) void PlayerLoopDropFinalisedObjects(int count)
+{
+    for (int i = 0; i < count; ++i)
+        scriptrt::ObjectNew(PlayerLoopFinalised::StaticClass());
+}
+
+TEST_F(PlayerLoopCoreSlotsTest, TheFrameRunsTheFinalisersOfWhatTheCollectorFoundUnreachable)
+{
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "this build's heap only grows: nothing is ever found unreachable";
+    constexpr int kDropped = 1000;
+    PlayerLoopDropFinalisedObjects(kDropped);
+    PlayerLoopFinalised::s_Finalised = 0;
+    // A collection of the collector's own (as an allocation starts one): finalisers wait to be asked.
+    GC_gcollect();
+    EXPECT_EQ(0, PlayerLoopFinalised::s_Finalised);
+    Frame(0.02);
+    // The conservative stack scan may keep a few.
+    EXPECT_GT(PlayerLoopFinalised::s_Finalised, kDropped / 2);
 }
 
 TEST_F(PlayerLoopCoreSlotsTest, EveryFrameHandsTheUploadSettingsToTheDevice)

@@ -174,6 +174,11 @@ void ScriptingGCCollectALittle()
     scriptrt::CollectALittle();
 }
 
+size_t ScriptingRunPendingFinalizers()
+{
+    return scriptrt::RunPendingFinalizers();
+}
+
 // The layer's state is the runtime's own.
 struct ScriptingLivenessState
 {

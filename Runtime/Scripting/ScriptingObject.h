@@ -107,6 +107,10 @@ ScriptingObject* GetOrCreateTrackedWrapper(void* record, ScriptingClass* klass);
 // ---- Collector ------------------------------------------------------------------------------------------
 // One small increment of collection (the engine's memory clean-up asks for it); main thread.
 void ScriptingGCCollectALittle();
+// The finalisers of the objects the collector has found unreachable, which stay (with all they reach)
+// until run: the frame's memory maintenance runs them, where a runtime with a finaliser thread would
+// have run them meanwhile. Main thread; gives how many ran.
+size_t ScriptingRunPendingFinalizers();
 // The reachability pass of unused-asset collection: objects of `filter` (or derived) reachable from
 // the roots given and from static fields are reported once each, in batches.
 struct ScriptingLivenessState;
