@@ -4,7 +4,6 @@
 // rows under it.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
-#include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemTreeBrowser.h"
 #include "Game/UI/Items/ItemTreeListPanel.h"
@@ -165,21 +164,13 @@ ItemTreeTab* BrowserTab(const char* name, VantoEngine::Transform* parent, VantoE
 void BuildItemTreeBrowser(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<ItemTreeBrowserWindow>("ItemTreeBrowser", canvas);
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    const VantoEngine::Rect area = Theme::ItemTreeRect();
-    const float width = area.get_width();
-    const float height = area.get_height();
-    const float margin = 12.0f;
-    const float line = Theme::kItemTreeTabHeight;
-    VantoEngine::Transform* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
-    KeyedCaption(panel, {margin, height - margin - line, width / 2.0f, line}, kBrowserTitleKey)
-        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
-    VantoEngine::UI::Button* close =
-        CaptionedButton("Close", "menu.close", panel, {width - margin - 96.0f, height - margin - line, 96.0f, line},
-                        nullptr, nullptr, sprite);
-    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    const ItemTreeFrame frame = BuildItemTreeFrame(window->get_transform(), kBrowserTitleKey, sprite);
+    VantoEngine::GameObject* root = frame.root;
+    VantoEngine::Transform* panel = frame.panel;
+    const float width = frame.width;
+    const float height = frame.height;
+    const float margin = frame.margin;
+    const float line = frame.line;
 
     const float tabTop = height - 2.0f * margin - 2.0f * line;
     VantoEngine::GameObject* tabs = RectObject("Tabs", panel);

@@ -148,24 +148,37 @@ ItemTreePanel* PanelTemplate(VantoEngine::Transform* templates, float width, Van
 }
 } // namespace
 
+ItemTreeFrame BuildItemTreeFrame(VantoEngine::Transform* window, const char* titleKey, VantoEngine::Sprite* sprite)
+{
+    ItemTreeFrame frame;
+    frame.root = RectObject("Root", window);
+    Stretch(frame.root);
+    const VantoEngine::Rect area = Theme::ItemTreeRect();
+    frame.width = area.get_width();
+    frame.height = area.get_height();
+    frame.margin = 12.0f;
+    frame.line = Theme::kItemTreeTabHeight;
+    frame.panel = WindowPanel(frame.root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    const float top = frame.height - frame.margin - frame.line;
+    KeyedCaption(frame.panel, {frame.margin, top, frame.width / 2.0f, frame.line}, titleKey)
+        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    VantoEngine::UI::Button* close =
+        CaptionedButton("Close", "menu.close", frame.panel,
+                        {frame.width - frame.margin - 96.0f, top, 96.0f, frame.line}, nullptr, nullptr, sprite);
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    return frame;
+}
+
 void BuildItemTreeScreen(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<ItemTreeScreen>("ItemTreeScreen", canvas);
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    const VantoEngine::Rect area = Theme::ItemTreeRect();
-    const float width = area.get_width();
-    const float height = area.get_height();
-    const float margin = 12.0f;
-    const float line = Theme::kItemTreeTabHeight;
-    VantoEngine::Transform* panel =
-        WindowPanel(root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
-    KeyedCaption(panel, {margin, height - margin - line, width / 2.0f, line}, kItemTreeScreenTitleKey)
-        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
-    VantoEngine::UI::Button* close =
-        CaptionedButton("Close", "menu.close", panel, {width - margin - 96.0f, height - margin - line, 96.0f, line},
-                        nullptr, nullptr, sprite);
-    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    const ItemTreeFrame frame = BuildItemTreeFrame(window->get_transform(), kItemTreeScreenTitleKey, sprite);
+    VantoEngine::GameObject* root = frame.root;
+    VantoEngine::Transform* panel = frame.panel;
+    const float width = frame.width;
+    const float height = frame.height;
+    const float margin = frame.margin;
+    const float line = frame.line;
     // The item upkeep the player pays, between the title and the close button.
     VantoEngine::UI::Text* upkeep =
         CaptionedValue("Upkeep", kItemTreeScreenUpkeepKey, panel,

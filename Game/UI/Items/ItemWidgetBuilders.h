@@ -3,10 +3,12 @@
 // The small item widgets that several windows place: the item chip (icon and name on a button) and
 // the action row (icon, title, detail, flag holder and marker), as live objects.
 
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Rect.h"
 
 namespace VantoEngine
 {
+class GameObject;
 class Sprite;
 class Transform;
 } // namespace VantoEngine
@@ -38,8 +40,14 @@ namespace Game::Authoring
 ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
 } // namespace Game::Authoring
 
+namespace VantoEngine::UI
+{
+class Image;
+} // namespace VantoEngine::UI
+
 namespace Game
 {
+class ItemStateSprites;
 class ItemCostPanel;
 class StageCard;
 class StageCardList;
@@ -54,8 +62,26 @@ StageCard* BuildStageCard(const char* name, VantoEngine::Transform* parent, Vant
                           VantoEngine::Sprite* sprite, int index);
 // A card's name, lines, groups and description row on the face of the card's rectangle (its size).
 void FillStageCard(StageCard* card, VantoEngine::Transform* face, VantoEngine::Rect rect);
+// A stage card state's sprites: one solid sprite of the colour for each of the card's strips.
+ItemStateSprites* StageStateSprites(VantoEngine::Color colour, const char* name);
+// A strip on a stage card's face that takes its state's sprite, untinted so that the sprite gives its colour.
+VantoEngine::UI::Image* StageStateStrip(const char* name, VantoEngine::Transform* face, VantoEngine::Rect rect,
+                                        VantoEngine::Sprite* sprite);
 // The item cost dialog under the canvas, asleep until the HUD's queue opens it (ItemCostBuilder.cpp).
 ItemCostPanel* BuildItemCostPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+// The frame the two item tree windows share, under the window's transform: a stretched root holding the
+// item tree's panel with the title's caption on its first line and a close button at its right
+// (ItemTreePanelBuilder.cpp).
+struct ItemTreeFrame
+{
+    VantoEngine::GameObject* root = nullptr;
+    VantoEngine::Transform* panel = nullptr;
+    float width = 0.0f;
+    float height = 0.0f;
+    float margin = 0.0f;
+    float line = 0.0f;
+};
+ItemTreeFrame BuildItemTreeFrame(VantoEngine::Transform* window, const char* titleKey, VantoEngine::Sprite* sprite);
 // The kit item tree screen, asleep until its button opens it, and that button at the rectangle
 // (ItemTreePanelBuilder.cpp).
 void BuildItemTreeScreen(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

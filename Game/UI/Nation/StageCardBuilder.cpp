@@ -43,25 +43,6 @@ StageCardRow* StageLine(const char* name, VantoEngine::Transform* parent, float 
     return StageCardRow::New(value, row);
 }
 
-ItemStateSprites* SelectCardSprites(VantoEngine::Color colour, const char* name)
-{
-    VantoEngine::Sprite* sprite = HudBuilder::SolidSprite(colour, name);
-    ItemStateSprites* set = ItemStateSprites::New();
-    set->first = sprite;
-    set->second = sprite;
-    set->third = sprite;
-    return set;
-}
-
-// Untinted: the state's sprite gives the strip its colour.
-VantoEngine::UI::Image* SelectCardStrip(const char* name, VantoEngine::Transform* face, VantoEngine::Rect rect,
-                                        VantoEngine::Sprite* sprite)
-{
-    VantoEngine::UI::Image* strip = Panel(name, face, rect, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    strip->set_raycastTarget(false);
-    return strip;
-}
-
 // The card the list makes for a stage it has no card for: a stage card whose two side strips and top
 // strip take its state's sprites, a dot while its level order runs; a tap reports the stage.
 StageSelectCard* SelectCardTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite)
@@ -75,16 +56,16 @@ StageSelectCard* SelectCardTemplate(VantoEngine::Transform* templates, VantoEngi
     auto* card = button->get_gameObject()->AddComponent<StageSelectCard>();
     FillStageCard(card, face, rect);
     const float strip = Theme::kStageSelectStripWidth;
-    card->firstImage = SelectCardStrip("LeftStrip", face, {0.0f, 0.0f, strip, height}, sprite);
-    card->secondImage = SelectCardStrip("RightStrip", face, {width - strip, 0.0f, strip, height}, sprite);
-    card->thirdImage = SelectCardStrip("TopStrip", face, {0.0f, height - strip, width, strip}, sprite);
-    card->marker = SelectCardStrip("Running", face, {width - 20.0f, height - 20.0f, 10.0f, 10.0f},
+    card->firstImage = StageStateStrip("LeftStrip", face, {0.0f, 0.0f, strip, height}, sprite);
+    card->secondImage = StageStateStrip("RightStrip", face, {width - strip, 0.0f, strip, height}, sprite);
+    card->thirdImage = StageStateStrip("TopStrip", face, {0.0f, height - strip, width, strip}, sprite);
+    card->marker = StageStateStrip("Running", face, {width - 20.0f, height - 20.0f, 10.0f, 10.0f},
                                    HudBuilder::SolidSprite(Theme::kStageRunningColour, "StageSelectRunning"))
                        ->get_gameObject();
     card->marker->SetActive(false);
-    card->availableSprites = SelectCardSprites(Theme::kStageStartableColour, "StageSelectAvailable");
-    card->runningSprites = SelectCardSprites(Theme::kStageRunningColour, "StageSelectRunningSet");
-    card->unavailableSprites = SelectCardSprites(Theme::kStageUnavailableColour, "StageSelectUnavailable");
+    card->availableSprites = StageStateSprites(Theme::kStageStartableColour, "StageSelectAvailable");
+    card->runningSprites = StageStateSprites(Theme::kStageRunningColour, "StageSelectRunningSet");
+    card->unavailableSprites = StageStateSprites(Theme::kStageUnavailableColour, "StageSelectUnavailable");
     Bind(button, card, "OnClick");
     return card;
 }
@@ -97,6 +78,24 @@ VantoEngine::GameObject* StageGroup(const char* name, VantoEngine::Transform* pa
     return group;
 }
 } // namespace
+
+ItemStateSprites* StageStateSprites(VantoEngine::Color colour, const char* name)
+{
+    VantoEngine::Sprite* sprite = HudBuilder::SolidSprite(colour, name);
+    ItemStateSprites* set = ItemStateSprites::New();
+    set->first = sprite;
+    set->second = sprite;
+    set->third = sprite;
+    return set;
+}
+
+VantoEngine::UI::Image* StageStateStrip(const char* name, VantoEngine::Transform* face, VantoEngine::Rect rect,
+                                        VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* strip = Panel(name, face, rect, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    strip->set_raycastTarget(false);
+    return strip;
+}
 
 void FillStageCard(StageCard* card, VantoEngine::Transform* face, VantoEngine::Rect rect)
 {

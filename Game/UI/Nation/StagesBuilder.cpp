@@ -5,7 +5,6 @@
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/WindowCloseButton.h"
-#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Nation/NationBuilder.h"
@@ -33,25 +32,6 @@ constexpr const char* kStagesNationKey = "stages.economy";
 // The width of a strip that carries the card's state sprite.
 constexpr float kStageStripWidth = 6.0f;
 
-ItemStateSprites* StageSprites(VantoEngine::Color colour, const char* name)
-{
-    VantoEngine::Sprite* sprite = HudBuilder::SolidSprite(colour, name);
-    ItemStateSprites* set = ItemStateSprites::New();
-    set->first = sprite;
-    set->second = sprite;
-    set->third = sprite;
-    return set;
-}
-
-VantoEngine::UI::Image* StageStrip(const char* name, VantoEngine::Transform* face, VantoEngine::Rect rect,
-                                   VantoEngine::Sprite* sprite)
-{
-    // Untinted: the state's sprite gives the strip its colour.
-    VantoEngine::UI::Image* strip = Panel(name, face, rect, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    strip->set_raycastTarget(false);
-    return strip;
-}
-
 // The card template: a stage card over its face, its button below; its two side strips and its button
 // take the state's sprites.
 StageActionCard* ActionCardTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite)
@@ -67,9 +47,9 @@ StageActionCard* ActionCardTemplate(VantoEngine::Transform* templates, VantoEngi
     Place(upper, lines);
     FillStageCard(card, upper->get_transform(), lines);
     const float stripHeight = Theme::kStageActionCardHeight;
-    card->firstImage = StageStrip("LeftStrip", face, {0.0f, 0.0f, kStageStripWidth, stripHeight}, sprite);
+    card->firstImage = StageStateStrip("LeftStrip", face, {0.0f, 0.0f, kStageStripWidth, stripHeight}, sprite);
     card->secondImage =
-        StageStrip("RightStrip", face, {width - kStageStripWidth, 0.0f, kStageStripWidth, stripHeight}, sprite);
+        StageStateStrip("RightStrip", face, {width - kStageStripWidth, 0.0f, kStageStripWidth, stripHeight}, sprite);
     VantoEngine::UI::Button* start =
         PushButton("Start", face, {12.0f, 4.0f, width - 24.0f, Theme::kStageActionButtonHeight}, Theme::kTextColour);
     start->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
@@ -78,9 +58,9 @@ StageActionCard* ActionCardTemplate(VantoEngine::Transform* templates, VantoEngi
     card->buttonLabel =
         InertLabel("Caption", start->get_transform(), {0.0f, 0.0f, width - 24.0f, Theme::kStageActionButtonHeight});
     card->buttonLabel->set_color(Theme::kRunCaptionColour);
-    card->startableSprites = StageSprites(Theme::kStageStartableColour, "StageStartable");
-    card->runningSprites = StageSprites(Theme::kStageRunningColour, "StageRunning");
-    card->unavailableSprites = StageSprites(Theme::kStageUnavailableColour, "StageUnavailable");
+    card->startableSprites = StageStateSprites(Theme::kStageStartableColour, "StageStartable");
+    card->runningSprites = StageStateSprites(Theme::kStageRunningColour, "StageRunning");
+    card->unavailableSprites = StageStateSprites(Theme::kStageUnavailableColour, "StageUnavailable");
     Bind(start, card, "OnClick");
     return card;
 }
