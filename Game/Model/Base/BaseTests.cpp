@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gc/gc.h>
+
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -38,6 +40,23 @@ TEST(GameChecked, IndexOutsideTheListRaisesTheRuntimesIndexException)
     GameList<int32_t> empty;
     EXPECT_EQ("IndexOutOfRangeException: Index 0 is outside a list of 0 items.",
               RaisedBy([&] { Game::Checked::At(empty, 0); }));
+}
+
+// A list's old storage may still be named elsewhere (a copy of the list's bytes, a reader holding its
+// data pointer): the collector, not the list, decides when it is free again.
+TEST(GameListStorage, StorageAListLetsGoOfIsNotHandedOutAgainWhileSomethingStillNamesIt)
+{
+    GameList<int32_t*> list;
+    int32_t first = 1;
+    list.push_back(&first);
+    void* old = list.data();
+    GameList<void*> names = {old};
+    for (int32_t i = 0; i < 8; ++i)
+        list.push_back(&first);
+    ASSERT_NE(old, static_cast<void*>(list.data()));
+    for (int32_t i = 0; i < 100000; ++i)
+        ASSERT_NE(old, GC_MALLOC(sizeof(int32_t*))) << "allocation " << i;
+    EXPECT_EQ(old, names[0]);
 }
 
 TEST(GameChecked, NullRequiredReferenceRaisesTheRuntimesNullReferenceException)
