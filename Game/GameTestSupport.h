@@ -94,7 +94,8 @@ protected:
         for (const auto& entry : m_Scripts)
             DestroyAndFreeObject(entry.second);
         m_Scripts.clear();
-        // What the test made is freed, and finalised, with the test.
+        // What the test made is freed, and finalised, with the test. A derived fixture's collected lists
+        // must have let go of their storage by now: their destructors run after this collection.
         StopScanningFixture();
         // Native records that managed objects own (coroutines, say) go with their finalisers.
         scriptrt::CollectFull();

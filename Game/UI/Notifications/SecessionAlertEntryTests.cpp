@@ -43,6 +43,9 @@ protected:
     {
         if (VantoEngine::IsAlive(m_ManagerHolder))
             VantoEngine::Object::DestroyImmediate(m_ManagerHolder);
+        // The base tear-down stops scanning the fixture and collects: the list lets go of its storage while
+        // the collector still sees it, or its destructor would later write into storage given to another.
+        Game::GameList<Game::SecessionChain*>().swap(m_Chains);
         WarHudTest::TearDown();
         for (VantoEngine::Sprite* sprite : m_Sprites)
         {
