@@ -9,8 +9,8 @@
 // object reaches, a whole ended game) alive for as long as the list lives.
 //
 // Storage a list lets go of is never handed back by hand: the collector takes it once nothing names
-// it. Explicit frees let the collector's lazy sweep give one block to two owners (a clock's time
-// groups came back as a province's attribute list).
+// it. A list whose holder the collector no longer saw freed storage the collector had already found
+// unreachable and not yet swept, and the sweep then gave that block to a second owner.
 //
 // The game's other containers on the collected heap (maps, linked lists) take the same allocator.
 
