@@ -13,12 +13,18 @@ namespace Game
 {
 class BlocLeadership;
 class Nation;
+struct BlocScoreRecord;
+struct BlocScoreSettings;
 
 class BlocScoreBreakdown : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(BlocScoreBreakdown)
 public:
     static BlocScoreBreakdown* New(Nation* nation, BlocLeadership* bloc);
+
+    // Every field the scoring writes (the shares aside), from what it kept of one scoring and the
+    // settings that scoring ran with: the same values, to the bit, that it would have written here.
+    void Take(const BlocScoreRecord& record, const BlocScoreSettings& settings);
 
     // Written by the scoring.
     float score = 0.0f;  // the final score: raw sum x level factor x multiplier, never below 0
