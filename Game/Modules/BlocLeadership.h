@@ -4,7 +4,7 @@
 // others. An active leadership keeps member slots (level + the scoring's extra slots + 1), the records
 // of the nations it courts (its members, the leader's own record first added), invitations and partner
 // leaderships, and yields strength (its total), income and a bonus for its members. Every nation keeps
-// its attraction toward each leadership (one breakdown per leadership, written by the scoring) and the
+// its attraction toward each leadership (one score record per leadership, written by the scoring) and the
 // records it holds under other leaders. Founding needs the scoring's required items and points; a
 // leader that loses a required item sees its leadership dissolved. A nation founding a bloc founds its
 // leadership with it; a leadership that ends takes the bloc it leads with it.

@@ -2,8 +2,9 @@
 
 // One nation's attraction toward one bloc leadership, as the scoring last computed it: every
 // component, the display values the bloc panels show, the components normalised by their largest
-// possible values, and each component's part of the nation's whole attraction (its shares). The nation's
-// own leadership keeps one per leadership it was scored against (BlocLeadership::GetBreakdowns).
+// possible values, and each component's part of the nation's whole attraction (its shares). Made on request
+// from the records the nation's own leadership keeps of each scoring (BlocScoreRecords.h,
+// BlocLeadership::FindBreakdown): a copy, whose changes reach nothing kept.
 
 #include <cstdint>
 

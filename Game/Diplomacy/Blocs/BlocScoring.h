@@ -2,7 +2,7 @@
 
 // The session's scoring of bloc leaderships: the settings of the attraction between nations and the
 // leaderships they may be drawn to, the list of active leaderships (in the order they were added),
-// each nation's attraction toward each of them (a breakdown kept in the nation's own leadership) and
+// each nation's attraction toward each of them (dense records kept in the nation's own leadership) and
 // the world's economic total. An engine behaviour on the scenario's bloc-scoring prefab; recomputes
 // and pays every leadership out once a month in the clock's time group 0, and once when play starts.
 // Main thread only.
