@@ -7,7 +7,6 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
-#include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -57,8 +56,13 @@ BlocCandidate* BlocCandidate::New(Nation* courted, BlocLeadership* by)
 void BlocCandidate::TakeKeptScore()
 {
     const BlocLeadership* own = BlocLeadership::OfNation(nation);
-    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(leadership) : nullptr;
-    score = kept != nullptr ? kept->score : 0.0f;
+    score = own != nullptr ? own->FindKeptScore(leadership) : 0.0f;
+}
+
+BlocScoreBreakdown* BlocCandidate::GetBreakdown() const
+{
+    const BlocLeadership* own = BlocLeadership::OfNation(nation);
+    return own != nullptr ? own->FindBreakdown(leadership) : nullptr;
 }
 
 void BlocCandidate::SetNation(Nation* value)

@@ -39,8 +39,9 @@ public:
     BlocLeadership* GetLeadership() const { return leadership; }
     CandidateSlot* GetSlot() const { return slot; }
     void SetSlot(CandidateSlot* value) { slot = value; }
-    BlocScoreBreakdown* GetBreakdown() const { return breakdown; }
-    void SetBreakdown(BlocScoreBreakdown* value) { breakdown = value; }
+    // The breakdown of the last scoring of the nation toward the leadership, as the nation's own
+    // leadership keeps it (made anew on each call); null without one.
+    BlocScoreBreakdown* GetBreakdown() const;
     float GetScore() const { return score; }
     void SetScore(float value) { score = value; }
     int32_t GetLevel() const { return level; }
@@ -90,7 +91,6 @@ private:
     Nation* nation = nullptr;
     BlocLeadership* leadership = nullptr;
     CandidateSlot* slot = nullptr;
-    BlocScoreBreakdown* breakdown = nullptr;
     int32_t level = 0;
     float score = 0.0f;
     Notification* zeroNotice = nullptr;

@@ -10,7 +10,6 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
-#include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -177,41 +176,12 @@ float BlocLeadership::GetAttractionToward(const BlocLeadership* leader, const Na
     return own != nullptr ? own->GetAttractionToward(leader) : 0.0f;
 }
 
-BlocScoreBreakdown* BlocLeadership::FindBreakdown(const BlocLeadership* leader) const
+void BlocLeadership::AssignAttractions(std::span<const BlocLeadership* const> leaders, std::span<const float> values,
+                                       float sum)
 {
-    BlocScoreBreakdown* const* found = breakdowns.Find(const_cast<BlocLeadership*>(leader));
-    return found != nullptr ? *found : nullptr;
-}
-
-void BlocLeadership::KeepBreakdown(BlocLeadership* leader, BlocScoreBreakdown* breakdown)
-{
-    if (leader != nullptr)
-        breakdowns.Set(leader, breakdown);
-}
-
-void BlocLeadership::AppendAttraction(const BlocLeadership* leader, float value)
-{
-    attractionLeaders.push_back(leader);
-    attractionValues.push_back(value);
-    attractionScale += value;
-}
-
-void BlocLeadership::DropEndedBreakdowns()
-{
-    // Only active leaderships are listed by the scoring: an ended one's breakdown goes.
-    GameList<BlocLeadership*> gone;
-    for (const auto& [leader, breakdown] : breakdowns)
-        if (leader == nullptr || !leader->IsActive())
-            gone.push_back(leader);
-    for (BlocLeadership* leader : gone)
-        breakdowns.Remove(leader);
-}
-
-void BlocLeadership::ComputeBreakdownShares()
-{
-    for (const auto& [leader, breakdown] : breakdowns)
-        if (breakdown != nullptr)
-            breakdown->ComputeShares();
+    attractionLeaders.assign(leaders.begin(), leaders.end());
+    attractionValues.assign(values.begin(), values.end());
+    attractionScale = sum;
 }
 
 // ---- Refresh and listeners ----

@@ -4,14 +4,16 @@
 // others. An active leadership keeps member slots (level + the scoring's extra slots + 1), the records
 // of the nations it courts (its members, the leader's own record first added), invitations and partner
 // leaderships, and yields strength (its total), income and a bonus for its members. Every nation keeps
-// its attraction toward each leadership (one breakdown per leadership, written by the scoring) and the
+// its attraction toward each leadership (one score record per leadership, written by the scoring) and the
 // records it holds under other leaders. Founding needs the scoring's required items and points; a
 // leader that loses a required item sees its leadership dissolved. A nation founding a bloc founds its
 // leadership with it; a leadership that ends takes the bloc it leads with it.
 
+#include <span>
+
+#include "Game/Diplomacy/Blocs/BlocScoreRecords.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/ListenerSet.h"
-#include "Game/Model/Base/OrderedMap.h"
 #include "Game/Modules/NationModule.h"
 
 namespace Game
@@ -86,14 +88,16 @@ public:
     // The sum of this nation's attractions: every share's divisor (the score sum).
     float GetAttractionScale() const { return attractionScale; }
     float GetScoreSum() const { return attractionScale; }
-    BlocScoreBreakdown* FindBreakdown(const BlocLeadership* leader) const;
-    void KeepBreakdown(BlocLeadership* leader, BlocScoreBreakdown* breakdown);
-    // After ClearAttractions: the rescore's entry for a leader not yet entered.
-    void AppendAttraction(const BlocLeadership* leader, float value);
-    // Breakdowns of leaderships no longer active are forgotten.
-    void DropEndedBreakdowns();
-    void ComputeBreakdownShares();
-    const OrderedMap<BlocLeadership*, BlocScoreBreakdown*>& GetBreakdowns() const { return breakdowns; }
+    // A rescore's attractions, in its order, with their sum: they replace the ones there were.
+    void AssignAttractions(std::span<const BlocLeadership* const> leaders, std::span<const float> values, float sum);
+    // The breakdown of the last scoring toward the leader (made anew from the kept records on each call);
+    // null when this nation was never scored toward it, or the leadership ended since.
+    BlocScoreBreakdown* FindBreakdown(const BlocLeadership* leader) const { return scores.Find(leader, owner); }
+    // Its final score, without making the breakdown; 0 without one.
+    float FindKeptScore(const BlocLeadership* leader) const { return scores.FindScore(leader); }
+    BlocScoreBreakdownList GetBreakdowns() const { return scores.MakeAll(owner); }
+    // Written by the scoring's rescore of this nation.
+    BlocScoreRecords& GetScoreRecords() { return scores; }
 
     // ---- Strength and income ----
     // The members' contributions and attraction income summed afresh; nothing while inactive.
@@ -256,7 +260,7 @@ private:
     GameList<BlocCandidate*> members;
     GameList<const BlocLeadership*> attractionLeaders; // with attractionValues, one entry per leader
     GameList<float> attractionValues;
-    OrderedMap<BlocLeadership*, BlocScoreBreakdown*> breakdowns;
+    BlocScoreRecords scores;
     float attractionScale = 0.0f;
     GameList<BlocCandidate*> memberships;
     int32_t attractionIncome = 0;

@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
+#include "Game/Diplomacy/Blocs/BlocScoreRecords.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/BlocLeadership.h"
 
@@ -24,6 +25,36 @@ BlocScoreBreakdown* BlocScoreBreakdown::New(Nation* scored, BlocLeadership* lead
     breakdown->nation = scored;
     breakdown->bloc = leadership;
     return breakdown;
+}
+
+void BlocScoreBreakdown::Take(const BlocScoreRecord& record, const BlocScoreSettings& settings)
+{
+    // The owner's self-score always has the civilisation points and every display weight.
+    const bool self = record.Is(BlocScoreRecord::kSelf);
+    distanceComponent = record.distanceComponent;
+    relationComponent = record.relationComponent;
+    civilisationComponent =
+        self || record.Is(BlocScoreRecord::kSameCivilisation) ? settings.sameCivilisationPoints : 0.0f;
+    commonBlocComponent = record.Is(BlocScoreRecord::kCommonBloc) ? settings.sameBlocPoints : 0.0f;
+    ownBlocComponent = self ? settings.selfPoints : 0.0f;
+    leaderComponent = !self && record.Is(BlocScoreRecord::kRunsLeadership) ? settings.ownLeadershipPoints : 0.0f;
+    relationDisplay = record.relationDisplay;
+    distanceDisplay = record.distanceDisplay;
+    civilisationDisplay = self || civilisationComponent != 0.0f ? settings.civilisationDisplayWeight : 0.0f;
+    commonBlocDisplay = self || commonBlocComponent != 0.0f ? settings.blocDisplayWeight : 0.0f;
+    const bool scored = record.Is(BlocScoreRecord::kScored);
+    displayWeightSum = scored ? settings.displayWeightSum : 0.0f;
+    accumulatedBonus = record.accumulatedBonus;
+    rawSum = record.rawSum;
+    levelFactor = record.levelFactor;
+    factor = record.Factor(settings.scoreMultiplier);
+    score = record.Score(settings.scoreMultiplier);
+    NormaliseDistance(settings.componentMaxima[0]);
+    NormaliseCivilisation(settings.componentMaxima[1]);
+    NormaliseRelation(settings.componentMaxima[2]);
+    NormaliseCommonBloc(settings.componentMaxima[3]);
+    NormaliseLeader(settings.componentMaxima[4]);
+    NormaliseTotal(settings.componentMaximaSum);
 }
 
 float BlocScoreBreakdown::ComputeShares()

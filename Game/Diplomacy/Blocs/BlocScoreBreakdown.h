@@ -2,8 +2,9 @@
 
 // One nation's attraction toward one bloc leadership, as the scoring last computed it: every
 // component, the display values the bloc panels show, the components normalised by their largest
-// possible values, and each component's part of the nation's whole attraction (its shares). The nation's
-// own leadership keeps one per leadership it was scored against (BlocLeadership::GetBreakdowns).
+// possible values, and each component's part of the nation's whole attraction (its shares). Made on request
+// from the records the nation's own leadership keeps of each scoring (BlocScoreRecords.h,
+// BlocLeadership::FindBreakdown): a copy, whose changes reach nothing kept.
 
 #include <cstdint>
 
@@ -13,12 +14,18 @@ namespace Game
 {
 class BlocLeadership;
 class Nation;
+struct BlocScoreRecord;
+struct BlocScoreSettings;
 
 class BlocScoreBreakdown : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(BlocScoreBreakdown)
 public:
     static BlocScoreBreakdown* New(Nation* nation, BlocLeadership* bloc);
+
+    // Every field the scoring writes (the shares aside), from what it kept of one scoring and the
+    // settings that scoring ran with: the same values, to the bit, that it would have written here.
+    void Take(const BlocScoreRecord& record, const BlocScoreSettings& settings);
 
     // Written by the scoring.
     float score = 0.0f;  // the final score: raw sum x level factor x multiplier, never below 0

@@ -53,18 +53,6 @@ bool SameCivilisation(const Civilisation* ownerCivilisation, const Civilisation*
     return ownerCivilisation != nullptr && ownerCivilisation == nationCivilisation;
 }
 
-// Asks the cache for every line of an object the scoring is about to read (or write), so that the misses of
-// several objects overlap.
-template <typename T> void PrefetchWhole(const T* object)
-{
-    if (object == nullptr)
-        return;
-    const char* bytes = reinterpret_cast<const char*>(object);
-    for (size_t at = 0; at < sizeof(T); at += 64)
-        __builtin_prefetch(bytes + at, 1);
-    __builtin_prefetch(bytes + sizeof(T) - 1, 1);
-}
-
 void ScoringWarnMissingLeader(scriptrt::String* name)
 {
     VantoEngine::ObjectArray* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
@@ -264,7 +252,9 @@ int32_t BlocScoring::SumEconomies()
     const GameList<Nation*>* nations = ScoringNations();
     if (nations == nullptr)
         return 0;
-    ScoringPass pass = BeginPass(*nations);
+    ScoringPass& pass = m_Pass;
+    BeginRows(pass);
+    BeginColumns(*nations, pass);
     int32_t sum = 0;
     for (size_t i = nations->size(); i-- > 0;)
     {
@@ -273,7 +263,7 @@ int32_t BlocScoring::SumEconomies()
             continue;
         if (const NationStateSet* set = nation->GetStateSet())
             sum = AddSaturated(sum, Nation::GetEconomicValue(set->GetEconomyModule()));
-        RescoreNation(nation, &pass);
+        RescoreNation(nation, pass);
     }
     return sum;
 }
@@ -293,23 +283,65 @@ float PassRelation(const NationRelationsPair* record, const Nation* owner, float
 }
 } // namespace
 
-BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations) const
+BlocScoreSettings BlocScoring::CurrentSettings() const
 {
-    ScoringPass pass;
+    BlocScoreSettings settings;
+    settings.sameCivilisationPoints = sameCivilisationPoints;
+    settings.sameBlocPoints = sameBlocPoints;
+    settings.ownLeadershipPoints = ownLeadershipPoints;
+    settings.selfPoints = selfPoints;
+    settings.scoreMultiplier = scoreMultiplier;
+    settings.civilisationDisplayWeight = civilisationDisplayWeight;
+    settings.blocDisplayWeight = blocDisplayWeight;
+    settings.displayWeightSum = displayWeightSum;
+    std::copy(std::begin(componentMaxima), std::end(componentMaxima), std::begin(settings.componentMaxima));
+    settings.componentMaximaSum = componentMaximaSum;
+    return settings;
+}
+
+void BlocScoring::BeginRows(ScoringPass& pass) const
+{
     pass.worldScale = ScoringWorldScale();
     pass.relations = GetSessionRelations();
+    pass.settings = CurrentSettings();
+    pass.rows = leaderships;
+    const size_t rows = leaderships.size();
+    pass.rowFacts.assign(rows, PassRow{});
+    for (size_t k = 0; k < rows; ++k)
+    {
+        const BlocLeadership* leadership = leaderships[k];
+        if (leadership == nullptr)
+            continue;
+        PassRow& row = pass.rowFacts[k];
+        row.active = leadership->IsActive();
+        row.bonus = leadership->GetAttractionBonus();
+        Nation* owner = leadership->GetNation();
+        if (!Nation::IsAlive(owner))
+            continue;
+        row.owner = owner;
+        row.civilisation = owner->GetPrimaryCivilisation();
+        const Bloc* bloc = owner->GetBloc();
+        row.ownerLeadsBloc = bloc != nullptr && bloc->GetLeader() == owner;
+    }
+    pass.rowCandidates.assign(rows, nullptr);
+    pass.attractionLeaders.resize(rows);
+    pass.attractionValues.resize(rows);
+    pass.blocRows.Clear();
+    pass.blocRowFlags.clear();
+}
+
+void BlocScoring::BeginColumns(const GameList<Nation*>& nations, ScoringPass& pass) const
+{
     int32_t largest = -1;
     for (const Nation* nation : nations)
         if (nation != nullptr)
             largest = std::max(largest, nation->GetIndex());
-    pass.width = static_cast<size_t>(largest + 1);
-    pass.listed = leaderships;
-    const size_t rows = leaderships.size();
-    const size_t sides = 2 * pass.width;
+    const size_t sides = 2 * static_cast<size_t>(largest + 1);
+    const size_t rows = pass.rows.size();
     // The nation at each pair side (index and rebel flag, as the pair keys hold them) with its relation
-    // bonus; a side two nations claim has none, and their scores take the slow road.
+    // bonus; a side two nations claim has no column, and their scores take the slow road.
     pass.sideNations.assign(sides, nullptr);
-    std::vector<float> sideBonuses(sides, 0.0f);
+    pass.sideBonuses.assign(sides, 0.0f);
     std::vector<bool> sideClaimed(sides, false);
     for (const Nation* nation : nations)
     {
@@ -318,46 +350,106 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
         const size_t side = RelationPairSide(nation->GetIndex(), nation->IsRebel());
         pass.sideNations[side] = sideClaimed[side] ? nullptr : nation;
         sideClaimed[side] = true;
-        sideBonuses[side] = NationRelationsPair::GetRelationBonusOf(nation);
+        pass.sideBonuses[side] = NationRelationsPair::GetRelationBonusOf(nation);
     }
-    // Each owner's distances, read from its map once: the map's own walk is cheap, a lookup per nation
-    // scored is not. A nation the map lacks reads 0, as GetDistanceTo answers.
-    pass.distances.assign(pass.width * rows, 0.0f);
-    pass.relationsBySide.assign(sides * rows, 0.0f);
+    pass.sideColumns.assign(sides, -1);
+    int32_t columns = 0;
+    for (size_t side = 0; side < sides; ++side)
+        if (pass.sideNations[side] != nullptr)
+            pass.sideColumns[side] = columns++;
+    pass.columns = static_cast<size_t>(columns);
+    const size_t columnCount = pass.columns;
+    for (size_t k = 0; k < rows; ++k)
+        if (const Nation* owner = pass.rowFacts[k].owner;
+            owner != nullptr && RelationPairSide(owner->GetIndex(), owner->IsRebel()) < sides)
+            pass.rowFacts[k].pairRow = true;
+    // The owners' distances change with their capitals only: those of the last pass are kept while they
+    // hold (a month's recompute then reads none of the owners' maps).
+    bool distancesHold = pass.pairs.size() == columnCount * rows && pass.distanceOwners.size() == rows &&
+                         pass.distanceColumns == pass.sideColumns;
+    for (size_t k = 0; k < rows && distancesHold; ++k)
+    {
+        const Nation* owner = pass.rowFacts[k].owner;
+        distancesHold = pass.distanceOwners[k] == owner &&
+                        (owner == nullptr || pass.distanceVersions[k] == owner->GetDistancesVersion());
+    }
+    if (!distancesHold)
+    {
+        pass.pairs.assign(columnCount * rows, PassPair{});
+        pass.distanceOwners.assign(rows, nullptr);
+        pass.distanceVersions.assign(rows, 0);
+        pass.distanceColumns = pass.sideColumns;
+        // Each owner's distances, read from its map once: the map's own walk is cheap, a lookup per nation
+        // scored is not. A distance is by nation index, so both sides of an index take it; a nation the
+        // map lacks reads 0, as GetDistanceTo answers.
+        for (size_t k = 0; k < rows; ++k)
+        {
+            const Nation* owner = pass.rowFacts[k].owner;
+            if (owner == nullptr)
+                continue;
+            pass.distanceOwners[k] = owner;
+            pass.distanceVersions[k] = owner->GetDistancesVersion();
+            for (const auto& [index, distance] : owner->GetDistances())
+                for (const bool rebel : {false, true})
+                    if (const size_t side = index >= 0 ? RelationPairSide(index, rebel) : sides; side < sides)
+                        if (const int32_t column = pass.sideColumns[side]; column >= 0)
+                            pass.pairs[k * columnCount + static_cast<size_t>(column)].distance = distance;
+        }
+    }
+    ReadPassRelations(pass, !distancesHold);
+    // Each row's member records by the member's column, so that a nation's scoring finds its records
+    // without a search of every leadership's members (the first record of a nation, as FindCandidate
+    // answers).
+    pass.firstMember.assign(static_cast<size_t>(columns), -1);
+    pass.members.clear();
+    for (size_t k = rows; k-- > 0;)
+    {
+        const BlocLeadership* leadership = pass.rows[k];
+        if (leadership == nullptr)
+            continue;
+        for (BlocCandidate* record : leadership->GetMembers())
+        {
+            const Nation* member = record != nullptr ? record->GetNation() : nullptr;
+            if (member == nullptr || member->GetIndex() < 0)
+                continue;
+            const size_t side = RelationPairSide(member->GetIndex(), member->IsRebel());
+            if (side >= sides || pass.sideNations[side] != member)
+                continue;
+            int32_t& first = pass.firstMember[static_cast<size_t>(pass.sideColumns[side])];
+            bool known = false;
+            for (int32_t at = first; at >= 0 && !known; at = pass.members[static_cast<size_t>(at)].next)
+                known = pass.members[static_cast<size_t>(at)].row == k;
+            if (known)
+                continue;
+            pass.members.push_back({record, static_cast<uint32_t>(k), first});
+            first = static_cast<int32_t>(pass.members.size() - 1);
+        }
+    }
+}
+
+void BlocScoring::ReadPassRelations(ScoringPass& pass, bool zeroed) const
+{
+    const size_t rows = pass.rows.size();
+    const size_t columns = pass.columns;
+    const size_t sides = pass.sideNations.size();
+    std::vector<int64_t> ownerSides(rows, -1);
     std::vector<int32_t> firstRowOfSide(sides, -1);
     std::vector<int32_t> nextRowOfSide(rows, -1);
     std::vector<float> ownerBonuses(rows, 0.0f);
-    std::vector<const Nation*> owners(rows, nullptr);
-    pass.pairRows.assign(rows, false);
-    pass.ownerCivilisations.assign(rows, nullptr);
     for (size_t k = rows; k-- > 0;)
     {
-        BlocLeadership* leadership = leaderships[k];
-        const Nation* owner = leadership != nullptr ? leadership->GetNation() : nullptr;
-        pass.rowOf[leadership] = k;
-        if (!Nation::IsAlive(owner))
+        const Nation* owner = pass.rowFacts[k].owner;
+        if (owner == nullptr || !pass.rowFacts[k].pairRow)
             continue;
-        owners[k] = owner;
-        pass.ownerCivilisations[k] = owner->GetPrimaryCivilisation();
-        for (const auto& [index, distance] : owner->GetDistances())
-            if (index >= 0 && static_cast<size_t>(index) < pass.width)
-                pass.distances[static_cast<size_t>(index) * rows + k] = distance;
-        ownerBonuses[k] = NationRelationsPair::GetRelationBonusOf(owner);
         const uint32_t side = RelationPairSide(owner->GetIndex(), owner->IsRebel());
-        if (side < sides)
-        {
-            nextRowOfSide[k] = firstRowOfSide[side];
-            firstRowOfSide[side] = static_cast<int32_t>(k);
-            pass.pairRows[k] = true;
-        }
+        ownerSides[k] = side;
+        ownerBonuses[k] = NationRelationsPair::GetRelationBonusOf(owner);
+        nextRowOfSide[k] = firstRowOfSide[side];
+        firstRowOfSide[side] = static_cast<int32_t>(k);
     }
     // One walk of the relations' pairs finds each record with an owner on one side; the records are then
     // read in a loop of their own that fetches a few ahead, so that their cache misses overlap instead of
     // coming one at a time inside each nation's scoring. The walk's finds are kept while they hold.
-    std::vector<int64_t> ownerSides(rows, -1);
-    for (size_t k = 0; k < rows; ++k)
-        if (pass.pairRows[k])
-            ownerSides[k] = RelationPairSide(owners[k]->GetIndex(), owners[k]->IsRebel());
     std::vector<bool> claimedSides(sides, false);
     for (size_t side = 0; side < sides; ++side)
         claimedSides[side] = pass.sideNations[side] != nullptr;
@@ -372,6 +464,10 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
         kept.ownerSides = ownerSides;
         kept.claimedSides = claimedSides;
         kept.reads.clear();
+        // The relations of the last pass stand where it read records that are not read now.
+        if (!zeroed)
+            for (PassPair& pair : pass.pairs)
+                pair.relation = 0.0f;
         if (pass.relations != nullptr)
             for (const auto& [key, record] : pass.relations->GetPairs())
             {
@@ -397,156 +493,165 @@ BlocScoring::ScoringPass BlocScoring::BeginPass(const GameList<Nation*>& nations
     constexpr size_t kReadAhead = 16;
     for (size_t r = 0; r < reads.size(); ++r)
     {
+        // The memory bus, not the arithmetic, bounds this loop.
         if (r + kReadAhead < reads.size())
-            PrefetchWhole(reads[r + kReadAhead].record);
+            reads[r + kReadAhead].record->PrefetchTotal();
         const RelationRead& read = reads[r];
-        pass.relationsBySide[read.nationSide * rows + read.row] =
-            PassRelation(read.record, owners[read.row], ownerBonuses[read.row], pass.sideNations[read.nationSide],
-                         sideBonuses[read.nationSide]);
+        const size_t column = static_cast<size_t>(pass.sideColumns[read.nationSide]);
+        pass.pairs[read.row * columns + column].relation =
+            PassRelation(read.record, pass.rowFacts[read.row].owner, ownerBonuses[read.row],
+                         pass.sideNations[read.nationSide], pass.sideBonuses[read.nationSide]);
     }
-    // Each row's member records by the member's side, so that a nation's scoring finds its record without a
-    // search of every leadership's members (the first record of a nation, as FindCandidate answers).
-    pass.candidates.assign(sides * rows, nullptr);
-    for (size_t k = rows; k-- > 0;)
+}
+
+const uint8_t* BlocScoring::PassBlocRows(ScoringPass& pass, const Bloc* bloc) const
+{
+    if (bloc == nullptr)
+        return nullptr;
+    if (const size_t* found = pass.blocRows.Find(bloc))
+        return pass.blocRowFlags.data() + *found;
+    // Bloc::HasMember of each row's owner: a live owner among the bloc's members.
+    const size_t at = pass.blocRowFlags.size();
+    const size_t rows = pass.rows.size();
+    pass.blocRowFlags.resize(at + rows, 0);
+    for (const Nation* member : bloc->GetMembers())
+        for (size_t k = 0; k < rows; ++k)
+            if (pass.rowFacts[k].owner != nullptr && pass.rowFacts[k].owner == member)
+                pass.blocRowFlags[at + k] = 1;
+    pass.blocRows.Set(bloc, at);
+    return pass.blocRowFlags.data() + at;
+}
+
+inline float BlocScoring::ScoreInto(BlocScoreRecord& record, bool self, const PairFacts& facts, float bonus,
+                                    bool leadershipActive) const
+{
+    uint32_t kinds = BlocScoreRecord::kScored;
+    float sum = 0.0f;
+    if (!self)
     {
-        const BlocLeadership* leadership = leaderships[k];
-        if (leadership == nullptr)
-            continue;
-        for (BlocCandidate* record : leadership->GetMembers())
-        {
-            const Nation* member = record != nullptr ? record->GetNation() : nullptr;
-            if (member == nullptr || member->GetIndex() < 0)
-                continue;
-            const size_t side = RelationPairSide(member->GetIndex(), member->IsRebel());
-            if (side < sides && pass.sideNations[side] == member && pass.candidates[side * rows + k] == nullptr)
-                pass.candidates[side * rows + k] = record;
-        }
+        const float distance = facts.distance;
+        const float relation = facts.relation;
+        record.distanceComponent = CurveValueOrZero(distanceCurve, distance);
+        const float civilisation = facts.sameCivilisation ? sameCivilisationPoints : 0.0f;
+        record.relationComponent = CurveValueOrZero(relationCurve, relation);
+        const float commonBloc = facts.commonBloc ? sameBlocPoints : 0.0f;
+        const float leader = facts.runsLeadership ? ownLeadershipPoints : 0.0f;
+        sum = record.distanceComponent + civilisation + record.relationComponent + commonBloc + leader;
+        record.relationDisplay = relation / 100.0f * relationDisplayWeight;
+        record.distanceDisplay = distanceDisplayWeight * (1.0f - distance / facts.worldScale);
+        kinds |= (facts.sameCivilisation ? BlocScoreRecord::kSameCivilisation : 0u) |
+                 (facts.commonBloc ? BlocScoreRecord::kCommonBloc : 0u) |
+                 (facts.runsLeadership ? BlocScoreRecord::kRunsLeadership : 0u);
     }
-    pass.breakdowns.assign(rows, nullptr);
-    return pass;
+    else
+    {
+        record.distanceComponent = CurveValueOrZero(distanceCurve, 0.0f);
+        record.relationComponent = CurveValueOrZero(relationCurve, facts.relation);
+        sum = selfPoints + record.distanceComponent + sameCivilisationPoints + record.relationComponent;
+        sum += facts.commonBloc ? sameBlocPoints : 0.0f;
+        record.relationDisplay = relationDisplayWeight;
+        record.distanceDisplay = distanceDisplayWeight;
+        kinds |= BlocScoreRecord::kSelf | (facts.commonBloc ? BlocScoreRecord::kCommonBloc : 0u);
+    }
+    record.accumulatedBonus += bonus;
+    sum += bonus;
+    record.rawSum = sum;
+    record.levelFactor = 1.0f;
+    if (const BlocCandidate* candidate = leadershipActive ? facts.candidate : nullptr;
+        candidate != nullptr && candidate->GetLevel() > 0)
+        record.levelFactor = 1.0f + levelMultiplier * static_cast<float>(candidate->GetLevel());
+    record.kinds = kinds;
+    return record.Score(scoreMultiplier);
 }
 
 void BlocScoring::RescoreNation(Nation* nation)
 {
-    RescoreNation(nation, nullptr);
+    ScoringPass pass;
+    BeginRows(pass);
+    RescoreNation(nation, pass);
 }
 
-void BlocScoring::RescoreNation(Nation* nation, ScoringPass* pass)
+void BlocScoring::RescoreNation(Nation* nation, ScoringPass& pass)
 {
     BlocLeadership* own = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr;
     if (own == nullptr)
         return;
-    own->ClearAttractions();
-    // With a pass, the nation's breakdowns by row come from one walk of its own map, which also tells
-    // whether an ended leadership's breakdown must go first.
-    if (pass == nullptr || FindPassBreakdowns(*own, *pass))
-    {
-        own->DropEndedBreakdowns();
-        if (pass != nullptr)
-            FindPassBreakdowns(*own, *pass);
-    }
+    BlocScoreRecords& kept = own->GetScoreRecords();
+    kept.Align(pass.rows, nation);
+    kept.settings = pass.settings;
+    const size_t rows = pass.rows.size();
     const bool runsLeadership = own->IsActive();
-    const int32_t index = nation->GetIndex();
-    const size_t side = index >= 0 ? RelationPairSide(index, nation->IsRebel()) : 0;
-    // The pass's columns hold this nation's distances and relations (not those of another at its side).
-    const bool inRows =
-        pass != nullptr && index >= 0 && static_cast<size_t>(index) < pass->width && pass->sideNations[side] == nation;
     const Civilisation* civilisation = nation->GetPrimaryCivilisation();
-    for (size_t i = leaderships.size(); i-- > 0;)
+    const uint8_t* blocRows = PassBlocRows(pass, nation->GetBloc());
+    // With a column (a full recompute, and a side this nation alone holds) the pairs and member records
+    // come from the pass; otherwise each is asked for.
+    const int32_t index = nation->GetIndex();
+    const size_t side = index >= 0 ? RelationPairSide(index, nation->IsRebel()) : pass.sideColumns.size();
+    const int32_t column =
+        side < pass.sideColumns.size() && pass.sideNations[side] == nation ? pass.sideColumns[side] : -1;
+    const PassPair* pairs = column >= 0 ? pass.pairs.data() + column : nullptr;
+    const size_t columns = pass.columns;
+    if (column >= 0)
+        for (int32_t at = pass.firstMember[static_cast<size_t>(column)]; at >= 0;
+             at = pass.members[static_cast<size_t>(at)].next)
+            pass.rowCandidates[pass.members[static_cast<size_t>(at)].row] =
+                pass.members[static_cast<size_t>(at)].record;
+    size_t scored = 0;
+    float sum = 0.0f;
+    for (size_t k = rows; k-- > 0;)
     {
-        BlocLeadership* leadership = leaderships[i];
+        BlocLeadership* leadership = pass.rows[k];
         if (leadership == nullptr)
             continue;
-        const bool listedRow = pass != nullptr && i < pass->listed.size() && pass->listed[i] == leadership;
-        // The scoring writes every line of a breakdown: the one a few rows on is fetched meanwhile.
-        if (constexpr size_t kFetchAhead = 4;
-            pass != nullptr && i >= kFetchAhead && i - kFetchAhead < pass->breakdowns.size())
-            PrefetchWhole(pass->breakdowns[i - kFetchAhead]);
-        BlocScoreBreakdown* breakdown = listedRow ? pass->breakdowns[i] : nullptr;
-        if (breakdown == nullptr)
-            breakdown = own->FindBreakdown(leadership);
-        if (breakdown == nullptr)
-        {
-            breakdown = BlocScoreBreakdown::New(nation, leadership);
-            own->KeepBreakdown(leadership, breakdown);
-        }
-        BlocCandidate* candidate =
-            listedRow && inRows ? pass->candidates[side * pass->listed.size() + i] : leadership->FindCandidate(nation);
+        const PassRow& row = pass.rowFacts[k];
+        BlocScoreRecord& record = kept.records[k];
+        if (!row.active)
+            record = BlocScoreRecord{};
+        BlocCandidate* candidate = column >= 0 ? pass.rowCandidates[k] : leadership->FindCandidate(nation);
         float score = 0.0f;
-        if (Nation* owner = leadership->GetNation(); Nation::IsAlive(owner))
+        if (Nation* owner = row.owner)
         {
             PairFacts facts;
             facts.candidate = candidate;
             facts.runsLeadership = runsLeadership;
-            facts.sameCivilisation = SameCivilisation(
-                listedRow ? pass->ownerCivilisations[i] : owner->GetPrimaryCivilisation(), civilisation);
-            facts.worldScale = pass != nullptr ? pass->worldScale : ScoringWorldScale();
-            const NationRelations* relations = pass != nullptr ? pass->relations : GetSessionRelations();
-            if (nation == owner)
-                facts.relation = relations != nullptr ? relations->GetRelation(owner, owner) : 0.0f;
-            else if (listedRow && inRows && (relations == nullptr || pass->pairRows[i]))
+            facts.sameCivilisation = SameCivilisation(row.civilisation, civilisation);
+            facts.worldScale = pass.worldScale;
+            const bool self = nation == owner;
+            if (self)
             {
-                const size_t rows = pass->listed.size();
-                facts.distance = pass->distances[static_cast<size_t>(index) * rows + i];
-                facts.relation = relations != nullptr ? pass->relationsBySide[side * rows + i] : 0.0f;
+                facts.relation = pass.relations != nullptr ? pass.relations->GetRelation(owner, owner) : 0.0f;
+                facts.commonBloc = row.ownerLeadsBloc;
             }
             else
             {
-                facts.distance = owner->GetDistanceTo(nation);
-                facts.relation = relations != nullptr ? relations->GetRelation(owner, nation) : 0.0f;
+                if (pairs != nullptr && (pass.relations == nullptr || row.pairRow))
+                {
+                    facts.distance = pairs[k * columns].distance;
+                    facts.relation = pass.relations != nullptr ? pairs[k * columns].relation : 0.0f;
+                }
+                else
+                {
+                    facts.distance = owner->GetDistanceTo(nation);
+                    facts.relation = pass.relations != nullptr ? pass.relations->GetRelation(owner, nation) : 0.0f;
+                }
+                facts.commonBloc = blocRows != nullptr && blocRows[k] != 0;
             }
-            score = ScoreWithFacts(nation, owner, leadership, *breakdown, facts);
+            score = ScoreInto(record, self, facts, row.bonus, row.active);
         }
         if (candidate != nullptr)
-        {
             candidate->SetScore(score);
-            candidate->SetBreakdown(breakdown);
-        }
-        own->AppendAttraction(leadership, score);
+        pass.attractionLeaders[scored] = leadership;
+        pass.attractionValues[scored] = score;
+        ++scored;
+        sum += score;
     }
-    const float scoreSum = own->GetScoreSum();
-    for (const auto& [leader, kept] : own->GetBreakdowns())
-        if (kept != nullptr)
-            kept->ComputeShares(scoreSum);
-}
-
-bool BlocScoring::FindPassBreakdowns(const BlocLeadership& own, ScoringPass& pass)
-{
-    std::fill(pass.breakdowns.begin(), pass.breakdowns.end(), nullptr);
-    bool ended = false;
-    // A nation's map holds its breakdowns in the order they were made, mostly the rows' descending order:
-    // the row after the last one found is tried before the lookup.
-    size_t next = pass.listed.size();
-    for (const auto& [leader, kept] : own.GetBreakdowns())
-    {
-        if (leader == nullptr || !leader->IsActive())
-        {
-            ended = true;
-            continue;
-        }
-        size_t row = next > 0 && pass.listed[next - 1] == leader ? next - 1 : pass.listed.size();
-        if (row == pass.listed.size())
-        {
-            const auto found = pass.rowOf.find(leader);
-            if (found == pass.rowOf.end())
-                continue;
-            row = found->second;
-        }
-        pass.breakdowns[row] = kept;
-        next = row;
-    }
-    return ended;
-}
-
-void BlocScoring::FillBreakdownShares(BlocScoreBreakdown& breakdown) const
-{
-    breakdown.NormaliseDistance(componentMaxima[0]);
-    breakdown.NormaliseCivilisation(componentMaxima[1]);
-    breakdown.NormaliseRelation(componentMaxima[2]);
-    breakdown.NormaliseCommonBloc(componentMaxima[3]);
-    breakdown.NormaliseLeader(componentMaxima[4]);
-    breakdown.NormaliseTotal(componentMaximaSum);
-    breakdown.displayWeightSum = displayWeightSum;
+    if (column >= 0)
+        for (int32_t at = pass.firstMember[static_cast<size_t>(column)]; at >= 0;
+             at = pass.members[static_cast<size_t>(at)].next)
+            pass.rowCandidates[pass.members[static_cast<size_t>(at)].row] = nullptr;
+    own->AssignAttractions({pass.attractionLeaders.data(), scored}, {pass.attractionValues.data(), scored}, sum);
+    kept.scoreSum = sum;
+    kept.ShareHeld(sum);
 }
 
 int32_t BlocScoring::GetBuildingScore(const Nation* nation, const BlocLeadership* leadership) const
@@ -568,7 +673,6 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
     Nation* owner = leadership->GetNation();
     if (!Nation::IsAlive(owner))
         return 0.0f;
-    BlocScoreBreakdown* scratch = breakdown != nullptr ? breakdown : BlocScoreBreakdown::New(nation, leadership);
     PairFacts facts;
     facts.candidate = leadership->FindCandidate(nation);
     const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
@@ -577,60 +681,24 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
     facts.sameCivilisation = SameCivilisation(owner->GetPrimaryCivilisation(), nation->GetPrimaryCivilisation());
     facts.distance = nation != owner ? owner->GetDistanceTo(nation) : 0.0f;
     facts.relation = ScoringRelation(owner, nation);
-    return ScoreWithFacts(nation, owner, leadership, *scratch, facts);
-}
-
-float BlocScoring::ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership* leadership, BlocScoreBreakdown& b,
-                                  const PairFacts& facts)
-{
-    float sum = 0.0f;
     if (nation != owner)
     {
-        const float distance = facts.distance;
-        const float relation = facts.relation;
-        b.distanceComponent = CurveValueOrZero(distanceCurve, distance);
-        b.civilisationComponent = facts.sameCivilisation ? sameCivilisationPoints : 0.0f;
-        b.relationComponent = CurveValueOrZero(relationCurve, relation);
         const Bloc* bloc = nation->GetBloc();
-        b.commonBlocComponent = bloc != nullptr && bloc->HasMember(owner) ? sameBlocPoints : 0.0f;
-        b.leaderComponent = facts.runsLeadership ? ownLeadershipPoints : 0.0f;
-        b.ownBlocComponent = 0.0f;
-        sum = b.distanceComponent + b.civilisationComponent + b.relationComponent + b.commonBlocComponent +
-              b.leaderComponent;
-        b.relationDisplay = relation / 100.0f * relationDisplayWeight;
-        b.distanceDisplay = distanceDisplayWeight * (1.0f - distance / facts.worldScale);
-        b.civilisationDisplay = b.civilisationComponent != 0.0f ? civilisationDisplayWeight : 0.0f;
-        b.commonBlocDisplay = b.commonBlocComponent != 0.0f ? blocDisplayWeight : 0.0f;
+        facts.commonBloc = bloc != nullptr && bloc->HasMember(owner);
     }
     else
     {
-        b.ownBlocComponent = selfPoints;
-        b.distanceComponent = CurveValueOrZero(distanceCurve, 0.0f);
-        b.civilisationComponent = sameCivilisationPoints;
-        b.relationComponent = CurveValueOrZero(relationCurve, facts.relation);
-        b.leaderComponent = 0.0f;
-        sum = b.ownBlocComponent + b.distanceComponent + b.civilisationComponent + b.relationComponent;
         const Bloc* bloc = owner->GetBloc();
-        b.commonBlocComponent = bloc != nullptr && bloc->GetLeader() == owner ? sameBlocPoints : 0.0f;
-        sum += b.commonBlocComponent;
-        b.relationDisplay = relationDisplayWeight;
-        b.distanceDisplay = distanceDisplayWeight;
-        b.civilisationDisplay = civilisationDisplayWeight;
-        b.commonBlocDisplay = blocDisplayWeight;
+        facts.commonBloc = bloc != nullptr && bloc->GetLeader() == owner;
     }
-    FillBreakdownShares(b);
-    const float bonus = leadership->GetAttractionBonus();
-    b.accumulatedBonus += bonus;
-    sum += bonus;
-    b.rawSum = sum;
-    b.levelFactor = 1.0f;
-    if (const BlocCandidate* candidate = leadership->IsActive() ? facts.candidate : nullptr;
-        candidate != nullptr && candidate->GetLevel() > 0)
-        b.levelFactor = 1.0f + levelMultiplier * static_cast<float>(candidate->GetLevel());
-    sum *= b.levelFactor;
-    b.factor = scoreMultiplier;
-    b.score = std::max(0.0f, sum * scoreMultiplier);
-    return b.score;
+    BlocScoreRecord record;
+    if (breakdown != nullptr)
+        record.accumulatedBonus = breakdown->accumulatedBonus;
+    const float score =
+        ScoreInto(record, nation == owner, facts, leadership->GetAttractionBonus(), leadership->IsActive());
+    if (breakdown != nullptr)
+        breakdown->Take(record, CurrentSettings());
+    return score;
 }
 
 void BlocScoring::Subscribe(BlocScoringListener* listener, bool add)

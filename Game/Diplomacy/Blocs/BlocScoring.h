@@ -2,18 +2,19 @@
 
 // The session's scoring of bloc leaderships: the settings of the attraction between nations and the
 // leaderships they may be drawn to, the list of active leaderships (in the order they were added),
-// each nation's attraction toward each of them (a breakdown kept in the nation's own leadership) and
+// each nation's attraction toward each of them (dense records kept in the nation's own leadership) and
 // the world's economic total. An engine behaviour on the scenario's bloc-scoring prefab; recomputes
 // and pays every leadership out once a month in the clock's time group 0, and once when play starts.
 // Main thread only.
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/BlocScoreRecords.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/ListenerSet.h"
+#include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -24,6 +25,7 @@ class AnimationCurve;
 
 namespace Game
 {
+class Bloc;
 class BlocCandidate;
 class BlocLeadership;
 class BlocScoreBreakdown;
@@ -186,23 +188,60 @@ public:
     bool IsFirstRecompute() const { return firstRecompute; }
 
 private:
-    // What a full recompute reads once instead of once per nation and leadership: the world's scale, the
-    // relations, and for each listed leadership's owner (a row) its distance and relation toward every
-    // nation, laid out by nation so that one nation's scoring reads one short run of each.
+    // What a full recompute reads once instead of once per nation and leadership. Rows are the listed
+    // leaderships; columns the pair sides (index and rebel flag) that one nation alone holds. The pairs'
+    // distances and relations lie by row, then column: they are filled along each owner's rows, and the
+    // nations, scored in column order, share the lines they read.
+    struct PassRow
+    {
+        Nation* owner = nullptr; // null when the owner is gone: the row scores 0
+        const Civilisation* civilisation = nullptr;
+        float bonus = 0.0f;          // the leadership's score bonus
+        bool active = false;         // a row that ended starts its records afresh
+        bool pairRow = false;        // the owner's relations are in the pairs
+        bool ownerLeadsBloc = false; // the owner's self-score has the same-bloc points
+    };
+    struct PassPair
+    {
+        float distance = 0.0f;
+        float relation = 0.0f;
+    };
+    // A leadership's first record of the nation at one column; `next` chains the column's records.
+    struct PassMember
+    {
+        BlocCandidate* record;
+        uint32_t row;
+        int32_t next;
+    };
+    // Kept by the scoring from one recompute to the next, so that a recompute allocates nothing (its
+    // largest table is a quarter of a megabyte at 500 nations): on the collected heap, as it holds
+    // managed references and the scoring runs no destructor.
     struct ScoringPass
     {
         float worldScale = 1.0f;
         const NationRelations* relations = nullptr;
-        GameList<BlocLeadership*> listed; // the rows' leaderships
-        std::unordered_map<const BlocLeadership*, size_t> rowOf;
-        size_t width = 0;                                    // nation indices below this have a column
-        std::vector<float> distances;                        // width x row: by the nation's index
-        std::vector<float> relationsBySide;                  // (2 x width) x row: by the nation's pair side
-        std::vector<const Nation*> sideNations;              // the one nation at each pair side, else null
-        std::vector<bool> pairRows;                          // the row's owner has a side within the columns
-        std::vector<const Civilisation*> ownerCivilisations; // the row's owner's primary civilisation
-        std::vector<BlocCandidate*> candidates;              // (2 x width) x row: the row's record of the side's nation
-        std::vector<BlocScoreBreakdown*> breakdowns;         // the nation being scored's, by row
+        BlocScoreSettings settings;
+        GameList<BlocLeadership*> rows;
+        GameList<PassRow> rowFacts;
+        GameList<int32_t> sideColumns;       // by pair side: its column, or -1
+        GameList<const Nation*> sideNations; // the one nation at each side, else null
+        GameList<float> sideBonuses;         // its relation bonus
+        size_t columns = 0;
+        GameList<PassPair> pairs; // row x column
+        // What the pairs' distances were read from, kept while every owner's distances and the columns
+        // are the same: each row's owner and the version of its distances, and the columns by side.
+        GameList<const Nation*> distanceOwners;
+        GameList<uint64_t> distanceVersions;
+        GameList<int32_t> distanceColumns;
+        GameList<int32_t> firstMember; // by column: into members, or -1
+        GameList<PassMember> members;
+        // By bloc: where its row flags start (the row's owner is one of its members).
+        OrderedMap<const Bloc*, size_t> blocRows;
+        GameList<uint8_t> blocRowFlags;
+        // One nation's scoring: its records by row, and its attractions in scoring order.
+        GameList<BlocCandidate*> rowCandidates;
+        GameList<const BlocLeadership*> attractionLeaders;
+        GameList<float> attractionValues;
     };
     // The relation records a pass reads, each for one row's owner and the nation at one side: found by a
     // walk of every pair, and kept for the next pass while the pairs, the rows' owners and the sides
@@ -231,20 +270,28 @@ private:
         const BlocCandidate* candidate = nullptr; // the leadership's record of the nation
         bool runsLeadership = false;              // the nation's own leadership is active
         bool sameCivilisation = false;            // both have one primary civilisation
+        bool commonBloc = false;                  // the nation's bloc holds the owner (the owner: it leads its bloc)
     };
 
     void Recompute(bool payOut);
-    ScoringPass BeginPass(const GameList<Nation*>& nations) const;
-    void RescoreNation(Nation* nation, ScoringPass* pass);
-    // Fills the pass's breakdowns by row from the nation's own map; true when one of its leaders ended.
-    static bool FindPassBreakdowns(const BlocLeadership& own, ScoringPass& pass);
-    float ScoreWithFacts(Nation* nation, Nation* owner, BlocLeadership* leadership, BlocScoreBreakdown& breakdown,
-                         const PairFacts& facts);
-    void FillBreakdownShares(BlocScoreBreakdown& breakdown) const;
+    BlocScoreSettings CurrentSettings() const;
+    // The rows alone (a single nation's rescore reads every pair afresh); then, for a full recompute,
+    // the columns with the pairs and members.
+    void BeginRows(ScoringPass& pass) const;
+    void BeginColumns(const GameList<Nation*>& nations, ScoringPass& pass) const;
+    // The relations into the pairs; with zeroed false the pairs hold the relations of the last pass.
+    void ReadPassRelations(ScoringPass& pass, bool zeroed) const;
+    void RescoreNation(Nation* nation, ScoringPass& pass);
+    // The bloc's row flags, found when the pass first meets the bloc.
+    const uint8_t* PassBlocRows(ScoringPass& pass, const Bloc* bloc) const;
+    // The score of one pair into its record; the record's accumulated total grows by the bonus.
+    float ScoreInto(BlocScoreRecord& record, bool self, const PairFacts& facts, float bonus,
+                    bool leadershipActive) const;
 
     GameList<BlocLeadership*> leaderships;
     ListenerSet<BlocScoringListener> listeners;
     mutable RelationReads m_RelationReads;
+    ScoringPass m_Pass;
     // Distance, civilisation, relation, same bloc, self.
     float componentMaxima[kComponentCount] = {};
     float componentMaximaSum = 0.0f;

@@ -23,6 +23,7 @@
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 
+#include <string>
 #include <utility>
 
 namespace blocscoring
@@ -178,6 +179,77 @@ TEST_F(BlocScoringTest, TheRecomputesScoresAreThoseOfEachPairScoredAlone)
     relations->Rebuild();
     relate(-1.0f);
     expectEachPairAsAlone("the records made anew");
+}
+
+// A recompute keeps the owners' distances it read while their capitals stay: a capital that moved is read
+// again, and the scores are again those of each pair scored alone.
+TEST_F(BlocScoringTest, AMovedCapitalReachesTheNextRecomputesDistances)
+{
+    scoring->distanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 3.0f, 10.0f, 0.5f);
+    for (int32_t i = 0; i < 5; ++i)
+        N(i)->SetCapitalView(View(("p" + std::to_string(i + 1)).c_str()));
+    for (int32_t i = 0; i < 5; ++i)
+        N(i)->ComputeDistances();
+    const auto expectEachPairAsAlone = [this](const char* when)
+    {
+        scoring->Recompute();
+        for (int32_t n = 0; n < 5; ++n)
+            for (Game::BlocLeadership* leadership : scoring->GetLeaderships())
+            {
+                Game::BlocScoreBreakdown* alone = Game::BlocScoreBreakdown::New(N(n), leadership);
+                scoring->ScoreCandidate(N(n), leadership, alone);
+                const Game::BlocScoreBreakdown* kept = Leadership(N(n))->FindBreakdown(leadership);
+                ASSERT_NE(nullptr, kept) << when;
+                EXPECT_EQ(alone->distanceComponent, kept->distanceComponent)
+                    << when << ": " << n << " toward " << leadership->GetNation()->GetIndex();
+                EXPECT_EQ(alone->distanceDisplay, kept->distanceDisplay) << when << ": " << n;
+                EXPECT_EQ(alone->score, kept->score) << when << ": " << n;
+            }
+    };
+    expectEachPairAsAlone("first");
+    ASSERT_EQ(4.0f, N(0)->GetDistanceTo(N(4)));
+    N(0)->SetCapitalView(View("p4"));
+    N(0)->ComputeDistances();
+    ASSERT_EQ(1.0f, N(0)->GetDistanceTo(N(4)));
+    expectEachPairAsAlone("n0's capital moved");
+    EXPECT_EQ(Leadership(N(4))->FindBreakdown(Leadership(N(0)))->distanceComponent,
+              scoring->distanceCurve->Evaluate(1.0f));
+}
+
+// A breakdown toward a leadership the scoring stops listing while it stays active is kept as it was last
+// scored; listed again, its accumulated leadership total goes on from there. One that ended is dropped.
+TEST_F(BlocScoringTest, ABreakdownOutlivesItsLeadershipsAbsenceFromTheListButNotItsEnd)
+{
+    BlocLeadership* leader = Leadership(N(0));
+    leader->SetAttractionBonus(2.0f);
+    scoring->Recompute();
+    const Game::BlocScoreBreakdown* first = Leadership(N(4))->FindBreakdown(leader);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(2.0f, first->accumulatedBonus);
+    const float score = first->score;
+
+    scoring->ForgetLeadership(leader);
+    scoring->Recompute();
+    const Game::BlocScoreBreakdown* held = Leadership(N(4))->FindBreakdown(leader);
+    ASSERT_NE(nullptr, held) << "kept while the leadership is active";
+    EXPECT_EQ(2.0f, held->accumulatedBonus);
+    EXPECT_EQ(score, held->score);
+    EXPECT_EQ(0.0f, held->GetShareSum()) << "no part of a nation's attraction toward no listed leadership";
+    EXPECT_EQ(0.0f, Attraction(4, 0));
+
+    scoring->Register(leader);
+    scoring->Recompute();
+    const Game::BlocScoreBreakdown* again = Leadership(N(4))->FindBreakdown(leader);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(4.0f, again->accumulatedBonus);
+    EXPECT_EQ(2, Leadership(N(4))->GetBreakdowns().Count());
+
+    scoring->ForgetLeadership(leader);
+    scoring->Recompute();
+    leader->Dissolve(false);
+    scoring->Recompute();
+    EXPECT_EQ(nullptr, Leadership(N(4))->FindBreakdown(leader)) << "an ended leadership's breakdown goes";
+    EXPECT_EQ(1, Leadership(N(4))->GetBreakdowns().Count());
 }
 
 // Running an active leadership adds the primary bonus to the nation's income, on the fixed line; a nation

@@ -65,25 +65,14 @@ float NationRelationsPair::GetTotal() const
     return std::clamp(GetFactorSum(), 0.0f, 100.0f);
 }
 
-float NationRelationsPair::GetFactorSum() const
+float NationRelationsPair::SumFactors() const
 {
-    if (m_SumStale)
-    {
-        float sum = 50.0f;
-        for (float factor : m_Factors)
-            sum += factor;
-        m_FactorSum = sum;
-        m_SumStale = false;
-    }
-    return m_FactorSum;
-}
-
-float NationRelationsPair::GetTotalWithBonuses(float firstBonus, float secondBonus) const
-{
-    float sum = GetFactorSum();
-    sum += firstBonus;
-    sum += secondBonus;
-    return std::clamp(sum, 0.0f, 100.0f);
+    float sum = 50.0f;
+    for (float factor : m_Factors)
+        sum += factor;
+    m_FactorSum = sum;
+    m_SumStale = false;
+    return sum;
 }
 
 float NationRelationsPair::GetRelationBonusOf(const Nation* nation)

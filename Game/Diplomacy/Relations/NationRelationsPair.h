@@ -4,6 +4,7 @@
 // the record stays), the twenty factor values, the day of the pair's last critical event and whether
 // the two nations' blocs touch. The relation itself is computed from the factors on demand.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Game/Diplomacy/Relations/RelationFactor.h"
@@ -42,7 +43,21 @@ public:
     float GetTotal() const;
     // The same for a caller that read both nations' relation bonuses itself, the nations being the
     // record's first and second and both present.
-    float GetTotalWithBonuses(float firstBonus, float secondBonus) const;
+    // Inline: the bloc scoring reads thousands of totals a month.
+    float GetTotalWithBonuses(float firstBonus, float secondBonus) const
+    {
+        float sum = GetFactorSum();
+        sum += firstBonus;
+        sum += secondBonus;
+        return std::clamp(sum, 0.0f, 100.0f);
+    }
+    // Asks the cache for what a total reads (while the sum is fresh): for a reader of thousands of
+    // records, whose misses then overlap.
+    void PrefetchTotal() const
+    {
+        __builtin_prefetch(&first);
+        __builtin_prefetch(&m_SumStale);
+    }
     // A present nation's relation bonus, as the total adds it.
     static float GetRelationBonusOf(const Nation* nation);
     bool HasBothNations() const;
@@ -82,7 +97,8 @@ private:
     void WriteHead(BinaryWriter& writer) const;
     void ReadHead(BinaryReader& reader, const WorldRegistry* registry);
     // 50 plus every factor in kind order, the sum both totals start from.
-    float GetFactorSum() const;
+    float GetFactorSum() const { return m_SumStale ? SumFactors() : m_FactorSum; }
+    float SumFactors() const;
 
 public:
     void AddToStateHash(StateHash& hash) const;
@@ -91,6 +107,15 @@ public:
     int32_t secondIndex = -1;
     Nation* first = nullptr;
     Nation* second = nullptr;
+
+private:
+    // The relation is read far more often than a factor changes (every bloc score reads every member
+    // pair), so the sum is kept until a write; the same additions in the same order keep it bit-exact.
+    // Beside the nations: a total reads the three, mostly from one cache line (PrefetchTotal).
+    mutable float m_FactorSum = 50.0f;
+    mutable bool m_SumStale = false;
+
+public:
     // Which of the two indices number rebel nations (kept apart from the main ones); the third int of
     // both saved forms, 0 for two main nations, which is what every earlier save holds there.
     int32_t rebelFlags = 0;
@@ -99,9 +124,5 @@ public:
 
 private:
     float m_Factors[kRelationFactorCount] = {};
-    // The relation is read far more often than a factor changes (every bloc score reads every member
-    // pair), so the sum is kept until a write; the same additions in the same order keep it bit-exact.
-    mutable float m_FactorSum = 50.0f;
-    mutable bool m_SumStale = false;
 };
 } // namespace Game

@@ -4,8 +4,8 @@
 
 namespace Game
 {
-float CurveValueOrZero(VantoEngine::AnimationCurve* curve, float x)
+float EvaluateSetCurve(VantoEngine::AnimationCurve* curve, float x)
 {
-    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
+    return curve->Evaluate(x);
 }
 } // namespace Game

@@ -817,6 +817,8 @@ void Nation::RecomputeTotals()
 
 void Nation::ComputeDistances()
 {
+    static uint64_t s_DistancesVersions = 0;
+    distancesVersion = ++s_DistancesVersions;
     distances.Clear();
     if (capitalView == nullptr)
         return;

@@ -292,6 +292,9 @@ public:
     // 0 for itself; otherwise the stored distance, 0 when none is stored. Null is an error.
     float GetDistanceTo(const Nation* other) const;
     const OrderedMap<int32_t, float>& GetDistances() const { return distances; }
+    // 0 until the distances are first computed; then changes whenever they are computed again (never to a
+    // value another nation's distances had), so that a reader may keep what it read of them until then.
+    uint64_t GetDistancesVersion() const { return distancesVersion; }
 
     // ---- Provinces ----
     // One entry of the definition's culture list is the province's culture.
@@ -545,6 +548,7 @@ private:
     Nation* parentNation = nullptr;
     int32_t parentNationIndex = -1;
     OrderedMap<int32_t, float> distances;
+    uint64_t distancesVersion = 0;
     int32_t rankingPosition = 0;
     bool tierPeriodStarted = false;
     bool periodEventFired = false;
