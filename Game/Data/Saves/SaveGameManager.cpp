@@ -69,10 +69,14 @@ scriptrt::String* SaveString(const std::string& text)
     return scriptrt::StringNew(text.c_str());
 }
 
+// A header names its scenario and nation by keys of the world it was saved in. A save of another world
+// (a generated one shares the sample's save folder) may name a nation no table of this game holds: it
+// shows by its key, and is no missing text of this game's.
 scriptrt::String* SaveLookUpText(scriptrt::String* key)
 {
     TextTable* texts = TextTable::GetInstance();
-    return VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
+    scriptrt::String* text = VantoEngine::IsAlive(texts) ? texts->Find(key) : nullptr;
+    return text != nullptr ? text : key;
 }
 
 bool SaveReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)

@@ -17,10 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/Text/TextDictionary.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -315,6 +319,58 @@ TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDelete
     EXPECT_TRUE(manager->DeleteSlot("older"));
     EXPECT_FALSE(std::filesystem::exists(SlotPath("older")));
     EXPECT_FALSE(manager->DeleteSlot("older"));
+}
+
+// The slot list names each save's nation through the game's text table. A save of another world (a
+// generated one's nation "def.n46", which shares the sample's folder) names a key no table of this game
+// holds: it is listed by that key, with no line about a missing text of this game; a nation this game
+// knows shows its text, and a literal name stays as saved.
+TEST_F(SaveGameTest, ASlotNamingANationOfAnotherWorldIsListedByItsKeyWithoutAMissingTextLine)
+{
+    Game::TextTable* previous = Game::TextTable::GetInstance();
+    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+    auto* table = holder->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(scriptrt::StringNew("nation.aster"), scriptrt::StringNew("Aster"));
+    table->texts->Add(scriptrt::StringNew("scenario.sample"), scriptrt::StringNew("Sample"));
+    Game::TextTable::SetInstance(table);
+    struct Case
+    {
+        const char* slot;
+        const char* name;
+        bool literal;
+        const char* listed;
+    };
+    const Case cases[] = {{"known", "nation.aster", false, "Aster"},
+                          {"other", "def.n46", false, "def.n46"},
+                          {"custom", "Republic of Tea", true, "Republic of Tea"}};
+    for (const Case& c : cases)
+    {
+        SaveHeaderValues values;
+        values.scenarioId = "sample";
+        values.scenarioNameKey = "scenario.sample";
+        values.nationName = c.name;
+        values.literalName = c.literal;
+        values.savedAt = {2020, 1, 1, 8, 0, 0};
+        SaveTestWriteFile(SlotPath(c.slot), SaveTestHeaderBytes(values));
+    }
+    LogCapture logs;
+    SaveGameManager* manager = SaveGameManager::New(m_Folder.GetPath(), "autosave");
+    for (const Case& c : cases)
+    {
+        const Game::SaveSlot* slot = manager->FindSlot(c.slot);
+        if (slot == nullptr)
+        {
+            ADD_FAILURE() << "no slot " << c.slot;
+            continue;
+        }
+        EXPECT_EQ(c.listed, Utf8(slot->nationName)) << c.slot;
+        EXPECT_EQ("Sample", Utf8(slot->scenarioName)) << c.slot;
+    }
+    for (const LogCapture::Message& message : logs.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find(Game::Keys::kTextTableMissingKeyLog)) << message.text;
+    Game::TextTable::SetInstance(previous);
+    VantoEngine::Object::DestroyImmediate(holder);
 }
 
 // The list reads a bounded prefix for the header: a huge file is neither read whole nor listed unless

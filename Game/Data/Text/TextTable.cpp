@@ -51,6 +51,13 @@ scriptrt::String* TextTable::LookUp(const char* key)
     return LookUp(scriptrt::StringNew(key));
 }
 
+scriptrt::String* TextTable::Find(scriptrt::String* key)
+{
+    if (key == nullptr || texts == nullptr)
+        return nullptr;
+    return texts->Find(TrimText(TextView(key)));
+}
+
 scriptrt::String* TextTable::Get(scriptrt::String* key)
 {
     static scriptrt::String* const nullKeyText = scriptrt::StringNew(Keys::kTextTableNullKeyText);

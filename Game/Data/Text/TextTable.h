@@ -31,6 +31,9 @@ public:
     // The text of the key, trimmed of white space at both ends; a key no table holds answers itself
     // trimmed (with an information line). A null key answers a fixed text, the empty key the empty text.
     scriptrt::String* Get(scriptrt::String* key);
+    // The text Get finds for the key, or null (and no information line) when no table holds it: for
+    // keys from outside the game's own data, such as a save's header of another world.
+    scriptrt::String* Find(scriptrt::String* key);
     // The current live table's text of the key; the key itself (null for null) without one.
     static scriptrt::String* LookUp(scriptrt::String* key);
     static scriptrt::String* LookUp(const char* key);

@@ -75,8 +75,6 @@ public:
                               scriptrt::List<NationActionDefinition*>* effects, Nation* effectNation,
                               scriptrt::String* sound);
 
-    // The clock runs again when this message closes.
-    bool ShouldResumeClock() const { return pausesGame != 0 && wasPaused == 0; }
     // The first answer: its action, or the notification action's screen.
     void RunConfirm() const;
     void RunSecond() const;

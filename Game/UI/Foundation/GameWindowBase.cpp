@@ -179,7 +179,6 @@ void GameWindowBase::ShowWithCallback(WindowCloseCallback* callback)
     // Before its content shows: a page of it may open the tree again.
     if (PanelManager* panels = PanelManager::GetInstance(); VantoEngine::IsAlive(panels))
         panels->UncoverOpeningWindow(this);
-    wasPausedAtShow = RequireClock().IsPaused();
     closeCallback = callback;
     OnShowing();
     PlayOpenSound();

@@ -64,7 +64,6 @@ public:
     VantoEngine::Component* attachedComponent = nullptr;
     scriptrt::List<NationComponent*>* items = nullptr;
     WindowCloseCallback* closeCallback = nullptr;
-    bool wasPausedAtShow = false;
     scriptrt::TypedArray<VantoEngine::UI::ScrollRect*>* scrollViews = nullptr;
     bool registered = false;
     // The window holds the time bar's buttons off (while it stops the game); given back on destroy.
@@ -114,7 +113,6 @@ public:
     void RemoveItem(NationComponent* item);
     Nation* GetDisplayedNation();
     Nation* GetPlayerNation();
-    bool ResumesOnClose() const { return pausesGame && !wasPausedAtShow; }
     // The window's one hold on the time bar's buttons, taken and given back at most once each.
     void HoldTimeButtons();
     void ReleaseTimeButtons();

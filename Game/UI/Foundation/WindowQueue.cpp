@@ -33,6 +33,13 @@ GameClock& QueueClock()
     return Checked::Ref(VantoEngine::IsAlive(session.GetClock()) ? session.GetClock() : nullptr, "the game clock");
 }
 
+// A hold goes back to the clock it was taken from only while that clock lives.
+GameClock* QueueLiveClock()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr && VantoEngine::IsAlive(session->GetClock()) ? session->GetClock() : nullptr;
+}
+
 bool QueueShown(GameWindowBase* window)
 {
     return VantoEngine::IsAlive(window) && window->IsShown();
@@ -165,7 +172,7 @@ void WindowQueue::DropWaiting()
     waitingMessages->Clear();
     // No window follows to take a kept stop: it goes back as the closed window would have given it.
     if (std::exchange(stopHandedOver, false))
-        ResumeAfter(true, windowHoldsTimeButtons);
+        ReleaseHold(windowHoldsClock, windowHoldsTimeButtons);
 }
 
 void WindowQueue::RemoveWaitingWindow(const GameWindowBase* window)
@@ -174,11 +181,11 @@ void WindowQueue::RemoveWaitingWindow(const GameWindowBase* window)
     for (int32_t i = waiting->Count(); i-- > 0;)
         if ((*waiting)[i] == window)
             waiting->RemoveAt(i);
-    // A stop kept for a request that no longer stands: the clock is left as it is (a loaded game's).
+    // A stop kept for a request that no longer stands goes back.
     if (stopHandedOver && !NextWindowPauses())
     {
         stopHandedOver = false;
-        ResumeAfter(false, windowHoldsTimeButtons);
+        ReleaseHold(windowHoldsClock, windowHoldsTimeButtons);
     }
 }
 
@@ -190,21 +197,26 @@ void WindowQueue::NotifyWindowHidden(GameWindowBase* window)
 
 void WindowQueue::OnDestroy()
 {
-    // Gone with a pausing window or message up, the queue gives the time bar back.
-    TimeControlBar::GiveButtonsHold(windowHoldsTimeButtons);
-    TimeControlBar::GiveButtonsHold(messageHoldsTimeButtons);
+    // Gone with a pausing window or message up, the queue gives the clock and the time bar back.
+    ReleaseHold(windowHoldsClock, windowHoldsTimeButtons);
+    ReleaseHold(messageHoldsClock, messageHoldsTimeButtons);
 }
 
-void WindowQueue::PauseFor(bool& holdsTimeButtons)
+void WindowQueue::TakeHold(bool& holdsClock, bool& holdsTimeButtons)
 {
-    QueueClock().Pause();
+    if (!holdsClock)
+    {
+        QueueClock().TakeHold();
+        holdsClock = true;
+    }
     TimeControlBar::TakeButtonsHold(holdsTimeButtons);
 }
 
-void WindowQueue::ResumeAfter(bool resume, bool& holdsTimeButtons)
+void WindowQueue::ReleaseHold(bool& holdsClock, bool& holdsTimeButtons)
 {
-    if (resume)
-        QueueClock().Resume();
+    if (std::exchange(holdsClock, false))
+        if (GameClock* clock = QueueLiveClock())
+            clock->GiveHold();
     TimeControlBar::GiveButtonsHold(holdsTimeButtons);
 }
 
@@ -232,17 +244,15 @@ void WindowQueue::ShowNextWindow()
         currentOpenedBackdrop = false;
         if (pauses)
         {
-            // The stop kept for it is its own: the clock ran before the window it follows.
-            if (handedOver)
-                window->wasPausedAtShow = false;
-            PauseFor(windowHoldsTimeButtons);
+            // A hold kept for it from the window before is its own now.
+            TakeHold(windowHoldsClock, windowHoldsTimeButtons);
             if (ModalBackdrop* backdrop = QueueBackdrop())
                 currentOpenedBackdrop = backdrop->OpenForWindow(window);
         }
     }
     // The line changed since: the kept stop goes back as the closed window would have given it.
     if (handedOver && !pauses)
-        ResumeAfter(true, windowHoldsTimeButtons);
+        ReleaseHold(windowHoldsClock, windowHoldsTimeButtons);
     waiting->RemoveAt(0);
 }
 
@@ -250,13 +260,11 @@ void WindowQueue::OnWindowClosed()
 {
     if (current == nullptr)
         return;
-    GameWindowBase* closed = current;
-    const bool resumes = VantoEngine::IsAlive(closed) && closed->ResumesOnClose();
     // A pausing window next in line keeps the stop (and the time bar's hold) until its own close.
-    if (resumes && NextWindowPauses())
+    if (windowHoldsClock && NextWindowPauses())
         stopHandedOver = true;
     else
-        ResumeAfter(resumes, windowHoldsTimeButtons);
+        ReleaseHold(windowHoldsClock, windowHoldsTimeButtons);
     if (currentOpenedBackdrop)
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Close();
@@ -283,7 +291,7 @@ void WindowQueue::ShowNextMessage()
     currentMessage = message;
     if (message->pausesGame != 0)
     {
-        PauseFor(messageHoldsTimeButtons);
+        TakeHold(messageHoldsClock, messageHoldsTimeButtons);
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Open();
     }
@@ -294,7 +302,7 @@ void WindowQueue::OnMessageClosed()
     PopupMessage* message = currentMessage;
     if (message == nullptr)
         return;
-    ResumeAfter(message->ShouldResumeClock(), messageHoldsTimeButtons);
+    ReleaseHold(messageHoldsClock, messageHoldsTimeButtons);
     if (message->pausesGame != 0)
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Close();

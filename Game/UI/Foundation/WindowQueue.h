@@ -3,8 +3,8 @@
 // The one line of modal windows and the one line of popup messages on the main canvas: a window is
 // shown when the screen is free (or replaces or interrupts the current one, by its queue mode), a
 // message is shown when none is up, and while a pausing window or message is up the clock stands
-// still, the time bar's buttons are off and (for messages and the three windows that ask for it) the
-// backdrop dims the screen. A pausing window that closes with another pausing window next in line
+// still (one of its holds taken for each), the time bar's buttons are off and (for messages and the three windows that
+// ask for it) the backdrop dims the screen. A pausing window that closes with another pausing window next in line
 // leaves the clock stopped for it, so that no frame of play runs between the two. Its frame step also
 // answers Space (pause), Escape and F1 (game menu). Main thread only.
 
@@ -36,7 +36,11 @@ public:
     // Whether showing the current window opened the backdrop (only three windows do), so that its
     // close closes exactly what it opened.
     bool currentOpenedBackdrop = false;
-    // The current window's and the current message's holds on the time bar's buttons (when they pause).
+    // The current window's and the current message's holds on the clock and on the time bar's buttons
+    // (when they pause): each gives its hold back on close, so that the clock runs again once the last
+    // of every window holding it closes, and stays paused when it was paused before the first.
+    bool windowHoldsClock = false;
+    bool messageHoldsClock = false;
     bool windowHoldsTimeButtons = false;
     bool messageHoldsTimeButtons = false;
     // A closed window's stop kept for the pausing window next in line, so that no frame of play runs
@@ -92,8 +96,9 @@ public:
 
 private:
     void EnsureLines();
-    void PauseFor(bool& holdsTimeButtons);
-    void ResumeAfter(bool resume, bool& holdsTimeButtons);
+    // At most one hold each, taken and given back once.
+    void TakeHold(bool& holdsClock, bool& holdsTimeButtons);
+    void ReleaseHold(bool& holdsClock, bool& holdsTimeButtons);
     bool NextWindowPauses() const;
     WindowCloseCallback* WindowClosedCallback();
     WindowCloseCallback* MessageClosedCallback();

@@ -127,8 +127,12 @@ TEST_F(ModuleEntryPanelTest, TappingAPanelConfirmsItsKindResumesTheClockAndClose
     twin->SetTierPeriodStarted(true);
     ASSERT_EQ(HashOf(*twin), HashOf(*m_Nation));
     const uint64_t before = HashOf(*m_Nation);
-    Clock()->Pause();
-    Open();
+    // The period's choice holds the running clock while it waits for the tap.
+    Clock()->Resume();
+    Window()->ShowPeriodChoice(m_Nation);
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the period choice shown"));
+    Driver().Frame();
+    ASSERT_TRUE(Clock()->IsPaused());
 
     Driver().Tap((std::string(kPanelPath) + "4").c_str());
     Driver().Frame();

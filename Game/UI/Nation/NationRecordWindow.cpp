@@ -2,8 +2,6 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 
@@ -11,11 +9,6 @@ namespace Game
 {
 namespace
 {
-GameClock& RecordClock()
-{
-    return Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock");
-}
-
 WindowQueue& RecordQueue()
 {
     PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
@@ -42,7 +35,6 @@ void NationRecordWindow::ShowWithCallback(WindowCloseCallback* callback)
 void NationRecordWindow::ShowNation(Nation* nation)
 {
     recordNation = nation;
-    clockKeptStopped = false;
     if (IsShown())
         RefreshItems();
     else if (!RecordQueue().HasWindow(this))
@@ -51,29 +43,24 @@ void NationRecordWindow::ShowNation(Nation* nation)
 
 void NationRecordWindow::ShowPeriodChoice(Nation* nation)
 {
-    GameClock& clock = RecordClock();
-    // Shown again over its own stop (a second call while it is up), the stop is still its own.
-    const bool keptStopped = clock.IsPaused() && (!IsUp() || clockKeptStopped);
     ShowNation(nation);
-    clockKeptStopped = keptStopped;
-    // Stopped now, in the period's first day step: the queue brings the window up in its next frame
-    // step, and not one more day may pass before the choice.
-    clock.Pause();
-    // The period choice holds the time bar off until the window hides.
+    // Held now, in the period's first day step: the queue brings the window up in its next frame step,
+    // and not one more day may pass before the choice. The time bar stays off until the window hides.
+    HoldClock();
     HoldTimeButtons();
 }
 
 void NationRecordWindow::OnHiding()
 {
     GameWindowBase::OnHiding();
+    ReleaseClock();
     ReleaseTimeButtons();
 }
 
 void NationRecordWindow::ClosePeriodChoice()
 {
-    if (!holdsTimeButtons)
+    if (!HoldsClock())
         return;
-    clockKeptStopped = false;
     if (!IsShown())
         RecordQueue().RemoveWaitingWindow(this);
     Hide();
@@ -83,9 +70,8 @@ void NationRecordWindow::ApplyAndClose(int32_t kind)
 {
     if (Nation::IsAlive(recordNation) && recordNation->HasPendingChoice())
     {
-        if (!clockKeptStopped)
-            RecordClock().Resume();
-        clockKeptStopped = false;
+        // The hold goes back before the nation takes the choice, which may open a window of its own.
+        ReleaseClock();
         recordNation->ApplyPendingChoice(kind);
     }
     Hide();

@@ -11,7 +11,6 @@
 #include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -25,12 +24,6 @@ namespace Game
 {
 namespace
 {
-GameClock& RequireClock()
-{
-    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
-    return Checked::Ref(session.GetClock(), "the game clock");
-}
-
 ModalBackdrop* Backdrop()
 {
     PanelManager* panels = PanelManager::GetInstance();
@@ -115,19 +108,14 @@ void EventReportWindow::OnEnable()
 {
     if (ModalBackdrop* backdrop = Backdrop(); VantoEngine::IsAlive(backdrop))
         backdrop->Open();
-    GameClock& clock = RequireClock();
-    clockWasPaused = clock.IsPaused();
-    if (!clockWasPaused)
-        clock.Pause();
+    HoldClock();
 }
 
 void EventReportWindow::OnDisable()
 {
     if (ModalBackdrop* backdrop = Backdrop(); VantoEngine::IsAlive(backdrop))
         backdrop->Close();
-    if (!clockWasPaused)
-        RequireClock().Resume();
-    clockWasPaused = false;
+    ReleaseClock();
 }
 
 void EventReportWindow::SetEffectLabel(VantoEngine::UI::Text* label, int32_t value)

@@ -3,8 +3,9 @@
 // The pausing window that reports a scenario event to the player: its title, its text filled from its
 // arguments and up to four effects with their sign (a zero effect hides its row). Confirming applies
 // the report to its nation, may restart an ended scenario, and shows the next waiting report; reports
-// that arrive while one is shown wait, oldest first. While shown it holds the backdrop and keeps the
-// clock paused, resuming it on close only when it ran before.
+// that arrive while one is shown wait, oldest first. While shown it holds the backdrop and one of the
+// clock's holds, given back on close (the clock runs again once no window holds it, unless it stood
+// before).
 
 #include <cstdint>
 
@@ -40,7 +41,6 @@ public:
     EventReport* currentReport = nullptr;
     Nation* currentNation = nullptr;
     scriptrt::List<WaitingReport*>* waitingReports = nullptr;
-    bool clockWasPaused = false;
 
     // A positive effect's text.
     static constexpr const char* kPositiveEffectFormat = "+{0}";

@@ -77,11 +77,7 @@ void ProvinceChoiceWindow::Open(int32_t openedKind, Nation* first, Nation* secon
     UpdateConfirmButton();
     Show();
     if (!open)
-    {
-        wasPaused =
-            Checked::Ref(Checked::Ref(GetSession(), "the game session").GetClock(), "the game clock").IsPaused();
         PickWindowClock::Hold(*this);
-    }
     open = true;
     SetText(provinceText, nullptr);
     scriptrt::String* keys[] = {kind0TitleKey, kind1TitleKey, kind2TitleKey};
@@ -127,9 +123,9 @@ void ProvinceChoiceWindow::Confirm()
     WindowQueue& queue = Checked::Ref(panels.GetWindowQueue(), "the window queue");
     GameSession& session = Checked::Ref(GetSession(), "the game session");
     ItemRegistry& items = Checked::Ref(session.GetItemRegistry(), "the item registry");
-    // The request panel the registry opens is shown over a running clock only when it ran before.
-    if (!wasPaused)
-        Checked::Ref(session.GetClock(), "the game clock").Resume();
+    // The hold goes back before the registry opens its request panel: the clock runs under it only when
+    // it ran before the choice and no other window holds it.
+    ReleaseClock();
     queue.SetLocked(false);
     switch (kind)
     {

@@ -45,7 +45,6 @@ public:
     Nation* firstNation = nullptr;
     Nation* secondNation = nullptr;
     Province* chosenProvince = nullptr;
-    bool wasPaused = false;
     int32_t savedMapMode = 2;
     int32_t kind = 0;
     // Between an open and its close: a hide of the window that never opened changes nothing.

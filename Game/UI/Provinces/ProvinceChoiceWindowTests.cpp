@@ -68,6 +68,26 @@ TEST_F(ProvinceChoiceWindowTest, TheClockRunsAfterConfirmOrCloseOnlyWhenItRanBef
     }
 }
 
+// Opened over a running clock, then another window holds it too (its hold taken after the choice's):
+// the choice confirmed gives back only its own hold, and the clock stays stopped until that window
+// gives its hold back.
+TEST_F(ProvinceChoiceWindowTest, AConfirmUnderAnotherWindowsHoldLeavesTheClockStoppedUntilThatHoldGoes)
+{
+    Start();
+    ASSERT_FALSE(Clock()->IsPaused());
+    m_Window->OpenKind1(m_Actor, m_Other);
+    m_Driver->Frame();
+    Clock()->TakeHold();
+    ClickProvince(2, 4);
+    ASSERT_EQ(ProvinceAt(2, 4), m_Window->GetChosenProvince());
+    m_Driver->Tap(m_Window->confirmButton);
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_TRUE(Clock()->IsPaused()) << "the other window still holds the clock";
+    EXPECT_EQ(1, Clock()->GetHoldCount());
+    Clock()->GiveHold();
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+
 TEST_F(ProvinceChoiceWindowTest, ASecondClickOnTheChosenProvinceOrAClickOnANonCandidateClearsTheChoice)
 {
     Start();

@@ -1,6 +1,7 @@
 #include "Game/UI/Provinces/ProvinceReleaseWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -39,8 +40,8 @@ void ProvinceReleaseWindow::Open()
 {
     ResetContent();
     GameClock& gameClock = Checked::Ref(clock, "the game clock");
-    clockWasRunning = !gameClock.IsPaused();
-    gameClock.Pause();
+    if (!std::exchange(holdsClock, true))
+        gameClock.TakeHold();
     TimeControlBar::TakeButtonsHold(holdsTimeButtons);
     formatText = VantoEngine::IsAlive(textTable) ? textTable->Get(textKey) : TextTable::LookUp(textKey);
     shownCost = kNoCostShown;
@@ -79,15 +80,21 @@ void ProvinceReleaseWindow::Cancel()
 void ProvinceReleaseWindow::Finish()
 {
     picking = false;
-    if (clockWasRunning && VantoEngine::IsAlive(clock))
-        clock->Resume();
-    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
+    ReleaseHolds();
     Close();
+}
+
+void ProvinceReleaseWindow::ReleaseHolds()
+{
+    if (std::exchange(holdsClock, false) && VantoEngine::IsAlive(clock))
+        clock->GiveHold();
+    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
 }
 
 void ProvinceReleaseWindow::OnDestroy()
 {
-    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
+    // Gone while picking, it gives the clock and the time bar back.
+    ReleaseHolds();
 }
 
 void ProvinceReleaseWindow::Update()

@@ -1,9 +1,9 @@
 #pragma once
 
 // The small window shown while the player picks provinces of the own nation on the map to release
-// them as new nations: the map in the province-selection mode (each click toggles a province), the
-// clock stopped and the time bar's buttons off, a label with the total cost of the picks, and the
-// confirm and cancel buttons. An animated kit window. Main thread only.
+// them as new nations: the map in the province-selection mode (each click toggles a province), one of
+// the clock's holds taken and the time bar's buttons off, a label with the total cost of the picks,
+// and the confirm and cancel buttons. An animated kit window. Main thread only.
 
 #include <cstdint>
 
@@ -25,11 +25,12 @@ public:
     WidgetKit::KitLabel* costLabel = nullptr;
     scriptrt::String* textKey = nullptr; // the cost format text, its first placeholder the cost
     // State.
-    bool clockWasRunning = true;
     // From opening to the first confirm or cancel: a later tap (the window fading out) or call finds the
     // clock and the map in other hands.
     bool picking = false;
-    // The opening holds the time bar's buttons off until its confirm or cancel (or the window's end).
+    // The opening takes one of the clock's holds and holds the time bar's buttons off until its confirm
+    // or cancel (or the window's end).
+    bool holdsClock = false;
     bool holdsTimeButtons = false;
     // The cost the label shows; none before the first write of an opening, so that 0 is written too.
     int32_t shownCost = kNoCostShown;
@@ -42,13 +43,13 @@ public:
 
     // The screen registry's slot, the text table, a new province selection and the session's clock.
     void Register(ScreenRegistry& registry);
-    // Opening (from hidden or closing): the content reset, the clock stopped, the format looked up and
+    // Opening (from hidden or closing): the content reset, the clock held, the format looked up and
     // the selection started for the player's nation; then the window opens. An open window stays as it is.
     void Show() override;
-    // The picked provinces released as nations (when none can be, the picks are dropped), the clock as
-    // it was, the window closed. Once per opening, as is Cancel.
+    // The picked provinces released as nations (when none can be, the picks are dropped), the clock's
+    // hold given back, the window closed. Once per opening, as is Cancel.
     void Confirm();
-    // The picks dropped, the clock as it was, the window closed.
+    // The picks dropped, the clock's hold given back, the window closed.
     void Cancel();
     // Every frame while the content shows: the label rewritten when the total cost changed.
     void Update();
@@ -68,5 +69,6 @@ public:
 private:
     void Open();
     void Finish();
+    void ReleaseHolds();
 };
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/UI/War/FrontActionWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -25,6 +26,13 @@ GameClock& ActionWindowClock()
 {
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     return Checked::Ref(session.GetClock(), "the game clock");
+}
+
+// The hold goes back to the session's clock only while that clock lives.
+GameClock* ActionWindowLiveClock()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr && VantoEngine::IsAlive(session->GetClock()) ? session->GetClock() : nullptr;
 }
 
 ModalBackdrop* ActionWindowBackdrop()
@@ -54,14 +62,13 @@ void FrontActionWindow::Construct()
 
 void FrontActionWindow::Open(FrontSide* record)
 {
-    GameClock& clock = ActionWindowClock();
     // Opened again while open it only shows the new side: the clock, the backdrop and the lock were
     // taken by the first opening and are given back once.
     const bool opening = !IsOpen();
     if (opening)
     {
-        wasPaused = clock.IsPaused();
-        clock.Pause();
+        if (!std::exchange(holdsClock, true))
+            ActionWindowClock().TakeHold();
         get_gameObject()->SetActive(true);
     }
     side = record;
@@ -169,12 +176,24 @@ void FrontActionWindow::Close()
     if (!IsOpen())
         return;
     get_gameObject()->SetActive(false);
-    if (!wasPaused)
-        ActionWindowClock().Resume();
+    ReleaseClock();
     if (ModalBackdrop* backdrop = ActionWindowBackdrop())
         backdrop->Close();
     if (VantoEngine::IsAlive(warWindow))
         warWindow->SetLocked(false);
+}
+
+void FrontActionWindow::ReleaseClock()
+{
+    if (std::exchange(holdsClock, false))
+        if (GameClock* clock = ActionWindowLiveClock())
+            clock->GiveHold();
+}
+
+void FrontActionWindow::OnDestroy()
+{
+    // Gone while open, it gives the clock back.
+    ReleaseClock();
 }
 
 bool FrontActionWindow::IsOpen()
@@ -195,5 +214,6 @@ SCRIPTRT_CLASS(FrontActionWindow, "Game.dll", "Game", "FrontActionWindow", Natio
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::ApplySelected>("ApplySelected");
     c.AddMethod<&Self::Close>("Close");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
 } // namespace Game

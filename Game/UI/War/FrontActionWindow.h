@@ -2,9 +2,9 @@
 
 // The operations one side of a war front may order, one row each, one row selected with its
 // requirements shown against both sides' stock, and the apply control shown only while the side may
-// order. Open while the clock is paused, the modal backdrop held and the war window locked; closing
-// gives all three back (the clock runs again only when it ran before). It opens and closes itself,
-// outside the window queue.
+// order. Open while one of the clock's holds is taken, the modal backdrop held and the war window
+// locked; closing gives all three back (the clock runs again once no window holds it, unless it stood
+// before). It opens and closes itself, outside the window queue.
 
 #include "Game/UI/Foundation/NationComponent.h"
 
@@ -29,7 +29,7 @@ public:
     // State.
     scriptrt::List<FrontActionRow*>* rows = nullptr;
     FrontSide* side = nullptr; // also called NationBoundRecord
-    bool wasPaused = false;
+    bool holdsClock = false;
     FrontActionRow* selectedRow = nullptr;
     WarWindow* warWindow = nullptr;
 
@@ -42,9 +42,13 @@ public:
     void ApplySelected();
     void Close();
     bool IsOpen();
+    void OnDestroy();
 
     FrontActionRow* GetSelectedRow() const { return selectedRow; }
     WarWindow* GetWarWindow() const { return warWindow; }
     void SetWarWindow(WarWindow* value) { warWindow = value; }
+
+private:
+    void ReleaseClock();
 };
 } // namespace Game

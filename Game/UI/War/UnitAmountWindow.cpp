@@ -6,8 +6,6 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/UnitType.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/War/AllocationPreset.h"
@@ -22,12 +20,6 @@ namespace Game
 {
 namespace
 {
-GameClock& AmountClock()
-{
-    return Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the current game session").GetClock(),
-                        "the game clock");
-}
-
 std::u16string AmountDecimal(int32_t value)
 {
     return ScreenText::Utf16(std::to_string(value));
@@ -52,7 +44,6 @@ void UnitAmountWindow::Open(UnitType* type, int32_t initialAmount, int32_t minim
     // A range of one amount shows full and cannot move.
     bar.set_interactable(CanSlide());
     bar.set_value(CanSlide() ? static_cast<float>(initial - minimum) / static_cast<float>(maximum - minimum) : 1.0f);
-    pausedByMe = pauses && !AmountClock().IsPaused();
     LoadPresets();
     ShowCurrentPreset();
     UpdateTexts();
@@ -63,8 +54,9 @@ void UnitAmountWindow::Open(UnitType* type, int32_t initialAmount, int32_t minim
         lockedText->set_text(ScreenText::Fill(ScreenText::Utf16(Keys::kUnitAmountLockedFormat),
                                               ScreenText::Chars(title), AmountDecimal(locked)));
     }
-    if (pausedByMe)
-        AmountClock().Pause();
+    // Opened again while up, it keeps the one hold it took.
+    if (pauses)
+        HoldClock();
     Show();
 }
 
@@ -138,10 +130,8 @@ void UnitAmountWindow::Confirm()
 
 void UnitAmountWindow::OnHiding()
 {
-    if (!pausedByMe)
-        return;
-    pausedByMe = false;
-    AmountClock().Resume();
+    GameWindowBase::OnHiding();
+    ReleaseClock();
 }
 
 SCRIPTRT_CLASS(UnitAmountWindow, "Game.dll", "Game", "UnitAmountWindow", GameWindowBase)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The slider window of the deployment panel: one unit type's committed amount between its locked
-// minimum and the possible maximum, the war notice's presets as shortcuts, and the clock paused while
-// it is up when the panel asks for that. One window in the scene serves every type. Main thread only.
+// minimum and the possible maximum, the war notice's presets as shortcuts, and one of the clock's holds
+// taken while it is up when the panel asks for that. One window in the scene serves every type. Main thread only.
 
 #include <cstdint>
 
@@ -38,7 +38,6 @@ public:
     int32_t current = 0;
     int32_t initial = 0;
     int32_t delta = 0;
-    bool pausedByMe = false;
     UnitDeploymentPanel* panel = nullptr;
     scriptrt::String* title = nullptr;
     int32_t presetIndex = 1;

@@ -18,6 +18,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Items/RegistryEntryLabel.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
+#include "Game/UI/War/DeploymentFilterPanel.h"
 #include "Game/UI/War/UnitComponentRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -144,13 +145,22 @@ void UnitDetailWindow::Update()
     RefreshOrderButton();
     RefreshUnlock();
     SetActiveIfChanged(lockedNotice, type.locked);
+    // A locked type still hands its key on; the filter hides with the components.
+    VantoEngine::GameObject* filterObject =
+        VantoEngine::IsAlive(deploymentFilter) ? deploymentFilter->get_gameObject() : nullptr;
     if (type.locked)
     {
+        if (filterObject != nullptr)
+            deploymentFilter->SetFilter(type.key);
         SetActiveIfChanged(componentsArea, false);
+        SetActiveIfChanged(filterObject, false);
         return;
     }
     SetActiveIfChanged(componentsArea, true);
+    SetActiveIfChanged(filterObject, true);
     RefreshComponents();
+    if (filterObject != nullptr)
+        deploymentFilter->SetFilter(type.key);
 }
 
 void UnitDetailWindow::RefreshOrderButton()
@@ -252,6 +262,7 @@ SCRIPTRT_CLASS(UnitDetailWindow, "Game.dll", "Game", "UnitDetailWindow", GameWin
     c.AddField("orderHint", &Self::orderHint);
     c.AddField("hintKey", &Self::hintKey);
     c.AddField("disbandButton", &Self::disbandButton);
+    c.AddField("deploymentFilter", &Self::deploymentFilter);
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OnClickOrder>("OnClickOrder");
     c.AddMethod<&Self::OnClickDisband>("OnClickDisband");

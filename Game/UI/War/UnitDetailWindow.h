@@ -3,7 +3,8 @@
 // One unit type of the player's nation: name, icon, category and description, the units owned, what one
 // unit costs and its build days, its components, whether it is unlocked; from it the order window opens in
 // order mode (unlocked and capacity left) or in disband mode (units available). Refreshed from the model
-// every frame while it has a record. Main thread only.
+// every frame while it has a record; the deployment filter beside it lists the fronts that hold units
+// of the type. Main thread only.
 
 #include <cstdint>
 
@@ -19,6 +20,7 @@ class Text;
 namespace Game
 {
 class ActionMessageItem;
+class DeploymentFilterPanel;
 class NationModuleHost;
 class RegistryEntryLabel;
 class StockRecord;
@@ -48,6 +50,8 @@ public:
     ActionMessageItem* orderHint = nullptr;
     scriptrt::String* hintKey = nullptr;
     VantoEngine::GameObject* disbandButton = nullptr;
+    // Given the shown type's key; hidden with the components for a locked type.
+    DeploymentFilterPanel* deploymentFilter = nullptr;
     // State.
     scriptrt::List<UnitComponentRow*>* componentRows = nullptr;
     WindowCloseCallback* orderCallback = nullptr;

@@ -1,10 +1,12 @@
-// The unit screens: the order window and the detail window in the main canvas, and the army page of the
-// category window with the unit list and the order queue.
+// The unit screens: the order window and the detail window (with its deployment filter) in the main
+// canvas, and the army page of the category window with the unit list and the order queue.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Items/RegistryEntryLabel.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
+#include "Game/UI/War/DeploymentFilterPanel.h"
+#include "Game/UI/War/DeploymentFilterRow.h"
 #include "Game/UI/War/UnitComponentRow.h"
 #include "Game/UI/War/UnitDetailWindow.h"
 #include "Game/UI/War/UnitListPanel.h"
@@ -87,6 +89,42 @@ UnitComponentRow* ComponentRowPrefab(VantoEngine::Transform* parent, VantoEngine
     return made;
 }
 
+DeploymentFilterRow* FilterRowPrefab(VantoEngine::Transform* parent, float width)
+{
+    const float height = Theme::kUnitDetailFilterRowHeight;
+    const float countWidth = Theme::kUnitDetailFilterCountWidth;
+    VantoEngine::GameObject* row = Asleep(RectObject("FrontRow", parent));
+    Place(row, {0.0f, 0.0f, width, height});
+    auto* made = row->AddComponent<DeploymentFilterRow>();
+    made->opponentLabel = InertLabel("Opponent", row->get_transform(), {0.0f, 0.0f, width - countWidth, height});
+    made->countLabel = InertLabel("Count", row->get_transform(), {width - countWidth, 0.0f, countWidth, height});
+    made->countLabel->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    return made;
+}
+
+// The column right of the type's figures: its caption over the fronts' rows, or the notice that none
+// holds units of the type.
+DeploymentFilterPanel* DeploymentFilter(VantoEngine::Transform* panel, VantoEngine::Transform* templates)
+{
+    const float width = Theme::kUnitDetailFilterWidth - 16.0f;
+    const float height = Theme::kUnitDetailHeight - 32.0f;
+    const float line = Theme::kUnitOrderLine;
+    VantoEngine::GameObject* holder = RectObject("DeploymentFilter", panel);
+    Place(holder, {Theme::kUnitDetailWidth, 16.0f, width, height});
+    KeyedCaption(holder->get_transform(), {0.0f, height - line, width, line}, Keys::kUnitDetailDeployedKey);
+    const float listHeight = height - line - 8.0f;
+    VantoEngine::GameObject* fronts = Column("Fronts", holder->get_transform(), {0.0f, 0.0f, width, listHeight},
+                                             {width, Theme::kUnitDetailFilterRowHeight}, 2.0f);
+    VantoEngine::UI::Text* none =
+        KeyedCaption(holder->get_transform(), {0.0f, listHeight - line, width, line}, Keys::kUnitDetailDeployedNoneKey);
+    none->get_gameObject()->set_name(scriptrt::StringNew("None"));
+    auto* filter = holder->AddComponent<DeploymentFilterPanel>();
+    filter->rowParent = fronts->get_transform();
+    filter->emptyNotice = none->get_gameObject();
+    filter->rowPrefab = FilterRowPrefab(templates, width);
+    return filter;
+}
+
 void BuildDetailWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     VantoEngine::Transform* panel = nullptr;
@@ -146,6 +184,7 @@ void BuildDetailWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* spri
     CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
                     {48.0f + 2.0f * buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Hide",
                     sprite);
+    window->deploymentFilter = DeploymentFilter(panel, window->get_transform());
 }
 
 UnitRow* UnitRowPrefab(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite)

@@ -1,13 +1,17 @@
 // The unit screens over the played sample, reached as a player does (the nation tab, its army item, a unit
 // row, the detail window's buttons): the order window's figures and colours, a slider drag to its end and a
 // confirm that orders once, disbanding; the detail window's rows, capacity and lock; the list's counts and
-// modes; the order queue with both cancel rules and the refund question of the request window.
+// modes; the order queue with both cancel rules and the refund question of the request window; the
+// detail window's deployment filter over the player's fronts.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
@@ -22,6 +26,8 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
+#include "Game/UI/War/DeploymentFilterPanel.h"
+#include "Game/UI/War/DeploymentFilterRow.h"
 #include "Game/UI/War/UnitComponentRow.h"
 #include "Game/UI/War/UnitDetailWindow.h"
 #include "Game/UI/War/UnitListPanel.h"
@@ -346,6 +352,96 @@ TEST_F(UnitScreensTest, CapacityExactlyUsedDisablesTheOrderButtonAndALockedTypeH
     EXPECT_TRUE(window->lockedNotice->get_activeSelf());
     EXPECT_FALSE(window->componentsArea->get_activeSelf());
     infantry->locked = false;
+}
+
+// A nation of the sample other than the player's, to fight.
+Game::Nation* UnitScreensEnemyOf(const Game::WorldRegistry& world, const Game::Nation* player)
+{
+    for (Game::Nation* nation : world.GetNations())
+        if (nation != player && nation != nullptr && !nation->IsRebel())
+            return nation;
+    return nullptr;
+}
+
+// The player's infantry committed to a front, the detail window opened by a tap on the infantry row:
+// the window hands the type's key to its deployment filter, which lists that front with the side fought
+// and the player's count (not the enemy's units of the type); another type lists none; the front ended,
+// the list empties.
+TEST_F(UnitScreensTest, TheDetailWindowsDeploymentFilterListsTheFrontsHoldingThePlayersUnitsOfTheType)
+{
+    OpenArmyPage();
+    Game::WarManager* wars = Session()->GetWarManager();
+    Game::Nation* enemy = UnitScreensEnemyOf(*Session()->GetWorldRegistry(), Player());
+    ASSERT_NE(nullptr, enemy);
+    Game::War* war = wars->StartWar(Player(), enemy, false, true);
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->CreateLink(0);
+    ASSERT_NE(nullptr, front);
+    Game::FrontSide* own = front->GetSideOf(Player());
+    ASSERT_NE(nullptr, own);
+    Host()->AddStock(infantry, 5, true);
+    Game::ForceEntry* committed = own->GetForces()->FindEntry(infantry);
+    committed->Commit(3);
+    ASSERT_EQ(3, committed->GetContribution(Player()));
+    own->GetOpponent()->GetForces()->FindEntry(infantry)->AddContribution(enemy, 7);
+
+    m_Driver->Tap(RowOf(infantry)->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return DetailWindow()->IsShown(); }, 50, "the unit detail window"));
+    m_Driver->Frames(2);
+    Game::DeploymentFilterPanel* filter = DetailWindow()->deploymentFilter;
+    ASSERT_NE(nullptr, filter);
+    EXPECT_TRUE(filter->get_gameObject()->get_activeInHierarchy());
+    EXPECT_EQ("infantry", Utf8(filter->GetFilter()));
+    ASSERT_EQ(1, filter->GetShownRowCount());
+    Game::DeploymentFilterRow* row = filter->GetShownRow(0);
+    EXPECT_TRUE(row->get_gameObject()->get_activeInHierarchy());
+    EXPECT_EQ(Game::WarFront::GetOpponentName(own->GetOpponent()), TextOf(row->opponentLabel));
+    EXPECT_EQ("3", TextOf(row->countLabel));
+    EXPECT_FALSE(filter->emptyNotice->get_activeSelf());
+    committed->Commit(1);
+    m_Driver->Frames(1);
+    EXPECT_EQ("4", TextOf(row->countLabel)) << "the count follows the front";
+
+    UnitType* armour = (*Session()->GetDefinitionDatabase()->unitTypes)[1];
+    Host()->OpenUnitDetail(armour);
+    m_Driver->Frames(2);
+    EXPECT_EQ(Utf8(armour->key), Utf8(filter->GetFilter()));
+    EXPECT_EQ(0, filter->GetShownRowCount());
+    EXPECT_FALSE(row->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(filter->emptyNotice->get_activeSelf());
+
+    Host()->OpenUnitDetail(infantry);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1, filter->GetShownRowCount());
+    wars->EndWar(war);
+    m_Driver->Frames(2);
+    EXPECT_EQ(0, filter->GetShownRowCount()) << "an ended front holds no units";
+    EXPECT_TRUE(filter->emptyNotice->get_activeSelf());
+}
+
+// The filter shown on another type, then a locked type: the filter gets the locked type's key and hides
+// with the components; unlocked again, it shows.
+TEST_F(UnitScreensTest, ALockedTypeStillHandsItsKeyToTheDeploymentFilterWhichHides)
+{
+    OpenArmyPage();
+    Game::UnitDetailWindow* window = DetailWindow();
+    Game::DeploymentFilterPanel* filter = window->deploymentFilter;
+    ASSERT_NE(nullptr, filter);
+    UnitType* armour = (*Session()->GetDefinitionDatabase()->unitTypes)[1];
+    Host()->OpenUnitDetail(armour);
+    m_Driver->Frames(2);
+    ASSERT_EQ(Utf8(armour->key), Utf8(filter->GetFilter()));
+    infantry->locked = true;
+    Host()->OpenUnitDetail(infantry);
+    m_Driver->Frames(2);
+    EXPECT_EQ("infantry", Utf8(filter->GetFilter()));
+    EXPECT_FALSE(filter->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(window->componentsArea->get_activeSelf());
+    EXPECT_TRUE(window->lockedNotice->get_activeSelf());
+    infantry->locked = false;
+    m_Driver->Frames(1);
+    EXPECT_TRUE(filter->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(window->componentsArea->get_activeSelf());
 }
 
 TEST_F(UnitScreensTest, ListRowsCountOwnUnitsFollowTheFocusedNationDisabledAndIgnoreTapsUnderTheirCover)

@@ -151,9 +151,24 @@ void WarNoticeWindow::Accept()
         link->Start();
         ReleaseLink();
     }
-    if (resumeOnClose)
+    ReleaseClock();
+    // Another nation's war runs on once the notice is answered, though the war manager stopped the clock
+    // for it; never under a window that still holds it.
+    if (resumeOnClose && NoticeClock().GetHoldCount() == 0)
         NoticeClock().Resume();
     Hide();
+}
+
+void WarNoticeWindow::OnShowing()
+{
+    GameWindowBase::OnShowing();
+    HoldClock();
+}
+
+void WarNoticeWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    ReleaseClock();
 }
 
 void WarNoticeWindow::Decline()

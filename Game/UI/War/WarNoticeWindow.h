@@ -3,8 +3,9 @@
 // The notice of a front the player fights on, opened by the war manager for each queued front: the
 // other side's name, the front's numbers against what the player has, a deployment panel on the front,
 // allocation presets applied in turn, and the two answers: accept starts the front, decline closes the
-// war's front. The clock runs again after accepting unless the player paused it for a war of its own.
-// Main thread only.
+// war's front. While shown it holds the clock (a hold given back on close); the clock runs again after
+// accepting unless the player paused it for a war of its own or another window holds it. Main thread
+// only.
 
 #include <cstdint>
 
@@ -50,6 +51,9 @@ public:
 
     void Wake() override;
     void RegisterWithPanelManager() override;
+
+    void OnShowing() override;
+    void OnHiding() override;
 
     void Open(WarFront* front);
     void ShowDetails();

@@ -138,12 +138,18 @@ constexpr VantoEngine::Rect UnitOrderRect()
             kUnitOrderHeight};
 }
 constexpr VantoEngine::Color kUnitOrderShortColour = kCostShortColour;
+// The detail window: the type's figures, components and buttons on the left, the deployment filter's
+// column of fronts on the right.
 constexpr float kUnitDetailWidth = 440.0f;
+constexpr float kUnitDetailFilterWidth = 260.0f;
 constexpr float kUnitDetailHeight = 480.0f;
+constexpr float kUnitDetailFilterRowHeight = 24.0f;
+constexpr float kUnitDetailFilterCountWidth = 48.0f;
 constexpr VantoEngine::Rect UnitDetailRect()
 {
-    return {(kReferenceWidth - kUnitDetailWidth) / 2.0f, (kReferenceHeight - kUnitDetailHeight) / 2.0f,
-            kUnitDetailWidth, kUnitDetailHeight};
+    return {(kReferenceWidth - kUnitDetailWidth - kUnitDetailFilterWidth) / 2.0f,
+            (kReferenceHeight - kUnitDetailHeight) / 2.0f, kUnitDetailWidth + kUnitDetailFilterWidth,
+            kUnitDetailHeight};
 }
 constexpr float kUnitComponentSize = 40.0f;
 constexpr float kUnitListRowHeight = 32.0f;
