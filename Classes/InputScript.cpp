@@ -112,6 +112,23 @@ Camera* InputScriptCamera(const GameObject& object)
     }
     return nullptr;
 }
+
+// Why a point the script would tap lies off the screen (a person cannot tap there: a map view whose twin
+// beyond the seam is the one shown is named by the twin's path); empty when it is on the screen.
+std::string InputScriptOffScreen(const std::string& path, float x, float y)
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return {};
+    const auto width = static_cast<float>(screen->GetWidth());
+    const auto height = static_cast<float>(screen->GetHeight());
+    if (x >= 0.0f && x < width && y >= 0.0f && y < height)
+        return {};
+    std::ostringstream why;
+    why << path << " lies off the screen, at (" << std::lround(x) << ", " << std::lround(y) << ") of " << width << "x"
+        << height;
+    return why.str();
+}
 } // namespace
 
 bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::string& error)
@@ -305,7 +322,7 @@ std::string InputScript::ResolvePoint(const std::string& path, float& x, float& 
         const Vector3f world = rect->GetLocalToWorldMatrix().MultiplyPoint3(Vector3f(centre.x, centre.y, 0.0f));
         x = world.x;
         y = world.y;
-        return {};
+        return InputScriptOffScreen(path, x, y);
     }
     auto* renderer = static_cast<Renderer*>(transform->GetGameObject().QueryComponentByType(&TypeOf::Renderer));
     if (renderer == nullptr)
@@ -317,7 +334,7 @@ std::string InputScript::ResolvePoint(const std::string& path, float& x, float& 
     const Vector3f screen = camera->WorldToScreenPoint(renderer->GetWorldAABB().m_Center, &ok);
     x = screen.x;
     y = screen.y;
-    return ok ? std::string() : path + " is behind the main camera";
+    return ok ? InputScriptOffScreen(path, x, y) : path + " is behind the main camera";
 }
 
 float InputScript::WindowY(float y)

@@ -19,8 +19,9 @@
 // ("HudCanvas/TimeBar/Fast"); the point is the centre of its rectangle (a canvas object) or of its
 // renderer's bounds on the main camera (else on the
 // screen's camera drawn last that draws its layer). Events go to a sink: SDL's queue in the window, the window
-// input hook headless. A wait that runs out, or a path that names nothing, fails the script naming the
-// step. Main thread only.
+// input hook headless. A wait that runs out, a path that names nothing, or one whose point lies off the
+// screen (a map view seen only through its twin beyond the seam: the twin's path names what is shown) fails
+// the script naming the step. Main thread only.
 
 #include <cstdint>
 #include <string>

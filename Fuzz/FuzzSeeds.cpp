@@ -1503,7 +1503,7 @@ void WriteDiplomacySeeds()
 }
 
 // Record 2's nations as the game's snapshot writer writes them: three main nations with default modules
-// and a definition key each (the first the player's), no rebel nations.
+// and a definition key each (the first the player's, with its second option chosen), no rebel nations.
 std::vector<uint8_t> SaveSeedNations()
 {
     Game::BinaryWriter writer;
@@ -1514,6 +1514,7 @@ std::vector<uint8_t> SaveSeedNations()
         Game::NationTemplate* snapshot = Game::NationTemplate::New();
         snapshot->nationIndex = i;
         snapshot->isPlayer = i == 0;
+        snapshot->activeOptionIndex = i == 0 ? 1 : -1;
         snapshot->definition->key = scriptrt::StringNew(("n" + std::to_string(i)).c_str());
         snapshot->flagName = scriptrt::StringNew("");
         snapshot->WriteTo(writer);

@@ -17,6 +17,7 @@
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Missions/MissionManager.h"
@@ -51,6 +52,11 @@ void FuzzSaveFile(std::span<const uint8_t> bytes)
         std::abort();
     if (entries * 4 > size || parsed.contents->header == nullptr)
         std::abort();
+    // A nation's chosen option is none (-1) or a place among the options: a file naming another is refused.
+    for (const Game::GameList<Game::NationTemplate*>* list : {&world.savedNations, &world.savedRebelNations})
+        for (const Game::NationTemplate* snapshot : *list)
+            if (snapshot == nullptr || snapshot->activeOptionIndex < -1)
+                std::abort();
     // Record 15 is there exactly when the header says so, and holds no more slots than bytes.
     const Game::MissionSaveData* missions = parsed.contents->missions;
     if ((missions != nullptr) != parsed.contents->header->missionsActive ||

@@ -1,5 +1,6 @@
 #include "Game/Data/Saves/SaveGameFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/NationOptionManager.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
@@ -237,6 +239,11 @@ std::string SaveCheckWorld(const WorldSaveRecord& world, const SaveReferences& r
                                        std::to_string(snapshot->nationIndex);
             if (references.stageCount >= 0 && (snapshot->tierIndex < 0 || snapshot->tierIndex >= references.stageCount))
                 return nation + ": stage " + std::to_string(snapshot->tierIndex) + " is not in the stage table";
+            // Every nation of the session holds one copy of each option template.
+            const int32_t option = snapshot->activeOptionIndex;
+            if (option < -1 || (references.optionCount >= 0 && option >= references.optionCount))
+                return nation + ": its chosen option " + std::to_string(option) + " is not among the " +
+                       std::to_string(std::max(references.optionCount, 0)) + " options of the game";
         }
     }
     return "";
@@ -351,6 +358,10 @@ SaveReferences SaveReferences::Of(const GameSession& session)
     references.wars = VantoEngine::IsAlive(wars) ? wars : nullptr;
     const NationStageTable* stages = session.GetStageTable();
     references.stageCount = VantoEngine::IsAlive(const_cast<NationStageTable*>(stages)) ? stages->GetStageCount() : -1;
+    // Without a manager no nation holds an option.
+    NationOptionManager* options = session.GetOptionManager();
+    references.optionCount =
+        VantoEngine::IsAlive(options) && options->templates != nullptr ? options->templates->Count() : 0;
     const ScenarioDefinition* scenario = session.GetCurrentScenario();
     if (scenario != nullptr && scenario->nationDefinitions != nullptr)
         references.scenarioNations = scenario->nationDefinitions->Count();

@@ -182,6 +182,7 @@ struct SaveReferences
     const WorldIndex* index = nullptr;       // province, unit and definition keys
     WarManager* wars = nullptr;              // peace terms and operations
     int32_t stageCount = -1;                 // the stages a nation's stage index may name; -1: no table
+    int32_t optionCount = -1;                // the options a nation's chosen option may name; -1: not known
     int32_t scenarioNations = -1;            // the nations a new game of the scenario makes; -1: not known
     SeparatismManager* separatism = nullptr; // the levels saved separatism records name
     MissionManager* missions = nullptr;      // the slots and missions record 15 names
@@ -215,8 +216,9 @@ namespace SaveGameFile
 // saved the nations taking part on either side, or with "VSVC", before each side's units kept what they
 // had committed to the running operations and each operation whether the launcher's army fights it, or
 // with "VSVD", before each front's sides kept their reinforced marks, or with "VSVE", before the body ended
-// with the clock's waits under way and each nation's ties were saved whole.
-constexpr int32_t kFormatMark = 0x46565356; // "VSVF"
+// with the clock's waits under way and each nation's ties were saved whole, or with "VSVF", before each
+// nation saved its chosen option.
+constexpr int32_t kFormatMark = 0x47565356; // "VSVG"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

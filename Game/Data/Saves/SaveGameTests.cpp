@@ -149,8 +149,8 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     // leaderships' members, the wars' negotiations, the computer rules and the tutorials were saved: not sealed as
     // this format, and still refused as older.
     const size_t mark = bytes.size() - 40 - 12;
-    for (const char* earlier :
-         {"VSV2", "VSV3", "VSV4", "VSV5", "VSV6", "VSV7", "VSV8", "VSV9", "VSVA", "VSVB", "VSVC", "VSVD", "VSVE"})
+    for (const char* earlier : {"VSV2", "VSV3", "VSV4", "VSV5", "VSV6", "VSV7", "VSV8", "VSV9", "VSVA", "VSVB", "VSVC",
+                                "VSVD", "VSVE", "VSVF"})
     {
         std::vector<uint8_t> marked = bytes;
         for (size_t i = 0; i < 4; ++i)

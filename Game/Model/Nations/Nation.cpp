@@ -307,6 +307,14 @@ void Nation::SetActiveOption(NationOption* option)
         option->Apply(this);
 }
 
+int32_t Nation::GetActiveOptionIndex() const
+{
+    for (int32_t i = 0; activeOption != nullptr && options != nullptr && i < options->Count(); ++i)
+        if ((*options)[i] == activeOption)
+            return i;
+    return -1;
+}
+
 // ---- Identity, stage and days ----
 
 scriptrt::String* Nation::GetDisplayName()
@@ -1084,6 +1092,10 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddFloat(storedRate);
     hash.AddFloat(economicRatio);
     hash.AddText(flagName);
+    // Only a nation with a chosen option adds it: the games in which nobody chooses (every headless one)
+    // keep their hashes.
+    if (const int32_t option = GetActiveOptionIndex(); option >= 0)
+        hash.AddInt(option);
     // No save carries the special flag: nothing in play sets it yet.
     if (hash.IncludesUnsavedState())
         hash.AddBool(specialFlag);

@@ -159,6 +159,8 @@ public:
     // The previous option is released and the new one (none clears the choice) applied; the same option
     // again, or one the nation does not hold, changes nothing.
     void SetActiveOption(NationOption* option);
+    // The active option's place among the options; -1 without one.
+    int32_t GetActiveOptionIndex() const;
 
     // ---- Identity and flags ----
     int32_t GetIndex() const { return index; }

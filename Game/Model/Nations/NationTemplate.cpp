@@ -303,6 +303,7 @@ void NationTemplate::WriteTo(BinaryWriter& writer) const
         Checked::Ref(province, "a saved province").WriteBinary(writer);
     writer.WriteInt32(rebelNationIndex);
     writer.WriteBool(createdByOrigin);
+    writer.WriteInt32(activeOptionIndex);
 }
 
 void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
@@ -365,9 +366,11 @@ void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
         GameLog::Error("NationTemplate: the saved nation " + std::to_string(nationIndex) +
                        " ends before its last flag; it is taken as false");
         createdByOrigin = false;
+        activeOptionIndex = -1;
         return;
     }
     createdByOrigin = reader.ReadBool();
+    activeOptionIndex = reader.ReadInt32();
 }
 
 void Nation::SaveToTemplate(NationTemplate* snapshot)
@@ -415,6 +418,7 @@ void Nation::SaveToTemplate(NationTemplate* snapshot)
     // The rising as it stands, without touching the nation: a save changes nothing of the game.
     into.rebelNationIndex = IsAlive(rebelNation) ? rebelNation->GetIndex() : kTemplateNoIndex;
     into.createdByOrigin = createdByOrigin;
+    into.activeOptionIndex = GetActiveOptionIndex();
 }
 
 void Nation::LoadFromTemplate(const NationTemplate* snapshot)
@@ -518,6 +522,10 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     // 14.
     rebelNationIndex = from.rebelNationIndex;
     createdByOrigin = from.createdByOrigin;
+    // The choice as it was saved, applied as choosing it applies it (the file was checked against the
+    // session's options before anything was applied).
+    const int32_t option = from.activeOptionIndex;
+    SetActiveOption(option >= 0 && options != nullptr && option < options->Count() ? (*options)[option] : nullptr);
     // 15.-16.
     if (worldRegistry != nullptr)
     {

@@ -118,6 +118,8 @@ public:
     //   otherNationIndexA, otherNationIndexB          originNationIndex, formerOwnerIndex
     //   scenarioSetupKey                              flagName
     //   nationFlagA                                   createdByOrigin (the optional last flag)
+    // activeOptionIndex has no name there either: the chosen option follows the last flag, and a stream
+    // that ends before the flag has none.
     // economicRatio has no name there: it is written before rebellionCooldown, where the nation's output
     // ratio travels with the snapshot.
     NationModule* modules[kSavedKindCount] = {};
@@ -158,5 +160,8 @@ public:
     scriptrt::String* flagName = nullptr;
     int32_t rebelNationIndex = -1;
     bool createdByOrigin = false;
+    // The nation's active option by its place among the options it holds (the session's templates, in
+    // their order); -1 without one.
+    int32_t activeOptionIndex = -1;
 };
 } // namespace Game

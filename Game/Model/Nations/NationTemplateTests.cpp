@@ -1,6 +1,6 @@
 // One nation's snapshot through its binary form: what it stores for a nation without provinces, with a
-// province listed twice, without a rebel or a selection, the spare integers a file holds, and a file
-// that ends before the optional last flag.
+// province listed twice, without a rebel or a selection, the spare integers a file holds, the chosen option,
+// and a file that ends before the optional last flag (and so before the option after it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +35,10 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
         int32_t spareA, spareB;
         bool lastFlag;
         size_t errors;
+        int32_t option = -1;
     };
+    // The last flag and the chosen option after it.
+    constexpr size_t kFlagAndOption = 1 + sizeof(int32_t);
     const Case cases[] = {
         {"a nation of one province", [](Nation&) {}, [](NationTemplate&) {}, 0, 1, 0, 0, false, 0},
         {"no provinces", [](Nation& nation) { nation.GetProvinces().clear(); }, [](NationTemplate&) {}, 0, 0, 0, 0,
@@ -45,7 +48,7 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
         {"the last flag set", [](Nation& nation) { nation.SetCreatedByOrigin(true); }, [](NationTemplate&) {}, 0, 1, 0,
          0, true, 0},
         {"the file ends after the rebel index", [](Nation& nation) { nation.SetCreatedByOrigin(true); },
-         [](NationTemplate&) {}, 1, 1, 0, 0, false, 1},
+         [](NationTemplate&) {}, kFlagAndOption, 1, 0, 0, false, 1},
         {"spare integers a file holds", [](Nation&) {},
          [](NationTemplate& snapshot)
          {
@@ -53,6 +56,8 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
              snapshot.spareIntB = -9;
          },
          0, 1, 5, -9, false, 0},
+        {"the third option chosen", [](Nation&) {}, [](NationTemplate& snapshot) { snapshot.activeOptionIndex = 2; }, 0,
+         1, 0, 0, false, 0, 2},
     };
     for (const Case& c : cases)
     {
@@ -63,6 +68,7 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
         a->SaveToTemplate(written);
         EXPECT_EQ(-1, written->selectionIndex) << "a nation that is not the player's";
         EXPECT_EQ(-1, written->rebelNationIndex) << "no rebel spawned from it";
+        EXPECT_EQ(-1, written->activeOptionIndex) << "no option chosen";
         EXPECT_EQ(0, written->spareIntA);
         EXPECT_EQ(0, written->spareIntB);
         c.afterSave(*written);
@@ -82,6 +88,7 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
         EXPECT_EQ(c.spareA, read->spareIntA);
         EXPECT_EQ(c.spareB, read->spareIntB);
         EXPECT_EQ(c.lastFlag, read->createdByOrigin);
+        EXPECT_EQ(c.option, read->activeOptionIndex);
         EXPECT_EQ(c.errors, log.CountOf("NationTemplate: the saved nation " + std::to_string(a->GetIndex()) +
                                         " ends before its last flag; it is taken as false"));
         DestroyGameObjects();

@@ -21,6 +21,7 @@
 #include "Game/UI/ActionRing/ProvinceImprovementAction.h"
 #include "Game/UI/ActionRing/RegistryActionButton.h"
 #include "Game/UI/ActionRing/RelationActionButton.h"
+#include "Game/UI/ActionRing/RingFrame.h"
 #include "Game/UI/ActionRing/SubMenuAction.h"
 #include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Authoring/IconSprites.h"
@@ -206,8 +207,8 @@ void MoreButton(VantoEngine::Transform* ring, MapActionMenu* context, std::vecto
     RingButton<SubMenuAction>("More", Keys::kRingMoreTitleKey, ring, Icon::Star, icons)->subRing = context;
 }
 
-// The ring, its round frame (drawn first, under the buttons; it takes no taps, which go to the map
-// round the buttons) and the label at the frame's centre.
+// The ring, its round frame (drawn first, under the buttons; it takes taps only where it hides a HUD
+// control, the others go to the map round the buttons) and the label at the frame's centre.
 MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent, std::vector<VantoEngine::Sprite*>& icons)
 {
     VantoEngine::GameObject* object = RectObject(name, parent);
@@ -219,7 +220,7 @@ MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent, std::vecto
     icons.push_back(IconSprite(Icon::Disc));
     VantoEngine::UI::Image* frame =
         Panel("Frame", object->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kRingFrameColour, icons.back());
-    frame->set_raycastTarget(false);
+    frame->get_gameObject()->AddComponent<RingFrame>()->menu = ring;
     CentrePivot(frame->get_gameObject(), 0.0f);
     frame->get_gameObject()->SetActive(false);
     ring->frame = RectOf(frame->get_gameObject());

@@ -8,6 +8,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/ActionRing/MapActionButton.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -51,6 +52,9 @@ void MapActionMenu::OpenAt(float x, float y, float z)
         return;
     radius = 0.0f;
     closed = false;
+    // Over the HUD's controls (the trays and bars by the right edge among them): the frame hides the map
+    // and the HUD alike round the buttons.
+    DrawOrder::BringToFront(get_transform());
     get_transform()->set_position({x, y, z});
     openScreenWidth = VantoEngine::Screen::get_width();
     openScreenHeight = VantoEngine::Screen::get_height();

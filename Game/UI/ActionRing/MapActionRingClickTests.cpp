@@ -1,11 +1,16 @@
 // The nation ring reached with the window's mouse on the built map: a right tap on a foreign province
 // opens it at the pointer, a left tap on its war button asks for the declaration, and a tap on a ring
-// button, even one pressed and released within a frame, is never also a map click closing the ring.
+// button, even one pressed and released within a frame, is never also a map click closing the ring. By the
+// seam a right tap picks the province shown under the pointer, a view or its twin beyond the seam, and an
+// input script taps a view only where the screen shows it.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "Classes/InputScript.h"
 
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -14,11 +19,13 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Testing/TemporaryFolder.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace mapactionringclicktests
@@ -346,6 +353,46 @@ TEST_F(MapActionRingClickTest, AResizeWithTheRingOpenLeavesNoRingAwayFromItsProv
     }
 }
 
+// The ring by the right edge is drawn over the notification trays there: a tap on its frame where a tray
+// button lies hidden beneath puts the ring away and leaves the tray's unread count as it was; with the ring
+// gone the same tap presses the tray's button, which marks the alerts read.
+TEST_F(MapActionRingClickTest, ATapOnTheFrameOverAHiddenHudControlClosesTheRingAndPressesNothing)
+{
+    Build();
+    auto* tray = m_Hud.panels->hudCanvas->get_transform()
+                     ->Find(scriptrt::StringNew("NotificationTray0"))
+                     ->GetComponent<Game::NotificationTray>();
+    ASSERT_NE(nullptr, tray);
+    tray->AddUnread(2, nullptr);
+    ASSERT_EQ(2, tray->GetUnread());
+    const Vector2 button = ScreenDriver::ScreenCentre(tray->get_gameObject());
+    Ring()->OpenAt(static_cast<float>(VantoEngine::Screen::get_width()) - 2.0f, button.y, 0.0f);
+    m_Driver->Frames(20);
+    ASSERT_TRUE(Ring()->IsOpen());
+    const Vector2 centre{Ring()->GetCentre().x, Ring()->GetCentre().y};
+    ASSERT_LT(Vector2::Distance(button, centre), Ring()->GetFrameRadius() - 4.0f) << "the frame covers the tray";
+    for (int32_t i = 0; i < Ring()->buttons->Count(); ++i)
+    {
+        VantoEngine::GameObject* shown = (*Ring()->buttons)[i]->get_gameObject();
+        if (shown->get_activeInHierarchy())
+        {
+            ASSERT_FALSE(ScreenDriver::ScreenRect(shown).Contains(button)) << "no ring button over the tray";
+        }
+    }
+
+    m_Driver->TapAt(button);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Ring()->IsOpen()) << "the tap on the frame put the ring away";
+    EXPECT_EQ(2, tray->GetUnread()) << "the hidden tray took no tap";
+    EXPECT_EQ(0, s_LeftClicks) << "nor did the map under the HUD";
+
+    // Apart from the first, so that the two make no quick pair.
+    m_Driver->Frames(60);
+    m_Driver->TapAt(button);
+    m_Driver->Frames(2);
+    EXPECT_EQ(0, tray->GetUnread()) << "shown again, the tray takes its taps";
+}
+
 // A double tap on the war button asks for one declaration: the first tap closes the ring, and the second,
 // landing where the button was, neither presses it again nor opens the ring anew.
 TEST_F(MapActionRingClickTest, ADoubleTapOnARingButtonActsOnceAndLeavesTheRingClosed)
@@ -381,5 +428,117 @@ TEST_F(MapActionRingSoundTest, ARingButtonPlaysItsConfirmWithoutTheClickAndATabC
     ASSERT_NE(nullptr, tab);
     m_Driver->Tap(tab->get_gameObject());
     EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kClick)) << "the tab's click";
+}
+
+// The view of the east column seen through its twin west of the seam: with the camera over the west edge, the
+// east column's own views lie a map's width away, off the screen, and their twins show beside the west column.
+class MapActionRingSeamTest : public MapActionRingClickTest
+{
+protected:
+    void BuildOverTheWestSeam()
+    {
+        Build();
+        m_East = View(2, kColumns - 1);
+        m_Neighbour = Nation("Neighbour");
+        m_East->GetProvince()->SetOwner(m_Neighbour);
+        LookAt({m_Map.extent->GetWestX(), 0.0f, 0.0f});
+        m_Twin = m_East->GetTwinCopy();
+    }
+
+    static bool OnScreen(Vector2 point)
+    {
+        return point.x >= 0.0f && point.y >= 0.0f && point.x < static_cast<float>(VantoEngine::Screen::get_width()) &&
+               point.y < static_cast<float>(VantoEngine::Screen::get_height());
+    }
+
+    Game::ProvinceView* m_East = nullptr;
+    Game::ProvinceView* m_Twin = nullptr;
+    Game::Nation* m_Neighbour = nullptr;
+};
+
+TEST_F(MapActionRingSeamTest, ARightTapOnEitherSideOfTheSeamPicksTheProvinceShownThereAndOpensTheRingWhereTapped)
+{
+    BuildOverTheWestSeam();
+    ASSERT_NE(nullptr, m_Twin) << "the east column's view has its twin beyond the west seam";
+    // The view's bounds are its own cell's: the twin a map's width away is no part of them.
+    const float cell = m_Map.cellWidth;
+    EXPECT_LE(m_East->GetBoundsMax().x - m_East->GetBoundsMin().x, 1.5f * cell);
+    EXPECT_GT(m_East->GetBoundsMin().x, m_Map.extent->GetEastX() - 1.5f * cell);
+    EXPECT_FALSE(OnScreen(ScreenPoint(m_East->GetAnchorPosition()))) << "the east view itself is off the screen";
+
+    // Half a cell either side of the seam, in the middle row.
+    const float seam = m_Map.extent->GetWestX();
+    const float z = m_East->GetAnchorPosition().z;
+    struct Case
+    {
+        const char* what;
+        float x;
+        Game::ProvinceView* tapped;
+        Game::Nation* owner;
+    };
+    for (const Case& each : {Case{"the twin west of the seam", seam - 0.5f * cell, m_Twin, m_Neighbour},
+                             Case{"the west column's view east of it", seam + 0.5f * cell, View(2, 0), m_Owner},
+                             Case{"the twin again", seam - 0.5f * cell, m_Twin, m_Neighbour}})
+    {
+        SCOPED_TRACE(each.what);
+        Game::MapActionMenu::CloseAll();
+        const Vector2 point = ScreenPoint({each.x, 0.0f, z});
+        ASSERT_TRUE(OnScreen(point));
+        m_Driver->TapAt(point, ScreenDriver::Button::Right);
+        m_Driver->Frames(20);
+        ASSERT_TRUE(Ring()->IsOpen());
+        EXPECT_EQ(each.owner, Camera()->GetFocusedNation());
+        ASSERT_NE(nullptr, Camera()->GetSelectedView());
+        EXPECT_EQ(each.tapped->GetProvince(), Camera()->GetSelectedView()->GetProvince());
+        // Where it was tapped, its frame on the screen.
+        const float reach = Ring()->GetFrameRadius();
+        ASSERT_TRUE(point.x > reach && point.x < static_cast<float>(VantoEngine::Screen::get_width()) - reach);
+        EXPECT_NEAR(point.x, Ring()->GetCentre().x, 1.0f);
+        EXPECT_NEAR(point.y, Ring()->GetCentre().y, 1.0f);
+        EXPECT_TRUE(scriptrt::StringEquals(each.owner->GetDisplayName(), Ring()->centreLabel->get_text()));
+    }
+}
+
+// An input script's tap on a view the screen shows only through its twin fails, naming the step and the point
+// off the screen, instead of tapping there (where the ring would open at the screen's edge); the twin's own
+// path taps what is shown.
+TEST_F(MapActionRingSeamTest, AScriptsTapOnAViewShownOnlyThroughItsTwinFailsAndTheTwinsPathOpensTheRingOnIt)
+{
+    BuildOverTheWestSeam();
+    ASSERT_NE(nullptr, m_Twin);
+    const std::string view = "Map/" + scriptrt::StringToUTF8(m_East->get_gameObject()->get_name());
+    const std::string twin = "Map/" + scriptrt::StringToUTF8(m_Twin->get_gameObject()->get_name());
+    ASSERT_EQ("Map/p27 (copy)", twin) << "the twin takes its key and the suffix as its name";
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("seam-script"));
+    const auto play = [&](const std::string& path)
+    {
+        const std::string file = folder.GetPath() + "/script.txt";
+        std::ofstream(file) << "tap-right \"" << path << "\"\nwait-frames 20\n";
+        InputScript script;
+        std::string error;
+        EXPECT_TRUE(InputScript::Load(file, script, error)) << error;
+        script.Start(&InputScript::HoldForHook);
+        for (int frame = 0; frame < 40 && script.Advance(); ++frame)
+        {
+            InputScript::DeliverHeld();
+            m_Driver->Frame();
+        }
+        script.Stop();
+        return script.HasFailed() ? script.GetFailure() : std::string();
+    };
+    const std::string failure = play(view);
+    EXPECT_NE(std::string::npos,
+              failure.find("step 1 (line 1: tap-right \"" + view + "\"): " + view + " lies off the screen, at ("))
+        << failure;
+    EXPECT_FALSE(Ring()->IsOpen()) << "nothing was tapped";
+
+    EXPECT_EQ("", play(twin));
+    ASSERT_TRUE(Ring()->IsOpen());
+    EXPECT_EQ(m_Neighbour, Camera()->GetFocusedNation());
+    // The script taps the centre of the twin's bounds, where the ring opens.
+    const Vector2 shown = ScreenPoint(m_Twin->GetMainRenderer()->get_bounds().get_center());
+    EXPECT_NEAR(shown.x, Ring()->GetCentre().x, 1.0f);
+    EXPECT_NEAR(shown.y, Ring()->GetCentre().y, 1.0f);
 }
 } // namespace mapactionringclicktests

@@ -49,6 +49,15 @@ bool IsDrawnUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper)
     // One lies inside the other: the inner one is drawn over its ancestor.
     return first.size() < second.size();
 }
+
+void BringToFront(VantoEngine::Transform* object)
+{
+    const std::vector<VantoEngine::Transform*> line = LineOf(object);
+    size_t depth = 0;
+    if (RootCanvasOf(line, depth) != nullptr && depth + 1 < line.size())
+        line[depth + 1]->SetAsLastSibling();
+}
+
 void KeepUnderWindowsFirst(VantoEngine::Transform* parent)
 {
     if (!VantoEngine::IsAlive(parent))

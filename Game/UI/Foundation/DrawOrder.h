@@ -15,6 +15,11 @@ namespace Game::DrawOrder
 // neither is known to cover the other.
 bool IsDrawnUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper);
 
+// The child of the object's root canvas that holds the object (the object itself when it is that child) made
+// the canvas's last: all of it is drawn over the canvas's other controls and takes the taps before them.
+// Nothing for an object on no canvas, or the canvas itself.
+void BringToFront(VantoEngine::Transform* object);
+
 // The child of a canvas that every window of that canvas covers (the HUD's controls among the windows,
 // such as the tween speed slider), by this name.
 inline constexpr const char* kUnderWindowsName = "UnderWindows";

@@ -1,7 +1,8 @@
 // The option chooser on the HUD of a played sample game, tapped through the real event system: the
 // master toggle switches the choice on (the first option active) and off (none), a row makes its option
 // the active one (the previous released), a choice cleared elsewhere switches the master off at the next
-// frame, the reset picks the first option again, and a game without option templates shows no chooser.
+// frame, the reset picks the first option again, a game without option templates shows no chooser, and a
+// saved game loaded back shows the choice it was saved with.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationOption.h"
 #include "Game/Model/Session/NationOptionManager.h"
@@ -18,6 +22,7 @@
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -183,6 +188,38 @@ TEST_F(NationOptionChooserTest, AChoiceClearedElsewhereSwitchesTheMasterOffAndOn
     EXPECT_TRUE(Row(1)->toggle->get_isOn());
     EXPECT_FALSE(Row(0)->toggle->get_isOn());
     EXPECT_EQ(Option(1), m_Player->GetActiveOption()) << "showing the choice does not change it";
+    EXPECT_EQ(Text(Game::Keys::kOptionChooserOnKey), StateText());
+}
+
+// The row tapped before the save is the loaded game's choice: the load makes the player's nation anew, and the
+// chooser shows the loaded nation's option on, although the choice was switched off after the save.
+TEST_F(NationOptionChooserTest, AGameSavedWithAChoiceLoadsBackWithItsRowOn)
+{
+    BuildHud();
+    Tap(kMasterPath);
+    TapRow(2);
+    ASSERT_EQ(Option(2), m_Player->GetActiveOption());
+    Game::BinaryWriter writer;
+    std::string error;
+    ASSERT_TRUE(Game::SaveGameFile::Write(*m_Session, {2017, 12, 31, 23, 59, 58}, writer, error)) << error;
+    const std::vector<uint8_t> saved(writer.Bytes().begin(), writer.Bytes().end());
+    Tap(kMasterPath);
+    ASSERT_EQ(nullptr, m_Player->GetActiveOption());
+
+    {
+        LogCapture quiet;
+        const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(saved, "test");
+        ASSERT_TRUE(loaded.ok) << loaded.message;
+    }
+    m_Player = m_Session->GetPlayerNation();
+    ASSERT_TRUE(Game::Nation::IsAlive(m_Player));
+    Driver().Frames(2);
+    EXPECT_EQ(Option(2), m_Player->GetActiveOption());
+    EXPECT_EQ(1, AppliedCount());
+    EXPECT_TRUE(MasterOn());
+    ASSERT_EQ(m_Player, Chooser()->nation) << "the chooser follows the loaded player";
+    EXPECT_TRUE(RowShown(2));
+    EXPECT_TRUE(Row(2)->toggle->get_isOn());
     EXPECT_EQ(Text(Game::Keys::kOptionChooserOnKey), StateText());
 }
 

@@ -12,15 +12,15 @@
 
 namespace
 {
-// p16 (Pinecrest), in the screen's middle, is the Elsan League's; the list's first nation, focused when
-// the choice opens, is Aster.
+// p26 (Bramblewick), in the screen's middle beside the choice's list, is the Ferro Dominion's; the list's first
+// nation, focused when the choice opens, is Aster.
 constexpr const char* kScript = R"(wait-shown TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English 600
 tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
 wait-shown TitleCanvas/MainPanel/NewGame 300
 tap TitleCanvas/MainPanel/NewGame
 wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
 wait-frames 30
-tap "Scene Flow/Map(Clone)/View p16"
+tap "Scene Flow/Map(Clone)/View p26"
 wait-frames 30
 tap MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Play
 wait-shown MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First 300
@@ -45,6 +45,6 @@ TEST(NationChoiceOverTheMapTest, ATapOnAProvinceOfTheMapPicksItsNationForPlay)
                    folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
     const std::string log = played.out + played.err;
-    EXPECT_NE(std::string::npos, log.find("gameStart: nation=elsa ")) << log;
+    EXPECT_NE(std::string::npos, log.find("gameStart: nation=ferro ")) << log;
 }
 } // namespace
