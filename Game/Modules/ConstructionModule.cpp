@@ -40,11 +40,6 @@ IntValueModule* ConstructionPrimary(const Nation* nation)
     return nation != nullptr ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
 }
 
-int32_t ConstructionValueOf(IntValueModule* module)
-{
-    return module != nullptr ? module->GetValue() : 0;
-}
-
 void ConstructionAddTo(IntValueModule* module, int64_t amount)
 {
     if (module != nullptr && amount != 0)
@@ -63,16 +58,12 @@ Construction* ConstructionModule::StartConstruction(const BuildingDefinition* de
 {
     if (province == nullptr || province->GetOwner() != owner || !province->CanBuild(owner, definition, false))
         return nullptr;
-    IntValueModule* treasury = ConstructionTreasury(owner);
-    IntValueModule* primary = ConstructionPrimary(owner);
-    const BudgetModule* budget = ConstructionBudget(owner);
-    // Every cost is checked before any is paid.
-    if (ConstructionValueOf(primary) < definition->primaryCost || ConstructionValueOf(treasury) < definition->price)
+    // The points and the free budget decide, as the construction window shows them; the price is paid
+    // whatever the cash, the treasury borrowing the shortfall as funds.
+    if (!definition->CanAfford(owner))
         return nullptr;
-    if (definition->budgetRequirement > 0 && (budget == nullptr || budget->GetFree() < definition->budgetRequirement))
-        return nullptr;
-    ConstructionAddTo(primary, -static_cast<int64_t>(definition->primaryCost));
-    ConstructionAddTo(treasury, -static_cast<int64_t>(definition->price));
+    ConstructionAddTo(ConstructionPrimary(owner), -static_cast<int64_t>(definition->primaryCost));
+    ConstructionAddTo(ConstructionTreasury(owner), -static_cast<int64_t>(definition->price));
     Construction* construction = Construction::New(*definition, province);
     province->AddConstruction(construction);
     AddCommitment(definition->budgetRequirement);

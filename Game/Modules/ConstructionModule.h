@@ -26,7 +26,8 @@ public:
 
     // Pays points and cash, appends the construction to the province and commits its budget. None,
     // with nothing changed, when the definition or province is missing, the province is another
-    // nation's, it has the building or a construction of it, or any cost cannot be paid.
+    // nation's, it has the building or a construction of it, or the nation lacks the points or the free
+    // budget. Cash is no condition: a short treasury takes funds (and debt) to pay the price.
     Construction* StartConstruction(const BuildingDefinition* definition, Province* province);
     // Refunds the cash (not the points) and releases the budget; nothing for none.
     void CancelConstruction(Construction* construction);

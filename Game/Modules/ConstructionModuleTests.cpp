@@ -170,7 +170,6 @@ TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
     const Case cases[] = {
         {"another nation's province", 1000, 100, 100, nullptr},
         {"a construction of it running", 1000, 100, 100, home},
-        {"too little cash", 49, 100, 100, second},
         {"too few points", 1000, 19, 100, second},
         {"too little free budget", 1000, 100, 19, second},
     };
@@ -194,6 +193,23 @@ TEST_F(ConstructionModuleTest, AConstructionThatCannotStartChangesNothing)
     EXPECT_EQ(before, Hash());
     EXPECT_EQ(nullptr, module->StartConstruction(nullptr, home));
     EXPECT_EQ(nullptr, module->StartConstruction(mill, nullptr));
+}
+
+// Cash is no condition of a start: a treasury short of the price takes funds, which raise the debt, and
+// pays it; the points and the free budget are the rule.
+TEST_F(ConstructionModuleTest, ATreasuryShortOfThePriceBorrowsItAndTheConstructionStarts)
+{
+    Game::IntValueModule* debt = Game::IntValueModule::Of(nation->GetStateSet()->GetDebt());
+    ASSERT_NE(nullptr, debt);
+    const int32_t debtBefore = debt->GetValue();
+    Treasury()->SetValue(49);
+    ASSERT_NE(nullptr, module->StartConstruction(mill, home));
+    EXPECT_EQ(80, Primary()->GetValue());
+    EXPECT_EQ(10, Committed());
+    EXPECT_GE(Treasury()->GetValue(), 0);
+    const int32_t borrowed = debt->GetValue() - debtBefore;
+    EXPECT_GE(borrowed, 1) << "the shortfall of 1 borrowed";
+    EXPECT_EQ(49 + borrowed - 50, Treasury()->GetValue()) << "the funds in, the price out";
 }
 
 TEST_F(ConstructionModuleTest, GrantingBuildsAtOnceWithoutCostsUnlessTheBuildingIsThereOrUnderWay)

@@ -53,9 +53,11 @@ public:
     // none when the nation has no state of the key or has completed it (status 2).
     NationItemEntry* GetBlockingState(Nation* nation) const;
     bool IsLocked(Nation* nation) const { return GetBlockingState(nation) != nullptr; }
-    // The nation's primary value, and its free budget, reach the cost (equal suffices).
+    // The nation's primary value, and its free budget, reach the cost (equal suffices). Cash is no part
+    // of it: the price is paid from the treasury, which borrows a shortfall.
     bool HasPrimaryCost(Nation* nation) const;
     bool HasBudgetCost(Nation* nation) const;
+    // also called IsAffordable
     bool CanAfford(Nation* nation) const { return HasPrimaryCost(nation) && HasBudgetCost(nation); }
     // The nation's provinces, in their order, where the building may start, costs aside.
     GameList<Province*> GetBuildableProvinces(Nation* nation) const;

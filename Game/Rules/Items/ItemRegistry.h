@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Rules/Items/ItemActionRecord.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -99,6 +100,8 @@ public:
 
     ItemRegistryEntry* CreateEntryRecord(int32_t kind) const;
     ItemRegistryEntry* FindByKind(int32_t kind) const;
+    // The action entry of the kind as the ring reads it: its effect count, chance and cost.
+    ItemActionRecord FindActionRecord(int32_t kind) const { return ItemActionRecord(FindByKind(kind)); }
     ItemRegistryEntry* FindById(int32_t kind) const;
     ItemRegistryEntry* FindSecondaryByKind(int32_t kind) const;
     // The chance in percent that the nation's action of the secondary entry of the kind succeeds: 100

@@ -356,6 +356,37 @@ TEST_F(ItemTest, InitializeNumbersBothFamilies)
     EXPECT_EQ(action, items->CreateEntryRecord(7));
 }
 
+// The action record of a kind reads the action entry of that kind, the secondary family aside; without
+// an entry every figure is 0, so a screen showing it puts up no chance.
+TEST_F(ItemTest, TheActionRecordOfAKindReadsItsActionEntryAndIsEmptyWithoutOne)
+{
+    Game::ItemRegistryEntry* action = Action(29, 0, 0, 0);
+    action->riskPercent = 25;
+    action->fixedPrimaryCost = 7;
+    action->effects->Add(Effect(1.0f));
+    action->effects->Add(Effect(2.0f));
+    Game::ItemRegistryEntry* secondary = Game::ItemRegistryEntry::New();
+    secondary->kind = 13;
+    secondary->riskPercent = 40;
+    items->secondaryEntries->Add(secondary);
+    items->Initialize();
+
+    const Game::ItemActionRecord record = items->FindActionRecord(29);
+    EXPECT_EQ(action, record.GetEntry());
+    EXPECT_EQ(2, record.GetCount());
+    EXPECT_EQ(25, record.GetStoredPercent());
+    EXPECT_EQ(75, record.GetChancePercent());
+    EXPECT_EQ(7, record.GetCost(a, b));
+    for (int32_t kind : {13, 31})
+    {
+        const Game::ItemActionRecord none = items->FindActionRecord(kind);
+        EXPECT_EQ(nullptr, none.GetEntry()) << kind;
+        EXPECT_EQ(0, none.GetCount()) << kind;
+        EXPECT_EQ(0, none.GetChancePercent()) << kind;
+        EXPECT_EQ(0, none.GetCost(a, b)) << kind;
+    }
+}
+
 // ---- Nation items ----
 
 struct CostCase

@@ -35,6 +35,7 @@
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Provinces/ProvinceConstructionWindow.h"
 #include "Game/UI/Provinces/ProvincesTheme.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -317,29 +318,46 @@ TEST_F(ConstructionRingTest, TheContextMenuAndTheRingOfferTheSameKindsAndOnlyThe
     EXPECT_FALSE(Active(registry->chanceLabel->get_gameObject()));
     EXPECT_EQ(scriptrt::StringToUTF8(order->GetDaysLeftText()), Of(registry->statusLabel)) << "its remaining time";
 }
-// Money is shown but left out of the window's rule while the module still checks it: a Build the module
-// refuses leaves the window up with nothing paid, and the same tap builds once the money is there.
-TEST_F(ConstructionRingTest, ABuildTheModuleRefusesKeepsTheWindowUpAndPaysNothing)
+// The window's rule and the owner's module agree on money: it is shown, not asked. With no cash the mill
+// the window offers is built by its Build (the treasury borrows the price as funds, raising the debt);
+// a start the module refuses because the points went between the opening and the tap keeps the window
+// up, denied, with nothing paid.
+TEST_F(ConstructionRingTest, BuildWithoutCashStartsAsTheWindowOffersAndARefusedStartKeepsTheWindowUp)
 {
     Build(20, 0, 10);
+    Game::NationStateSet* set = m_Owner->GetStateSet();
+    const int32_t debtBefore = Game::IntValueModule::Of(set->GetDebt())->GetValue();
     OpenRingOnProvince();
     auto* mill = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), m_Mill);
     ASSERT_NE(nullptr, mill);
+    EXPECT_TRUE(mill->IsUsable()) << "the ring's rule leaves money out too";
     m_Driver->Tap(mill->get_gameObject());
     Game::ProvinceConstructionWindow* window = ConstructionWindow();
     ASSERT_TRUE(window->IsShown());
     ASSERT_TRUE(window->buildButton->get_interactable()) << "money is not part of the rule";
 
     m_Driver->Tap(window->buildButton->get_gameObject());
-    EXPECT_TRUE(Selected()->GetConstructions().empty()) << "no money for the mill";
-    EXPECT_TRUE(window->IsShown()) << "a refused start does not close the window as if it had begun";
-    EXPECT_EQ(20, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue());
-
-    Stock(20, 500, 10);
-    m_Driver->Tap(window->buildButton->get_gameObject());
-    EXPECT_EQ(1u, Selected()->GetConstructions().size());
+    ASSERT_EQ(1u, Selected()->GetConstructions().size()) << "the module builds what the window offers";
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(15, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue()) << "the points paid";
+    EXPECT_GE(Game::IntValueModule::Of(set->GetTreasury())->GetValue(), 0) << "the cash never goes below 0";
+    EXPECT_GE(Game::IntValueModule::Of(set->GetDebt())->GetValue(), debtBefore + m_Mill->price) << "the price borrowed";
+
+    Game::Province* second = View(0, 0)->GetProvince();
+    ASSERT_EQ(m_Owner, second->GetOwner());
+    window->ShowNew(second, m_Harbour);
+    ASSERT_TRUE(window->buildButton->get_interactable()) << "15 points of 10";
+    Stock(4, 500, 10);
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
+    m_Driver->Tap(window->buildButton->get_gameObject());
+    EXPECT_TRUE(second->GetConstructions().empty()) << "4 points of 10 when tapped";
+    EXPECT_EQ(soundtestsupport::kDenied, sounds.LastPlayed());
+    EXPECT_TRUE(window->IsShown()) << "a refused start does not close the window as if it had begun";
+    EXPECT_FALSE(window->buildButton->get_interactable()) << "shown again with the points now short";
+    EXPECT_EQ(4, Game::IntValueModule::Of(m_Owner->GetPrimaryModule())->GetValue());
+    EXPECT_EQ(500, Game::IntValueModule::Of(set->GetTreasury())->GetValue());
+    m_Session->SetFloatSettings(nullptr);
 }
 
 // A load brings another catalogue: the ring opened again drops the old buildings' buttons and offers the

@@ -11,6 +11,7 @@
 #include "Game/UI/Foundation/NationStock.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Provinces/ProvinceChoiceWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "UILibrary/Graphics/Image.h"
@@ -126,13 +127,12 @@ void ItemActionButton::Refresh()
     }
 }
 
-void ItemActionButton::AddCostLine(ItemRegistryEntry* entry, Nation* player, Nation* target, scriptrt::String* costKey,
+void ItemActionButton::AddCostLine(Nation* player, int32_t need, scriptrt::String* costKey,
                                    VantoEngine::Sprite* costIcon)
 {
-    if (entry == nullptr || player == nullptr)
+    if (player == nullptr)
         return;
     const int32_t have = NationStock::ActionPoints(player);
-    const int32_t need = entry->GetPrimaryCost(player, target);
     if (have >= need)
         return;
     GetTooltipPanel()->AddLine(ScreenText::Fill(Keys::kActionConditionFormat, Chars(TextTable::LookUp(costKey)),
@@ -142,9 +142,11 @@ void ItemActionButton::AddCostLine(ItemRegistryEntry* entry, Nation* player, Nat
 
 void ItemActionButton::AddTooltipLines()
 {
-    if (!visible || IsUsable())
+    ItemRegistryEntry* found = GetEntry();
+    if (!visible || IsUsable() || found == nullptr)
         return;
-    AddCostLine(GetEntry(), GetPlayerNation(), ResolveTarget(GetFocusedNation()), costKey, costIcon);
+    Nation* player = GetPlayerNation();
+    AddCostLine(player, found->GetPrimaryCost(player, ResolveTarget(GetFocusedNation())), costKey, costIcon);
 }
 
 void ItemActionButton::OnClick()
@@ -156,6 +158,9 @@ void ItemActionButton::OnClick()
     ItemRegistry* registry = ItemButtonRegistry(session);
     if (focused == nullptr || !IsUsable() || registry == nullptr)
         return;
+    // The province kind has the player pick the province first; that window makes the request.
+    if (ProvinceChoiceWindow::OpenForRequest(kind, GetPlayerNation(), focused))
+        return CloseMenu();
     // The registry checks the start again; a refusal opens nothing and the ring stays.
     if (registry->OpenForNationById(GetPlayerNation(), ResolveTarget(focused), kind) != nullptr)
         CloseMenu();

@@ -4,7 +4,8 @@
 // player toward the focused nation. Whether it shows is the entry's own offer rule toward the focused
 // nation (ItemRegistryEntry::GetOfferToward); whether it may act is the player's item module's start
 // test. It shows the entry's success chance, or the days left of the player's running order of the
-// kind; its tooltip names an action-point shortfall. The click opens the item request window.
+// kind; its tooltip names an action-point shortfall. The click opens the item request window, or for the
+// province kind the province choice window, whose confirmation makes the request.
 
 #include "Game/UI/ActionRing/MapActionButton.h"
 
@@ -45,9 +46,8 @@ public:
 
     // The player's item module, or none.
     NationItemModule* PlayerItems() const;
-    // The action-point line of a refused entry toward the target when the player has less than it costs.
-    static void AddCostLine(ItemRegistryEntry* entry, Nation* player, Nation* target, scriptrt::String* costKey,
-                            VantoEngine::Sprite* costIcon);
+    // The action-point line of a refused entry when the player has fewer points than the `need` it costs.
+    static void AddCostLine(Nation* player, int32_t need, scriptrt::String* costKey, VantoEngine::Sprite* costIcon);
 
 private:
     void HideWhole();

@@ -9,6 +9,7 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/UI/ActionRing/ItemActionButton.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Provinces/ProvinceChoiceWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -72,17 +73,22 @@ void ItemKindActionButton::Refresh()
     }
     if (VantoEngine::IsAlive(chanceLabel) && kind != ItemRegistryEntry::kPactKind)
     {
-        NationComponent::SetActiveIfChanged(chanceLabel->get_gameObject(), true);
-        chanceLabel->set_text(ScreenText::Fill(Keys::kActionScoreFormat,
-                                               ScreenText::Chars(ScreenText::Number(found->GetSuccessChance()))));
+        const ItemActionRecord record = session->GetItemRegistry()->FindActionRecord(kind);
+        NationComponent::SetActiveIfChanged(chanceLabel->get_gameObject(), record.GetCount() > 0);
+        if (record.GetCount() > 0)
+            chanceLabel->set_text(ScreenText::Fill(Keys::kActionScoreFormat,
+                                                   ScreenText::Chars(ScreenText::Number(record.GetChancePercent()))));
     }
 }
 
 void ItemKindActionButton::AddTooltipLines()
 {
-    if (!visible || IsUsable())
+    const ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : nullptr;
+    if (!visible || IsUsable() || registry == nullptr)
         return;
-    ItemActionButton::AddCostLine(GetEntry(), GetPlayerNation(), GetFocusedNation(), costLineKey, costIcon);
+    Nation* player = GetPlayerNation();
+    ItemActionButton::AddCostLine(player, registry->FindActionRecord(kind).GetCost(player, GetFocusedNation()),
+                                  costLineKey, costIcon);
 }
 
 void ItemKindActionButton::OnClick()
@@ -94,6 +100,9 @@ void ItemKindActionButton::OnClick()
     ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : nullptr;
     if (target == nullptr || !IsUsable() || registry == nullptr)
         return;
+    // The claim kinds have the player pick the province first; that window makes the request.
+    if (ProvinceChoiceWindow::OpenForRequest(kind, GetPlayerNation(), target))
+        return CloseMenu();
     if (registry->OpenForNation(GetPlayerNation(), target, kind, -1) != nullptr)
         CloseMenu();
 }

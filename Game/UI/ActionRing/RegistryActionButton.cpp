@@ -10,6 +10,7 @@
 #include "Game/UI/ActionRing/ItemActionButton.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Provinces/ProvinceChoiceWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -87,9 +88,12 @@ bool RegistryActionButton::FillTooltip()
     panel.Clear();
     panel.ShowText(nullptr);
     // Nothing while usable: an empty panel does not show.
-    if (visible && !IsUsable())
-        ItemActionButton::AddCostLine(GetEntry(), GetPlayerNation(), ResolveTarget(GetFocusedNation()),
+    if (ItemRegistryEntry* found = GetEntry(); visible && !IsUsable() && found != nullptr)
+    {
+        Nation* player = GetPlayerNation();
+        ItemActionButton::AddCostLine(player, found->GetPrimaryCost(player, ResolveTarget(GetFocusedNation())),
                                       scriptrt::StringNew(Keys::kRingItemPointsKey), nullptr);
+    }
     return true;
 }
 
@@ -100,6 +104,9 @@ void RegistryActionButton::OnClick()
     ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : nullptr;
     if (locked || focused == nullptr || !IsUsable() || registry == nullptr)
         return;
+    // The province kind has the player pick the province first; that window makes the request.
+    if (ProvinceChoiceWindow::OpenForRequest(kind, GetPlayerNation(), focused))
+        return CloseMenu();
     if (registry->OpenForNationById(GetPlayerNation(), ResolveTarget(focused), kind) != nullptr)
         CloseMenu();
 }

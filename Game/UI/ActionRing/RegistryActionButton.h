@@ -5,7 +5,7 @@
 // (ItemRegistryEntry::GetOfferToward). It may act when the player's item module can start the entry
 // toward the nation; it shows the success chance while usable and the running operation's remaining
 // time otherwise; its tooltip is empty while usable and names an action-point shortfall otherwise.
-// The click opens the entry's request window.
+// The click opens the entry's request window, or for the province kind the province choice window.
 
 #include "Game/UI/ActionRing/MapActionButton.h"
 

@@ -57,6 +57,34 @@ int32_t ProvinceChoiceWindow::MapModeOf(int32_t kind)
     return kind == 2 ? MapModeController::CedableProvincePick : MapModeController::ProvincePick;
 }
 
+int32_t ProvinceChoiceWindow::KindForRequest(int32_t requestCode)
+{
+    switch (requestCode)
+    {
+    case kBorderRequestCode:
+        return 0;
+    case kListedRequestCode:
+        return 1;
+    case kCessionRequestCode:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool ProvinceChoiceWindow::OpenForRequest(int32_t requestCode, Nation* actor, Nation* target)
+{
+    const int32_t openedKind = KindForRequest(requestCode);
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window = openedKind >= 0 && panels != nullptr
+                       ? VantoEngine::TryCast<ProvinceChoiceWindow>(panels->GetProvinceChoiceWindow())
+                       : nullptr;
+    if (window == nullptr)
+        return false;
+    window->Open(openedKind, actor, target);
+    return true;
+}
+
 void ProvinceChoiceWindow::Open(int32_t openedKind, Nation* first, Nation* second)
 {
     MapModeController& modes = Checked::Ref(GetMapModeController(), "the map-mode controller");

@@ -4,7 +4,9 @@
 // kind (0, 1 or 2) decides which provinces may be chosen (the map-mode controller's pick rule), the map
 // mode that colours them and the item request made on confirmation. While it is open the clock is
 // stopped, the time bar's buttons are off and every province click goes to the window; closing puts the
-// map mode found at opening back and lets the clock run again when it ran before. Main thread only.
+// map mode found at opening back and lets the clock run again when it ran before. The ring's and the
+// context menu's province kinds open it before their request (OpenForRequest). Main thread only.
+// also called TargetSelectionWindow, ProvinceTargetWindow (modes 0, 1, 2 are the kinds)
 
 #include <cstdint>
 
@@ -58,6 +60,12 @@ public:
     void OpenKind1(Nation* first, Nation* second) { Open(1, first, second); }
     // A province of the first nation, not its capital, that the second lists (mode 12).
     void OpenKind2(Nation* first, Nation* second) { Open(2, first, second); }
+    // The kind whose confirmation makes the request of the code (13, 29, 31); -1 for a request that
+    // needs no province picked first.
+    static int32_t KindForRequest(int32_t requestCode);
+    // The registered window opened for the request of the actor toward the target; false, with
+    // nothing opened, for a request that needs no province or without a registered window.
+    static bool OpenForRequest(int32_t requestCode, Nation* actor, Nation* target);
 
     // A click on the chosen province clears the choice; a click on another candidate chooses it, on
     // anything else clears it. The button flag is not read.

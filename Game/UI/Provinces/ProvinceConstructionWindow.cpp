@@ -202,8 +202,9 @@ void ProvinceConstructionWindow::OnClickBuild()
         Nation* owner = province->GetOwner();
         ConstructionModule* module =
             owner != nullptr ? ConstructionModule::Of(owner->GetModuleOfKind(ConstructionModule::kKind)) : nullptr;
-        // The module also checks the money the window only shows; a refused start keeps the window up, denied,
-        // instead of closing it as if the building had begun.
+        // The figures were read at opening: when the points or the free budget went meanwhile the module
+        // refuses, and the window stays up, denied and shown afresh, instead of closing as if the
+        // building had begun.
         if (module == nullptr || module->StartConstruction(definition, province) == nullptr)
         {
             if (FloatSettings* settings = NationComponent::GetSettings())
