@@ -28,8 +28,8 @@ void LoadingScreen::Awake()
         VantoEngine::Object::Destroy(get_gameObject());
         return;
     }
+    // Its PersistentObject keeps it across scene loads.
     s_LoadingScreen = this;
-    VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
     // The content pack's bundle load covers the world with it (its fade-out is the hide for now).
     DebugOptions::Screens.show = []
     {
@@ -56,7 +56,8 @@ void LoadingScreen::Awake()
 void LoadingScreen::Start()
 {
     // The title attaches its copy under its canvas once it has woken, and only a top-level object
-    // survives a scene load: the instance leaves the canvas before the title can leave.
+    // survives a scene load: the instance leaves the canvas before the title can leave, and is kept
+    // again there (its PersistentObject kept it while it was a root).
     if (s_LoadingScreen == this && get_transform()->get_parent() != nullptr)
     {
         get_transform()->SetParent(nullptr, false);

@@ -17,6 +17,7 @@
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MainMenuScreen.h"
 #include "Game/UI/Title/OptionsWindow.h"
+#include "Game/UI/Title/PersistentObject.h"
 #include "Game/UI/Title/TitleTheme.h"
 #include "Game/UI/Title/VersionLabel.h"
 #include "Game/UI/Title/WebLinkButton.h"
@@ -227,6 +228,8 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
     scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
     scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    // Every scene load shows it, so it outlives the scene it came with.
+    canvas->AddComponent<PersistentObject>();
     auto* loading = canvas->AddComponent<LoadingScreen>();
     VantoEngine::GameObject* cover = RectObject("Cover", canvas->get_transform());
     Stretch(cover);
