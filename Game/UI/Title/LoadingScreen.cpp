@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Settings/Time.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 
 namespace Game
@@ -95,8 +96,16 @@ void LoadingScreen::Show()
     ++showCount;
     m_FadeRemaining = 0.0f;
     SetAlpha(1.0f);
+    SetBlocksTaps(true);
     if (VantoEngine::IsAlive(panel))
         panel->SetActive(true);
+}
+
+void LoadingScreen::SetBlocksTaps(bool blocks)
+{
+    auto* cover = VantoEngine::IsAlive(panel) ? panel->GetComponent<VantoEngine::UI::Graphic>() : nullptr;
+    if (VantoEngine::IsAlive(cover))
+        cover->set_raycastTarget(blocks);
 }
 
 void LoadingScreen::Hide()
@@ -118,6 +127,8 @@ void LoadingScreen::FadeOut(float seconds)
     }
     m_FadeDuration = seconds;
     m_FadeRemaining = seconds;
+    // The scene beneath is loaded: while the cover fades it already takes the player's taps.
+    SetBlocksTaps(false);
 }
 
 void LoadingScreen::Update()

@@ -443,7 +443,8 @@ TEST_F(TitleTest, ALoadRefusedOnTheWayFromTheTitleShowsItsReasonOnTheTitleOnce)
 }
 
 // Back from a game the game menu's cover is up as the title starts: the fade the scene flow starts once
-// the menu has loaded runs out over the title; a cover nothing fades is taken off at once.
+// the menu has loaded runs out over the title, whose buttons take taps meanwhile; a cover nothing fades is
+// taken off at once.
 TEST_F(TitleTest, BackFromAGameTheFlowsFadeRunsOutOverTheTitleAndAStandingCoverGoesAtOnce)
 {
     for (const bool fading : {true, false})
@@ -466,6 +467,10 @@ TEST_F(TitleTest, BackFromAGameTheFlowsFadeRunsOutOverTheTitleAndAStandingCoverG
         if (fading)
         {
             EXPECT_LT(loading->GetAlpha(), 1.0f);
+            m_Driver->Tap(
+                m_Title.screen->mainPanel->get_transform()->Find(scriptrt::StringNew("Options"))->get_gameObject());
+            EXPECT_TRUE(loading->IsShown());
+            EXPECT_TRUE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown()) << "a tap through the fade";
             EXPECT_TRUE(m_Driver->RunUntil([&] { return !loading->IsShown(); }, 30, "the end of the fade"));
         }
         // The title's teardown takes the loading screen with it.

@@ -237,8 +237,13 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     image->set_color(Theme::kTitleBackgroundColour);
     // Its fade-out runs on this group's alpha.
     cover->AddComponent<VantoEngine::CanvasGroup>();
-    Label("Text", cover->get_transform(), {0.0f, Theme::kReferenceHeight / 2.0f - 20.0f, Theme::kReferenceWidth, 40.0f},
-          "Loading");
+    // Across the middle at any screen shape; only the cover itself catches taps, so that a fading cover
+    // lets them all through.
+    const VantoEngine::Rect textRect{0.0f, Theme::kReferenceHeight / 2.0f - 20.0f, Theme::kReferenceWidth, 40.0f};
+    VantoEngine::UI::Text* text = Label("Text", cover->get_transform(), textRect, "Loading");
+    PlaceAnchored(text->get_gameObject(), textRect, {Keep::Span, Keep::Centre});
+    text->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    text->set_raycastTarget(false);
     cover->SetActive(false);
     loading->panel = cover;
     return loading;
