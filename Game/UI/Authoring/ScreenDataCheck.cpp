@@ -18,7 +18,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
-#include "Game/UI/Hud/DateAndDisplayOptions.h"
+#include "Game/UI/Hud/DateLabel.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemFilterToggle.h"
 #include "Game/UI/Items/ItemFocusButton.h"
@@ -246,7 +246,7 @@ private:
                      {"contentParent", window->contentParent},
                      {"itemButtonTemplate", window->itemButtonTemplate},
                      {"itemButtonParent", window->itemButtonParent}});
-        if (auto* date = dynamic_cast<DateAndDisplayOptions*>(component))
+        if (auto* date = dynamic_cast<DateLabel*>(component))
             Require(gameObject, date, {{"label", date->label}});
         if (auto* options = dynamic_cast<OptionsWindow*>(component))
             Require(gameObject, options, {{"tutorialOption", options->tutorialOption}});

@@ -2,7 +2,8 @@
 
 // The date with two display options beside it: the label shows the clock's date, the mark and the
 // first toggle the reduced-graphics (plain map) mode of the display settings, the second toggle the
-// touch tooltips option. Each widget only when it is set; the toggles tell their listeners.
+// touch tooltips option. Each widget only when it is set; the toggles tell their listeners. The HUD's
+// block leaves its label unset: its date text is the DateLabel's.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The date and display options block: the clock's date, the reduced-graphics mark and toggle and the
 // touch tooltips toggle following the display settings (a toggle telling its listeners), widgets left
-// unset skipped, and the three setters, which do nothing without display settings.
+// unset skipped, and the three setters, which do nothing without display settings; the HUD's date label.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
+#include "Game/UI/Hud/DateLabel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -103,20 +104,25 @@ TEST_F(DateAndDisplayOptionsTest, UnsetWidgetsAreSkippedAndTheSettersNeedDisplay
     EXPECT_EQ(Utf8(m_Session->GetClock()->GetDateText()), Utf8(m_Options->label->get_text()));
 }
 
-// The HUD's date beside the speed toggles, as built: it shows the clock's date at its first frame, follows
-// the clock to the next day, and a frame without a new day leaves the text as it is.
+// The HUD's date beside the speed toggles, as built: its label is the DateLabel's alone (the block beside
+// it leaves its own unset), it shows the clock's date at its first frame, follows the clock to the next
+// day, and a frame without a new day leaves the text as it is.
 class HudDateTest : public hudtestsupport::HudTest
 {
 };
 
-TEST_F(HudDateTest, TheHudsDateShowsTheClocksDateAndFollowsADay)
+TEST_F(HudDateTest, TheHudsDateLabelShowsTheClocksDateAndFollowsADay)
 {
     StartHud();
     VantoEngine::Transform* place = Bar()->get_transform()->Find(scriptrt::StringNew("Date"));
     ASSERT_NE(nullptr, place) << "the date sits with the speed toggles";
-    auto* date = place->GetComponent<DateAndDisplayOptions>();
+    auto* block = place->GetComponent<DateAndDisplayOptions>();
+    ASSERT_NE(nullptr, block);
+    EXPECT_EQ(nullptr, block->label) << "one writer of the date";
+    auto* date = place->GetComponentInChildren<Game::DateLabel>();
     ASSERT_NE(nullptr, date);
     ASSERT_NE(nullptr, date->label);
+    m_Updated.push_back(static_cast<NovaBehaviour*>(block->GetNativePtr()));
     m_Updated.push_back(static_cast<NovaBehaviour*>(date->GetNativePtr()));
     Driver().Frames(1);
     const std::string first = Utf8(Clock()->GetDateText());

@@ -26,6 +26,7 @@
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
+#include "Game/UI/Hud/DateLabel.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/Hud/HudWidget.h"
@@ -165,7 +166,9 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     date->set_color(Theme::kTextColour);
     date->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     date->set_raycastTarget(false);
-    backdrop->get_gameObject()->AddComponent<DateAndDisplayOptions>()->label = date;
+    date->get_gameObject()->AddComponent<DateLabel>()->label = date;
+    // The block's own label is left unset: the date has one writer.
+    backdrop->get_gameObject()->AddComponent<DateAndDisplayOptions>();
     return bar;
 }
 

@@ -1,16 +1,19 @@
 // The HUD's bars of alerts: the bar stack below the trays, its bar prefab, the item prefabs (the plain
-// item, and the war item with its gauge) and the catalogue of styles and channels they read.
+// item, the war item with its gauge, the registry order's and the nation share's items) and the
+// catalogue of styles and channels they read.
 
 #include <string>
 #include <vector>
 
 #include "Game/Rules/Notifications/ItemOperationNotification.h"
+#include "Game/Rules/Notifications/NationShareNotification.h"
 #include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Notifications/ItemOperationNotificationItem.h"
+#include "Game/UI/Notifications/NationShareNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
 #include "Game/UI/Notifications/NotificationBarStack.h"
 #include "Game/UI/Notifications/NotificationItem.h"
@@ -38,6 +41,8 @@ namespace
 constexpr const char* kBarChannelKeys[] = {"hud.bar.general", "hud.bar.wars", "hud.bar.diplomacy", "hud.bar.other"};
 static_assert(std::size(kBarChannelKeys) == std::size(Theme::kTrayChannels));
 constexpr const char* kBarWarStyleKey = "hud.bar.war";
+// A format of the share ("{0}") and the nation's name ("{1}").
+constexpr const char* kBarShareStyleKey = "hud.bar.share";
 
 // A picture that lets pointer events through to its item.
 VantoEngine::UI::Image* BarPicture(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
@@ -135,6 +140,23 @@ VantoEngine::GameObject* OperationBarItemPrefab(VantoEngine::Transform* stack, V
     return item->get_gameObject();
 }
 
+// The item of a nation's share: the nation's flag with the share written over its lower half.
+VantoEngine::GameObject* ShareBarItemPrefab(VantoEngine::Transform* stack, VantoEngine::Sprite* sprite)
+{
+    auto* item = BarItemPrefab<NationShareNotificationItem>("ShareItemPrefab", stack, sprite);
+    VantoEngine::Transform* own = item->get_transform();
+    const float width = Theme::kBarItemWidth - 2.0f * Theme::kBarItemInset;
+    const float size = Theme::kBarButtonSize;
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::GameObject* flag = RectObject("Flag", own);
+    Place(flag, {inset, inset, width - 2.0f * inset, size - 2.0f * inset});
+    item->flag = flag->AddComponent<VantoEngine::UI::RawImage>();
+    item->flag->set_raycastTarget(false);
+    item->shareLabel = InertLabel("Share", own, {inset, inset, width - 2.0f * inset, size / 2.0f - inset});
+    item->shareLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    return item->get_gameObject();
+}
+
 // A bar: its root (shown while it holds items) with the strip, the button with the channel's picture and
 // tooltip, and the badge; asleep beside the stack.
 VantoEngine::GameObject* BarPrefab(VantoEngine::Transform* stack, VantoEngine::Sprite* sprite)
@@ -220,6 +242,11 @@ void NotificationsBuilder::BuildNotificationBars(VantoEngine::Transform* hudCanv
     NotificationStyle* operation = NotificationStyle::New(ItemOperationNotification::kTypeId);
     operation->prefab = OperationBarItemPrefab(holder->get_transform(), sprite);
     catalogue->styles->Add(operation);
+    NotificationStyle* share = NotificationStyle::New(NationShareNotification::kTypeId);
+    share->icon = trayIcons.empty() ? nullptr : trayIcons[0];
+    share->tooltipKey = scriptrt::StringNew(kBarShareStyleKey);
+    share->prefab = ShareBarItemPrefab(holder->get_transform(), sprite);
+    catalogue->styles->Add(share);
     stack->hudCatalogue = catalogue;
 }
 } // namespace Game::Authoring

@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Settings/Time.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 
 namespace Game
@@ -28,8 +29,8 @@ void LoadingScreen::Awake()
         VantoEngine::Object::Destroy(get_gameObject());
         return;
     }
+    // Its PersistentObject keeps it across scene loads.
     s_LoadingScreen = this;
-    VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
     // The content pack's bundle load covers the world with it (its fade-out is the hide for now).
     DebugOptions::Screens.show = []
     {
@@ -56,7 +57,8 @@ void LoadingScreen::Awake()
 void LoadingScreen::Start()
 {
     // The title attaches its copy under its canvas once it has woken, and only a top-level object
-    // survives a scene load: the instance leaves the canvas before the title can leave.
+    // survives a scene load: the instance leaves the canvas before the title can leave, and is kept
+    // again there (its PersistentObject kept it while it was a root).
     if (s_LoadingScreen == this && get_transform()->get_parent() != nullptr)
     {
         get_transform()->SetParent(nullptr, false);
@@ -94,8 +96,16 @@ void LoadingScreen::Show()
     ++showCount;
     m_FadeRemaining = 0.0f;
     SetAlpha(1.0f);
+    SetBlocksTaps(true);
     if (VantoEngine::IsAlive(panel))
         panel->SetActive(true);
+}
+
+void LoadingScreen::SetBlocksTaps(bool blocks)
+{
+    auto* cover = VantoEngine::IsAlive(panel) ? panel->GetComponent<VantoEngine::UI::Graphic>() : nullptr;
+    if (VantoEngine::IsAlive(cover))
+        cover->set_raycastTarget(blocks);
 }
 
 void LoadingScreen::Hide()
@@ -117,6 +127,8 @@ void LoadingScreen::FadeOut(float seconds)
     }
     m_FadeDuration = seconds;
     m_FadeRemaining = seconds;
+    // The scene beneath is loaded: while the cover fades it already takes the player's taps.
+    SetBlocksTaps(false);
 }
 
 void LoadingScreen::Update()

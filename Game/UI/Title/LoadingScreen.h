@@ -4,9 +4,10 @@
 // before it leaves, the nation choice around a scenario switch and the start of play, the game menu
 // before it returns to the title. The first one survives scene loads and is the instance; a copy a
 // later scene brings along gives way. With touch input its canvas takes the display settings'
-// reference size. Shown, it covers the world at once; a fade-out then takes its cover's alpha from 1 to 0 over
-// the seconds given (of unscaled time, so that a paused game fades too) and hides it. The scene flow shows
-// it as a scene load starts and fades it out once the scene has loaded. Main thread only.
+// reference size. Shown, it covers the world at once and takes the taps on it; a fade-out then takes its
+// cover's alpha from 1 to 0 over the seconds given (of unscaled time, so that a paused game fades too),
+// letting taps through to the screen beneath meanwhile, and hides it. The scene flow shows it as a scene
+// load starts and fades it out once the scene has loaded. Main thread only.
 
 #include <cstdint>
 
@@ -48,6 +49,8 @@ public:
 
 private:
     void SetAlpha(float alpha);
+    // Whether the cover catches the taps on it.
+    void SetBlocksTaps(bool blocks);
 
     float m_FadeDuration = 0.0f;
     float m_FadeRemaining = 0.0f;

@@ -99,8 +99,9 @@ void MainMenuScreen::StartSteps()
     GameSession* session = GameSession::GetCurrent();
     // The saved resolution is the graphics settings' own at start-up on this player: nothing to set.
     ApplyTouchLayout();
-    // Back from a game, the loading screen the game menu showed before it left is taken off the title.
-    if (LoadingScreen* loading = LoadingScreen::GetInstance())
+    // Back from a game, the loading screen the game menu showed before it left is taken off the title,
+    // unless the scene flow is fading it out over the title already.
+    if (LoadingScreen* loading = LoadingScreen::GetInstance(); loading != nullptr && !loading->IsFading())
         loading->Hide();
     if (session != nullptr)
         ApplySessionFont(get_transform(), false);

@@ -27,6 +27,7 @@
 #include "Game/UI/Title/DismissibleNoticeWindow.h"
 #include "Game/UI/Title/LanguageRow.h"
 #include "Game/UI/Title/LanguageWindow.h"
+#include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MainMenuScreen.h"
 #include "Game/UI/Title/MenuBuilder.h"
 #include "Game/UI/Title/OptionsWindow.h"
@@ -439,6 +440,43 @@ TEST_F(TitleTest, ALoadRefusedOnTheWayFromTheTitleShowsItsReasonOnTheTitleOnce)
     ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 10, "the notice"));
     EXPECT_EQ(why, scriptrt::StringToUTF8(popup->textLabel->get_text()));
     EXPECT_EQ("", flow->TakeLoadRefusal()) << "told once";
+}
+
+// Back from a game the game menu's cover is up as the title starts: the fade the scene flow starts once
+// the menu has loaded runs out over the title, whose buttons take taps meanwhile; a cover nothing fades is
+// taken off at once.
+TEST_F(TitleTest, BackFromAGameTheFlowsFadeRunsOutOverTheTitleAndAStandingCoverGoesAtOnce)
+{
+    for (const bool fading : {true, false})
+    {
+        // The loading screen outlives the title; the title's own copy gives way to it.
+        Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance();
+        if (loading == nullptr)
+            loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+        loading->Show();
+        if (fading)
+        {
+            ASSERT_NE(nullptr, Game::SceneFlow::Screens.fadeLoading) << "the flow fades the loading screen";
+            Game::SceneFlow::Screens.fadeLoading(0.5f);
+        }
+        m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+        m_Title.Activate();
+        m_Driver->Frames(2);
+        ASSERT_EQ(loading, Game::LoadingScreen::GetInstance());
+        EXPECT_EQ(fading, loading->IsShown()) << (fading ? "the fade goes on over the title" : "nothing fades it");
+        if (fading)
+        {
+            EXPECT_LT(loading->GetAlpha(), 1.0f);
+            m_Driver->Tap(
+                m_Title.screen->mainPanel->get_transform()->Find(scriptrt::StringNew("Options"))->get_gameObject());
+            EXPECT_TRUE(loading->IsShown());
+            EXPECT_TRUE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown()) << "a tap through the fade";
+            EXPECT_TRUE(m_Driver->RunUntil([&] { return !loading->IsShown(); }, 30, "the end of the fade"));
+        }
+        // The title's teardown takes the loading screen with it.
+        m_Title.Destroy();
+        m_Title = {};
+    }
 }
 
 // The title's extra window is the notice: once dismissed it stays hidden, in this run and the next.

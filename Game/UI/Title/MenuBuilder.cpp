@@ -17,6 +17,7 @@
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MainMenuScreen.h"
 #include "Game/UI/Title/OptionsWindow.h"
+#include "Game/UI/Title/PersistentObject.h"
 #include "Game/UI/Title/TitleTheme.h"
 #include "Game/UI/Title/VersionLabel.h"
 #include "Game/UI/Title/WebLinkButton.h"
@@ -227,6 +228,8 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
     scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
     scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    // Every scene load shows it, so it outlives the scene it came with.
+    canvas->AddComponent<PersistentObject>();
     auto* loading = canvas->AddComponent<LoadingScreen>();
     VantoEngine::GameObject* cover = RectObject("Cover", canvas->get_transform());
     Stretch(cover);
@@ -234,8 +237,13 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     image->set_color(Theme::kTitleBackgroundColour);
     // Its fade-out runs on this group's alpha.
     cover->AddComponent<VantoEngine::CanvasGroup>();
-    Label("Text", cover->get_transform(), {0.0f, Theme::kReferenceHeight / 2.0f - 20.0f, Theme::kReferenceWidth, 40.0f},
-          "Loading");
+    // Across the middle at any screen shape; only the cover itself catches taps, so that a fading cover
+    // lets them all through.
+    const VantoEngine::Rect textRect{0.0f, Theme::kReferenceHeight / 2.0f - 20.0f, Theme::kReferenceWidth, 40.0f};
+    VantoEngine::UI::Text* text = Label("Text", cover->get_transform(), textRect, "Loading");
+    PlaceAnchored(text->get_gameObject(), textRect, {Keep::Span, Keep::Centre});
+    text->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    text->set_raycastTarget(false);
     cover->SetActive(false);
     loading->panel = cover;
     return loading;
