@@ -1275,4 +1275,7 @@ constexpr const char* kUnitQueueTitleKey = "unit.queue.title";
 constexpr const char* kUnitCancelTitleKey = "item.request.unitCancel";
 constexpr const char* kUnitCancelHeadKey = "item.request.unitCancelHead";
 
+// The module overview's title.
+constexpr const char* kModuleOverviewTitleKey = "module.overview.title";
+
 } // namespace Game::Keys

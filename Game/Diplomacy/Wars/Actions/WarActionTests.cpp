@@ -417,7 +417,7 @@ TEST_F(WarActionTest, EconomicLossesTakeChanceScaledSharesOfBothValues)
 int g_Panels = 0;
 Game::Nation* g_PanelTarget = nullptr;
 
-TEST_F(WarActionTest, TheOutcomeGoesToThePanelWhenThePlayerTakesPartElseToTheFeed)
+TEST_F(WarActionTest, TheOutcomeGoesToThePanelWhenThePlayerTakesPartElseToAnAlert)
 {
     NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
     auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
