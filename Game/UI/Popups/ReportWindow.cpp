@@ -12,10 +12,11 @@ namespace Game
 {
 namespace
 {
+// None clears the label; the same text again changes nothing (the label keeps its mesh).
 void WriteReportLine(VantoEngine::UI::Text* label, scriptrt::String* text)
 {
     if (VantoEngine::IsAlive(label))
-        label->set_text(text != nullptr ? text : scriptrt::StringNew(""));
+        label->set_text(text);
 }
 } // namespace
 
