@@ -11,7 +11,7 @@ void ModuleOverviewWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetModuleOverviewWindow(this);
 }
 
-void ModuleOverviewWindow::RefreshContent()
+void ModuleOverviewWindow::OnShowing()
 {
     if (VantoEngine::IsAlive(entries))
         entries->Refresh();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The overview of the player nation's modules: the entries of each of its modules in one list, filled
-// as the window shows and again with the game's time while it is up. The HUD's module button opens it.
-// Main thread only.
+// as the window shows and again with the game's time while it is up (the list is one of the window's
+// items). The HUD's module button opens it. Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -23,7 +23,8 @@ public:
     ModuleEntryList* entries = nullptr;
 
     void RegisterWithPanelManager() override;
-    void RefreshContent() override;
+    // The list is filled before it first shows, when it has not woken as one of the window's items yet.
+    void OnShowing() override;
 };
 
 // The HUD's button that opens the module overview.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/UI/Nation/ModuleEntryItem.h"
@@ -44,6 +45,7 @@ protected:
             module->stats->Add(stat);
         }
         m_Own->RegisterModule(module);
+        m_Modules.push_back(module);
     }
 
     Game::ModuleOverviewWindow* Overview() const
@@ -63,9 +65,10 @@ protected:
     }
 
     Game::Nation* m_Own = nullptr;
+    std::vector<Game::NationModule*> m_Modules;
 };
 
-TEST_F(ModuleOverviewWindowTest, TheHudsModuleButtonOpensTheOverviewOfThePlayersModuleLinesAndCloseHidesIt)
+TEST_F(ModuleOverviewWindowTest, TheHudsModuleButtonOpensTheOverviewOfThePlayersModuleLinesWhichFollowTheGamesTime)
 {
     StartHud();
     ASSERT_NE(nullptr, Overview());
@@ -73,6 +76,11 @@ TEST_F(ModuleOverviewWindowTest, TheHudsModuleButtonOpensTheOverviewOfThePlayers
     m_Driver->Tap(kModuleButton);
     ASSERT_TRUE(Overview()->IsShown());
     EXPECT_EQ((std::vector<std::string>{"points 7", "units 7", "orders 7"}), ShownLines());
+    // The windows' time group's tick shows the lines as they stand.
+    (*m_Modules[1]->stats)[0]->valueText = scriptrt::StringNew("9");
+    ASSERT_TRUE(WindowGroup(m_Session)->Contains(Overview()));
+    WindowGroup(m_Session)->Tick();
+    EXPECT_EQ((std::vector<std::string>{"points 7", "units 9", "orders 7"}), ShownLines());
     m_Driver->Frames(2);
     m_Driver->Tap(kOverviewClose);
     EXPECT_FALSE(Overview()->IsShown());
