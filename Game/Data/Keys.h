@@ -1277,4 +1277,7 @@ constexpr const char* kUnitQueueTitleKey = "unit.queue.title";
 constexpr const char* kUnitCancelTitleKey = "item.request.unitCancel";
 constexpr const char* kUnitCancelHeadKey = "item.request.unitCancelHead";
 
+// The module overview's title.
+constexpr const char* kModuleOverviewTitleKey = "module.overview.title";
+
 } // namespace Game::Keys

@@ -14,6 +14,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/Rules/Notifications/ReportNotificationAction.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
@@ -59,7 +60,9 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceOffer);
     EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceAnswer);
     EXPECT_NE(nullptr, Game::WarManager::Screens.handReleasedNations);
+    EXPECT_NE(nullptr, Game::ReportNotificationAction::Screens.showReport);
     m_Hud.Destroy();
+    EXPECT_EQ(nullptr, Game::ReportNotificationAction::Screens.showReport);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.handReleasedNations);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceOffer);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceAnswer);

@@ -76,4 +76,6 @@
     X(ItemTreeScreen, GameWindowBase)                                                                                  \
     X(ItemTreeBrowserWindow, GameWindowBase)                                                                           \
     X(UnitOrderWindow, GameWindowBase)                                                                                 \
-    X(UnitDetailWindow, GameWindowBase)
+    X(UnitDetailWindow, GameWindowBase)                                                                                \
+    X(ReportWindow, GameWindowBase)                                                                                    \
+    X(ModuleOverviewWindow, GameWindowBase)

@@ -348,6 +348,7 @@ HudObjects HudBuilder::Build()
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup: the event and the guide stay up while days run, and a message that stops the clock
@@ -357,6 +358,7 @@ HudObjects HudBuilder::Build()
     PopupsBuilder::BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildEventReportWindow(main->get_transform(), made.flatSprite);
+    PopupsBuilder::BuildReportWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     ItemsBuilder::BuildItemModuleWindow(main->get_transform(), made.flatSprite);
@@ -379,6 +381,7 @@ HudObjects HudBuilder::Build()
         {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -2,6 +2,8 @@
 
 // The nation screens' windows.
 
+#include <vector>
+
 namespace VantoEngine
 {
 class Sprite;
@@ -19,5 +21,10 @@ public:
     static void BuildStagesWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The player nation's option chooser on the HUD (NationOptionBuilder.cpp).
     static void BuildOptionChooser(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The overview of the player's modules, and the HUD button that opens it (ModuleOverviewBuilder.cpp);
+    // the button adds its icon to `icons`.
+    static void BuildModuleOverviewWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildModuleWindowButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                        std::vector<VantoEngine::Sprite*>& icons);
 };
 } // namespace Game::Authoring

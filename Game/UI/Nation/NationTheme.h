@@ -112,3 +112,27 @@ constexpr VantoEngine::Rect OptionResetRect()
             kOptionControlSize};
 }
 } // namespace Game::Authoring::Theme
+
+namespace Game::Authoring::Theme
+{
+// The module overview, centred: its title line beside the close button over the entries' grid of two
+// columns; the HUD's button that opens it, left of the separatism button's place below the alert bars.
+constexpr float kModuleOverviewWidth = 560.0f;
+constexpr float kModuleOverviewHeight = 600.0f;
+constexpr float kModuleOverviewMargin = 16.0f;
+constexpr float kModuleOverviewTitleHeight = 32.0f;
+constexpr int kModuleOverviewColumns = 2;
+constexpr float kModuleOverviewRowHeight = 18.0f;
+constexpr VantoEngine::Rect ModuleOverviewRect()
+{
+    return {(kReferenceWidth - kModuleOverviewWidth) / 2.0f, (kReferenceHeight - kModuleOverviewHeight) / 2.0f,
+            kModuleOverviewWidth, kModuleOverviewHeight};
+}
+constexpr float kModuleButtonSize = 40.0f;
+constexpr VantoEngine::Rect ModuleWindowButtonRect()
+{
+    return {kReferenceWidth - kCategoryMargin - kBarButtonSize - kBarGap - kModuleButtonSize,
+            kBarTop - static_cast<float>(std::size(kTrayChannels)) * (kBarButtonSize + kBarGap) - kModuleButtonSize,
+            kModuleButtonSize, kModuleButtonSize};
+}
+} // namespace Game::Authoring::Theme

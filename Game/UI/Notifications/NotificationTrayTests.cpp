@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
+#include "Game/Rules/Notifications/ReportNotificationAction.h"
+#include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -14,8 +17,10 @@
 #include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Game/UI/Notifications/TemplateNotificationEntry.h"
+#include "Game/UI/Popups/ReportWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -346,8 +351,32 @@ protected:
         ASSERT_TRUE(TrayOf(1)->IsOpen());
     }
 
+    // The war world, the session and the HUD, the manager and the wars' tray taking part in every frame.
+    void StartTray()
+    {
+        MakeWarWorld(3);
+        StartHudOnWorld();
+        m_Updated.push_back(static_cast<NovaBehaviour*>(m_Manager->GetNativePtr()));
+        m_Updated.push_back(static_cast<NovaBehaviour*>(TrayOf(1)->GetNativePtr()));
+    }
+
+    // The wars' tray opened over its one entry, which is tapped.
+    void OpenTrayAndTapTheAlert()
+    {
+        if (!TrayOf(1)->IsOpen())
+            m_Driver->Tap(kWarTrayToggle);
+        ASSERT_TRUE(TrayOf(1)->IsOpen());
+        ASSERT_EQ(1, TrayOf(1)->GetEntryCount());
+        TapAlert();
+    }
+
     void TapAlert() { m_Driver->Tap(TrayOf(1)->GetEntry(0)->get_gameObject()); }
     Game::WarWindow* WarWin() const { return dynamic_cast<Game::WarWindow*>(m_Hud.panels->GetWarWindow()); }
+    Game::WarActionResultWindow* Result() const
+    {
+        return dynamic_cast<Game::WarActionResultWindow*>(m_Hud.panels->GetWarActionResultWindow());
+    }
+    Game::ReportWindow* Report() const { return dynamic_cast<Game::ReportWindow*>(m_Hud.panels->GetReportWindow()); }
 
     VantoEngine::GameObject* m_ManagerHolder = nullptr;
     Game::NotificationManager* m_Manager = nullptr;
@@ -374,5 +403,70 @@ TEST_F(WarAlertTrayTest, AWarAlertTappedWhileItsFrontMobilisesOpensNothingAndWhi
     TapAlert();
     EXPECT_TRUE(WarWin()->IsShown());
     EXPECT_EQ(front, WarWin()->GetLink());
+}
+
+// A war action between two computer-led nations reaches the player as an alert in the wars' tray: tapped,
+// it shows the outcome in the result window and is done, so its entry goes on the next frame.
+TEST_F(WarAlertTrayTest, AnOutcomeAlertTappedShowsTheResultWindowAndLeavesTheTray)
+{
+    StartTray();
+    Game::WarAction* action = Game::WarAction::New();
+    action->SetActor(N(2));
+    action->SetTarget(N(0));
+    action->SetWar(wars->StartWar(N(2), N(0), false, true));
+    action->ShowOutcome(true, 3, 0.25f);
+    auto* alert = dynamic_cast<Game::WarActionOutcomeNotification*>(m_Manager->GetNewest(Game::kNotificationAlert));
+    ASSERT_NE(nullptr, alert);
+    EXPECT_EQ(Game::WarAction::kOutcomeCategory, alert->GetCategory());
+    ASSERT_FALSE(Result()->IsShown());
+    OpenTrayAndTapTheAlert();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
+    EXPECT_EQ("25%", Utf8(Result()->percentLabel->get_text()));
+    EXPECT_TRUE(Result()->successMark->get_activeSelf());
+    m_Driver->Frame();
+    EXPECT_EQ(0, TrayOf(1)->GetEntryCount()) << "the opened alert is done";
+    for (const Notification* filed : m_Manager->GetList(Game::kNotificationAlert))
+        EXPECT_NE(alert, filed);
+}
+
+TEST_F(WarAlertTrayTest, AnOutcomeAlertWithoutItsOutcomeOpensNothingAndIsStillDone)
+{
+    StartTray();
+    m_Manager->Post(Game::WarActionOutcomeNotification::New(nullptr, Game::WarAction::kOutcomeCategory));
+    m_Driver->Frame();
+    OpenTrayAndTapTheAlert();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Result()->IsShown());
+    EXPECT_EQ(0, TrayOf(1)->GetEntryCount());
+}
+
+// A report's alert opens the report window on the report; the window follows the report as it changes
+// while it is shown, and its close button puts it away.
+TEST_F(WarAlertTrayTest, AReportAlertTappedShowsTheReportAndFollowsItsChanges)
+{
+    StartTray();
+    Notification* report = TrayAlert(1, "Harvest");
+    report->SetDetail(scriptrt::StringNew("The granaries are full"));
+    Notification* alert = TrayAlert(1, "News");
+    alert->SetAction(Game::ReportNotificationAction::New(report));
+    m_Manager->Post(alert);
+    m_Driver->Frame();
+    ASSERT_FALSE(Report()->IsShown());
+    OpenTrayAndTapTheAlert();
+    ASSERT_TRUE(Report()->IsShown());
+    EXPECT_EQ(report, Report()->GetReport());
+    EXPECT_EQ("Harvest", Utf8(Report()->titleLabel->get_text()));
+    EXPECT_EQ("The granaries are full", Utf8(Report()->bodyLabel->get_text()));
+    report->SetDetail(scriptrt::StringNew("The granaries are empty"));
+    // The windows' time group's tick (the war world's clock has no such group).
+    Report()->Tick();
+    EXPECT_EQ("The granaries are empty", Utf8(Report()->bodyLabel->get_text()));
+    EXPECT_EQ(1, TrayOf(1)->GetEntryCount()) << "a report's alert stays until it expires";
+    m_Driver->Frames(2);
+    m_Driver->Tap("MainCanvas(Clone)/ReportWindow/Root/Panel/Close");
+    EXPECT_FALSE(Report()->IsShown());
+    // An action without its report opens nothing.
+    EXPECT_FALSE(Game::ReportNotificationAction::New(nullptr)->Open());
+    EXPECT_FALSE(Report()->IsShown());
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "Game/UI/Popups/EventReportWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/PopupsTheme.h"
+#include "Game/UI/Popups/ReportWindow.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
@@ -161,6 +162,22 @@ void PopupsBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, Vanto
         Theme::kButtonColour);
     confirm->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     Bind(confirm, window, "Confirm");
+}
+
+void PopupsBuilder::BuildReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::ReportWindowRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    const float margin = Theme::kReportWindowMargin;
+    VantoEngine::Transform* panel = nullptr;
+    auto* window = WindowWithRoot<ReportWindow>("ReportWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
+    window->titleLabel = ValueText("Title", panel,
+                                   {margin, height - margin - Theme::kReportTitleHeight,
+                                    width - 2.0f * margin - Theme::kReportCloseRoom, Theme::kReportTitleHeight});
+    window->bodyLabel = ValueText(
+        "Body", panel, {margin, margin, width - 2.0f * margin, height - 3.0f * margin - Theme::kReportTitleHeight});
+    CornerCloseButton(panel, {width, height}, sprite, window, "Hide");
 }
 
 void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

@@ -2,7 +2,10 @@
 
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/Rules/Notifications/ReportNotificationAction.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Popups/ReportWindow.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Game/UI/ScreenHookFamilies.h"
 
@@ -36,6 +39,16 @@ void InstallPopups()
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
     ScenarioEventManager::Screens.isEventShown = &ScenarioEventPopupHolder::IsShowing;
+    ReportNotificationAction::Screens.showReport = [](scriptrt::ManagedObject* report)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<ReportWindow*>(panels->GetReportWindow()) : nullptr;
+        if (!VantoEngine::IsAlive(window))
+            return false;
+        window->Show(report);
+        window->Show();
+        return true;
+    };
 }
 
 void ClearPopups()
@@ -44,5 +57,6 @@ void ClearPopups()
     PopupScreens::Hooks.showChoice = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     ScenarioEventManager::Screens.isEventShown = nullptr;
+    ReportNotificationAction::Screens.showReport = nullptr;
 }
 } // namespace Game::ScreenHooks

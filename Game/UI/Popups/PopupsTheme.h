@@ -20,6 +20,19 @@ constexpr float kHoverBorder = 4.0f;
 // The event report window: title, text, four effect rows and the confirm button.
 constexpr float kReportEffectHeight = 24.0f;
 
+// The report window, centred: the title line beside the close button over the body.
+constexpr float kReportWindowWidth = 480.0f;
+constexpr float kReportWindowHeight = 280.0f;
+constexpr float kReportWindowMargin = 16.0f;
+constexpr float kReportTitleHeight = 32.0f;
+// What the corner close button takes of the title line.
+constexpr float kReportCloseRoom = 48.0f;
+constexpr VantoEngine::Rect ReportWindowRect()
+{
+    return {(kReferenceWidth - kReportWindowWidth) / 2.0f, (kReferenceHeight - kReportWindowHeight) / 2.0f,
+            kReportWindowWidth, kReportWindowHeight};
+}
+
 // The scenario event popup, centred, and its option cells.
 constexpr float kEventPopupWidth = 520.0f;
 constexpr float kEventPopupHeight = 400.0f;

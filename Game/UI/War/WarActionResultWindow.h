@@ -53,6 +53,7 @@ public:
     float share = 0.0f;
 };
 
+// also called ConflictWindow (its Show the conflict window's, whose optional argument is always none)
 class WarActionResultWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(WarActionResultWindow)

@@ -725,8 +725,8 @@ TEST_F(WarOverviewTest, TheOutcomeOfThePlayersActionOpensTheResultWindow)
     EXPECT_FALSE(Result()->IsShown());
 }
 
-// An action between two computer-led nations is reported in the feed; the player opening the report
-// sees its outcome in the same window.
+// An action between two computer-led nations is reported in an alert; the player opening it sees its
+// outcome in the same window.
 TEST_F(WarOverviewTest, AReportedOutcomeOpensTheResultWindowWhenActivated)
 {
     StartWorld();

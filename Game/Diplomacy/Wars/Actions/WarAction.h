@@ -37,6 +37,7 @@ public:
 };
 
 // What a resolution hands to the outcome notification.
+// also called the conflict report (its detail record the action)
 class WarActionOutcome : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(WarActionOutcome)
@@ -66,8 +67,8 @@ class WarAction : public scriptrt::ManagedObject
 public:
     // The map effect a resolution plays at the target's capital.
     static constexpr int32_t kMapEffectId = 1;
-    // The outcome notification's category.
-    static constexpr int32_t kOutcomeCategory = 5;
+    // The outcome alert's channel: the wars', where the player finds and opens it.
+    static constexpr int32_t kOutcomeCategory = 1;
 
     static WarActionHooks Hooks;
 

@@ -417,7 +417,7 @@ TEST_F(WarActionTest, EconomicLossesTakeChanceScaledSharesOfBothValues)
 int g_Panels = 0;
 Game::Nation* g_PanelTarget = nullptr;
 
-TEST_F(WarActionTest, TheOutcomeGoesToThePanelWhenThePlayerTakesPartElseToTheFeed)
+TEST_F(WarActionTest, TheOutcomeGoesToThePanelWhenThePlayerTakesPartElseToAnAlert)
 {
     NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
     auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
@@ -437,6 +437,15 @@ TEST_F(WarActionTest, TheOutcomeGoesToThePanelWhenThePlayerTakesPartElseToTheFee
         notifications->GetNewest(Game::WarActionOutcomeNotification::kKind));
     ASSERT_NE(nullptr, posted);
     EXPECT_EQ(WarAction::kOutcomeCategory, posted->GetCategory());
+    // A timed alert of the manager's default days whose action opens the outcome and ends this alert.
+    EXPECT_EQ(Game::kNotificationAlert, posted->GetKind());
+    EXPECT_EQ(Game::Notification::kPopupTypeId, posted->GetTypeId());
+    EXPECT_TRUE(posted->IsTimed());
+    EXPECT_EQ(notifications->GetDefaultTimeLeft(), posted->GetTimeLeft());
+    auto* opens = dynamic_cast<Game::WarActionOutcomeAction*>(posted->GetAction());
+    ASSERT_NE(nullptr, opens);
+    EXPECT_EQ(posted, opens->GetNotification());
+    EXPECT_EQ(posted->GetOutcome(), opens->GetOutcome());
     ASSERT_NE(nullptr, posted->GetOutcome());
     EXPECT_EQ(N(0), posted->GetOutcome()->actor);
     EXPECT_EQ(3, posted->GetOutcome()->amount);
