@@ -1,11 +1,12 @@
 // The item tree browser over the played sample (its "economy" tree: roads with railways under it, then
 // harbours; its "state" tree: census), opened from the item tree window's Browse button: a tab per shown
-// tree after the fixed first tab, each tree's rows nested under their parents, hidden trees and items
-// left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, and a tapped row's
-// start through the cost dialog that its row then follows.
+// tree after the fixed first tab, each tree's rows nested under their parents and indented inside them,
+// hidden trees and items left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, and a
+// tapped row's start through the cost dialog that its row then follows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,60 @@ TEST_F(ItemTreeBrowserTest, EachShownTreeHasATabAndItsItemsAsRowsNestedUnderThei
     EXPECT_FALSE(Shown(roads));
     m_Driver->Tap((std::string(kBrowserPath) + "/Pages/economy/Title").c_str());
     EXPECT_TRUE(Shown(roads));
+}
+
+// Each child row's face against its parent's, at every level of the economy tree and at two more below
+// railways (items the player has no entry of): one indent step further right, and ending where its parent
+// ends, its rows' toggle and running dot inside it; no face leaves the list.
+TEST_F(ItemTreeBrowserTest, AnIndentedRowStaysInsideItsParentRowAtEveryLevel)
+{
+    OpenBrowser(
+        [](Game::ScenarioItemData& catalog)
+        {
+            Game::ItemNode* parent = (*catalog.categories)[0]->FindNode(scriptrt::StringNew("railways"));
+            ASSERT_NE(nullptr, parent);
+            int32_t id = 9001;
+            for (const char* key : {"railways.deep", "railways.deeper"})
+            {
+                Game::ItemNode* child = Game::ItemNode::New();
+                child->key = scriptrt::StringNew(key);
+                child->level = parent->level + 1;
+                child->id = id++;
+                parent->children = scriptrt::List<Game::ItemNode*>::New();
+                parent->children->Add(child);
+                parent = child;
+            }
+        });
+    TapTab("economy");
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    ASSERT_EQ(5, economy->GetRowCount());
+    using Game::Testing::ScreenDriver;
+    const VantoEngine::Rect list = ScreenDriver::ScreenRect(economy->rowContainer->get_gameObject());
+    auto face = [](ItemEntryButton* row) { return ScreenDriver::ScreenRect(row->background->get_gameObject()); };
+    auto inside = [](VantoEngine::Rect inner, VantoEngine::Rect outer)
+    { return inner.get_xMin() >= outer.get_xMin() - 0.5f && inner.get_xMax() <= outer.get_xMax() + 0.5f; };
+    int32_t deepest = 0;
+    for (int32_t i = 0; i < economy->GetRowCount(); ++i)
+    {
+        ItemEntryButton* row = (*economy->rows)[i];
+        const int32_t level = row->indentLayout->get_padding()->get_left() / row->indentStep;
+        deepest = std::max(deepest, level);
+        const std::string name = "row " + std::to_string(i) + " at level " + std::to_string(level);
+        EXPECT_TRUE(inside(face(row), list)) << name;
+        EXPECT_TRUE(inside(ScreenDriver::ScreenRect(row->childRowsToggle), face(row))) << name;
+        EXPECT_TRUE(inside(ScreenDriver::ScreenRect(row->inProgressMarker), face(row))) << name;
+        for (int32_t j = 0; j < row->GetChildRowCount(); ++j)
+        {
+            auto* child = static_cast<ItemEntryButton*>((*row->nestedViews)[j]);
+            EXPECT_FLOAT_EQ(face(row).get_xMin() + static_cast<float>(row->indentStep), face(child).get_xMin())
+                << name << ": its child is one step in";
+            EXPECT_TRUE(inside(face(child), face(row)))
+                << name << ": its child ends where it does, " << face(child).get_xMax() << " against "
+                << face(row).get_xMax();
+        }
+    }
+    EXPECT_EQ(3, deepest);
 }
 
 TEST_F(ItemTreeBrowserTest, OnlyTheTopLevelRowsListenToThePanelsRefreshEvent)
