@@ -67,17 +67,19 @@ protected:
         m_Driver->Tap((std::string(kBrowserPath) + "/Tabs/" + tree).c_str());
         m_Driver->Frames(2);
     }
-    // The tooltip's lines once the pointer (a finger, a mouse) comes onto the tab.
-    std::vector<std::string> TooltipOf(Game::ItemTreeTab* tab)
+    // The tooltip's lines while it is the tab's; none when it is not up or another's.
+    static std::vector<std::string> TooltipOf(Game::ItemTreeTab* tab)
     {
-        tab->HandlePointerEnter();
-        m_Driver->Frames(1);
         Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
-        if (!VantoEngine::IsAlive(panel) || panel->GetAnchor() != tab->get_gameObject())
+        if (!VantoEngine::IsAlive(panel) || !panel->IsShown() || panel->GetAnchor() != tab->get_gameObject())
             return {"(no tooltip)"};
-        std::vector<std::string> lines = screentestsupport::ShownTooltipLines(panel);
-        tab->HideTooltip();
-        return lines;
+        return screentestsupport::ShownTooltipLines(panel);
+    }
+    // A finger's tap on the tab.
+    void TapOn(Game::ItemTreeTab* tab)
+    {
+        m_Driver->Tap(tab->get_gameObject());
+        m_Driver->Frames(1);
     }
 };
 
@@ -208,14 +210,31 @@ TEST_F(ItemTreeBrowserTest, AHiddenTreeHasNoTabAndAHiddenItemTakesItsSubtreeAlon
     EXPECT_EQ(1, economy->GetRowRefreshListenerCount());
 }
 
-TEST_F(ItemTreeBrowserTest, ATabsTooltipNamesItsTreeAndTheFirstTabsTheDefaultName)
+// Under touch a tap on a tab both selects it and shows its tooltip, which stays up (the finger has left)
+// until the next tap on that tab takes it down or another tab's tap shows that one's.
+TEST_F(ItemTreeBrowserTest, ATappedTabsTooltipNamesItsTreeAndStaysUpUntilTheNextTapOnIt)
 {
     OpenBrowser();
-    const std::vector<std::string> economy = TooltipOf(Browser()->FindTab("economy"));
-    EXPECT_EQ(std::vector<std::string>{"Economy"}, economy);
-    EXPECT_EQ(nullptr, Browser()->firstTab->definition);
-    const std::vector<std::string> first = TooltipOf(Browser()->firstTab);
-    EXPECT_EQ(std::vector<std::string>{"Overview"}, first);
+    ASSERT_TRUE(Session()->UsesTouchInput());
+    Game::ItemTreeTab* economy = Browser()->FindTab("economy");
+    Game::ItemTreeTab* first = Browser()->firstTab;
+    EXPECT_EQ(nullptr, first->definition);
+
+    TapOn(economy);
+    EXPECT_TRUE(economy->page->get_activeSelf()) << "the tap selected the tab";
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, TooltipOf(economy));
+    m_Driver->Frames(20);
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, TooltipOf(economy)) << "no hide delay under touch";
+
+    TapOn(economy);
+    EXPECT_FALSE(Game::TooltipPanel::GetInstance()->IsShown()) << "a second tap takes it down";
+    EXPECT_TRUE(economy->page->get_activeSelf()) << "and leaves the tab selected";
+
+    TapOn(economy);
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, TooltipOf(economy)) << "a third brings it back";
+    TapOn(first);
+    EXPECT_EQ(std::vector<std::string>{"Overview"}, TooltipOf(first)) << "the first tab's default name";
+    EXPECT_TRUE(Browser()->firstPage->get_activeSelf());
 }
 
 TEST_F(ItemTreeBrowserTest, ATappedRowStartsItsItemThroughTheCostDialogAndFollowsIt)
