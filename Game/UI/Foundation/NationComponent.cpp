@@ -124,7 +124,26 @@ void NationComponent::OnPointerEnter(VantoEngine::UI::PointerEventData* data)
     const bool touch = session == nullptr || session->UsesTouchInput();
     if (touch && data != nullptr && data->get_pointerId() < 0)
         return;
+    tapToggledOnEnter = touch;
     HandlePointerEnter();
+}
+
+void NationComponent::OnPointerExit(VantoEngine::UI::PointerEventData*)
+{
+    tapToggledOnEnter = false;
+    HandlePointerExit();
+}
+
+void NationComponent::OnPointerClick(VantoEngine::UI::PointerEventData*)
+{
+    // A control that hears both the landing and the click of one tap would otherwise show its tooltip and
+    // take it down again within the tap.
+    if (tapToggledOnEnter)
+    {
+        tapToggledOnEnter = false;
+        return;
+    }
+    HandleClick();
 }
 
 void NationComponent::HandlePointerEnter()

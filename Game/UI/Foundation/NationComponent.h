@@ -53,14 +53,17 @@ public:
     scriptrt::String* tooltipText = nullptr;
     bool keepTooltipOnDisable = false;
     MapModeFilter* mapModeFilter = nullptr;
+    // A finger's landing toggled the tooltip: the click of the same tap (at its lift, before the finger's
+    // exit) is that tap, not a second one, and leaves the tooltip as the landing set it.
+    bool tapToggledOnEnter = false;
 
     // Engine messages.
     void Awake() { SetUp(); }
     void Update() { UpdateTooltipTimer(); }
     void OnDisable() { HandleDisable(); }
     void OnPointerEnter(VantoEngine::UI::PointerEventData* data);
-    void OnPointerExit(VantoEngine::UI::PointerEventData*) { HandlePointerExit(); }
-    void OnPointerClick(VantoEngine::UI::PointerEventData*) { HandleClick(); }
+    void OnPointerExit(VantoEngine::UI::PointerEventData*);
+    void OnPointerClick(VantoEngine::UI::PointerEventData*);
 
     // Overridable, in slot order; an override of the first two and of UpdateTooltipTimer calls the base.
     virtual void DetachFromWindow();

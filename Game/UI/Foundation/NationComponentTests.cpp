@@ -1,6 +1,6 @@
 // The nation-bound component over a real tooltip panel, at a fixed frame time, in both input modes:
-// the pointer's hide delay, the touch toggle, the panel's single owner, the logged refresh failure,
-// the session's fonts over a subtree, and a start-up that runs twice.
+// the pointer's hide delay, the touch toggle (once per tap), the panel's single owner, the logged
+// refresh failure, the session's fonts over a subtree, and a start-up that runs twice.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,33 @@ TEST_F(NationComponentTest, WithTouchATapTogglesTheTooltipAndTheCountdownNeverRu
     EXPECT_FALSE(panel->IsShown()) << "a tap toggles it off";
     Click(widget);
     EXPECT_TRUE(ShownFor(panel, widget));
+}
+
+// A tap on a control that hears the whole tap (its landing, then at the lift its click and the finger's
+// exit) is one toggle: the first shows the tooltip, the next takes it down.
+TEST_F(NationComponentTest, WithTouchATapOnAControlThatHearsItsLandingAndItsClickTogglesOnce)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    NationComponent* widget = Widget("Widget", "Treasury");
+    auto tap = [&]
+    {
+        Enter(widget);
+        Click(widget);
+        Exit(widget);
+    };
+    tap();
+    EXPECT_TRUE(ShownFor(panel, widget)) << "the first tap shows it";
+    Frame(0.5);
+    tap();
+    EXPECT_FALSE(panel->IsShown()) << "the second takes it down";
+    tap();
+    EXPECT_TRUE(ShownFor(panel, widget));
+    Enter(widget);
+    Exit(widget);
+    EXPECT_FALSE(panel->IsShown()) << "a finger that lands and slides off without a click toggles too";
+    Click(widget);
+    EXPECT_TRUE(ShownFor(panel, widget)) << "a click of its own, after the finger left, is a tap";
 }
 
 TEST_F(NationComponentTest, TheHoveringMousesEnterIsNoTapUnderTouchAndShowsTheTooltipWithAMouse)

@@ -56,36 +56,44 @@ VantoEngine::UI::Image* BrowserInert(const char* name, VantoEngine::Transform* p
 }
 
 // A row: its indent group holds the face, a button over the state's colour with the item's name, the
-// running dot and, once the row has rows under it, their toggle.
+// running dot and, once the row has rows under it, their toggle. The group sizes the face to the row less
+// its indent, so an indented row ends where its parent row does; the dot and the toggle keep to the face's
+// right end.
 VantoEngine::GameObject* BrowserRowTemplate(VantoEngine::Transform* templates, float width, VantoEngine::Sprite* sprite)
 {
     const float height = Theme::kItemBrowserRowHeight;
-    const float faceWidth = width - Theme::kItemBrowserIndentRoom;
     VantoEngine::GameObject* object = BrowserTopLeft("Row", templates, 0.0f, width, height);
     auto* row = object->AddComponent<ItemEntryButton>();
-    row->indentLayout = StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(object);
+    auto* indent = StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(object);
+    indent->set_controlChildrenWidth(true);
+    indent->set_expandChildrenWidth(true);
+    row->indentLayout = indent;
     row->colourOpen = Theme::kItemBrowserOpenColour;
     row->colourDone = Theme::kItemBrowserDoneColour;
     row->colourReverted = Theme::kItemBrowserRevertedColour;
     VantoEngine::UI::Button* face =
-        PushButton("Face", object->get_transform(), {0.0f, 0.0f, faceWidth, height}, {1.0f, 1.0f, 1.0f, 1.0f});
+        PushButton("Face", object->get_transform(), {0.0f, 0.0f, width, height}, {1.0f, 1.0f, 1.0f, 1.0f});
     // The face shows the state as it is: no tint over it.
     face->set_transition(VantoEngine::UI::TransitionKind::None);
     row->background = face->GetComponent<VantoEngine::UI::Image>();
     row->background->set_sprite(sprite);
     row->background->set_color(Theme::kItemBrowserOpenColour);
     Bind(face, row, "OnClick");
+    const VantoEngine::Vector2 faceSize{width, height};
     const float toggle = Theme::kItemBrowserToggleSize;
-    row->nameText = InertLabel("Name", face->get_transform(), {12.0f, 2.0f, faceWidth - toggle - 40.0f, height - 4.0f});
+    const VantoEngine::Rect name{12.0f, 2.0f, width - toggle - 40.0f, height - 4.0f};
+    row->nameText = InertLabel("Name", face->get_transform(), name);
+    PlaceAnchored(row->nameText->get_gameObject(), name, {Keep::Span, Keep::Span}, faceSize);
     row->nameText->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    const VantoEngine::Rect dot{width - toggle - 24.0f, (height - 8.0f) / 2.0f, 8.0f, 8.0f};
     row->inProgressMarker =
-        BrowserInert("Running", face->get_transform(), {faceWidth - toggle - 24.0f, (height - 8.0f) / 2.0f, 8.0f, 8.0f},
-                     Theme::kItemTreeSlotFillColour, sprite)
-            ->get_gameObject();
+        BrowserInert("Running", face->get_transform(), dot, Theme::kItemTreeSlotFillColour, sprite)->get_gameObject();
+    PlaceAnchored(row->inProgressMarker, dot, {Keep::End, Keep::Centre}, faceSize);
     row->inProgressMarker->SetActive(false);
+    const VantoEngine::Rect toggleRect{width - toggle - 6.0f, (height - toggle) / 2.0f, toggle, toggle};
     VantoEngine::UI::Button* rowsToggle =
-        PushButton("ChildRows", face->get_transform(),
-                   {faceWidth - toggle - 6.0f, (height - toggle) / 2.0f, toggle, toggle}, Theme::kButtonColour);
+        PushButton("ChildRows", face->get_transform(), toggleRect, Theme::kButtonColour);
+    PlaceAnchored(rowsToggle->get_gameObject(), toggleRect, {Keep::End, Keep::Centre}, faceSize);
     rowsToggle->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     Bind(rowsToggle, row, "ToggleExpanded");
     // Open: a bar across; closed: a bar up.

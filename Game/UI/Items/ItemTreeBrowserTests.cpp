@@ -1,11 +1,12 @@
 // The item tree browser over the played sample (its "economy" tree: roads with railways under it, then
 // harbours; its "state" tree: census), opened from the item tree window's Browse button: a tab per shown
-// tree after the fixed first tab, each tree's rows nested under their parents, hidden trees and items
-// left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, and a tapped row's
-// start through the cost dialog that its row then follows.
+// tree after the fixed first tab, each tree's rows nested under their parents and indented inside them,
+// hidden trees and items left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, and a
+// tapped row's start through the cost dialog that its row then follows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,17 +67,19 @@ protected:
         m_Driver->Tap((std::string(kBrowserPath) + "/Tabs/" + tree).c_str());
         m_Driver->Frames(2);
     }
-    // The tooltip's lines once the pointer (a finger, a mouse) comes onto the tab.
-    std::vector<std::string> TooltipOf(Game::ItemTreeTab* tab)
+    // The tooltip's lines while it is the tab's; none when it is not up or another's.
+    static std::vector<std::string> TooltipOf(Game::ItemTreeTab* tab)
     {
-        tab->HandlePointerEnter();
-        m_Driver->Frames(1);
         Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
-        if (!VantoEngine::IsAlive(panel) || panel->GetAnchor() != tab->get_gameObject())
+        if (!VantoEngine::IsAlive(panel) || !panel->IsShown() || panel->GetAnchor() != tab->get_gameObject())
             return {"(no tooltip)"};
-        std::vector<std::string> lines = screentestsupport::ShownTooltipLines(panel);
-        tab->HideTooltip();
-        return lines;
+        return screentestsupport::ShownTooltipLines(panel);
+    }
+    // A finger's tap on the tab.
+    void TapOn(Game::ItemTreeTab* tab)
+    {
+        m_Driver->Tap(tab->get_gameObject());
+        m_Driver->Frames(1);
     }
 };
 
@@ -124,6 +127,60 @@ TEST_F(ItemTreeBrowserTest, EachShownTreeHasATabAndItsItemsAsRowsNestedUnderThei
     EXPECT_TRUE(Shown(roads));
 }
 
+// Each child row's face against its parent's, at every level of the economy tree and at two more below
+// railways (items the player has no entry of): one indent step further right, and ending where its parent
+// ends, its rows' toggle and running dot inside it; no face leaves the list.
+TEST_F(ItemTreeBrowserTest, AnIndentedRowStaysInsideItsParentRowAtEveryLevel)
+{
+    OpenBrowser(
+        [](Game::ScenarioItemData& catalog)
+        {
+            Game::ItemNode* parent = (*catalog.categories)[0]->FindNode(scriptrt::StringNew("railways"));
+            ASSERT_NE(nullptr, parent);
+            int32_t id = 9001;
+            for (const char* key : {"railways.deep", "railways.deeper"})
+            {
+                Game::ItemNode* child = Game::ItemNode::New();
+                child->key = scriptrt::StringNew(key);
+                child->level = parent->level + 1;
+                child->id = id++;
+                parent->children = scriptrt::List<Game::ItemNode*>::New();
+                parent->children->Add(child);
+                parent = child;
+            }
+        });
+    TapTab("economy");
+    ItemTreeListPanel* economy = Panel("economy");
+    ASSERT_NE(nullptr, economy);
+    ASSERT_EQ(5, economy->GetRowCount());
+    using Game::Testing::ScreenDriver;
+    const VantoEngine::Rect list = ScreenDriver::ScreenRect(economy->rowContainer->get_gameObject());
+    auto face = [](ItemEntryButton* row) { return ScreenDriver::ScreenRect(row->background->get_gameObject()); };
+    auto inside = [](VantoEngine::Rect inner, VantoEngine::Rect outer)
+    { return inner.get_xMin() >= outer.get_xMin() - 0.5f && inner.get_xMax() <= outer.get_xMax() + 0.5f; };
+    int32_t deepest = 0;
+    for (int32_t i = 0; i < economy->GetRowCount(); ++i)
+    {
+        ItemEntryButton* row = (*economy->rows)[i];
+        const int32_t level = row->indentLayout->get_padding()->get_left() / row->indentStep;
+        deepest = std::max(deepest, level);
+        const std::string name = "row " + std::to_string(i) + " at level " + std::to_string(level);
+        EXPECT_TRUE(inside(face(row), list)) << name;
+        EXPECT_TRUE(inside(ScreenDriver::ScreenRect(row->childRowsToggle), face(row))) << name;
+        EXPECT_TRUE(inside(ScreenDriver::ScreenRect(row->inProgressMarker), face(row))) << name;
+        for (int32_t j = 0; j < row->GetChildRowCount(); ++j)
+        {
+            auto* child = static_cast<ItemEntryButton*>((*row->nestedViews)[j]);
+            EXPECT_FLOAT_EQ(face(row).get_xMin() + static_cast<float>(row->indentStep), face(child).get_xMin())
+                << name << ": its child is one step in";
+            EXPECT_TRUE(inside(face(child), face(row)))
+                << name << ": its child ends where it does, " << face(child).get_xMax() << " against "
+                << face(row).get_xMax();
+        }
+    }
+    EXPECT_EQ(3, deepest);
+}
+
 TEST_F(ItemTreeBrowserTest, OnlyTheTopLevelRowsListenToThePanelsRefreshEvent)
 {
     OpenBrowser();
@@ -153,14 +210,31 @@ TEST_F(ItemTreeBrowserTest, AHiddenTreeHasNoTabAndAHiddenItemTakesItsSubtreeAlon
     EXPECT_EQ(1, economy->GetRowRefreshListenerCount());
 }
 
-TEST_F(ItemTreeBrowserTest, ATabsTooltipNamesItsTreeAndTheFirstTabsTheDefaultName)
+// Under touch a tap on a tab both selects it and shows its tooltip, which stays up (the finger has left)
+// until the next tap on that tab takes it down or another tab's tap shows that one's.
+TEST_F(ItemTreeBrowserTest, ATappedTabsTooltipNamesItsTreeAndStaysUpUntilTheNextTapOnIt)
 {
     OpenBrowser();
-    const std::vector<std::string> economy = TooltipOf(Browser()->FindTab("economy"));
-    EXPECT_EQ(std::vector<std::string>{"Economy"}, economy);
-    EXPECT_EQ(nullptr, Browser()->firstTab->definition);
-    const std::vector<std::string> first = TooltipOf(Browser()->firstTab);
-    EXPECT_EQ(std::vector<std::string>{"Overview"}, first);
+    ASSERT_TRUE(Session()->UsesTouchInput());
+    Game::ItemTreeTab* economy = Browser()->FindTab("economy");
+    Game::ItemTreeTab* first = Browser()->firstTab;
+    EXPECT_EQ(nullptr, first->definition);
+
+    TapOn(economy);
+    EXPECT_TRUE(economy->page->get_activeSelf()) << "the tap selected the tab";
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, TooltipOf(economy));
+    m_Driver->Frames(20);
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, TooltipOf(economy)) << "no hide delay under touch";
+
+    TapOn(economy);
+    EXPECT_FALSE(Game::TooltipPanel::GetInstance()->IsShown()) << "a second tap takes it down";
+    EXPECT_TRUE(economy->page->get_activeSelf()) << "and leaves the tab selected";
+
+    TapOn(economy);
+    EXPECT_EQ(std::vector<std::string>{"Economy"}, TooltipOf(economy)) << "a third brings it back";
+    TapOn(first);
+    EXPECT_EQ(std::vector<std::string>{"Overview"}, TooltipOf(first)) << "the first tab's default name";
+    EXPECT_TRUE(Browser()->firstPage->get_activeSelf());
 }
 
 TEST_F(ItemTreeBrowserTest, ATappedRowStartsItsItemThroughTheCostDialogAndFollowsIt)

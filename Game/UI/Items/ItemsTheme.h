@@ -99,13 +99,12 @@ constexpr float kItemTreePanelRowHeight = 56.0f;
 constexpr float kItemTreePanelEffectHeight = 22.0f;
 constexpr float kItemTreePanelValueWidth = 56.0f;
 constexpr float kItemTreePanelIndentRoom = 60.0f;
-// The item tree browser: its tabs, a tree's title line, a row (its face narrower than the list by the
-// room its indent may take), the face's child-rows toggle, and the rows' state colours.
+// The item tree browser: its tabs, a tree's title line, a row, the face's child-rows toggle, and the rows'
+// state colours.
 constexpr float kItemBrowserTabWidth = 140.0f;
 constexpr float kItemBrowserTitleHeight = 32.0f;
 constexpr float kItemBrowserRowHeight = 36.0f;
 constexpr float kItemBrowserRowGap = 4.0f;
-constexpr float kItemBrowserIndentRoom = 80.0f;
 constexpr float kItemBrowserToggleSize = 24.0f;
 constexpr VantoEngine::Color kItemBrowserOpenColour{0.30f, 0.45f, 0.70f, 1.0f};
 constexpr VantoEngine::Color kItemBrowserDoneColour{0.25f, 0.60f, 0.30f, 1.0f};
