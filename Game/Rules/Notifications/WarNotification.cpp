@@ -105,6 +105,8 @@ void WarNotification::BuildText()
     const std::string join = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarNotificationJoinKey));
     const std::string text = WarNotificationName(war->GetAttacker()) + " " + join + " " + second;
     SetTitle(scriptrt::StringNew(text.c_str()));
+    // Built of the sides' names as they stand: no text key.
+    SetTitleIsText(true);
 }
 
 void WarNotification::CheckDone()
