@@ -59,6 +59,13 @@ ModuleStat* BudgetStatAt(const NationModule& module, int32_t index)
 }
 } // namespace
 
+int32_t BudgetModule::FreeOf(const Nation* nation)
+{
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    const BudgetModule* budget = set != nullptr ? Of(set->GetBudget()) : nullptr;
+    return budget != nullptr ? budget->GetFree() : 0;
+}
+
 BudgetModule* BudgetModule::New(int32_t moduleKind, Nation* moduleOwner)
 {
     auto* module = static_cast<BudgetModule*>(scriptrt::ObjectNew(StaticClass()));

@@ -21,6 +21,8 @@ public:
     static BudgetModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
     static BudgetModule* Of(NationModule* module) { return NationModule::As<BudgetModule>(module); }
+    // The free budget of the nation's state set's budget; 0 without a nation, a state set or a budget.
+    static int32_t FreeOf(const Nation* nation);
 
     float rate = 1.0f;
     float bonusRate = 0.0f;

@@ -61,9 +61,7 @@ bool BuildingDefinition::HasPrimaryCost(Nation* nation) const
 
 bool BuildingDefinition::HasBudgetCost(Nation* nation) const
 {
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    const BudgetModule* budget = set != nullptr ? BudgetModule::Of(set->GetBudget()) : nullptr;
-    return (budget != nullptr ? budget->GetFree() : 0) >= budgetRequirement;
+    return BudgetModule::FreeOf(nation) >= budgetRequirement;
 }
 
 GameList<Province*> BuildingDefinition::GetBuildableProvinces(Nation* nation) const

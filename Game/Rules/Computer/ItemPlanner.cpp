@@ -293,9 +293,7 @@ bool ItemPlanner::TryStart(ItemPlannerCandidate* candidate, int32_t resource, in
         return false;
     }
     Nation* nation = GetNation();
-    const BudgetModule* budget =
-        nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget()) : nullptr;
-    const int32_t freeBudget = budget != nullptr ? budget->GetFree() : 0;
+    const int32_t freeBudget = BudgetModule::FreeOf(nation);
     if (item->GetItemResourceUpkeep(nation) >= netResource || resource < item->GetItemResourceCost(nation) ||
         primary < item->GetItemPrimaryCost(nation) || freeBudget < item->GetBudgetCost(nation))
         return true;

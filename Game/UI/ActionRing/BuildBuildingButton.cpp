@@ -29,13 +29,6 @@ namespace
 using ScreenText::Chars;
 using ScreenText::Number;
 
-int32_t BuildButtonFreeBudget(const Nation* nation)
-{
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    const BudgetModule* budget = set != nullptr ? BudgetModule::Of(set->GetBudget()) : nullptr;
-    return budget != nullptr ? budget->GetFree() : 0;
-}
-
 // A cost line: the amount the nation has, clamped to 0..cost, against the cost; none for a cost of 0.
 void BuildButtonCostLine(TooltipPanel& panel, scriptrt::String* key, int32_t have, int32_t cost, bool met)
 {
@@ -142,7 +135,7 @@ bool BuildBuildingButton::FillTooltip()
         panel.AddLine(TextTable::LookUp(busyKey), nullptr, true);
     BuildButtonCostLine(panel, primaryCostKey, NationStock::ActionPoints(player), definition->primaryCost,
                         definition->HasPrimaryCost(player));
-    BuildButtonCostLine(panel, budgetCostKey, BuildButtonFreeBudget(player), definition->budgetRequirement,
+    BuildButtonCostLine(panel, budgetCostKey, BudgetModule::FreeOf(player), definition->budgetRequirement,
                         definition->HasBudgetCost(player));
     return true;
 }

@@ -33,13 +33,6 @@ namespace
 using ScreenText::Chars;
 using ScreenText::Number;
 
-int32_t ImprovementFreeBudget(const Nation* nation)
-{
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    const BudgetModule* budget = set != nullptr ? BudgetModule::Of(set->GetBudget()) : nullptr;
-    return budget != nullptr ? budget->GetFree() : 0;
-}
-
 void ImprovementCostLine(TooltipPanel& panel, scriptrt::String* key, int32_t have, int32_t need)
 {
     if (need <= 0 || have >= need)
@@ -140,7 +133,7 @@ void ProvinceImprovementAction::AddTooltipLines()
     if (NationItemEntry* unmet = definition->GetBlockingState(player))
         panel.AddLine(ScreenText::Fill(Chars(prerequisiteLineFormat), Chars(unmet->GetDisplayName())), nullptr, true);
     ImprovementCostLine(panel, pointsLineKey, NationStock::ActionPoints(player), definition->primaryCost);
-    ImprovementCostLine(panel, poolLineKey, ImprovementFreeBudget(player), definition->budgetRequirement);
+    ImprovementCostLine(panel, poolLineKey, BudgetModule::FreeOf(player), definition->budgetRequirement);
 }
 
 void ProvinceImprovementAction::OnClick()

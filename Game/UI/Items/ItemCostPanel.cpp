@@ -224,10 +224,7 @@ void ItemCostPanel::ShowBudget(NationItemEntry* item, Nation* nation)
 {
     const int32_t need = item->GetBudgetCost(nation);
     SetBudgetVisible(need != 0);
-    const BudgetModule* budget = nation != nullptr && nation->GetStateSet() != nullptr
-                                     ? BudgetModule::Of(nation->GetStateSet()->GetBudget())
-                                     : nullptr;
-    const int32_t have = budget != nullptr ? budget->GetFree() : 0;
+    const int32_t have = BudgetModule::FreeOf(nation);
     if (!VantoEngine::IsAlive(budgetLabel))
         return;
     budgetLabel->set_color(GetPairColour(have, need));

@@ -36,13 +36,6 @@ namespace
 {
 const VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-int32_t EntryFreePoolOf(Nation* nation)
-{
-    BudgetModule* budget =
-        nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget()) : nullptr;
-    return budget != nullptr ? budget->GetFree() : 0;
-}
-
 void EntryStartOf(NationItemEntry* entry)
 {
     if (NationItemModule* items = NationItemModule::Of(entry->GetNation()->GetItemModule()))
@@ -135,7 +128,7 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     // What the item adds each month once completed, and the share of the pool it holds.
     const bool effectA = SetPlainRow(effectRowA, entry->GetItemResourceUpkeep(player), false);
     const bool effectB = SetPlainRow(effectRowB, entry->GetItemPrimaryUpkeep(player), false);
-    const bool pool = SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false);
+    const bool pool = SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), BudgetModule::FreeOf(player), false);
     SetActiveIfChanged(effectGroup, effectA || effectB || pool);
     prerequisiteIcons = SizeRelationIcons(prerequisiteIcons, static_cast<int32_t>(entry->prerequisites.size()), false);
     linkedIcons = SizeRelationIcons(linkedIcons, static_cast<int32_t>(entry->exclusives.size()), true);
@@ -182,7 +175,7 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
     const bool effectA = SetPlainRow(effectRowA, definition->resourceUpkeep, false);
     const bool effectB = SetPlainRow(effectRowB, definition->primaryUpkeep, false);
     const bool pool = SetHaveNeedRow(poolRow, static_cast<int32_t>(definition->budgetCost),
-                                     player != nullptr ? EntryFreePoolOf(player) : 0, false);
+                                     player != nullptr ? BudgetModule::FreeOf(player) : 0, false);
     SetActiveIfChanged(effectGroup, effectA || effectB || pool);
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, definition->duration, 0, true));
     const auto count = [](const scriptrt::List<scriptrt::String*>* keys)

@@ -34,13 +34,6 @@ namespace
 using ScreenText::Chars;
 using ScreenText::Number;
 
-int64_t ConstructionFreeBudget(const Nation* nation)
-{
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    const BudgetModule* budget = set != nullptr ? BudgetModule::Of(set->GetBudget()) : nullptr;
-    return budget != nullptr ? budget->GetFree() : 0;
-}
-
 void ConstructionSetActive(VantoEngine::Component* component, bool active)
 {
     if (VantoEngine::IsAlive(component))
@@ -153,7 +146,7 @@ void ProvinceConstructionWindow::ShowNew(Province* shownProvince, BuildingDefini
     Nation* displayed = province->GetOwner();
     ShowPlain(figureRowA, figureTextA, definition->price);
     ShowHaveNeed(figureRowB, figureTextB, NationStock::ActionPoints(displayed), definition->primaryCost);
-    ShowHaveNeed(figureRowC, figureTextC, ConstructionFreeBudget(displayed), definition->budgetRequirement);
+    ShowHaveNeed(figureRowC, figureTextC, BudgetModule::FreeOf(displayed), definition->budgetRequirement);
     ShowPlain(figureRowD, figureTextD, definition->buildDays);
     ShowEffects();
     NationItemEntry* prerequisite = definition->GetBlockingState(GameSession::GetPlayerNationStatic());
