@@ -9,6 +9,7 @@
 #include "Game/UI/Foundation/ControlSounds.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/TimeControlBar.h"
@@ -78,6 +79,9 @@ ScreenDriver::ScreenDriver(std::function<void()> engineFrame, InputManager& inpu
     : m_EngineFrame(std::move(engineFrame)), m_Input(input), m_Width(width), m_Height(height)
 {
     ResetTouchTable();
+    // A driver's engine counts its frames from the start again: a guard still holding an earlier engine's
+    // frames would refuse the first taps as a series a window closed under.
+    Game::QuickTapGuard::Reset();
     ConnectWindowInput(width, height);
 }
 
