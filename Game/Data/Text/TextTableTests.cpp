@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Data/Text/Language.h"
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/Text/TextTableTestSupport.h"
@@ -324,6 +325,15 @@ TEST_F(TextTableTest, BothSampleTablesLoadAndGermanTranslatesEveryEnglishKey)
     const Pairs english = TextTablePairs(table->GetTexts());
     ASSERT_GT(english.size(), 40u);
     EXPECT_EQ("Score", Utf8(table->Get(StringNew("module.score"))));
+    // The funds report carries the text itself as its first payload and the amount as its second: the
+    // line names the amount once and never the text's own placeholders.
+    scriptrt::String* funds = table->Get(StringNew(Game::Keys::kFundsGainedTextKey));
+    auto* payloads = scriptrt::NewArray<scriptrt::ManagedObject*>(2);
+    (*payloads)[0] = funds;
+    (*payloads)[1] = StringNew("25");
+    std::string failure;
+    EXPECT_EQ("Funds gained: 25", Utf8(Game::FormatGameText(funds, payloads, failure)));
+    EXPECT_EQ("", failure);
 
     table->SetLanguage(static_cast<int32_t>(Game::Language::German));
     table->Reload();
