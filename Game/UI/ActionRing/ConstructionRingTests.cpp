@@ -29,6 +29,7 @@
 #include "Game/UI/ActionRing/ProvinceImprovementAction.h"
 #include "Game/UI/ActionRing/RegistryActionButton.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -175,6 +176,7 @@ TEST_F(ConstructionRingTest, ABuildingTappedInTheRingOpensTheWindowWhoseBuildSta
     EXPECT_TRUE(Active(window->buildButton->get_gameObject()));
     EXPECT_FALSE(Active(window->cancelButton->get_gameObject()));
     EXPECT_TRUE(window->buildButton->get_interactable());
+    screentestsupport::ExpectLegibleCaption(window->buildButton, "the usable Build");
 
     m_Driver->Tap(window->buildButton->get_gameObject());
     m_Driver->Tap(window->buildButton->get_gameObject());

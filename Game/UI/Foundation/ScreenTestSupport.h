@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +31,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UIAssembly.h"
 #include "UILibrary/UILibraryTestSupport.h"
@@ -70,6 +72,17 @@ inline std::vector<std::string> ShownTooltipLines(const Game::TooltipPanel* pane
         if ((*panel->lines)[i]->get_gameObject()->get_activeSelf())
             shown.push_back(Utf8((*panel->lines)[i]->GetLabel()->get_text()));
     return shown;
+}
+
+// The button's caption stands out from the face its window coloured: windows tint a usable button white,
+// and a light caption on it leaves a blank button.
+inline void ExpectLegibleCaption(VantoEngine::UI::Button* button, const std::string& what)
+{
+    auto luminance = [](VantoEngine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const VantoEngine::Color face = button->get_targetGraphic()->get_color();
+    VantoEngine::UI::Text* caption = button->GetComponentInChildren<VantoEngine::UI::Text>();
+    ASSERT_NE(nullptr, caption) << what;
+    EXPECT_GT(std::fabs(luminance(face) - luminance(caption->get_color())), 0.4f) << what;
 }
 
 class ScreenTest : public uilibrarytests::UICanvasEngineTest

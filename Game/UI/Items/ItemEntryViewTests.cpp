@@ -28,6 +28,7 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
@@ -369,6 +370,7 @@ TEST_F(ItemEntryViewTest, TheOwnRequestShowsItsCostsAndRequirementsAndConfirmsTh
     EXPECT_FALSE(window->requirementsArea->get_activeSelf());
     EXPECT_TRUE(window->confirmButton->get_interactable());
     EXPECT_EQ(window->enabledColour, window->confirmButton->get_targetGraphic()->get_color());
+    screentestsupport::ExpectLegibleCaption(window->confirmButton, "the usable confirm");
     Driver().Frame();
     Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
     EXPECT_FALSE(window->IsShown());

@@ -117,6 +117,7 @@ void ItemsBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoE
     Bind(window->confirmButton, window, "OnClickConfirm");
     window->buttonLabel = RequestText("Caption", window->confirmButton->get_transform(), {0.0f, 0.0f, button, row});
     window->buttonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    DarkCaption(window->confirmButton);
     CaptionedButton("Cancel", "item.request.dismiss", panel, {margin * 2.0f + button, margin, button, row}, window,
                     "OnClickCancel", sprite);
     window->costPanel = BuildItemCostPanel(canvas, sprite);

@@ -75,6 +75,7 @@ void ProvincesBuilder::BuildConstructionWindow(VantoEngine::Transform* canvas, V
     const float button = (width - margin) / 2.0f;
     window->buildButton = CaptionedButton("Build", Keys::kConstructionBuildKey, panel, {margin, margin, button, row},
                                           window, "OnClickBuild", sprite);
+    DarkCaption(window->buildButton);
     window->cancelButton = CaptionedButton("Cancel", Keys::kConstructionCancelKey, panel, {margin, margin, button, row},
                                            window, "OnClickCancel", sprite);
     window->busyIndicator = ValueText("Busy", panel, {margin * 2.0f + button, margin, button, row})->get_gameObject();

@@ -177,6 +177,7 @@ void BuildDetailWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* spri
     window->orderButton =
         CaptionedButton("Order", Keys::kUnitDetailOrderKey, panel,
                         {16.0f, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "OnClickOrder", sprite);
+    DarkCaption(window->orderButton);
     window->disbandButton = CaptionedButton("Disband", Keys::kUnitDetailDisbandKey, panel,
                                             {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight},
                                             window, "OnClickDisband", sprite)

@@ -23,6 +23,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -345,6 +346,7 @@ TEST_F(UnitScreensTest, CapacityExactlyUsedDisablesTheOrderButtonAndALockedTypeH
     Host()->RemoveStock(infantry, 1);
     m_Driver->Frames(1);
     EXPECT_TRUE(window->orderButton->get_interactable()) << "one unit of room again";
+    screentestsupport::ExpectLegibleCaption(window->orderButton, "the usable Order");
     EXPECT_FALSE(window->orderHint->get_gameObject()->get_activeSelf());
 
     infantry->locked = true;
