@@ -1,5 +1,6 @@
 #include "Game/UI/Nation/ModuleEntryItem.h"
 
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationModuleEffect.h"
 #include "UILibrary/Graphics/Text.h"
@@ -21,7 +22,10 @@ bool ModuleEntryItem::ShowEntry(ModuleStat* value)
     effect = nullptr;
     if (value == nullptr || value->hidden)
         return false;
-    scriptrt::String* name = value->displayName != nullptr ? value->displayName : value->nameKey;
+    // A line without a display name of its own is named by its key's text.
+    scriptrt::String* name = value->displayName != nullptr && value->displayName->Length() != 0
+                                 ? value->displayName
+                                 : TextTable::LookUp(value->nameKey);
     ShowText(label, scriptrt::StringConcat(scriptrt::StringConcat(name, scriptrt::StringNew(" ")), value->valueText));
     return true;
 }

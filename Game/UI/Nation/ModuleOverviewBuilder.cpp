@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Nation/ModuleEntryItem.h"
 #include "Game/UI/Nation/ModuleEntryList.h"
 #include "Game/UI/Nation/ModuleOverviewWindow.h"
@@ -34,8 +35,9 @@ void NationBuilder::BuildModuleOverviewWindow(VantoEngine::Transform* canvas, Va
     CornerCloseButton(panel, {width, height}, sprite, window, "Hide");
 
     const float cellWidth = (width - 2.0f * margin) / static_cast<float>(Theme::kModuleOverviewColumns);
-    VantoEngine::GameObject* grid = RectObject("Entries", panel);
-    Place(grid, {margin, margin, width - 2.0f * margin, top - 2.0f * margin});
+    // A nation has more module lines than the window has rows: they scroll.
+    VantoEngine::GameObject* grid =
+        VerticalScrollArea("Entries", panel, {margin, margin, width - 2.0f * margin, top - 2.0f * margin});
     auto* layout = grid->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
     layout->set_cellSize({cellWidth, Theme::kModuleOverviewRowHeight});

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ModuleRecords.h"
@@ -28,7 +29,7 @@ protected:
         m_Own = Nation("Own");
         m_Session->SetPlayerNation(m_Own);
         AddModule(2, {"points"});
-        AddModule(24, {"units", "orders"});
+        AddModule(24, {"units", "stat.growth.tier"});
     }
 
     void AddModule(int32_t kind, const std::vector<const char*>& lines)
@@ -70,17 +71,29 @@ protected:
 
 TEST_F(ModuleOverviewWindowTest, TheHudsModuleButtonOpensTheOverviewOfThePlayersModuleLinesWhichFollowTheGamesTime)
 {
+    // A line without a display name shows its key's text; a key the table lacks stands as it is.
+    VantoEngine::GameObject* tableObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Texts")));
+    tableObject->SetActive(false); // not woken: it loads no language
+    auto* table = tableObject->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(scriptrt::StringNew("stat.growth.tier"), scriptrt::StringNew("Tier"));
+    struct CurrentTable
+    {
+        Game::TextTable* previous = Game::TextTable::GetInstance();
+        explicit CurrentTable(Game::TextTable* table) { Game::TextTable::SetInstance(table); }
+        ~CurrentTable() { Game::TextTable::SetInstance(previous); }
+    } current(table);
     StartHud();
     ASSERT_NE(nullptr, Overview());
     ASSERT_FALSE(Overview()->IsShown());
     m_Driver->Tap(kModuleButton);
     ASSERT_TRUE(Overview()->IsShown());
-    EXPECT_EQ((std::vector<std::string>{"points 7", "units 7", "orders 7"}), ShownLines());
+    EXPECT_EQ((std::vector<std::string>{"points 7", "units 7", "Tier 7"}), ShownLines());
     // The windows' time group's tick shows the lines as they stand.
     (*m_Modules[1]->stats)[0]->valueText = scriptrt::StringNew("9");
     ASSERT_TRUE(WindowGroup(m_Session)->Contains(Overview()));
     WindowGroup(m_Session)->Tick();
-    EXPECT_EQ((std::vector<std::string>{"points 7", "units 9", "orders 7"}), ShownLines());
+    EXPECT_EQ((std::vector<std::string>{"points 7", "units 9", "Tier 7"}), ShownLines());
     m_Driver->Frames(2);
     m_Driver->Tap(kOverviewClose);
     EXPECT_FALSE(Overview()->IsShown());
