@@ -585,6 +585,31 @@ TEST(SampleWorldData, EverySingleAchievementHasATitleAndAnId)
     }
 }
 
+// The construction window names a building's effects by their kinds' records: an effect whose kind has
+// none is shown as an unknown effect.
+TEST(SampleWorldData, EveryBuildingsEffectKindHasItsNamedRecord)
+{
+    SampleWorldEdit description;
+    const rapidjson::Value& fields = description.Fields("Definitions", "Game.DefinitionDatabase");
+    std::set<int> named;
+    ASSERT_TRUE(fields.HasMember("buildingEffectKinds"));
+    for (const rapidjson::Value& kind : fields["buildingEffectKinds"].GetArray())
+        if (kind.HasMember("nameKey") && kind["nameKey"].IsString() && kind["nameKey"].GetStringLength() > 0)
+            named.insert(kind["kind"].GetInt());
+    int effects = 0;
+    for (const rapidjson::Value& building : fields["buildings"].GetArray())
+    {
+        if (!building.HasMember("effects"))
+            continue;
+        for (const rapidjson::Value& effect : building["effects"].GetArray())
+        {
+            ++effects;
+            EXPECT_EQ(1u, named.count(effect["kind"].GetInt())) << building["key"].GetString();
+        }
+    }
+    EXPECT_GT(effects, 0) << "the sample's buildings have effects";
+}
+
 // A key that no field of a nested record has (a misspelt filter setting, say) would be dropped and the
 // setting left at its default: the description is refused, naming the path to the key.
 TEST_F(SampleWorldTest, AnUnknownKeyInACouncilRecordIsRefusedNamingItsPath)
