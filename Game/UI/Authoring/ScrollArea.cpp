@@ -8,12 +8,13 @@
 
 namespace Game::Authoring
 {
-VantoEngine::GameObject* VerticalScrollArea(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+VantoEngine::GameObject* VerticalScrollArea(const char* name, const char* contentName, VantoEngine::Transform* parent,
+                                            VantoEngine::Rect rect)
 {
     VantoEngine::GameObject* viewport = RectObject(name, parent);
     Place(viewport, rect);
     viewport->AddComponent<VantoEngine::UI::RectMask2D>();
-    VantoEngine::GameObject* content = RectObject("Content", viewport->get_transform());
+    VantoEngine::GameObject* content = RectObject(contentName, viewport->get_transform());
     VantoEngine::RectTransform* at = RectOf(content);
     at->set_anchorMin({0.0f, 1.0f});
     at->set_anchorMax({1.0f, 1.0f});

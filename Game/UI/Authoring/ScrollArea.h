@@ -9,6 +9,7 @@
 
 namespace Game::Authoring
 {
-// The content object (children go here); the viewport is its parent, named `name`.
-VantoEngine::GameObject* VerticalScrollArea(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect);
+// The content object, named `contentName` (children go here); the viewport is its parent, named `name`.
+VantoEngine::GameObject* VerticalScrollArea(const char* name, const char* contentName, VantoEngine::Transform* parent,
+                                            VantoEngine::Rect rect);
 } // namespace Game::Authoring

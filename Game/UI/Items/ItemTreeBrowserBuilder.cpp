@@ -4,6 +4,7 @@
 // rows under it.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemTreeBrowser.h"
 #include "Game/UI/Items/ItemTreeListPanel.h"
@@ -14,16 +15,13 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
-#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Controls/ToggleGroup.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
-#include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
 {
@@ -125,16 +123,10 @@ VantoEngine::GameObject* BrowserPanelTemplate(VantoEngine::Transform* templates,
     panel->titleText = InertLabel("Name", head->get_transform(), {12.0f, 0.0f, width - 24.0f, title});
     panel->titleText->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     const float listHeight = height - title - Theme::kItemBrowserRowGap;
-    VantoEngine::GameObject* list = RectObject("List", object->get_transform());
-    Place(list, {0.0f, 0.0f, width, listHeight});
-    list->AddComponent<VantoEngine::UI::RectMask2D>();
-    VantoEngine::GameObject* rows = BrowserTopLeft("Rows", list->get_transform(), 0.0f, width, listHeight);
+    VantoEngine::GameObject* rows =
+        VerticalScrollArea("List", "Rows", object->get_transform(), {0.0f, 0.0f, width, listHeight});
     auto* column = StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(rows);
     column->set_spacing(Theme::kItemBrowserRowGap);
-    rows->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(VantoEngine::UI::FitMode::PreferredSize);
-    auto* scroll = list->AddComponent<VantoEngine::UI::ScrollRect>();
-    scroll->set_content(RectOf(rows));
-    scroll->set_horizontal(false);
     panel->rowContainer = rows->get_transform();
     VantoEngine::GameObject* rowTemplates = Asleep(RectObject("Templates", object->get_transform()));
     panel->rowPrefab = BrowserRowTemplate(rowTemplates->get_transform(), width, sprite);

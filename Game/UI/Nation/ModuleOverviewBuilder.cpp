@@ -37,7 +37,7 @@ void NationBuilder::BuildModuleOverviewWindow(VantoEngine::Transform* canvas, Va
     const float cellWidth = (width - 2.0f * margin) / static_cast<float>(Theme::kModuleOverviewColumns);
     // A nation has more module lines than the window has rows: they scroll.
     VantoEngine::GameObject* grid =
-        VerticalScrollArea("Entries", panel, {margin, margin, width - 2.0f * margin, top - 2.0f * margin});
+        VerticalScrollArea("Entries", "Lines", panel, {margin, margin, width - 2.0f * margin, top - 2.0f * margin});
     auto* layout = grid->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
     layout->set_cellSize({cellWidth, Theme::kModuleOverviewRowHeight});
