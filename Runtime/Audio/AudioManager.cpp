@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
+#include "Runtime/Audio/StoredSettingClamp.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
@@ -36,12 +37,6 @@ audiokit::Result MasterDSPRead(audiokit::DSPState*, float* in, float* out, unsig
     std::memcpy(out, in, sizeof(float) * size_t(length) * size_t(inChannels));
     std::atomic_ref<uint64_t>(s_AudioHostState.dspClock).fetch_add(length, std::memory_order_relaxed);
     return audiokit::kOk;
-}
-
-// A value that is not a number (a damaged settings file) becomes the lowest.
-template <class T> T ClampSetting(T value, T low, T high)
-{
-    return !(value >= low) ? low : std::min(value, high);
 }
 
 // What the output's platform layer is told of the audio session; the kit does not read it.
@@ -104,14 +99,14 @@ void AudioManager::Reset()
 
 void AudioManager::CheckConsistency()
 {
-    m_Volume = ClampSetting(m_Volume, 0.0f, 1.0f);
-    m_RolloffScale = ClampSetting(m_RolloffScale, 0.0f, 10.0f);
-    m_DopplerFactor = ClampSetting(m_DopplerFactor, 0.0f, 10.0f);
-    m_SpeakerMode = ClampSetting(m_SpeakerMode, 1, 7);
-    m_SampleRate = ClampSetting(m_SampleRate, 0, 96000);
-    m_DSPBufferSize = ClampSetting(m_DSPBufferSize, 0, 8192);
-    m_VirtualVoiceCount = ClampSetting(m_VirtualVoiceCount, 1, 4095);
-    m_RealVoiceCount = ClampSetting(m_RealVoiceCount, 1, 255);
+    m_Volume = ClampStoredSetting(m_Volume, 0.0f, 1.0f);
+    m_RolloffScale = ClampStoredSetting(m_RolloffScale, 0.0f, 10.0f);
+    m_DopplerFactor = ClampStoredSetting(m_DopplerFactor, 0.0f, 10.0f);
+    m_SpeakerMode = ClampStoredSetting(m_SpeakerMode, 1, 7);
+    m_SampleRate = ClampStoredSetting(m_SampleRate, 0, 96000);
+    m_DSPBufferSize = ClampStoredSetting(m_DSPBufferSize, 0, 8192);
+    m_VirtualVoiceCount = ClampStoredSetting(m_VirtualVoiceCount, 1, 4095);
+    m_RealVoiceCount = ClampStoredSetting(m_RealVoiceCount, 1, 255);
 }
 
 void AudioManager::SetVolume(float volume)
@@ -121,7 +116,7 @@ void AudioManager::SetVolume(float volume)
         WarningString("Attempt to set volume to NaN value in AudioManager::SetVolume ignored!");
         return;
     }
-    m_Volume = ClampSetting(volume, 0.0f, 1.0f);
+    m_Volume = ClampStoredSetting(volume, 0.0f, 1.0f);
     if (m_DisableAudio || m_FMODSystem == nullptr)
         return;
     m_AppliedVolume = m_Volume;

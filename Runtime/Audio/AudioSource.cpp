@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/StoredSettingClamp.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -107,13 +109,16 @@ void AudioSource::Reset()
 void AudioSource::CheckConsistency()
 {
     Behaviour::CheckConsistency();
-    m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
+    m_Volume = ClampStoredSetting(m_Volume, 0.0f, 1.0f);
     m_Priority = std::clamp(m_Priority, 0, kMaxPriority);
-    m_Pitch = std::clamp(m_Pitch, -kMaxPitch, kMaxPitch);
-    m_DopplerLevel = std::clamp(m_DopplerLevel, 0.0f, kMaxDopplerLevel);
-    m_MinDistance = std::max(m_MinDistance, 0.0f);
-    m_MaxDistance = std::max(m_MaxDistance, m_MinDistance + kMaxDistanceMargin);
-    m_StereoPan = std::clamp(m_StereoPan, -1.0f, 1.0f);
+    // The lowest pitch would play backwards and the lowest pan from the left: a pitch or a pan that is not
+    // a number is the neutral one.
+    m_Pitch = std::isnan(m_Pitch) ? 1.0f : std::clamp(m_Pitch, -kMaxPitch, kMaxPitch);
+    m_DopplerLevel = ClampStoredSetting(m_DopplerLevel, 0.0f, kMaxDopplerLevel);
+    m_MinDistance = ClampStoredSetting(m_MinDistance, 0.0f, std::numeric_limits<float>::infinity());
+    m_MaxDistance =
+        ClampStoredSetting(m_MaxDistance, m_MinDistance + kMaxDistanceMargin, std::numeric_limits<float>::infinity());
+    m_StereoPan = std::isnan(m_StereoPan) ? 0.0f : std::clamp(m_StereoPan, -1.0f, 1.0f);
 
     const Keyframe rolloff[] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f)};
     const Keyframe zero[] = {Keyframe(0.0f, 0.0f)};

@@ -33,7 +33,7 @@ public:
     float volume = 1.0f, pitch = 1.0f;
     float minVolume = 0.0f, maxVolume = 1.0f, rolloffFactor = 1.0f;
     bool loop = true;
-    float maxDistance = 500.0f;
+    float dopplerLevel = 1.0f, minDistance = 1.0f, maxDistance = 500.0f, stereoPan = 0.0f;
     AnimationCurve rolloff, spatialBlend, spread, reverbMix;
 
 protected:
@@ -56,7 +56,10 @@ private:
             transfer.Transfer(loop, "Loop");
             return;
         }
+        transfer.Transfer(dopplerLevel, "DopplerLevel");
+        transfer.Transfer(minDistance, "MinDistance");
         transfer.Transfer(maxDistance, "MaxDistance");
+        transfer.Transfer(stereoPan, "Pan2D");
         transfer.Transfer(rolloff, "rolloffCustomCurve");
         transfer.Transfer(spatialBlend, "panLevelCustomCurve");
         transfer.Transfer(spread, "spreadCustomCurve");
@@ -189,6 +192,45 @@ TEST_F(AudioSourcePropertiesTest, NaNSettingsWarnAndKeepTheStoredValue)
         EXPECT_EQ(source.GetInstanceID(), log.Messages()[0].instanceID);
         EXPECT_EQ(row.good, (source.*row.get)()) << row.warning;
     }
+}
+
+// A damaged file's NaN passes every clamp (each comparison is false) and would reach the voices, where
+// the setters refuse it and so keep it: the reader turns it into a number inside the range.
+TEST_F(AudioSourcePropertiesTest, StoredSettingsThatAreNoNumberReadAsNumbersInTheirRanges)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    StoredAudioSource stored(3);
+    stored.volume = kNaN;
+    stored.pitch = kNaN;
+    stored.dopplerLevel = kNaN;
+    stored.minDistance = kNaN;
+    stored.maxDistance = kNaN;
+    stored.stereoPan = kNaN;
+    AudioSource read(kMemTest);
+    ASSERT_TRUE(SafeReadObject(stored, read));
+    ASSERT_TRUE(std::isnan(read.GetVolume())) << "read as stored";
+    read.CheckConsistency();
+    EXPECT_EQ(0.0f, read.GetVolume()) << "the lowest, as the audio settings read it";
+    EXPECT_EQ(1.0f, read.GetPitch()) << "the speed as recorded";
+    EXPECT_EQ(0.0f, read.GetDopplerLevel());
+    EXPECT_EQ(0.0f, read.GetMinDistance());
+    EXPECT_EQ(1e-6f, read.GetMaxDistance());
+    EXPECT_EQ(0.0f, read.GetStereoPan()) << "centred";
+
+    // A number below the distance keeps the distance's rule; the finite ones are untouched.
+    stored.volume = 0.25f;
+    stored.pitch = -2.0f;
+    stored.minDistance = 7.0f;
+    stored.maxDistance = kNaN;
+    stored.stereoPan = 0.5f;
+    AudioSource second(kMemTest);
+    ASSERT_TRUE(SafeReadObject(stored, second));
+    second.CheckConsistency();
+    EXPECT_EQ(0.25f, second.GetVolume());
+    EXPECT_EQ(-2.0f, second.GetPitch());
+    EXPECT_EQ(7.0f, second.GetMinDistance());
+    EXPECT_EQ(7.0f + 1e-6f, second.GetMaxDistance());
+    EXPECT_EQ(0.5f, second.GetStereoPan());
 }
 
 TEST_F(AudioSourcePropertiesTest, StoredFieldsRoundTripAtTheCurrentVersion)

@@ -1344,8 +1344,10 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
     // A save leaves the generator out, so the loaded game is given the draws the first run had: the
     // front's battlefield and its next change are drawn from it.
     const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
-    PlayDays(12);
+    const uint64_t savedFull = HashOf(*session);
+    PlayDays(45);
     const uint64_t playedHash = SavedStateHashOf(*session);
+    const uint64_t playedFull = HashOf(*session);
     const std::vector<uint8_t> played = SessionTestSave(*session);
     {
         LogCapture quiet;
@@ -1356,6 +1358,7 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
     Frame();
     VantoEngine::Random::set_state(draws);
     EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+    EXPECT_EQ(savedFull, HashOf(*session)) << "the whole state, what the save leaves out too";
     ASSERT_EQ(1u, registry->GetRebelNations().size());
     const Game::NationDefinition* definition = registry->GetRebelNations()[0]->GetDefinition();
     EXPECT_EQ(Game::NationDefinition::kNameOfProvince, definition->nameKind) << "the rebel keeps the name it rose with";
@@ -1364,8 +1367,9 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
     const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
     EXPECT_EQ(saved.size(), again.size());
     EXPECT_EQ(saved.end(), differs.first) << "first difference at byte " << (differs.first - saved.begin());
-    PlayDays(12);
+    PlayDays(45);
     EXPECT_EQ(playedHash, SavedStateHashOf(*session));
+    EXPECT_EQ(playedFull, HashOf(*session)) << "past the month's recomputation of the ties";
     EXPECT_EQ(played, SessionTestSave(*session));
 }
 

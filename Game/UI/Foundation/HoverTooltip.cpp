@@ -1,6 +1,11 @@
 #include "Game/UI/Foundation/HoverTooltip.h"
 
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -36,8 +41,19 @@ void HoverTooltip::Refresh()
 
 void HoverTooltip::AppendFormatted(scriptrt::String* format, scriptrt::Array* arguments)
 {
-    scriptrt::String* text = scriptrt::FormatComposite(format, arguments);
+    std::string failure;
+    scriptrt::String* text = FormatGameText(format, arguments, failure);
     m_Body.append(ScreenText::Chars(text));
+    if (failure.empty())
+        return;
+    // Holders are refilled whenever what they show changes: one line for each text, not one a refill.
+    std::string shown = scriptrt::StringToUTF8(format);
+    if (std::find(m_LoggedUnformattable.begin(), m_LoggedUnformattable.end(), shown) != m_LoggedUnformattable.end())
+        return;
+    if (m_LoggedUnformattable.size() == kLoggedUnformattableKept)
+        m_LoggedUnformattable.erase(m_LoggedUnformattable.begin());
+    m_LoggedUnformattable.push_back(std::move(shown));
+    GameLog::Error(UnformattableTextLine("The tooltip text", format, failure));
 }
 
 void HoverTooltip::SetText(scriptrt::String* text)

@@ -4,7 +4,9 @@
 // of lines. When the kit says the tooltip is due it asks the one shared HoverTooltipWindow to show the
 // text, and to hide when it is no longer due; while its text is shown, refilling it updates the window.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -45,7 +47,8 @@ public:
     scriptrt::String* GetExtraText() const { return extraText; }
 
     void Clear() { m_Body.clear(); }
-    // The body becomes the text (a format without arguments: doubled braces read as one).
+    // The body becomes the text (a format without arguments: doubled braces read as one; a text that
+    // cannot be formatted is shown as it stands and logged once).
     void SetText(scriptrt::String* text);
     // A line break, then the text (emphasised between the game's decoration texts when asked).
     void AppendLine(scriptrt::String* text, bool emphasis);
@@ -56,8 +59,13 @@ public:
     const std::u16string& GetBody() const { return m_Body; }
 
 private:
+    // The texts this holder logged as unformattable; past this many the oldest is forgotten.
+    static constexpr size_t kLoggedUnformattableKept = 8;
+
+    // A text that cannot be formatted (a placeholder nothing fills, a lone brace) is appended as it stands.
     void AppendFormatted(scriptrt::String* format, scriptrt::Array* arguments);
 
     std::u16string m_Body;
+    std::vector<std::string> m_LoggedUnformattable;
 };
 } // namespace Game

@@ -28,6 +28,7 @@
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
@@ -311,6 +312,46 @@ TEST_F(NotificationBarTest, EachStyleGetsItsPrefabOrTheDefaultAndTheItemsTooltip
     const std::u16string& body = datedItem->GetHoverTip()->GetBody();
     EXPECT_EQ("Dated title", std::string(body.begin(), body.end()));
     EXPECT_EQ(before, datedItem->iconImage->get_sprite()) << "no icon change";
+}
+
+// A report's title and an alert's detail come from data and may hold a placeholder nothing fills or a lone
+// brace: posted in the day's step, the item's tooltip shows them as they stand and logs each once, and the
+// post goes on to the other alerts.
+TEST_F(NotificationBarTest, ATooltipTextThatCannotBeFormattedIsShownAsItStandsAndLoggedOnce)
+{
+    StartBars();
+    const struct
+    {
+        const char* title;
+        const char* detail;
+    } cases[] = {
+        {"{2} lost", "Aster {pays"},
+        {"Aster pays} 5", "{0,x} pays"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        Notification* dated = BarAlert(1, Game::DatedNotification::kTypeId);
+        dated->SetTitle(scriptrt::StringNew(c.title));
+        dated->SetDetail(scriptrt::StringNew(c.detail));
+        ASSERT_NO_THROW(m_Manager->Post(dated)) << c.title;
+        Game::NotificationItem* item = m_Bar->FindItem(dated);
+        ASSERT_NE(nullptr, item) << c.title;
+        const std::u16string& body = item->GetHoverTip()->GetBody();
+        EXPECT_EQ(std::string(c.title) + "\n" + c.detail, std::string(body.begin(), body.end()));
+        ASSERT_NO_THROW(item->Refresh()) << "refilled with the same texts";
+        EXPECT_EQ(2u, log.Count()) << c.title << ": the title and the detail, each once";
+        for (const char* text : {c.title, c.detail})
+        {
+            size_t found = 0;
+            for (const LogCapture::Message& message : log.Messages())
+                found += message.text.find(text) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(1u, found) << text;
+        }
+    }
+    Notification* after = BarAlert(1);
+    m_Manager->Post(after);
+    EXPECT_NE(nullptr, m_Bar->FindItem(after)) << "later alerts still come";
 }
 
 // A registry order's alert: without a target flag the entry's icon stands in the item's own icon and the
