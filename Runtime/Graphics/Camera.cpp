@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -30,6 +31,8 @@
 
 namespace
 {
+constexpr float kCameraDefaultNearClip = 0.3f;
+constexpr float kCameraDefaultFarClip = 1000.0f;
 constexpr ColorRGBAf kCameraDefaultBackground(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 0.0f);
 constexpr int32_t kCameraLastRenderingPath = 3;
 constexpr float kCameraMinimumPerspectiveNear = 0.01f;
@@ -85,8 +88,8 @@ void Camera::Reset()
     m_ClearFlags = kClearSkybox;
     m_BackGroundColor = kCameraDefaultBackground;
     m_NormalizedViewPortRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-    m_NearClip = 0.3f;
-    m_FarClip = 1000.0f;
+    m_NearClip = kCameraDefaultNearClip;
+    m_FarClip = kCameraDefaultFarClip;
     m_FieldOfView = 60.0f;
     m_Orthographic = false;
     m_OrthographicSize = 5.0f;
@@ -104,6 +107,11 @@ void Camera::CheckConsistency()
 {
     Behaviour::CheckConsistency();
     m_RenderingPath = std::clamp(m_RenderingPath, -1, kCameraLastRenderingPath);
+    // NaN planes from a damaged file pass the comparisons below and leave no projection: they take the defaults.
+    if (!std::isfinite(m_NearClip))
+        m_NearClip = kCameraDefaultNearClip;
+    if (std::isnan(m_FarClip))
+        m_FarClip = kCameraDefaultFarClip;
     if (!m_Orthographic && m_NearClip < kCameraMinimumPerspectiveNear)
         m_NearClip = kCameraMinimumPerspectiveNear;
     if (m_FarClip < m_NearClip + kCameraMinimumDepthRange)

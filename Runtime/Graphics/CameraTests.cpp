@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferTestSupport.h"
@@ -63,7 +65,8 @@ TEST_F(CameraComponentTest, ConsistencyClampsThePathAndTheClipPlanes)
     const Case cases[] = {
         {false, 7, 0.0f, 0.005f, 3, 0.01f, 0.02f}, {false, -5, 0.3f, 1000.0f, -1, 0.3f, 1000.0f},
         {true, 2, 0.0f, 0.005f, 2, 0.0f, 0.01f},   {true, 0, -2.0f, -3.0f, 0, -2.0f, -1.99f},
-        {false, 1, 5.0f, 5.0f, 1, 5.0f, 5.01f},
+        {false, 1, 5.0f, 5.0f, 1, 5.0f, 5.01f},    {false, 0, NAN, NAN, 0, 0.3f, 1000.0f},
+        {true, 0, NAN, 50.0f, 0, 0.3f, 50.0f},     {false, 0, 2.0f, NAN, 0, 2.0f, 1000.0f},
     };
     Camera& camera = MakeCamera("camera");
     for (const Case& c : cases)

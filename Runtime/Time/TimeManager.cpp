@@ -47,6 +47,11 @@ void TimeManager::CheckConsistency()
     if (std::isnan(fixed))
         fixed = kDefaultFixedTimestep;
     fixed = fixed < kMinimumFixedTimestep ? kMinimumFixedTimestep : std::min(fixed, kMaximumFixedTimestep);
+    // So would a NaN cap of a frame's or a particle step's time (max keeps it): they take their defaults.
+    if (std::isnan(m_MaximumTimestep))
+        m_MaximumTimestep = kDefaultMaximumTimestep;
+    if (std::isnan(m_MaximumParticleTimestep))
+        m_MaximumParticleTimestep = kDefaultMaximumParticleTimestep;
     m_MaximumTimestep = std::max(m_MaximumTimestep, fixed);
     m_MaximumParticleTimestep = std::max(m_MaximumParticleTimestep, fixed);
 }

@@ -184,10 +184,8 @@ struct ConsistencyCase
 TEST_F(TimeManagerTest, ConsistencyClampsTheFixedTimestep)
 {
     const ConsistencyCase cases[] = {
-        {0.0f, 0.33333334f, 0.0001f, 0.33333334f},
-        {25.0f, 0.1f, 10.0f, 10.0f},
-        {0.05f, 0.01f, 0.05f, 0.05f},
-        {NAN, 0.33333334f, 0.02f, 0.33333334f},
+        {0.0f, 0.33333334f, 0.0001f, 0.33333334f}, {25.0f, 0.1f, 10.0f, 10.0f},      {0.05f, 0.01f, 0.05f, 0.05f},
+        {NAN, 0.33333334f, 0.02f, 0.33333334f},    {0.02f, NAN, 0.02f, 0.33333334f},
     };
     for (const ConsistencyCase& test : cases)
     {
@@ -200,6 +198,10 @@ TEST_F(TimeManagerTest, ConsistencyClampsTheFixedTimestep)
         EXPECT_FLOAT_EQ(test.expectedMaximum, time.GetMaximumTimestep());
         EXPECT_FLOAT_EQ(test.expectedFixed, time.GetMaximumParticleTimestep());
     }
+    time.SetFixedDeltaTime(0.02f);
+    time.SetMaximumParticleTimestep(NAN);
+    time.CheckConsistency();
+    EXPECT_FLOAT_EQ(0.03f, time.GetMaximumParticleTimestep()) << "a NaN particle step takes its default";
 }
 
 TEST_F(TimeManagerTest, SettingsRoundTripInEveryReadingForm)
