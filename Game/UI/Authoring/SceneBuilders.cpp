@@ -34,9 +34,23 @@ void BuildHud(BuiltScene& scene)
     AddBuilt(scene, HudBuilder::Build());
 }
 
+// The scene flow shows the loading screen as it starts and fades it out over the title, which makes its own
+// copy only later, at its start: a flow without a persistent prefab is given a loading screen as that
+// prefab, made under the flow as it wakes, so that the flow's first fade has it (the title's copy gives
+// way to it).
 void BuildTitle(BuiltScene& scene)
 {
     AddBuilt(scene, MenuBuilder::BuildTitle());
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<SceneFlow*>* flows = root->GetComponentsInChildren<SceneFlow>(true);
+        for (size_t i = 0; i < flows->Length(); ++i)
+        {
+            SceneFlow* flow = (*flows)[i];
+            if (!VantoEngine::IsAlive(flow->persistentPrefab))
+                scene.prefabs.push_back(MenuBuilder::BuildFlowLoadingScreen(*flow));
+        }
+    }
 }
 
 void BuildTransition(BuiltScene& scene)

@@ -17,6 +17,8 @@
 #include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
 #include "Game/UI/Notifications/TemplateNotificationEntry.h"
+#include "Game/UI/Peace/PeaceWindow.h"
+#include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/ReportWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
@@ -377,6 +379,8 @@ protected:
         return dynamic_cast<Game::WarActionResultWindow*>(m_Hud.panels->GetWarActionResultWindow());
     }
     Game::ReportWindow* Report() const { return dynamic_cast<Game::ReportWindow*>(m_Hud.panels->GetReportWindow()); }
+    Game::PeaceWindow* Peace() const { return dynamic_cast<Game::PeaceWindow*>(m_Hud.panels->GetPeaceWindow()); }
+    Game::PopupWindow* Popup() const { return m_Hud.panels->GetPopupWindow(); }
 
     VantoEngine::GameObject* m_ManagerHolder = nullptr;
     Game::NotificationManager* m_Manager = nullptr;
@@ -468,5 +472,50 @@ TEST_F(WarAlertTrayTest, AReportAlertTappedShowsTheReportAndFollowsItsChanges)
     // An action without its report opens nothing.
     EXPECT_FALSE(Game::ReportNotificationAction::New(nullptr)->Open());
     EXPECT_FALSE(Report()->IsShown());
+}
+// A war alert activated once its front is decided (state 4; a closed front, state 3, has left its war,
+// whose alert then goes) takes the player to that war's peace talks; while the peace window is up, on
+// another war's talks, its backdrop keeps the tray from taps, and the alert's own click leaves the window
+// as it is.
+TEST_F(WarAlertTrayTest, ADecidedFrontsAlertOpensItsTalksUnlessThePeaceWindowIsUpAlready)
+{
+    StartTray();
+    Game::GameSession::GetCurrent()->SetWarManager(wars);
+    wartests::War* other = wars->StartWar(N(1), N(2), false, true);
+    war = wars->StartWar(N(1), N(0), false, true);
+    front = war->CreateLink(0);
+    front->Start();
+    front->Conclude(front->GetFirstSide());
+    ASSERT_EQ(wartests::FrontState::Concluded, front->GetState());
+    m_Manager->Post(Game::WarNotification::New(war, Game::WarNotification::TypeIdFor(*war)));
+    // The outcome's popup answered as the player does.
+    ASSERT_TRUE(m_Driver->RunUntil([this] { return Popup()->IsShown(); }, 10, "the outcome's popup"));
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    m_Driver->Frames(2);
+    ASSERT_FALSE(Popup()->IsShown());
+    m_Driver->Tap(kWarTrayToggle);
+    ASSERT_TRUE(TrayOf(1)->IsOpen());
+    ASSERT_EQ(1, TrayOf(1)->GetEntryCount());
+
+    wars->OpenPeaceTalks(other, N(1));
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown());
+    ASSERT_EQ(other->GetAttackerSideRecord(), Peace()->GetNegotiation());
+    TapAlert();
+    m_Driver->Frames(2);
+    EXPECT_EQ(other->GetAttackerSideRecord(), Peace()->GetNegotiation()) << "the backdrop takes the tap";
+    TrayOf(1)->GetEntry(0)->OnClick();
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(other->GetAttackerSideRecord(), Peace()->GetNegotiation()) << "the talks up are left as they are";
+
+    Peace()->Hide();
+    m_Driver->Frames(2);
+    ASSERT_FALSE(Peace()->IsShown());
+    ASSERT_EQ(1, TrayOf(1)->GetEntryCount());
+    TapAlert();
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown()) << "the tap reaches the alert once the talks are down";
+    EXPECT_EQ(war->GetAttackerSideRecord(), Peace()->GetNegotiation());
 }
 } // namespace

@@ -58,8 +58,10 @@ void LoadingScreen::Start()
 {
     // The title attaches its copy under its canvas once it has woken, and only a top-level object
     // survives a scene load: the instance leaves the canvas before the title can leave, and is kept
-    // again there (its PersistentObject kept it while it was a root).
-    if (s_LoadingScreen == this && get_transform()->get_parent() != nullptr)
+    // again there (its PersistentObject kept it while it was a root). The scene flow's own copy stays
+    // under the flow, which is kept.
+    if (s_LoadingScreen == this && get_transform()->get_parent() != nullptr &&
+        !VantoEngine::IsAlive(GetComponentInParent<SceneFlow>()))
     {
         get_transform()->SetParent(nullptr, false);
         VantoEngine::Object::DontDestroyOnLoad(get_gameObject());

@@ -1,13 +1,14 @@
 #pragma once
 
-// The screen that covers the world while a scene or a scenario changes: the title screen shows it
-// before it leaves, the nation choice around a scenario switch and the start of play, the game menu
-// before it returns to the title. The first one survives scene loads and is the instance; a copy a
-// later scene brings along gives way. With touch input its canvas takes the display settings'
+// The screen that covers the world while a scene or a scenario changes: the title screen shows it before it
+// leaves, the nation choice around a scenario switch and the start of play, the game menu before it returns to
+// the title. The first one survives scene loads and is the instance; a copy a later scene brings along gives
+// way. In the game the first is the scene flow's, made under the flow as it wakes (its persistent prefab), so
+// that it covers the world from the first frame. With touch input its canvas takes the display settings'
 // reference size. Shown, it covers the world at once and takes the taps on it; a fade-out then takes its
 // cover's alpha from 1 to 0 over the seconds given (of unscaled time, so that a paused game fades too),
-// letting taps through to the screen beneath meanwhile, and hides it. The scene flow shows it as a scene
-// load starts and fades it out once the scene has loaded. Main thread only.
+// letting taps through to the screen beneath meanwhile, and hides it. The scene flow shows it as a scene load
+// starts and fades it out once the scene has loaded. Main thread only.
 
 #include <cstdint>
 

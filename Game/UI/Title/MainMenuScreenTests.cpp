@@ -479,6 +479,50 @@ TEST_F(TitleTest, BackFromAGameTheFlowsFadeRunsOutOverTheTitleAndAStandingCoverG
     }
 }
 
+// At the very first start the scene flow's start shows the loading screen before the title has made its
+// copy: the flow's own, made under it as it wakes, covers the world and fades out over the title in the
+// flow's menu seconds, the title's copy giving way and its buttons taking taps through the fade.
+TEST_F(TitleTest, AtTheFirstStartTheFlowsOwnLoadingScreenFadesOutOverTheTitle)
+{
+    ASSERT_EQ(nullptr, Game::LoadingScreen::GetInstance());
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Scene Flow")));
+    holder->SetActive(false);
+    auto* flow = holder->AddComponent<Game::SceneFlow>();
+    // The menu is the active scene already, so that no scene load starts.
+    flow->menuScene = VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name();
+    Keep(Game::Authoring::MenuBuilder::BuildFlowLoadingScreen(*flow));
+    m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+    // The menu scene wakes: the flow and the title together, the flow's start in the first frame.
+    holder->SetActive(true);
+    m_Title.Activate();
+    m_Driver->Frame();
+    Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance();
+    ASSERT_NE(nullptr, loading) << "the flow's start has a loading screen to show";
+    EXPECT_EQ(holder->get_transform(), loading->get_transform()->get_parent()) << "kept with the flow";
+    EXPECT_TRUE(loading->IsShown());
+    EXPECT_TRUE(loading->IsFading());
+    m_Driver->Frame();
+    EXPECT_EQ(loading, Game::LoadingScreen::GetInstance()) << "the title's copy gives way";
+    EXPECT_EQ(holder->get_transform(), loading->get_transform()->get_parent());
+    m_Driver->Tap(m_Title.screen->mainPanel->get_transform()->Find(scriptrt::StringNew("Options"))->get_gameObject());
+    EXPECT_TRUE(Game::PanelManager::GetInstance()->GetOptionsWindow()->IsShown()) << "a tap through the fade";
+    EXPECT_TRUE(loading->IsShown());
+    const int expected = static_cast<int>(flow->menuFadeSeconds / kFrameSeconds);
+    int frames = 4;
+    while (loading->IsShown() && frames < 2 * expected)
+    {
+        const float before = loading->GetAlpha();
+        m_Driver->Frame();
+        ++frames;
+        if (loading->IsShown())
+        {
+            ASSERT_LT(loading->GetAlpha(), before) << "falls every frame";
+        }
+    }
+    EXPECT_FALSE(loading->IsShown());
+    EXPECT_NEAR(expected, frames, 2) << "over the flow's menu seconds";
+}
+
 // The title's extra window is the notice: once dismissed it stays hidden, in this run and the next.
 TEST_F(TitleTest, ADismissedNoticeStaysHiddenWhenAskedToShow)
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/GameInputModule.h"
@@ -247,6 +248,13 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     cover->SetActive(false);
     loading->panel = cover;
     return loading;
+}
+
+VantoEngine::GameObject* MenuBuilder::BuildFlowLoadingScreen(SceneFlow& flow)
+{
+    VantoEngine::GameObject* holder = Asleep(RectObject("FlowPrefabs", nullptr));
+    flow.persistentPrefab = BuildLoadingScreen(holder->get_transform())->get_gameObject();
+    return holder;
 }
 
 MenuObjects MenuBuilder::BuildTitle()

@@ -5,7 +5,8 @@
 // line, the menu's window prefabs and the loading screen, the small panel registry the menu's windows
 // register with, and the event system; the transition scene's loading look; the nation choice window
 // (the game scene's first window set, in NationChoice/NationChoiceBuilder.cpp) and the game menu (its
-// second, in SaveLoad/SaveLoadBuilder.cpp). Objects are made asleep; Activate wakes them as a scene load does.
+// second, in SaveLoad/SaveLoadBuilder.cpp); the scene flow's own loading screen. Objects are made asleep;
+// Activate wakes them as a scene load does.
 
 #include <vector>
 
@@ -24,6 +25,7 @@ class MainMenuScreen;
 class NationChoiceWindow;
 class OptionsWindow;
 class PanelManager;
+class SceneFlow;
 } // namespace Game
 
 namespace Game::Authoring
@@ -56,6 +58,9 @@ public:
                                              bool withLanguage);
     // A covering panel with the loading screen on a canvas of its own.
     static LoadingScreen* BuildLoadingScreen(VantoEngine::Transform* parent);
+    // A loading screen made the flow's persistent prefab, so that the flow has it from its start; the
+    // asleep holder returned keeps the prefab in the scene.
+    static VantoEngine::GameObject* BuildFlowLoadingScreen(SceneFlow& flow);
     // The web page the title's link button opens.
     static constexpr const char* kWebPageAddress = "https://nations.vanto.org/";
 };

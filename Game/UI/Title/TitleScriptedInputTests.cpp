@@ -43,6 +43,18 @@ wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/a
     EXPECT_EQ(0, played.exitCode) << played.out << played.err;
 }
 
+// At the very first start the scene flow covers the world with its loading screen from its first frame,
+// and the title's first choice is taken through the cover's fade.
+TEST(TitleScriptedInputTest, TheFirstStartCoversTheWorldAndTheTitleTakesTapsThroughTheFade)
+{
+    const ProgramRun played = PlayTitleScript("titlefirstfade", R"(wait-shown "Scene Flow/LoadingScreen(Clone)/Cover" 1
+wait-shown TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English 600
+tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
+wait-shown TitleCanvas/MainPanel/NewGame 300
+)");
+    EXPECT_EQ(0, played.exitCode) << played.out << played.err;
+}
+
 TEST(TitleScriptedInputTest, EscapeClosesTheOptionsAndTheNotice)
 {
     const ProgramRun played =
