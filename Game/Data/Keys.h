@@ -98,6 +98,8 @@ constexpr const char* kScenarioUnnamed = "Scenario";
 constexpr const char* kAutosaveIndexKey = "game.autosaveIndex";
 constexpr const char* kAnalyticsSessionFlagA = "analytics.sessionStarted";
 constexpr const char* kAnalyticsSessionFlagB = "analytics.sessionResumed";
+// The special-mode switch in player preferences (1 on, anything else off; a missing value is stored as 0).
+constexpr const char* kSpecialModePreference = "game.specialMode";
 // Tutorials: the player's on/off choice (1 on, 0 off), and the key that resetting the seen hints clears.
 constexpr const char* kTutorialsEnabledKey = "tutorial.enabled";
 constexpr const char* kTutorialsProgressKey = "tutorial.progress";
