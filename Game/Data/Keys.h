@@ -1274,6 +1274,8 @@ constexpr const char* kUnitRowOwnFormat = "{0}";
 constexpr const char* kUnitQueueDaysKey = "unit.queue.days";
 constexpr const char* kUnitQueueDaysFormat = "{0} {1}";
 constexpr const char* kUnitQueueCancelKey = "unit.queue.cancel";
+// The HUD tray's cancel of one unit of an order.
+constexpr const char* kUnitQueueCancelOneKey = "unit.queue.cancelOne";
 constexpr const char* kUnitListTitleKey = "unit.list.title";
 constexpr const char* kUnitQueueTitleKey = "unit.queue.title";
 constexpr const char* kUnitCancelTitleKey = "item.request.unitCancel";

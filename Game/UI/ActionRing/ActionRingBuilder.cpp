@@ -182,7 +182,10 @@ void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sp
     build->prerequisiteLineKey = scriptrt::StringNew(Keys::kRingConstructionPrerequisiteKey);
 }
 
-// The registry's secondary kinds the context menu offers toward another nation.
+// The registry's secondary kinds the context menu offers toward another nation. Most are also the nation
+// ring's item buttons, under the same offer rule: the menu's buttons read the registry's own success
+// chance and running time, and its kinds 13 and 26 take their own roads (the province choice, the
+// rebel's war).
 constexpr int32_t kContextRegistryKinds[] = {13, 15, 17, 18, 24, 25, 26};
 
 void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* sprite,
