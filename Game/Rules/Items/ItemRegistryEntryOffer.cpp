@@ -82,8 +82,9 @@ Refusal OfferPactRefusal(Nation& actor, Nation& target)
     if (OfferAtWar(actor, target))
         return Refusal::AtWar;
     const Bloc* targetBloc = target.GetBloc();
+    // The preference is read last, only toward the leader of a bloc of several.
     if (targetBloc != nullptr &&
-        (SpecialMode::IsOn() || !OfferLeadsOwnBloc(target) || targetBloc->GetMembers().size() < 2))
+        (!OfferLeadsOwnBloc(target) || targetBloc->GetMembers().size() < 2 || SpecialMode::IsOn()))
         return Refusal::TargetInBloc;
     return Refusal::None;
 }
