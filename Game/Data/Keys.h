@@ -98,6 +98,8 @@ constexpr const char* kScenarioUnnamed = "Scenario";
 constexpr const char* kAutosaveIndexKey = "game.autosaveIndex";
 constexpr const char* kAnalyticsSessionFlagA = "analytics.sessionStarted";
 constexpr const char* kAnalyticsSessionFlagB = "analytics.sessionResumed";
+// The special-mode switch in player preferences (1 on, anything else off; a missing value is stored as 0).
+constexpr const char* kSpecialModePreference = "game.specialMode";
 // Tutorials: the player's on/off choice (1 on, 0 off), and the key that resetting the seen hints clears.
 constexpr const char* kTutorialsEnabledKey = "tutorial.enabled";
 constexpr const char* kTutorialsProgressKey = "tutorial.progress";
@@ -1272,6 +1274,8 @@ constexpr const char* kUnitRowOwnFormat = "{0}";
 constexpr const char* kUnitQueueDaysKey = "unit.queue.days";
 constexpr const char* kUnitQueueDaysFormat = "{0} {1}";
 constexpr const char* kUnitQueueCancelKey = "unit.queue.cancel";
+// The HUD tray's cancel of one unit of an order.
+constexpr const char* kUnitQueueCancelOneKey = "unit.queue.cancelOne";
 constexpr const char* kUnitListTitleKey = "unit.list.title";
 constexpr const char* kUnitQueueTitleKey = "unit.queue.title";
 constexpr const char* kUnitCancelTitleKey = "item.request.unitCancel";

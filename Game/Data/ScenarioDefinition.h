@@ -128,7 +128,9 @@ public:
     using TextLookup = scriptrt::String* (*)(scriptrt::String* key);
 
     // Scene data.
-    bool flagA = false;                  // alternate mode: the council's alternate vote duration and kinds
+    // Alternate mode (also called the scenario's mode flag): the council's alternate vote duration and
+    // kinds; no relations action.
+    bool flagA = false;
     bool hidden = false;                 // scenario selection passes over a hidden scenario
     bool blocksCouncilProposals = false; // computer-led council members never propose
     bool restrictsNotifications = false; // the notification types set off for such scenarios are not raised

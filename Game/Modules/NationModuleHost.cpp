@@ -601,10 +601,10 @@ bool NationModuleHost::IsRunning(const StockOrder* order) const
            std::find(finishedOrders.begin(), finishedOrders.end(), order) == finishedOrders.end();
 }
 
-bool NationModuleHost::CancelOrderAtRatio(StockOrder* order, float ratio)
+NationModuleHost::OrderRefund NationModuleHost::GetRefundAtRatio(const StockOrder* order, float ratio) const
 {
     if (!IsRunning(order))
-        return false;
+        return {};
     const UnitType& type = *order->definition;
     const int64_t count = order->count;
     // Per unit, truncated toward zero as the refund rules are written; a ratio that is no number gives none.
@@ -613,9 +613,24 @@ bool NationModuleHost::CancelOrderAtRatio(StockOrder* order, float ratio)
         const double part = static_cast<double>(ratio) * cost;
         return std::isnan(part) ? 0 : static_cast<int64_t>(std::trunc(std::clamp(part, -2147483648.0, 2147483647.0)));
     };
-    StockAddTo(StockTreasury(nation), count * share(GetPrice(type, nation)));
-    StockAddTo(StockPrimary(nation), count * share(type.primaryCost));
-    CommitBudget(-count * type.budgetRequirement);
+    return {count * share(GetPrice(type, nation)), count * share(type.primaryCost)};
+}
+
+NationModuleHost::OrderRefund NationModuleHost::GetOneUnitRefund(const StockOrder* order) const
+{
+    if (!IsRunning(order))
+        return {};
+    return {GetPrice(*order->definition, nation), order->definition->primaryCost};
+}
+
+bool NationModuleHost::CancelOrderAtRatio(StockOrder* order, float ratio)
+{
+    if (!IsRunning(order))
+        return false;
+    const OrderRefund refund = GetRefundAtRatio(order, ratio);
+    StockAddTo(StockTreasury(nation), refund.money);
+    StockAddTo(StockPrimary(nation), refund.points);
+    CommitBudget(-static_cast<int64_t>(order->count) * order->definition->budgetRequirement);
     order->count = 0;
     order->completed = true;
     finishedOrders.push_back(order);
@@ -626,10 +641,10 @@ bool NationModuleHost::CancelOneUnitAtFullPrice(StockOrder* order)
 {
     if (!IsRunning(order))
         return false;
-    const UnitType& type = *order->definition;
-    StockAddTo(StockTreasury(nation), GetPrice(type, nation));
-    StockAddTo(StockPrimary(nation), type.primaryCost);
-    CommitBudget(-static_cast<int64_t>(type.budgetRequirement));
+    const OrderRefund refund = GetOneUnitRefund(order);
+    StockAddTo(StockTreasury(nation), refund.money);
+    StockAddTo(StockPrimary(nation), refund.points);
+    CommitBudget(-static_cast<int64_t>(order->definition->budgetRequirement));
     if (--order->count <= 0)
         finishedOrders.push_back(order);
     return true;

@@ -222,6 +222,15 @@ public:
     // paid or changed, for an order that is no longer running on this host.
     bool CancelOrderAtRatio(StockOrder* order, float ratio);
     bool CancelOneUnitAtFullPrice(StockOrder* order);
+    // What each of the two cancels would give back for the order now (nothing for one not running), for
+    // the question asked before it.
+    struct OrderRefund
+    {
+        int64_t money = 0;
+        int64_t points = 0;
+    };
+    OrderRefund GetRefundAtRatio(const StockOrder* order, float ratio) const;
+    OrderRefund GetOneUnitRefund(const StockOrder* order) const;
     // Removes up to n units of the type, within its total and available counts; answers the count removed.
     int32_t DisbandUnits(UnitType* type, int32_t count);
     // The registry entry the cancel window shows for the order: the unit type's name and icon, and what

@@ -25,7 +25,10 @@ enum class ItemOfferRefusal : int32_t
     NoForeignProvinces, // every province the actor borders of the target is one the actor claims
     NoClaim,            // the claim the kind needs between the two is missing
     AtWar,              // the two are at war
-    TargetInBloc,       // the target is neither unaligned nor the leader of a bloc of several members
+    TargetInBloc,       // the target is neither unaligned nor the leader of a bloc of several members (in
+                        // the special mode: not unaligned)
+    PactInForce,        // a pact already joins the two
+    ScenarioMode,       // the current scenario's mode keeps the relations action out
 };
 
 struct ItemOffer

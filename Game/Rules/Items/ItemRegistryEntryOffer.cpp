@@ -1,10 +1,14 @@
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/SpecialMode.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
@@ -14,6 +18,9 @@ namespace Game
 namespace
 {
 using Refusal = ItemOfferRefusal;
+
+// The war manager's agreements: kind 0 a truce, kind 1 a pact.
+constexpr int32_t kOfferPactAgreementKind = 1;
 
 bool OfferLeadsOwnBloc(const Nation& nation)
 {
@@ -57,6 +64,29 @@ bool OfferAtWar(const Nation& actor, const Nation& target)
         if (War::AreOpponents(war, &actor, &target))
             return true;
     return false;
+}
+
+// The relations action: none while a pact (the war manager's agreement of kind 1) joins the two, in a
+// scenario whose mode flag is set, or toward a nation at war with the actor; toward a bloc only its
+// leader, of a bloc of several, and that only outside the special mode.
+Refusal OfferPactRefusal(Nation& actor, Nation& target)
+{
+    const WarManager* wars = WarManager::Current();
+    const AgreementRegistry* agreements = wars != nullptr ? wars->GetAgreements() : nullptr;
+    if (agreements != nullptr && agreements->Find(&actor, &target, kOfferPactAgreementKind) != nullptr)
+        return Refusal::PactInForce;
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (scenario != nullptr && scenario->IsAlternateMode())
+        return Refusal::ScenarioMode;
+    if (OfferAtWar(actor, target))
+        return Refusal::AtWar;
+    const Bloc* targetBloc = target.GetBloc();
+    // The preference is read last, only toward the leader of a bloc of several.
+    if (targetBloc != nullptr &&
+        (!OfferLeadsOwnBloc(target) || targetBloc->GetMembers().size() < 2 || SpecialMode::IsOn()))
+        return Refusal::TargetInBloc;
+    return Refusal::None;
 }
 
 Refusal OfferKindRefusal(const ItemRegistryEntry& entry, Nation& actor, Nation& target)
@@ -112,10 +142,8 @@ Refusal OfferKindRefusal(const ItemRegistryEntry& entry, Nation& actor, Nation& 
             return Refusal::NoClaim;
         break;
     case ItemRegistryEntry::kPactKind:
-        if (OfferAtWar(actor, target))
-            return Refusal::AtWar;
-        if (targetBloc != nullptr && (!OfferLeadsOwnBloc(target) || targetBloc->GetMembers().size() < 2))
-            return Refusal::TargetInBloc;
+        if (const Refusal refusal = OfferPactRefusal(actor, target); refusal != Refusal::None)
+            return refusal;
         break;
     default:
         break;

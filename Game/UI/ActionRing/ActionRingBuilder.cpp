@@ -50,10 +50,11 @@ void CentrePivot(VantoEngine::GameObject* object, float size)
 }
 
 // A ring button reads by its drawn icon, dark on the white (or grey) round face the button tints, and by
-// its caption below it.
+// its caption below it: the title key's text, or (for the building buttons, captioned by their building)
+// left to the button.
 template <class Action>
 Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transform* ring, Icon drawn,
-                   std::vector<VantoEngine::Sprite*>& icons)
+                   std::vector<VantoEngine::Sprite*>& icons, VantoEngine::UI::Text** ownCaption = nullptr)
 {
     const float size = Theme::kRingButtonSize;
     VantoEngine::UI::Button* button =
@@ -68,9 +69,15 @@ Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transfor
           Theme::kToggleIconOnColour, icons.back())
         ->set_raycastTarget(false);
     const float width = Theme::kRingCaptionWidth;
-    VantoEngine::UI::Text* caption = KeyedCaption(
-        button->get_transform(),
-        {(size - width) / 2.0f, -Theme::kRingCaptionHeight - 2.0f, width, Theme::kRingCaptionHeight}, titleKey);
+    const VantoEngine::Rect under{(size - width) / 2.0f, -Theme::kRingCaptionHeight - 2.0f, width,
+                                  Theme::kRingCaptionHeight};
+    VantoEngine::UI::Text* caption = ownCaption != nullptr ? InertLabel("Caption", button->get_transform(), under)
+                                                           : KeyedCaption(button->get_transform(), under, titleKey);
+    if (ownCaption != nullptr)
+    {
+        caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+        *ownCaption = caption;
+    }
     caption->get_gameObject()->set_name(scriptrt::StringNew("Caption"));
     caption->set_fontSize(static_cast<int32_t>(Theme::kRingCaptionHeight) - 6);
     auto* action = button->get_gameObject()->AddComponent<Action>();
@@ -158,8 +165,10 @@ BuildingFace BuildingButtonFace(VantoEngine::Transform* button, VantoEngine::Spr
 void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sprite* sprite,
                                std::vector<VantoEngine::Sprite*>& icons)
 {
+    VantoEngine::UI::Text* caption = nullptr;
     auto* build = RingButton<ProvinceImprovementAction>("Construction", Keys::kRingConstructionTitleKey, province,
-                                                        Icon::Economy, icons);
+                                                        Icon::Economy, icons, &caption);
+    build->caption = caption;
     build->isTemplate = true;
     const BuildingFace face = BuildingButtonFace(build->get_transform(), sprite);
     build->constructionLabel = face.days;
@@ -173,7 +182,10 @@ void BuildConstructionTemplate(VantoEngine::Transform* province, VantoEngine::Sp
     build->prerequisiteLineKey = scriptrt::StringNew(Keys::kRingConstructionPrerequisiteKey);
 }
 
-// The registry's secondary kinds the context menu offers toward another nation.
+// The registry's secondary kinds the context menu offers toward another nation. Most are also the nation
+// ring's item buttons, under the same offer rule: the menu's buttons read the registry's own success
+// chance and running time, and its kinds 13 and 26 take their own roads (the province choice, the
+// rebel's war).
 constexpr int32_t kContextRegistryKinds[] = {13, 15, 17, 18, 24, 25, 26};
 
 void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* sprite,
@@ -187,8 +199,10 @@ void BuildContextButtons(VantoEngine::Transform* context, VantoEngine::Sprite* s
         registry->kind = kind;
         ItemLabels(registry, registry->chanceLabel, registry->statusLabel);
     }
-    auto* build =
-        RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context, Icon::Economy, icons);
+    VantoEngine::UI::Text* caption = nullptr;
+    auto* build = RingButton<BuildBuildingButton>("Building", Keys::kRingConstructionTitleKey, context, Icon::Economy,
+                                                  icons, &caption);
+    build->caption = caption;
     build->isTemplate = true;
     const BuildingFace face = BuildingButtonFace(build->get_transform(), sprite);
     build->daysLabel = face.days;

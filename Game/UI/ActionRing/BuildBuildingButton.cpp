@@ -2,23 +2,19 @@
 
 #include <algorithm>
 
-#include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
-#include "Game/Model/Definitions/BuildingEffect.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Rules/Items/NationItemEntry.h"
-#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/ActionRing/BuildingButtonCopies.h"
+#include "Game/UI/ActionRing/BuildingButtonShared.h"
 #include "Game/UI/Foundation/NationStock.h"
-#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
-#include "Game/UI/Provinces/ProvinceConstructionWindow.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -28,33 +24,13 @@ namespace
 {
 using ScreenText::Chars;
 using ScreenText::Number;
-
-// A cost line: the amount the nation has, clamped to 0..cost, against the cost; none for a cost of 0.
-void BuildButtonCostLine(TooltipPanel& panel, scriptrt::String* key, int32_t have, int32_t cost, bool met)
-{
-    if (met || cost == 0)
-        return;
-    panel.AddLine(ScreenText::Fill(Keys::kActionConditionFormat, Chars(TextTable::LookUp(key)),
-                                   Chars(Number(std::clamp(have, 0, std::max(0, cost)))), Chars(Number(cost))),
-                  nullptr, true);
-}
 } // namespace
 
 void BuildBuildingButton::SetDefinition(BuildingDefinition* shown)
 {
     construction = nullptr;
     definition = shown;
-    name = shown != nullptr ? shown->displayName : scriptrt::StringNew("");
-    if (VantoEngine::IsAlive(icon) && shown != nullptr && shown->icon != nullptr)
-        icon->set_sprite(shown->icon);
-    const GameSession* current = GameSession::GetCurrent();
-    const DefinitionDatabase* catalogue = current != nullptr ? current->GetBuildingCatalog() : nullptr;
-    if (shown != nullptr && shown->effects != nullptr && shown->effects->Count() > 0 && catalogue != nullptr &&
-        VantoEngine::IsAlive(effectIcon))
-        if (const BuildingEffectKindInfo* type = catalogue->FindEffectKind((*shown->effects)[0]->kind))
-            effectIcon->set_sprite(type->buttonIcon);
-    if (shown != nullptr)
-        tooltipText = name;
+    name = BuildingButtons::ShowBuilding(*this, shown, effectIcon, caption);
     LoadTexts();
 }
 
@@ -65,12 +41,7 @@ void BuildBuildingButton::LoadTexts()
 
 Province* BuildBuildingButton::GetTargetProvince() const
 {
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    Nation* player = GetPlayerNation();
-    if (!VantoEngine::IsAlive(camera) || definition == nullptr || player == nullptr || GetFocusedNation() != player)
-        return nullptr;
-    Province* province = camera->GetSelectedProvince();
-    return province != nullptr && province->GetOwner() == player ? province : nullptr;
+    return BuildingButtons::OwnSelectedProvince(*this, definition);
 }
 
 void BuildBuildingButton::Refresh()
@@ -133,10 +104,8 @@ bool BuildBuildingButton::FillTooltip()
                       nullptr, true);
     if (!province->GetConstructions().empty())
         panel.AddLine(TextTable::LookUp(busyKey), nullptr, true);
-    BuildButtonCostLine(panel, primaryCostKey, NationStock::ActionPoints(player), definition->primaryCost,
-                        definition->HasPrimaryCost(player));
-    BuildButtonCostLine(panel, budgetCostKey, BudgetModule::FreeOf(player), definition->budgetRequirement,
-                        definition->HasBudgetCost(player));
+    BuildingButtons::AddCostLine(panel, primaryCostKey, NationStock::ActionPoints(player), definition->primaryCost);
+    BuildingButtons::AddCostLine(panel, budgetCostKey, BudgetModule::FreeOf(player), definition->budgetRequirement);
     return true;
 }
 
@@ -146,24 +115,17 @@ void BuildBuildingButton::OnClick()
     if (locked)
         return;
     Province* province = GetTargetProvince();
-    const PanelManager* panels = PanelManager::GetInstance();
-    auto* window =
-        panels != nullptr ? static_cast<ProvinceConstructionWindow*>(panels->GetProvinceConstructionWindow()) : nullptr;
-    if (province == nullptr || !VantoEngine::IsAlive(window))
+    if (province == nullptr)
         return;
     construction = province->FindConstruction(definition->key);
-    if (construction != nullptr)
-        window->ShowExisting(construction);
-    else if (province->HasBuilding(definition->key))
-        return;
-    else
-        window->ShowNew(province, definition);
-    CloseMenu();
+    if (BuildingButtons::OpenConstructionWindow(province, definition, construction))
+        CloseMenu();
 }
 
 SCRIPTRT_CLASS(BuildBuildingButton, "Game.dll", "Game", "BuildBuildingButton", MapActionButton)
 {
     using Self = BuildBuildingButton;
+    c.AddField("caption", &Self::caption);
     c.AddField("daysLabel", &Self::daysLabel);
     c.AddField("daysTextKey", &Self::daysTextKey);
     c.AddField("effectIcon", &Self::effectIcon);

@@ -20,7 +20,8 @@ class BuildBuildingButton : public MapActionButton
 {
     SCRIPTRT_MANAGED_CLASS(BuildBuildingButton)
 public:
-    // Scene data.
+    // Scene data: the caption names the bound building.
+    VantoEngine::UI::Text* caption = nullptr;
     VantoEngine::UI::Text* daysLabel = nullptr;
     scriptrt::String* daysTextKey = nullptr;
     VantoEngine::UI::Image* effectIcon = nullptr;

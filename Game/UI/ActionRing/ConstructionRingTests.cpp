@@ -49,7 +49,7 @@ using Game::Testing::ScreenDriver;
 class ConstructionRingTest : public mapviewtestsupport::MapViewTest
 {
 protected:
-    // The catalogue's mill (5 points, 2 budget, 50 money, 10 days) and harbour (10 points, 5 budget).
+    // The catalogue's mill (5 points, 2 budget, 50 money, 10 days) and harbour (10 points, 5 budget), named.
     void BeforeHudBuilt() override
     {
         m_Catalogue = worldtestsupport::NewSmallDatabase();
@@ -61,6 +61,8 @@ protected:
         m_Harbour = worldtestsupport::NewRecord<Game::BuildingDefinition>("harbour");
         m_Harbour->primaryCost = 10;
         m_Harbour->budgetRequirement = 5;
+        m_Mill->displayName = scriptrt::StringNew("Mill");
+        m_Harbour->displayName = scriptrt::StringNew("Harbour");
         m_Catalogue->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
         m_Catalogue->buildings->Add(m_Mill);
         m_Catalogue->buildings->Add(m_Harbour);
@@ -271,6 +273,33 @@ TEST_F(ConstructionRingTest, TheContextMenusBuildingButtonClampsItsCostLinesAndS
     ASSERT_TRUE(ConstructionWindow()->IsShown());
     m_Driver->Tap(ConstructionWindow()->buildButton->get_gameObject());
     EXPECT_EQ(1u, Selected()->GetConstructions().size());
+}
+
+// Each copy is captioned by its building's name on the ring and in the context menu (the templates' title
+// key names none), and its tooltip's title is that name.
+TEST_F(ConstructionRingTest, EachBuildingButtonIsCaptionedWithItsBuildingsName)
+{
+    Build(20, 500, 10);
+    OpenRingOnProvince();
+    Game::MapActionMenu* context = Window()->contextRing;
+    for (Game::BuildingDefinition* building : {m_Mill, m_Harbour})
+    {
+        const std::string name = scriptrt::StringToUTF8(building->displayName);
+        auto* ring = ButtonFor<Game::ProvinceImprovementAction>(ProvinceRing(), building);
+        ASSERT_NE(nullptr, ring);
+        ASSERT_TRUE(ring->get_gameObject()->get_activeInHierarchy());
+        EXPECT_EQ(name, Of(ring->caption)) << "the ring's copy";
+        EXPECT_EQ(name, TooltipOf(ring).at(0));
+    }
+    context->OpenAt(100.0f, 100.0f, 0.0f);
+    m_Driver->Frames(20);
+    for (Game::BuildingDefinition* building : {m_Mill, m_Harbour})
+    {
+        auto* button = ButtonFor<Game::BuildBuildingButton>(context, building);
+        ASSERT_NE(nullptr, button);
+        ASSERT_TRUE(button->get_gameObject()->get_activeInHierarchy());
+        EXPECT_EQ(scriptrt::StringToUTF8(building->displayName), Of(button->caption)) << "the context menu's copy";
+    }
 }
 
 TEST_F(ConstructionRingTest, TheContextMenuAndTheRingOfferTheSameKindsAndOnlyTheMembersKindTowardTheOwnBloc)

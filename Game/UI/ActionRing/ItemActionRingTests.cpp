@@ -225,6 +225,22 @@ TEST_F(ItemActionRingTest, ThePactButtonWaitsWithTheDaysToTheCooldownsEndDayAndI
     EXPECT_FALSE(Shown(pact->remainingLabel));
 }
 
+TEST_F(ItemActionRingTest, ThePactButtonHidesWhileAPactJoinsThePlayerAndTheFocusedNation)
+{
+    Build(10);
+    OpenRingOnProvince();
+    auto* pact = Find<Game::RelationActionButton>("Relation");
+    ASSERT_TRUE(pact->IsVisible());
+    Game::AgreementRegistry* agreements = m_Session->GetWarManager()->GetAgreements();
+    agreements->MakeOrRenew(m_Player, m_Owner, 1, 30);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(pact->IsVisible()) << "a pact in force";
+    EXPECT_FALSE(pact->get_gameObject()->get_activeSelf());
+    agreements->Remove(m_Player, m_Owner, 1);
+    OpenRingOnProvince();
+    EXPECT_TRUE(pact->IsVisible()) << "the pact ended";
+}
+
 TEST_F(ItemActionRingTest, TheWarWindowButtonShowsOnlyWhileTheWarHasAFrontThatIsNotClosed)
 {
     Build(10);

@@ -21,7 +21,8 @@ class ProvinceImprovementAction : public MapActionButton
 {
     SCRIPTRT_MANAGED_CLASS(ProvinceImprovementAction)
 public:
-    // Scene data.
+    // Scene data: the caption names the bound building.
+    VantoEngine::UI::Text* caption = nullptr;
     VantoEngine::UI::Text* constructionLabel = nullptr;
     VantoEngine::UI::Image* effectIcon = nullptr;
     VantoEngine::GameObject* builtMarker = nullptr;

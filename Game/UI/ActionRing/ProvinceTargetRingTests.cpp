@@ -23,6 +23,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Provinces/MapPickTestSupport.h"
 #include "Game/UI/Provinces/ProvinceChoiceWindow.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "SDL2/SDL_keycode.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -233,6 +234,29 @@ TEST_F(ProvinceTargetRingTest, EachProvinceKindOpensTheChoiceWindowWhoseConfirmH
         TearDown();
         SetUp();
     }
+}
+
+// The border button reads usable on the points alone; when they are gone by the time the player confirms,
+// the registry's second check refuses the request: the denied sound plays and nothing is requested.
+TEST_F(ProvinceTargetRingTest, AConfirmTheRegistryRefusesSoundsDeniedAndRequestsNothing)
+{
+    Start(10);
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
+    m_Driver->Tap(ButtonIn(OpenRingOnOther(false), "Item13")->get_gameObject());
+    m_Driver->Frames(2);
+    ASSERT_TRUE(m_Window->IsShown());
+    ClickProvince(2, 4);
+    ASSERT_NE(nullptr, m_Window->GetChosenProvince());
+    Game::IntValueModule::Of(m_Actor->GetPrimaryModule())->SetValue(2);
+
+    m_Driver->Tap(m_Window->confirmButton);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(s_Handed.empty()) << "2 points of 5: the registry opens nothing";
+    EXPECT_EQ(soundtestsupport::kDenied, sounds.LastPlayed());
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the clock runs again as after any confirm";
+    m_Session->SetFloatSettings(nullptr);
 }
 
 // Escape closes the choice window, a province chosen or not, with nothing requested; the map mode, the

@@ -308,7 +308,7 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
     Show();
 }
 
-void ItemRequestWindow::ShowForNation(Nation* nation, ItemRegistryEntry* entry)
+void ItemRequestWindow::ShowForNation(Nation* nation, ItemRegistryEntry* entry, const NationItemModule::Refunds& refund)
 {
     if (nation == nullptr || entry == nullptr)
         return;
@@ -317,6 +317,7 @@ void ItemRequestWindow::ShowForNation(Nation* nation, ItemRegistryEntry* entry)
     confirmCallback = nullptr;
     SetTitle(Keys::kUnitCancelTitleKey);
     FillPair(nation, nullptr, entry, true);
+    ShowAmounts(nation, refund, 0, true);
     if (headLabel != nullptr)
         headLabel->set_text(TextTable::LookUp(Keys::kUnitCancelHeadKey));
     NationComponent::SetActiveIfChanged(requirementsArea, false);

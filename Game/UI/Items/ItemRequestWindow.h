@@ -92,9 +92,9 @@ public:
     void ShowRequest(ItemRequest* shown);
     void SetConfirmUsable(bool usable);
     // A cancel of the nation's own thing that has no second nation (a unit order): the entry and what its
-    // cancel gives back, without gains or requirements, its actions as their undoing. Filled only; Open
-    // shows it.
-    void ShowForNation(Nation* nation, ItemRegistryEntry* entry);
+    // cancel gives back (the caller's model says how much), without gains or requirements, its actions as
+    // their undoing. Filled only; Open shows it.
+    void ShowForNation(Nation* nation, ItemRegistryEntry* entry, const NationItemModule::Refunds& refund);
     // Shows the filled window with the confirm the opener supplies, run once when confirmed.
     void Open(WindowCloseCallback* confirm);
     // Close, then run (confirm) or drop (cancel) the request.

@@ -1,5 +1,6 @@
 #include "Game/UI/Provinces/ProvinceChoiceWindow.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Provinces/Province.h"
@@ -155,18 +156,24 @@ void ProvinceChoiceWindow::Confirm()
     // it ran before the choice and no other window holds it.
     ReleaseClock();
     queue.SetLocked(false);
+    ItemRequest* request = nullptr;
     switch (kind)
     {
     case 0:
-        items.OpenForNationById(firstNation, secondNation, kBorderRequestCode);
+        request = items.OpenForNationById(firstNation, secondNation, kBorderRequestCode);
         break;
     case 1:
-        items.OpenForNation(firstNation, secondNation, kListedRequestCode, kNoAmount);
+        request = items.OpenForNation(firstNation, secondNation, kListedRequestCode, kNoAmount);
         break;
     default:
-        items.OpenForNation(firstNation, secondNation, kCessionRequestCode, kNoAmount);
+        request = items.OpenForNation(firstNation, secondNation, kCessionRequestCode, kNoAmount);
         break;
     }
+    // The registry checks the start again (the ring's border button shows usable on the points alone,
+    // and the points may have gone while the player chose): a refusal opens nothing, so it sounds denied.
+    if (request == nullptr)
+        if (FloatSettings* settings = NationComponent::GetSettings())
+            settings->PlaySound(settings->GetDeniedSound());
     Hide();
 }
 

@@ -65,18 +65,27 @@ bool UnitOrderRow::IsDone()
     return removed;
 }
 
+namespace
+{
+float UnitOrderRowRatio()
+{
+    const ItemRegistry* registry = ItemRegistry::GetCurrent();
+    return registry != nullptr ? registry->actionRefundRatio : 1.0f;
+}
+} // namespace
+
 void UnitOrderRow::OnClickCancel()
 {
-    UnitOrderCancel::Ask(host, order,
-                         static_cast<WindowCloseCallback*>(scriptrt::DelegateFromFunction<&UnitOrderRowConfirm>(
-                             WindowCloseCallback::StaticClass(), this)));
+    if (host != nullptr)
+        UnitOrderCancel::Ask(host, order, host->GetRefundAtRatio(order, UnitOrderRowRatio()),
+                             static_cast<WindowCloseCallback*>(scriptrt::DelegateFromFunction<&UnitOrderRowConfirm>(
+                                 WindowCloseCallback::StaticClass(), this)));
 }
 
 void UnitOrderRow::ConfirmCancel()
 {
-    const ItemRegistry* registry = ItemRegistry::GetCurrent();
     if (order != nullptr && host != nullptr)
-        host->CancelOrderAtRatio(order, registry != nullptr ? registry->actionRefundRatio : 1.0f);
+        host->CancelOrderAtRatio(order, UnitOrderRowRatio());
     removed = true;
 }
 

@@ -53,9 +53,10 @@ bool UnitOrderRowKit::IsDone()
 
 void UnitOrderRowKit::OnClickCancel()
 {
-    UnitOrderCancel::Ask(host, order,
-                         static_cast<WindowCloseCallback*>(scriptrt::DelegateFromFunction<&UnitOrderRowKitConfirm>(
-                             WindowCloseCallback::StaticClass(), this)));
+    if (host != nullptr)
+        UnitOrderCancel::Ask(host, order, host->GetOneUnitRefund(order),
+                             static_cast<WindowCloseCallback*>(scriptrt::DelegateFromFunction<&UnitOrderRowKitConfirm>(
+                                 WindowCloseCallback::StaticClass(), this)));
 }
 
 void UnitOrderRowKit::ConfirmCancel()

@@ -1,5 +1,6 @@
 // The unit screens: the order window and the detail window (with its deployment filter) in the main
-// canvas, and the army page of the category window with the unit list and the order queue.
+// canvas, the army page of the category window with the unit list and the order queue, and the HUD's
+// tray of the running orders on the widget kit.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -12,10 +13,13 @@
 #include "Game/UI/War/UnitListPanel.h"
 #include "Game/UI/War/UnitOrderQueuePanel.h"
 #include "Game/UI/War/UnitOrderRow.h"
+#include "Game/UI/War/UnitOrderRowKit.h"
 #include "Game/UI/War/UnitOrderWindow.h"
 #include "Game/UI/War/UnitRow.h"
 #include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarTheme.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -235,6 +239,32 @@ VantoEngine::GameObject* QueueRowPrefab(VantoEngine::Transform* parent, float wi
                     {width - 84.0f, 2.0f, 80.0f, height - 4.0f}, made, "OnClickCancel", sprite);
     return row;
 }
+
+// A tray row on the widget kit: the unit's picture, its name, the order's progress and the cancel of one
+// unit (the button and its caption take the taps; the rest leaves them to the map).
+VantoEngine::GameObject* KitQueueRowPrefab(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    const float width = Theme::kUnitOrderTrayWidth;
+    const float height = Theme::kUnitOrderTrayRowHeight;
+    VantoEngine::GameObject* row = Asleep(RectObject("KitOrderRow", parent));
+    Place(row, {0.0f, 0.0f, width, height});
+    Panel("Back", row->get_transform(), {0.0f, 0.0f, width, height}, Theme::kWindowColour, sprite)
+        ->set_raycastTarget(false);
+    auto* made = row->AddComponent<UnitOrderRowKit>();
+    made->sprite = Picture("Icon", row->get_transform(), {2.0f, 2.0f, height - 4.0f, height - 4.0f}, sprite);
+    const float nameWidth = 96.0f;
+    made->nameLabel = InertLabel("Name", row->get_transform(), {height + 2.0f, 0.0f, nameWidth, height})
+                          ->get_gameObject()
+                          ->AddComponent<WidgetKit::KitLabel>();
+    const float buttonWidth = 44.0f;
+    const float barX = height + 6.0f + nameWidth;
+    VantoEngine::UI::Slider* bar =
+        Bar(row->get_transform(), {barX, 8.0f, width - barX - buttonWidth - 8.0f, height - 16.0f}, sprite, nullptr);
+    made->progressBar = bar->get_gameObject()->AddComponent<WidgetKit::KitSlider>();
+    CaptionedButton("Cancel", Keys::kUnitQueueCancelOneKey, row->get_transform(),
+                    {width - buttonWidth - 2.0f, 2.0f, buttonWidth, height - 4.0f}, made, "OnClickCancel", sprite);
+    return row;
+}
 } // namespace
 
 void WarBuilder::BuildUnitWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
@@ -266,5 +296,21 @@ void WarBuilder::BuildUnitsContent(VantoEngine::Transform* content, VantoEngine:
     orders->shownObject = shown;
     orders->rowParent = queue->get_transform();
     orders->rowPrefab = QueueRowPrefab(templates->get_transform(), width, sprite);
+}
+
+void WarBuilder::BuildUnitOrderTray(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect rect = Theme::UnitOrderTrayRect();
+    // The rows go while no order runs; the panel on the holder stays to show them again.
+    VantoEngine::GameObject* holder = RectObject("UnitOrderTray", hudCanvas);
+    PlaceAnchored(holder, rect, {Keep::Start, Keep::Start});
+    VantoEngine::GameObject* templates = Asleep(RectObject("Templates", holder->get_transform()));
+    VantoEngine::GameObject* queue =
+        Column("Orders", holder->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()},
+               {rect.get_width(), Theme::kUnitOrderTrayRowHeight}, 2.0f);
+    auto* orders = holder->AddComponent<UnitOrderQueuePanel>();
+    orders->shownObject = queue;
+    orders->rowParent = queue->get_transform();
+    orders->rowPrefab = KitQueueRowPrefab(templates->get_transform(), sprite);
 }
 } // namespace Game::Authoring

@@ -38,7 +38,6 @@
 #include "Game/UI/War/UnitOrderWindow.h"
 #include "Game/UI/War/UnitRow.h"
 #include "Game/UI/War/WarTheme.h"
-#include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "SDL2/SDL_keycode.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -61,6 +60,7 @@ constexpr const char* kDetailOrder = "MainCanvas(Clone)/UnitDetailWindow/Root/Pa
 constexpr const char* kDetailDisband = "MainCanvas(Clone)/UnitDetailWindow/Root/Panel/Disband";
 constexpr const char* kOrderConfirm = "MainCanvas(Clone)/UnitOrderWindow/Root/Panel/Confirm";
 constexpr const char* kOrderSlider = "MainCanvas(Clone)/UnitOrderWindow/Root/Panel/Slider";
+constexpr const char* kOrderTray = "HudCanvas/UnitOrderTray";
 
 class UnitScreensTest : public itemtreetestsupport::ItemTreeSampleTest
 {
@@ -536,6 +536,8 @@ TEST_F(UnitScreensTest, TheCanvasRowsCancelAsksInRefundModeAndRefundsTheWholeOrd
     m_Driver->Tap(cancel);
     ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the refund question"));
     EXPECT_TRUE(RequestWindow()->IsRefundMode());
+    EXPECT_EQ("+" + std::to_string(3 * static_cast<int32_t>(ratio * 10.0f)), TextOf(RequestWindow()->moneyLine));
+    EXPECT_EQ("+" + std::to_string(3 * static_cast<int32_t>(ratio * 2.0f)), TextOf(RequestWindow()->actionPointLine));
     EXPECT_EQ("Cancel the unit order", TextOf(RequestWindow()->titleLabel));
     RequestWindow()->OnClickCancel();
     m_Driver->Frames(2);
@@ -588,37 +590,47 @@ TEST_F(UnitScreensTest, AnOrderCompletedWhileItsRefundQuestionIsUpIsNeitherRefun
     EXPECT_EQ(0, Host()->GetPendingTotal());
 }
 
-TEST_F(UnitScreensTest, TheKitRowsCancelGivesBackExactlyOneUnitAtItsFullPrice)
+// The HUD's tray lists the player's running orders in widget-kit rows; a row's cancel asks in the request
+// window and, confirmed, takes exactly one unit out of the order at its full price; the row goes with it,
+// the rest of the order builds on. Closed without confirming, nothing changes.
+TEST_F(UnitScreensTest, TheHudTraysKitRowCancelsExactlyOneUnitOfItsOrderAtItsFullPrice)
 {
-    OpenArmyPage();
+    VantoEngine::GameObject* holder = Game::Testing::ScreenDriver::Find(kOrderTray);
+    ASSERT_NE(nullptr, holder);
+    auto* tray = holder->GetComponent<Game::UnitOrderQueuePanel>();
+    ASSERT_NE(nullptr, tray);
+    Updated(tray);
     StockOrder* order = Host()->PlaceOrder(infantry, 3);
     ASSERT_NE(nullptr, order);
-    // A queue of kit rows beside the canvas one.
-    VantoEngine::GameObject* prefab = VantoEngine::GameObject::New(scriptrt::StringNew("KitRow"));
-    prefab->SetActive(false);
-    auto* kit = prefab->AddComponent<Game::UnitOrderRowKit>();
-    kit->progressBar = prefab->AddComponent<WidgetKit::KitSlider>();
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("KitQueue"));
-    holder->get_transform()->SetParent(Queue()->get_transform()->get_parent());
-    auto* queue = holder->AddComponent<Game::UnitOrderQueuePanel>();
-    queue->rowPrefab = prefab;
-    Updated(queue);
     m_Driver->Frames(2);
-    ASSERT_EQ(1, queue->kitRows->Count());
-    Game::UnitOrderRowKit* row = (*queue->kitRows)[0];
-    EXPECT_EQ(order, row->GetOrder());
+    ASSERT_TRUE(tray->shownObject->get_activeInHierarchy()) << "an order runs";
+    Game::UnitOrderRowKit* row = nullptr;
+    for (int32_t i = 0; i < tray->kitRows->Count(); ++i)
+        if ((*tray->kitRows)[i]->GetOrder() == order)
+            row = (*tray->kitRows)[i];
+    ASSERT_NE(nullptr, row) << "the order's kit row";
+    EXPECT_EQ(Utf8(infantry->displayName), Utf8(row->nameLabel->get_text()));
+    VantoEngine::GameObject* cancel = row->get_transform()->Find(scriptrt::StringNew("Cancel"))->get_gameObject();
+
+    m_Driver->Tap(cancel);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the cancel question"));
+    EXPECT_EQ("+10", TextOf(RequestWindow()->moneyLine)) << "the question shows what the confirm gives back";
+    EXPECT_EQ("+2", TextOf(RequestWindow()->actionPointLine));
+    RequestWindow()->OnClickCancel();
+    m_Driver->Frames(2);
+    EXPECT_EQ(3, order->count) << "closed without confirming";
 
     const int32_t money = Money()->GetValue();
     const int32_t points = Points()->GetValue();
-    row->OnClickCancel();
-    ASSERT_TRUE(RequestWindow()->IsShown());
-    RequestWindow()->OnClickConfirm();
+    m_Driver->Tap(cancel);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return RequestWindow()->IsShown(); }, 20, "the cancel question"));
+    m_Driver->Tap(RequestWindow()->confirmButton->get_gameObject());
     m_Driver->Frames(2);
-    EXPECT_EQ(money + 10, Money()->GetValue());
+    EXPECT_EQ(money + 10, Money()->GetValue()) << "one unit's full price";
     EXPECT_EQ(points + 2, Points()->GetValue());
     EXPECT_EQ(2, order->count) << "one unit out of production";
-    EXPECT_EQ(0, queue->kitRows->Count());
-    VantoEngine::Object::Destroy(holder);
-    VantoEngine::Object::Destroy(prefab);
+    EXPECT_TRUE(Host()->IsRunning(order));
+    for (int32_t i = 0; i < tray->kitRows->Count(); ++i)
+        EXPECT_NE(order, (*tray->kitRows)[i]->GetOrder()) << "the row went with the cancel";
 }
 } // namespace unitscreenstests

@@ -52,5 +52,7 @@ public:
     static void BuildUnitWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The army page of the category window: the unit list over the order queue, inside the area.
     static void BuildUnitsContent(VantoEngine::Transform* content, VantoEngine::Rect area, VantoEngine::Sprite* sprite);
+    // The HUD's tray of the player's running orders, one widget-kit row each (UnitScreensBuilder.cpp).
+    static void BuildUnitOrderTray(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

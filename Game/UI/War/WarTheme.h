@@ -156,5 +156,15 @@ constexpr float kUnitListRowHeight = 32.0f;
 constexpr float kUnitQueueRowHeight = 32.0f;
 constexpr VantoEngine::Color kUnitRowDisabledColour{0.45f, 0.45f, 0.45f, 1.0f};
 constexpr VantoEngine::Color kUnitQueueBarColour = kSliderFillColour;
+// The HUD's tray of the player's running orders on the widget kit, in the bottom left corner beside the
+// ticker: up to six rows from its top down.
+constexpr float kUnitOrderTrayWidth = 276.0f;
+constexpr float kUnitOrderTrayRowHeight = 28.0f;
+constexpr int32_t kUnitOrderTrayRows = 6;
+constexpr VantoEngine::Rect UnitOrderTrayRect()
+{
+    return {kCategoryMargin, kCategoryMargin, kUnitOrderTrayWidth,
+            static_cast<float>(kUnitOrderTrayRows) * (kUnitOrderTrayRowHeight + 2.0f)};
+}
 
 } // namespace Game::Authoring::Theme
