@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Nation/NationValueLabels.h"
 #include "Game/UI/War/EnemyNationsPanel.h"
@@ -159,8 +160,10 @@ WarEffortTradeWindow* TradeWindowTemplate(VantoEngine::Transform* parent, VantoE
         "Confirm", Keys::kWarEffortConfirmKey, panel,
         {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
         window, "OnConfirm", sprite);
-    CaptionedButton("Cancel", Keys::kWarWindowCloseKey, panel,
-                    {16.0f, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "Hide", sprite);
+    VantoEngine::UI::Button* cancel =
+        CaptionedButton("Cancel", Keys::kWarWindowCloseKey, panel,
+                        {16.0f, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, nullptr, nullptr, sprite);
+    Bind(cancel, cancel->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
     root->SetActive(false);
     window->root = root;
     return window;
