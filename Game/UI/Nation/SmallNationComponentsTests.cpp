@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"

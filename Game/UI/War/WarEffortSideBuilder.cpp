@@ -160,9 +160,9 @@ WarEffortTradeWindow* TradeWindowTemplate(VantoEngine::Transform* parent, VantoE
         "Confirm", Keys::kWarEffortConfirmKey, panel,
         {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
         window, "OnConfirm", sprite);
-    VantoEngine::UI::Button* cancel =
-        CaptionedButton("Cancel", Keys::kWarWindowCloseKey, panel,
-                        {16.0f, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, nullptr, nullptr, sprite);
+    VantoEngine::UI::Button* cancel = CaptionedButton(
+        "Cancel", Keys::kWarWindowCloseKey, panel,
+        {16.0f, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, nullptr, nullptr, sprite);
     Bind(cancel, cancel->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
     root->SetActive(false);
     window->root = root;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -369,6 +370,21 @@ TEST_F(WarEffortSideTest, TheEnemiesHideAtPeaceAndCountFromTheBlocLeadersSide)
     EXPECT_TRUE(enemies->get_gameObject()->get_activeSelf());
     ASSERT_EQ(1u, enemies->GetEnemies().size());
     EXPECT_EQ(N(2), enemies->GetEnemies()[0]);
+}
+
+// A nation that joined a bloc after it declared its own war still fights that war's defender, not itself.
+TEST_F(WarEffortSideTest, ABlocMemberAttackingInItsOwnNameSeesTheDefenderAsTheEnemy)
+{
+    StartWorld(4);
+    Game::War* war = wars->StartWar(N(1), N(3), false, true);
+    MakeBloc({0, 1});
+    ASSERT_EQ(N(1), war->GetAttacker());
+    ASSERT_EQ(N(0), N(1)->GetBlocLeader());
+    OpenWindow();
+    auto* enemies = SidePanel<Game::EnemyNationsPanel>();
+    enemies->Refresh();
+    EXPECT_EQ(std::vector<Nation*>{N(3)},
+              std::vector<Nation*>(enemies->GetEnemies().begin(), enemies->GetEnemies().end()));
 }
 
 TEST_F(WarEffortSideTest, AnEnemyBlocOfFiveShowsFiveFlagsAndARebelsFlagLeavesTheCamera)
