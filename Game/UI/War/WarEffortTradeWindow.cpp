@@ -71,11 +71,11 @@ void WarEffortTradeWindow::Refresh()
     {
         TradeText(titleLabel, buyTitle);
         // No budget cost per point buys nothing: the army's own guard, and no division here.
-        if (poolPerPoint != 0)
-            maximum =
-                std::clamp<int64_t>(static_cast<int64_t>(std::floor(static_cast<double>(BudgetModule::FreeOf(nation)) /
-                                                                    (poolPerPoint * sign))),
-                                    0, INT32_MAX);
+        if (module->unitBudget != 0)
+        {
+            const double free = BudgetModule::FreeOf(nation);
+            maximum = std::clamp<int64_t>(static_cast<int64_t>(std::floor(free / module->unitBudget)), 0, INT32_MAX);
+        }
     }
     else
     {
