@@ -317,6 +317,7 @@ SCRIPTRT_CLASS(FloatSettings, "Game.dll", "Game", "FloatSettings", VantoEngine::
     c.AddField("deniedSound", &Self::deniedSound);
     c.AddField("declarationSound", &Self::declarationSound);
     c.AddField("paymentSound", &Self::paymentSound);
+    c.AddField("releaseSound", &Self::releaseSound);
     c.AddField("frontStartSound", &Self::frontStartSound);
     c.AddField("reportSound", &Self::reportSound);
     c.AddField("collectedGroupNames", &Self::collectedGroupNames);

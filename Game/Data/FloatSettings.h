@@ -45,6 +45,7 @@ public:
     scriptrt::String* paymentSound = nullptr;     // the player's debt paid back
     scriptrt::String* frontStartSound = nullptr;  // an order on a front the player sees begins its contest
     scriptrt::String* reportSound = nullptr;      // a report reaches the feed
+    scriptrt::String* releaseSound = nullptr;     // the player gave war-effort points up
     scriptrt::List<scriptrt::String*>* collectedGroupNames = nullptr;
     scriptrt::String* stopGroupName = nullptr;
     scriptrt::String* firstPlaylist = nullptr;  // the menu's, from the session's start

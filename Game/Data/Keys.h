@@ -1284,4 +1284,28 @@ constexpr const char* kUnitCancelHeadKey = "item.request.unitCancelHead";
 // The module overview's title.
 constexpr const char* kModuleOverviewTitleKey = "module.overview.title";
 
+// The war effort's side column: the ranking's caption and empty line, the army's figures and its
+// buy and release buttons, the trade window's titles, captions and confirm, the item chips' caption,
+// the enemies' caption.
+constexpr const char* kWarEffortRankingKey = "war.effort.ranking";
+constexpr const char* kWarEffortRankingEmptyKey = "war.effort.rankingEmpty";
+constexpr const char* kWarEffortPanelTitleKey = "war.effort.panel";
+constexpr const char* kWarEffortPointsKey = "war.effort.points";
+constexpr const char* kWarEffortAmountKey = "war.effort.amount";
+constexpr const char* kWarEffortPoolKey = "war.effort.pool";
+constexpr const char* kWarEffortAllocationsKey = "war.effort.allocations";
+constexpr const char* kWarEffortNextPeriodKey = "war.effort.nextPeriod";
+constexpr const char* kWarEffortCostKey = "war.effort.cost";
+constexpr const char* kWarEffortBuyKey = "war.effort.buy";
+constexpr const char* kWarEffortReleaseKey = "war.effort.release";
+constexpr const char* kWarEffortBuyTitleKey = "war.effort.buyTitle";
+constexpr const char* kWarEffortReleaseTitleKey = "war.effort.releaseTitle";
+constexpr const char* kWarEffortMoneyKey = "war.effort.money";
+constexpr const char* kWarEffortUpkeepKey = "war.effort.upkeep";
+constexpr const char* kWarEffortBudgetKey = "war.effort.budget";
+constexpr const char* kWarEffortDaysKey = "war.effort.days";
+constexpr const char* kWarEffortConfirmKey = "war.effort.confirm";
+constexpr const char* kWarEffortEntriesKey = "war.effort.entries";
+constexpr const char* kWarEffortEnemiesKey = "war.effort.enemies";
+
 } // namespace Game::Keys

@@ -185,7 +185,9 @@ public:
     void RaiseProgressEvents();
 
     // maintenance total + RoundToInt((upkeep modifier + second upkeep modifier) x maintenance total).
+    // (also called GetScaledAmount: the war-effort screens' scaled amount)
     int32_t GetUpkeepCost() const;
+    int32_t GetScaledAmount() const { return GetUpkeepCost(); }
     void AddBudgetUnits(int32_t units);
     // The record of a running war the owner fights (made on first use); none otherwise.
     ArmyWarRecord* GetWarRecord(War* war);
@@ -198,6 +200,8 @@ public:
 
     // ---- War actions ----
     int32_t GetPoints() const { return unitCount; }
+    // The item entries the war-effort screens list: the prerequisites not yet completed.
+    const GameList<NationItemEntry*>& GetEntries() const { return missingPrerequisites; }
     // Up to that many points as the free budget allows (they arrive as an order does).
     void OrderPoints(int32_t points) { Order(points); }
     // Clamped to the points held.

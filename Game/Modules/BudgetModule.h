@@ -3,6 +3,7 @@
 // The kind-9 module of a nation's state set: its value turned into a budget income, less what the
 // module host, the items, the army and actions have committed against it. What remains is the free
 // budget, which may be negative; a level's cost is afforded when the free budget covers it.
+// also called AllocationModule (its four allocations are the commitments, its free amount the free budget)
 
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Modules/IntValueModule.h"

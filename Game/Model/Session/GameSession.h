@@ -232,6 +232,8 @@ public:
     void SetWarManager(WarManager* manager) { m_WarManager = manager; }
     void SetStageTable(NationStageTable* table) { m_StageTable = table; }
     void SetBlocManager(BlocManager* manager) { m_BlocManager = manager; }
+    void SetWarModuleHost(WarModuleHost* host) { m_WarModuleHost = host; }
+    void SetWorldRegistry(WorldRegistry* registry) { m_WorldRegistry = registry; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/IntValueModule.h"
@@ -15,12 +16,16 @@
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Nation/EconomyValueLabel.h"
 #include "Game/UI/Nation/NationFlagButton.h"
+#include "Game/UI/Nation/NationFlagLabel.h"
 #include "Game/UI/Nation/RelationValueLabel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace smallnationcomponentstests
@@ -97,6 +102,60 @@ TEST_F(SmallNationComponentsTest, AFlagButtonOfANationOutOfPlayHidesOnItsTooltip
     m_Other->MarkRemoved();
     EXPECT_FALSE(flag->FillTooltip());
     EXPECT_FALSE(holder->get_activeSelf());
+}
+
+// A flag label whose prefab left out its name or its flag sets only what it has; without a camera or a
+// nation a tap does nothing, and with its tooltip off it leaves the tooltip panel as it was.
+TEST_F(SmallNationComponentsTest, AFlagLabelSetsOnlyItsOwnElementsAndLeavesTheTooltipAloneWhileItsTooltipIsOff)
+{
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->displayName = scriptrt::StringNew("Otherland");
+    definition->flagSprite = Game::Authoring::IconSprite(Game::Authoring::Icon::Play);
+    m_Other->SetDefinition(definition);
+    struct Case
+    {
+        bool name;
+        bool flag;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        GameObject* holder = Keep(Game::Authoring::RectObject("FlagLabel", ScreenCanvas()->get_transform()));
+        auto* label = holder->AddComponent<Game::NationFlagLabel>();
+        if (c.name)
+            label->nameLabel = Game::Authoring::Label("Name", holder->get_transform(), {0, 0, 80, 20}, "");
+        if (c.flag)
+            label->flagImage = Game::Authoring::Panel("Flag", holder->get_transform(), {0, 0, 20, 20}, {1, 1, 1, 1});
+        label->SetNation(m_Other);
+        EXPECT_EQ(m_Other, label->GetShownNation());
+        if (c.name)
+        {
+            EXPECT_EQ("Otherland", screentestsupport::Utf8(label->nameLabel->get_text()));
+        }
+        if (c.flag)
+        {
+            EXPECT_EQ(definition->flagSprite, label->flagImage->get_sprite());
+        }
+    }
+
+    GameObject* holder = Keep(Game::Authoring::RectObject("FlagLabel", ScreenCanvas()->get_transform()));
+    auto* label = holder->AddComponent<Game::NationFlagLabel>();
+    label->OnClick();
+    EXPECT_FALSE(m_Camera->gliding) << "no nation";
+    label->SetNation(m_Other);
+    m_Session->SetMapCamera(nullptr);
+    label->OnClick();
+    m_Session->SetMapCamera(m_Camera);
+    EXPECT_FALSE(m_Camera->gliding) << "no camera";
+
+    Game::TooltipPanel* panel = Panels()->GetTooltipPanel();
+    panel->Clear();
+    panel->ShowText(nullptr);
+    panel->AddLine(scriptrt::StringNew("before"), nullptr, false);
+    EXPECT_FALSE(label->FillTooltip());
+    EXPECT_EQ(std::vector<std::string>{"before"}, screentestsupport::ShownTooltipLines(panel)) << "tooltip off";
+    label->tooltipEnabled = true;
+    EXPECT_TRUE(label->FillTooltip());
+    EXPECT_EQ(std::vector<std::string>{"Otherland"}, screentestsupport::ShownTooltipLines(panel));
 }
 
 TEST_F(SmallNationComponentsTest, TheHudsResolutionConfirmationHidesWhatCostsNothingAndConfirmsOnce)

@@ -18,6 +18,7 @@ namespace Game
 {
 class UnitDeploymentPanel;
 class WarDeclarationPreview;
+class WarEffortWindow;
 } // namespace Game
 
 namespace Game::Authoring
@@ -46,6 +47,10 @@ public:
     // result window (WarEffortBuilder.cpp); the window adds the icons it draws to `icons`.
     static void BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite,
                                      std::vector<VantoEngine::Sprite*>& icons);
+    // Beside the overview: the nations' ranking, the army's panel with its trade window, the item chips the
+    // army waits for and the player's enemies (WarEffortSideBuilder.cpp); the first three join the window's
+    // panels.
+    static void BuildWarEffortSide(WarEffortWindow* window, VantoEngine::Transform* panel, VantoEngine::Sprite* sprite);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The unit order window and the unit detail window (UnitScreensBuilder.cpp).

@@ -245,9 +245,11 @@ void WarBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngin
         WindowPanel(root->get_transform(), Theme::WarEffortWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarEffortWidth;
     const float height = Theme::kWarEffortHeight;
-    KeyedCaption(panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f}, Keys::kWarEffortTitleKey);
+    KeyedCaption(panel, {16.0f, height - 44.0f, Theme::kWarEffortWholeWidth - 32.0f, 32.0f}, Keys::kWarEffortTitleKey);
     window->panels = scriptrt::List<PlayerPanelBase*>::New();
     window->panels->Add(BuildOverview(panel, sprite, icons));
+    WarBuilder::BuildWarEffortSide(window, panel, sprite);
+    // At the overview's bottom right: the side column reaches down to the window's edge.
     VantoEngine::UI::Button* close = CaptionedButton(
         "Close", Keys::kWarWindowCloseKey, panel,
         {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},

@@ -13,6 +13,14 @@ void WarEffortWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetWarEffortWindow(this);
 }
 
+WarEffortWindow* WarEffortWindow::Find()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window =
+        VantoEngine::IsAlive(panels) ? dynamic_cast<WarEffortWindow*>(panels->GetWarEffortWindow()) : nullptr;
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
+
 void WarEffortWindow::RefreshContent()
 {
     for (int32_t i = 0; panels != nullptr && i < panels->Count(); ++i)
@@ -45,6 +53,7 @@ void WarEffortButton::OnClick()
 SCRIPTRT_CLASS(WarEffortWindow, "Game.dll", "Game", "WarEffortWindow", GameWindowBase)
 {
     c.AddField("panels", &WarEffortWindow::panels);
+    c.AddField("rankingList", &WarEffortWindow::rankingList);
 }
 
 SCRIPTRT_CLASS(WarEffortButton, "Game.dll", "Game", "WarEffortButton", VantoEngine::NovaBehaviour)

@@ -1,9 +1,9 @@
 #pragma once
 
-// The window of the player's war effort: it holds its player panels (the war overview among them) and
-// refreshes each while shown. It holds its panel registry slot; the HUD's war-effort button toggles
-// it. Open over the shown war window, it covers it: one set of rows and one Close button show at a time.
-// Main thread only.
+// The window of the player's war effort: it holds its player panels (the war overview, the ranking of
+// the nations' war effort, the army's panel and its item chips) and refreshes each while shown. It holds its panel
+// registry slot; the HUD's war-effort button toggles it. Open over the shown war window, it covers it: one set of rows
+// and one Close button show at a time. Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -11,6 +11,7 @@
 namespace Game
 {
 class PlayerPanelBase;
+class WarEffortRankingList;
 
 class WarEffortWindow : public GameWindowBase
 {
@@ -18,7 +19,10 @@ class WarEffortWindow : public GameWindowBase
 public:
     // Scene data.
     scriptrt::List<PlayerPanelBase*>* panels = nullptr;
+    WarEffortRankingList* rankingList = nullptr; // one of the panels: the war module host's markers reach it
 
+    // The registry's war-effort window; null when there is none.
+    static WarEffortWindow* Find();
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
     void OnShowing() override;

@@ -18,6 +18,8 @@
 #include "Game/UI/War/UnitOrderWindow.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarDeclarationWindow.h"
+#include "Game/UI/War/WarEffortRankingList.h"
+#include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarMarkerLayer.h"
 #include "Game/UI/War/WarModuleWindow.h"
 #include "Game/UI/War/WarNoticeWindow.h"
@@ -145,12 +147,16 @@ void InstallWar()
         if (VantoEngine::IsAlive(window))
             window->Show(attacker, target, preview);
     };
-    // The army's markers go to the war module window's layer (none before the window started).
+    // The army's markers go to the war module window's layer (none before the window started) and to the
+    // war effort's ranking, which lists the nations whose armies are active.
     WarModuleHost::Screens.setMarker = [](Nation* nation, bool wanted)
     {
         WarModuleWindow* window = WarModuleWindow::Find();
         if (window != nullptr && VantoEngine::IsAlive(window->markerLayer))
             window->markerLayer->SetMarker(nation, wanted);
+        WarEffortWindow* effort = WarEffortWindow::Find();
+        if (effort != nullptr && VantoEngine::IsAlive(effort->rankingList))
+            effort->rankingList->SetNationShown(nation, wanted);
     };
     // The war window is the front screen: a side's action switched on shows in it at once.
     hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };

@@ -87,12 +87,15 @@ constexpr VantoEngine::Rect WarEffortButtonRect()
     return {kCategoryMargin + 3.0f * (kCategoryTabWidth + kCategoryTabGap),
             kReferenceHeight - kCategoryMargin - kCategoryTabHeight, 112.0f, kCategoryTabHeight};
 }
+// The overview's part of the window; the side column beside it (below) makes up the rest.
 constexpr float kWarEffortWidth = 720.0f;
+constexpr float kWarEffortSideWidth = 280.0f;
+constexpr float kWarEffortWholeWidth = kWarEffortWidth + kWarEffortSideWidth;
 constexpr float kWarEffortHeight = 600.0f;
 constexpr VantoEngine::Rect WarEffortWindowRect()
 {
-    return {(kReferenceWidth - kWarEffortWidth) / 2.0f, (kReferenceHeight - kWarEffortHeight) / 2.0f, kWarEffortWidth,
-            kWarEffortHeight};
+    return {(kReferenceWidth - kWarEffortWholeWidth) / 2.0f, (kReferenceHeight - kWarEffortHeight) / 2.0f,
+            kWarEffortWholeWidth, kWarEffortHeight};
 }
 constexpr float kWarCardWidth = 680.0f;
 constexpr float kWarCardHeight = 240.0f;
@@ -166,5 +169,54 @@ constexpr VantoEngine::Rect UnitOrderTrayRect()
     return {kCategoryMargin, kCategoryMargin, kUnitOrderTrayWidth,
             static_cast<float>(kUnitOrderTrayRows) * (kUnitOrderTrayRowHeight + 2.0f)};
 }
+
+// The war effort's side column, from the top: the nations' ranking (a row per nation: flag, name in the
+// row's left half so that its middle stays bare, points at its right end; the player's row in the player's
+// colour), the army's panel (points, scaled amount, budget against capacity, a row per running batch, the
+// raise and release buttons), the item chips the army waits for, and the flags of the nations at war with
+// the player. All in the column's own coordinates, from its bottom left.
+constexpr float kSideMargin = 8.0f;
+constexpr float kSideInnerWidth = kWarEffortSideWidth - 2.0f * kSideMargin;
+constexpr float kSideLine = 22.0f;
+constexpr float kRankingCaptionY = 522.0f;
+constexpr float kRankingRowHeight = 28.0f;
+constexpr int kRankingRowsShown = 4;
+constexpr float kRankingRowsY = kRankingCaptionY - 4.0f - kRankingRowsShown * kRankingRowHeight;
+constexpr float kRankingFlagWidth = 36.0f;
+constexpr float kRankingPointsWidth = 56.0f;
+constexpr VantoEngine::Color kRankingRowColour{0.24f, 0.27f, 0.33f, 1.0f};
+// The player's own nation in nation lists, its texts in the dark caption colour over it.
+constexpr VantoEngine::Color kPlayerNationColour{0.96f, 0.82f, 0.20f, 1.0f};
+constexpr float kEffortPanelTitleY = 372.0f;
+constexpr float kEffortCaptionWidth = 110.0f;
+// Below the title: points, scaled amount, budget against capacity, the budget's three figures, the next
+// period's date and the army's cost.
+constexpr int kEffortLines = 6;
+constexpr int kEffortBatchRowsShown = 2;
+constexpr float kEffortBatchRowHeight = 22.0f;
+constexpr float kEffortBatchRowsY =
+    kEffortPanelTitleY - kEffortLines * kSideLine - kEffortBatchRowsShown * kEffortBatchRowHeight;
+constexpr float kEffortBatchCloseWidth = 22.0f;
+constexpr float kEffortButtonsY = kEffortBatchRowsY - 34.0f;
+constexpr float kEffortButtonWidth = 124.0f;
+constexpr float kEffortButtonHeight = 28.0f;
+constexpr float kEntriesCaptionY = kEffortButtonsY - 26.0f;
+constexpr float kEntryChipHeight = 24.0f;
+constexpr int kEntryChipsShown = 2;
+constexpr float kEntriesY = kEntriesCaptionY - 2.0f - kEntryChipsShown * kEntryChipHeight;
+constexpr float kEnemiesCaptionY = kEntriesY - 24.0f;
+constexpr float kEnemyFlagWidth = 36.0f;
+constexpr float kEnemyFlagHeight = 22.0f;
+constexpr float kEnemiesY = kEnemiesCaptionY - 2.0f - kEnemyFlagHeight;
+// The trade window: title, the quantity slider and its summary, the four cost lines, confirm and cancel.
+constexpr float kTradeWidth = 440.0f;
+constexpr float kTradeHeight = 320.0f;
+constexpr VantoEngine::Rect TradeWindowRect()
+{
+    return {(kReferenceWidth - kTradeWidth) / 2.0f, (kReferenceHeight - kTradeHeight) / 2.0f, kTradeWidth,
+            kTradeHeight};
+}
+constexpr float kTradeLine = 26.0f;
+constexpr float kTradeCaptionWidth = 160.0f;
 
 } // namespace Game::Authoring::Theme
