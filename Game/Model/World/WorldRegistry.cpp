@@ -368,6 +368,8 @@ void WorldRegistry::Clear()
     definitionsByKey.Clear();
     definitionsByHomeProvince.Clear();
     nextNationIndex = 0;
+    // The hand-overs of the game just ended: a save of the next game would replay them on its world.
+    transfers.clear();
 }
 
 void WorldRegistry::RefreshBordersAndFronts()
