@@ -319,6 +319,9 @@ private:
             bloc.AddMember("members", members, m_Allocator);
             blocs.PushBack(bloc, m_Allocator);
         }
+        const auto id = scenario.FindMember("id");
+        const std::string baseId = id != scenario.MemberEnd() && id->value.IsString() ? id->value.GetString() : "";
+        Replace(scenario, "id", Text(GeneratedScenarioId(baseId, m_World)));
         Replace(scenario, "nationDefinitions", std::move(nations));
         Replace(scenario, "playerNationKeys", std::move(players));
         JsonValue relations(rapidjson::kArrayType);

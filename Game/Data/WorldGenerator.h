@@ -120,6 +120,15 @@ inline std::string GeneratedNameKey(const std::string& key)
 {
     return "def." + key;
 }
+// A generated world's scenario id: the base scenario's with the generator's arguments, so that a save of
+// it names its own world ("sample-world-50-5-7"), which only a game of that same world has.
+inline std::string GeneratedScenarioId(const std::string& baseId, const WorldDescription& world)
+{
+    const size_t nations = world.nations.size();
+    const size_t perNation = nations > 0 ? world.provinces.size() / nations : 0;
+    return baseId + "-world-" + std::to_string(nations) + "-" + std::to_string(perNation) + "-" +
+           std::to_string(world.seed);
+}
 // The nation's text key its definition requires beside its name.
 inline std::string GeneratedSecondaryTextKey(int32_t nation)
 {

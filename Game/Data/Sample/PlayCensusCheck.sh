@@ -13,15 +13,16 @@ worlds=(
   "sample-8|--seed 8"
   "world-50-5-7|--seed 7 --world 50,5,7"
 )
-# The floors: a count name, the least it may be and, when it holds only there, the worlds it holds in. The
-# sample's one war on the player in ten years is held for seed 7: with seed 8 the only claimant on the
-# player's lands goes after the nation that broke away from the player instead.
+# The floors, each a count name and the least it may be in every world: at least two wars declared, one of
+# them on the player, one ended, provinces changing hands, a bloc founded, joined or left, a contest opened
+# and a program started. Besides, at least one war between nations (not a rising) ends with provinces
+# changing hands between its sides (its "census-war" line's "moved N").
 floors=(
   "wars-declared 2"
+  "wars-on-player 1"
   "wars-ended 1"
   "provinces-moved 1"
   "bloc-changes 1"
-  "wars-on-player 1 sample-7 world-50-5-7"
   "contests 1"
   "programs 1"
 )
@@ -51,15 +52,18 @@ for entry in "${worlds[@]}"; do
   fi
   grep '^census ' "$scratch/$name.out" | sed "s/^/$name: /"
   for floor in "${floors[@]}"; do
-    read -r count least only <<<"$floor"
-    if [ -n "${only:-}" ] && [[ " $only " != *" $name "* ]]; then
-      continue
-    fi
+    read -r count least <<<"$floor"
     value="$(sed -n "s/^census $count \([0-9]*\)\$/\1/p" "$scratch/$name.out")"
     if [ -z "$value" ] || [ "$value" -lt "$least" ]; then
       echo "PlayCensusCheck: $name counts ${value:-no} $count, fewer than $least" >&2
       failed=1
     fi
   done
+  won="$(grep -E '^census-war [0-9]+ [^ ]+ on [^ ]+( for [^ ]+)? ended [0-9]+ [a-z]+ moved [1-9]' "$scratch/$name.out" |
+    grep -v ' on rebels ' || true)"
+  if [ -z "$won" ]; then
+    echo "PlayCensusCheck: $name has no war that ended with provinces changing hands between its sides" >&2
+    failed=1
+  fi
 done
 exit "$failed"

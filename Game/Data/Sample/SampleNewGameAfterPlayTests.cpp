@@ -9,7 +9,13 @@
 
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/Time/DayDriver.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldRegistry.h"
 
 namespace samplenewgameafterplaytests
 {
@@ -76,5 +82,35 @@ TEST_F(SampleNewGameAfterPlayTest, ANewGameFromTheTitleAfterAGameWithWarsHashesA
         ASSERT_EQ(fresh[day].saved, again[day].saved) << "the saved state on day " << day;
         ASSERT_EQ(fresh[day].whole, again[day].whole) << "the whole state on day " << day;
     }
+}
+
+// A province handed over in the game before is that game's: the new game's save replays no hand-over of it,
+// so that the loaded new game still has the province where its scenario put it.
+TEST_F(SampleNewGameAfterPlayTest, ANewGamesSaveReplaysNoHandOverOfTheGameBefore)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    const VantoEngine::Random::State draws = GetNewGameDraws();
+    const auto nation = [this](const char* key)
+    { return m_Session->GetWorldRegistry()->FindNationByName(scriptrt::StringNew(key)); };
+    const auto province = [this]
+    {
+        Game::ProvinceInfo* info = m_Session->GetWorldIndex()->FindByKey(scriptrt::StringNew("p17"));
+        return info != nullptr ? info->province : nullptr;
+    };
+    ASSERT_NE(nullptr, province());
+    ASSERT_EQ(nation("aster"), province()->GetOwner());
+    nation("aster")->TakeProvince(nation("ferro"), province(), true, false, false, true);
+    ASSERT_EQ(nation("ferro"), province()->GetOwner());
+    ASSERT_FALSE(m_Session->GetWorldRegistry()->GetTransfers().empty()) << "the hand-over is logged";
+
+    ASSERT_EQ("", StartNewGameFromTitle(draws));
+    EXPECT_TRUE(m_Session->GetWorldRegistry()->GetTransfers().empty());
+    ASSERT_EQ(nation("aster"), province()->GetOwner()) << "the new game starts from the scenario";
+    Frame();
+    PlayDays(1);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, gamesessiontests::SessionTestSave(*m_Session)));
+    EXPECT_EQ(nation("aster"), province()->GetOwner()) << "the loaded new game";
 }
 } // namespace samplenewgameafterplaytests

@@ -251,6 +251,44 @@ TEST_F(GeneratedWorldSaveTest, ASlotWithComputerWarsLoadedThroughTheSceneFlowPla
         ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
 }
 
+// A slot of a generated world names that world, not the sample it was generated into: its own game loads
+// it back to the saved state and plays on alike, and the sample's game refuses it instead of laying it
+// over the sample's world.
+TEST_F(GeneratedWorldSaveTest, AGeneratedWorldsSlotNamesItsOwnWorldWhichAloneLoadsIt)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("generatedworldsave"));
+    ScopedEnvironment savesFolder(Game::SaveGameManager::kSaveFolderVariable);
+    savesFolder.Set((folder.GetPath() + "/saves").c_str());
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(20, 5, 7),
+                            describedgametestsupport::SampleFolder(), 7));
+    PlayFrames(45);
+    Game::SaveGameManager* saves = m_Session->GetSaveGames();
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("generated")).ok);
+    saves->ScanSlots();
+    const Game::SaveSlot* slot = saves->FindSlot("generated");
+    ASSERT_NE(nullptr, slot);
+    EXPECT_EQ("sample-world-20-5-7", scriptrt::StringToUTF8(slot->scenarioId)) << "the header read back from the file";
+
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const uint64_t savedHash = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    const std::vector<uint64_t> carriedOn = PlayOnHashes(20);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    EXPECT_EQ(savedHash, gamesessiontests::SessionTestSavedStateHash(*m_Session));
+    VantoEngine::Random::set_state(draws);
+    EXPECT_EQ(carriedOn, PlayOnHashes(20));
+
+    StopGame();
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    const uint64_t sampleHash = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    EXPECT_EQ("its scenario \"sample-world-20-5-7\" is not in this game",
+              gamesessiontests::SessionTestLoad(*m_Session, saved));
+    EXPECT_EQ(sampleHash, gamesessiontests::SessionTestSavedStateHash(*m_Session)) << "the sample's game is untouched";
+}
+
 // In this world a rebel nation's item planner reaches, on day 430, a unique item another nation
 // completed long before: the step finds it taken and the next one, on day 440, drops it from the lists.
 // Saved on day 300, the load must know who owns the item (the registry's owners are not in the file).

@@ -36,8 +36,9 @@ void WorldCensus::Observe(const GameSession& session)
 {
     GameClock* clock = session.GetClock();
     const int32_t day = VantoEngine::IsAlive(clock) ? clock->GetDay() : 0;
-    ObserveWars(session, day);
+    // Owners first: a war that ended today is told the provinces that changed hands with its end.
     ObserveOwners(session);
+    ObserveWars(session, day);
     ObserveBlocs(session);
     ObserveStarts(session);
     m_Started = true;
@@ -56,6 +57,10 @@ void WorldCensus::ObserveWars(const GameSession& session, int32_t day)
         WarEntry& entry = m_Wars[m_RunningEntries[i]];
         entry.endDay = day;
         entry.ending = HowEnded(*m_Running[i]);
+        const auto side = [&entry](const std::string& nation)
+        { return nation == entry.attacker || nation == entry.defender || nation == entry.defendedFor; };
+        for (const auto& [from, to] : m_MovedToday)
+            entry.provincesMoved += side(from) && side(to) ? 1 : 0;
         if (!entry.rebellion)
         {
             ++m_WarsEnded;
@@ -126,12 +131,16 @@ void WorldCensus::ObserveOwners(const GameSession& session)
     }
     // A province that a rebel nation holds (or held) is the rebellion's: only a move from one nation to
     // another counts.
+    m_MovedToday.clear();
     if (m_Started)
         for (const auto& [province, owner] : owners)
         {
             const auto before = m_Owners.find(province);
             if (before != m_Owners.end() && before->second != owner)
+            {
                 ++m_ProvincesMoved;
+                m_MovedToday.emplace_back(before->second, owner);
+            }
         }
     for (auto& [province, owner] : owners)
         m_Owners[province] = owner;
@@ -236,7 +245,8 @@ std::vector<std::string> WorldCensus::FormatWarLines() const
     for (const WarEntry& entry : m_Wars)
         lines.push_back("census-war " + std::to_string(entry.startDay) + " " + entry.attacker + " on " +
                         entry.defender + (entry.defendedFor.empty() ? "" : " for " + entry.defendedFor) + " ended " +
-                        (entry.endDay < 0 ? "-" : std::to_string(entry.endDay)) + " " + entry.ending);
+                        (entry.endDay < 0 ? "-" : std::to_string(entry.endDay)) + " " + entry.ending +
+                        (entry.endDay < 0 ? "" : " moved " + std::to_string(entry.provincesMoved)));
     return lines;
 }
 } // namespace Game

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Model/Base/GameList.h"
@@ -37,9 +38,11 @@ public:
     std::vector<Count> GetCounts() const;
     // "census NAME N", one line per count.
     std::vector<std::string> FormatCountLines() const;
-    // One line per war seen: "census-war DAY ATTACKER on DEFENDER ended DAY HOW" (HOW: peace, terms,
-    // front, settled, running), a rebellion's defender named as "rebels"; a war on the player in a bloc,
-    // which the bloc's leader defends, names the player after the leader ("on LEADER for PLAYER").
+    // One line per war seen: "census-war DAY ATTACKER on DEFENDER ended DAY HOW moved N" (HOW: peace,
+    // terms, front, settled; "ended - running" without the count for a war still running), N the
+    // provinces that changed hands between the named nations on the day it ended; a rebellion's defender
+    // named as "rebels"; a war on the player in a bloc, which the bloc's leader defends, names the player
+    // after the leader ("on LEADER for PLAYER").
     std::vector<std::string> FormatWarLines() const;
 
 private:
@@ -52,6 +55,7 @@ private:
         std::string defendedFor; // the player, when the defender is its bloc's leader
         std::string ending = "running";
         bool rebellion = false;
+        int32_t provincesMoved = 0; // on the day it ended, between its named nations
     };
 
     void ObserveWars(const GameSession& session, int32_t day);
@@ -79,6 +83,8 @@ private:
     std::vector<WarEntry> m_Wars;
     // Province key to its owner's key.
     std::map<std::string, std::string> m_Owners;
+    // The provinces that changed hands on the last day, each as its former and new owner's keys.
+    std::vector<std::pair<std::string, std::string>> m_MovedToday;
     // Every bloc seen (held, so that no later bloc takes its place), and each nation's bloc as an index
     // into that list (-1 none).
     GameList<Bloc*> m_Blocs;

@@ -25,6 +25,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/BlocLeadership.h"
@@ -368,6 +369,8 @@ void WorldRegistry::Clear()
     definitionsByKey.Clear();
     definitionsByHomeProvince.Clear();
     nextNationIndex = 0;
+    // The hand-overs of the game just ended: a save of the next game would replay them on its world.
+    transfers.clear();
 }
 
 void WorldRegistry::RefreshBordersAndFronts()
@@ -715,6 +718,17 @@ void WorldRegistry::AddToStateHash(StateHash& hash) const
     hash.AddInt(static_cast<int64_t>(rankedNations.size()));
     for (Nation* nation : rankedNations)
         hash.AddInt(Nation::IsAlive(nation) ? nation->GetIndex() : -1);
+    // The hand-overs a save carries and a load replays.
+    hash.AddInt(static_cast<int64_t>(transfers.size()));
+    for (const ProvinceTransfer* transfer : transfers)
+    {
+        hash.AddBool(transfer != nullptr);
+        if (transfer == nullptr)
+            continue;
+        hash.AddInt(transfer->fromIndex);
+        hash.AddInt(transfer->toIndex);
+        hash.AddText(transfer->provinceKey);
+    }
 }
 
 SCRIPTRT_CLASS(WorldRegistry, "Game.dll", "Game", "WorldRegistry", scriptrt::ManagedObject) {}
