@@ -41,6 +41,8 @@ void InstallTutorials();
 void ClearTutorials();
 void InstallProvinces();
 void ClearProvinces();
+void InstallObjectives();
+void ClearObjectives();
 
 // Every message the model posts stops the clock while it is up.
 constexpr bool kModelMessagesPause = true;

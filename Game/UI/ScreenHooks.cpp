@@ -50,6 +50,7 @@ void Install()
     InstallNation();
     InstallTutorials();
     InstallProvinces();
+    InstallObjectives();
 }
 
 void Clear()
@@ -64,5 +65,6 @@ void Clear()
     ClearNation();
     ClearTutorials();
     ClearProvinces();
+    ClearObjectives();
 }
 } // namespace Game::ScreenHooks
