@@ -1321,6 +1321,8 @@ constexpr const char* kProgramShortfallPattern = "{0} {1}/{2}";
 // The popup kinds of the program questions: stopping and reactivating.
 constexpr int kProgramStopStyle = 52;
 constexpr int kProgramReactivateStyle = 53;
+// The drop question of a program's task.
+constexpr int kProgramDropStyle = 29;
 // The options row of the programs switch: its texts while off and on.
 constexpr const char* kProgramsSwitchOffKey = "programs.switch.off";
 constexpr const char* kProgramsSwitchOnKey = "programs.switch.on";

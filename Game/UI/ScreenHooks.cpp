@@ -51,6 +51,7 @@ void Install()
     InstallTutorials();
     InstallProvinces();
     InstallObjectives();
+    InstallProjects();
 }
 
 void Clear()
@@ -66,5 +67,6 @@ void Clear()
     ClearTutorials();
     ClearProvinces();
     ClearObjectives();
+    ClearProjects();
 }
 } // namespace Game::ScreenHooks

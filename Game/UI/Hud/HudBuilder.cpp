@@ -357,8 +357,10 @@ HudObjects HudBuilder::Build()
     PopupsBuilder::BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     TutorialsBuilder::BuildTutorialWindow(main->get_transform(), made.flatSprite);
     ObjectivesBuilder::BuildObjectivesWindow(main->get_transform(), made.flatSprite);
+    ProjectsBuilder::BuildProgramsWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildPopupWindow(main->get_transform(), made.flatSprite);
     ObjectivesBuilder::BuildObjectiveCompletedWindow(main->get_transform(), made.flatSprite);
+    ProjectsBuilder::BuildTaskCompletedWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildEventReportWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildReportWindow(main->get_transform(), made.flatSprite);
