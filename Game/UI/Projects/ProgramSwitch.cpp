@@ -79,7 +79,8 @@ void ContentPackSwitchRow::ShowIndicator(bool switchedOff)
 void ContentPackSwitchRow::UpdateLabel()
 {
     if (VantoEngine::IsAlive(label))
-        label->set_text(TextTable::LookUp(ContentPack::IsSwitchedOff() ? offKey : onKey));
+        label->set_text(TextTable::LookUp(ContentPack::IsSwitchedOff() ? TextKeyOr(offKey, Keys::kProgramsSwitchOffKey)
+                                                                       : TextKeyOr(onKey, Keys::kProgramsSwitchOnKey)));
 }
 
 void ContentPackSwitchRow::Toggle()

@@ -126,7 +126,9 @@ int32_t ProgramActionButton::PlayerPoints()
 void ProgramActionButton::SetAction(ProgramAction* value, bool useStopKey)
 {
     action = value;
-    tooltipKey = useStopKey ? stopKey : reactivateKey;
+    // Scene data; the defaults also before the button's own set-up (an item filled while its window sleeps).
+    tooltipKey =
+        useStopKey ? TextKeyOr(stopKey, Keys::kProgramStopKey) : TextKeyOr(reactivateKey, Keys::kProgramReactivateKey);
     if (VantoEngine::IsAlive(captionLabel))
         captionLabel->set_text(ProgramsText(tooltipKey));
 }

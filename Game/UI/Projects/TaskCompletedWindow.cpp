@@ -204,7 +204,7 @@ void TaskView::SetShown(bool hasTask)
 
 void TaskView::ShowWaiting(int32_t days)
 {
-    scriptrt::String* text = TextTable::LookUp(waitingKey);
+    scriptrt::String* text = TextTable::LookUp(TextKeyOr(waitingKey, Keys::kTaskWaitingKey));
     if (days >= 1)
         text = ScreenText::Fill(Keys::kTaskRewardPattern, ScreenText::Chars(text));
     if (VantoEngine::IsAlive(waitingLabel))
