@@ -96,27 +96,13 @@ namespace
 {
 // The slots the built screens reach (the time bar's windows, the queue's popup and backdrop, every
 // component's tooltip panel, the chips' item tree), by the class that fills each.
-constexpr const char* kReachedSlots[] = {"ModalBackdrop",
-                                         "ItemWindow",
-                                         "ProvinceChoiceWindow",
-                                         "ProvincePickerWindow",
-                                         "WarSettlementWindow",
-                                         "NationDetailWindow",
-                                         "BlocMapWindow",
-                                         "WarDeclarationWindow",
-                                         "NationEditWindow",
-                                         "StoredNationEditWindow",
-                                         "BlocEditWindow",
-                                         "PopupWindow",
-                                         "TooltipPanel",
-                                         "EventReportWindow",
-                                         "ItemTreeWindow",
-                                         "ProjectWindow",
-                                         "ItemRequestWindow",
-                                         "ItemDependentsWindow",
-                                         "ResolutionConfirmWindow",
-                                         "ObjectivesWindow",
-                                         "ObjectiveCompletedWindow"};
+constexpr const char* kReachedSlots[] = {"ModalBackdrop",          "ItemWindow",           "ProvinceChoiceWindow",
+                                         "ProvincePickerWindow",   "WarSettlementWindow",  "NationDetailWindow",
+                                         "BlocMapWindow",          "WarDeclarationWindow", "NationEditWindow",
+                                         "StoredNationEditWindow", "BlocEditWindow",       "PopupWindow",
+                                         "TooltipPanel",           "EventReportWindow",    "ItemTreeWindow",
+                                         "ProjectWindow",          "ItemRequestWindow",    "ItemDependentsWindow",
+                                         "ResolutionConfirmWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {

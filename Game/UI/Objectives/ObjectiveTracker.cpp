@@ -78,12 +78,14 @@ void ObjectiveTracker::Awake()
 
 void ObjectiveTracker::Build()
 {
-    if (m_Built)
+    if (state == kHidden)
+        Hide();
+    // Once, when a game has its manager (the HUD may start before the first game is prepared).
+    const ObjectiveManager* manager = ObjectiveManager::GetCurrent();
+    if (m_Built || manager == nullptr)
         return;
     m_Built = true;
-    Hide();
-    const ObjectiveManager* manager = ObjectiveManager::GetCurrent();
-    const int32_t count = manager != nullptr ? manager->maxActive : 0;
+    const int32_t count = manager->maxActive;
     for (int32_t i = 0; i < count && VantoEngine::IsAlive(rowPrefab) && VantoEngine::IsAlive(rowGrid); ++i)
     {
         VantoEngine::GameObject* made =
@@ -99,6 +101,8 @@ void ObjectiveTracker::Build()
 
 void ObjectiveTracker::Refresh()
 {
+    if (!m_Built)
+        Build();
     const ObjectiveManager* manager = ObjectiveManager::GetCurrent();
     const GameList<ScenarioObjective*> none;
     const GameList<ScenarioObjective*>& active = manager != nullptr ? manager->GetActive() : none;

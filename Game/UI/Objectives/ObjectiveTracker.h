@@ -74,7 +74,7 @@ public:
 
     void Awake();
     void Start() { Build(); }
-    // Hidden, then maxActive rows under the grid.
+    // Hidden, then maxActive rows under the grid, once a game has its manager.
     void Build();
     void Refresh();
     // Refreshed, prepared with the close answer and handed to the HUD's dialog queue.

@@ -17,6 +17,7 @@
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -133,6 +134,9 @@ void ObjectivesBuilder::BuildObjectiveTracker(VantoEngine::Transform* hudCanvas,
     const float margin = Theme::kDialogMargin;
     VantoEngine::GameObject* grid = RectObject("Rows", panel);
     Place(grid, {margin, margin + Theme::kDialogButtonHeight + 8.0f, width - 2.0f * margin, rows});
+    // The grid lays its rows down from its origin: its origin and theirs at their top left corners.
+    RectOf(grid)->set_pivot({0.0f, 1.0f});
+    RectOf(grid)->set_anchoredPosition({margin, margin + Theme::kDialogButtonHeight + 8.0f + rows});
     auto* kitGrid = grid->AddComponent<WidgetKit::KitGrid>();
     kitGrid->cellWidth = width - 2.0f * margin;
     kitGrid->cellHeight = Theme::kTrackerRowHeight;
@@ -147,6 +151,7 @@ void ObjectivesBuilder::BuildObjectiveTracker(VantoEngine::Transform* hudCanvas,
     const float rowHeight = Theme::kTrackerRowHeight;
     VantoEngine::UI::Image* row = Panel("Row", object->get_transform(), {0.0f, 0.0f, rowWidth, rowHeight - 2.0f},
                                         Theme::kTrackerRowColour, sprite);
+    RectOf(row->get_gameObject())->set_pivot({0.0f, 1.0f});
     auto* rowBehaviour = row->get_gameObject()->AddComponent<ObjectiveTrackerRow>();
     VantoEngine::Transform* at = row->get_transform();
     const float counter = Theme::kTrackerCounterWidth;

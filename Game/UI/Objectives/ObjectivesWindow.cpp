@@ -214,12 +214,13 @@ ObjectivesWindow* ObjectivesWindow::Registered()
 
 void ObjectivesWindow::Build()
 {
-    // Once: a later game keeps the slots and only binds them again.
-    if (built)
+    // Once, when a game has its manager (the HUD may start before the first game is prepared): a later
+    // game keeps the slots and only binds them again.
+    const ObjectiveManager* manager = ObjectiveManager::GetCurrent();
+    if (built || manager == nullptr)
         return;
     built = true;
-    const ObjectiveManager* manager = ObjectiveManager::GetCurrent();
-    CreateSlots(manager != nullptr ? manager->maxActive : 0, slotPrefab, slots, false);
+    CreateSlots(manager->maxActive, slotPrefab, slots, false);
     if (const ScenarioGoals* set = ObjectivesNationSet())
         CreateSlots(set->openLimit, nationSlotPrefab, nationSlots, true);
     Refresh();
@@ -248,6 +249,11 @@ void ObjectivesWindow::CreateSlot(ObjectiveSlot* prefab, scriptrt::List<Objectiv
 
 void ObjectivesWindow::Refresh()
 {
+    if (!built && ObjectiveManager::GetCurrent() != nullptr)
+    {
+        Build();
+        return;
+    }
     const ObjectiveManager* manager = ObjectiveManager::GetCurrent();
     const GameList<ScenarioObjective*> none;
     const GameList<ScenarioObjective*>& active = manager != nullptr ? manager->GetActive() : none;

@@ -96,7 +96,7 @@ public:
     void PrepareWake() override;
     void RegisterWithPanelManager() override;
     void OnStart() override;
-    // The slots made once: maxActive for the manager, the goal set's open limit for the nation.
+    // The slots made once a game has its manager: maxActive for it, the goal set's open limit for the nation.
     void Build();
     void Refresh();
     void RefreshContent() override { Refresh(); }
