@@ -1308,4 +1308,51 @@ constexpr const char* kWarEffortConfirmKey = "war.effort.confirm";
 constexpr const char* kWarEffortEntriesKey = "war.effort.entries";
 constexpr const char* kWarEffortEnemiesKey = "war.effort.enemies";
 
+// The objectives screens: the window's title and the HUD button's tooltip, the tracker's dialog text, the
+// completed window's title and confirm caption, and a positive reward's form ({0}: the amount).
+constexpr const char* kObjectivesTitleKey = "objectives.title";
+constexpr const char* kObjectivesTrackerText = "objectives.tracker";
+constexpr const char* kObjectiveCompletedTitleKey = "objectives.completed.title";
+constexpr const char* kObjectiveCompletedConfirmKey = "objectives.completed.confirm";
+constexpr const char* kObjectiveRewardPlusPattern = "+{0}";
+// The program screens: the task-completed window's title and close caption, the task's reward and drop
+// penalty forms ({0}: the amount), the waiting text, the programs window's title, the locked title, the
+// countdown of a stopped program ({0}: days, {1}: the unit's text), the progress form ({0}: the percent),
+// the action button's two tooltips, the category page's caption, and the logged format failure ({0}: the
+// task's key, {1}: the last argument's index) with one line per argument ({0}: index, {1}: value).
+constexpr const char* kTaskCompletedTitleKey = "program.task.completed";
+constexpr const char* kTaskCompletedCloseKey = "program.task.close";
+constexpr const char* kTaskRewardPattern = "+{0}";
+constexpr const char* kTaskPenaltyPattern = "-{0}";
+constexpr const char* kTaskWaitingKey = "program.task.waiting";
+constexpr const char* kProgramsTitleKey = "programs.title";
+constexpr const char* kProgramLockedKey = "program.locked";
+constexpr const char* kProgramCountdownPattern = "{0} {1}";
+constexpr const char* kProgramCountdownUnitKey = "program.countdown.days";
+constexpr const char* kProgramProgressPattern = "{0}%";
+constexpr const char* kProgramStopKey = "program.stop";
+constexpr const char* kProgramReactivateKey = "program.reactivate";
+constexpr const char* kProgramsOpenKey = "programs.open";
+constexpr const char* kTaskFormatFailed = "TaskView: the task \"{0}\" cannot fill its description up to argument {1}";
+constexpr const char* kTaskFormatArgument = "TaskView: argument {0} is \"{1}\"";
+// The content pack's six screen texts (stop title and text, reactivation title, its two parts around the
+// cost, the shortfall line) and their question's form ({0} first part, {1} cost, {2} second part); the
+// shortfall line's form ({0} its text, {1} what the player has, {2} the cost).
+constexpr const char* kProgramStopTitleKey = "program.stop.title";
+constexpr const char* kProgramStopTextKey = "program.stop.text";
+constexpr const char* kProgramReactivateTitleKey = "program.reactivate.title";
+constexpr const char* kProgramReactivateBeforeKey = "program.reactivate.before";
+constexpr const char* kProgramReactivateAfterKey = "program.reactivate.after";
+constexpr const char* kProgramShortfallKey = "program.reactivate.short";
+constexpr const char* kProgramReactivatePattern = "{0} {1} {2}";
+constexpr const char* kProgramShortfallPattern = "{0} {1}/{2}";
+// The popup kinds of the program questions: stopping and reactivating.
+constexpr int kProgramStopStyle = 52;
+constexpr int kProgramReactivateStyle = 53;
+// The drop question of a program's task.
+constexpr int kProgramDropStyle = 29;
+// The options row of the programs switch: its texts while off and on.
+constexpr const char* kProgramsSwitchOffKey = "programs.switch.off";
+constexpr const char* kProgramsSwitchOnKey = "programs.switch.on";
+
 } // namespace Game::Keys

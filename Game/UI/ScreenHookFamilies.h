@@ -41,6 +41,10 @@ void InstallTutorials();
 void ClearTutorials();
 void InstallProvinces();
 void ClearProvinces();
+void InstallObjectives();
+void ClearObjectives();
+void InstallProjects();
+void ClearProjects();
 
 // Every message the model posts stops the clock while it is up.
 constexpr bool kModelMessagesPause = true;

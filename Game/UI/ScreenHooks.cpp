@@ -50,6 +50,8 @@ void Install()
     InstallNation();
     InstallTutorials();
     InstallProvinces();
+    InstallObjectives();
+    InstallProjects();
 }
 
 void Clear()
@@ -64,5 +66,7 @@ void Clear()
     ClearNation();
     ClearTutorials();
     ClearProvinces();
+    ClearObjectives();
+    ClearProjects();
 }
 } // namespace Game::ScreenHooks

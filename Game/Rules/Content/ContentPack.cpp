@@ -3,6 +3,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -14,6 +15,7 @@
 #include "Game/Rules/Programs/ProgramStateModule.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -33,6 +35,12 @@ void ContentPack::Awake()
         taskGroups = scriptrt::List<ProgramObjectiveStage*>::New();
     if (programs == nullptr)
         programs = scriptrt::List<NationalProgram*>::New();
+    stopTitleKey = TextKeyOr(stopTitleKey, Keys::kProgramStopTitleKey);
+    stopTextKey = TextKeyOr(stopTextKey, Keys::kProgramStopTextKey);
+    reactivateTitleKey = TextKeyOr(reactivateTitleKey, Keys::kProgramReactivateTitleKey);
+    reactivateBeforeKey = TextKeyOr(reactivateBeforeKey, Keys::kProgramReactivateBeforeKey);
+    reactivateAfterKey = TextKeyOr(reactivateAfterKey, Keys::kProgramReactivateAfterKey);
+    shortfallKey = TextKeyOr(shortfallKey, Keys::kProgramShortfallKey);
     LoadSwitchPreference();
 }
 
@@ -116,6 +124,50 @@ void ContentPack::Tick()
             program->SetProgress(program->GetProgress() - static_cast<float>(stoppedProgressLoss));
 }
 
+bool ContentPack::ActivateProgram(const scriptrt::String* id)
+{
+    NationalProgram* program = FindProgram(id);
+    if (program == nullptr)
+        return false;
+    if (ProgramRegistry* registry = ProgramRegistry::GetCurrent();
+        registry != nullptr && registry->FindByKey(id) == program)
+        return registry->StartProgram(id);
+    program->Start();
+    SetChanged(true);
+    return true;
+}
+
+bool ContentPack::StopProgram(const scriptrt::String* id)
+{
+    NationalProgram* program = FindProgram(id);
+    if (program == nullptr)
+        return false;
+    if (ProgramRegistry* registry = ProgramRegistry::GetCurrent();
+        registry != nullptr && registry->FindByKey(id) == program)
+        return registry->StopProgram(id);
+    program->End();
+    SetChanged(true);
+    return true;
+}
+
+void ContentPack::AddChangedHandler(ContentChangedHandler* handler)
+{
+    scriptrt::DelegateSlotCombine(reinterpret_cast<scriptrt::Delegate**>(&changed), handler);
+}
+
+void ContentPack::RemoveChangedHandler(ContentChangedHandler* handler)
+{
+    scriptrt::DelegateSlotRemove(reinterpret_cast<scriptrt::Delegate**>(&changed), handler);
+}
+
+void ContentPack::SetChanged(bool value)
+{
+    s_Changed = value;
+    ContentPack* pack = GetInstance();
+    if (value && pack != nullptr && pack->changed != nullptr)
+        scriptrt::DelegateCall(pack->changed);
+}
+
 void ContentPack::LoadSwitchPreference()
 {
     scriptrt::String* key = scriptrt::StringNew(Keys::kProgramsSwitchedOffPreference);
@@ -152,8 +204,22 @@ void ContentPack::AddToStateHash(StateHash& hash) const
         }
 }
 
+SCRIPTRT_CLASS(ContentChangedHandler, "Game.dll", "Game", "ContentChangedHandler", scriptrt::Delegate)
+{
+    c.Sealed();
+    scriptrt::DelegateSignature<void()>::Add(c);
+}
+
 SCRIPTRT_CLASS(ContentPack, "Game.dll", "Game", "ContentPack", VantoEngine::NovaBehaviour)
 {
+    c.AddField("stopTitleKey", &ContentPack::stopTitleKey);
+    c.AddField("stopTextKey", &ContentPack::stopTextKey);
+    c.AddField("reactivateTitleKey", &ContentPack::reactivateTitleKey);
+    c.AddField("reactivateBeforeKey", &ContentPack::reactivateBeforeKey);
+    c.AddField("reactivateAfterKey", &ContentPack::reactivateAfterKey);
+    c.AddField("shortfallKey", &ContentPack::shortfallKey);
+    c.AddField("tooltipIcon", &ContentPack::tooltipIcon);
+    c.AddField("warningColour", &ContentPack::warningColour);
     c.AddField("taskGroups", &ContentPack::taskGroups);
     c.AddField("eventPeriodDays", &ContentPack::eventPeriodDays);
     c.AddField("baseEventChance", &ContentPack::baseEventChance);

@@ -16,6 +16,7 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
+#include "Game/Rules/Objectives/ObjectiveLink.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -90,6 +91,7 @@ ScenarioObjective* ScenarioObjective::New()
     objective->startConditions = scriptrt::List<TargetedModuleCondition*>::New();
     objective->completionConditions = scriptrt::List<TargetedModuleCondition*>::New();
     objective->entries = scriptrt::List<ObjectiveEntry*>::New();
+    objective->links = scriptrt::List<ObjectiveLink*>::New();
     return objective;
 }
 
@@ -120,6 +122,8 @@ ScenarioObjective* ScenarioObjective::CopyDesign(const ScenarioObjective& from)
     for (int32_t i = 0; from.entries != nullptr && i < from.entries->Count(); ++i)
         if (ObjectiveEntry* entry = (*from.entries)[i])
             copy->entries->Add(ObjectiveEntry::Copy(*entry));
+    for (int32_t i = 0; from.links != nullptr && i < from.links->Count(); ++i)
+        copy->links->Add((*from.links)[i]);
     copy->targetMode = from.targetMode;
     copy->targetNationName = from.targetNationName;
     copy->provinceMode = from.provinceMode;
@@ -483,5 +487,6 @@ SCRIPTRT_CLASS(ScenarioObjective, "Game.dll", "Game", "ScenarioObjective", scrip
     c.AddField("progressReward", &ScenarioObjective::progressReward);
     c.AddField("progressPenalty", &ScenarioObjective::progressPenalty);
     c.AddField("programFlag", &ScenarioObjective::programFlag);
+    c.AddField("links", &ScenarioObjective::links);
 }
 } // namespace Game

@@ -19,6 +19,7 @@ class BinaryWriter;
 class Nation;
 class NationalProgram;
 class ObjectiveEntry;
+class ObjectiveLink;
 class ObjectiveTextParameter;
 class Province;
 class TargetedModuleCondition;
@@ -90,6 +91,8 @@ public:
     int32_t progressReward = 0;
     int32_t progressPenalty = 0;
     bool programFlag = false;
+    // The links the objectives window shows with it (shared by copies: designer data).
+    scriptrt::List<ObjectiveLink*>* links = nullptr;
 
     // Run-time state.
     int32_t targetNationIndex = -1;
@@ -130,6 +133,9 @@ public:
     // The key a target province is saved and found again by (WorldRegistry::FindProvince); empty for none.
     static scriptrt::String* ProvinceKeyOf(const Province* province);
 
+    // Where a link moves the map camera: the drawn target province, else the province a condition tests.
+    Province* GetTargetProvince() const { return targetProvince; }
+    Province* GetTargetProvinceFallback() const { return conditionProvince; }
     void FillRandomTexts(const GameList<scriptrt::String*>& texts) { randomTexts = texts; }
     // The four rewards added to the nation's modules (Keys::kObjectiveRewardKinds), then the follow-up
     // event, when the event manager knows it, triggered for the nation max(delay, 0) + 1 days ahead.

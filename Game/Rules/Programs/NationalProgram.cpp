@@ -20,6 +20,7 @@
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -92,6 +93,8 @@ NationalProgram* NationalProgram::Copy(const NationalProgram& from)
     copy->description = from.description;
     copy->descriptionKey = from.descriptionKey;
     copy->designerList = from.designerList;
+    copy->reactivationCost = from.reactivationCost;
+    copy->icon = from.icon;
     copy->actions = ProgramListCopy(from.actions);
     copy->objectiveStages = ProgramListCopy(from.objectiveStages);
     copy->eventStages = ProgramListCopy(from.eventStages);
@@ -356,5 +359,7 @@ SCRIPTRT_CLASS(NationalProgram, "Game.dll", "Game", "NationalProgram", scriptrt:
     c.AddField("eventStages", &NationalProgram::eventStages);
     c.AddField("contentEvent", &NationalProgram::contentEvent);
     c.AddField("eventInRandomList", &NationalProgram::eventInRandomList);
+    c.AddField("reactivationCost", &NationalProgram::reactivationCost);
+    c.AddField("icon", &NationalProgram::icon);
 }
 } // namespace Game

@@ -14,7 +14,8 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class Sprite;
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -73,6 +74,9 @@ public:
     // content list (else the direct one).
     ContentEvent* contentEvent = nullptr;
     bool eventInRandomList = false;
+    // What reactivating a stopped program costs the player (primary-module points), and its icon.
+    int32_t reactivationCost = 0;
+    VantoEngine::Sprite* icon = nullptr;
 
     float GetProgress() const;
     float GetProgressFraction() const { return GetProgress() / 100.0f; }

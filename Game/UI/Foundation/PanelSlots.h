@@ -78,4 +78,8 @@
     X(UnitOrderWindow, GameWindowBase)                                                                                 \
     X(UnitDetailWindow, GameWindowBase)                                                                                \
     X(ReportWindow, GameWindowBase)                                                                                    \
-    X(ModuleOverviewWindow, GameWindowBase)
+    X(ModuleOverviewWindow, GameWindowBase)                                                                            \
+    X(ObjectivesWindow, GameWindowBase)                                                                                \
+    X(ObjectiveCompletedWindow, GameWindowBase)                                                                        \
+    X(TaskCompletedWindow, GameWindowBase)                                                                             \
+    X(ProgramsWindow, GameWindowBase)

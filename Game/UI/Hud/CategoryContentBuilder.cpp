@@ -9,6 +9,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/UiNavigator.h"
+#include "Game/UI/Projects/ProjectsBuilder.h"
 #include "Game/UI/Provinces/ProvinceListPanel.h"
 #include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarEffortWindow.h"
@@ -99,6 +100,7 @@ constexpr struct
     {"category.nation.item4", WarBuilder::BuildUnitsContent},
     {"category.nation.item5", ProvincesContent},
     {"category.war.item1", FrontsContent},
+    {"category.nation.item8", ProjectsBuilder::BuildProgramsContent},
 };
 } // namespace
 

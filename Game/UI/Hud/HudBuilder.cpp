@@ -43,6 +43,7 @@
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
+#include "Game/UI/Objectives/ObjectivesBuilder.h"
 #include "Game/UI/Peace/PeaceBuilder.h"
 #include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/Projects/ProjectsBuilder.h"
@@ -355,7 +356,11 @@ HudObjects HudBuilder::Build()
     // meanwhile comes up over them and takes the taps.
     PopupsBuilder::BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     TutorialsBuilder::BuildTutorialWindow(main->get_transform(), made.flatSprite);
+    ObjectivesBuilder::BuildObjectivesWindow(main->get_transform(), made.flatSprite);
+    ProjectsBuilder::BuildProgramsWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildPopupWindow(main->get_transform(), made.flatSprite);
+    ObjectivesBuilder::BuildObjectiveCompletedWindow(main->get_transform(), made.flatSprite);
+    ProjectsBuilder::BuildTaskCompletedWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildEventReportWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildReportWindow(main->get_transform(), made.flatSprite);
@@ -383,6 +388,8 @@ HudObjects HudBuilder::Build()
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
+    ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
+    ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -1,4 +1,5 @@
 #include "Game/UI/Title/MenuBuilder.h"
+#include "Game/UI/Projects/ProjectsBuilder.h"
 
 #include <string>
 
@@ -131,6 +132,7 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     BindWithArgument(options->masterVolumeSlider->get_valueChanged(), options, "OnMasterVolume");
     options->musicVolumeSlider = VolumeSlider(panel, 1, "MusicVolume", "menu.musicVolume", sprite);
     BindWithArgument(options->musicVolumeSlider->get_valueChanged(), options, "OnMusicVolume");
+    ProjectsBuilder::BuildProgramsSwitchRow(panel, Theme::OptionsVolumeSliderRect(2), sprite);
     MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
                "Close", "menu.close");
     // The language can change after the first launch, on the title only: the change reloads the texts by

@@ -1,0 +1,377 @@
+// The program screens over the played sample with its content pack applied (three programs of four
+// tasks): the programs window opened from the category window's Programs page, its fixed order and item
+// heights, a stopped program's countdown and its reactivation at exactly its price through the popup
+// (kind 53), a stop asked through kind 52, the task block or the waiting text, the pack's own texts and
+// icon, one rebuild per pack change and no marker for a change seen; the task-completed window's queue
+// and clock; the switch row and its preference.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Content/ContentPack.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
+#include "Game/UI/Authoring/IconSprites.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Objectives/ObjectivesTestSupport.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Projects/ProgramSwitch.h"
+#include "Game/UI/Projects/ProgramsWindow.h"
+#include "Game/UI/Projects/TaskCompletedWindow.h"
+#include "Packages/TextMesh/MeshText.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace programswindowtests
+{
+using Game::NationalProgram;
+using Game::ProgramStateModule;
+using screentestsupport::Utf8;
+
+constexpr int32_t kPrograms = 3;
+constexpr int32_t kTasks = 4;
+constexpr const char* kNationTab = "HudCanvas/CategoryMenu/Tabs/category.nation";
+constexpr const char* kProgramsItem = "HudCanvas/CategoryWindow(Clone)/Root/Panel/Items/Item8";
+constexpr const char* kPopupFirst = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+constexpr const char* kTaskClose = "MainCanvas(Clone)/TaskCompletedWindow/Root/Panel/Close";
+
+class ProgramsWindowTest : public objectivestestsupport::ObjectivesSampleTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectivesSampleTest::SetUp();
+        StartSample(kPrograms, kTasks);
+        ASSERT_TRUE(Game::DebugOptions::HasFlag(Game::DebugOptions::kContentApplied));
+        ASSERT_NE(nullptr, Window());
+    }
+
+    static Game::ContentPack* Pack() { return Game::ContentPack::GetInstance(); }
+    static NationalProgram* Program(int32_t index)
+    {
+        return Pack()->FindProgram(scriptrt::StringNew(samplecontentpack::ProgramKey(index).c_str()));
+    }
+    static Game::ProgramObjectiveManager* Tasks() { return Game::ProgramObjectiveManager::GetCurrent(); }
+    Game::ProgramsWindow* Window() const
+    {
+        return VantoEngine::TryCast<Game::ProgramsWindow>(Panels()->GetProgramsWindow());
+    }
+    Game::ProgramList* List() const { return Window()->list; }
+    Game::ProgramListItem* ItemOf(const NationalProgram* program) const
+    {
+        for (int32_t i = 0; i < List()->itemViews->Count(); ++i)
+            if ((*List()->itemViews)[i]->GetItem() == program)
+                return (*List()->itemViews)[i];
+        return nullptr;
+    }
+    Game::IntValueModule& Points() const { return *Game::IntValueModule::Of(Player()->GetPrimaryModule()); }
+    Game::IntValueModule& Economy() const { return *Game::IntValueModule::Of(Player()->GetModuleOfKind(8)); }
+    Game::PopupWindow* Popup() const { return Panels()->GetPopupWindow(); }
+    Game::TaskCompletedWindow* TaskWindow() const
+    {
+        return VantoEngine::TryCast<Game::TaskCompletedWindow>(Panels()->GetTaskCompletedWindow());
+    }
+
+    // The nation tab, its Programs item, then the page's button, as a player does.
+    void OpenFromCategory()
+    {
+        m_Driver->Tap(kNationTab);
+        Until(
+            [&]
+            {
+                VantoEngine::GameObject* item = Game::Testing::ScreenDriver::Find(kProgramsItem);
+                return item != nullptr && item->get_activeInHierarchy();
+            },
+            "the nation tab's items");
+        m_Driver->Frames(20);
+        m_Driver->Tap(kProgramsItem);
+        Game::ProgramsButton* button = nullptr;
+        Until(
+            [&]
+            {
+                scriptrt::TypedArray<Game::ProgramsButton*>* buttons =
+                    Panels()->get_gameObject()->GetComponentsInChildren<Game::ProgramsButton>(false);
+                button = buttons->Length() > 0 ? (*buttons)[0] : nullptr;
+                if (button == nullptr)
+                    if (VantoEngine::GameObject* hud = Game::Testing::ScreenDriver::Find("HudCanvas"))
+                    {
+                        scriptrt::TypedArray<Game::ProgramsButton*>* onHud =
+                            hud->GetComponentsInChildren<Game::ProgramsButton>(false);
+                        button = onHud->Length() > 0 ? (*onHud)[0] : nullptr;
+                    }
+                return button != nullptr;
+            },
+            "the Programs page's button");
+        m_Driver->Frames(2);
+        m_Driver->Tap(button->get_gameObject());
+        Until([&] { return Window()->IsShown(); }, "the programs window shown");
+        m_Driver->Frame();
+    }
+    void TapAction(const NationalProgram* program)
+    {
+        m_Driver->Tap(ItemOf(program)->actionButton->get_gameObject());
+        m_Driver->Frame();
+    }
+    // The question's first answer tapped; gives its title.
+    std::string AnswerPopup()
+    {
+        std::string title;
+        Until([&] { return Popup()->IsShown(); }, "the program question");
+        if (Popup()->GetShownMessage() != nullptr)
+            title = Utf8(Popup()->GetShownMessage()->GetTitle());
+        m_Driver->Tap(kPopupFirst);
+        m_Driver->Frame();
+        return title;
+    }
+    static float Height(Game::ProgramListItem* item)
+    {
+        return VantoEngine::CheckedCast<VantoEngine::RectTransform>(item->get_transform())->get_sizeDelta().y;
+    }
+};
+
+TEST_F(ProgramsWindowTest, ActiveThenStoppedThenLockedWithLockedItemsHalfAsHigh)
+{
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(2)->key));
+    PlayDays(1);
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(1)->key));
+    ASSERT_TRUE(Pack()->StopProgram(Program(2)->key));
+    OpenFromCategory();
+    EXPECT_EQ(Program(1), (*List()->itemViews)[0]->GetItem()) << "the active program first";
+    EXPECT_EQ(Program(2), (*List()->itemViews)[1]->GetItem()) << "then the stopped one";
+    EXPECT_EQ(Program(0), (*List()->itemViews)[2]->GetItem()) << "the locked one last";
+    EXPECT_FLOAT_EQ(300.0f, Height(ItemOf(Program(1))));
+    EXPECT_FLOAT_EQ(300.0f, Height(ItemOf(Program(2))));
+    EXPECT_FLOAT_EQ(150.0f, Height(ItemOf(Program(0))));
+    const float content = List()->content->get_sizeDelta().y;
+    EXPECT_FLOAT_EQ(List()->paddingTop + List()->paddingBottom + 750.0f + 2.0f * List()->spacing, content);
+    Game::ProgramListItem* locked = ItemOf(Program(0));
+    EXPECT_TRUE(Active(locked->lockedBlock));
+    EXPECT_FALSE(Active(locked->actionButton->get_gameObject()));
+    EXPECT_FALSE(Active(locked->task->get_gameObject())) << "the task block shows only for active programs";
+    EXPECT_EQ("Locked program", Utf8(locked->title->label->get_text()));
+    EXPECT_TRUE(Active(ItemOf(Program(2))->stoppedBlock));
+}
+
+TEST_F(ProgramsWindowTest, AStoppedProgramWaitsGreyForItsDayAndReactivatesAtExactlyItsCost)
+{
+    NationalProgram* program = Program(0);
+    program->cooldownDays = 3;
+    program->reactivationCost = 30;
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    ASSERT_TRUE(Pack()->StopProgram(program->key));
+    Points().SetValue(30);
+    OpenFromCategory();
+    Game::ProgramActionButton* button = ItemOf(program)->actionButton;
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_TRUE(Active(button->countdownLabel->get_gameObject()));
+    EXPECT_EQ("3 days", Utf8(button->countdownLabel->get_text()));
+    EXPECT_FLOAT_EQ(0.5f, button->button->get_targetGraphic()->get_color().r) << "grey while it waits";
+    TapAction(program);
+    EXPECT_FALSE(Popup()->IsShown()) << "a disabled button asks nothing";
+    PlayDays(2);
+    EXPECT_FALSE(button->IsEnabled()) << "one day left";
+    PlayDays(1);
+    EXPECT_TRUE(button->IsEnabled()) << "usable on the day itself";
+    EXPECT_FALSE(Active(button->countdownLabel->get_gameObject()));
+    EXPECT_FLOAT_EQ(1.0f, button->button->get_targetGraphic()->get_color().r);
+    TapAction(program);
+    EXPECT_EQ("Reactivate the program", AnswerPopup());
+    EXPECT_EQ(0, Points().GetValue()) << "the cost taken";
+    EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
+}
+
+TEST_F(ProgramsWindowTest, OnePointShortTheReactivationIsRefusedAndTheTooltipSaysWhy)
+{
+    NationalProgram* program = Program(0);
+    program->reactivationCost = 30;
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    ASSERT_TRUE(Pack()->StopProgram(program->key));
+    Points().SetValue(29);
+    VantoEngine::Sprite* icon = Game::Authoring::IconSprite(Game::Authoring::Icon::Peace);
+    Pack()->tooltipIcon = icon;
+    OpenFromCategory();
+    Game::ProgramActionButton* button = ItemOf(program)->actionButton;
+    EXPECT_FALSE(button->IsEnabled());
+    ASSERT_TRUE(button->FillTooltip());
+    Game::TooltipPanel* tooltip = Panels()->GetTooltipPanel();
+    ASSERT_EQ(2, tooltip->GetLineCount());
+    EXPECT_EQ(icon, tooltip->GetLastLine()->GetIcon()->get_sprite()) << "the pack's tooltip icon";
+    TapAction(program);
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(29, Points().GetValue());
+}
+
+TEST_F(ProgramsWindowTest, TheStopIsAskedThroughItsPopupAndDropsTheTaskWithoutItsPenalty)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    PlayDays(1);
+    ASSERT_NE(nullptr, Tasks()->GetOffer(program)) << "a task drawn on the daily step";
+    const float progress = program->GetProgress();
+    OpenFromCategory();
+    Game::ProgramListItem* item = ItemOf(program);
+    EXPECT_TRUE(Active(item->task->taskBlock));
+    EXPECT_FALSE(Active(item->task->waitingBlock));
+    TapAction(program);
+    EXPECT_EQ("Stop the program", AnswerPopup());
+    EXPECT_EQ(ProgramStateModule::kEnded, program->GetState());
+    EXPECT_EQ(nullptr, Tasks()->GetOffer(program));
+    EXPECT_FLOAT_EQ(progress, program->GetProgress());
+}
+
+TEST_F(ProgramsWindowTest, WithoutATaskTheWaitingTextShows)
+{
+    NationalProgram* program = Program(0);
+    program->firstObjectiveDelay = 5;
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    OpenFromCategory();
+    Game::TaskView* view = ItemOf(program)->task;
+    EXPECT_TRUE(Active(view->get_gameObject()));
+    EXPECT_FALSE(Active(view->taskBlock));
+    EXPECT_TRUE(Active(view->waitingBlock));
+    EXPECT_NE(std::string::npos, Utf8(view->waitingLabel->get_text()).find("Waiting for the next task"));
+}
+
+TEST_F(ProgramsWindowTest, ThePacksTextsNameTheQuestionsAndAChangeRebuildsTheOpenListOnceWithoutAMarker)
+{
+    Pack()->stopTitleKey = scriptrt::StringNew("objectives.title");
+    Pack()->stopTextKey = scriptrt::StringNew("objectives.none");
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    OpenFromCategory();
+    auto* blinker = Panels()->get_gameObject()->GetComponentInChildren<Game::ProgramsAttentionBlinker>(true);
+    if (blinker == nullptr)
+        blinker = Game::Testing::ScreenDriver::Find("HudCanvas")
+                      ->GetComponentInChildren<Game::ProgramsAttentionBlinker>(true);
+    ASSERT_NE(nullptr, blinker);
+    m_Updated.push_back(static_cast<NovaBehaviour*>(blinker->GetNativePtr()));
+    m_Driver->Frames(2);
+    const int32_t rebuilt = List()->refreshCount;
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(1)->key));
+    EXPECT_EQ(rebuilt + 1, List()->refreshCount) << "one rebuild for one change";
+    m_Driver->Frames(2);
+    EXPECT_FALSE(blinker->IsBlinking()) << "the change was made while the window was open";
+    EXPECT_FALSE(Game::ContentPack::HasChanged());
+    TapAction(program);
+    Until([&] { return Popup()->IsShown(); }, "the stop question");
+    EXPECT_EQ("Objectives", Utf8(Popup()->GetShownMessage()->GetTitle()));
+    EXPECT_EQ("No objectives", Utf8(Popup()->GetShownMessage()->GetText()));
+}
+
+TEST_F(ProgramsWindowTest, AChangeWhileTheWindowIsClosedStartsTheMarkerAndOpeningItStopsIt)
+{
+    OpenFromCategory();
+    Window()->Hide();
+    auto* blinker =
+        Game::Testing::ScreenDriver::Find("HudCanvas")->GetComponentInChildren<Game::ProgramsAttentionBlinker>(true);
+    ASSERT_NE(nullptr, blinker);
+    m_Updated.push_back(static_cast<NovaBehaviour*>(blinker->GetNativePtr()));
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(0)->key));
+    m_Driver->Frames(2);
+    EXPECT_TRUE(blinker->IsBlinking());
+    Game::ProgramsWindow::OpenWindow();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(blinker->IsBlinking());
+    EXPECT_FALSE(Game::ContentPack::HasChanged());
+}
+
+TEST_F(ProgramsWindowTest, ThreeTasksCompletedTogetherShowInTurnAndTheClockRunsAgainAfterTheThird)
+{
+    // No objective opens: its own completion window would keep the game stopped after the tasks'.
+    Objectives()->maxActive = 0;
+    for (int32_t p = 0; p < kPrograms; ++p)
+        ASSERT_TRUE(Pack()->ActivateProgram(Program(p)->key));
+    PlayDays(1);
+    for (int32_t p = 0; p < kPrograms; ++p)
+        ASSERT_NE(nullptr, Tasks()->GetOffer(Program(p)));
+    Economy().SetValue(600 + 100 * kTasks);
+    Clock()->SetSpeed(1);
+    PlayDays(1);
+    Game::TaskCompletedWindow* window = TaskWindow();
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_EQ(2u, window->GetPendingCount());
+    EXPECT_EQ(1000, window->GetSortOrder());
+    EXPECT_TRUE(Clock()->IsPaused());
+    std::vector<const NationalProgram*> shownPrograms;
+    for (int32_t shown = 0; shown < kPrograms; ++shown)
+    {
+        EXPECT_TRUE(Clock()->IsPaused()) << "task " << shown;
+        shownPrograms.push_back(window->GetCurrentProgram());
+        m_Driver->Tap(kTaskClose);
+        m_Driver->Frame();
+    }
+    std::sort(shownPrograms.begin(), shownPrograms.end());
+    EXPECT_EQ(shownPrograms.end(), std::unique(shownPrograms.begin(), shownPrograms.end()))
+        << "each program's task once";
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first task completed";
+}
+
+TEST_F(ProgramsWindowTest, ClosingWhileThePlayerPausedKeepsThePauseAndAPlainDescriptionStaysAsItIs)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    PlayDays(1);
+    Game::ScenarioObjective* task = Tasks()->GetOffer(program);
+    ASSERT_NE(nullptr, task);
+    task->description = scriptrt::StringNew("Build {roads} everywhere");
+    task->descriptionKey = nullptr;
+    task->textParameters = {};
+    Clock()->SetSpeed(0);
+    Game::ProgramObjectiveManager::Screens.showTaskCompleted(task, program);
+    m_Driver->Frame();
+    Game::TaskCompletedWindow* window = TaskWindow();
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->GetClockWasPaused());
+    task->description = scriptrt::StringNew("Build roads everywhere");
+    window->CloseAndNext();
+    Game::ProgramObjectiveManager::Screens.showTaskCompleted(task, program);
+    m_Driver->Frame();
+    EXPECT_EQ("Build roads everywhere", Utf8(window->descriptionLabel->get_text()));
+    m_Driver->Tap(kTaskClose);
+    m_Driver->Frame();
+    EXPECT_TRUE(Clock()->IsPaused());
+}
+
+TEST_F(ProgramsWindowTest, TheSwitchRowWritesZeroOnItsFirstRunAndTwoTogglesRestoreItAll)
+{
+    scriptrt::String* key = scriptrt::StringNew(Game::Keys::kProgramsSwitchedOffPreference);
+    VantoEngine::PlayerPrefs::DeleteKey(key);
+    auto* row = Game::Testing::ScreenDriver::Find("MainCanvas(Clone)")
+                    ->GetComponentInChildren<Game::ContentPackSwitchRow>(true);
+    ASSERT_NE(nullptr, row);
+    row->Refresh();
+    ASSERT_TRUE(VantoEngine::PlayerPrefs::HasKey(key));
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(key));
+    EXPECT_FALSE(Game::ContentPack::IsSwitchedOff());
+    EXPECT_TRUE(Game::ProgramsAttentionBlinker::IsFeatureAvailable());
+    EXPECT_FALSE(Active(row->indicator));
+    EXPECT_EQ("Programs: on", Utf8(row->label->get_text()));
+    row->Toggle();
+    EXPECT_EQ(1, VantoEngine::PlayerPrefs::GetInt(key));
+    EXPECT_TRUE(Game::ContentPack::IsSwitchedOff());
+    EXPECT_FALSE(Game::ProgramsAttentionBlinker::IsFeatureAvailable());
+    EXPECT_TRUE(Active(row->indicator));
+    EXPECT_EQ("Programs: off", Utf8(row->label->get_text()));
+    row->Toggle();
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(key));
+    EXPECT_FALSE(Game::ContentPack::IsSwitchedOff());
+    EXPECT_FALSE(Active(row->indicator));
+    VantoEngine::PlayerPrefs::DeleteKey(key);
+}
+} // namespace programswindowtests
