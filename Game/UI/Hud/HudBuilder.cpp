@@ -13,7 +13,6 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocMapWindow.h"
-#include "Game/UI/Blocs/BlocWindow.h"
 #include "Game/UI/Blocs/BlocsBuilder.h"
 #include "Game/UI/Council/CouncilBuilder.h"
 #include "Game/UI/Foundation/GameInputModule.h"
@@ -306,7 +305,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
-    WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
+    BlocsBuilder::BuildBlocWindow(canvas, sprite);
     WarBuilder::BuildWarDeclarationWindow(canvas, sprite);
     BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
