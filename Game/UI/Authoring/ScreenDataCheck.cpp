@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "Game/Data/SceneFlow.h"
+#include "Game/UI/Blocs/BlocInvitePicker.h"
+#include "Game/UI/Blocs/BlocJoinDialog.h"
 #include "Game/UI/Blocs/BlocMemberRow.h"
 #include "Game/UI/Blocs/BlocPolicyRow.h"
 #include "Game/UI/Blocs/BlocWindow.h"
@@ -224,6 +226,10 @@ private:
                      {"iconPrototype", project->iconPrototype},
                      {"requirementRowPrototype", project->requirementRowPrototype},
                      {"participantRowPrototype", project->participantRowPrototype}});
+        if (auto* join = dynamic_cast<BlocJoinDialog*>(component))
+            Require(gameObject, join, {{"titleLabel", join->titleLabel}, {"textLabel", join->textLabel}});
+        if (auto* picker = dynamic_cast<BlocInvitePicker*>(component))
+            Require(gameObject, picker, {{"countLabel", picker->countLabel}, {"confirmButton", picker->confirmButton}});
         if (auto* bloc = dynamic_cast<BlocWindow*>(component))
             Require(gameObject, bloc,
                     {{"thresholdLabel", bloc->thresholdLabel},

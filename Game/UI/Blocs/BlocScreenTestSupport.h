@@ -23,8 +23,8 @@ protected:
     static constexpr int32_t kDuration = 20;
     static constexpr int32_t kCooldown = 10;
 
-    // `count` nations, the second the player's, leading a bloc with the first.
-    void StartBlocWorld(int32_t count = 2)
+    // `count` nations, the second the player's, leading a bloc with the first unless told not to.
+    void StartBlocWorld(int32_t count = 2, bool playerBloc = true)
     {
         MakeWarWorld(count);
         blocs->projectDurationDays = kDuration;
@@ -32,8 +32,11 @@ protected:
         roads = Policy("roads", 6.0f);
         ports = Policy("ports", 2.0f);
         mines = Policy("mines", 0.0f);
-        bloc = MakeBloc({1, 0});
-        bloc->SetRequiredRelation(40.0f);
+        if (playerBloc)
+        {
+            bloc = MakeBloc({1, 0});
+            bloc->SetRequiredRelation(40.0f);
+        }
         StartHudOnWorld();
     }
 

@@ -17,5 +17,7 @@ class BlocsBuilder
 public:
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildBlocJoinDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildBlocInvitePicker(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

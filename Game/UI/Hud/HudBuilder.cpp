@@ -308,6 +308,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     BlocsBuilder::BuildBlocWindow(canvas, sprite);
     WarBuilder::BuildWarDeclarationWindow(canvas, sprite);
     BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
+    BlocsBuilder::BuildBlocInvitePicker(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     // The released nations are shown here until the player closes it.
     VantoEngine::Transform* stored = nullptr;
@@ -344,6 +345,9 @@ HudObjects HudBuilder::Build()
     WarBuilder::BuildUnitWindows(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     WarBuilder::BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    // Over the war windows, below the popup: a new member's question about its war with the player comes
+    // up over the war window that the front's fighting opened.
+    BlocsBuilder::BuildBlocJoinDialog(main->get_transform(), made.flatSprite);
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
