@@ -11,7 +11,9 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/UI/Blocs/BlocInvitePicker.h"
 #include "Game/UI/Blocs/BlocMemberRow.h"
 #include "Game/UI/Blocs/BlocPolicyRow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -166,10 +168,33 @@ void BlocWindow::OnClickAction()
     RefreshContent();
 }
 
+BlocLeadership* BlocWindow::PlayerLeadership() const
+{
+    GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    if (shownBloc == nullptr || !Nation::IsAlive(player) || shownBloc->GetLeader() != player)
+        return nullptr;
+    BlocLeadership* leadership = BlocLeadership::OfNation(player);
+    return leadership != nullptr && leadership->IsActive() ? leadership : nullptr;
+}
+
+void BlocWindow::OnClickInvite()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* picker =
+        VantoEngine::IsAlive(panels) ? VantoEngine::TryCast<BlocInvitePicker>(panels->GetBlocInvitePicker()) : nullptr;
+    BlocLeadership* leadership = PlayerLeadership();
+    if (!VantoEngine::IsAlive(picker) || leadership == nullptr)
+        return;
+    Hide();
+    picker->Begin(leadership, this);
+}
+
 void BlocWindow::RefreshContent()
 {
     if (shownBloc == nullptr)
         return;
+    NationComponent::SetActiveIfChanged(inviteButton, PlayerLeadership() != nullptr);
     BlocWindowSetText(thresholdLabel, FormatNumber(shownBloc->GetRequiredRelation()));
     RefreshMembers();
     BlocPolicyRow* running = FindRunningRow();
@@ -354,7 +379,9 @@ SCRIPTRT_CLASS(BlocWindow, "Game.dll", "Game", "BlocWindow", GameWindowBase)
     c.AddField("startKey", &Self::startKey);
     c.AddField("cancelKey", &Self::cancelKey);
     c.AddField("endKey", &Self::endKey);
+    c.AddField("inviteButton", &Self::inviteButton);
     c.AddMethod<&Self::OnClickAction>("OnClickAction");
+    c.AddMethod<&Self::OnClickInvite>("OnClickInvite");
     c.AddMethod<&Self::Hide>("Hide");
 }
 } // namespace Game

@@ -6,7 +6,8 @@
 // progress, and one action button whose caption follows its state: start while available, cancel while
 // being established, end once active (not usable while it cools down). The button hands the policy to
 // the bloc manager, which ignores a player that does not lead. The debug view adds the relations, the
-// members' status and the bloc score. The window closes when its bloc falls to one member. Main thread
+// members' status and the bloc score. A leader with an active leadership picks the nations it invites on
+// the map from here. The window closes when its bloc falls to one member. Main thread
 // only.
 
 #include <cstdint>
@@ -24,6 +25,7 @@ namespace Game
 {
 class ActionMessageItem;
 class Bloc;
+class BlocLeadership;
 class BlocManager;
 class BlocMemberRow;
 class BlocPolicyRow;
@@ -60,6 +62,8 @@ public:
     VantoEngine::UI::Image* scoreFill = nullptr;
     VantoEngine::UI::Selectable* actionButton = nullptr;
     VantoEngine::UI::Text* actionLabel = nullptr;
+    // Shown while the player's bloc leadership is active: its nations to invite are picked on the map.
+    VantoEngine::GameObject* inviteButton = nullptr;
     scriptrt::String* startKey = nullptr;
     scriptrt::String* cancelKey = nullptr;
     scriptrt::String* endKey = nullptr;
@@ -90,6 +94,8 @@ public:
     BlocPolicyRow* GetSelectedRow() const { return selectedRow; }
     // The selected policy handed to the bloc manager.
     void OnClickAction();
+    // The invitation picker over the player's active leadership, this window shown again after it.
+    void OnClickInvite();
     void RefreshMembers();
 
     // Debug option 1 shows the relations, the members' status and the score.
@@ -115,6 +121,8 @@ private:
     void RefreshStatus(BlocPolicyRow* runningRow);
     void RefreshScore();
     void SetActionInteractable(bool flag);
+    // The player's active bloc leadership, while the player leads the shown bloc; none otherwise.
+    BlocLeadership* PlayerLeadership() const;
     void ShowProgress(float fill, bool shown);
 };
 } // namespace Game

@@ -163,6 +163,12 @@ void BlocsBuilder::BuildBlocWindow(VantoEngine::Transform* canvas, VantoEngine::
     window->actionLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     DarkCaption(action);
 
+    VantoEngine::UI::Button* invite =
+        CaptionedButton("Invite", Keys::kBlocInviteConfirmKey, panel, {right, 16.0f, 160.0f, Theme::kBlocActionHeight},
+                        window, "OnClickInvite", sprite);
+    window->inviteButton = invite->get_gameObject();
+    window->inviteButton->SetActive(false);
+
     VantoEngine::Transform* beside = window->get_transform();
     window->policyRowPrefab = PolicyRowPrefab(beside, sprite);
     window->memberRowPrefab = MemberRowPrefab(beside, sprite);
