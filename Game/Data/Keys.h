@@ -453,6 +453,8 @@ constexpr const char* kBlocRowSameBlocKey = "bloc.candidate.row.sameBloc";
 constexpr const char* kBlocRowCivilisationKey = "bloc.candidate.row.civilisation";
 constexpr const char* kBlocRowTotalKey = "bloc.candidate.row.total";
 constexpr const char* kBlocRowLeadershipKey = "bloc.candidate.row.leadership";
+// The note a nation option row appends to an effect that lasts a time.
+constexpr const char* kOptionModeNoteKey = "option.note.timed";
 constexpr const char* kBlocJoinWarEndedKey = "bloc.notice.warEnded";
 constexpr const char* kBlocPeaceTitleKey = "bloc.peace.title";
 constexpr const char* kBlocPeaceTextKey = "bloc.peace.text";
