@@ -90,7 +90,7 @@ void BlocWindow::OnStart()
 
 void BlocWindow::OnShowing()
 {
-    // A catalogue the session filled after the window's start gets its rows now.
+    // A catalogue the session made after the window's start (a new game's) gets its rows now.
     BuildPolicyRows();
     if (selectedRow == nullptr && policyRows != nullptr && policyRows->Count() > 0)
         SelectRow((*policyRows)[0]);
@@ -127,9 +127,15 @@ void BlocWindow::BuildPolicyRows()
 {
     BlocManager* manager = GetManager();
     scriptrt::List<BlocProject*>* catalogue = manager != nullptr ? manager->GetProjectCatalogue() : nullptr;
-    // Built once: a second start (a load's) keeps the rows it has.
-    if (catalogue == nullptr || policyRows->Count() > 0)
+    if (catalogue == nullptr || catalogue == rowCatalogue)
         return;
+    // Another game's manager: the rows of the policies it does not hold go.
+    for (int32_t i = 0; i < policyRows->Count(); ++i)
+        VantoEngine::Object::Destroy((*policyRows)[i]->get_gameObject());
+    policyRows->Clear();
+    selectedRow = nullptr;
+    selectedPolicy = nullptr;
+    rowCatalogue = catalogue;
     for (int32_t i = 0; i < catalogue->Count(); ++i)
         if (BlocProject* policy = (*catalogue)[i])
             AddPolicyRow()->Init(policy);

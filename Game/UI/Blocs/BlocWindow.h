@@ -77,11 +77,13 @@ public:
     scriptrt::String* startText = nullptr;
     scriptrt::String* cancelText = nullptr;
     scriptrt::String* endText = nullptr;
+    // The catalogue the policy rows show: a new game's manager brings its own.
+    scriptrt::List<BlocProject*>* rowCatalogue = nullptr;
 
     void RegisterWithPanelManager() override;
     // The lists and the caption keys' defaults, then the base's wake; the captions' texts.
     void Wake() override;
-    // The policy rows, once; the debug object shown only in the debug view.
+    // The policy rows; the debug object shown only in the debug view.
     void OnStart() override;
     // Selects the first row when nothing is selected yet, then the player's bloc modules afresh.
     void OnShowing() override;

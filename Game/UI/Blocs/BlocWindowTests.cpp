@@ -1,7 +1,7 @@
 // The bloc window over the player's bloc, driven through the real event system: its member rows, the
 // policy rows' colours and days, the action button's caption, usability and the progress fill through a
 // policy's life, a press by a player that does not lead, the close of a bloc left alone, and the debug
-// view's extra lines.
+// view's extra lines; a new game's policy catalogue takes the rows' place.
 
 #include <gtest/gtest.h>
 
@@ -270,5 +270,23 @@ TEST_F(BlocWindowTest, OnlyTheDebugViewShowsRelationsStatusScoreAndTheDebugOnlyE
     bloc->SetScore(1.0f);
     window->RefreshItems();
     EXPECT_TRUE(member->statusObject->get_activeSelf()) << "a score of 1 and no integration project";
+}
+
+TEST_F(BlocWindowTest, ANewGamesCatalogueReplacesThePolicyRowsAtTheNextOpening)
+{
+    StartBlocWorld();
+    Game::BlocWindow* window = Open();
+    ASSERT_EQ(3, window->policyRows->Count());
+    window->Hide();
+    // A new game's manager brings a catalogue of its own.
+    blocs->projectCatalogue = scriptrt::List<Game::BlocProject*>::New();
+    Game::BlocProject* farms = Policy("farms", 1.0f);
+    m_Driver->Frames(1);
+    Open();
+    ASSERT_EQ(1, window->policyRows->Count());
+    EXPECT_EQ(farms, Row(0)->GetPolicy());
+    EXPECT_EQ(Row(0), window->GetSelectedRow()) << "the old selection went with its row";
+    TapAction();
+    EXPECT_EQ(Game::BlocProject::kStateRunning, farms->state);
 }
 } // namespace blocwindowtests
