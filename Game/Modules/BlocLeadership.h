@@ -160,16 +160,17 @@ public:
     void RaiseMemberLevel(Nation* nation, bool rescore);
     void LowerMemberLevel(Nation* nation, bool rescore);
 
-    // ---- Invitations ----
+    // ---- Invitations: the nations picked on the map ----
     // Clamp(free slots, 0, the owner's points / the member cost); 0 for a cost of 0 or no scoring.
-    int32_t GetInvitationLimit() const;
-    // Withdraws the nation's invitation, or invites it while under the limit, not yet a member and not
+    int32_t GetSelectionCapacity() const;
+    int32_t GetSelectionCount() const { return static_cast<int32_t>(invitations.size()); }
+    // Withdraws the nation's invitation, or invites it while under the capacity, not yet a member and not
     // listing this leadership as its partner. Nothing for a nation out of play.
-    void ToggleInvitation(Nation* nation);
+    void ToggleSelection(Nation* nation);
     // The invited nations still in play are added in order until the slots are full; every invitation is
     // cleared, also those not taken.
-    void AcceptInvitations();
-    void ClearInvitations() { invitations.clear(); }
+    void ConfirmSelection();
+    void CancelSelection() { invitations.clear(); }
     bool IsInvited(const Nation* nation) const;
     const GameList<Nation*>& GetInvitations() const { return invitations; }
     // The leadership's nation list, as the map reads it.

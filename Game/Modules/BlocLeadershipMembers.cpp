@@ -297,7 +297,7 @@ void BlocLeadership::EndLinkItem(int32_t itemKind, Nation* nation)
 
 // ---- Invitations ----
 
-int32_t BlocLeadership::GetInvitationLimit() const
+int32_t BlocLeadership::GetSelectionCapacity() const
 {
     const BlocScoring* scoring = BlocScoring::GetInstance();
     const IntValueModule* primary = MembersPoints(owner);
@@ -306,7 +306,7 @@ int32_t BlocLeadership::GetInvitationLimit() const
     return std::clamp(CountFreeSlots(), 0, std::max(0, primary->Value / scoring->candidateCost));
 }
 
-void BlocLeadership::ToggleInvitation(Nation* nation)
+void BlocLeadership::ToggleSelection(Nation* nation)
 {
     if (!Nation::IsAlive(nation))
         return;
@@ -317,12 +317,12 @@ void BlocLeadership::ToggleInvitation(Nation* nation)
         return;
     }
     const BlocLeadership* theirs = OfNation(nation);
-    if (static_cast<int32_t>(invitations.size()) < GetInvitationLimit() && FindCandidate(nation) == nullptr &&
+    if (static_cast<int32_t>(invitations.size()) < GetSelectionCapacity() && FindCandidate(nation) == nullptr &&
         (theirs == nullptr || !theirs->IsPartner(this)))
         invitations.push_back(nation);
 }
 
-void BlocLeadership::AcceptInvitations()
+void BlocLeadership::ConfirmSelection()
 {
     if (invitations.empty())
         return;

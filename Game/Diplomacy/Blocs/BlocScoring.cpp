@@ -755,5 +755,6 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("counterTitleKey", &BlocScoring::counterTitleKey);
     c.AddField("counterMessageKey", &BlocScoring::counterMessageKey);
     c.AddField("counterNoticeKey", &BlocScoring::counterNoticeKey);
+    c.AddField("breakdownShown", &BlocScoring::breakdownShown);
 }
 } // namespace Game

@@ -111,6 +111,8 @@ public:
     scriptrt::String* counterTitleKey = nullptr;
     scriptrt::String* counterMessageKey = nullptr;
     scriptrt::String* counterNoticeKey = nullptr;
+    // The bloc screens' candidate rows explain their score component by component only while set.
+    bool breakdownShown = true;
     VantoEngine::AnimationCurve* GetPlayerCounterCurve() const { return playerCounterCurve; }
     VantoEngine::AnimationCurve* GetCounterCurve() const { return counterCurve; }
     scriptrt::String* GetCounterTitleKey() const { return counterTitleKey; }
@@ -174,6 +176,9 @@ public:
 
     const GameList<BlocLeadership*>& GetLeaderships() const { return leaderships; }
     float GetAttractedValueFactor() const { return attractedValueFactor; }
+    bool IsBreakdownShown() const { return breakdownShown; }
+    // The points a leader pays to raise a candidate one level.
+    int32_t GetCandidateStepCost() const { return levelUpCost; }
     int32_t GetTotalEconomy() const { return totalEconomy; }
     int32_t GetTotalLeadershipScore() const { return totalLeadershipScore; }
     float GetDisplayWeightSum() const { return displayWeightSum; }

@@ -338,31 +338,31 @@ TEST_F(BlocScoringTest, InvitationsStayWithinTheFreeSlotsAndThePointsAndAreAdded
     ASSERT_NE(nullptr, leader->AddMember(N(1)));
     EXPECT_EQ(250, points->Value) << "the member cost";
     EXPECT_EQ(3, leader->GetSlotCount());
-    EXPECT_EQ(1, leader->GetInvitationLimit());
+    EXPECT_EQ(1, leader->GetSelectionCapacity());
 
-    leader->ToggleInvitation(N(1));
+    leader->ToggleSelection(N(1));
     EXPECT_FALSE(leader->IsInvited(N(1))) << "already a member";
-    leader->ToggleInvitation(N(4));
-    leader->ToggleInvitation(N(3));
+    leader->ToggleSelection(N(4));
+    leader->ToggleSelection(N(3));
     EXPECT_TRUE(leader->IsInvited(N(4)));
     EXPECT_FALSE(leader->IsInvited(N(3))) << "over the limit";
-    leader->ToggleInvitation(N(4));
+    leader->ToggleSelection(N(4));
     EXPECT_FALSE(leader->IsInvited(N(4))) << "a second toggle withdraws";
 
     Leadership(N(4))->AddPartner(leader);
-    leader->ToggleInvitation(N(4));
+    leader->ToggleSelection(N(4));
     EXPECT_FALSE(leader->IsInvited(N(4))) << "a nation listing the leader as partner is not invited";
     Leadership(N(4))->RemovePartner(leader);
-    leader->ToggleInvitation(N(4));
-    leader->AcceptInvitations();
+    leader->ToggleSelection(N(4));
+    leader->ConfirmSelection();
     EXPECT_TRUE(leader->GetInvitations().empty());
     ASSERT_NE(nullptr, leader->FindCandidate(N(4)));
     EXPECT_EQ(1u, Leadership(N(4))->GetMemberships().size()) << "the record is in both lists";
-    EXPECT_EQ(0, leader->GetInvitationLimit()) << "the slots are full";
+    EXPECT_EQ(0, leader->GetSelectionCapacity()) << "the slots are full";
 
     points->Value = 0;
     scoring->candidateCost = 0;
-    EXPECT_EQ(0, leader->GetInvitationLimit()) << "no cost divides nothing";
+    EXPECT_EQ(0, leader->GetSelectionCapacity()) << "no cost divides nothing";
 }
 
 // With one slot, held by the leader, accepting adds nobody and still clears every invitation.
@@ -370,11 +370,11 @@ TEST_F(BlocScoringTest, AcceptingStopsAtTheSlotCountAndClearsEveryInvitation)
 {
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
     BlocLeadership* leader = Leadership(N(0));
-    leader->ToggleInvitation(N(4));
-    leader->ToggleInvitation(N(3));
+    leader->ToggleSelection(N(4));
+    leader->ToggleSelection(N(3));
     ASSERT_TRUE(leader->IsInvited(N(4)) && leader->IsInvited(N(3)));
     scoring->extraCandidateSlots = 0;
-    leader->AcceptInvitations();
+    leader->ConfirmSelection();
     EXPECT_TRUE(leader->GetInvitations().empty());
     EXPECT_EQ(nullptr, leader->FindCandidate(N(4))) << "no slot left";
     EXPECT_EQ(1u, leader->GetMembers().size());
@@ -387,10 +387,10 @@ TEST_F(BlocScoringTest, AnInvitedNationDestroyedBeforeTheAcceptanceIsSkipped)
 {
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
     BlocLeadership* leader = Leadership(N(0));
-    leader->ToggleInvitation(N(4));
+    leader->ToggleSelection(N(4));
     ASSERT_TRUE(leader->IsInvited(N(4)));
     VantoEngine::Object::DestroyImmediate(N(4)->get_gameObject());
-    leader->AcceptInvitations();
+    leader->ConfirmSelection();
     EXPECT_TRUE(leader->GetInvitations().empty());
     EXPECT_EQ(1u, leader->GetMembers().size());
 }
@@ -416,7 +416,7 @@ TEST_F(BlocScoringTest, APartnerLeavesTheMembersOfTheLeadershipItPartners)
 TEST_F(BlocScoringTest, TheInfluenceModeColoursTheLeadershipsListsLightBlueAndGrey)
 {
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
-    Leadership(N(0))->ToggleInvitation(N(4));
+    Leadership(N(0))->ToggleSelection(N(4));
     Leadership(N(2))->AddPartner(Leadership(N(0)));
     Game::MapModeController* controller = index->GetMapModeController();
     controller->SetPlayerNation(N(0));
@@ -454,12 +454,12 @@ TEST_F(BlocScoringTest, InvitationsAcceptedAfterTheLeadershipEndedMidwayAddNothi
     scoring->extraCandidateSlots = 5;
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 100000;
     BlocLeadership* leader = Leadership(N(0));
-    leader->ToggleInvitation(N(3));
-    leader->ToggleInvitation(N(4));
+    leader->ToggleSelection(N(3));
+    leader->ToggleSelection(N(4));
     ASSERT_TRUE(leader->IsInvited(N(3)) && leader->IsInvited(N(4)));
     BlocScoringDissolvingListener listener;
     leader->SetListener(&listener, true);
-    leader->AcceptInvitations();
+    leader->ConfirmSelection();
     leader->SetListener(&listener, false);
     EXPECT_TRUE(listener.fired);
     EXPECT_FALSE(leader->IsActive());

@@ -431,7 +431,7 @@ void WorldRegistry::RemoveNation(Nation* nation)
         if (leadership->IsActive())
             leadership->Dissolve(true);
         leadership->LeaveAllBlocs();
-        leadership->ClearInvitations();
+        leadership->CancelSelection();
         // No leadership keeps a partner that is gone (a save could name it by no index).
         for (Nation* other : nations)
             if (BlocLeadership* theirs = Nation::IsAlive(other) ? BlocLeadership::OfNation(other) : nullptr)

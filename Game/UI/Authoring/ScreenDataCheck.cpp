@@ -5,6 +5,11 @@
 #include <utility>
 
 #include "Game/Data/SceneFlow.h"
+#include "Game/UI/Blocs/BlocInvitePicker.h"
+#include "Game/UI/Blocs/BlocJoinDialog.h"
+#include "Game/UI/Blocs/BlocMemberRow.h"
+#include "Game/UI/Blocs/BlocPolicyRow.h"
+#include "Game/UI/Blocs/BlocWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -96,13 +101,26 @@ namespace
 {
 // The slots the built screens reach (the time bar's windows, the queue's popup and backdrop, every
 // component's tooltip panel, the chips' item tree), by the class that fills each.
-constexpr const char* kReachedSlots[] = {"ModalBackdrop",          "ItemWindow",           "ProvinceChoiceWindow",
-                                         "ProvincePickerWindow",   "WarSettlementWindow",  "NationDetailWindow",
-                                         "BlocMapWindow",          "WarDeclarationWindow", "NationEditWindow",
-                                         "StoredNationEditWindow", "BlocEditWindow",       "PopupWindow",
-                                         "TooltipPanel",           "EventReportWindow",    "ItemTreeWindow",
-                                         "ProjectWindow",          "ItemRequestWindow",    "ItemDependentsWindow",
-                                         "ResolutionConfirmWindow"};
+constexpr const char* kReachedSlots[] = {"ModalBackdrop",
+                                         "ItemWindow",
+                                         "ProvinceChoiceWindow",
+                                         "ProvincePickerWindow",
+                                         "WarSettlementWindow",
+                                         "NationDetailWindow",
+                                         "BlocMapWindow",
+                                         "WarDeclarationWindow",
+                                         "NationEditWindow",
+                                         "StoredNationEditWindow",
+                                         "BlocEditWindow",
+                                         "PopupWindow",
+                                         "TooltipPanel",
+                                         "EventReportWindow",
+                                         "ItemTreeWindow",
+                                         "ProjectWindow",
+                                         "ItemRequestWindow",
+                                         "ItemDependentsWindow",
+                                         "ResolutionConfirmWindow",
+                                         "BlocWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
@@ -208,6 +226,24 @@ private:
                      {"iconPrototype", project->iconPrototype},
                      {"requirementRowPrototype", project->requirementRowPrototype},
                      {"participantRowPrototype", project->participantRowPrototype}});
+        if (auto* join = dynamic_cast<BlocJoinDialog*>(component))
+            Require(gameObject, join, {{"titleLabel", join->titleLabel}, {"textLabel", join->textLabel}});
+        if (auto* picker = dynamic_cast<BlocInvitePicker*>(component))
+            Require(gameObject, picker, {{"countLabel", picker->countLabel}, {"confirmButton", picker->confirmButton}});
+        if (auto* bloc = dynamic_cast<BlocWindow*>(component))
+            Require(gameObject, bloc,
+                    {{"thresholdLabel", bloc->thresholdLabel},
+                     {"policyRowParent", bloc->policyRowParent},
+                     {"policyRowPrefab", bloc->policyRowPrefab},
+                     {"memberRowParent", bloc->memberRowParent},
+                     {"memberRowPrefab", bloc->memberRowPrefab},
+                     {"policyNameLabel", bloc->policyNameLabel},
+                     {"progressFill", bloc->progressFill},
+                     {"daysLabel", bloc->daysLabel},
+                     {"effectParent", bloc->effectParent},
+                     {"effectPrefab", bloc->effectPrefab},
+                     {"actionButton", bloc->actionButton},
+                     {"actionLabel", bloc->actionLabel}});
         if (auto* window = dynamic_cast<TweenedWindow*>(component))
             Require(gameObject, window, {{"panel", window->panel}, {"panelTween", window->panelTween}});
         if (auto* event = dynamic_cast<ScenarioEventPopup*>(component))

@@ -1,7 +1,9 @@
-// The bloc manager's messages and questions as popups, and the player's bloc proposal in its dialog.
+// The bloc manager's messages and questions as popups, the player's bloc proposal in its dialog, and the
+// question about a new member at war with the player in the join dialog.
 
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
+#include "Game/UI/Blocs/BlocJoinDialog.h"
 #include "Game/UI/Blocs/BlocProposalWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Popups/PopupWindow.h"
@@ -44,10 +46,20 @@ void InstallBlocs()
         if (VantoEngine::IsAlive(window))
             window->Show(details);
     };
+    // The new member's question in the join dialog; the dialog's answers are the question's own.
+    BlocManager::Screens.openWarChoice = [](WarChoice* choice, scriptrt::String* text, scriptrt::String* detail)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* dialog =
+            dynamic_cast<BlocJoinDialog*>(VantoEngine::IsAlive(panels) ? panels->GetBlocJoinDialog() : nullptr);
+        if (VantoEngine::IsAlive(dialog))
+            dialog->Show(choice, text, detail);
+    };
 }
 
 void ClearBlocs()
 {
+    BlocManager::Screens.openWarChoice = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     BlocManager::Screens.showProposalPanel = nullptr;

@@ -63,6 +63,8 @@
     X(NationEditWindow, GameWindowBase)                                                                                \
     X(StoredNationEditWindow, GameWindowBase)                                                                          \
     X(BlocEditWindow, GameWindowBase)                                                                                  \
+    X(BlocJoinDialog, GameWindowBase)                                                                                  \
+    X(BlocInvitePicker, GameWindowBase)                                                                                \
     X(ContentPackWindow, GameWindowBase)                                                                               \
     X(EventDetailWindow, GameWindowBase)                                                                               \
     X(ProvinceToggleList, ProvinceListPanel)                                                                           \

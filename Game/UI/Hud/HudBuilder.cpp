@@ -13,7 +13,6 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocMapWindow.h"
-#include "Game/UI/Blocs/BlocWindow.h"
 #include "Game/UI/Blocs/BlocsBuilder.h"
 #include "Game/UI/Council/CouncilBuilder.h"
 #include "Game/UI/Foundation/GameInputModule.h"
@@ -307,9 +306,10 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
-    WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
+    BlocsBuilder::BuildBlocWindow(canvas, sprite);
     WarBuilder::BuildWarDeclarationWindow(canvas, sprite);
     BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
+    BlocsBuilder::BuildBlocInvitePicker(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     // The released nations are shown here until the player closes it.
     VantoEngine::Transform* stored = nullptr;
@@ -346,6 +346,9 @@ HudObjects HudBuilder::Build()
     WarBuilder::BuildUnitWindows(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     WarBuilder::BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    // Over the war windows, below the popup: a new member's question about its war with the player comes
+    // up over the war window that the front's fighting opened.
+    BlocsBuilder::BuildBlocJoinDialog(main->get_transform(), made.flatSprite);
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
