@@ -29,12 +29,13 @@ constexpr VantoEngine::Rect CouncilWindowRect()
             kCouncilWindowWidth, kCouncilWindowHeight};
 }
 
-// The council button: the module button's size, on its left.
+// The council button: the module button's size, two places to its left (the objectives button takes the
+// place between them).
 constexpr float kCouncilButtonGap = 8.0f;
 inline VantoEngine::Rect CouncilButtonRect()
 {
     const VantoEngine::Rect module = ModuleWindowButtonRect();
-    return {module.get_x() - kCouncilButtonGap - kModuleButtonSize, module.get_y(), kModuleButtonSize,
+    return {module.get_x() - 2.0f * (kCouncilButtonGap + kModuleButtonSize), module.get_y(), kModuleButtonSize,
             kModuleButtonSize};
 }
 // The indicator's frame around the button, transparent until it pulses.
