@@ -868,6 +868,9 @@ constexpr const char* kCouncilProposedTextKey = "council.proposed.text";
 constexpr const char* kCouncilProposedTitleKey = "council.proposed.title";
 constexpr const char* kCouncilRepealProposedTextKey = "council.repealProposed.text";
 constexpr const char* kCouncilShowButtonKey = "council.show";
+// The council window's title and the line it shows while no resolution is in force.
+constexpr const char* kCouncilWindowTitleKey = "council.window.title";
+constexpr const char* kCouncilWindowNoneKey = "council.window.none";
 
 // Council: the default text keys of the vote-score reason lines, in the order of the score's terms
 // (attitude, affinity, relation, target relation, same bloc, target, lobby, item); the item key is a

@@ -1,6 +1,9 @@
 #include "Packages/WidgetKit/KitLabel.h"
 
 #include "Packages/WidgetKit/KitAssembly.h"
+#include "ScriptingAPI/Text/TextGenerator.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "ScriptingAPI/UI/RectTransformUtility.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -61,8 +64,80 @@ VantoEngine::Vector2 KitLabel::get_printedSize()
     return {text->get_preferredWidth(), text->get_preferredHeight()};
 }
 
+KitLink* KitLink::New(int32_t start, int32_t length, scriptrt::String* url)
+{
+    auto* link = static_cast<KitLink*>(scriptrt::ObjectNew(StaticClass()));
+    link->start = start;
+    link->length = length;
+    link->url = url;
+    return link;
+}
+
+int32_t KitLabel::GetCharacterIndexAt(VantoEngine::Vector2 screenPoint, VantoEngine::Camera* camera)
+{
+    VantoEngine::UI::Text* text = GetText();
+    if (!VantoEngine::IsAlive(text))
+        return -1;
+    VantoEngine::Vector2 local{};
+    if (!VantoEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(text->get_rectTransform(), screenPoint,
+                                                                               camera, &local))
+        return -1;
+    // The generator lays the text out in its own pixels around the rectangle's pivot, as the text draws
+    // it (asked again with the same text and settings, it keeps its layout).
+    VantoEngine::TextGenerator* generator = text->get_cachedTextGenerator();
+    const VantoEngine::Rect rect = text->get_rectTransform()->get_rect();
+    generator->PopulateWithErrors(text->get_text(), text->GetGenerationSettings({rect.get_width(), rect.get_height()}),
+                                  get_gameObject());
+    scriptrt::List<VantoEngine::UILineInfo>* lines = generator->get_lines();
+    scriptrt::List<VantoEngine::UICharInfo>* characters = generator->get_characters();
+    if (lines == nullptr || characters == nullptr)
+        return -1;
+    const float scale = text->get_pixelsPerUnit();
+    const float x = local.x * scale;
+    const float y = local.y * scale;
+    const int32_t characterCount = characters->Count();
+    for (int32_t l = 0; l < lines->Count(); ++l)
+    {
+        const VantoEngine::UILineInfo line = (*lines)[l];
+        if (y > line.topY || y <= line.topY - static_cast<float>(line.height))
+            continue;
+        const int32_t end = l + 1 < lines->Count() ? (*lines)[l + 1].startCharIdx : characterCount;
+        for (int32_t c = line.startCharIdx; c < end && c < characterCount; ++c)
+        {
+            const VantoEngine::UICharInfo character = (*characters)[c];
+            if (x >= character.cursorPos.x && x < character.cursorPos.x + character.charWidth)
+                return c;
+        }
+        return -1;
+    }
+    return -1;
+}
+
+scriptrt::String* KitLabel::GetUrlAtPosition(VantoEngine::Vector2 screenPoint, VantoEngine::Camera* camera)
+{
+    if (links == nullptr || links->Count() == 0)
+        return nullptr;
+    const int32_t index = GetCharacterIndexAt(screenPoint, camera);
+    if (index < 0)
+        return nullptr;
+    for (int32_t i = 0; i < links->Count(); ++i)
+        if (const KitLink* link = (*links)[i];
+            link != nullptr && index >= link->start && index - link->start < link->length)
+            return link->url;
+    return nullptr;
+}
+
+SCRIPTRT_CLASS(KitLink, kKitAssembly, kKitNamespace, "KitLink", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("start", &KitLink::start);
+    c.AddField("length", &KitLink::length);
+    c.AddField("url", &KitLink::url);
+}
+
 SCRIPTRT_CLASS(KitLabel, kKitAssembly, kKitNamespace, "KitLabel", VantoEngine::NovaBehaviour)
 {
+    c.AddField("links", &KitLabel::links);
     c.AddMethod<&KitLabel::get_text>("get_text");
     c.AddMethod<&KitLabel::set_text>("set_text");
 }

@@ -16,11 +16,13 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Base/Pair.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
 
 namespace gamebasetests
 {
@@ -28,6 +30,20 @@ using Game::GameList;
 using Game::OrderedMap;
 
 using gametestsupport::RaisedBy;
+
+TEST(GameLogWarnIfNull, OnlyAMissingObjectIsReportedAndLogsItsMessageOnce)
+{
+    const int present = 1;
+    {
+        LogCapture log;
+        EXPECT_FALSE(Game::GameLog::WarnIfNull(&present, "the layout has no rows"));
+        EXPECT_EQ(0u, log.Count());
+    }
+    LogCapture log;
+    EXPECT_TRUE(Game::GameLog::WarnIfNull(nullptr, "the layout has no rows"));
+    EXPECT_EQ(1u, log.Count());
+    EXPECT_EQ(1u, log.CountOf("the layout has no rows"));
+}
 
 TEST(GameChecked, IndexOutsideTheListRaisesTheRuntimesIndexException)
 {

@@ -19,4 +19,12 @@ void Error(const std::string& text)
 {
     VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
 }
+
+bool WarnIfNull(const void* object, const char* message)
+{
+    if (object != nullptr)
+        return false;
+    VantoEngine::Debug::LogWarning(scriptrt::StringNew(message));
+    return true;
+}
 } // namespace Game::GameLog

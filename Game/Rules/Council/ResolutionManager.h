@@ -125,6 +125,7 @@ public:
     int32_t TermEndDay = 0;
     int32_t ProposalCountdown = -1;
     int32_t LobbyCooldown = 0;
+    // Set when a vote opens; the council's HUD button clears it as the player opens the council.
     bool HasNewVote = false;
     GameList<Nation*> Members;
     GameList<Resolution*> InForce;
@@ -208,6 +209,10 @@ public:
     void RecheckNation(Nation* nation);
     static ResolutionEffect* CreateEffect(int32_t kind);
     static ResolutionTargetFilter* CreateTargetFilter(int32_t kind);
+
+    // The news flag the council's HUD indicator follows.
+    bool HasNews() const { return HasNewVote; }
+    void SetNews(bool value) { HasNewVote = value; }
 
     // Queries.
     bool IsMember(const Nation* nation) const;

@@ -1,6 +1,8 @@
 #pragma once
 
-// The council's resolution confirmation window.
+#include <vector>
+
+// The council's resolution confirmation window, its window and its HUD button.
 
 namespace VantoEngine
 {
@@ -14,5 +16,9 @@ class CouncilBuilder
 {
 public:
     static void BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // Beside the module button; its icon joins the HUD's icons.
+    static void BuildCouncilButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                   std::vector<VantoEngine::Sprite*>& icons);
 };
 } // namespace Game::Authoring

@@ -1,10 +1,11 @@
 #pragma once
 
-// The layout of the council's resolution confirmation. The palette, sizes and fonts, and the numbers more than
-// one family uses, are Theme.h's. The family's builders read these, and its pixel tests compute their expected
-// colours from them.
+// The layout of the council's resolution confirmation, its window and its HUD button. The palette, sizes and fonts, and
+// the numbers more than one family uses, are Theme.h's. The family's builders read these, and its pixel tests compute
+// their expected colours from them.
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Nation/NationTheme.h"
 
 namespace Game::Authoring::Theme
 {
@@ -15,4 +16,29 @@ constexpr VantoEngine::Rect ResolutionConfirmRect()
     return {(kReferenceWidth - kResolutionConfirmWidth) / 2.0f, (kReferenceHeight - kResolutionConfirmHeight) / 2.0f,
             kResolutionConfirmWidth, kResolutionConfirmHeight};
 }
+
+// The council window: a title over the names of the resolutions in force, one row each.
+constexpr float kCouncilWindowWidth = 420.0f;
+constexpr float kCouncilWindowHeight = 360.0f;
+constexpr float kCouncilWindowMargin = 12.0f;
+constexpr float kCouncilTitleHeight = 28.0f;
+constexpr float kCouncilRowHeight = 24.0f;
+constexpr VantoEngine::Rect CouncilWindowRect()
+{
+    return {(kReferenceWidth - kCouncilWindowWidth) / 2.0f, (kReferenceHeight - kCouncilWindowHeight) / 2.0f,
+            kCouncilWindowWidth, kCouncilWindowHeight};
+}
+
+// The council button: the module button's size, two places to its left (the objectives button takes the
+// place between them).
+constexpr float kCouncilButtonGap = 8.0f;
+inline VantoEngine::Rect CouncilButtonRect()
+{
+    const VantoEngine::Rect module = ModuleWindowButtonRect();
+    return {module.get_x() - 2.0f * (kCouncilButtonGap + kModuleButtonSize), module.get_y(), kModuleButtonSize,
+            kModuleButtonSize};
+}
+// The indicator's frame around the button, transparent until it pulses.
+constexpr float kCouncilIndicatorOutset = 4.0f;
+constexpr VantoEngine::Color kCouncilIndicatorColour = kTrayBadgeColour;
 } // namespace Game::Authoring::Theme

@@ -39,6 +39,7 @@
     X(ItemRequestWindow, GameWindowBase)                                                                               \
     X(ItemDependentsWindow, GameWindowBase)                                                                            \
     X(ResolutionConfirmWindow, GameWindowBase)                                                                         \
+    X(RuleListPanel, GameWindowBase)                                                                                   \
     X(ItemListWindowVariant, GameWindowBase)                                                                           \
     X(BlocLeaderWindow, GameWindowBase)                                                                                \
     X(NationStatusWindow, GameWindowBase)                                                                              \

@@ -353,6 +353,7 @@ HudObjects HudBuilder::Build()
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
+    CouncilBuilder::BuildCouncilWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup: the event and the guide stay up while days run, and a message that stops the clock
@@ -393,6 +394,7 @@ HudObjects HudBuilder::Build()
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
+    CouncilBuilder::BuildCouncilButton(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

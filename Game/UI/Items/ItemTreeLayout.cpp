@@ -4,6 +4,7 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
@@ -25,11 +26,6 @@ namespace Game
 {
 namespace
 {
-void LayoutWarn(scriptrt::String* message)
-{
-    VantoEngine::Debug::LogWarning(message);
-}
-
 scriptrt::String* LayoutMessage(const char* format, const scriptrt::String* value)
 {
     return ScreenText::Fill(ScreenText::Utf16(format), ScreenText::Chars(value));
@@ -133,7 +129,7 @@ void ItemTreeLayout::BindToPlayer(ItemTreeWindow* window)
         NationItemEntry* entry = items->FindState(node->key);
         if (entry == nullptr)
         {
-            LayoutWarn(LayoutMessage(kNoEntryFormat, node->key));
+            VantoEngine::Debug::LogWarning(LayoutMessage(kNoEntryFormat, node->key));
             continue;
         }
         ItemEntryButton* widget = node->nodeWidget;
@@ -171,16 +167,8 @@ bool ItemTreeLayout::ResolveCatalog()
 {
     if (catalog != nullptr)
         return true;
-    if (scenario == nullptr)
-    {
-        LayoutWarn(scriptrt::StringNew(kNoScenarioWarning));
+    if (GameLog::WarnIfNull(scenario, kNoScenarioWarning) || GameLog::WarnIfNull(scenario->itemData, kNoCatalogWarning))
         return false;
-    }
-    if (scenario->itemData == nullptr)
-    {
-        LayoutWarn(scriptrt::StringNew(kNoCatalogWarning));
-        return false;
-    }
     catalog = scenario->itemData;
     return true;
 }

@@ -237,6 +237,9 @@ void NotificationsBuilder::BuildNotificationBars(VantoEngine::Transform* hudCanv
         made->icon = warIcon;
         made->tooltipKey = scriptrt::StringNew(kBarWarStyleKey);
         made->prefab = warItem;
+        // A war's news is urgent: its tray entry stands out and its tray pulses.
+        made->highlight = true;
+        made->blink = true;
         catalogue->styles->Add(made);
     }
     NotificationStyle* operation = NotificationStyle::New(ItemOperationNotification::kTypeId);

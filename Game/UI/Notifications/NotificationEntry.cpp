@@ -5,6 +5,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationIconSet.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
@@ -27,6 +28,20 @@ void NotificationEntry::Init(Notification* shown)
     VantoEngine::Sprite* icon = icons != nullptr && shown != nullptr ? icons->Get(shown->GetTypeId()) : nullptr;
     if (VantoEngine::IsAlive(icon) && VantoEngine::IsAlive(iconImage))
         iconImage->set_sprite(icon);
+    style = nullptr;
+    UpdateBackground();
+}
+
+void NotificationEntry::UpdateBackground()
+{
+    if (style == nullptr && notification != nullptr)
+    {
+        NotificationManager* manager = GetNotificationManager();
+        NotificationStyleCatalogue* catalogue = manager != nullptr ? manager->GetStyleCatalogue() : nullptr;
+        style = catalogue != nullptr ? catalogue->GetStyle(notification->GetTypeId()) : nullptr;
+    }
+    if (VantoEngine::IsAlive(background))
+        background->set_sprite(style != nullptr && style->highlight ? highlightBackground : normalBackground);
 }
 
 scriptrt::String* NotificationEntry::TitleText() const
@@ -61,6 +76,9 @@ bool NotificationEntry::FillTooltip()
 SCRIPTRT_CLASS(NotificationEntry, "Game.dll", "Game", "NotificationEntry", NotificationItem)
 {
     using Self = NotificationEntry;
+    c.AddField("background", &Self::background);
+    c.AddField("normalBackground", &Self::normalBackground);
+    c.AddField("highlightBackground", &Self::highlightBackground);
     c.AddMethod<&Self::Update>("Update");
 }
 } // namespace Game

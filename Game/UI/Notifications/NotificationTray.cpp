@@ -7,6 +7,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/Rules/Notifications/PairRecordWatcher.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
@@ -222,7 +223,10 @@ void NotificationTray::AddUnread(int32_t delta, Notification* notification)
         return;
     }
     NationComponent::SetActiveIfChanged(badge, true);
-    if (notification != nullptr)
+    if (notification == nullptr)
+        return;
+    NotificationStyleCatalogue* catalogue = VantoEngine::IsAlive(manager) ? manager->GetStyleCatalogue() : nullptr;
+    if (catalogue != nullptr && catalogue->GetStyle(notification->GetTypeId())->blink)
         StartBlinking();
 }
 

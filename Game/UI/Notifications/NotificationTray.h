@@ -88,7 +88,7 @@ public:
     void Toggle();
     void SetOpen(bool value);
     // Unread becomes 0 while open, else moves by the delta, never below 0; the badge shows while closed
-    // with unread above 0, and a notification of a blinking type starts the pulse.
+    // with unread above 0, and a notification whose style has the blink flag starts the pulse.
     void AddUnread(int32_t delta, Notification* notification);
     // One step back (0) or on (1) through the entries, within 0 … max(0, entries − visible count).
     void Scroll(int32_t direction);

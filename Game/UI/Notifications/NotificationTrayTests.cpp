@@ -7,6 +7,7 @@
 #include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Notifications/ReportNotificationAction.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
@@ -108,6 +109,18 @@ protected:
         return posted;
     }
 
+    // A style of the manager's catalogue (the HUD's, which the bar stack gave it).
+    Game::NotificationStyle* AddStyle(int32_t number, bool highlight, bool blink)
+    {
+        Game::NotificationStyleCatalogue* catalogue = m_Manager->GetStyleCatalogue();
+        EXPECT_NE(nullptr, catalogue);
+        Game::NotificationStyle* style = Game::NotificationStyle::New(number);
+        style->highlight = highlight;
+        style->blink = blink;
+        catalogue->styles->Add(style);
+        return style;
+    }
+
     bool BadgeShown() const { return m_Tray->badge->get_activeSelf(); }
     std::string Counter() const { return Utf8(m_Tray->counterLabel->get_text()); }
 
@@ -118,6 +131,7 @@ protected:
 TEST_F(NotificationTrayTest, OnlyAlertsOfItsOwnChannelMakeEntries)
 {
     StartTrays();
+    AddStyle(0, false, true);
     for (int32_t kind : {Game::kNotificationReport, Game::kNotificationOther})
         m_Manager->Post(Notification::New(kind, 1, 0));
     m_Manager->Post(TrayAlert(0));
@@ -215,6 +229,67 @@ TEST_F(NotificationTrayTest, AnExpiredTimedAlertLeavesWithoutLoweringTheUnreadCo
     EXPECT_NE(timed, m_Tray->GetEntry(0)->GetNotification());
     EXPECT_EQ(2, m_Tray->GetUnread());
     EXPECT_EQ("2", Counter());
+}
+
+// The style decides: its blink flag whether a new alert starts the tray's pulse (the badge shows either
+// way), its highlight flag which of the entry's two backgrounds it stands on. A style the catalogue lacks
+// is the empty one: no pulse, the normal background.
+TEST_F(NotificationTrayTest, AnAlertsStyleDecidesThePulseAndTheEntrysBackground)
+{
+    struct Case
+    {
+        const char* name;
+        bool catalogued;
+        bool highlight;
+        bool blink;
+    };
+    const Case cases[] = {
+        {"plain", true, false, false},
+        {"blinking", true, false, true},
+        {"highlighted", true, true, false},
+        {"both", true, true, true},
+        {"not in the catalogue", false, true, true},
+    };
+    StartTrays();
+    int32_t number = 900;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Driver->Tap(kWarTrayToggle); // opened over what the last case left: the count and the pulse cleared
+        m_Driver->Tap(kWarTrayToggle);
+        ASSERT_FALSE(m_Tray->IsOpen());
+        ASSERT_FALSE(m_Tray->IsBlinking());
+        ++number;
+        if (c.catalogued)
+            AddStyle(number, c.highlight, c.blink);
+        Notification* alert = Notification::New(Game::kNotificationAlert, 1, number);
+        m_Manager->Post(alert);
+        m_Driver->Frame();
+        EXPECT_TRUE(BadgeShown());
+        EXPECT_EQ(c.catalogued && c.blink, m_Tray->IsBlinking());
+        Game::NotificationEntry* entry = m_Tray->GetEntry(m_Tray->GetEntryCount() - 1);
+        ASSERT_EQ(alert, entry->GetNotification());
+        ASSERT_NE(nullptr, entry->background);
+        ASSERT_NE(entry->normalBackground, entry->highlightBackground);
+        EXPECT_EQ(c.catalogued && c.highlight ? entry->highlightBackground : entry->normalBackground,
+                  entry->background->get_sprite());
+    }
+}
+
+// In play a war's alert is highlighted and pulses; a plain alert does neither.
+TEST_F(NotificationTrayTest, TheHudsWarStylesHighlightTheirEntriesAndStartThePulse)
+{
+    StartTrays();
+    m_Manager->Post(TrayAlert(1));
+    m_Driver->Frame();
+    EXPECT_FALSE(m_Tray->IsBlinking());
+    Game::NotificationEntry* plain = m_Tray->GetEntry(0);
+    EXPECT_EQ(plain->normalBackground, plain->background->get_sprite());
+    m_Manager->Post(Notification::New(Game::kNotificationAlert, 1, Game::WarNotification::kOtherWarTypeId));
+    m_Driver->Frame();
+    EXPECT_TRUE(m_Tray->IsBlinking());
+    Game::NotificationEntry* war = m_Tray->GetEntry(1);
+    EXPECT_EQ(war->highlightBackground, war->background->get_sprite());
 }
 
 TEST_F(NotificationTrayTest, AlertsPostedWhileOpenLeaveTheCountAtZeroAndTheBadgeHidden)

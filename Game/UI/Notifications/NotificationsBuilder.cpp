@@ -56,6 +56,15 @@ VantoEngine::GameObject* NotificationEntryPrefab(const char* name, VantoEngine::
     return prefab;
 }
 
+// The entry's own image is its background: the flat face, or the highlight for a highlighted style.
+void GiveBackgrounds(VantoEngine::GameObject* prefab, VantoEngine::Sprite* normal, VantoEngine::Sprite* highlight)
+{
+    auto* entry = prefab->GetComponent<NotificationEntry>();
+    entry->background = prefab->GetComponent<VantoEngine::UI::Image>();
+    entry->normalBackground = normal;
+    entry->highlightBackground = highlight;
+}
+
 // A treaty alert's entry: the plain entry with the other party's flag over the lower half of its icon,
 // that party held by the flag's nation view.
 VantoEngine::GameObject* TreatyEntryPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite,
@@ -191,6 +200,12 @@ void NotificationsBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCan
             NotificationEntryPrefab<WarAlertEntry>("WarAlertEntryPrefab", holder->get_transform(), sprite, icon));
         tray->treatyEntryPrefab = TreatyEntryPrefab(holder->get_transform(), sprite, icon);
         tray->arrowPrefab = NotificationArrowPrefab(holder->get_transform(), sprite);
+        // An alert of a highlighted style stands on the round face instead of the flat one.
+        VantoEngine::Sprite* highlight = IconSprite(Icon::Disc);
+        GiveBackgrounds(tray->entryPrefab, sprite, highlight);
+        for (int32_t p = 0; p < tray->typePrefabs->Count(); ++p)
+            GiveBackgrounds((*tray->typePrefabs)[p], sprite, highlight);
+        GiveBackgrounds(tray->treatyEntryPrefab, sprite, highlight);
     }
 }
 } // namespace Game::Authoring

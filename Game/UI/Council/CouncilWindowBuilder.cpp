@@ -1,0 +1,80 @@
+// The council window over the main canvas's centre (its title, the rows of the resolutions in force and
+// the line shown without any) and the HUD's council button with its pulsing frame.
+
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/IconSprites.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
+#include "Game/UI/Council/CouncilBuilder.h"
+#include "Game/UI/Council/CouncilTheme.h"
+#include "Game/UI/Council/CouncilWindow.h"
+#include "Game/UI/Council/RuleListButton.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::CouncilWindowRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    const float margin = Theme::kCouncilWindowMargin;
+    const float inner = width - 2.0f * margin;
+    VantoEngine::Transform* panel = nullptr;
+    auto* window = WindowWithRoot<CouncilWindow>("CouncilWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
+    const float top = height - margin - Theme::kCouncilTitleHeight;
+    KeyedCaption(panel, {margin, top, inner, Theme::kCouncilTitleHeight}, Keys::kCouncilWindowTitleKey);
+    CornerCloseButton(panel, {width, height}, sprite, window, "Hide");
+
+    VantoEngine::GameObject* rows =
+        VerticalScrollArea("InForce", "Rows", panel, {margin, margin, inner, top - 2.0f * margin});
+    auto* layout = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(1);
+    layout->set_cellSize({inner, Theme::kCouncilRowHeight});
+    window->inForceRows = rows;
+    VantoEngine::UI::Text* row = ValueText("RowPrefab", panel, {0.0f, 0.0f, inner, Theme::kCouncilRowHeight});
+    row->get_gameObject()->SetActive(false);
+    window->inForceRowPrefab = row;
+    VantoEngine::UI::Text* none =
+        KeyedCaption(panel, {margin, top - margin - Theme::kCouncilRowHeight, inner, Theme::kCouncilRowHeight},
+                     Keys::kCouncilWindowNoneKey);
+    none->get_gameObject()->set_name(scriptrt::StringNew("None"));
+    window->noneLine = none->get_gameObject();
+}
+
+void CouncilBuilder::BuildCouncilButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                        std::vector<VantoEngine::Sprite*>& icons)
+{
+    const VantoEngine::Rect place = Theme::CouncilButtonRect();
+    const float size = place.get_width();
+    VantoEngine::UI::Button* button =
+        PushButton("CouncilButton", hudCanvas, {0.0f, 0.0f, size, size}, Theme::kToggleOffColour);
+    PlaceAnchored(button->get_gameObject(), place, {Keep::End, Keep::End});
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* opener = button->get_gameObject()->AddComponent<RuleListButton>();
+    Bind(button, opener, "OnClick");
+    // A frame over the button's face (the icon drawn over it), transparent until the council has news.
+    const float outset = Theme::kCouncilIndicatorOutset;
+    const VantoEngine::Color colour = Theme::kCouncilIndicatorColour;
+    VantoEngine::UI::Image* frame =
+        Panel("Indicator", button->get_transform(), {-outset, -outset, size + 2.0f * outset, size + 2.0f * outset},
+              {colour.r, colour.g, colour.b, 0.0f}, sprite);
+    frame->set_raycastTarget(false);
+    auto* indicator = frame->get_gameObject()->AddComponent<RuleListIndicator>();
+    indicator->blinkGraphic = frame;
+    indicator->blinkColour = colour;
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::UI::Image* picture =
+        Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
+              Theme::kTextColour, icons.emplace_back(IconSprite(Icon::Political)));
+    picture->set_raycastTarget(false);
+}
+} // namespace Game::Authoring
