@@ -28,7 +28,5 @@ public:
     // The kit label on the object asked for the link under the point; a web address opens. True when
     // one opened.
     bool OpenLinkAt(VantoEngine::Vector2 screenPoint, VantoEngine::Camera* camera);
-
-    static bool IsWebAddress(const scriptrt::String* address);
 };
 } // namespace Game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/WebAddress.h"
 #include "Game/UI/Hud/UrlLabel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -86,7 +87,7 @@ TEST_F(UrlLabelTest, ATapOnALinkedSpanOpensItsAddressAndATapBesideEveryLinkOpens
         {kRulesStart + 4, {"https://nations.vanto.org/rules"}}, // and its last
         {kRulesStart + 5, {}},                                  // the space after it
         {0, {}},                                                // unlinked text
-        {kThereStart + 2, {"http://nations.vanto.org/there"}},
+        {kThereStart + 2, {}},                                  // a plain web address is refused
     };
     for (const Case& c : cases)
     {
@@ -112,9 +113,10 @@ TEST_F(UrlLabelTest, ALinkThatIsNoWebAddressIsRefusedWithAWarning)
                   log.CountOf("UrlLabel: not a web address, not opened: file:///etc/passwd"))
             << "an empty link opens nothing and says nothing";
     }
-    for (const char* address : {"javascript:alert(1)", "httpx://a", "HTTPS://Nations.Vanto.org/"})
+    for (const char* address :
+         {"javascript:alert(1)", "httpx://a", "http://nations.vanto.org/", "https:/a", "HTTPS://Nations.Vanto.org/"})
         EXPECT_EQ(std::string(address) == "HTTPS://Nations.Vanto.org/",
-                  Game::UrlLabel::IsWebAddress(scriptrt::StringNew(address)))
+                  Game::IsOpenableWebAddress(scriptrt::StringNew(address)))
             << address;
 }
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/Checked.h"
-#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/WebAddress.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -38,14 +38,9 @@ void WebLinkButton::OnDestroy()
         button->get_onClick()->RemoveAllListeners();
 }
 
-bool WebLinkButton::IsOpenable(const scriptrt::String* address)
-{
-    return ScreenText::Chars(address).starts_with(u"https:");
-}
-
 bool WebLinkButton::OpenLink()
 {
-    if (!IsOpenable(linkAddress))
+    if (!IsOpenableWebAddress(linkAddress))
     {
         const std::string text = Keys::kWebLinkRefusedWarning + std::string("\"") +
                                  (linkAddress != nullptr ? scriptrt::StringToUTF8(linkAddress) : std::string()) + "\"";

@@ -26,6 +26,5 @@ public:
     VantoEngine::UI::Button* GetButton();
     // True when the address was handed to the browser.
     bool OpenLink();
-    static bool IsOpenable(const scriptrt::String* address);
 };
 } // namespace Game
