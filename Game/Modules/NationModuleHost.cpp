@@ -114,8 +114,10 @@ void StockNotifyReady(const UnitType& type, int32_t count)
     NotificationDate today;
     if (GameClock* clock = session->GetClock(); VantoEngine::IsAlive(clock))
         today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
-    notifications->Post(
-        DatedNotification::New(format, const_cast<UnitType*>(&type), scriptrt::StringNew(text.c_str()), today));
+    // The title is the filled text: the report's line formats its title with the payloads, and the unit type
+    // is no text ("{1} {0}" showed its class name).
+    scriptrt::String* filled = scriptrt::StringNew(text.c_str());
+    notifications->Post(DatedNotification::New(filled, const_cast<UnitType*>(&type), filled, today));
 }
 
 // A read count that the bytes left cannot hold (each entry takes at least `entryBytes`) fails the read.

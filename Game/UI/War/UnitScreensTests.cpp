@@ -23,6 +23,9 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
@@ -632,5 +635,21 @@ TEST_F(UnitScreensTest, TheHudTraysKitRowCancelsExactlyOneUnitOfItsOrderAtItsFul
     EXPECT_TRUE(Host()->IsRunning(order));
     for (int32_t i = 0; i < tray->kitRows->Count(); ++i)
         EXPECT_NE(order, (*tray->kitRows)[i]->GetOrder()) << "the row went with the cancel";
+}
+// A delivered order's report reads as a line: the count and the unit's name, once, then the date.
+TEST_F(UnitScreensTest, ADeliveredOrdersReportNamesTheCountAndTheUnitOnce)
+{
+    StockOrder* order = Host()->PlaceOrder(infantry, 1);
+    ASSERT_NE(nullptr, order);
+    order->readyDay = order->startDay;
+    Host()->ProcessDay();
+    auto* report =
+        dynamic_cast<Game::DatedNotification*>(Session()->GetNotifications()->GetNewest(Game::kNotificationReport));
+    ASSERT_NE(nullptr, report);
+    auto* ticker =
+        VantoEngine::GameObject::New(scriptrt::StringNew("Ticker"))->AddComponent<Game::NotificationTicker>();
+    const std::string line = Utf8(ticker->FormatText(report));
+    EXPECT_EQ(0u, line.find("1 Infantry ready for service (")) << line;
+    EXPECT_EQ(std::string::npos, line.find("Game.")) << line;
 }
 } // namespace unitscreenstests
