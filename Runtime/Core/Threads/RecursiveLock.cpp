@@ -4,26 +4,20 @@
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#else
-#include <chrono>
-#include <thread>
 #endif
 
 // The sleep is a private futex on the state word itself: the kernel checks the word is still
-// marked before the thread sleeps, so an unlock that reached it between the mark and the sleep is not
-// slept through. Bounded, for the unlock whose store had not reached it yet (see the header).
+// marked before the thread sleeps, so an unlock between the mark and the sleep cannot be missed.
 
-void RecursiveLock::Sleep(long boundMicroseconds)
+void RecursiveLock::Sleep()
 {
 #if defined(__linux__)
-    // Any return (woken, timed out, interrupted, or the word changed before the sleep) goes back to
-    // the caller, which tries again.
-    const timespec bound{0, boundMicroseconds * 1000};
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_State), FUTEX_WAIT_PRIVATE, kHeldWithSleepers, &bound, nullptr,
+    // Any return (woken, interrupted, or the word changed before the sleep) goes back to the
+    // caller, which tries again.
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_State), FUTEX_WAIT_PRIVATE, kHeldWithSleepers, nullptr, nullptr,
             0);
 #else
-    // Without a futex, polling at the bound stands in for the wake.
-    std::this_thread::sleep_for(std::chrono::microseconds(boundMicroseconds));
+    m_State.wait(kHeldWithSleepers, std::memory_order_relaxed);
 #endif
 }
 
@@ -35,5 +29,7 @@ void RecursiveLock::WakeOne()
         return;
 #if defined(__linux__)
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m_State), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+#else
+    m_State.notify_one();
 #endif
 }

@@ -5,19 +5,12 @@
 
 #include "Runtime/Core/Threads/Thread.h"
 
-// A recursive lock whose uncontended path is inline: one compare-and-swap to take it, a release store
-// to give it back while no thread sleeps on it, nothing else. The owner may lock it again and must
-// unlock as often. A thread that finds it held polls briefly (holders of a hot-path lock let go within
-// a few hundred cycles), then sleeps on the state word until an unlock wakes it; an unlock makes a
-// system call only when a thread has said it sleeps. Under contention the waiters sleep and the holder
-// keeps the lock and the heap's lines in its cache for many operations, which is what makes a sleeping
-// lock fast there.
-// The unlock's store cannot tell a thread that counts itself as a sleeper just after the unlock read
-// the count (telling it would take a locked instruction, the price of the whole unlock): such a thread
-// may mark the lock and go to sleep before the store reaches it, with nobody left to wake it. Sleeps
-// are therefore bounded: it wakes by itself, finds the lock free and takes it. The first sleep after a
-// thread counts itself is the one at risk and is kept short; once the count is up, unlocks exchange the
-// state and the wake is not missed.
+// A recursive lock whose uncontended path is inline: one compare-and-swap to take it, one exchange
+// to give it back, nothing else. The owner may lock it again and must unlock as often. A thread
+// that finds it held polls briefly (holders of a hot-path lock let go within a few hundred cycles),
+// then sleeps on the state word until an unlock wakes it; an unlock makes a system call only when a
+// thread has said it sleeps. Under contention the waiters sleep and the holder keeps the lock and the
+// heap's lines in its cache for many operations, which is what makes a sleeping lock fast there.
 // For locks taken on every call of a hot path (the pooled heap, the system heap's block records, the
 // persistence manager's locks, taken several times for each object a load reads); Mutex elsewhere.
 class RecursiveLock
@@ -65,12 +58,6 @@ public:
         if (--m_Depth != 0)
             return;
         m_Owner.store(0, std::memory_order_relaxed);
-        // The count is read before the store (the release keeps it there).
-        if (m_Sleepers.load(std::memory_order_relaxed) == 0)
-        {
-            m_State.store(kFree, std::memory_order_release);
-            return;
-        }
         // Sequentially consistent, like the sleepers' count and mark: a thread that counted itself
         // before this exchange is seen below, one that counts itself after it finds the lock free or
         // marks it again.
@@ -97,9 +84,6 @@ private:
     // Polls before sleeping: enough for a holder in the middle of a heap operation to let go, short
     // against the microseconds a sleep and a wake cost.
     static constexpr int kSpins = 100;
-    // The longest sleeps: what an unlock that missed a sleeper costs it at most.
-    static constexpr long kFirstSleepMicroseconds = 50;
-    static constexpr long kSleepMicroseconds = 1000;
 
     // The address of a per-thread byte: unique among live threads, never 0, free to compute.
     static uintptr_t CurrentThreadToken()
@@ -130,18 +114,12 @@ private:
         // Counted before marking, so the unlock that reads the mark also sees the count. A woken
         // thread marks it again, for whoever still sleeps.
         m_Sleepers.fetch_add(1, std::memory_order_seq_cst);
-        // Only the first sleep can follow an unlock that read the count before it grew: that one is
-        // kept short.
-        long bound = kFirstSleepMicroseconds;
         while (m_State.exchange(kHeldWithSleepers, std::memory_order_seq_cst) != kFree)
-        {
-            Sleep(bound);
-            bound = kSleepMicroseconds;
-        }
+            Sleep();
         m_Sleepers.fetch_sub(1, std::memory_order_relaxed);
     }
 
-    void Sleep(long boundMicroseconds);
+    void Sleep();
     void WakeOne();
 
     std::atomic<uint32_t> m_State{kFree};
