@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
@@ -178,12 +179,26 @@ void BM_MemoryManagerNewDeleteLabel(benchmark::State& state)
         [](void* p) { VANTO_FREE(kMemNewDelete, p); });
 }
 
-DynamicHeapAllocator& SharedTlsfHeap()
+// Locking on, as in the bootstrap heap. The one-thread case runs on a heap of its own, made by the thread
+// that measures it (the lock biased to it), whatever the other cases did before. The shared heap's bias
+// was revoked by another thread's lock before its first use, as a heap's is once a second thread uses
+// it: the four-thread case, and the one-thread case of the shared lock, take the recursive lock on every
+// operation.
+DynamicHeapAllocator& OwnTlsfHeap()
 {
-    // Locking on, as in the bootstrap heap. The one-thread case runs on the thread that made it (the
-    // lock's fast path); the four-thread case takes it from that thread and goes through the shared lock.
     static DynamicHeapAllocator heap(0x100000, 0, true, "BENCH_TLSF");
     return heap;
+}
+
+DynamicHeapAllocator& SharedTlsfHeap()
+{
+    static DynamicHeapAllocator* const heap = []
+    {
+        auto* shared = new DynamicHeapAllocator(0x100000, 0, true, "BENCH_TLSF_SHARED");
+        std::thread([shared] { shared->Deallocate(shared->Allocate(16, 16)); }).join();
+        return shared;
+    }();
+    return *heap;
 }
 
 // The general heap on its own, with and without the shared total that keeps the peak exact:
@@ -212,6 +227,15 @@ void BM_DefaultHeapWithoutPeak(benchmark::State& state)
 }
 
 void BM_TlsfHeap(benchmark::State& state)
+{
+    DynamicHeapAllocator& heap = state.threads() == 1 ? OwnTlsfHeap() : SharedTlsfHeap();
+    Churn(
+        state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
+        [&heap](void* p) { heap.Deallocate(p); });
+}
+
+// One thread on the heap whose bias is revoked: the recursive lock's uncontended path on every operation.
+void BM_TlsfHeapSharedLock(benchmark::State& state)
 {
     DynamicHeapAllocator& heap = SharedTlsfHeap();
     Churn(
@@ -351,6 +375,7 @@ BENCHMARK(BM_MemoryManagerNewDeleteLabel)->Apply(OneAndFourThreads);
 BENCHMARK(BM_DefaultHeap)->Apply(OneAndFourThreads);
 BENCHMARK(BM_DefaultHeapWithoutPeak)->Apply(OneAndFourThreads);
 BENCHMARK(BM_TlsfHeap)->Apply(OneAndFourThreads);
+BENCHMARK(BM_TlsfHeapSharedLock)->Apply(Repeated);
 BENCHMARK(BM_TlsfHeapUnlocked<16>)->Apply(Repeated);
 BENCHMARK(BM_TlsfHeapUnlocked<8>)->Apply(Repeated);
 BENCHMARK(BM_SystemMalloc)->Apply(OneAndFourThreads);

@@ -1,8 +1,8 @@
 // One frame of particle updates: 10,000 particles aged and moved under gravity by the particle
 // systems' update jobs (one system, or eight systems sharing the particles, which at this count share
-// one job; 1 and N workers), against a plain single-threaded structure-of-arrays loop doing
-// the same integration. One iteration is one frame of 1/30 s; each case runs 600 frames. Also a curve
-// setting evaluated per particle through its polynomial form against key evaluation.
+// one job; 1 and N workers, and none: the systems updated on the main thread), against a plain single-threaded
+// structure-of-arrays loop doing the same integration. One iteration is one frame of 1/30 s; each case runs 600 frames.
+// Also a curve setting evaluated per particle through its polynomial form against key evaluation.
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,8 @@ public:
         m_HadQueue = HasJobQueue();
         if (m_HadQueue)
             DestroyJobSystem();
-        CreateWorkerJobQueue("Particle Bench Jobs", "Particle Bench Worker", workers);
+        if (workers > 0)
+            CreateWorkerJobQueue("Particle Bench Jobs", "Particle Bench Worker", workers);
         const size_t perSystem = kBenchParticles / static_cast<size_t>(systemCount);
         for (int s = 0; s < systemCount; ++s)
         {
@@ -74,7 +75,8 @@ public:
         ParticleSystem::SyncJobs(true);
         for (GameObject* gameObject : m_Objects)
             DestroyGameObjectHierarchy(*gameObject);
-        DestroyJobSystem();
+        if (HasJobQueue())
+            DestroyJobSystem();
         if (m_HadQueue)
             CreateJobSystem();
         SetIPhysics(m_PreviousPhysics);
@@ -126,7 +128,8 @@ int BenchWorkers(int64_t argument)
     return argument == 0 ? std::max(1, GetProcessorCountAlias() - 1) : static_cast<int>(argument);
 }
 
-// Arguments: systems, workers (0: one fewer than the processors).
+// Arguments: systems, workers (0: one fewer than the processors; −1: no job queue, every system
+// updated on the main thread).
 void BM_ParticleSystemsFrame(benchmark::State& state)
 {
     ParticleBenchWorld world(static_cast<int>(state.range(0)), BenchWorkers(state.range(1)));
@@ -141,6 +144,8 @@ BENCHMARK(BM_ParticleSystemsFrame)
     ->Args({1, 0})
     ->Args({8, 1})
     ->Args({8, 0})
+    ->Args({1, -1})
+    ->Args({8, -1})
     ->Iterations(kBenchFrames)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();

@@ -69,6 +69,50 @@ TEST_F(MoveTweenTest, EachMoveToEndsExactlyOnItsTarget)
     EXPECT_EQ(0, RegistryCount());
 }
 
+// Each step records the world position before it and after it, without a rigid body too: for a world
+// move and a local one under a moved and scaled parent, up to the step that lands on the end.
+TEST_F(MoveTweenTest, EachStepOfAMoveToRecordsTheWorldPositionBeforeAndAfterIt)
+{
+    GameObject* parent = MakeObject("Parent");
+    TransformOf(parent)->set_position(Vector3{10.0f, 0.0f, 0.0f});
+    TransformOf(parent)->set_localScale(Vector3{2.0f, 2.0f, 2.0f});
+    struct Case
+    {
+        const char* name;
+        bool local;
+    };
+    const Case cases[] = {{"World", false}, {"Local", true}};
+    std::vector<GameObject*> children;
+    for (const Case& c : cases)
+    {
+        GameObject* child = MakeObject(c.name);
+        TransformOf(child)->SetParent(TransformOf(parent), false);
+        TweenEngine::TranslateTo(
+            child,
+            Table({{"position", Boxed(Vector3{4.0f, 2.0f, 0.0f})}, {"time", Boxed(0.05f)}, {"local", Boxed(c.local)}}));
+        children.push_back(child);
+    }
+    std::vector<TweenEngine*> tweens;
+    for (GameObject* child : children)
+        tweens.push_back(StartedOn(child));
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        std::vector<Vector3> before;
+        for (GameObject* child : children)
+            before.push_back(Position(child));
+        TweenFrame();
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            if (!Alive(tweens[i]))
+                continue;
+            EXPECT_TRUE(SameVector(before[i], tweens[i]->poseBefore)) << cases[i].name << " " << frame;
+            EXPECT_TRUE(SameVector(Position(children[i]), tweens[i]->poseAfter)) << cases[i].name << " " << frame;
+        }
+    }
+    EXPECT_TRUE(SameVector(Vector3{4.0f, 2.0f, 0.0f}, Position(children[0])));
+    EXPECT_TRUE(SameVector(Vector3{4.0f, 2.0f, 0.0f}, TransformOf(children[1])->get_localPosition()));
+}
+
 TEST_F(MoveTweenTest, APositionOfAnotherKindKeepsTheStartAndHidesTheComponents)
 {
     GameObject* object = MakeObject();

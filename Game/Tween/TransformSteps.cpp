@@ -71,6 +71,21 @@ void WriteEasedToTheEnd(TweenEngine& tween, void (*write)(TweenEngine&, const Ve
 
 void StepMoveTo(TweenEngine& tween)
 {
+    // Most steps of most moves: no rigid body, short of the end, with a curve and targets (nothing that
+    // raises between the reads). Then the pose before, the write and the pose after are one call into
+    // the engine, in the same order.
+    if (!tween.usesPhysics && tween.percentage != 1.0f && tween.easeFunction != nullptr &&
+        tween.vectorTargets != nullptr && tween.vectorTargets->Length() >= 3)
+    {
+        // The eased vector goes to the engine as it was computed: read back from entry 2, its three
+        // stores would stall the read.
+        scriptrt::TypedArray<Vector3>& targets = *tween.vectorTargets;
+        const Vector3 eased{tween.Ease(targets[0].x, targets[1].x), tween.Ease(targets[0].y, targets[1].y),
+                            tween.Ease(targets[0].z, targets[1].z)};
+        targets[2] = eased;
+        tween.cachedTransform->SetPositionBetweenReads(eased, tween.useLocal, tween.poseBefore, tween.poseAfter);
+        return;
+    }
     BeginHandOver(tween, TweenPose::Position);
     WriteEasedToTheEnd(tween, &WriteTweenPosition);
     EndHandOver(tween, TweenPose::Position);

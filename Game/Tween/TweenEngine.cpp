@@ -25,6 +25,9 @@ VantoEngine::GameObject* TweenEngine::screenFadeObject = nullptr;
 void TweenEngine::ReadArguments()
 {
     arguments = TweenRegistry::FindForObject(get_gameObject());
+    // What the frames ask of the table is read from this table anew.
+    resolvedVersion = -1;
+    resolvedAtWrites = UINT64_MAX;
     if (arguments == nullptr)
         return;
     id = TweenArguments::ReadText(arguments, TweenKey::Id);

@@ -117,8 +117,11 @@ public:
     int32_t stepperSlot = -1;
     // What each frame asks of the table, read from it again whenever it has changed since (its version):
     // one bit per TweenMessage whose handler the table names (none for a child's copy), and whether it
-    // holds a look target. The steps then ask no table of a tween without handlers or look target.
+    // holds a look target. The steps then ask no table of a tween without handlers or look target. And
+    // the main thread's count of dictionary writes when the answer was last found current: while no
+    // dictionary has changed since, the table's version is not even read.
     int32_t resolvedVersion = -1;
+    uint64_t resolvedAtWrites = UINT64_MAX;
     int32_t handlerBits = 0;
     bool facesTarget = false;
 

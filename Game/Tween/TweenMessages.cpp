@@ -66,14 +66,24 @@ void ResolveFrameArguments(TweenEngine& tween)
         if (TweenArguments::Contains(table, kTweenHandlerKeys[i].handler))
             tween.handlerBits |= static_cast<int32_t>(1u << i);
 }
+
+// Tweens are main-thread only, so the main thread's count of dictionary writes covers their tables.
+void RefreshFrameArguments(TweenEngine& tween)
+{
+    const uint64_t writes = scriptrt::GenericDictionary::WritesOnThisThread();
+    if (tween.resolvedAtWrites == writes)
+        return;
+    if (tween.resolvedVersion != tween.arguments->version)
+        ResolveFrameArguments(tween);
+    tween.resolvedAtWrites = writes;
+}
 } // namespace
 
 bool TweenEngine::NamesHandler(TweenMessage message)
 {
     if (arguments == nullptr)
         return false;
-    if (resolvedVersion != arguments->version)
-        ResolveFrameArguments(*this);
+    RefreshFrameArguments(*this);
     return (handlerBits & static_cast<int32_t>(1u << static_cast<uint32_t>(message))) != 0;
 }
 
@@ -81,8 +91,7 @@ bool TweenEngine::FacesTarget()
 {
     if (arguments == nullptr)
         return false;
-    if (resolvedVersion != arguments->version)
-        ResolveFrameArguments(*this);
+    RefreshFrameArguments(*this);
     return facesTarget;
 }
 

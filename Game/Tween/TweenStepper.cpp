@@ -1,5 +1,7 @@
 #include "Game/Tween/TweenStepper.h"
 
+#include <cstdint>
+
 #include "Game/Tween/TweenEngine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/HideFlags.h"
@@ -22,6 +24,12 @@ TweenStepperList g_FrameStepTweens;
 TweenStepperList g_FixedStepTweens;
 TweenStepper* g_TweenStepper = nullptr;
 int32_t g_TweenStepperWalks = 0; // walks under way (a hook may launch or stop tweens mid-walk)
+uint64_t g_TweenStepperJoins = 0;
+// The main thread's count of dictionary writes when the last late walk began, if that walk found no
+// tween facing a target and none joined during it. Only a written table can gain a look target, so
+// until a dictionary changes or a tween joins the late walk would find nothing to do.
+constexpr uint64_t kLateWalkNeeded = UINT64_MAX;
+uint64_t g_LateWalkIdleAt = kLateWalkNeeded;
 
 scriptrt::List<TweenEngine*>& StepperTweens(TweenStepperList& list)
 {
@@ -59,8 +67,33 @@ void ForgetStepperTweens(TweenStepperList& list)
     list.holes = false;
 }
 
-void WalkStepperList(TweenStepperList& list, void (TweenEngine::*hook)())
+// A hook of a walk: true when the tween has late work (it faces a target).
+using TweenStepperHook = bool (*)(TweenEngine& tween);
+
+bool FrameStepHook(TweenEngine& tween)
 {
+    tween.Update();
+    return false;
+}
+
+bool FixedStepHook(TweenEngine& tween)
+{
+    tween.FixedUpdate();
+    return false;
+}
+
+bool LateStepHook(TweenEngine& tween)
+{
+    if (!tween.FacesTarget())
+        return false;
+    tween.LateUpdate();
+    return true;
+}
+
+// Whether a hook said its tween has late work.
+bool WalkStepperList(TweenStepperList& list, TweenStepperHook hook)
+{
+    bool lateWork = false;
     if (g_TweenStepperWalks == 0 && list.holes)
         CloseStepperHoles(list);
     scriptrt::List<TweenEngine*>& tweens = StepperTweens(list);
@@ -84,9 +117,10 @@ void WalkStepperList(TweenStepperList& list, void (TweenEngine::*hook)())
                 __builtin_prefetch(&ahead->arguments->version);
         }
         if (TweenEngine* tween = tweens[i]; tween != nullptr)
-            (tween->*hook)();
+            lateWork = hook(*tween) || lateWork;
     }
     --g_TweenStepperWalks;
+    return lateWork;
 }
 
 void EnsureStepper()
@@ -109,6 +143,8 @@ void TweenStepper::Join(TweenEngine* tween)
     scriptrt::List<TweenEngine*>& tweens = StepperTweens(tween->usesPhysics ? g_FixedStepTweens : g_FrameStepTweens);
     tween->stepperSlot = tweens.Count();
     tweens.Add(tween);
+    ++g_TweenStepperJoins;
+    g_LateWalkIdleAt = kLateWalkNeeded;
 }
 
 void TweenStepper::Leave(TweenEngine* tween)
@@ -129,18 +165,25 @@ void TweenStepper::Leave(TweenEngine* tween)
 
 void TweenStepper::Update()
 {
-    WalkStepperList(g_FrameStepTweens, &TweenEngine::Update);
+    WalkStepperList(g_FrameStepTweens, &FrameStepHook);
 }
 
 void TweenStepper::FixedUpdate()
 {
-    WalkStepperList(g_FixedStepTweens, &TweenEngine::FixedUpdate);
+    WalkStepperList(g_FixedStepTweens, &FixedStepHook);
 }
 
 void TweenStepper::LateUpdate()
 {
-    WalkStepperList(g_FrameStepTweens, &TweenEngine::LateUpdate);
-    WalkStepperList(g_FixedStepTweens, &TweenEngine::LateUpdate);
+    const uint64_t writes = scriptrt::GenericDictionary::WritesOnThisThread();
+    if (writes == g_LateWalkIdleAt)
+        return;
+    const uint64_t joins = g_TweenStepperJoins;
+    const bool frameLateWork = WalkStepperList(g_FrameStepTweens, &LateStepHook);
+    const bool fixedLateWork = WalkStepperList(g_FixedStepTweens, &LateStepHook);
+    const bool idle = !frameLateWork && !fixedLateWork && joins == g_TweenStepperJoins &&
+                      writes == scriptrt::GenericDictionary::WritesOnThisThread();
+    g_LateWalkIdleAt = idle ? writes : kLateWalkNeeded;
 }
 
 void TweenStepper::OnDestroy()

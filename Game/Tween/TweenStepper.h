@@ -9,7 +9,9 @@
 //
 // The tweens are held in dense lists, one per stepping hook (update, or fixed step for tweens on rigid
 // bodies); one that leaves leaves a hole, closed before the next walk, and one that joins during a walk
-// takes its first step in the next. Nothing is allocated while tweens step. Main thread only.
+// takes its first step in the next. Nothing is allocated while tweens step. The late hook has work
+// only for tweens that face a look target: once a late walk found none, the next walks are skipped
+// until a dictionary is written (only then can a table gain one) or a tween joins. Main thread only.
 
 #include <cstdint>
 

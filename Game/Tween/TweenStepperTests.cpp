@@ -264,4 +264,22 @@ TEST_F(TweenStepperTest, ALookTargetNamedMidTweenTurnsTheObjectFromTheNextLateSt
     EXPECT_EQ(turned.y, TransformOf(object)->get_rotation().y);
     EXPECT_EQ(turned.w, TransformOf(object)->get_rotation().w);
 }
+
+// The late steps stop walking while no tween faces a target and no table changes; a tween that joins
+// with a look target in a table that needs no writing (it holds its id and target) still turns.
+TEST_F(TweenStepperTest, ATweenJoiningWithALookTargetTurnsAlthoughTheLateStepsHadNothingToDo)
+{
+    Launch(MakeObject(), Move(2.0f));
+    GameObject* looker = MakeObject("Looker");
+    scriptrt::Hashtable* table = Move(2.0f);
+    Put(table, "look_target", Boxed(VantoEngine::Vector3{0.0f, 0.0f, -50.0f}));
+    Put(table, "id", TweenEngine::GenerateId());
+    Put(table, "target", looker);
+    TweenFrames(2);
+    const VantoEngine::Quaternion unturned = TransformOf(looker)->get_rotation();
+    Launch(looker, table);
+    TweenFrames(2);
+    const VantoEngine::Quaternion turned = TransformOf(looker)->get_rotation();
+    EXPECT_GT(std::fabs(turned.y - unturned.y) + std::fabs(turned.w - unturned.w), 0.01f);
+}
 } // namespace tweensteppertests

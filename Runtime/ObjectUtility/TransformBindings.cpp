@@ -48,6 +48,20 @@ void Transform_INTERNAL_set_localPosition(ScriptingObject* self, const Vector3f*
     transform->SetLocalPosition(*value);
 }
 
+// Each step as its own call would take it: the self is resolved again after the write, whose change
+// messages may have destroyed the transform.
+void Transform_INTERNAL_CALL_SetPositionBetweenReads(ScriptingObject* self, const Vector3f* value, bool local,
+                                                     Vector3f* worldBefore, Vector3f* worldAfter)
+{
+    Transform* transform = Self(self);
+    *worldBefore = transform->GetPosition();
+    if (local)
+        transform->SetLocalPosition(*value);
+    else
+        transform->SetPosition(*value);
+    *worldAfter = Self(self)->GetPosition();
+}
+
 void Transform_INTERNAL_get_rotation(ScriptingObject* self, Quaternionf* out)
 {
     *out = Self(self)->GetRotation();
@@ -235,6 +249,7 @@ const InternalCallEntry kTransformCalls[] = {
     OBJBIND_CALL("INTERNAL_set_position", Transform_INTERNAL_set_position),
     OBJBIND_CALL("INTERNAL_get_localPosition", Transform_INTERNAL_get_localPosition),
     OBJBIND_CALL("INTERNAL_set_localPosition", Transform_INTERNAL_set_localPosition),
+    OBJBIND_CALL("INTERNAL_CALL_SetPositionBetweenReads", Transform_INTERNAL_CALL_SetPositionBetweenReads),
     OBJBIND_CALL("INTERNAL_get_rotation", Transform_INTERNAL_get_rotation),
     OBJBIND_CALL("INTERNAL_set_rotation", Transform_INTERNAL_set_rotation),
     OBJBIND_CALL("INTERNAL_get_localRotation", Transform_INTERNAL_get_localRotation),

@@ -174,6 +174,48 @@ TEST_F(TransformBindingsTest, PositionsTravelThroughOutStructures)
     ExpectNearVector(point, back);
 }
 
+// One call for the world position before, the write and the world position after: under a moved and
+// scaled parent, a world write and a local one each give what the three separate calls give.
+TEST_F(TransformBindingsTest, APositionSetBetweenReadsGivesTheWorldPositionsOnEitherSideOfTheWrite)
+{
+    using BetweenReadsCall = void(ScriptingObject*, const Vector3f*, bool, Vector3f*, Vector3f*);
+    auto* setBetweenReads = Native<BetweenReadsCall>("VantoEngine.Transform::INTERNAL_CALL_SetPositionBetweenReads");
+    Transform& parent = Make("Parent");
+    parent.SetLocalPosition(Vector3f(0, 5, 0));
+    parent.SetLocalScale(Vector3f(2, 2, 2));
+    Transform& child = Make("Child", &parent);
+    child.SetLocalPosition(Vector3f(1, 0, 0));
+
+    struct Case
+    {
+        bool local;
+        Vector3f value;
+        Vector3f worldAfter;
+        Vector3f localAfter;
+    };
+    const Case cases[] = {{false, Vector3f(4, 5, 0), Vector3f(4, 5, 0), Vector3f(2, 0, 0)},
+                          {true, Vector3f(3, 1, 0), Vector3f(6, 7, 0), Vector3f(3, 1, 0)}};
+    for (const Case& c : cases)
+    {
+        const Vector3f expectedBefore = child.GetPosition();
+        Vector3f before;
+        Vector3f after;
+        setBetweenReads(WrapperOf(child), &c.value, c.local, &before, &after);
+        ExpectNearVector(expectedBefore, before);
+        ExpectNearVector(c.worldAfter, after);
+        ExpectNearVector(c.localAfter, child.GetLocalPosition());
+        EXPECT_EQ(child.GetPosition(), after) << c.local;
+    }
+
+    ScriptingObject* gone = WrapperOf(CreateGameObject("Gone", {"Transform"}).QueryTransform());
+    DestroyGameObjectHierarchy(*static_cast<Transform*>(ScriptingObjectToNativePtr(gone))->GetGameObjectPtr());
+    const Vector3f value(1, 1, 1);
+    Vector3f before;
+    Vector3f after;
+    EXPECT_EQ("System.NullReferenceException: ",
+              Raised([&] { setBetweenReads(gone, &value, false, &before, &after); }));
+}
+
 TEST_F(TransformBindingsTest, DetachChildrenFreesEveryChildInOrderKeepingTheWorldPose)
 {
     Transform& parent = Make("Parent");

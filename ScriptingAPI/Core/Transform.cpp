@@ -22,6 +22,10 @@ const TransformGetter<Vector3>
     s_TransformGetLocalPosition("VantoEngine.Transform::INTERNAL_get_localPosition(VantoEngine.Vector3&)");
 const TransformSetter<Vector3>
     s_TransformSetLocalPosition("VantoEngine.Transform::INTERNAL_set_localPosition(VantoEngine.Vector3&)");
+const Binding::InternalCall<void(Transform*, const Vector3*, bool, Vector3*, Vector3*)>
+    s_TransformSetPositionBetweenReads("VantoEngine.Transform::INTERNAL_CALL_SetPositionBetweenReads("
+                                       "VantoEngine.Transform,VantoEngine.Vector3&,System.Boolean,"
+                                       "VantoEngine.Vector3&,VantoEngine.Vector3&)");
 const TransformGetter<Quaternion>
     s_TransformGetRotation("VantoEngine.Transform::INTERNAL_get_rotation(VantoEngine.Quaternion&)");
 const TransformSetter<Quaternion>
@@ -112,6 +116,11 @@ Vector3 Transform::get_localPosition()
 void Transform::set_localPosition(Vector3 value)
 {
     s_TransformSetLocalPosition(this, &value);
+}
+
+void Transform::SetPositionBetweenReads(Vector3 value, bool local, Vector3& worldBefore, Vector3& worldAfter)
+{
+    s_TransformSetPositionBetweenReads(this, &value, local, &worldBefore, &worldAfter);
 }
 
 Quaternion Transform::get_rotation()

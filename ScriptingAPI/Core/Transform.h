@@ -36,6 +36,10 @@ public:
     void set_localRotation(Quaternion value);
     Vector3 get_localScale();
     void set_localScale(Vector3 value);
+    // The world position read, then the position written (the local one when `local`), then the world
+    // position read again, in one call into the engine instead of three: what a step that records the
+    // pose before and after its move pays each frame.
+    void SetPositionBetweenReads(Vector3 value, bool local, Vector3& worldBefore, Vector3& worldAfter);
     Vector3 get_lossyScale();
     Matrix4x4 get_worldToLocalMatrix();
     Matrix4x4 get_localToWorldMatrix();

@@ -455,7 +455,7 @@ void GenericDictionary::AddEntry(const void* key, const void* value, bool replac
         StoreElement(static_cast<uint8_t*>(valueSlots->Data()) +
                          static_cast<size_t>(found) * ClassArrayElementSize(valueClass),
                      valueClass, value);
-        ++version;
+        NoteWrite();
         return;
     }
     InsertEntry(key, value);
@@ -484,7 +484,7 @@ void GenericDictionary::InsertEntry(const void* key, const void* value)
     (*next)[i] = (*buckets)[bucket];
     (*buckets)[bucket] = static_cast<int32_t>(i + 1);
     ++count;
-    ++version;
+    NoteWrite();
 }
 
 void* GenericDictionary::FindValue(const void* key)
@@ -529,7 +529,7 @@ bool GenericDictionary::RemoveEntry(const void* key)
     std::memset(values + last * valueSize, 0, valueSize);
     (*next)[last] = 0;
     --count;
-    ++version;
+    NoteWrite();
     return true;
 }
 
@@ -544,7 +544,7 @@ void GenericDictionary::Clear()
         std::memset(valueSlots->Data(), 0, capacity * ClassArrayElementSize(ValueClass()));
     }
     count = 0;
-    ++version;
+    NoteWrite();
 }
 
 ManagedObject* Hashtable::Get(ManagedObject* key)

@@ -264,8 +264,20 @@ public:
     // Dictionary.Clear: no entries; the tables stay (zeroed), at the capacity they grew to.
     void Clear();
 
+    // How many times the calling thread has changed a dictionary (any one: each write that moves a
+    // `version` counts). A reader that finds the count as it last left it knows that none of this
+    // thread's dictionaries changed meanwhile, without reading one of them.
+    static uint64_t WritesOnThisThread() { return s_ThreadWrites; }
+
 private:
     void InsertEntry(const void* key, const void* value); // the key is absent
+    void NoteWrite()
+    {
+        ++version;
+        ++s_ThreadWrites;
+    }
+
+    static inline constinit thread_local uint64_t s_ThreadWrites = 0;
 };
 
 class Hashtable final : public GenericDictionary

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -812,6 +813,56 @@ template <class T> T* NewCell(int32_t number)
     return cell;
 }
 } // namespace dictionarykeys
+
+// A thread's count of dictionary writes moves with every change of any dictionary it makes, and only
+// then: reads, refused adds and removes of absent keys leave it, and another thread's writes are its own.
+TEST_F(ScriptRuntime, EveryDictionaryChangeAndOnlyAChangeMovesTheThreadsWriteCount)
+{
+    Dictionary<int32_t, int32_t>* table = Dictionary<int32_t, int32_t>::New();
+    const int32_t one = 1;
+    const int32_t two = 2;
+    const int32_t three = 3;
+    struct Case
+    {
+        const char* operation;
+        std::function<void()> run;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"add", [&] { table->AddEntry(&one, &one, false); }, true},
+        {"replace", [&] { table->AddEntry(&one, &two, true); }, true},
+        {"try-add of a new key", [&] { EXPECT_TRUE(table->TryAddEntry(&two, &two)); }, true},
+        {"try-add of a present key", [&] { EXPECT_FALSE(table->TryAddEntry(&two, &three)); }, false},
+        {"find", [&] { EXPECT_NE(nullptr, table->FindValue(&one)); }, false},
+        {"remove", [&] { EXPECT_TRUE(table->RemoveEntry(&one)); }, true},
+        {"remove of an absent key", [&] { EXPECT_FALSE(table->RemoveEntry(&three)); }, false},
+        {"clear", [&] { table->Clear(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        const uint64_t before = GenericDictionary::WritesOnThisThread();
+        c.run();
+        EXPECT_EQ(c.changes, GenericDictionary::WritesOnThisThread() != before) << c.operation;
+    }
+
+    // Room for the other thread's entry is made here, so that it allocates nothing.
+    table->AddEntry(&one, &one, false);
+    table->RemoveEntry(&one);
+    const uint64_t mine = GenericDictionary::WritesOnThisThread();
+    uint64_t theirsBefore = 0;
+    uint64_t theirsAfter = 0;
+    std::thread(
+        [&]
+        {
+            theirsBefore = GenericDictionary::WritesOnThisThread();
+            table->AddEntry(&three, &three, false);
+            theirsAfter = GenericDictionary::WritesOnThisThread();
+        })
+        .join();
+    EXPECT_EQ(mine, GenericDictionary::WritesOnThisThread());
+    EXPECT_EQ(theirsBefore + 1, theirsAfter);
+    EXPECT_EQ(1, table->Count());
+}
 
 TEST_F(ScriptRuntime, DictionaryKeysOfAClassWithItsOwnEqualityMatchByValueOthersByIdentity)
 {

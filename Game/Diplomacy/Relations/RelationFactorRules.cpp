@@ -226,7 +226,9 @@ void NationRelations::CollectClaimedProvinceHolders(const Nation* nation, GameLi
 {
     holders.clear();
     WorldRegistry* registry = GetWorldRegistry();
-    if (registry == nullptr)
+    // A nation that claims nothing holds claims on nobody: the walk of every nation would find none.
+    const NationDefinition* definition = nation != nullptr ? nation->GetDefinition() : nullptr;
+    if (registry == nullptr || definition == nullptr || !definition->HasClaimKeys())
         return;
     for (Nation* other : registry->GetNations())
     {

@@ -4,9 +4,11 @@
 // saved), names, base values, culture and the shares of population groups living in it. The world
 // index resolves the names to records once it holds them. also called ProvinceDefinition
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 
 namespace Game
@@ -79,5 +81,22 @@ public:
     ProvinceAttributeB* GetMajorityGroup() const { return majorityGroup; }
     const GameList<ProvinceAttributeB*>& GetShareGroups() const { return shareGroups; }
     int32_t ShareCount() const { return shares == nullptr ? 0 : shares->Count(); }
+
+    // The key's hash (ManagedStringHash), kept with the key it was taken of: the claims of every pair of
+    // nations test the keys of the one's provinces against the other's claims, each day.
+    size_t GetKeyHash() const
+    {
+        if (hashedKey != key)
+        {
+            keyHash = ManagedStringHash{}(key);
+            hashedKey = key;
+        }
+        return keyHash;
+    }
+
+private:
+    // The text whose hash keyHash is; held here, it stays alive, so no other text takes its address.
+    mutable const scriptrt::String* hashedKey = nullptr;
+    mutable size_t keyHash = 0;
 };
 } // namespace Game

@@ -491,7 +491,7 @@ bool NationDefinition::Contains(const scriptrt::String* provinceKey) const
 int32_t NationDefinition::CountClaimed(const GameList<Province*>& provinces, int32_t limit) const
 {
     // Most nations claim nothing, and the relations ask about every pair: no walk of the provinces then.
-    if (claimKeys == nullptr || claimKeys->Count() == 0)
+    if (!HasClaimKeys())
         return 0;
     ClaimKeySet* set = &GetClaimKeySet();
     int32_t count = 0;
@@ -507,7 +507,7 @@ int32_t NationDefinition::CountClaimed(const GameList<Province*>& provinces, int
             count += Contains(info->key) ? 1 : 0;
             continue;
         }
-        if (!set->keys.empty() && set->keys.find(info->key) != set->keys.end())
+        if (set->HasHash(info->GetKeyHash()) && set->keys.find(info->key) != set->keys.end())
             ++count;
     }
     return count;
@@ -523,6 +523,15 @@ NationDefinition::ClaimKeySet& NationDefinition::GetClaimKeySet() const
         for (int32_t i = 0; i < claimKeys->Count(); ++i)
             if (const ProvinceKeyEntry* entry = (*claimKeys)[i]; entry != nullptr && entry->key != nullptr)
                 claimKeySet.keys.insert(entry->key);
+        claimKeySet.hashes.clear();
+        claimKeySet.hashBits = 0;
+        for (const scriptrt::String* key : claimKeySet.keys)
+        {
+            const size_t hash = ManagedStringHash{}(key);
+            claimKeySet.hashes.push_back(hash);
+            claimKeySet.hashBits |= ClaimKeySet::HashBit(hash);
+        }
+        std::sort(claimKeySet.hashes.begin(), claimKeySet.hashes.end());
     }
     return claimKeySet;
 }

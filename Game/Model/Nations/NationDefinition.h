@@ -6,6 +6,8 @@
 // makes more for nations born from provinces and for rebels. The nation refers to its definition and
 // the definition back to its nation. Main thread only.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -159,6 +161,8 @@ public:
     // object is remembered while the claim keys hold: the relations and planners ask it of every
     // province of every other nation daily, and a key's text never changes.
     int32_t CountClaimed(const GameList<Province*>& provinces, int32_t limit) const;
+    // Whether the claim list holds any entry (without one, CountClaimed is 0 for every list).
+    bool HasClaimKeys() const { return claimKeys != nullptr && claimKeys->Count() != 0; }
     bool ListsHomeProvince(const scriptrt::String* provinceKey) const;
 
     // Traits.
@@ -243,6 +247,16 @@ private:
         std::unordered_set<const scriptrt::String*, ManagedStringHash, ManagedStringEqual,
                            GameListAllocator<const scriptrt::String*>>
             keys;
+        // The keys' hashes, sorted, and one bit per hash of the low six bits: a province key whose (kept)
+        // hash is not among them is not claimed, and most are not, so their texts are neither hashed
+        // again nor compared, and the bit alone turns most of them away.
+        GameList<size_t> hashes;
+        uint64_t hashBits = 0;
+        static uint64_t HashBit(size_t hash) { return uint64_t{1} << (hash & 63u); }
+        bool HasHash(size_t hash) const
+        {
+            return (hashBits & HashBit(hash)) != 0 && std::binary_search(hashes.begin(), hashes.end(), hash);
+        }
     };
     ClaimKeySet& GetClaimKeySet() const;
     mutable ClaimKeySet claimKeySet;
