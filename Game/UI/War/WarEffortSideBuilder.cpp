@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/WindowCloseButton.h"
@@ -100,7 +101,14 @@ WarEffortRankingList* BuildRanking(VantoEngine::Transform* side, VantoEngine::Tr
 {
     KeyedCaption(side, {kSideMargin, Theme::kRankingCaptionY, kSideInnerWidth, kSideLine}, Keys::kWarEffortRankingKey);
     const float height = Theme::kRankingRowsShown * Theme::kRankingRowHeight;
-    VantoEngine::GameObject* rows = SideColumn("Ranking", side, Theme::kRankingRowsY, height, Theme::kRankingRowHeight);
+    // More nations than rows: the ranking scrolls within its rows instead of running over the army's panel.
+    VantoEngine::GameObject* rows =
+        VerticalScrollArea("Ranking", "Rows", side, {kSideMargin, Theme::kRankingRowsY, kSideInnerWidth, height});
+    auto* layout = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(1);
+    layout->set_cellSize({kSideInnerWidth, Theme::kRankingRowHeight});
+    layout->set_startCorner(VantoEngine::UI::GridCorner::UpperLeft);
     auto* list = rows->AddComponent<WarEffortRankingList>();
     list->rowParent = rows;
     list->rowPrefab = RankingRowTemplate(templates, sprite);
