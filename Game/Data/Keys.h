@@ -121,6 +121,11 @@ constexpr const char* kAutosaveSlotName = "autosave";
 // The end screen's default title and message keys of a scenario's ending.
 constexpr const char* kScenarioEndingTitleKey = "ending.title";
 constexpr const char* kScenarioEndingMessageKey = "ending.message";
+// The result window's buttons and its ranking's caption.
+constexpr const char* kScenarioResultContinueKey = "ending.continue";
+constexpr const char* kScenarioResultLeaveKey = "ending.leave";
+constexpr const char* kScenarioResultMenuKey = "ending.menu";
+constexpr const char* kScenarioResultRankingKey = "ending.ranking";
 // Leaderboards: the log lines of showing the boards (the services' connection state follows, or the
 // no-services text), of a direct report, of a board the game-services settings do not list (its
 // identifier follows) and of a looked-up report (the entry's title, then the score, between the two).

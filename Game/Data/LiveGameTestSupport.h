@@ -157,7 +157,7 @@ private:
             m_Frame();
         if (!Game::Nation::IsAlive(m_Session->GetPlayerNation()))
             return "the new game has no player's nation";
-        m_Session->StartPlay(false);
+        m_Session->StartPlayAs(m_Session->GetPlayerNation());
         if (m_Session->GetGameState() != Game::GameSession::kStatePlaying)
             return "the new game did not start";
         m_Driver.emplace(*m_Session->GetClock());

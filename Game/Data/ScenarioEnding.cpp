@@ -78,11 +78,13 @@ bool ScenarioEnding::CheckEnd(GameClock* clock, Nation* player)
     if (s_ScenarioEndingInputs.setGameOver != nullptr)
         s_ScenarioEndingInputs.setGameOver(player);
     m_Won = s_ScenarioEndingInputs.rankingPosition != nullptr && s_ScenarioEndingInputs.rankingPosition(player) == 1;
-    // The end screen comes with the screens; without one the end is logged and the run goes on.
+    // The end screen comes with the screens; without them the end is only logged and the run goes on.
     const std::string text = "ScenarioEnding: the game ends on day " + std::to_string(today.GetDay()) + " (" +
                              scriptrt::StringToUTF8(today.GetDateText()) + "); the player has " +
                              (m_Won ? "won" : "lost");
     VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
+    if (Screens.showResult != nullptr)
+        Screens.showResult(this, m_Won, true);
     ReportScore(*player);
     return true;
 }

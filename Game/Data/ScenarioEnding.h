@@ -30,17 +30,25 @@ struct ScenarioEndingInputs
     int32_t (*rankingPosition)(Nation* nation) = nullptr; // 1 for the first
 };
 
+// The end screen, filled in by the screens while they are up: opened once, on the day the game ends.
+struct ScenarioEndingScreens
+{
+    void (*showResult)(ScenarioEnding* ending, bool won, bool checkAchievements) = nullptr;
+};
+
 class ScenarioEnding : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ScenarioEnding)
 public:
+    static inline ScenarioEndingScreens Screens;
+
     // Scene data.
     int32_t endYear = 3000;
     int32_t endMonth = 1;
     int32_t endDayOfMonth = 1;
-    int32_t endValue = 10;
+    int32_t endValue = 10; // the end screen's ranking length
     VantoEngine::Object* endObject = nullptr;
-    bool showsResult = true;
+    bool showsResult = true; // the end screen shows the ranking
     scriptrt::String* titleKey = nullptr;
     scriptrt::String* messageKey = nullptr;
     scriptrt::String* winHeadingKey = nullptr;
@@ -75,6 +83,8 @@ public:
     bool CheckEnd(GameClock* clock, Nation* player);
     bool HasEnded() const { return m_Ended; }
     bool HasPlayerWon() const { return m_Won; }
+    bool ShowsRanking() const { return showsResult; }
+    int32_t GetRankingLength() const { return endValue; }
 
     static void SetInputs(const ScenarioEndingInputs& inputs);
 

@@ -51,6 +51,7 @@ void Install()
     InstallTutorials();
     InstallProvinces();
     InstallObjectives();
+    InstallScenarioResult();
     InstallProjects();
 }
 
@@ -67,6 +68,7 @@ void Clear()
     ClearTutorials();
     ClearProvinces();
     ClearObjectives();
+    ClearScenarioResult();
     ClearProjects();
 }
 } // namespace Game::ScreenHooks

@@ -251,6 +251,10 @@ void ScenarioGoals::EndGame(Nation* player, bool won)
             achievements->CheckEach(achievements->GetAll());
         GameAnalytics::SendScenarioWon(session);
     }
+    else if (ScenarioEnding::Screens.showResult != nullptr && ending != nullptr)
+    {
+        ScenarioEnding::Screens.showResult(ending, won, true);
+    }
 }
 
 void ScenarioGoals::Complete(ScenarioGoal* goal)

@@ -11,6 +11,7 @@
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/LanguageEntry.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Events/EventChainRegistry.h"
@@ -1184,6 +1185,15 @@ bool GameSession::CheckWorldSources() const
                                 "\": the world data of scenario \"" + key + "\" is refused";
     VantoEngine::Debug::LogError(scriptrt::StringNew(refused.c_str()));
     return false;
+}
+
+void GameSession::StartPlayAs(Nation* chosen)
+{
+    SetPlayerNation(chosen);
+    Bloc* bloc = Nation::IsAlive(chosen) ? chosen->GetBloc() : nullptr;
+    if (bloc != nullptr && bloc->GetLeader() != chosen && VantoEngine::IsAlive(m_BlocManager))
+        m_BlocManager->LeaveBloc(chosen, bloc, true);
+    StartPlay(false);
 }
 
 void GameSession::SetPlayerNation(Nation* nation)

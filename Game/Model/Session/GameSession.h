@@ -294,6 +294,9 @@ public:
     // The start of play of a new (false) or loaded (true) game; refused with a message without a
     // player nation.
     void StartPlay(bool loaded);
+    // The start of a new game with the chosen nation, on screen and headless alike: the nation becomes the
+    // player's, leaves a bloc it belongs to without leading it, then play starts.
+    void StartPlayAs(Nation* chosen);
     // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game (the slot, else the save
     // manager's current one; a refused load goes back to the menu), 3 the transition scene.
     void PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey);

@@ -197,14 +197,13 @@ void HeadlessPlay::LogHashes(const GameSession& session)
 
 bool HeadlessPlay::StartNewGame(GameSession& session)
 {
-    // What the nation-choice screen does: the player's nation (the new game's, chosen by the scenario's
-    // key list), then the start of play.
+    // What the nation-choice screen does with the new game's nation (chosen by the scenario's key list).
     if (!Nation::IsAlive(session.GetPlayerNation()))
     {
         HeadlessLogError("HeadlessPlay: the new game has no player's nation; nothing is played");
         return false;
     }
-    session.StartPlay(false);
+    session.StartPlayAs(session.GetPlayerNation());
     GameClock* clock = session.GetClock();
     if (session.GetGameState() != GameSession::kStatePlaying || !VantoEngine::IsAlive(clock))
     {

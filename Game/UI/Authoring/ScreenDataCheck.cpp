@@ -35,6 +35,8 @@
 #include "Game/UI/Nation/ModuleEntryRow.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Nation/StageCard.h"
+#include "Game/UI/Objectives/RankingRow.h"
+#include "Game/UI/Objectives/ScenarioResultWindow.h"
 #include "Game/UI/Peace/PeaceOfferKindTab.h"
 #include "Game/UI/Peace/PeaceTermItem.h"
 #include "Game/UI/Peace/PeaceTotals.h"
@@ -286,6 +288,13 @@ private:
             Require(gameObject, date, {{"label", date->label}});
         if (auto* options = dynamic_cast<OptionsWindow*>(component))
             Require(gameObject, options, {{"tutorialOption", options->tutorialOption}});
+        if (auto* result = dynamic_cast<ScenarioResultWindow*>(component))
+            Require(gameObject, result,
+                    {{"titleText", result->titleText},
+                     {"bodyText", result->bodyText},
+                     {"rankingContainer", result->rankingContainer},
+                     {"rowPrefab", result->rowPrefab},
+                     {"rowParent", result->rowParent}});
         if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))

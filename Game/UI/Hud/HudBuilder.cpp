@@ -43,6 +43,7 @@
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Objectives/ObjectivesBuilder.h"
+#include "Game/UI/Objectives/ScenarioResultBuilder.h"
 #include "Game/UI/Peace/PeaceBuilder.h"
 #include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/Projects/ProjectsBuilder.h"
@@ -362,6 +363,7 @@ HudObjects HudBuilder::Build()
     TutorialsBuilder::BuildTutorialWindow(main->get_transform(), made.flatSprite);
     ObjectivesBuilder::BuildObjectivesWindow(main->get_transform(), made.flatSprite);
     ProjectsBuilder::BuildProgramsWindow(main->get_transform(), made.flatSprite);
+    ScenarioResultBuilder::BuildScenarioResultWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildPopupWindow(main->get_transform(), made.flatSprite);
     ObjectivesBuilder::BuildObjectiveCompletedWindow(main->get_transform(), made.flatSprite);
     ProjectsBuilder::BuildTaskCompletedWindow(main->get_transform(), made.flatSprite);

@@ -439,11 +439,7 @@ scriptrt::Enumerator NationChoiceWindow::MakeGameStart()
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     if (Nation::IsAlive(chosenNation))
     {
-        session.SetPlayerNation(chosenNation);
-        // A member that does not lead its bloc starts outside it.
-        if (IsBlocFollower(chosenNation) && VantoEngine::IsAlive(session.GetBlocManager()))
-            session.GetBlocManager()->LeaveBloc(chosenNation, chosenNation->GetBloc(), true);
-        session.StartPlay(false);
+        session.StartPlayAs(chosenNation);
         if (session.GetGameState() == GameSession::kStatePlaying)
         {
             HideRoot();

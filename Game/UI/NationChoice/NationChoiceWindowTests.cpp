@@ -644,9 +644,8 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     // The headless start of the same scenario and seed, with the same nation.
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(second);
-    m_Session->SetPlayerNation(same);
-    m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
-    m_Session->StartPlay(false);
+    m_Session->StartPlayAs(same);
+    EXPECT_EQ(nullptr, same->GetBloc()) << "the headless start takes the member out of its bloc as well";
     EXPECT_EQ(startHash, Game::DayDriver::ComputeStateHash(*m_Session)) << "at the start";
     VantoEngine::Random::InitState(kSeed);
     Game::DayDriver headless(*m_Session->GetClock());
@@ -678,11 +677,30 @@ TEST_F(NationChoiceTest, TwoStartsInOneFrameStartOneGame)
 
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(first);
-    m_Session->SetPlayerNation(same);
-    if (Game::NationChoiceWindow::IsBlocFollower(same))
-        m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
-    m_Session->StartPlay(false);
+    m_Session->StartPlayAs(same);
     EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The start with a chosen nation takes only a plain member out of its bloc: the leader keeps its bloc
+// and its members.
+TEST_F(NationChoiceTest, AStartWithTheLeaderOfABlocKeepsTheBlocWhole)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::Nation* member = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (Game::NationChoiceWindow::IsBlocFollower(nation))
+            member = nation;
+    ASSERT_NE(nullptr, member) << "the sample has a bloc with a member that does not lead it";
+    Game::Bloc* bloc = member->GetBloc();
+    Game::Nation* leader = bloc->GetLeader();
+    m_Session->StartPlayAs(leader);
+    ASSERT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+    EXPECT_EQ(leader, m_Session->GetPlayerNation());
+    EXPECT_EQ(bloc, leader->GetBloc());
+    EXPECT_EQ(bloc, member->GetBloc()) << "the member stays with its leader";
 }
 } // namespace nationchoicewindowtests
 
