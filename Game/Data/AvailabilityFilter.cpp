@@ -2,6 +2,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -15,6 +16,49 @@ AvailabilityFilter* AvailabilityFilter::New()
     filter->nationNames = scriptrt::List<scriptrt::String*>::New();
     filter->nameKey = scriptrt::StringNew(Keys::kAvailabilityFilterNameKey);
     return filter;
+}
+
+scriptrt::String* AvailabilityFilter::GetDisplayName() const
+{
+    return TextTable::LookUp(nameKey);
+}
+
+bool AvailabilityFilter::IsScenarioAllowed(const scriptrt::String* scenarioKey) const
+{
+    if (!enabled)
+        return true;
+    for (int32_t i = 0; scenarios != nullptr && i < scenarios->Count(); ++i)
+        if (const ScenarioDefinition* scenario = (*scenarios)[i];
+            VantoEngine::IsAlive(const_cast<ScenarioDefinition*>(scenario)) &&
+            scriptrt::StringEquals(scenario->GetKey(), scenarioKey))
+            return true;
+    return false;
+}
+
+bool AvailabilityFilter::IsNationAllowed(const scriptrt::String* nationName, const scriptrt::String* scenarioKey) const
+{
+    if (!enabled)
+        return true;
+    if (!IsScenarioAllowed(scenarioKey))
+        return false;
+    for (int32_t i = 0; nationNames != nullptr && i < nationNames->Count(); ++i)
+        if (scriptrt::StringEquals((*nationNames)[i], nationName))
+            return true;
+    return false;
+}
+
+bool AvailabilityFilter::IsAllowed(const scriptrt::String* setName, const scriptrt::String* nationName,
+                                   const scriptrt::String* scenarioKey) const
+{
+    if (!enabled)
+        return true;
+    if (!IsNationAllowed(nationName, scenarioKey))
+        return false;
+    for (int32_t i = 0; objectiveSets != nullptr && i < objectiveSets->Count(); ++i)
+        if (VantoEngine::Object* set = (*objectiveSets)[i];
+            VantoEngine::IsAlive(set) && scriptrt::StringEquals(set->get_name(), setName))
+            return true;
+    return false;
 }
 
 SCRIPTRT_CLASS(AvailabilityFilter, "Game.dll", "Game", "AvailabilityFilter", scriptrt::ManagedObject)

@@ -1,8 +1,8 @@
 #pragma once
 
 // A scene-set record that limits something (a nation, an objective set) to listed scenarios and
-// nations. The tests against it and its display name belong to the panels that show what it limits;
-// this is the record with its defaults.
+// nations: disabled, everything passes; enabled, only what its lists name (matched by ordinal text
+// equality), each test also asking the ones before it. Main thread only.
 
 #include "ScriptingAPI/Math/Color.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -37,7 +37,22 @@ public:
     VantoEngine::Color firstColour{0.0f, 0.0f, 0.0f, 1.0f};
     VantoEngine::Color secondColour{1.0f, 1.0f, 1.0f, 1.0f};
 
+    // The text of the name key.
+    scriptrt::String* GetDisplayName() const;
+    // A scenario entry has the key.
+    bool IsScenarioAllowed(const scriptrt::String* scenarioKey) const;
+    // The scenario is allowed and the nation names hold the name.
+    bool IsNationAllowed(const scriptrt::String* nationName, const scriptrt::String* scenarioKey) const;
+    // The nation is allowed and an objective set has the name.
+    bool IsAllowed(const scriptrt::String* setName, const scriptrt::String* nationName,
+                   const scriptrt::String* scenarioKey) const;
+
+    bool IsEnabled() const { return enabled; }
     bool IsActive() const { return enabled; }
+    // An entry the filter refuses is drawn in the locked colour, its accent (a check, a highlight) in the
+    // locked accent colour.
+    VantoEngine::Color GetLockedColour() const { return firstColour; }
+    VantoEngine::Color GetLockedAccentColour() const { return secondColour; }
     scriptrt::List<ScenarioDefinition*>* GetFirstList() const { return scenarios; }
     scriptrt::List<VantoEngine::Object*>* GetSecondList() const { return objectiveSets; }
     scriptrt::List<scriptrt::String*>* GetThirdList() const { return nationNames; }
