@@ -77,19 +77,6 @@ void ScenarioResultWindow::Show(ScenarioEnding* settings, bool victory, bool che
     GameWindowBase::Show();
 }
 
-void ScenarioResultWindow::ShowStandings()
-{
-    GameSession* session = GameSession::GetCurrent();
-    ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    if (scenario == nullptr || scenario->ending == nullptr || session->GetWorldRegistry() == nullptr)
-        return;
-    Fill(scenario->ending->title, scenario->ending->message);
-    if (VantoEngine::IsAlive(imageObject))
-        NationComponent::SetActiveIfChanged(imageObject, false);
-    ShowRanking(*scenario->ending);
-    GameWindowBase::Show();
-}
-
 void ScenarioResultWindow::Fill(scriptrt::String* title, scriptrt::String* body)
 {
     if (VantoEngine::IsAlive(bodyText))

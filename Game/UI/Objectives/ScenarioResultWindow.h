@@ -1,7 +1,7 @@
 #pragma once
 
-// The end of a scenario (victory or defeat) and the standings asked for in play: the scenario's texts
-// and image over the first places of the world ranking, the player's nation always among them. Opened
+// The end of a scenario (victory or defeat): the ending's texts and image over the first places of the
+// world ranking, the player's nation always among them. Opened
 // by the scenario ending on the day the game ends; Continue returns to the running game (offered only
 // outside the special mode), Leave closes the window, and the static leave-to-menu handler goes back
 // to the title. Main thread only.
@@ -47,8 +47,6 @@ public:
     // The victory or defeat texts and image of the ending, the ranking, then the window opens over
     // every other window, which close.
     void Show(ScenarioEnding* settings, bool victory, bool checkAchievements);
-    // The standing texts and the ranking, neither victory nor defeat.
-    void ShowStandings();
     // Button handlers.
     void Continue();
     void Leave();

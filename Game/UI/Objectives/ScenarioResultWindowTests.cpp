@@ -52,7 +52,7 @@ protected:
     }
 };
 
-// The ranking of the standings for lengths and flags: the first `length` places, then the player's own
+// The ranking for lengths and flags: the first `length` places, then the player's own
 // row when the player is not among them; nothing at all while the ranking is not shown.
 TEST_F(ScenarioResultWindowTest, TheRankingListsTheFirstPlacesThenThePlayersOwnRow)
 {
@@ -73,7 +73,7 @@ TEST_F(ScenarioResultWindowTest, TheRankingListsTheFirstPlacesThenThePlayersOwnR
         SCOPED_TRACE("length " + std::to_string(each.length) + (each.shown ? " shown" : " hidden"));
         Ending()->endValue = each.length;
         Ending()->showsResult = each.shown;
-        Window()->ShowStandings();
+        Window()->Show(Ending(), false, false);
         m_Driver->Frame();
         ASSERT_TRUE(Window()->IsShown());
         EXPECT_EQ(each.shown, Active(Window()->rankingContainer));
@@ -95,7 +95,7 @@ TEST_F(ScenarioResultWindowTest, TheRankingListsTheFirstPlacesThenThePlayersOwnR
         {
             EXPECT_EQ(Player(), Window()->GetRow(each.rows - 1)->GetShownNation()) << "the player's row comes last";
         }
-        EXPECT_EQ(Utf8(Ending()->title), Utf8(Window()->titleText->get_text()));
+        EXPECT_EQ(Utf8(Ending()->loseHeading), Utf8(Window()->titleText->get_text()));
         Window()->Hide();
         m_Driver->Frame();
     }
