@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Events/EventReport.h"
@@ -61,7 +62,9 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_NE(nullptr, Game::WarManager::Screens.showPeaceAnswer);
     EXPECT_NE(nullptr, Game::WarManager::Screens.handReleasedNations);
     EXPECT_NE(nullptr, Game::ReportNotificationAction::Screens.showReport);
+    EXPECT_NE(nullptr, Game::ScenarioEnding::Screens.showResult);
     m_Hud.Destroy();
+    EXPECT_EQ(nullptr, Game::ScenarioEnding::Screens.showResult);
     EXPECT_EQ(nullptr, Game::ReportNotificationAction::Screens.showReport);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.handReleasedNations);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceOffer);
