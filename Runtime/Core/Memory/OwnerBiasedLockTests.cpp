@@ -224,15 +224,33 @@ void LockAndUnlock(OwnerBiasedLock& lock, int times)
     }
 }
 
-void LockOnceFromAnotherThread(OwnerBiasedLock& lock)
+// Another thread locks while the owner is inside on its fast path: it revokes the bias and must not enter
+// before the owner has left. Returns whether it waited.
+bool AnotherThreadWaitsForTheOwnerInside(OwnerBiasedLock& lock)
 {
-    std::thread other([&lock]() { LockAndUnlock(lock, 1); });
+    std::atomic<bool> entered{false};
+    lock.Lock();
+    std::thread other(
+        [&]()
+        {
+            lock.Lock();
+            entered.store(true);
+            lock.Unlock();
+        });
+    while (lock.IsBiased())
+        std::this_thread::yield();
+    for (int i = 0; i < 100; ++i)
+        std::this_thread::yield();
+    const bool waited = !entered.load();
+    lock.Unlock();
     other.join();
+    return waited && entered.load();
 }
 } // namespace
 
-// A worker touches the owner's lock once; the owner then works alone on it and takes its bias back, and
-// the next worker revokes it again. A thread that is not the owner never gets the bias.
+// A worker takes the owner's lock once; the owner then works alone on it and takes its bias back, and
+// the next worker revokes it again, waiting for the owner inside. A thread that is not the owner never
+// gets the bias.
 TEST(OwnerBiasedLock, AnOwnerWorkingAloneAgainTakesItsBiasBack)
 {
     OwnerBiasedLock lock;
@@ -240,7 +258,7 @@ TEST(OwnerBiasedLock, AnOwnerWorkingAloneAgainTakesItsBiasBack)
         GTEST_SKIP() << "the system offers no process-wide barrier, so the lock is never biased";
     for (int cycle = 0; cycle < 3; ++cycle)
     {
-        LockOnceFromAnotherThread(lock);
+        EXPECT_TRUE(AnotherThreadWaitsForTheOwnerInside(lock)) << "cycle " << cycle;
         EXPECT_FALSE(lock.IsBiased()) << "cycle " << cycle;
         LockAndUnlock(lock, 100); // a short run: still shared
         EXPECT_FALSE(lock.IsBiased()) << "cycle " << cycle;
