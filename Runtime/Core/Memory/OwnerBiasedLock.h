@@ -37,8 +37,8 @@ public:
                 m_OwnerDepth.store(depth + 1, std::memory_order_relaxed);
                 return;
             }
-            // Once revoked, always revoked: the owner then leaves its depth alone, so its writes do
-            // not disturb the others' reads of this line.
+            // While revoked the owner leaves its depth alone, so its writes do not disturb the others'
+            // reads of this line; only the owner clears the mark, on its way out of the shared lock.
             if (!m_Revoked.load(std::memory_order_relaxed))
             {
                 m_OwnerDepth.store(1, std::memory_order_relaxed);
