@@ -180,10 +180,10 @@ void BM_MemoryManagerNewDeleteLabel(benchmark::State& state)
 }
 
 // Locking on, as in the bootstrap heap. The one-thread case runs on a heap of its own, made by the thread
-// that measures it (the lock biased to it), whatever the other cases did before. The shared heap's bias
-// was revoked by another thread's lock before its first use, as a heap's is once a second thread uses
-// it: the four-thread case, and the one-thread case of the shared lock, take the recursive lock on every
-// operation.
+// that measures it (the lock biased to it), whatever the other cases did before. The shared heap is made
+// by the main thread, which runs the one-thread cases and the first of the four threads, and its bias was
+// revoked by another thread's lock before its first use, as a heap's is once a second thread touches it.
+// The foreign heap was made by a thread that has ended: its lock is never biased to the thread using it.
 DynamicHeapAllocator& OwnTlsfHeap()
 {
     static DynamicHeapAllocator heap(0x100000, 0, true, "BENCH_TLSF");
@@ -200,6 +200,20 @@ DynamicHeapAllocator& SharedTlsfHeap()
     }();
     return *heap;
 }
+
+DynamicHeapAllocator& ForeignTlsfHeap()
+{
+    static DynamicHeapAllocator* const heap = []
+    {
+        DynamicHeapAllocator* foreign = nullptr;
+        std::thread([&foreign] { foreign = new DynamicHeapAllocator(0x100000, 0, true, "BENCH_TLSF_FOREIGN"); }).join();
+        return foreign;
+    }();
+    return *heap;
+}
+
+// Made before any case runs, on the main thread.
+[[maybe_unused]] const bool kTlsfHeapsMade = (SharedTlsfHeap(), ForeignTlsfHeap(), true);
 
 // The general heap on its own, with and without the shared total that keeps the peak exact:
 // the difference is the price of the exact peak.
@@ -234,10 +248,20 @@ void BM_TlsfHeap(benchmark::State& state)
         [&heap](void* p) { heap.Deallocate(p); });
 }
 
-// One thread on the heap whose bias is revoked: the recursive lock's uncontended path on every operation.
+// One thread, the maker, on the heap whose bias another thread revoked: the recursive lock on every
+// operation until the maker has worked alone on it for a run, then the owner's path again.
 void BM_TlsfHeapSharedLock(benchmark::State& state)
 {
     DynamicHeapAllocator& heap = SharedTlsfHeap();
+    Churn(
+        state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
+        [&heap](void* p) { heap.Deallocate(p); });
+}
+
+// One thread on a heap some other thread made: the recursive lock's uncontended path on every operation.
+void BM_TlsfHeapForeignLock(benchmark::State& state)
+{
+    DynamicHeapAllocator& heap = ForeignTlsfHeap();
     Churn(
         state, kLiveBlocks, [&heap](size_t size) { return heap.Allocate(size, 16); },
         [&heap](void* p) { heap.Deallocate(p); });
@@ -376,6 +400,7 @@ BENCHMARK(BM_DefaultHeap)->Apply(OneAndFourThreads);
 BENCHMARK(BM_DefaultHeapWithoutPeak)->Apply(OneAndFourThreads);
 BENCHMARK(BM_TlsfHeap)->Apply(OneAndFourThreads);
 BENCHMARK(BM_TlsfHeapSharedLock)->Apply(Repeated);
+BENCHMARK(BM_TlsfHeapForeignLock)->Apply(Repeated);
 BENCHMARK(BM_TlsfHeapUnlocked<16>)->Apply(Repeated);
 BENCHMARK(BM_TlsfHeapUnlocked<8>)->Apply(Repeated);
 BENCHMARK(BM_SystemMalloc)->Apply(OneAndFourThreads);

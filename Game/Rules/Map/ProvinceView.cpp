@@ -136,20 +136,6 @@ void ProvinceView::GetFillTerms(float& alpha, float& brightening)
     brightening = settings != nullptr ? settings->selectionBrightening : MapColourSettings::kDefaultBrightening;
 }
 
-// Inline: only this file asks it, and the daily repaint asks it of every view.
-inline ProvinceView::WriteState ProvinceView::CurrentWriteState() const
-{
-    const ProvinceView* twin = GetTwin();
-    const ProvinceMarker* shown = GetMarker();
-    return {colourWrites, twin, twin != nullptr ? twin->colourWrites : 0u, shown,
-            shown != nullptr ? shown->GetOwnerWrites() : 0u};
-}
-
-bool ProvinceView::IsPaintedAs(const ProvinceViewPaint& paint, bool ordered) const
-{
-    return paintRemembered && paint.Equals(rememberedPaint, ordered) && paintedState == CurrentWriteState();
-}
-
 void ProvinceView::RememberPaint(const ProvinceViewPaint& paint)
 {
     rememberedPaint = paint;

@@ -240,7 +240,11 @@ public:
     // A paint of the same inputs as the last remembered one, with the view's colours (and its twin's and
     // marker's) as that paint left them: painting it again would change nothing. `ordered` is the
     // paint's IsOrdered.
-    bool IsPaintedAs(const ProvinceViewPaint& paint, bool ordered) const;
+    // Inline: the daily repaint asks it of every view.
+    bool IsPaintedAs(const ProvinceViewPaint& paint, bool ordered) const
+    {
+        return paintRemembered && paint.Equals(rememberedPaint, ordered) && paintedState == CurrentWriteState();
+    }
     void RememberPaint(const ProvinceViewPaint& paint);
     // A paint of other inputs has been made (another mode), or the nations it read are gone: the
     // remembered one no longer holds, and its owner is let go.
@@ -282,7 +286,13 @@ private:
         uint32_t markerWrites = 0;
         bool operator==(const WriteState& other) const = default;
     };
-    WriteState CurrentWriteState() const;
+    WriteState CurrentWriteState() const
+    {
+        const ProvinceView* twin = GetTwin();
+        const ProvinceMarker* shown = GetMarker();
+        return {colourWrites, twin, twin != nullptr ? twin->colourWrites : 0u, shown,
+                shown != nullptr ? shown->GetOwnerWrites() : 0u};
+    }
 
     ProvinceViewPaint rememberedPaint;
     WriteState paintedState;

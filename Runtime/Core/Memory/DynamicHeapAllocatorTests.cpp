@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -587,6 +588,96 @@ TEST_P(DynamicHeapThreads, OthersJoinTheMakingThreadMidRun)
                    });
     for (std::thread& thread : threads)
         thread.join();
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_TRUE(heap.CheckIntegrity());
+    ExpectEmpty(heap);
+}
+
+// Blocks change hands: every thread frees blocks the others allocated, through a shared exchange, in
+// bursts between which the heap's maker works alone long enough to have its lock's fast path back, so
+// each burst takes the heap from the maker in the middle of its run. No block may be lost or damaged.
+TEST_P(DynamicHeapThreads, BlocksFreedByOtherThreadsWhileTheMakerTakesItsHeapBack)
+{
+    struct Block
+    {
+        void* p;
+        size_t size;
+        uint8_t seed;
+    };
+    const int threadCount = GetParam();
+    DynamicHeapAllocator heap(kPoolSize, 256, true, "TestHeap");
+    std::atomic<int> damaged{0};
+    std::mutex exchangeMutex;
+    std::vector<Block> exchange;
+    auto handOver = [&](std::mt19937& random)
+    {
+        const size_t size = 1 + random() % 600;
+        Block block{heap.Allocate(size, 16), size, static_cast<uint8_t>(random())};
+        Fill(block.p, block.size, block.seed);
+        Block taken{nullptr, 0, 0};
+        {
+            std::lock_guard<std::mutex> guard(exchangeMutex);
+            exchange.push_back(block);
+            if (exchange.size() > 64)
+            {
+                const size_t index = random() % exchange.size();
+                taken = exchange[index];
+                exchange[index] = exchange.back();
+                exchange.pop_back();
+            }
+        }
+        if (taken.p == nullptr)
+            return;
+        if (!HasPattern(taken.p, taken.size, taken.seed) || !heap.Contains(taken.p))
+            ++damaged;
+        heap.Deallocate(taken.p);
+    };
+    auto aloneRun = [&](std::mt19937& random)
+    {
+        for (int i = 0; i < 20000; ++i)
+        {
+            const size_t size = 1 + random() % 600;
+            void* p = heap.Allocate(size, 16);
+            Fill(p, size, 7);
+            if (!HasPattern(p, size, 7))
+                ++damaged;
+            heap.Deallocate(p);
+        }
+    };
+
+    std::mt19937 makerRandom(1);
+    for (int burst = 0; burst < 6; ++burst)
+    {
+        aloneRun(makerRandom);
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t)
+        {
+            threads.emplace_back(
+                [&, t]()
+                {
+                    std::mt19937 random(static_cast<uint32_t>(burst * 100 + t + 2));
+                    while (!go.load())
+                        std::this_thread::yield();
+                    for (int step = 0; step < 1500; ++step)
+                        handOver(random);
+                });
+        }
+        for (int step = 0; step < 3000; ++step)
+        {
+            if (step == 500)
+                go.store(true);
+            handOver(makerRandom);
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (const Block& block : exchange)
+    {
+        if (!HasPattern(block.p, block.size, block.seed))
+            ++damaged;
+        heap.Deallocate(block.p);
+    }
     EXPECT_EQ(damaged.load(), 0);
     EXPECT_TRUE(heap.CheckIntegrity());
     ExpectEmpty(heap);

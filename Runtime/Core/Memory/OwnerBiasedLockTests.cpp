@@ -53,7 +53,6 @@ TEST(OwnerBiasedLock, OwnerAndLateArrivalsNeverOverlap)
 
     EXPECT_EQ(counter, 4L * kRounds);
     EXPECT_FALSE(overlapped);
-    EXPECT_FALSE(lock.IsBiased());
 }
 
 TEST(OwnerBiasedLock, StaysBiasedWhileOnlyTheOwnerLocks)
@@ -212,4 +211,126 @@ TEST(OwnerBiasedLock, TwoRevokersWaitForAnOwnerInsideRecursively)
         revoker.join();
     EXPECT_EQ(entered.load(), 2);
     EXPECT_TRUE(CountUnderLock(lock, 3, 2000));
+}
+
+namespace
+{
+void LockAndUnlock(OwnerBiasedLock& lock, int times)
+{
+    for (int i = 0; i < times; ++i)
+    {
+        lock.Lock();
+        lock.Unlock();
+    }
+}
+
+// Another thread locks while the owner is inside on its fast path: it revokes the bias and must not enter
+// before the owner has left. Returns whether it waited.
+bool AnotherThreadWaitsForTheOwnerInside(OwnerBiasedLock& lock)
+{
+    std::atomic<bool> entered{false};
+    lock.Lock();
+    std::thread other(
+        [&]()
+        {
+            lock.Lock();
+            entered.store(true);
+            lock.Unlock();
+        });
+    while (lock.IsBiased())
+        std::this_thread::yield();
+    for (int i = 0; i < 100; ++i)
+        std::this_thread::yield();
+    const bool waited = !entered.load();
+    lock.Unlock();
+    other.join();
+    return waited && entered.load();
+}
+} // namespace
+
+// A worker takes the owner's lock once; the owner then works alone on it and takes its bias back, and
+// the next worker revokes it again, waiting for the owner inside. A thread that is not the owner never
+// gets the bias.
+TEST(OwnerBiasedLock, AnOwnerWorkingAloneAgainTakesItsBiasBack)
+{
+    OwnerBiasedLock lock;
+    if (!lock.IsBiased())
+        GTEST_SKIP() << "the system offers no process-wide barrier, so the lock is never biased";
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        EXPECT_TRUE(AnotherThreadWaitsForTheOwnerInside(lock)) << "cycle " << cycle;
+        EXPECT_FALSE(lock.IsBiased()) << "cycle " << cycle;
+        LockAndUnlock(lock, 100); // a short run: still shared
+        EXPECT_FALSE(lock.IsBiased()) << "cycle " << cycle;
+        // Nested levels count as the run goes; the bias comes back only once the owner is out of them all.
+        lock.Lock();
+        LockAndUnlock(lock, 1 << 18);
+        EXPECT_FALSE(lock.IsBiased()) << "cycle " << cycle;
+        lock.Unlock();
+        EXPECT_TRUE(lock.IsBiased()) << "cycle " << cycle;
+    }
+
+    OwnerBiasedLock* foreign = nullptr;
+    std::thread maker([&foreign]() { foreign = new OwnerBiasedLock(); });
+    maker.join();
+    LockAndUnlock(*foreign, 1 << 18);
+    EXPECT_FALSE(foreign->IsBiased());
+    delete foreign;
+}
+
+// The owner takes the bias back after each burst of workers, and the next burst revokes it while the owner
+// runs on its fast path: plain counters changed under the lock must come out exact, with nobody ever inside
+// beside another.
+TEST(OwnerBiasedLock, RepeatedReturnsAndRevocationsNeverLetTwoInside)
+{
+    OwnerBiasedLock lock;
+    if (!lock.IsBiased())
+        GTEST_SKIP() << "the system offers no process-wide barrier, so the lock is never biased";
+    long counter = 0;
+    int inside = 0;
+    bool overlapped = false;
+    auto enter = [&]()
+    {
+        lock.Lock();
+        lock.Lock();
+        overlapped = overlapped || ++inside != 1;
+        ++counter;
+        --inside;
+        lock.Unlock();
+        lock.Unlock();
+    };
+    constexpr int kBursts = 8;
+    constexpr int kWorkerRounds = 500;
+    constexpr int kOwnerRounds = 8000;
+    long ownerRounds = 0;
+    for (int burst = 0; burst < kBursts; ++burst)
+    {
+        std::atomic<bool> go{false};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < 3; ++t)
+        {
+            workers.emplace_back(
+                [&]()
+                {
+                    while (!go.load())
+                        std::this_thread::yield();
+                    for (int i = 0; i < kWorkerRounds; ++i)
+                        enter();
+                });
+        }
+        for (int i = 0; i < kOwnerRounds; ++i, ++ownerRounds)
+        {
+            if (i == burst * (kOwnerRounds / kBursts))
+                go.store(true);
+            enter();
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        // Alone again: the bias comes back within a bounded run (the run doubles at most once a burst).
+        for (int i = 0; i < (1 << 24) && !lock.IsBiased(); ++i, ++ownerRounds)
+            enter();
+        EXPECT_TRUE(lock.IsBiased()) << "burst " << burst;
+    }
+    EXPECT_EQ(counter, ownerRounds + kBursts * 3L * kWorkerRounds);
+    EXPECT_FALSE(overlapped);
 }
