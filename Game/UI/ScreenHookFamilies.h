@@ -45,6 +45,8 @@ void InstallObjectives();
 void ClearObjectives();
 void InstallProjects();
 void ClearProjects();
+void InstallMap();
+void ClearMap();
 
 // Every message the model posts stops the clock while it is up.
 constexpr bool kModelMessagesPause = true;

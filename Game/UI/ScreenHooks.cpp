@@ -52,6 +52,7 @@ void Install()
     InstallProvinces();
     InstallObjectives();
     InstallProjects();
+    InstallMap();
 }
 
 void Clear()
@@ -68,5 +69,6 @@ void Clear()
     ClearProvinces();
     ClearObjectives();
     ClearProjects();
+    ClearMap();
 }
 } // namespace Game::ScreenHooks

@@ -16,6 +16,7 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/LabelBackplate.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapTheme.h"
