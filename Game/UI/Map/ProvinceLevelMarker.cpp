@@ -40,8 +40,7 @@ TooltipPanel* Tooltip()
 
 void ProvinceLevelMarker::SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active)
 {
-    if (VantoEngine::IsAlive(gameObject) && gameObject->get_activeSelf() != active)
-        gameObject->SetActive(active);
+    NationComponent::SetActiveIfChanged(gameObject, active);
 }
 
 void ProvinceLevelMarker::SetRecord(ProvinceLevelRecord* value)
