@@ -4,7 +4,9 @@
 // and a frame of the province views that changes no colour (no property block written) beside the
 // plain frame that writes every view's block; and the province markers following the camera through
 // 600 frames of a glide (the zoom changing every frame, and a pan at one zoom that rewrites no marker)
-// beside the plain loop that sets the same scales and tilts every frame.
+// beside the plain loop that sets the same scales and tilts every frame; and every province label of
+// the sample relabelled on a map-mode switch (badge, texts, the war parts and the offer marker) beside
+// the label state update alone (the mode, province and nations each label keeps).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Map/MapBuilder.h"
 #include "Game/UI/Map/MapNames.h"
@@ -372,4 +375,59 @@ void BM_PlainMarkerTransformsPanGlide2000ProvincesReference(benchmark::State& st
     RunMarkerGlide(state, kLargeColumns, kLargeRows, false, true);
 }
 BENCHMARK(BM_PlainMarkerTransformsPanGlide2000ProvincesReference)->Unit(benchmark::kMillisecond);
+
+// The sample's labels relabelled as the map switches between the political and the culture mode, one
+// switch an iteration: the controller's forced label pass (each label's badge, texts and nation parts).
+// The plain reference writes only what a label keeps of a switch: its mode, province and nations.
+void RunLabelSwitch(benchmark::State& state, bool plain)
+{
+    GameSessionBenchEngine engine(/*withScreens*/ true);
+    if (!engine.ready)
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    MapBenchScene scene(kSampleColumns, kSampleRows);
+    for (int i = 0; i < 3; ++i)
+        scene.Frame(engine);
+    const std::vector<Game::ProvinceMarker*> markers = MakeMarkers(scene, engine);
+    for (size_t i = 0; i < markers.size(); ++i)
+        scene.built.views[i]->SetMarker(markers[i]);
+    scene.owner->SetCapitalView(scene.built.views[0]);
+    Game::MapModeController* modes = scene.world->GetMapModeController();
+    int32_t mode = Game::MapModeController::Political;
+    for (auto _ : state)
+    {
+        mode = mode == Game::MapModeController::Political ? Game::MapModeController::Culture
+                                                          : Game::MapModeController::Political;
+        if (plain)
+        {
+            for (Game::ProvinceMarker* marker : markers)
+            {
+                Game::Province* province = marker->GetProvinceView()->GetProvince();
+                marker->mapMode = mode;
+                marker->province = province;
+                marker->nation = province->GetOwner();
+                marker->focusedNation = nullptr;
+                benchmark::DoNotOptimize(marker);
+            }
+            continue;
+        }
+        modes->mode = mode;
+        modes->UpdateLabels(true);
+    }
+    state.counters["labels"] = static_cast<double>(markers.size());
+}
+
+void BM_ProvinceLabelsModeSwitchSample(benchmark::State& state)
+{
+    RunLabelSwitch(state, false);
+}
+BENCHMARK(BM_ProvinceLabelsModeSwitchSample)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainLabelStateModeSwitchSampleReference(benchmark::State& state)
+{
+    RunLabelSwitch(state, true);
+}
+BENCHMARK(BM_PlainLabelStateModeSwitchSampleReference)->Unit(benchmark::kMicrosecond);
 } // namespace

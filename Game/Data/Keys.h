@@ -990,6 +990,15 @@ constexpr const char* kMissionBadPattern = "Mission \"{0}\": the description \"{
 constexpr const char* kPopupOptionNationParameter = "TargetNation";
 // A tooltip's label-value line ({0} the label, {1} the value).
 constexpr const char* kLabelValueFormat = "{0}: {1}";
+// A popup's text with the reason its first answer is refused below it.
+constexpr const char* kPopupRefusalFormat = "{0}\n\n{1}";
+// The province level marker: its tooltip's level line (level name) and cost label, the completion
+// popup's title and question (the whole chain's cost), and why a completion is refused.
+constexpr const char* kProvinceLevelNameKey = "province.level.name";
+constexpr const char* kProvinceLevelCostKey = "province.level.cost";
+constexpr const char* kProvinceLevelTitleKey = "province.level.title";
+constexpr const char* kProvinceLevelQuestionKey = "province.level.question";
+constexpr const char* kProvinceLevelMoneyShortKey = "province.level.moneyshort";
 // Action message rows. The shared two-value line ({0} the first text, {1} the second), the name a row
 // without a flag holder appends to its title ({0} the title, {1} the nation's name), the one-value
 // format and the fixed number format of a bare value.

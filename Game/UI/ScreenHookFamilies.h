@@ -47,6 +47,8 @@ void InstallProjects();
 void ClearProjects();
 void InstallScenarioResult();
 void ClearScenarioResult();
+void InstallMap();
+void ClearMap();
 
 // Every message the model posts stops the clock while it is up.
 constexpr bool kModelMessagesPause = true;

@@ -53,6 +53,7 @@ void Install()
     InstallObjectives();
     InstallScenarioResult();
     InstallProjects();
+    InstallMap();
 }
 
 void Clear()
@@ -70,5 +71,6 @@ void Clear()
     ClearObjectives();
     ClearScenarioResult();
     ClearProjects();
+    ClearMap();
 }
 } // namespace Game::ScreenHooks

@@ -22,6 +22,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -38,6 +39,7 @@
 #include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Map/ProvinceMarker.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -95,11 +97,16 @@ MapModeController* MapModeController::GetCurrent()
 
 void MapModeController::SetMode(int32_t value)
 {
+    // A switch relabels every marker (a marker on screen would go on showing the mode before); the
+    // same mode again repaints with the stale ones only.
+    const bool switched = value != mode;
     mode = value;
     GameSession* session = GameSession::GetCurrent();
     ScenarioEventManager* events = session != nullptr ? session->GetEventManager() : nullptr;
     if (VantoEngine::IsAlive(events) && events->GetMarkerManager() != nullptr)
         events->GetMarkerManager()->OnMapModeChanged(value);
+    if (switched)
+        UpdateLabels(true);
     Refresh();
 }
 
@@ -116,6 +123,24 @@ void MapModeController::UpdateLabels(bool force)
         marker->ApplyMapMode(mode);
         marker->ShowProvince(province, province->GetOwner(), focused);
     }
+}
+
+void MapModeController::ApplyLabel(ProvinceMarker* label, bool showNation, Nation* nation, const ProvinceInfo* info)
+{
+    if (!VantoEngine::IsAlive(label) || info == nullptr)
+        return;
+    bool shown = false;
+    if (showNation && Nation::IsAlive(nation))
+    {
+        label->SetSecondText(NationName(nation));
+        const NationDefinition* definition = nation->GetDefinition();
+        if (definition != nullptr)
+            label->SetNationImage(dynamic_cast<VantoEngine::Sprite*>(definition->flagSprite));
+        shown = true;
+    }
+    label->SetNameShown(shown);
+    if (!scriptrt::StringEquals(label->GetProvinceName(), info->displayName))
+        label->SetNameText(info->displayName);
 }
 
 ProvinceView* MapModeController::GetSelectedView()
@@ -164,6 +189,7 @@ void MapModeController::UpdateOwnerMarker(ProvinceView& view)
 {
     const Province* province = view.GetProvince();
     ProvinceMarker::UpdateOwner(view.GetMarker(), province->IsCapital(), province->GetOwner(), province->GetInfo());
+    ApplyLabel(view.GetMarker(), true, province->GetOwner(), province->GetInfo());
 }
 
 void MapModeController::Refresh()

@@ -19,6 +19,7 @@ class MapCameraController;
 class Nation;
 class Province;
 class ProvinceInfo;
+class ProvinceMarker;
 class ProvinceSelection;
 class ProvinceView;
 class War;
@@ -62,13 +63,18 @@ public:
     // The controller of the last world index made, or null.
     static MapModeController* GetCurrent();
 
-    // Stores the mode, tells the event markers and repaints (also when the mode is already current).
+    // Stores the mode, tells the event markers, relabels every marker when the mode changes and repaints
+    // (also when the mode is already current).
     void SetMode(int32_t value);
     int32_t GetMode() const { return mode; }
     // Markers updated, the mode painted, the camera's selection shown again.
     void Refresh();
     // Every marker that is stale (or all, forced) shows the current mode's content.
     void UpdateLabels(bool force);
+    // With `showNation` and a nation: the nation's name and flag on the label and its name shown;
+    // otherwise the name hidden. The info's province name replaces a different one. Nothing without a
+    // label or an info.
+    static void ApplyLabel(ProvinceMarker* label, bool showNation, Nation* nation, const ProvinceInfo* info);
     // The game's nations are torn down: every marker and view lets go of them (and of the player's
     // nation and the war whose terms were shown), each marker stale until the next paint.
     void ForgetNations();

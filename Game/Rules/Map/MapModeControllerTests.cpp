@@ -628,10 +628,13 @@ TEST_F(MapModeControllerTest, ARepaintFillsStaleMarkersAndTheOwnersCapitalFlag)
     EXPECT_EQ(owner, other->GetShownOwner());
 
     controller->SetMode(MapModeController::Culture);
-    EXPECT_EQ(MapModeController::Political, capital->GetMapMode()) << "fresh: not filled again";
+    EXPECT_EQ(MapModeController::Culture, capital->GetMapMode()) << "a switch relabels fresh markers too";
+    capital->ApplyMapMode(MapModeController::Political);
+    other->ApplyMapMode(MapModeController::Political);
     other->SetNeedsUpdate(true);
-    controller->Refresh();
-    EXPECT_EQ(MapModeController::Culture, other->GetMapMode());
+    controller->SetMode(MapModeController::Culture);
+    EXPECT_EQ(MapModeController::Culture, other->GetMapMode()) << "the same mode again fills the stale ones";
+    EXPECT_EQ(MapModeController::Political, capital->GetMapMode()) << "fresh: not filled again";
     controller->UpdateLabels(true);
     EXPECT_EQ(MapModeController::Culture, capital->GetMapMode());
 

@@ -122,6 +122,8 @@ public:
     Nation* effectNation = nullptr;
     scriptrt::String* sound = nullptr;
     scriptrt::String* effectText = nullptr;
+    // Why the first answer cannot be given now (shown under the text, the answer greyed); none: it can.
+    scriptrt::String* firstRefusal = nullptr;
     // The rules' form: the notification action its button opens, its style and button text.
     NotificationAction* callback = nullptr;
     int32_t style = 0;

@@ -10,6 +10,7 @@
 #include "Game/UI/ActionRing/MapActionButton.h"
 #include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Map/MapModeShortcut.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -38,12 +39,7 @@ void Forget(scriptrt::List<MapActionMenu*>* menus, const MapActionMenu* menu)
 
 bool MapActionMenu::IsMapModeAllowed()
 {
-    // The session's world's controller, as the map's picking reads it; the last one made without a world.
-    const GameSession* session = GameSession::GetCurrent();
-    const WorldIndex* world = session != nullptr ? session->GetWorldIndex() : nullptr;
-    MapModeController* modes = world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent();
-    const int32_t mode = modes != nullptr ? modes->GetMode() : 0;
-    return mode >= 1 && mode <= 6;
+    return MapModeShortcut::IsOrdinaryMode(MapModeShortcut::CurrentMode());
 }
 
 void MapActionMenu::OpenAt(float x, float y, float z)

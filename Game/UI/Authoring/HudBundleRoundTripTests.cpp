@@ -347,8 +347,8 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
     const std::map<std::string, int32_t> roots = LoadedRoots();
     // The map's copy lives under the scene flow for the whole run: what it needs goes where it outlives
-    // the first scene, the rig, the extent and the scenery under the flow, the marker's and the tile's prefabs beside
-    // the map.
+    // the first scene, the rig, the extent and the scenery under the flow, the marker's, its indicators' and the
+    // tile's prefabs beside the map.
     EXPECT_EQ(2u, roots.size()) << "only the described roots";
     ASSERT_EQ(1u, roots.count("Scene Flow"));
     ASSERT_EQ(1u, roots.count("Prefabs"));
@@ -361,8 +361,9 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     EXPECT_TRUE(body->GetIsKinematic());
 
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "ProvinceMarker"}), ChildNames(prefabs));
-    ASSERT_EQ(3u, prefabs.GetChildrenCount());
+    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "WarIndicator", "OperationIndicator", "ProvinceMarker"}),
+              ChildNames(prefabs));
+    ASSERT_EQ(5u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(4u, map.GetChildrenCount()) << "the described views, no second map";
     // Each view is drawn with the province shader, has its box and its border frame.
@@ -411,7 +412,7 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
     const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
     EXPECT_EQ((std::vector<std::string>{"MapCamera"}), ChildNames(flow)) << "the rig and no second extent";
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    ASSERT_EQ(3u, prefabs.GetChildrenCount()) << "the map, the tile's and the marker's prefabs";
+    ASSERT_EQ(5u, prefabs.GetChildrenCount()) << "the map, the tile's, the two indicators' and the marker's prefabs";
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(6u, map.GetChildrenCount()) << "the described extent, four views and the scenery over the extent";
     EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());

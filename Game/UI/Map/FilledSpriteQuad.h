@@ -21,7 +21,7 @@ class Sprite;
 
 namespace Game
 {
-class FilledSpriteQuad : public VantoEngine::NovaBehaviour
+class FilledSpriteQuad : public VantoEngine::NovaBehaviour // also called FlagMesh
 {
     SCRIPTRT_MANAGED_CLASS(FilledSpriteQuad)
 public:

@@ -203,13 +203,16 @@ void MapObjects::Destroy() const
             VantoEngine::Object::DestroyImmediate(mesh);
     if (VantoEngine::IsAlive(tileMesh))
         VantoEngine::Object::DestroyImmediate(tileMesh);
-    if (VantoEngine::IsAlive(plateSprite))
-    {
-        VantoEngine::Texture2D* texture = plateSprite->get_texture();
-        VantoEngine::Object::DestroyImmediate(plateSprite);
-        if (VantoEngine::IsAlive(texture))
-            VantoEngine::Object::DestroyImmediate(texture);
-    }
+    std::vector<VantoEngine::Sprite*> made = sprites;
+    made.push_back(plateSprite);
+    for (VantoEngine::Sprite* sprite : made)
+        if (VantoEngine::IsAlive(sprite))
+        {
+            VantoEngine::Texture2D* texture = sprite->get_texture();
+            VantoEngine::Object::DestroyImmediate(sprite);
+            if (VantoEngine::IsAlive(texture))
+                VantoEngine::Object::DestroyImmediate(texture);
+        }
 }
 
 MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material* material,
@@ -409,7 +412,7 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
         made.roots.push_back(scenery);
 
     made.plateSprite = PlateSprite();
-    made.markerPrefab = BuildMarkerPrefab(spriteMaterial, made.plateSprite);
+    made.markerPrefab = BuildMarkerPrefab(spriteMaterial, made);
     made.prefabs.push_back(made.markerPrefab);
     made.roots.push_back(map->get_gameObject());
     return made;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Game/Model/World/MapGrid.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine
@@ -61,6 +62,8 @@ struct MapObjects
     // The province marker's prefab (asleep; the session holds it) and its plate sprite.
     VantoEngine::GameObject* markerPrefab = nullptr;
     VantoEngine::Sprite* plateSprite = nullptr;
+    // The one-colour sprites of the capital's column (indicators and offer marker), with their textures.
+    std::vector<VantoEngine::Sprite*> sprites;
     float cellWidth = 0.0f;
     float cellDepth = 0.0f;
 
@@ -103,8 +106,11 @@ public:
     // The province marker's prefab, asleep: a card whose name text carries a bordered plate (the plate
     // and the second text below the name switch with it), the owner's image above it, a close-up mark
     // above that and one badge per map mode of the HUD's strip.
-    static VantoEngine::GameObject* BuildMarkerPrefab(VantoEngine::Material* spriteMaterial,
-                                                      VantoEngine::Sprite* plateSprite);
+    // The marker prefab over `made`'s plate sprite; the indicator prefabs join `made`'s prefabs and
+    // their sprites its sprites.
+    static VantoEngine::GameObject* BuildMarkerPrefab(VantoEngine::Material* spriteMaterial, MapObjects& made);
+    // A sprite of one colour (point-filtered).
+    static VantoEngine::Sprite* SolidSprite(VantoEngine::Color colour, const char* name);
     // The plate's bordered sprite in the theme's colours, on a texture of its own.
     static VantoEngine::Sprite* PlateSprite();
 };

@@ -43,4 +43,18 @@ constexpr float kMarkerDetailSize = 0.12f; // the close-up mark above the name
 constexpr float kMarkerDetailLift = 0.7f;  // above the image
 constexpr float kMarkerDetailZoom = 0.5f;  // zoom fraction below which the close-up shows
 constexpr float kMarkerLift = 0.05f;       // the card above the map, toward the camera
+
+// The capital's column over the card: war and operation indicators and the event-offer marker, laid out
+// in label pixels (the column's spacing and height), each pixel this many card units.
+constexpr float kIndicatorColumnScale = 0.02f;
+constexpr float kIndicatorColumnLift = 1.0f; // the column's foot above the name, in card units
+constexpr float kIndicatorSize = 14.0f;      // an indicator's plate, label pixels square
+constexpr float kIndicatorFlagSize = 6.0f;   // a war side's flag, beside the plate's middle
+constexpr VantoEngine::Color kWarIndicatorColour{0.78f, 0.16f, 0.14f, 1.0f};
+constexpr VantoEngine::Color kOperationIndicatorColour{0.22f, 0.42f, 0.78f, 1.0f};
+constexpr VantoEngine::Color kOperationTimeColour{0.95f, 0.85f, 0.3f, 1.0f};
+constexpr VantoEngine::Color kOfferMarkerColour{0.96f, 0.72f, 0.12f, 1.0f};
+constexpr int kIndicatorTexels = 4;      // the side of the indicators' one-colour sprites
+constexpr float kWarPanelOffset = 40.0f; // the war panel left of the column's foot, label pixels
+constexpr float kWarPanelDrop = 40.0f;   // and below it, beside the name
 } // namespace Game::Authoring::Theme

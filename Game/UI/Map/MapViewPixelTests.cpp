@@ -12,16 +12,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/LabelBackplate.h"
+#include "Game/UI/Map/LabelIndicators.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
+#include "Game/UI/Map/WarIndicator.h"
 #include "Game/UI/Provinces/ProvincePickerWindow.h"
 #include "Packages/TextMesh/MeshFontAsset.h"
 #include "Packages/TextMesh/MeshText3D.h"
@@ -624,4 +629,55 @@ TEST_F(MapViewPixelTest, ThePickerPaintsExcludedChosenAndOtherProvincesInTheirTh
     picker->Hide();
 }
 
+// A capital's label in the political mode with its nation at two wars: each war indicator's plate is
+// drawn in the indicator colour at the screen point of its position in the column.
+TEST_F(MapViewPixelTest, ACapitalsTwoWarIndicatorsAreDrawnInTheIndicatorColourAtTheirColumnPlaces)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing());
+    BuildDrawnMap(true);
+    // A southern province: its column reaches well north over the map.
+    ProvinceView* view = View(4, 3);
+    m_Owner->SetCapitalView(view);
+    for (const char* enemy : {"First", "Second"})
+    {
+        Game::War* war = Game::War::New();
+        war->SetAttacker(m_Owner);
+        war->SetDefender(Nation(enemy));
+        m_Owner->GetWars().push_back(war);
+    }
+    LookAt(view->GetAnchorPosition());
+    Game::ProvinceMarker* marker = view->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    Camera()->zoomFraction = 0.0f;
+    marker->scaleFactor = 1.0f / Camera()->GetActiveSettings()->EvaluateGuiScale(0.0f);
+    Draw(); // the view's renderer becomes visible: the marker shows
+    ASSERT_TRUE(marker->IsVisible());
+    m_Driver->Tap("HudCanvas/MapModes/Mode1");
+    m_Driver->Tap("HudCanvas/MapModes/Mode2");
+    marker->FollowCamera();
+    scriptrt::List<Game::WarIndicator*>* indicators = marker->GetIndicators()->GetWarIndicators();
+    ASSERT_EQ(2, indicators->Count());
+    // The column over the screen's middle, the card at its own size and facing the camera.
+    const VantoEngine::Vector3 column =
+        ((*indicators)[0]->get_transform()->get_position() + (*indicators)[1]->get_transform()->get_position()) * 0.5f;
+    LookAt({column.x, 0.0f, column.z});
+    marker->FollowCamera();
+    Draw();
+
+    const PixelRGB colour = Opaque(Game::Authoring::Theme::kWarIndicatorColour);
+    for (int32_t i = 0; i < indicators->Count(); ++i)
+    {
+        Game::WarIndicator* indicator = (*indicators)[i];
+        ASSERT_TRUE(indicator->get_gameObject()->get_activeInHierarchy()) << i;
+        const VantoEngine::Vector2 centre = ScreenPoint(indicator->plate->get_transform()->get_position());
+        ASSERT_TRUE(centre.x > 1.0f && centre.x < kWidth - 2.0f && centre.y > 1.0f && centre.y < kHeight - 2.0f)
+            << "indicator " << i << " on screen at " << centre.x << ", " << centre.y;
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found =
+                    NearPixel(m_Pixels.Pixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy), colour);
+        EXPECT_TRUE(found) << "indicator " << i << " at " << centre.x << ", " << centre.y;
+    }
+}
 } // namespace mapviewpixeltests

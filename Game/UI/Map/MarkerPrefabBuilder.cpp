@@ -1,13 +1,18 @@
-// The map builder's province marker prefab and its plate sprite.
+// The map builder's province marker prefab, its plate sprite and the capital column's indicators.
 
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/LabelBackplate.h"
+#include "Game/UI/Map/LabelIndicators.h"
 #include "Game/UI/Map/MapBuilder.h"
+#include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/MapTheme.h"
+#include "Game/UI/Map/OfferMarker.h"
+#include "Game/UI/Map/OperationIndicator.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
+#include "Game/UI/Map/WarIndicator.h"
 #include "Packages/TextMesh/MeshText3D.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -17,6 +22,7 @@
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/IMGUI/TextMesh.h"
+#include "ScriptingAPI/Physics/BoxCollider.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game::Authoring
@@ -62,6 +68,56 @@ SlicedSpritePanel* Plate(VantoEngine::GameObject* gameObject, VantoEngine::Mater
     return panel;
 }
 
+// A quad of the sprite on its own object under the parent, `size` label pixels square.
+FilledSpriteQuad* Quad(const char* name, VantoEngine::Transform* parent, Vector3 position, float size,
+                       VantoEngine::Material* material, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* object = Part(name, parent, position);
+    object->get_transform()->set_localScale({size, size, 1.0f});
+    auto* quad = object->AddComponent<FilledSpriteQuad>();
+    quad->renderer = Drawn(object, material);
+    quad->meshFilter = object->GetComponent<VantoEngine::MeshFilter>();
+    quad->sprite = sprite;
+    return quad;
+}
+
+// A prefab root: asleep, so that its copies wake only once placed.
+VantoEngine::GameObject* PrefabRoot(const char* name)
+{
+    VantoEngine::GameObject* root = VantoEngine::GameObject::New(scriptrt::StringNew(name));
+    root->SetActive(false);
+    return root;
+}
+
+WarIndicator* BuildWarIndicatorPrefab(VantoEngine::Material* material, VantoEngine::Sprite* plate)
+{
+    VantoEngine::GameObject* root = PrefabRoot("WarIndicator");
+    auto* indicator = root->AddComponent<WarIndicator>();
+    VantoEngine::Transform* transform = root->get_transform();
+    indicator->plate = Quad("Plate", transform, {}, Theme::kIndicatorSize, material, plate);
+    const float side = (Theme::kIndicatorSize + Theme::kIndicatorFlagSize) * 0.5f;
+    indicator->attackerFlag =
+        Quad("Attacker", transform, {-side, 0.0f, 0.0f}, Theme::kIndicatorFlagSize, material, nullptr);
+    indicator->defenderFlag =
+        Quad("Defender", transform, {side, 0.0f, 0.0f}, Theme::kIndicatorFlagSize, material, nullptr);
+    return indicator;
+}
+
+OperationIndicator* BuildOperationIndicatorPrefab(VantoEngine::Material* material, VantoEngine::Sprite* plate,
+                                                  VantoEngine::Sprite* time)
+{
+    VantoEngine::GameObject* root = PrefabRoot("OperationIndicator");
+    auto* indicator = root->AddComponent<OperationIndicator>();
+    VantoEngine::Transform* transform = root->get_transform();
+    indicator->plate = Quad("Plate", transform, {}, Theme::kIndicatorSize, material, plate);
+    indicator->icon =
+        Quad("Icon", transform, {0.0f, 0.0f, -kPlateDepth}, Theme::kIndicatorFlagSize * 2.0f, material, nullptr);
+    const float below = -(Theme::kIndicatorSize + Theme::kIndicatorFlagSize) * 0.25f;
+    indicator->timeLeft =
+        Quad("TimeLeft", transform, {0.0f, below, -kPlateDepth}, Theme::kIndicatorFlagSize, material, time);
+    return indicator;
+}
+
 Packages::TextMesh::MeshText3D* Text(VantoEngine::GameObject* gameObject, int32_t size)
 {
     gameObject->AddComponent<VantoEngine::MeshRenderer>();
@@ -102,9 +158,29 @@ VantoEngine::Sprite* MapBuilder::PlateSprite()
     return sprite;
 }
 
-VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* spriteMaterial,
-                                                       VantoEngine::Sprite* plateSprite)
+VantoEngine::Sprite* MapBuilder::SolidSprite(VantoEngine::Color colour, const char* name)
 {
+    const int32_t side = Theme::kIndicatorTexels;
+    VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(side, side);
+    scriptrt::TypedArray<VantoEngine::Color>* pixels = scriptrt::NewArray<VantoEngine::Color>(side * side);
+    for (int32_t i = 0; i < side * side; ++i)
+        (*pixels)[i] = colour;
+    texture->SetPixels(pixels);
+    texture->set_filterMode(kPointFilter);
+    texture->Apply();
+    const VantoEngine::Rect rect =
+        VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(side), static_cast<float>(side));
+    const VantoEngine::Vector2 pivot{0.5f, 0.5f};
+    const VantoEngine::Vector4 border{};
+    VantoEngine::Sprite* sprite = VantoEngine::Sprite::INTERNAL_CALL_Create(
+        texture, &rect, &pivot, 100.0f, 0, VantoEngine::SpriteMeshType::FullRect, &border);
+    sprite->set_name(scriptrt::StringNew(name));
+    return sprite;
+}
+
+VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* spriteMaterial, MapObjects& made)
+{
+    VantoEngine::Sprite* plateSprite = made.plateSprite;
     VantoEngine::GameObject* root = VantoEngine::GameObject::New(scriptrt::StringNew("ProvinceMarker"));
     root->SetActive(false);
     VantoEngine::Transform* card = root->get_transform();
@@ -161,6 +237,44 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
         badge->mode = mode;
         marker->configuredBadges->Add(badge);
     }
+    // The owner's name shows only while a nation name is shown.
+    marker->nameRoot = secondObject;
+
+    // The capital's column above the card, laid out in label pixels: the offer's anchor and marker, then
+    // the indicators (their object, at the column's foot, carries them and is shown in the war modes).
+    VantoEngine::Sprite* warSprite = SolidSprite(Theme::kWarIndicatorColour, "WarIndicator");
+    VantoEngine::Sprite* operationSprite = SolidSprite(Theme::kOperationIndicatorColour, "OperationIndicator");
+    VantoEngine::Sprite* timeSprite = SolidSprite(Theme::kOperationTimeColour, "OperationTime");
+    VantoEngine::Sprite* offerSprite = SolidSprite(Theme::kOfferMarkerColour, "OfferMarker");
+    made.sprites.insert(made.sprites.end(), {warSprite, operationSprite, timeSprite, offerSprite});
+    VantoEngine::Transform* column =
+        Part("Column", card, {0.0f, Theme::kIndicatorColumnLift, -Theme::kMarkerLift})->get_transform();
+    column->set_localScale({Theme::kIndicatorColumnScale, Theme::kIndicatorColumnScale, 1.0f});
+    marker->offerAnchor = Part("OfferAnchor", column, {})->get_transform();
+    FilledSpriteQuad* offerPlate = Quad("Offer", column, {}, Theme::kIndicatorSize, spriteMaterial, offerSprite);
+    VantoEngine::GameObject* offerObject = offerPlate->get_gameObject();
+    offerObject->set_layer(MapNames::kInteractiveLayer);
+    offerObject->set_tag(scriptrt::StringNew(MapNames::kPointerTargetTag));
+    offerObject->AddComponent<VantoEngine::BoxCollider>()->set_size({1.0f, 1.0f, 0.1f});
+    marker->offerMarker = offerObject->AddComponent<OfferMarker>();
+    marker->offerMarker->plate = offerPlate;
+    offerObject->SetActive(false);
+    // The war panel of the war modes, beside the name.
+    FilledSpriteQuad* warPanel = Quad("WarPanel", column, {-Theme::kWarPanelOffset, -Theme::kWarPanelDrop, 0.0f},
+                                      Theme::kIndicatorSize, spriteMaterial, warSprite);
+    warPanel->get_gameObject()->SetActive(false);
+    marker->warIndicator = warPanel->get_gameObject();
+    marker->warPanel = warPanel;
+    VantoEngine::GameObject* indicatorObject = Part("Indicators", column, {});
+    indicatorObject->SetActive(false);
+    marker->indicators = indicatorObject->AddComponent<LabelIndicators>();
+    marker->indicators->container = indicatorObject->get_transform();
+    WarIndicator* war = BuildWarIndicatorPrefab(spriteMaterial, warSprite);
+    OperationIndicator* operation = BuildOperationIndicatorPrefab(spriteMaterial, operationSprite, timeSprite);
+    marker->indicators->warIndicatorPrefab = war;
+    marker->indicators->operationIndicatorPrefab = operation;
+    made.prefabs.push_back(war->get_gameObject());
+    made.prefabs.push_back(operation->get_gameObject());
     return root;
 }
 } // namespace Game::Authoring

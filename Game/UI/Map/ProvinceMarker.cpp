@@ -1,8 +1,10 @@
 #include "Game/UI/Map/ProvinceMarker.h"
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Events/EventMarkerManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -11,6 +13,9 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/LabelBackplate.h"
+#include "Game/UI/Map/LabelIndicators.h"
+#include "Game/UI/Map/OfferMarker.h"
+#include "Game/UI/Map/WarIndicator.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -37,6 +42,20 @@ bool SwitchRenderer(VantoEngine::Transform* transform, bool enabled)
 VantoEngine::GameObject* ObjectOf(VantoEngine::Component* component)
 {
     return VantoEngine::IsAlive(component) ? component->get_gameObject() : nullptr;
+}
+
+// The offer manager shows its markers in the current map mode.
+bool OfferMarkersShown()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    ScenarioEventManager* events = session != nullptr ? session->GetEventManager() : nullptr;
+    const EventMarkerManager* offers = VantoEngine::IsAlive(events) ? events->GetMarkerManager() : nullptr;
+    return offers != nullptr && offers->IsVisible();
+}
+
+bool IsWarMode(int32_t mode)
+{
+    return mode == MapModeController::Political || mode == MapModeController::Relations;
 }
 } // namespace
 
@@ -218,6 +237,57 @@ void ProvinceMarker::ShowProvince(Province* shownProvince, Nation* owner, Nation
     if (province != nullptr)
         SetNameText(province->GetName());
     SetSecondText(Nation::IsAlive(owner) ? NationName(owner) : scriptrt::StringNew(""));
+    ShowNationParts(owner);
+}
+
+void ProvinceMarker::ShowNationParts(Nation* shown)
+{
+    if (!VantoEngine::IsAlive(currentBadge))
+        return;
+    if (Nation::IsAlive(shown))
+    {
+        VantoEngine::GameObject* indicatorObject = ObjectOf(indicators);
+        if (!IsWarMode(currentBadge->GetMode()))
+        {
+            SetActiveIfChanged(indicatorObject, false);
+            SetActiveIfChanged(warIndicator, false);
+        }
+        else
+        {
+            if (indicatorObject != nullptr)
+            {
+                SetActiveIfChanged(indicatorObject, true);
+                if (province != nullptr)
+                {
+                    indicators->ShowWars(shown, province);
+                    indicators->ShowOperations(shown, province);
+                }
+                VantoEngine::GameObject* anchorObject = ObjectOf(offerAnchor);
+                VantoEngine::GameObject* markerObject = ObjectOf(offerMarker);
+                if (VantoEngine::IsAlive(nameRoot) && anchorObject != nullptr && markerObject != nullptr)
+                    indicators->Arrange(nameRoot, anchorObject, markerObject);
+            }
+            const Bloc* bloc = shown->GetBloc();
+            const bool fights = !shown->GetWars().empty() && (bloc == nullptr || bloc->IsLedBy(shown));
+            if (fights)
+                ShowPlate(warPanel);
+            SetActiveIfChanged(warIndicator, fights);
+        }
+    }
+    if (VantoEngine::IsAlive(offerMarker))
+        offerMarker->SetShown(OfferMarkersShown());
+}
+
+void ProvinceMarker::SetNameShown(bool shown)
+{
+    nameShown = shown;
+    SetActiveIfChanged(nameRoot, shown);
+}
+
+void ProvinceMarker::ShowOffer(EventOffer* offer)
+{
+    if (VantoEngine::IsAlive(offerMarker))
+        offerMarker->SetOffer(offer);
 }
 
 void ProvinceMarker::ForgetNations()
@@ -239,9 +309,6 @@ void ProvinceMarker::UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation*
     marker->capitalShown = isCapital;
     marker->shownOwner = owner;
     marker->SetDetailShown(isCapital);
-    const NationDefinition* definition = Nation::IsAlive(owner) ? owner->GetDefinition() : nullptr;
-    if (definition != nullptr)
-        marker->SetNationImage(dynamic_cast<VantoEngine::Sprite*>(definition->flagSprite));
 }
 
 void ProvinceMarker::SetNameText(scriptrt::String* value)
@@ -287,6 +354,7 @@ void ProvinceMarker::RefreshBackplates()
 
 void ProvinceMarker::StartBackplateRefresh()
 {
+    ++relayouts;
     StartCoroutine(BackplateRefreshRoutine());
 }
 
@@ -317,6 +385,11 @@ SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationCompo
     c.AddField("defaultSecondText", &Self::defaultSecondText);
     c.AddField("badgeSetting", &Self::badgeSetting);
     c.AddField("scaleFactor", &Self::scaleFactor);
+    c.AddField("warPanel", &Self::warPanel);
+    c.AddField("nameRoot", &Self::nameRoot);
+    c.AddField("indicators", &Self::indicators);
+    c.AddField("offerMarker", &Self::offerMarker);
+    c.AddField("offerAnchor", &Self::offerAnchor);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");

@@ -7,7 +7,10 @@
 // the panel manager, hidden, and shows and hides it as the province scrolls in and out of sight; the
 // content is brought up to date on each hidden-to-visible step. While visible it scales with the
 // camera's gui scale and tilts with its pitch, writing its transform only when a value changed. A text
-// change refreshes the backplates at once and once more at the end of the frame. Main thread only.
+// change refreshes the backplates at once and once more at the end of the frame. In the war map modes
+// (2 and 3) a nation's label shows its war panel (while the nation fights and has no bloc or leads
+// it) and, at its capital, the column of war and operation indicators; the event-offer marker shows in
+// the modes the offer manager names. Main thread only.
 
 #include <cstdint>
 
@@ -30,7 +33,10 @@ class MeshText;
 
 namespace Game
 {
+class EventOffer;
 class FilledSpriteQuad;
+class LabelIndicators;
+class OfferMarker;
 class MapCameraController;
 class MapModeBadge;
 class Nation;
@@ -50,8 +56,9 @@ public:
     Packages::TextMesh::MeshText* secondText = nullptr;
     VantoEngine::GameObject* detailObject = nullptr; // shown while the zoom fraction is below the threshold
     scriptrt::List<TextLabelBackplate*>* textBackplates = nullptr;
-    FilledSpriteQuad* ownerImage = nullptr;
-    VantoEngine::GameObject* warIndicator = nullptr;
+    FilledSpriteQuad* ownerImage = nullptr;          // the owner's flag
+    VantoEngine::GameObject* warIndicator = nullptr; // the war panel of modes 2 and 3
+    FilledSpriteQuad* warPanel = nullptr;            // its plate (its mesh made when first shown)
     Packages::TextMesh::MeshText* firstCountText = nullptr;
     Packages::TextMesh::MeshText* secondCountText = nullptr;
     VantoEngine::GameObject* firstHiddenObject = nullptr; // both deactivated whenever the marker hides
@@ -62,6 +69,11 @@ public:
     scriptrt::String* defaultSecondText = nullptr;
     scriptrt::ManagedObject* badgeSetting = nullptr; // handed unchanged to every badge at start
     float scaleFactor = 1.0f;                        // times the camera's province gui scale
+    // The owner's name (shown only while a nation name is shown; none: always shown).
+    VantoEngine::GameObject* nameRoot = nullptr;
+    LabelIndicators* indicators = nullptr;
+    OfferMarker* offerMarker = nullptr;
+    VantoEngine::Component* offerAnchor = nullptr; // stacked first in the indicators' column
 
     // State.
     ProvinceView* provinceView = nullptr;
@@ -87,6 +99,8 @@ public:
     bool visible = false;
     int32_t detailZoomState = -1; // 1 close, 0 far as last applied to the detail; -1 none since a switch
     int32_t transformWrites = 0;  // scale and tilt writes, for the callers that watch the frames' cost
+    bool nameShown = true;
+    int32_t relayouts = 0; // end-of-frame backplate refreshes started
 
     void Construct();
     // Engine messages: wake gives the texts the session's mesh font; start takes the camera, the
@@ -112,12 +126,26 @@ public:
     void ApplyMapMode(int32_t mode);
     // Shows the badge when one of its extra modes is the current one and makes it the current badge.
     void SelectBadgeForMode(MapModeBadge* badge);
-    // The province's name, the owner's name as second text; the content is fresh afterwards.
+    // The province's name, the owner's name as second text; the content is fresh afterwards. With a
+    // current badge the nation's parts follow its mode: in modes 2 and 3 the indicators (wars and
+    // operations at a capital, then stacked) and the war panel, in the others neither; then the offer
+    // marker takes the offer manager's shown flag.
     void ShowProvince(Province* shownProvince, Nation* owner, Nation* focused);
+    // The owner's name object active as told (only when it differs).
+    void SetNameShown(bool shown);
+    bool IsNameShown() const { return nameShown; }
+    // The offer marker's offer, or none.
+    void ShowOffer(EventOffer* offer);
+    OfferMarker* GetOfferMarker() const { return offerMarker; }
+    LabelIndicators* GetIndicators() const { return indicators; }
+    VantoEngine::GameObject* GetWarPanel() const { return warIndicator; }
+    int32_t GetRelayouts() const { return relayouts; }
+    scriptrt::String* GetProvinceName() const { return name; }
     // The nations of a game that ends are let go (owner, shown owner, focused nation): the content is
     // stale until the next paint of the game that follows.
     void ForgetNations();
-    // The owner's capital detail and image; nothing without a marker or an info.
+    // The owner's capital detail (the flag is MapModeController::ApplyLabel's); nothing without a marker
+    // or an info.
     static void UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation* owner, const ProvinceInfo* info);
     // Each sets its text only when it differs and then refreshes the backplates now and at the end of
     // the frame.
@@ -145,6 +173,7 @@ public:
     static void SetRenderersEnabled(VantoEngine::GameObject* gameObject, bool enabled);
 
 private:
+    void ShowNationParts(Nation* shown);
     void Show();
     void Hide();
     void ChangeText(Packages::TextMesh::MeshText* text, scriptrt::String* value);

@@ -9,6 +9,7 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
+#include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -16,6 +17,7 @@
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -86,6 +88,7 @@ void PopupWindow::ClearPending()
     pendingOptions = nullptr;
     pendingNation = nullptr;
     pendingSound = nullptr;
+    pendingRefusal = nullptr;
 }
 
 PopupMessage* PopupWindow::ShowMessage(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text,
@@ -110,6 +113,7 @@ PopupMessage* PopupWindow::ShowChoice(PopupAction* first, PopupAction* second, s
     PopupMessage* message = PopupMessage::Make(title, text, first, second, true, pausesGame, image, iconNumber,
                                                window.pendingEntry, nullptr, nullptr, nullptr, nullptr);
     message->effectText = window.pendingText;
+    message->firstRefusal = window.pendingRefusal;
     Queue(message);
     window.ClearPending();
     return message;
@@ -132,9 +136,15 @@ void PopupWindow::Display(PopupMessage* message, WindowCloseCallback* onClosed)
     PopupShowIf(titleObject, PopupHasText(shown.title));
     if (PopupHasText(shown.title) && VantoEngine::IsAlive(titleLabel))
         titleLabel->set_text(shown.title);
-    PopupShowIf(textArea, PopupHasText(shown.text));
-    if (PopupHasText(shown.text) && VantoEngine::IsAlive(textLabel))
-        textLabel->set_text(shown.text);
+    const bool refused = PopupHasText(shown.firstRefusal);
+    scriptrt::String* text = refused ? ScreenText::Fill(Keys::kPopupRefusalFormat, ScreenText::Chars(shown.text),
+                                                        ScreenText::Chars(shown.firstRefusal))
+                                     : shown.text;
+    PopupShowIf(textArea, PopupHasText(text));
+    if (PopupHasText(text) && VantoEngine::IsAlive(textLabel))
+        textLabel->set_text(text);
+    if (VantoEngine::IsAlive(firstAnswerButton))
+        firstAnswerButton->set_interactable(!refused);
     PopupShowIf(pictureArea, shown.picture != nullptr);
     if (shown.picture != nullptr && VantoEngine::IsAlive(picture))
         picture->set_sprite(shown.picture);
@@ -197,6 +207,8 @@ void PopupWindow::Answer(bool first)
     if (QuickTapGuard::RefusesCurrentTap())
         return;
     PopupMessage* message = shownMessage;
+    if (first && message != nullptr && PopupHasText(message->firstRefusal))
+        return;
     // The hide runs the queue's close callback (clock, buttons, backdrop) before the answer runs, so a
     // popup the answer makes is shown in a later frame.
     Hide();
@@ -234,6 +246,7 @@ SCRIPTRT_CLASS(PopupWindow, "Game.dll", "Game", "PopupWindow", GameWindowBase)
     c.AddField("textArea", &Self::textArea);
     c.AddField("picture", &Self::picture);
     c.AddField("pictureArea", &Self::pictureArea);
+    c.AddField("firstAnswerButton", &Self::firstAnswerButton);
     c.AddField("secondAnswerButton", &Self::secondAnswerButton);
     c.AddField("extraButtonArea", &Self::extraButtonArea);
     c.AddField("extraButtonLabel", &Self::extraButtonLabel);

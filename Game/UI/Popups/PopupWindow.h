@@ -15,6 +15,7 @@ namespace VantoEngine
 class Sprite;
 namespace UI
 {
+class Button;
 class GridLayoutGroup;
 class Image;
 } // namespace UI
@@ -45,6 +46,7 @@ public:
     VantoEngine::GameObject* textArea = nullptr;
     VantoEngine::UI::Image* picture = nullptr;
     VantoEngine::GameObject* pictureArea = nullptr;
+    VantoEngine::UI::Button* firstAnswerButton = nullptr;
     VantoEngine::GameObject* secondAnswerButton = nullptr;
     VantoEngine::GameObject* extraButtonArea = nullptr;
     VantoEngine::UI::Text* extraButtonLabel = nullptr;
@@ -61,6 +63,7 @@ public:
     Nation* pendingNation = nullptr;
     scriptrt::String* pendingText = nullptr;
     scriptrt::String* pendingSound = nullptr;
+    scriptrt::String* pendingRefusal = nullptr;
 
     void RegisterWithPanelManager() override;
     void PrepareWake() override;
@@ -88,6 +91,8 @@ public:
     void SetNextEntry(ItemRegistryEntry* entry) { pendingEntry = entry; }
     void SetNextExtras(scriptrt::List<NationActionDefinition*>* options, Nation* nation, scriptrt::String* text);
     void SetNextSound(scriptrt::String* sound) { pendingSound = sound; }
+    // The next choice's first answer is refused for this reason: greyed, the reason under the text.
+    void SetNextRefusal(scriptrt::String* reason) { pendingRefusal = reason; }
     // One row per action, made as needed and the rest hidden. An action that acts on its target, of
     // the mirrored kind, or whose parameter asks for it gets the nation; every other gets the text.
     void FillOptions(scriptrt::List<NationActionDefinition*>* options, Nation* nation, scriptrt::String* text);

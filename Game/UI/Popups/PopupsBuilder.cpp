@@ -96,7 +96,8 @@ PopupWindow* PopupsBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, Van
     popup->optionGrid->set_alignment(VantoEngine::UI::LayoutAlignment::LowerCenter);
     popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
     popup->optionGrid->set_spacing({16.0f, 0.0f});
-    CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");
+    popup->firstAnswerButton =
+        CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");
     popup->secondAnswerButton =
         CaptionedAnswerButton("Second", "popup.answer.second", options->get_transform(), sprite, popup, "ChooseSecond")
             ->get_gameObject();

@@ -1,0 +1,28 @@
+#include "Game/UI/Map/MapModeShortcut.h"
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/MapModeController.h"
+
+namespace Game
+{
+int32_t MapModeShortcut::CurrentMode()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    const WorldIndex* world = session != nullptr ? session->GetWorldIndex() : nullptr;
+    const MapModeController* modes = world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent();
+    return modes != nullptr ? modes->GetMode() : 0;
+}
+
+bool MapModeShortcut::CanUse()
+{
+    return IsAllowedInMode(CurrentMode());
+}
+
+SCRIPTRT_CLASS(MapModeShortcut, "Game.dll", "Game", "MapModeShortcut", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&MapModeShortcut::IsAllowedInMode>("IsAllowedInMode",
+                                                   scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&MapModeShortcut::CanUse>("CanUse");
+}
+} // namespace Game
