@@ -125,7 +125,10 @@ void ArmyNotifyOrder(ArmyOrder& order)
     NotificationDate today;
     if (const GameClock* clock = TimeGroup::GetClock())
         today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
-    notifications->Post(DatedNotification::New(format, &order, scriptrt::StringNew(text.c_str()), today));
+    // The title is the filled text: the report's line formats its title with the payloads, and the order is
+    // no text ("{0}" showed its class name).
+    scriptrt::String* filled = scriptrt::StringNew(text.c_str());
+    notifications->Post(DatedNotification::New(filled, &order, filled, today));
     notifications->Post(WarEffortBatchNotice::New(&order));
 }
 

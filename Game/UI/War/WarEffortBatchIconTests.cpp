@@ -1,7 +1,7 @@
 // The HUD's war-effort batch icons through the built HUD over the war tests' world (n1 the player's):
 // a batch the player buys shows an icon beside the war-effort button with its points and due date,
 // the icon's progress follows the batch day by day, a tap runs the notice's action only in an ordinary
-// map mode, and the icon goes once its batch completes or is closed.
+// map mode, and the icon goes once its batch completes or is closed; the batch's report reads as a line.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Notifications/WarEffortBatchNotice.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -67,6 +69,10 @@ protected:
             screentestsupport::SampleTableTexts("English.tsv")[Game::Keys::kWarEffortBatchIconKey];
         ASSERT_EQ("{0} points, due {1}", format);
         table->texts->Add(scriptrt::StringNew(Game::Keys::kWarEffortBatchIconKey), scriptrt::StringNew(format.c_str()));
+        // And the batch's dated report.
+        const std::string report = screentestsupport::SampleTableTexts("English.tsv")[Game::Keys::kArmyOrderTextKey];
+        ASSERT_EQ("{0} units recruited, ready in {1} days", report);
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kArmyOrderTextKey), scriptrt::StringNew(report.c_str()));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -160,6 +166,23 @@ TEST_F(WarEffortBatchIconTest, ABatchThePlayerBuysShowsAnIconWithItsPointsAndDue
     ASSERT_EQ(2u, Strip()->GetIcons().size());
     EXPECT_EQ(batch, Strip()->GetIcons()[0]->GetBatch());
     EXPECT_EQ(second, Strip()->GetIcons()[1]->GetBatch());
+}
+
+// The batch's report in the feed reads as a line: its points and days filled once, then the date; the
+// order it carries is no text of the line.
+TEST_F(WarEffortBatchIconTest, ABatchsReportReadsItsPointsAndDaysOnce)
+{
+    StartWorld();
+    ASSERT_NE(nullptr, PlayerBuys(3));
+    auto* report =
+        dynamic_cast<Game::DatedNotification*>(Session()->GetNotifications()->GetNewest(Game::kNotificationReport));
+    ASSERT_NE(nullptr, report);
+    auto* ticker =
+        VantoEngine::GameObject::New(scriptrt::StringNew("Ticker"))->AddComponent<Game::NotificationTicker>();
+    const std::string line = Utf8(ticker->FormatText(report));
+    EXPECT_EQ(0u, line.find("3 units recruited, ready in 5 days (")) << line;
+    EXPECT_EQ(std::string::npos, line.find("Game.")) << line;
+    VantoEngine::Object::DestroyImmediate(ticker->get_gameObject());
 }
 
 TEST_F(WarEffortBatchIconTest, TheProgressImageFollowsTheBatchDayByDay)
