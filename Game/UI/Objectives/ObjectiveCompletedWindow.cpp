@@ -1,14 +1,10 @@
 #include "Game/UI/Objectives/ObjectiveCompletedWindow.h"
 
-#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
-#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -30,19 +26,12 @@ void CompletedRewardLine(VantoEngine::UI::Text* label, int32_t amount)
     if (amount != 0)
         label->set_text(ObjectiveSlot::RewardText(amount));
 }
-
-ModalBackdrop* CompletedBackdrop()
-{
-    PanelManager* panels = PanelManager::GetInstance();
-    ModalBackdrop* backdrop = panels != nullptr ? panels->GetModalBackdrop() : nullptr;
-    return VantoEngine::IsAlive(backdrop) ? backdrop : nullptr;
-}
 } // namespace
 
 void ObjectiveCompletedWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetObjectiveCompletedWindow(this);
-    sortOrder = kWindowOrder;
+    PlaceInFront();
 }
 
 ObjectiveCompletedWindow* ObjectiveCompletedWindow::Registered()
@@ -98,33 +87,7 @@ void ObjectiveCompletedWindow::Confirm()
     }
 }
 
-void ObjectiveCompletedWindow::OnShowing()
-{
-    if (ModalBackdrop* backdrop = CompletedBackdrop())
-        backdrop->Open();
-    GameSession* session = GameSession::GetCurrent();
-    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
-    clockWasPaused = VantoEngine::IsAlive(clock) && clock->IsPaused();
-    // The clock's hold pauses it and, given back, resumes it only when it was running when taken.
-    if (VantoEngine::IsAlive(clock))
-        HoldClock();
-}
-
-void ObjectiveCompletedWindow::OnHiding()
-{
-    if (ModalBackdrop* backdrop = CompletedBackdrop())
-        backdrop->Close();
-    ReleaseClock();
-    clockWasPaused = false;
-}
-
-void ObjectiveCompletedWindow::PlayOpenSound()
-{
-    if (FloatSettings* settings = NationComponent::GetSettings())
-        settings->PlaySound(settings->reportSound);
-}
-
-SCRIPTRT_CLASS(ObjectiveCompletedWindow, "Game.dll", "Game", "ObjectiveCompletedWindow", GameWindowBase)
+SCRIPTRT_CLASS(ObjectiveCompletedWindow, "Game.dll", "Game", "ObjectiveCompletedWindow", CompletedNoticeWindow)
 {
     using Self = ObjectiveCompletedWindow;
     c.AddField("titleLabel", &ObjectiveCompletedWindow::titleLabel);

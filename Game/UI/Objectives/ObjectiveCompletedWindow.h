@@ -4,13 +4,13 @@
 // four rewards (a reward's line shown only when its amount is not 0, a positive one with a plus sign).
 // Its confirm is the manager's ConfirmCompletion, which pays the rewards once and retires the objective;
 // then the next request waiting shows. One objective for one nation at a time, further requests queued in
-// arrival order. Drawn in front (order 1000) over the modal backdrop; it stops the clock while it is up
-// and starts it again only when it stopped it. Main thread only.
+// arrival order. In front over the modal backdrop, holding the clock while up (CompletedNoticeWindow).
+// Main thread only.
 
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
-#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/CompletedNoticeWindow.h"
 
 namespace VantoEngine::UI
 {
@@ -22,12 +22,10 @@ namespace Game
 class Nation;
 class ScenarioObjective;
 
-class ObjectiveCompletedWindow : public GameWindowBase
+class ObjectiveCompletedWindow : public CompletedNoticeWindow
 {
     SCRIPTRT_MANAGED_CLASS(ObjectiveCompletedWindow)
 public:
-    static constexpr int32_t kWindowOrder = 1000;
-
     // Scene data.
     VantoEngine::UI::Text* titleLabel = nullptr;
     VantoEngine::UI::Text* textLabel = nullptr;
@@ -38,20 +36,15 @@ public:
     // State.
     ScenarioObjective* currentObjective = nullptr;
     Nation* objectiveNation = nullptr;
-    bool clockWasPaused = false;
 
     void RegisterWithPanelManager() override;
     // Queued while an objective is shown and its nation lives; else shown at once.
     void ShowObjective(ScenarioObjective* objective, Nation* nation);
     // The rewards paid (the manager's one call), the window hidden, the next request shown.
     void Confirm();
-    void OnShowing() override;
-    void OnHiding() override;
-    void PlayOpenSound() override;
 
     ScenarioObjective* GetCurrentObjective() const { return currentObjective; }
     Nation* GetObjectiveNation() const { return objectiveNation; }
-    bool GetClockWasPaused() const { return clockWasPaused; }
     size_t GetPendingCount() const { return pending.size(); }
 
     static ObjectiveCompletedWindow* Registered();

@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/IconRow.h"
 #include "Game/UI/Projects/ProgramSwitch.h"
 #include "Game/UI/Projects/ProgramsWindow.h"
 #include "Game/UI/Projects/ProjectsBuilder.h"
@@ -19,6 +20,7 @@
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
@@ -137,6 +139,19 @@ ProgramListItem* ProgramItemPrototype(VantoEngine::Transform* parent, float widt
     fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
     item->progressFill = fill;
     item->progressLabel = RichLabel("Progress", at, textX + textWidth - 56.0f, barTop - 4.0f, 56.0f, line);
+    // The effects' icons, in a row under the program's own icon and beside its bar.
+    const float effect = Theme::kProgramEffectIconSize;
+    VantoEngine::GameObject* effects = RectObject("EffectIcons", at);
+    TopLeft(effects, 8.0f, 16.0f + icon, textX - 16.0f, effect);
+    auto* layout = effects->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    layout->set_spacing(2.0f);
+    layout->set_controlChildrenWidth(false);
+    layout->set_controlChildrenHeight(false);
+    auto* effectRow = effects->AddComponent<EffectIconRow>();
+    effectRow->imagePrefab = Panel("EffectIcon", at, {0.0f, 0.0f, effect, effect}, Theme::kTextColour, sprite);
+    effectRow->imagePrefab->set_raycastTarget(false);
+    effectRow->imagePrefab->get_gameObject()->SetActive(false);
+    item->effectIcons = effectRow;
 
     VantoEngine::UI::Text* locked = KeyedCaption(at, {0.0f, 0.0f, textWidth, line}, Keys::kProgramLockedKey);
     TopLeft(locked->get_gameObject(), textX, barTop + 24.0f, textWidth, line);

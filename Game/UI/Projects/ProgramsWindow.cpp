@@ -17,6 +17,7 @@
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
+#include "Game/UI/Foundation/IconRow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -199,6 +200,11 @@ void ProgramListItem::SetItem(NationalProgram* program)
     if (program == item)
         return;
     item = program;
+    if (VantoEngine::IsAlive(effectIcons))
+    {
+        effectIcons->Clear();
+        effectIcons->AddAll(program != nullptr ? program->actions : nullptr);
+    }
     (void)RefreshItem();
 }
 
@@ -522,6 +528,7 @@ SCRIPTRT_CLASS(ProgramListItem, "Game.dll", "Game", "ProgramListItem", NationCom
     c.AddField("buttonBlock", &Self::buttonBlock);
     c.AddField("stoppedBlock", &Self::stoppedBlock);
     c.AddField("progressFill", &Self::progressFill);
+    c.AddField("effectIcons", &Self::effectIcons);
     c.AddField("progressLabel", &Self::progressLabel);
     c.AddField("title", &Self::title);
     c.AddField("actionButton", &Self::actionButton);

@@ -36,6 +36,7 @@ class MeshText;
 namespace Game
 {
 class ContentChangedHandler;
+class EffectIconRow;
 class NationalProgram;
 class ProgramList;
 class TaskView;
@@ -105,6 +106,7 @@ public:
     VantoEngine::GameObject* stoppedBlock = nullptr;
     VantoEngine::UI::Image* progressFill = nullptr;
     Packages::TextMesh::MeshText* progressLabel = nullptr;
+    EffectIconRow* effectIcons = nullptr;
     ProgramTitle* title = nullptr;
     ProgramActionButton* actionButton = nullptr;
     VantoEngine::UI::Image* stateImage = nullptr;

@@ -9,17 +9,23 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleRecords.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Content/ContentPack.h"
+#include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
 #include "Game/UI/Authoring/IconSprites.h"
+#include "Game/UI/Foundation/IconRow.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
@@ -245,6 +251,57 @@ TEST_F(ProgramsWindowTest, WithoutATaskTheWaitingTextShows)
     EXPECT_FALSE(Active(view->taskBlock));
     EXPECT_TRUE(Active(view->waitingBlock));
     EXPECT_NE(std::string::npos, Utf8(view->waitingLabel->get_text()).find("Waiting for the next task"));
+}
+
+// An item shows one icon per effect of its program, the picture of the effect's field in its module
+// kind; bound to another program it shows that one's, reusing its images and hiding the rest.
+TEST_F(ProgramsWindowTest, AnItemShowsItsProgramsEffectIconsAndTheNextProgramsInTheirPlace)
+{
+    Game::NationModule* kind8 = Session()->GetModuleTemplates()->FindTemplate(8);
+    ASSERT_NE(nullptr, kind8);
+    if (kind8->fieldInfos == nullptr)
+        kind8->fieldInfos = scriptrt::List<Game::ModuleFieldInfo*>::New();
+    VantoEngine::Sprite* star = Game::Authoring::IconSprite(Game::Authoring::Icon::Star);
+    VantoEngine::Sprite* disc = Game::Authoring::IconSprite(Game::Authoring::Icon::Disc);
+    const std::pair<const char*, VantoEngine::Sprite*> fields[] = {{"test.effectA", star}, {"test.effectB", disc}};
+    for (const auto& [key, picture] : fields)
+    {
+        Game::ModuleFieldInfo* info = Game::ModuleFieldInfo::New(scriptrt::StringNew(key));
+        info->picture = picture;
+        kind8->fieldInfos->Add(info);
+    }
+    const auto effect = [](const char* key)
+    {
+        Game::NationActionDefinition* made = Game::NationActionDefinition::New();
+        made->kind = 8;
+        made->key = scriptrt::StringNew(key);
+        return made;
+    };
+    NationalProgram* two = Program(1);
+    two->actions->Add(effect("test.effectA"));
+    two->actions->Add(effect("test.effectB"));
+    two->actions->Add(effect("test.noField")); // a field the kind does not keep: an empty icon
+    NationalProgram* one = Program(2);
+    one->actions->Add(effect("test.effectB"));
+    OpenFromCategory();
+
+    Game::ProgramListItem* item = ItemOf(Program(0));
+    ASSERT_NE(nullptr, item);
+    ASSERT_NE(nullptr, item->effectIcons);
+    const auto shown = [&]
+    {
+        std::vector<VantoEngine::Sprite*> sprites;
+        for (VantoEngine::UI::Image* image : item->effectIcons->GetImages())
+            if (Active(image->get_gameObject()))
+                sprites.push_back(image->get_sprite());
+        return sprites;
+    };
+    EXPECT_TRUE(shown().empty()) << "the sample's programs have no effects";
+    item->SetItem(two);
+    EXPECT_EQ((std::vector<VantoEngine::Sprite*>{star, disc, nullptr}), shown());
+    item->SetItem(one);
+    EXPECT_EQ((std::vector<VantoEngine::Sprite*>{disc}), shown());
+    EXPECT_EQ(3u, item->effectIcons->GetImages().size()) << "the images are reused";
 }
 
 TEST_F(ProgramsWindowTest, ThePacksTextsNameTheQuestionsAndAChangeRebuildsTheOpenListOnceWithoutAMarker)

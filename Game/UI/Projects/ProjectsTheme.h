@@ -21,6 +21,7 @@ constexpr float kProgramListPadding = 8.0f;
 constexpr float kProgramLineHeight = 26.0f;
 constexpr float kProgramIconSize = 48.0f;
 constexpr float kProgramBarHeight = 16.0f;
+constexpr float kProgramEffectIconSize = 16.0f;
 constexpr float kProgramLockedAlpha = 0.5f;
 constexpr VantoEngine::Color kProgramItemColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kProgramBarColour{0.10f, 0.11f, 0.14f, 1.0f};

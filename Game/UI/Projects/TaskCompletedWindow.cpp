@@ -2,17 +2,13 @@
 
 #include <string>
 
-#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/NationalProgram.h"
-#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Packages/TextMesh/MeshText.h"
@@ -51,13 +47,6 @@ VantoEngine::ObjectArray* TaskArguments(const ScenarioObjective& task)
         (*arguments)[i] = task.textParameters[i] != nullptr ? task.textParameters[i]->GetDisplay() : nullptr;
     return arguments;
 }
-
-ModalBackdrop* TaskBackdrop()
-{
-    PanelManager* panels = PanelManager::GetInstance();
-    ModalBackdrop* backdrop = panels != nullptr ? panels->GetModalBackdrop() : nullptr;
-    return VantoEngine::IsAlive(backdrop) ? backdrop : nullptr;
-}
 } // namespace
 
 scriptrt::String* TaskCompletedWindow::FormatDescription(const ScenarioObjective& task, bool& failed)
@@ -78,7 +67,7 @@ scriptrt::String* TaskCompletedWindow::FormatDescription(const ScenarioObjective
 void TaskCompletedWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetTaskCompletedWindow(this);
-    sortOrder = kWindowOrder;
+    PlaceInFront();
 }
 
 TaskCompletedWindow* TaskCompletedWindow::Registered()
@@ -134,32 +123,6 @@ void TaskCompletedWindow::CloseAndNext()
     }
 }
 
-void TaskCompletedWindow::OnShowing()
-{
-    if (ModalBackdrop* backdrop = TaskBackdrop())
-        backdrop->Open();
-    GameSession* session = GameSession::GetCurrent();
-    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
-    clockWasPaused = VantoEngine::IsAlive(clock) && clock->IsPaused();
-    // The clock's hold pauses it and, given back, resumes it only when it was running when taken.
-    if (VantoEngine::IsAlive(clock))
-        HoldClock();
-}
-
-void TaskCompletedWindow::OnHiding()
-{
-    if (ModalBackdrop* backdrop = TaskBackdrop())
-        backdrop->Close();
-    ReleaseClock();
-    clockWasPaused = false;
-}
-
-void TaskCompletedWindow::PlayOpenSound()
-{
-    if (FloatSettings* settings = NationComponent::GetSettings())
-        settings->PlaySound(settings->reportSound);
-}
-
 void TaskView::SetUp()
 {
     NationComponent::SetUp();
@@ -211,7 +174,7 @@ void TaskView::ShowWaiting(int32_t days)
         waitingLabel->set_text(text);
 }
 
-SCRIPTRT_CLASS(TaskCompletedWindow, "Game.dll", "Game", "TaskCompletedWindow", GameWindowBase)
+SCRIPTRT_CLASS(TaskCompletedWindow, "Game.dll", "Game", "TaskCompletedWindow", CompletedNoticeWindow)
 {
     using Self = TaskCompletedWindow;
     c.AddField("taskNameLabel", &Self::taskNameLabel);

@@ -2,8 +2,8 @@
 
 // The program task screens. TaskCompletedWindow announces a completed task: its name, its description
 // filled with its arguments, its reward and its program's icon and name; completions that arrive while
-// it is up wait in arrival order and follow one by one through CloseAndNext. In front (order 1000) over
-// the modal backdrop, it stops the clock while it is up and starts it again only when it stopped it.
+// it is up wait in arrival order and follow one by one through CloseAndNext. In front over the
+// modal backdrop, holding the clock while up (CompletedNoticeWindow).
 // TaskView is a program item's task block: the drawn task's name, description, reward and drop penalty,
 // or a waiting text while the program has none. Tasks are drawn on the clock's daily step (the task
 // manager's), never by these views, so a run stays the same with or without them. Main thread only.
@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
-#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/CompletedNoticeWindow.h"
 #include "Game/UI/Foundation/NationComponent.h"
 
 namespace Packages::TextMesh
@@ -30,12 +30,10 @@ namespace Game
 class NationalProgram;
 class ScenarioObjective;
 
-class TaskCompletedWindow : public GameWindowBase
+class TaskCompletedWindow : public CompletedNoticeWindow
 {
     SCRIPTRT_MANAGED_CLASS(TaskCompletedWindow)
 public:
-    static constexpr int32_t kWindowOrder = 1000;
-
     // Scene data.
     Packages::TextMesh::MeshText* taskNameLabel = nullptr;
     Packages::TextMesh::MeshText* descriptionLabel = nullptr;
@@ -45,20 +43,15 @@ public:
     // State.
     ScenarioObjective* currentTask = nullptr;
     NationalProgram* currentProgram = nullptr;
-    bool clockWasPaused = false;
 
     void RegisterWithPanelManager() override;
     // Queued while a task is shown; else its texts filled and the window shown.
     void ShowTask(ScenarioObjective* task, NationalProgram* program);
     // Hidden, then the next waiting task shown.
     void CloseAndNext();
-    void OnShowing() override;
-    void OnHiding() override;
-    void PlayOpenSound() override;
 
     ScenarioObjective* GetCurrentTask() const { return currentTask; }
     NationalProgram* GetCurrentProgram() const { return currentProgram; }
-    bool GetClockWasPaused() const { return clockWasPaused; }
     size_t GetPendingCount() const { return pendingTasks.size(); }
 
     static TaskCompletedWindow* Registered();

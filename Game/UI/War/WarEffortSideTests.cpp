@@ -10,6 +10,8 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -282,6 +284,37 @@ TEST_F(WarEffortSideTest, ABuyThroughTheWindowChangesPointsAndMoneyExactlyAsTheA
     ASSERT_EQ(1u, Army(N(1))->orders.size());
     EXPECT_EQ(quantity, Army(N(1))->orders[0]->units);
     EXPECT_EQ(Budget(N(0))->GetFree(), Budget(N(1))->GetFree());
+}
+
+// The days run on while the window is up: the windows' refresh tick must not put the quantity the player
+// dragged back to 0 before Confirm buys it.
+TEST_F(WarEffortSideTest, AQuantityDraggedWhileTheDaysRunIsWhatConfirmBuys)
+{
+    StartWorld();
+    Money(N(1))->SetValue(1000);
+    OpenWindow();
+    m_Driver->Tap(kRaise);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Trade()->IsShown(); }, 5, "the trade window shown"));
+    ASSERT_FALSE(Game::TimeGroup::GetClock()->IsPaused());
+    VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find(kTradeSlider);
+    const VantoEngine::Vector2 from = Game::Testing::ScreenDriver::ScreenRect(slider).get_center();
+    m_Driver->PressAt(from);
+    m_Driver->Frames(1);
+    m_Driver->MoveTo({from.x + 20.0f, from.y});
+    m_Driver->ReleaseAt({from.x + 20.0f, from.y});
+    m_Driver->Frames(1);
+    const int32_t quantity = Trade()->GetQuantity();
+    ASSERT_GT(quantity, 0) << "the drag moved the quantity";
+    // The windows' time group ticks while the days run.
+    for (int32_t tick = 0; tick < 3; ++tick)
+    {
+        Trade()->Tick();
+        m_Driver->Frames(1);
+    }
+    EXPECT_EQ(quantity, Trade()->GetQuantity());
+    m_Driver->Tap(kTradeConfirm);
+    ASSERT_EQ(1u, Army(N(1))->orders.size());
+    EXPECT_EQ(quantity, Army(N(1))->orders[0]->units);
 }
 
 TEST_F(WarEffortSideTest, ThePanelKeepsOneRowABatchAndItsContainerOnlyWhileBatchesRun)

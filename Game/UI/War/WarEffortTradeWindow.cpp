@@ -91,6 +91,16 @@ void WarEffortTradeWindow::Refresh()
     OnSliderChanged();
 }
 
+void WarEffortTradeWindow::Tick()
+{
+    const int32_t kept = GetQuantity();
+    RefreshItems();
+    if (quantitySlider == nullptr || kept == GetQuantity())
+        return;
+    quantitySlider->set_value(std::min(static_cast<float>(kept), quantitySlider->get_maximum()));
+    OnSliderChanged();
+}
+
 void WarEffortTradeWindow::OnSliderChanged()
 {
     const int64_t quantity = GetQuantity();

@@ -49,6 +49,9 @@ public:
     void Construct();
     void OnStart() override;
     void RefreshContent() override { Refresh(); }
+    // The windows' time group's tick while the days run: the costs and the maximum follow the army and
+    // the budget, the quantity the player set stays (within the new maximum).
+    void Tick() override;
     void Refresh();
     void OnSliderChanged();
     void OnConfirm();
