@@ -4,6 +4,8 @@
 // the numbers more than one family uses, are Theme.h's. The family's builders read these, and its pixel tests compute
 // their expected colours from them.
 
+#include <cstdint>
+
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Nation/NationTheme.h"
 
@@ -17,17 +19,29 @@ constexpr VantoEngine::Rect ResolutionConfirmRect()
             kResolutionConfirmWidth, kResolutionConfirmHeight};
 }
 
-// The council window: a title over the names of the resolutions in force, one row each.
-constexpr float kCouncilWindowWidth = 420.0f;
-constexpr float kCouncilWindowHeight = 360.0f;
+// The council window: a title, the proposable and in-force lists on the left, the selected row's detail
+// panel on the right.
+constexpr float kCouncilWindowWidth = 760.0f;
+constexpr float kCouncilWindowHeight = 520.0f;
 constexpr float kCouncilWindowMargin = 12.0f;
 constexpr float kCouncilTitleHeight = 28.0f;
 constexpr float kCouncilRowHeight = 24.0f;
+constexpr float kCouncilListWidth = 330.0f;
+constexpr float kCouncilProposableHeight = 190.0f;
+constexpr float kCouncilInForceHeight = 150.0f;
+constexpr float kCouncilFlagSize = 20.0f;
+constexpr int32_t kCouncilTargetFlagCount = 5;
 constexpr VantoEngine::Rect CouncilWindowRect()
 {
     return {(kReferenceWidth - kCouncilWindowWidth) / 2.0f, (kReferenceHeight - kCouncilWindowHeight) / 2.0f,
             kCouncilWindowWidth, kCouncilWindowHeight};
 }
+// A row: white, green while selected, grey while the player cannot propose it; its texts dark on it.
+constexpr VantoEngine::Color kCouncilRowColour = kUsableColour;
+constexpr VantoEngine::Color kCouncilRowSelectedColour{0.35f, 0.80f, 0.40f, 1.0f};
+constexpr VantoEngine::Color kCouncilRowBarredColour = kUnusableColour;
+constexpr VantoEngine::Color kCouncilRowTextColour = kRunCaptionColour;
+constexpr VantoEngine::Color kCouncilPassBarColour = kSliderFillColour;
 
 // The council button: the module button's size, two places to its left (the objectives button takes the
 // place between them).

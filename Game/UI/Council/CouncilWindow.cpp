@@ -3,10 +3,11 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/UI/Council/InForceResolutionList.h"
+#include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -16,54 +17,98 @@ void CouncilWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetRuleListPanel(this);
 }
 
-void CouncilWindow::OnShowing()
+CouncilWindow* CouncilWindow::GetCurrent()
 {
-    FillInForce();
+    PanelManager* panels = PanelManager::GetInstance();
+    return panels != nullptr ? dynamic_cast<CouncilWindow*>(panels->GetRuleListPanel()) : nullptr;
 }
 
-void CouncilWindow::FillInForce()
+void CouncilWindow::Wire()
 {
-    if (!VantoEngine::IsAlive(inForceRows) || !VantoEngine::IsAlive(inForceRowPrefab))
-        return;
-    VantoEngine::Transform* rows = inForceRows->get_transform();
-    // Taken off at once, so that the rows counted below are this filling's only.
-    for (int32_t i = rows->get_childCount() - 1; i >= 0; --i)
+    if (proposableList != nullptr)
+        proposableList->window = this;
+    if (inForceList != nullptr)
+        inForceList->window = this;
+}
+
+void CouncilWindow::OnShowing()
+{
+    Wire();
+    RefreshLists();
+    // Nothing selected yet, or the selection's row hidden since: the first proposable row.
+    if (proposableList != nullptr && (selectedRow == nullptr || !VantoEngine::IsAlive(selectedRow) ||
+                                      !selectedRow->get_gameObject()->get_activeSelf()))
     {
-        VantoEngine::GameObject* row = rows->GetChild(i)->get_gameObject();
-        row->get_transform()->SetParent(nullptr, false);
-        VantoEngine::Object::Destroy(row);
+        if (ProposableResolutionRow* first = proposableList->FirstShownRow())
+            proposableList->Select(first);
+        else
+            SelectRow(nullptr, nullptr);
     }
-    const ResolutionManager* council = ResolutionManager::GetCurrent();
-    int32_t shown = 0;
-    if (council != nullptr)
-        for (Resolution* resolution : council->InForce)
-        {
-            if (resolution == nullptr)
-                continue;
-            auto* row = static_cast<VantoEngine::GameObject*>(
-                VantoEngine::Object::Instantiate(inForceRowPrefab->get_gameObject(), rows, false));
-            row->SetActive(true);
-            row->GetComponent<VantoEngine::UI::Text>()->set_text(resolution->Name);
-            ++shown;
-        }
-    NationComponent::SetActiveIfChanged(noneLine, shown == 0);
+}
+
+void CouncilWindow::RefreshLists()
+{
+    Wire();
+    if (proposableList != nullptr)
+        proposableList->Refresh();
+    if (inForceList != nullptr)
+        inForceList->Refresh();
+    NationComponent::SetActiveIfChanged(noneLine, GetRowCount() == 0);
+    // The selected row shows its resolution as it is now.
+    if (selectedList != nullptr && selectedRow != nullptr && selectedRow->get_gameObject()->get_activeSelf())
+        selectedList->ShowRow(selectedRow);
+}
+
+void CouncilWindow::SelectRow(ResolutionListBase* list, ResolutionRowBase* row)
+{
+    if (selectedRow != nullptr && selectedRow != row && VantoEngine::IsAlive(selectedRow))
+        selectedRow->ClearHighlight();
+    selectedList = list;
+    selectedRow = row;
+    for (ResolutionListBase* each :
+         {static_cast<ResolutionListBase*>(proposableList), static_cast<ResolutionListBase*>(inForceList)})
+        if (each != nullptr)
+            NationComponent::SetActiveIfChanged(each->selectionMarker, each == list && row != nullptr);
+    const bool shown = list != nullptr && row != nullptr;
+    NationComponent::SetActiveIfChanged(proposalPanel, shown && list == proposableList);
+    NationComponent::SetActiveIfChanged(inForcePanel, shown && list == inForceList);
+    if (!shown)
+        return;
+    row->SetHighlight();
+    list->ShowRow(row);
+}
+
+void CouncilWindow::SetVotePendingSelection(const Resolution* resolution)
+{
+    votePendingSelection = resolution != nullptr ? resolution->Key : nullptr;
 }
 
 int32_t CouncilWindow::GetRowCount() const
 {
-    return VantoEngine::IsAlive(inForceRows) ? inForceRows->get_transform()->get_childCount() : 0;
+    if (inForceList == nullptr)
+        return 0;
+    int32_t shown = 0;
+    for (ResolutionRowBase* row : inForceList->rows)
+        if (row->get_gameObject()->get_activeSelf())
+            ++shown;
+    return shown;
 }
 
 VantoEngine::UI::Text* CouncilWindow::GetRow(int32_t index) const
 {
-    return inForceRows->get_transform()->GetChild(index)->get_gameObject()->GetComponent<VantoEngine::UI::Text>();
+    for (ResolutionRowBase* row : inForceList->rows)
+        if (row->get_gameObject()->get_activeSelf() && index-- == 0)
+            return static_cast<InForceResolutionRow*>(row)->nameLabel;
+    return nullptr;
 }
 
 SCRIPTRT_CLASS(CouncilWindow, "Game.dll", "Game", "CouncilWindow", GameWindowBase)
 {
     using Self = CouncilWindow;
-    c.AddField("inForceRows", &Self::inForceRows);
-    c.AddField("inForceRowPrefab", &Self::inForceRowPrefab);
+    c.AddField("proposableList", &Self::proposableList);
+    c.AddField("inForceList", &Self::inForceList);
+    c.AddField("proposalPanel", &Self::proposalPanel);
+    c.AddField("inForcePanel", &Self::inForcePanel);
     c.AddField("noneLine", &Self::noneLine);
     c.AddMethod<&Self::Hide>("Hide");
 }

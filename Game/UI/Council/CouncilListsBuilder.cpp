@@ -1,0 +1,209 @@
+// The council window's lists (a header, then rows cloned from a hidden prefab into a scrolling column)
+// and its detail panels, at the places the window's builder gives them.
+
+#include "Game/UI/Council/CouncilListsBuilder.h"
+
+#include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
+#include "Game/UI/Council/CouncilScreenText.h"
+#include "Game/UI/Council/CouncilTheme.h"
+#include "Game/UI/Council/InForceResolutionList.h"
+#include "Game/UI/Council/InForceResolutionPanel.h"
+#include "Game/UI/Council/ProposableResolutionList.h"
+#include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Nation/NationFlagLabel.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+VantoEngine::UI::Text* CouncilRowText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = InertLabel(name, parent, rect);
+    text->set_color(Theme::kCouncilRowTextColour);
+    return text;
+}
+
+// The row's object under the list's hidden templates: a button over its whole face, the face the row's
+// background.
+template <class Row> Row* CouncilRowPrefab(VantoEngine::Transform* templates, float width, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject("Row", templates);
+    Place(holder, {0.0f, 0.0f, width, Theme::kCouncilRowHeight});
+    VantoEngine::UI::Button* face =
+        PushButton("Face", holder->get_transform(), {0.0f, 0.0f, width, Theme::kCouncilRowHeight - 2.0f},
+                   Theme::kCouncilRowColour);
+    face->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* row = holder->AddComponent<Row>();
+    row->background = face->GetComponent<VantoEngine::UI::Image>();
+    Bind(face, row, "OnClick");
+    return row;
+}
+
+// The rows' scrolling column at the rectangle, one row a line; its content returned.
+VantoEngine::GameObject* CouncilRows(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::GameObject* rows = VerticalScrollArea(name, "Rows", parent, rect);
+    auto* layout = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(1);
+    layout->set_cellSize({rect.get_width(), Theme::kCouncilRowHeight});
+    return rows;
+}
+
+VantoEngine::GameObject* Templates(VantoEngine::Transform* parent)
+{
+    VantoEngine::GameObject* templates = RectObject("Templates", parent);
+    templates->SetActive(false);
+    return templates;
+}
+
+VantoEngine::UI::Text* DetailLine(const char* name, const char* key, VantoEngine::Transform* parent, float& y,
+                                  float width)
+{
+    const float row = Theme::kCouncilRowHeight;
+    y -= row;
+    return CaptionedValue(name, key, parent, {0.0f, y, width, row}, width / 2.0f);
+}
+
+NationFlagLabel* FlagLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    Place(holder, rect);
+    const float size = Theme::kCouncilFlagSize;
+    auto* label = holder->AddComponent<NationFlagLabel>();
+    label->tooltipEnabled = true;
+    label->flagImage = Panel("Flag", holder->get_transform(), {0.0f, (rect.get_height() - size) / 2.0f, size, size},
+                             Theme::kUsableColour);
+    label->nameLabel = InertLabel("Name", holder->get_transform(),
+                                  {size + 4.0f, 0.0f, rect.get_width() - size - 4.0f, rect.get_height()});
+    return label;
+}
+} // namespace
+
+ProposableResolutionList* CouncilListsBuilder::ProposableList(VantoEngine::Transform* panel, VantoEngine::Rect header,
+                                                              float height, VantoEngine::Sprite* sprite)
+{
+    const float width = header.get_width();
+    VantoEngine::GameObject* holder = RectObject("Proposable", panel);
+    Place(holder, header);
+    auto* list = holder->AddComponent<ProposableResolutionList>();
+    list->electionKey = scriptrt::StringNew(CouncilScreenText::kElectionKey);
+    list->cooldownKey = scriptrt::StringNew(CouncilScreenText::kCooldownKey);
+    VantoEngine::UI::Text* notMember = KeyedCaption(holder->get_transform(), {0.0f, 0.0f, width, header.get_height()},
+                                                    CouncilScreenText::kNotMemberKey);
+    notMember->get_gameObject()->set_name(scriptrt::StringNew("NotMember"));
+    notMember->get_gameObject()->SetActive(false);
+    list->notMemberNotice = notMember->get_gameObject();
+    list->stateLabel = InertLabel("State", holder->get_transform(), {0.0f, 0.0f, width, header.get_height()});
+    list->stateLabel->get_gameObject()->SetActive(false);
+    list->stateNotice = list->stateLabel->get_gameObject();
+    list->content = CouncilRows("Proposals", panel, {header.get_x(), header.get_y() - height, width, height});
+    list->rowPrefab =
+        CouncilRowPrefab<ProposableResolutionRow>(Templates(holder->get_transform())->get_transform(), width, sprite);
+    auto* row = static_cast<ProposableResolutionRow*>(list->rowPrefab);
+    row->nameLabel =
+        CouncilRowText("Name", row->get_transform(), {6.0f, 0.0f, width - 12.0f, Theme::kCouncilRowHeight});
+    return list;
+}
+
+InForceResolutionList* CouncilListsBuilder::InForceList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                                        VantoEngine::Sprite* sprite)
+{
+    const float width = rect.get_width();
+    const float row = Theme::kCouncilRowHeight;
+    VantoEngine::GameObject* content = CouncilRows("InForce", panel, rect);
+    auto* list = content->AddComponent<InForceResolutionList>();
+    list->content = content;
+    auto* prefab = CouncilRowPrefab<InForceResolutionRow>(Templates(panel)->get_transform(), width, sprite);
+    list->rowPrefab = prefab;
+    VantoEngine::Transform* face = prefab->get_transform();
+    prefab->nameLabel = CouncilRowText("Name", face, {6.0f, 0.0f, width * 0.55f, row});
+    prefab->durationLabel = CouncilRowText("Duration", face, {width * 0.55f + 6.0f, 0.0f, width * 0.35f, row});
+    prefab->timedMarker = prefab->durationLabel->get_gameObject();
+    VantoEngine::UI::Image* repeal =
+        Panel("Repealable", face, {width - row, row / 4.0f, row / 2.0f, row / 2.0f}, Theme::kCostShortColour, sprite);
+    repeal->set_raycastTarget(false);
+    prefab->repealMarker = repeal->get_gameObject();
+    return list;
+}
+
+ProposalPanel* CouncilListsBuilder::ProposalDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                                   VantoEngine::Sprite* sprite)
+{
+    const float width = rect.get_width();
+    const float row = Theme::kCouncilRowHeight;
+    VantoEngine::GameObject* holder = RectObject("ProposalPanel", panel);
+    Place(holder, rect);
+    holder->SetActive(false);
+    VantoEngine::Transform* inside = holder->get_transform();
+    auto* detail = holder->AddComponent<ProposalPanel>();
+    float y = rect.get_height() - row;
+    detail->nameLabel = ValueText("Name", inside, {0.0f, y, width, row});
+    detail->durationLabel = ValueText("Duration", inside, {0.0f, y - row, width, row});
+    detail->timedGroup = detail->durationLabel->get_gameObject();
+    y -= row;
+    y -= row;
+    detail->passLabel = DetailLine("Pass", CouncilScreenText::kPassKey, inside, y, width);
+    VantoEngine::UI::Image* fill = nullptr;
+    y -= row;
+    Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
+    fill->set_color(Theme::kCouncilPassBarColour);
+    fill->set_type(VantoEngine::UI::ImageType::Filled);
+    fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    detail->passBar = fill;
+    detail->moneyCostLabel = DetailLine("Money", "council.confirm.money", inside, y, width);
+    detail->actionCostLabel = DetailLine("ActionPoints", "council.confirm.points", inside, y, width);
+    detail->cooldownLabel = DetailLine("Cooldown", CouncilScreenText::kCooldownDaysKey, inside, y, width);
+    detail->cooldownGroup = detail->cooldownLabel->get_transform()->get_parent()->get_gameObject();
+    detail->proposeButton = CaptionedButton("Propose", CouncilScreenText::kProposeKey, inside,
+                                            {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickPropose", sprite);
+    DarkCaption(detail->proposeButton);
+    return detail;
+}
+
+InForceResolutionPanel* CouncilListsBuilder::InForceDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                                           VantoEngine::Sprite* sprite)
+{
+    const float width = rect.get_width();
+    const float row = Theme::kCouncilRowHeight;
+    VantoEngine::GameObject* holder = RectObject("InForcePanel", panel);
+    Place(holder, rect);
+    holder->SetActive(false);
+    VantoEngine::Transform* inside = holder->get_transform();
+    auto* detail = holder->AddComponent<InForceResolutionPanel>();
+    float y = rect.get_height() - row;
+    detail->nameLabel = ValueText("Name", inside, {0.0f, y, width, row});
+    y -= row;
+    detail->firstNationTitleLabel = ValueText("ProposerTitle", inside, {0.0f, y, width / 2.0f, row});
+    detail->firstNationFlag = FlagLabel("Proposer", inside, {width / 2.0f, y, width / 2.0f, row});
+    y -= row;
+    detail->durationLabel = ValueText("Duration", inside, {0.0f, y, width, row});
+    detail->timedGroup = detail->durationLabel->get_gameObject();
+    y -= row;
+    VantoEngine::GameObject* targets = RectObject("Targets", inside);
+    const int32_t flags = Theme::kCouncilTargetFlagCount;
+    Place(targets, {0.0f, y - static_cast<float>(flags) * row, width, static_cast<float>(flags + 1) * row});
+    KeyedCaption(targets->get_transform(), {0.0f, static_cast<float>(flags) * row, width, row},
+                 CouncilScreenText::kTargetsKey);
+    detail->targetsGroup = targets;
+    detail->targetFlags = scriptrt::List<NationFlagLabel*>::New();
+    for (int32_t j = 0; j < flags; ++j)
+        detail->targetFlags->Add(
+            FlagLabel("Target", targets->get_transform(), {0.0f, static_cast<float>(flags - 1 - j) * row, width, row}));
+    y -= static_cast<float>(flags + 1) * row;
+    detail->cooldownLabel = ValueText("Cooldown", inside, {0.0f, y, width, row});
+    detail->cooldownGroup = detail->cooldownLabel->get_gameObject();
+    detail->repealButton = CaptionedButton("Repeal", CouncilScreenText::kRepealKey, inside,
+                                           {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickRepeal", sprite);
+    DarkCaption(detail->repealButton);
+    return detail;
+}
+} // namespace Game::Authoring
