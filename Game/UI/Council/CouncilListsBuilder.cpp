@@ -73,7 +73,8 @@ VantoEngine::UI::Text* DetailLine(const char* name, const char* key, VantoEngine
     return CaptionedValue(name, key, parent, {0.0f, y, width, row}, width / 2.0f);
 }
 
-NationFlagLabel* FlagLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+NationFlagLabel* FlagLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                           VantoEngine::Sprite* sprite)
 {
     VantoEngine::GameObject* holder = RectObject(name, parent);
     Place(holder, rect);
@@ -81,9 +82,16 @@ NationFlagLabel* FlagLabel(const char* name, VantoEngine::Transform* parent, Van
     auto* label = holder->AddComponent<NationFlagLabel>();
     label->tooltipEnabled = true;
     label->flagImage = Panel("Flag", holder->get_transform(), {0.0f, (rect.get_height() - size) / 2.0f, size, size},
-                             Theme::kUsableColour);
+                             Theme::kUsableColour, sprite);
     label->nameLabel = InertLabel("Name", holder->get_transform(),
                                   {size + 4.0f, 0.0f, rect.get_width() - size - 4.0f, rect.get_height()});
+    // The whole label takes the tap, the flag showing it.
+    VantoEngine::UI::Image* face = holder->AddComponent<VantoEngine::UI::Image>();
+    face->set_sprite(sprite);
+    face->set_color({0.0f, 0.0f, 0.0f, 0.0f});
+    auto* button = holder->AddComponent<VantoEngine::UI::Button>();
+    button->set_targetGraphic(label->flagImage);
+    Bind(button, label, "OnClick");
     return label;
 }
 } // namespace
@@ -183,7 +191,7 @@ InForceResolutionPanel* CouncilListsBuilder::InForceDetail(VantoEngine::Transfor
     detail->nameLabel = ValueText("Name", inside, {0.0f, y, width, row});
     y -= row;
     detail->firstNationTitleLabel = ValueText("ProposerTitle", inside, {0.0f, y, width / 2.0f, row});
-    detail->firstNationFlag = FlagLabel("Proposer", inside, {width / 2.0f, y, width / 2.0f, row});
+    detail->firstNationFlag = FlagLabel("Proposer", inside, {width / 2.0f, y, width / 2.0f, row}, sprite);
     y -= row;
     detail->durationLabel = ValueText("Duration", inside, {0.0f, y, width, row});
     detail->timedGroup = detail->durationLabel->get_gameObject();
@@ -196,8 +204,8 @@ InForceResolutionPanel* CouncilListsBuilder::InForceDetail(VantoEngine::Transfor
     detail->targetsGroup = targets;
     detail->targetFlags = scriptrt::List<NationFlagLabel*>::New();
     for (int32_t j = 0; j < flags; ++j)
-        detail->targetFlags->Add(
-            FlagLabel("Target", targets->get_transform(), {0.0f, static_cast<float>(flags - 1 - j) * row, width, row}));
+        detail->targetFlags->Add(FlagLabel("Target", targets->get_transform(),
+                                           {0.0f, static_cast<float>(flags - 1 - j) * row, width, row}, sprite));
     y -= static_cast<float>(flags + 1) * row;
     detail->cooldownLabel = ValueText("Cooldown", inside, {0.0f, y, width, row});
     detail->cooldownGroup = detail->cooldownLabel->get_gameObject();

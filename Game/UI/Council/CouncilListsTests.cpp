@@ -1,0 +1,341 @@
+// The council window's lists and detail panels over a council of eight seats: the proposable list's
+// header and hidden rows, the rows' tints, the costs and the propose action through its confirmation,
+// and the panel of a resolution in force with its repeal and its proposer's flag.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/Resolution.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Council/CouncilTheme.h"
+#include "Game/UI/Council/CouncilWindow.h"
+#include "Game/UI/Council/InForceResolutionList.h"
+#include "Game/UI/Council/InForceResolutionPanel.h"
+#include "Game/UI/Council/ProposableResolutionList.h"
+#include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Nation/NationFlagLabel.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace councillisttests
+{
+using Game::Nation;
+using Game::Resolution;
+using Game::ResolutionDefinition;
+using screentestsupport::Utf8;
+namespace Theme = Game::Authoring::Theme;
+
+constexpr const char* kCouncilButton = "HudCanvas/CouncilButton";
+constexpr const char* kConfirm = "MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Confirm";
+constexpr const char* kCancel = "MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Cancel";
+constexpr const char* kPopupFirst = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+
+bool SameColour(VantoEngine::Color a, VantoEngine::Color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Eight nations, all holding the council's eight seats for 50 more days; the player (n1) with 10 action
+// points and 50 money; three kinds on offer, the second timed, each costing 5 action points and 200
+// money. The days stand still.
+class CouncilListsTest : public warhudtestsupport::WarHudTest
+{
+protected:
+    void SetUp() override
+    {
+        WarHudTest::SetUp();
+        MakeWarWorld(8);
+        StartHudOnWorld();
+        Game::GameSession::GetCurrent()->SetWorldRegistry(registry);
+        warClock->SetSpeed(0);
+        ASSERT_NE(nullptr, Window());
+        // Woken once, then given the fixed formats as the text table would (the tests run without one).
+        Window()->Show();
+        m_Driver->Frames(2);
+        Window()->Hide();
+        m_Driver->Frames(1);
+        Proposable()->cooldownText = scriptrt::StringNew("We may propose again in {0} days.");
+        Proposable()->electionText = scriptrt::StringNew("The council elects anew in {0} days.");
+        Proposal()->daysText = scriptrt::StringNew("days");
+    }
+
+    void BeforeHudBuilt() override
+    {
+        council = static_cast<Game::ResolutionManager*>(
+            MakeBehaviour(Game::ResolutionManager::StaticClass(), "Council").GetInstance());
+        council->SeatCount = 8;
+        council->TermDaysLeft = 50;
+        council->Definitions = scriptrt::List<ResolutionDefinition*>::New();
+        for (const char* key : {"open.seas", "grain.tariff", "border.watch"})
+        {
+            ResolutionDefinition* kind = ResolutionDefinition::New(key);
+            kind->Name = scriptrt::StringNew(key);
+            kind->OverridesPrimaryCost = kind->OverridesTreasuryCost = true;
+            kind->PrimaryCost = 5;
+            kind->TreasuryCost = 200;
+            kind->RequiredSupport = 62.5f;
+            kind->Manager = council;
+            council->Definitions->Add(kind);
+        }
+        (*council->Definitions)[1]->HasDuration = true;
+        (*council->Definitions)[1]->Duration = 30;
+        for (Nation* nation : registry->GetNations())
+        {
+            council->Members.push_back(nation);
+            council->Cooldowns.push_back({nation, 0});
+        }
+        SetMoney(N(1), 50, 10);
+    }
+
+    static void SetMoney(Nation* nation, int32_t treasury, int32_t points)
+    {
+        Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->SetValue(treasury);
+        Game::IntValueModule::Of(nation->GetPrimaryModule())->SetValue(points);
+    }
+
+    void SetCooldown(Nation* nation, int32_t days)
+    {
+        for (Game::ProposalCooldown& cooldown : council->Cooldowns)
+            if (cooldown.member == nation)
+                cooldown.daysLeft = days;
+    }
+
+    Resolution* OpenVote(Nation* sponsor, int32_t kind, int32_t daysLeft)
+    {
+        Resolution* resolution = (*council->Definitions)[kind]->CreateResolution();
+        resolution->Proposer = sponsor;
+        resolution->VoteDaysLeft = daysLeft;
+        council->OpenVotes.push_back({sponsor, resolution});
+        return resolution;
+    }
+
+    Resolution* InForce(int32_t kind, Nation* proposer)
+    {
+        Resolution* resolution = (*council->Definitions)[kind]->CreateResolution();
+        resolution->Proposer = proposer;
+        council->InForce.push_back(resolution);
+        return resolution;
+    }
+
+    Game::PanelManager* Panels() const { return m_Hud.panels; }
+    Game::PopupWindow* Popup() const { return m_Hud.panels->GetPopupWindow(); }
+    Game::CouncilWindow* Window() const { return Game::CouncilWindow::GetCurrent(); }
+    Game::ProposableResolutionList* Proposable() const { return Window()->proposableList; }
+    Game::ProposalPanel* Proposal() const { return Proposable()->detailPanel; }
+    Game::InForceResolutionPanel* InForcePanel() const { return Window()->inForceList->detailPanel; }
+    Game::ProposableResolutionRow* Row(size_t i) const
+    {
+        return static_cast<Game::ProposableResolutionRow*>(Proposable()->rows[i]);
+    }
+    Game::InForceResolutionRow* InForceRow(size_t i) const
+    {
+        return static_cast<Game::InForceResolutionRow*>(Window()->inForceList->rows[i]);
+    }
+
+    void OpenCouncil()
+    {
+        m_Driver->Tap(kCouncilButton);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Window()->IsShown(); }, 3, "the council window"));
+        m_Driver->Frames(2);
+    }
+
+    void TapRow(Game::ResolutionRowBase* row)
+    {
+        m_Driver->Tap(row->background->get_gameObject());
+        m_Driver->Frames(1);
+    }
+
+    std::string State() const { return Utf8(Proposable()->stateLabel->get_text()); }
+    bool StateShown() const { return Proposable()->stateNotice->get_activeSelf(); }
+
+    Game::ResolutionManager* council = nullptr;
+};
+
+// The header says why the player cannot propose now: its cooldown, plus what is left of its own vote,
+// plus the cooldown that vote's end starts (3 + 4 + 10); the election's days when no vote fits before
+// it (every row still listed); nothing while the player may propose; and a non-member's notice.
+TEST_F(CouncilListsTest, TheHeaderCountsTheDaysUntilThePlayerMayProposeOrTheElection)
+{
+    SetCooldown(N(1), 3);
+    OpenVote(N(1), 2, 4);
+    OpenCouncil();
+    EXPECT_TRUE(StateShown());
+    EXPECT_EQ("We may propose again in 17 days.", State());
+
+    Window()->Hide();
+    council->OpenVotes.clear();
+    SetCooldown(N(1), 0);
+    council->TermDaysLeft = 10; // the voting period is not shorter
+    OpenCouncil();
+    EXPECT_TRUE(StateShown());
+    EXPECT_EQ("The council elects anew in 10 days.", State());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(Row(i)->get_gameObject()->get_activeSelf()) << i;
+
+    Window()->Hide();
+    council->TermDaysLeft = 50;
+    OpenCouncil();
+    EXPECT_FALSE(StateShown());
+    EXPECT_FALSE(Proposable()->notMemberNotice->get_activeSelf());
+
+    Window()->Hide();
+    council->Members.erase(council->Members.begin() + 1);
+    OpenCouncil();
+    EXPECT_FALSE(StateShown());
+    EXPECT_TRUE(Proposable()->notMemberNotice->get_activeSelf());
+}
+
+// A kind under vote (or in force) leaves its row hidden in its place; the others keep their rows.
+TEST_F(CouncilListsTest, AKindUnderVoteOrInForceIsHiddenAndKeepsItsRowsPlace)
+{
+    OpenVote(N(3), 1, 5);
+    InForce(2, N(4));
+    OpenCouncil();
+    ASSERT_EQ(3u, Proposable()->rows.size());
+    EXPECT_TRUE(Row(0)->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("open.seas", Utf8(Row(0)->nameLabel->get_text()));
+    EXPECT_FALSE(Row(1)->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(Row(2)->get_gameObject()->get_activeSelf());
+
+    Window()->Hide();
+    council->OpenVotes.clear();
+    OpenCouncil();
+    EXPECT_TRUE(Row(1)->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("grain.tariff", Utf8(Row(1)->nameLabel->get_text())) << "the kind kept its row";
+}
+
+// A row the player cannot afford is grey, green while selected, grey again once another row is tapped;
+// one it can afford is white.
+TEST_F(CouncilListsTest, ARowThePlayerCannotProposeIsGreyUnlessSelected)
+{
+    SetMoney(N(1), 50, 2);
+    OpenCouncil();
+    TapRow(Row(1));
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowSelectedColour, Row(1)->background->get_color()));
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowBarredColour, Row(2)->background->get_color()));
+    TapRow(Row(2));
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowBarredColour, Row(1)->background->get_color()));
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowSelectedColour, Row(2)->background->get_color()));
+
+    Window()->Hide();
+    SetMoney(N(1), 50, 10);
+    OpenCouncil();
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowColour, Row(1)->background->get_color()));
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowSelectedColour, Row(2)->background->get_color()));
+}
+
+// 10 action points and 50 money against 5 and 200: money 50/200 in red, points 5/5 in white, the button
+// usable (money does not gate); a running cooldown shows its days and greys the button.
+TEST_F(CouncilListsTest, TheProposalPanelShowsCostsCappedAtTheNeedAndTheCooldownGreysTheButton)
+{
+    OpenCouncil();
+    TapRow(Row(1));
+    ASSERT_TRUE(Window()->proposalPanel->get_activeSelf());
+    EXPECT_FALSE(Window()->inForcePanel->get_activeSelf());
+    EXPECT_EQ("50/200", Utf8(Proposal()->moneyCostLabel->get_text()));
+    EXPECT_TRUE(SameColour(Theme::kCostShortColour, Proposal()->moneyCostLabel->get_color()));
+    EXPECT_EQ("5/5", Utf8(Proposal()->actionCostLabel->get_text()));
+    EXPECT_TRUE(SameColour(Theme::kUsableColour, Proposal()->actionCostLabel->get_color()));
+    EXPECT_TRUE(Proposal()->proposeButton->get_interactable());
+    EXPECT_EQ("63%", Utf8(Proposal()->passLabel->get_text()));
+    EXPECT_FLOAT_EQ(0.625f, Proposal()->passBar->get_fillAmount());
+    EXPECT_TRUE(Proposal()->timedGroup->get_activeSelf());
+    EXPECT_EQ("30 days", Utf8(Proposal()->durationLabel->get_text()));
+    EXPECT_FALSE(Proposal()->cooldownGroup->get_activeSelf());
+
+    Window()->Hide();
+    SetCooldown(N(1), 6);
+    OpenCouncil();
+    EXPECT_TRUE(Proposal()->cooldownGroup->get_activeSelf());
+    EXPECT_EQ("6", Utf8(Proposal()->cooldownLabel->get_text()));
+    EXPECT_FALSE(Proposal()->proposeButton->get_interactable());
+    EXPECT_TRUE(SameColour(Theme::kUnusableColour, Proposal()->proposeButton->get_targetGraphic()->get_color()));
+}
+
+// Propose opens the confirmation: its cancel opens no vote; its confirm opens one, the player's, on a
+// copy of the kind named to every nation of the world, and the kind's row hides.
+TEST_F(CouncilListsTest, ProposeAsksFirstAndItsConfirmOpensOneVoteNamingEveryNation)
+{
+    OpenCouncil();
+    TapRow(Row(0));
+    m_Driver->Tap(Proposal()->proposeButton->get_gameObject());
+    auto* confirm = static_cast<Game::ResolutionConfirmWindow*>(Panels()->GetResolutionConfirmWindow());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return confirm->IsShown(); }, 3, "the confirmation"));
+    m_Driver->Frames(1);
+    m_Driver->Tap(kCancel);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(council->OpenVotes.empty());
+
+    m_Driver->Tap(Proposal()->proposeButton->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return confirm->IsShown(); }, 3, "the confirmation"));
+    m_Driver->Frames(1);
+    m_Driver->Tap(kConfirm);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(confirm->IsShown());
+    ASSERT_EQ(1u, council->OpenVotes.size());
+    Resolution* vote = council->OpenVotes[0].resolution;
+    EXPECT_EQ(N(1), council->OpenVotes[0].sponsor);
+    EXPECT_NE(static_cast<ResolutionDefinition*>(vote), (*council->Definitions)[0]) << "a copy";
+    EXPECT_EQ(8u, vote->Candidates.size());
+    EXPECT_EQ(5, Game::IntValueModule::Of(N(1)->GetPrimaryModule())->GetValue());
+    EXPECT_FALSE(Row(0)->get_gameObject()->get_activeSelf()) << "its kind is under vote";
+}
+
+// The panel of a resolution in force: its proposer's flag (a tap glides the camera to its capital), its
+// days left; the repeal button hidden for a kind that may not be repealed or whose kind is under vote,
+// and otherwise asking first, its answer opening the player's repeal vote.
+TEST_F(CouncilListsTest, TheInForcePanelOffersTheRepealOnlyWhereItMayBeCalled)
+{
+    Resolution* kept = InForce(1, N(4));
+    kept->DaysLeft = 12;
+    Resolution* fixed = InForce(0, N(5));
+    fixed->CannotBeRepealed = true;
+    Game::MapCameraController* camera = AddMapCamera(N(1));
+    N(4)->SetCapitalView(N(4)->GetProvinceViews()[0]);
+    OpenCouncil();
+    ASSERT_EQ(2, Window()->GetRowCount());
+
+    TapRow(InForceRow(1));
+    ASSERT_TRUE(Window()->inForcePanel->get_activeSelf());
+    EXPECT_FALSE(InForcePanel()->repealButton->get_gameObject()->get_activeSelf()) << "no repeal for this kind";
+    EXPECT_FALSE(InForceRow(1)->repealMarker->get_activeSelf());
+
+    TapRow(InForceRow(0));
+    InForcePanel()->daysText = scriptrt::StringNew("Days left:"); // woken by its first showing
+    TapRow(InForceRow(0));
+    EXPECT_EQ(N(4), InForcePanel()->firstNationFlag->GetShownNation());
+    EXPECT_EQ("Days left: 12", Utf8(InForcePanel()->durationLabel->get_text()));
+    EXPECT_TRUE(InForcePanel()->repealButton->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(InForcePanel()->repealButton->get_interactable());
+
+    m_Driver->Tap(InForcePanel()->firstNationFlag->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_TRUE(camera->IsGliding()) << "towards the proposer's capital";
+
+    m_Driver->Tap(InForcePanel()->repealButton->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 5, "the repeal question"));
+    m_Driver->Frames(1);
+    m_Driver->Tap(kPopupFirst);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1u, council->OpenVotes.size());
+    EXPECT_EQ(kept, council->OpenVotes[0].resolution);
+    EXPECT_TRUE(kept->IsRepealVote);
+    EXPECT_EQ(N(1), kept->RepealSponsor);
+    EXPECT_FALSE(InForcePanel()->repealButton->get_gameObject()->get_activeSelf()) << "its kind is under vote";
+    EXPECT_EQ(kept->Key, Window()->votePendingSelection) << "kept for the list of votes";
+}
+} // namespace councillisttests
