@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "Game/Model/Time/GameClock.h"
+
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
@@ -18,12 +21,14 @@
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/InForceResolutionPanel.h"
+#include "Game/UI/Council/LobbyResultWindow.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
+#include "Game/UI/Nation/NationPickerWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -150,6 +155,17 @@ protected:
     {
         m_Driver->Tap(kCouncilButton);
         ASSERT_TRUE(m_Driver->RunUntil([&] { return Window()->IsShown(); }, 3, "the council window"));
+        m_Driver->Frames(2);
+    }
+
+    void ProposeByTaps(size_t row)
+    {
+        TapRow(Row(row));
+        m_Driver->Tap(Proposal()->proposeButton->get_gameObject());
+        auto* confirm = static_cast<Game::ResolutionConfirmWindow*>(Panels()->GetResolutionConfirmWindow());
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return confirm->IsShown(); }, 3, "the confirmation"));
+        m_Driver->Frames(1);
+        m_Driver->Tap(kConfirm);
         m_Driver->Frames(2);
     }
 
@@ -337,5 +353,125 @@ TEST_F(CouncilListsTest, TheInForcePanelOffersTheRepealOnlyWhereItMayBeCalled)
     EXPECT_EQ(N(1), kept->RepealSponsor);
     EXPECT_FALSE(InForcePanel()->repealButton->get_gameObject()->get_activeSelf()) << "its kind is under vote";
     EXPECT_EQ(kept->Key, Window()->votePendingSelection) << "kept for the list of votes";
+}
+// A kind with chosen targets asks for them after the confirmation: the council window gives way to the
+// picker, offering every other nation (the proposer left out by the kind) up to the kind's limit; its
+// confirm proposes a copy naming the picked nations and brings the council window back.
+TEST_F(CouncilListsTest, AKindWithChosenTargetsOpensThePickerWithItsLimitAndProposesThePicked)
+{
+    ResolutionDefinition* kind = (*council->Definitions)[2];
+    kind->ChosenTargets = true;
+    kind->LimitTargets = true;
+    kind->MaxTargets = 2;
+    kind->IncludesProposer = false;
+    OpenCouncil();
+    ProposeByTaps(2);
+    auto* picker = static_cast<Game::NationPickerWindow*>(Panels()->GetNationPickerWindow());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return picker->IsShown(); }, 3, "the picker"));
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_TRUE(council->OpenVotes.empty()) << "nothing proposed before the pick";
+    EXPECT_EQ(2, picker->limit);
+    int32_t shown = 0;
+    for (Game::NationPickerRow* row : picker->rows)
+        if (row->get_gameObject()->get_activeSelf())
+        {
+            ++shown;
+            EXPECT_NE(N(1), row->shown) << "the proposer is left out";
+        }
+    EXPECT_EQ(7, shown);
+    m_Driver->Frames(1);
+    EXPECT_FALSE(picker->confirmButton->get_interactable()) << "nothing picked";
+    for (size_t i : {0u, 1u, 2u})
+    {
+        m_Driver->Tap(picker->rows[i]->background->get_gameObject());
+        m_Driver->Frames(1);
+    }
+    ASSERT_EQ(2u, picker->picked.size()) << "the limit";
+    const Nation* first = picker->rows[0]->shown;
+    const Nation* second = picker->rows[1]->shown;
+    m_Driver->Tap(picker->confirmButton->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(picker->IsShown());
+    EXPECT_TRUE(Window()->IsShown());
+    ASSERT_EQ(1u, council->OpenVotes.size());
+    const Resolution* vote = council->OpenVotes[0].resolution;
+    ASSERT_EQ(2u, vote->Candidates.size());
+    EXPECT_EQ(first, vote->Candidates[0]);
+    EXPECT_EQ(second, vote->Candidates[1]);
+}
+
+// The lobbying result over the council of eight seats: members other than the proposer that do not
+// support the vote get rows; a gain shows as won over, no record or a gain of 0 as not won over at 0 %;
+// a second showing reports every row not won over (the first took the gains as reported); the clock is
+// held once however often it is shown, and given back by the close button.
+TEST_F(CouncilListsTest, TheLobbyResultListsTheUndecidedMembersAndTakesTheGainsAsReported)
+{
+    auto* window = static_cast<Game::LobbyResultWindow*>(Panels()->GetLobbyResultWindow());
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(8u, window->rows.size()) << "one row per seat";
+    for (int32_t i = 0; i < 8; ++i)
+        N(i)->GetDefinition()->displayName = scriptrt::StringNew(("Nation " + std::to_string(i)).c_str());
+    Resolution* vote = OpenVote(N(1), 0, 6);
+    vote->AddYesVote(N(1));
+    vote->AddYesVote(N(2));
+    Game::VoteScoring* scoring = vote->GetScoring();
+    scoring->AddLobbyBonus(N(3));
+    scoring->AddLobbyBonus(N(4));
+    scoring->FindLobbyBonus(N(4))->step = 0.0f;
+    warClock->SetSpeed(1);
+    ASSERT_NE(nullptr, Game::ResolutionManager::Screens.openLobbyPanel);
+    Game::ResolutionManager::Screens.openLobbyPanel(vote);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "the lobbying result"));
+    EXPECT_TRUE(warClock->IsPaused());
+
+    auto rowOf = [&](int32_t nation) { return window->rows[static_cast<size_t>(nation)]; };
+    for (int32_t hidden : {1, 2})
+        EXPECT_FALSE(rowOf(hidden)->get_gameObject()->get_activeSelf()) << hidden;
+    EXPECT_EQ("Nation 3", Utf8(rowOf(3)->nameLabel->get_text()));
+    EXPECT_EQ(Game::LobbyResultRow::kInfluencedKey, Utf8(rowOf(3)->resultLabel->get_text()));
+    EXPECT_EQ("+10", Utf8(rowOf(3)->gainLabel->get_text()));
+    for (int32_t plain : {0, 4, 5})
+    {
+        EXPECT_EQ(Game::LobbyResultRow::kNotInfluencedKey, Utf8(rowOf(plain)->resultLabel->get_text())) << plain;
+        EXPECT_EQ("0%", Utf8(rowOf(plain)->gainLabel->get_text())) << plain;
+    }
+
+    Game::ResolutionManager::Screens.openLobbyPanel(vote);
+    m_Driver->Frames(1);
+    EXPECT_EQ(Game::LobbyResultRow::kNotInfluencedKey, Utf8(rowOf(3)->resultLabel->get_text()))
+        << "the first showing took the gain";
+    EXPECT_EQ("0%", Utf8(rowOf(3)->gainLabel->get_text()));
+    EXPECT_EQ(10.0f, scoring->FindLobbyBonus(N(3))->bonus) << "the bonus itself stays";
+    EXPECT_EQ(1, warClock->GetHoldCount());
+
+    m_Driver->Tap("MainCanvas(Clone)/LobbyResultWindow/Root/Panel/Close");
+    m_Driver->Frames(1);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(0, warClock->GetHoldCount());
+    EXPECT_FALSE(warClock->IsPaused());
+}
+
+// With fewer seats than members, only the first members by place get rows.
+class SmallCouncilLobbyTest : public CouncilListsTest
+{
+protected:
+    void BeforeHudBuilt() override
+    {
+        CouncilListsTest::BeforeHudBuilt();
+        council->SeatCount = 6;
+    }
+};
+
+TEST_F(SmallCouncilLobbyTest, MembersBeyondTheSeatRowsAreNotListed)
+{
+    auto* window = static_cast<Game::LobbyResultWindow*>(Panels()->GetLobbyResultWindow());
+    ASSERT_EQ(6u, window->rows.size());
+    Resolution* vote = OpenVote(N(1), 0, 6);
+    vote->AddYesVote(N(1));
+    window->ShowResult(vote);
+    m_Driver->Frames(1);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(i != 1, window->rows[i]->get_gameObject()->get_activeSelf()) << i;
+    window->OnClose();
 }
 } // namespace councillisttests

@@ -43,6 +43,16 @@ constexpr VantoEngine::Color kCouncilRowBarredColour = kUnusableColour;
 constexpr VantoEngine::Color kCouncilRowTextColour = kRunCaptionColour;
 constexpr VantoEngine::Color kCouncilPassBarColour = kSliderFillColour;
 
+// The lobbying result: a title over one row per seat.
+constexpr float kLobbyResultWidth = 440.0f;
+constexpr float kLobbyResultHeight = 320.0f;
+constexpr const char* kLobbyResultTitleKey = "council.lobby.title";
+constexpr VantoEngine::Rect LobbyResultRect()
+{
+    return {(kReferenceWidth - kLobbyResultWidth) / 2.0f, (kReferenceHeight - kLobbyResultHeight) / 2.0f,
+            kLobbyResultWidth, kLobbyResultHeight};
+}
+
 // The council button: the module button's size, two places to its left (the objectives button takes the
 // place between them).
 constexpr float kCouncilButtonGap = 8.0f;

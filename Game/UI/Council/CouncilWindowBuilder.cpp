@@ -13,9 +13,11 @@
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/InForceResolutionPanel.h"
+#include "Game/UI/Council/LobbyResultBuilder.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Council/RuleListButton.h"
+#include "Game/UI/Nation/NationPickerBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -61,6 +63,9 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
     InForceResolutionPanel* inForce = CouncilListsBuilder::InForceDetail(panel, detail, sprite);
     window->inForceList->detailPanel = inForce;
     window->inForcePanel = inForce->get_gameObject();
+    // The windows the council's panels open, over it.
+    NationPickerBuilder::Build(canvas, sprite);
+    LobbyResultBuilder::Build(canvas, sprite);
 }
 
 void CouncilBuilder::BuildCouncilButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,

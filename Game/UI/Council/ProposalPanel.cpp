@@ -18,6 +18,7 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Nation/NationPickerWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
@@ -121,18 +122,51 @@ void ProposalPanel::OnProposeConfirmed()
     if (resolution == nullptr || council == nullptr || session == nullptr)
         return;
     Resolution* copy = resolution->CreateResolution();
-    copy->Proposer = GetPlayerNation();
-    if (!copy->ChosenTargets && session->GetWorldRegistry() != nullptr)
+    Nation* player = GetPlayerNation();
+    copy->Proposer = player;
+    CouncilWindow* window = CouncilWindow::GetCurrent();
+    if (copy->ChosenTargets)
     {
-        for (Nation* nation : session->GetWorldRegistry()->GetNations())
-            copy->Candidates.push_back(nation);
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* picker = panels != nullptr ? dynamic_cast<NationPickerWindow*>(panels->GetNationPickerWindow()) : nullptr;
+        if (picker == nullptr)
+            return;
+        if (window != nullptr)
+            window->Hide();
+        GameList<Nation*> candidates = council->GetTargetCandidates(player, copy->Key);
+        if (copy->IncludesProposer && player != nullptr)
+            candidates.push_back(player);
+        picker->Open(
+            candidates,
+            [](const GameList<Nation*>& picked, void* context)
+            { static_cast<ProposalPanel*>(context)->OnTargetsPicked(picked); },
+            this, copy->LimitTargets ? copy->MaxTargets : 0, window);
+    }
+    else
+    {
+        if (session->GetWorldRegistry() != nullptr)
+            for (Nation* nation : session->GetWorldRegistry()->GetNations())
+                copy->Candidates.push_back(nation);
         council->Propose(copy, false);
     }
-    if (CouncilWindow* window = CouncilWindow::GetCurrent())
+    if (window != nullptr)
     {
         window->SetVotePendingSelection(copy);
         window->RefreshLists();
     }
+}
+
+void ProposalPanel::OnTargetsPicked(const GameList<Nation*>& picked)
+{
+    ResolutionManager* council = ResolutionListBase::GetCouncil();
+    if (resolution == nullptr || council == nullptr)
+        return;
+    Resolution* copy = resolution->CreateResolution();
+    copy->Proposer = GetPlayerNation();
+    copy->Candidates = picked;
+    council->Propose(copy, false);
+    if (CouncilWindow* window = CouncilWindow::GetCurrent())
+        window->RefreshLists();
 }
 
 SCRIPTRT_CLASS(ProposalPanel, "Game.dll", "Game", "ProposalPanel", VantoEngine::NovaBehaviour)

@@ -5,6 +5,7 @@
 // cooldown, and the propose button, which asks for confirmation first and, for a kind with chosen
 // targets, then opens the nation picker. Proposals are copies of the kind. Main thread only.
 
+#include "Game/Model/Base/GameList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine::UI
@@ -44,6 +45,8 @@ public:
     bool Show(ProposableResolutionRow* row);
     void OnClickPropose();
     void OnProposeConfirmed();
+    // The picker's answer: a copy of the kind naming the picked nations, proposed by the player.
+    void OnTargetsPicked(const GameList<Nation*>& picked);
     static Nation* GetPlayerNation();
 
 private:
