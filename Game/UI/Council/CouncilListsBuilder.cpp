@@ -3,9 +3,9 @@
 
 #include "Game/UI/Council/CouncilListsBuilder.h"
 
-#include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/ScrollArea.h"
+#include "Game/UI/Council/ActiveResolutionList.h"
 #include "Game/UI/Council/CouncilScreenText.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/InForceResolutionList.h"
@@ -16,6 +16,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -119,6 +120,42 @@ ProposableResolutionList* CouncilListsBuilder::ProposableList(VantoEngine::Trans
     auto* row = static_cast<ProposableResolutionRow*>(list->rowPrefab);
     row->nameLabel =
         CouncilRowText("Name", row->get_transform(), {6.0f, 0.0f, width - 12.0f, Theme::kCouncilRowHeight});
+    return list;
+}
+
+ActiveResolutionList* CouncilListsBuilder::ActiveList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                                      VantoEngine::Sprite* sprite)
+{
+    const float width = rect.get_width();
+    const float row = Theme::kCouncilRowHeight;
+    VantoEngine::GameObject* content = CouncilRows("UnderVote", panel, rect);
+    auto* list = content->AddComponent<ActiveResolutionList>();
+    list->content = content;
+    auto* prefab = CouncilRowPrefab<ActiveResolutionRow>(Templates(panel)->get_transform(), width, sprite);
+    list->rowPrefab = prefab;
+    VantoEngine::Transform* face = prefab->get_transform();
+    const float toggle = row - 4.0f;
+    const float text = width - toggle - 2.0f * row;
+    prefab->titleLabel = CouncilRowText("Title", face, {6.0f, 0.0f, text * 0.5f, row});
+    prefab->daysLabel = CouncilRowText("Days", face, {6.0f + text * 0.5f, 0.0f, text * 0.22f, row});
+    prefab->supportLabel = CouncilRowText("Support", face, {6.0f + text * 0.72f, 0.0f, text * 0.28f, row});
+    VantoEngine::UI::Image* own =
+        Panel("Own", face, {width - 2.0f * row, row / 4.0f, row / 2.0f, row / 2.0f}, Theme::kToggleOnColour, sprite);
+    own->set_raycastTarget(false);
+    prefab->ownMarker = own->get_gameObject();
+    VantoEngine::GameObject* holder = RectObject("Support", face);
+    Place(holder, {width - toggle - 2.0f, 2.0f, toggle, toggle});
+    VantoEngine::UI::Image* box = holder->AddComponent<VantoEngine::UI::Image>();
+    box->set_sprite(sprite);
+    box->set_color(Theme::kToggleOffColour);
+    auto* support = holder->AddComponent<VantoEngine::UI::Toggle>();
+    support->set_targetGraphic(box);
+    VantoEngine::UI::Image* check = Panel("Check", holder->get_transform(), {3.0f, 3.0f, toggle - 6.0f, toggle - 6.0f},
+                                          Theme::kToggleOnColour, sprite);
+    check->set_raycastTarget(false);
+    support->m_Graphic = check;
+    BindWithArgument(support->m_OnValueChanged, prefab, "OnToggle");
+    prefab->supportToggle = support;
     return list;
 }
 

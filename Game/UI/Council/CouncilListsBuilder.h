@@ -13,6 +13,7 @@ class Transform;
 
 namespace Game
 {
+class ActiveResolutionList;
 class InForceResolutionList;
 class InForceResolutionPanel;
 class ProposableResolutionList;
@@ -27,6 +28,8 @@ public:
     // The header line at `header`, the rows in the `height` below it.
     static ProposableResolutionList* ProposableList(VantoEngine::Transform* panel, VantoEngine::Rect header,
                                                     float height, VantoEngine::Sprite* sprite);
+    static ActiveResolutionList* ActiveList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                            VantoEngine::Sprite* sprite);
     static InForceResolutionList* InForceList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                               VantoEngine::Sprite* sprite);
     static ProposalPanel* ProposalDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,

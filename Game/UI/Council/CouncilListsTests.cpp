@@ -17,6 +17,7 @@
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Council/ActiveResolutionList.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
@@ -235,7 +236,7 @@ TEST_F(CouncilListsTest, AKindUnderVoteOrInForceIsHiddenAndKeepsItsRowsPlace)
 }
 
 // A row the player cannot afford is grey, green while selected, grey again once another row is tapped;
-// one it can afford is white.
+// one it can afford is white. Shown again, the selection starts from the first proposable row.
 TEST_F(CouncilListsTest, ARowThePlayerCannotProposeIsGreyUnlessSelected)
 {
     SetMoney(N(1), 50, 2);
@@ -247,11 +248,13 @@ TEST_F(CouncilListsTest, ARowThePlayerCannotProposeIsGreyUnlessSelected)
     EXPECT_TRUE(SameColour(Theme::kCouncilRowBarredColour, Row(1)->background->get_color()));
     EXPECT_TRUE(SameColour(Theme::kCouncilRowSelectedColour, Row(2)->background->get_color()));
 
+    // Shown again, affordable now: a proposable row's selection gives way to the first row.
     Window()->Hide();
     SetMoney(N(1), 50, 10);
     OpenCouncil();
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowSelectedColour, Row(0)->background->get_color()));
     EXPECT_TRUE(SameColour(Theme::kCouncilRowColour, Row(1)->background->get_color()));
-    EXPECT_TRUE(SameColour(Theme::kCouncilRowSelectedColour, Row(2)->background->get_color()));
+    EXPECT_TRUE(SameColour(Theme::kCouncilRowColour, Row(2)->background->get_color()));
 }
 
 // 10 action points and 50 money against 5 and 200: money 50/200 in red, points 5/5 in white, the button
@@ -351,8 +354,11 @@ TEST_F(CouncilListsTest, TheInForcePanelOffersTheRepealOnlyWhereItMayBeCalled)
     EXPECT_EQ(kept, council->OpenVotes[0].resolution);
     EXPECT_TRUE(kept->IsRepealVote);
     EXPECT_EQ(N(1), kept->RepealSponsor);
+    ASSERT_EQ(static_cast<Game::ResolutionListBase*>(Window()->activeList), Window()->selectedList)
+        << "the selection followed it to the votes";
+    EXPECT_EQ(kept, static_cast<Game::ActiveResolutionRow*>(Window()->GetSelectedRow())->resolution);
+    TapRow(InForceRow(0));
     EXPECT_FALSE(InForcePanel()->repealButton->get_gameObject()->get_activeSelf()) << "its kind is under vote";
-    EXPECT_EQ(kept->Key, Window()->votePendingSelection) << "kept for the list of votes";
 }
 // A kind with chosen targets asks for them after the confirmation: the council window gives way to the
 // picker, offering every other nation (the proposer left out by the kind) up to the kind's limit; its

@@ -23,6 +23,8 @@ constexpr const char* kPassKey = "council.pass";
 constexpr const char* kProposeKey = "council.propose";
 constexpr const char* kRepealKey = "council.repeal";
 constexpr const char* kConfirmRepealKey = "council.confirmRepeal";
+constexpr const char* kRepealTitleKey = "council.repealTitle";
+constexpr const char* kUnderVoteKey = "council.window.underVote";
 constexpr int32_t kRepealPopupStyle = 46;
 
 // "days left" and 12, or 12 and "days".

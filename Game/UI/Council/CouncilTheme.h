@@ -22,13 +22,13 @@ constexpr VantoEngine::Rect ResolutionConfirmRect()
 // The council window: a title, the proposable and in-force lists on the left, the selected row's detail
 // panel on the right.
 constexpr float kCouncilWindowWidth = 760.0f;
-constexpr float kCouncilWindowHeight = 520.0f;
+constexpr float kCouncilWindowHeight = 580.0f;
 constexpr float kCouncilWindowMargin = 12.0f;
 constexpr float kCouncilTitleHeight = 28.0f;
 constexpr float kCouncilRowHeight = 24.0f;
 constexpr float kCouncilListWidth = 330.0f;
-constexpr float kCouncilProposableHeight = 190.0f;
-constexpr float kCouncilInForceHeight = 150.0f;
+constexpr float kCouncilProposableHeight = 150.0f;
+constexpr float kCouncilInForceHeight = 110.0f;
 constexpr float kCouncilFlagSize = 20.0f;
 constexpr int32_t kCouncilTargetFlagCount = 5;
 constexpr VantoEngine::Rect CouncilWindowRect()
@@ -42,6 +42,9 @@ constexpr VantoEngine::Color kCouncilRowSelectedColour{0.35f, 0.80f, 0.40f, 1.0f
 constexpr VantoEngine::Color kCouncilRowBarredColour = kUnusableColour;
 constexpr VantoEngine::Color kCouncilRowTextColour = kRunCaptionColour;
 constexpr VantoEngine::Color kCouncilPassBarColour = kSliderFillColour;
+// A vote's support once it would pass (short of it: the cost-short red).
+constexpr VantoEngine::Color kCouncilPassingColour{0.30f, 0.70f, 0.35f, 1.0f};
+constexpr float kCouncilActiveHeight = 110.0f;
 
 // The lobbying result: a title over one row per seat.
 constexpr float kLobbyResultWidth = 440.0f;

@@ -3,6 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/UI/Council/ActiveResolutionList.h"
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Foundation/NationComponent.h"
@@ -25,48 +26,59 @@ CouncilWindow* CouncilWindow::GetCurrent()
 
 void CouncilWindow::Wire()
 {
-    if (proposableList != nullptr)
-        proposableList->window = this;
-    if (inForceList != nullptr)
-        inForceList->window = this;
+    for (ResolutionListBase* list :
+         {static_cast<ResolutionListBase*>(proposableList), static_cast<ResolutionListBase*>(activeList),
+          static_cast<ResolutionListBase*>(inForceList)})
+        if (list != nullptr)
+            list->window = this;
 }
 
-void CouncilWindow::OnShowing()
+void CouncilWindow::RefreshContent()
 {
-    Wire();
+    m_SelectedByList = false;
     RefreshLists();
-    // Nothing selected yet, or the selection's row hidden since: the first proposable row.
-    if (proposableList != nullptr && (selectedRow == nullptr || !VantoEngine::IsAlive(selectedRow) ||
-                                      !selectedRow->get_gameObject()->get_activeSelf()))
-    {
-        if (ProposableResolutionRow* first = proposableList->FirstShownRow())
-            proposableList->Select(first);
-        else
-            SelectRow(nullptr, nullptr);
-    }
+    auto* vote = dynamic_cast<ActiveResolutionRow*>(selectedRow);
+    const bool voting = vote != nullptr && vote->get_gameObject()->get_activeSelf() && vote->resolution != nullptr &&
+                        vote->resolution->IsVoteOpen();
+    if (!m_SelectedByList && !voting)
+        SelectFirstRow();
 }
 
 void CouncilWindow::RefreshLists()
 {
     Wire();
+    // The votes first: a vote that ended hands its selection to the list it now belongs to, which picks
+    // it up in the same refresh.
+    if (activeList != nullptr)
+        activeList->Rebuild();
     if (proposableList != nullptr)
         proposableList->Refresh();
     if (inForceList != nullptr)
         inForceList->Refresh();
     NationComponent::SetActiveIfChanged(noneLine, GetRowCount() == 0);
-    // The selected row shows its resolution as it is now.
     if (selectedList != nullptr && selectedRow != nullptr && selectedRow->get_gameObject()->get_activeSelf())
         selectedList->ShowRow(selectedRow);
 }
 
+void CouncilWindow::SelectFirstRow()
+{
+    ProposableResolutionRow* first = proposableList != nullptr ? proposableList->FirstShownRow() : nullptr;
+    if (first != nullptr)
+        proposableList->Select(first);
+    else
+        SelectRow(nullptr, nullptr);
+}
+
 void CouncilWindow::SelectRow(ResolutionListBase* list, ResolutionRowBase* row)
 {
+    m_SelectedByList = row != nullptr;
     if (selectedRow != nullptr && selectedRow != row && VantoEngine::IsAlive(selectedRow))
         selectedRow->ClearHighlight();
     selectedList = list;
     selectedRow = row;
     for (ResolutionListBase* each :
-         {static_cast<ResolutionListBase*>(proposableList), static_cast<ResolutionListBase*>(inForceList)})
+         {static_cast<ResolutionListBase*>(proposableList), static_cast<ResolutionListBase*>(activeList),
+          static_cast<ResolutionListBase*>(inForceList)})
         if (each != nullptr)
             NationComponent::SetActiveIfChanged(each->selectionMarker, each == list && row != nullptr);
     const bool shown = list != nullptr && row != nullptr;
@@ -80,7 +92,8 @@ void CouncilWindow::SelectRow(ResolutionListBase* list, ResolutionRowBase* row)
 
 void CouncilWindow::SetVotePendingSelection(const Resolution* resolution)
 {
-    votePendingSelection = resolution != nullptr ? resolution->Key : nullptr;
+    if (activeList != nullptr)
+        activeList->SetPendingSelection(resolution);
 }
 
 int32_t CouncilWindow::GetRowCount() const
@@ -107,6 +120,7 @@ SCRIPTRT_CLASS(CouncilWindow, "Game.dll", "Game", "CouncilWindow", GameWindowBas
     using Self = CouncilWindow;
     c.AddField("proposableList", &Self::proposableList);
     c.AddField("inForceList", &Self::inForceList);
+    c.AddField("activeList", &Self::activeList);
     c.AddField("proposalPanel", &Self::proposalPanel);
     c.AddField("inForcePanel", &Self::inForcePanel);
     c.AddField("noneLine", &Self::noneLine);

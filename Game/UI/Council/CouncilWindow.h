@@ -1,9 +1,11 @@
 #pragma once
 
-// The council window: the resolutions the player may propose and those in force, each list beside its
-// detail panel; one row of the two lists holds the selection (highlighted, its panel shown). The lists
-// refresh as the window shows and after the player's proposals. The HUD's council button and the
-// council's notices open it. Main thread only.
+// The council window: the resolutions the player may propose, the votes under way and the resolutions
+// in force, the first and last beside their detail panels; one row of the three lists holds the
+// selection (highlighted, its panel shown). The lists refresh as the window shows, every day it is up
+// and after the player's proposals; a selection survives a refresh while its vote runs, or when a list
+// took it over during the refresh (the vote ended), and otherwise gives way to the first proposable row.
+// The HUD's council button and the council's notices open it. Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 
@@ -14,6 +16,7 @@ class Text;
 
 namespace Game
 {
+class ActiveResolutionList;
 class InForceResolutionList;
 class ProposableResolutionList;
 class Resolution;
@@ -28,23 +31,24 @@ public:
     // force.
     ProposableResolutionList* proposableList = nullptr;
     InForceResolutionList* inForceList = nullptr;
+    ActiveResolutionList* activeList = nullptr;
     VantoEngine::GameObject* proposalPanel = nullptr;
     VantoEngine::GameObject* inForcePanel = nullptr;
     VantoEngine::GameObject* noneLine = nullptr;
     // State.
     ResolutionListBase* selectedList = nullptr;
     ResolutionRowBase* selectedRow = nullptr;
-    // The key of the player's last proposal, to be selected among the votes.
-    scriptrt::String* votePendingSelection = nullptr;
 
     void RegisterWithPanelManager() override;
-    void OnShowing() override;
+    void RefreshContent() override;
 
     // Highlights the row (the last selected one cleared), marks its list and shows its panel.
     void SelectRow(ResolutionListBase* list, ResolutionRowBase* row);
     ResolutionRowBase* GetSelectedRow() const { return selectedRow; }
+    // The vote to select once the list of votes rebuilds (the player's proposal).
     void SetVotePendingSelection(const Resolution* resolution);
     void RefreshLists();
+    void SelectFirstRow();
 
     // The panel registry's council window; none before it registered.
     static CouncilWindow* GetCurrent();
@@ -54,5 +58,6 @@ public:
 
 private:
     void Wire();
+    bool m_SelectedByList = false;
 };
 } // namespace Game

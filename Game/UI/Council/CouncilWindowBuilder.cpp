@@ -46,6 +46,10 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
     window->proposableList = CouncilListsBuilder::ProposableList(panel, {margin, top, listWidth, row},
                                                                  Theme::kCouncilProposableHeight, sprite);
     top -= Theme::kCouncilProposableHeight + margin + row;
+    KeyedCaption(panel, {margin, top, listWidth, row}, CouncilScreenText::kUnderVoteKey);
+    window->activeList = CouncilListsBuilder::ActiveList(
+        panel, {margin, top - Theme::kCouncilActiveHeight, listWidth, Theme::kCouncilActiveHeight}, sprite);
+    top -= Theme::kCouncilActiveHeight + margin + row;
     KeyedCaption(panel, {margin, top, listWidth, row}, CouncilScreenText::kInForceKey);
     top -= row;
     VantoEngine::UI::Text* none = KeyedCaption(panel, {margin, top - row, listWidth, row}, Keys::kCouncilWindowNoneKey);
