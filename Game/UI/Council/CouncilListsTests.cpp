@@ -34,6 +34,7 @@
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -455,6 +456,106 @@ TEST_F(CouncilListsTest, TheLobbyResultListsTheUndecidedMembersAndTakesTheGainsA
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(0, warClock->GetHoldCount());
     EXPECT_FALSE(warClock->IsPaused());
+}
+
+// The four ways a vote ends, with its row selected: the selection follows the resolution to the list it
+// now stands in (a failed proposal and a passed repeal to the proposable list, a passed proposal and a
+// failed repeal to the list in force), and the row of the ended vote hides.
+TEST_F(CouncilListsTest, TheSelectionFollowsAResolutionWhoseVoteEndsToTheListItNowStandsIn)
+{
+    struct Case
+    {
+        const char* name;
+        bool repeal;
+        bool passes;
+        bool toInForce;
+    };
+    for (const Case& c : {Case{"a failed proposal", false, false, false}, Case{"a passed proposal", false, true, true},
+                          Case{"a passed repeal", true, true, false}, Case{"a failed repeal", true, false, true}})
+    {
+        council->OpenVotes.clear();
+        council->InForce.clear();
+        Resolution* vote = nullptr;
+        if (c.repeal)
+        {
+            vote = InForce(1, N(5));
+            vote->IsRepealVote = true;
+            vote->RepealSponsor = N(3);
+            vote->VoteDaysLeft = 1;
+            council->OpenVotes.push_back({N(3), vote});
+        }
+        else
+            vote = OpenVote(N(3), 1, 1);
+        vote->AddYesVote(N(3));
+        Game::CategoryWeights* attitude =
+            c.repeal ? vote->GetScoring()->repealAttitude : vote->GetScoring()->proposalAttitude;
+        for (int32_t category = 0; category < Game::kNationCategoryCount; ++category)
+            Game::VoteScoring::SetWeight(attitude, category, c.passes ? 10.0f : -10.0f);
+        OpenCouncil();
+        Game::ResolutionRowBase* row = Window()->activeList->rows[0];
+        ASSERT_TRUE(row->get_gameObject()->get_activeSelf()) << c.name;
+        TapRow(row);
+        ASSERT_EQ(row, Window()->GetSelectedRow()) << c.name;
+
+        council->TickOpenVotes(); // the last day of the vote
+        council->TickOpenVotes(); // its end
+        ASSERT_TRUE(council->OpenVotes.empty()) << c.name;
+        Window()->Tick(); // the window's daily refresh
+        EXPECT_FALSE(row->get_gameObject()->get_activeSelf()) << c.name;
+        Game::ResolutionListBase* expected = c.toInForce ? static_cast<Game::ResolutionListBase*>(Window()->inForceList)
+                                                         : static_cast<Game::ResolutionListBase*>(Proposable());
+        EXPECT_EQ(expected, Window()->selectedList) << c.name;
+        ASSERT_NE(nullptr, Window()->GetSelectedRow()) << c.name;
+        const ResolutionDefinition* shown =
+            c.toInForce ? static_cast<ResolutionDefinition*>(
+                              static_cast<Game::InForceResolutionRow*>(Window()->GetSelectedRow())->resolution)
+                        : static_cast<Game::ProposableResolutionRow*>(Window()->GetSelectedRow())->resolution;
+        EXPECT_TRUE(scriptrt::StringEquals(vote->Key, shown->Key)) << c.name;
+        Window()->Hide();
+        m_Driver->Frames(1);
+    }
+}
+
+// Without votes every row of the list hides; a member's tap on a vote's toggle adds its support once and
+// a second tap takes it back; the player's own vote shows its mark and no toggle, and a player without
+// a seat sees no toggles.
+TEST_F(CouncilListsTest, TheSupportToggleChangesThePlayersSupportAndOnlyAMemberHasOne)
+{
+    OpenCouncil();
+    for (Game::ResolutionRowBase* row : Window()->activeList->rows)
+        EXPECT_FALSE(row->get_gameObject()->get_activeSelf());
+    Window()->Hide();
+
+    Resolution* theirs = OpenVote(N(3), 0, 5);
+    theirs->AddYesVote(N(3));
+    Resolution* own = OpenVote(N(1), 2, 5);
+    own->AddYesVote(N(1));
+    OpenCouncil();
+    auto* theirRow = static_cast<Game::ActiveResolutionRow*>(Window()->activeList->rows[0]);
+    auto* ownRow = static_cast<Game::ActiveResolutionRow*>(Window()->activeList->rows[1]);
+    ASSERT_EQ(theirs, theirRow->resolution);
+    EXPECT_TRUE(theirRow->supportToggle->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(theirRow->ownMarker->get_activeSelf());
+    EXPECT_FALSE(ownRow->supportToggle->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(ownRow->ownMarker->get_activeSelf());
+    EXPECT_EQ("13% / 63%", Utf8(theirRow->supportLabel->get_text()));
+    EXPECT_TRUE(SameColour(Theme::kCostShortColour, theirRow->supportLabel->get_color()));
+
+    m_Driver->Tap(theirRow->supportToggle->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(2u, theirs->YesVotes.size());
+    EXPECT_TRUE(theirs->HasVotedYes(N(1)));
+    EXPECT_EQ("25% / 63%", Utf8(theirRow->supportLabel->get_text()));
+    m_Driver->Tap(theirRow->supportToggle->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(1u, theirs->YesVotes.size());
+    EXPECT_FALSE(theirs->HasVotedYes(N(1)));
+
+    Window()->Hide();
+    council->Members.erase(council->Members.begin() + 1);
+    OpenCouncil();
+    EXPECT_FALSE(theirRow->supportToggle->get_gameObject()->get_activeSelf()) << "no seat";
+    EXPECT_TRUE(ownRow->ownMarker->get_activeSelf());
 }
 
 // With fewer seats than members, only the first members by place get rows.
