@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Council/ActiveResolutionList.h"
+#include "Game/UI/Council/CouncilMembersPanel.h"
 #include "Game/UI/Council/CouncilScreenText.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/InForceResolutionList.h"
@@ -178,6 +179,29 @@ InForceResolutionList* CouncilListsBuilder::InForceList(VantoEngine::Transform* 
     repeal->set_raycastTarget(false);
     prefab->repealMarker = repeal->get_gameObject();
     return list;
+}
+
+CouncilMembersPanel* CouncilListsBuilder::MembersPanel(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                                       VantoEngine::Sprite* sprite)
+{
+    const float width = rect.get_width();
+    const float row = Theme::kCouncilRowHeight;
+    VantoEngine::GameObject* holder = RectObject("Members", panel);
+    Place(holder, rect);
+    auto* members = holder->AddComponent<CouncilMembersPanel>();
+    const float top = rect.get_height() - row;
+    members->electionLabel = ValueText("Election", holder->get_transform(), {0.0f, top, width * 0.65f, row});
+    members->seatsLabel = ValueText("Seats", holder->get_transform(), {width * 0.65f, top, width * 0.35f, row});
+    VantoEngine::GameObject* flags = RectObject("Flags", holder->get_transform());
+    Place(flags, {0.0f, 0.0f, width, top});
+    auto* layout = flags->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(2);
+    layout->set_cellSize({width / 2.0f, row});
+    members->flagParent = flags;
+    members->flagPrefab = FlagLabel("Member", Templates(holder->get_transform())->get_transform(),
+                                    {0.0f, 0.0f, width / 2.0f, row}, sprite);
+    return members;
 }
 
 ProposalPanel* CouncilListsBuilder::ProposalDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,

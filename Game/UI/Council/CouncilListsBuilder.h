@@ -14,6 +14,7 @@ class Transform;
 namespace Game
 {
 class ActiveResolutionList;
+class CouncilMembersPanel;
 class InForceResolutionList;
 class InForceResolutionPanel;
 class ProposableResolutionList;
@@ -32,6 +33,8 @@ public:
                                             VantoEngine::Sprite* sprite);
     static InForceResolutionList* InForceList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                               VantoEngine::Sprite* sprite);
+    static CouncilMembersPanel* MembersPanel(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                             VantoEngine::Sprite* sprite);
     static ProposalPanel* ProposalDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                          VantoEngine::Sprite* sprite);
     static InForceResolutionPanel* InForceDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,

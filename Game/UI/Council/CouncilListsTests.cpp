@@ -18,6 +18,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Council/ActiveResolutionList.h"
+#include "Game/UI/Council/CouncilMembersPanel.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
@@ -556,6 +557,26 @@ TEST_F(CouncilListsTest, TheSupportToggleChangesThePlayersSupportAndOnlyAMemberH
     OpenCouncil();
     EXPECT_FALSE(theirRow->supportToggle->get_gameObject()->get_activeSelf()) << "no seat";
     EXPECT_TRUE(ownRow->ownMarker->get_activeSelf());
+}
+
+// The members panel: one flag per member, reused and hidden as the council shrinks; the seats line.
+TEST_F(CouncilListsTest, TheMembersPanelShowsAFlagPerMemberAndHidesTheSurplus)
+{
+    auto* members = Window()->get_gameObject()->GetComponentInChildren<Game::CouncilMembersPanel>(true);
+    ASSERT_NE(nullptr, members);
+    OpenCouncil();
+    ASSERT_EQ(8u, members->flags.size());
+    for (size_t j = 0; j < 8; ++j)
+        EXPECT_EQ(N(static_cast<int32_t>(j)), members->flags[j]->GetShownNation()) << j;
+    Window()->Hide();
+
+    council->Members.erase(council->Members.begin() + 5, council->Members.end());
+    OpenCouncil();
+    ASSERT_EQ(8u, members->flags.size()) << "the flags are reused";
+    for (size_t j = 0; j < 8; ++j)
+        EXPECT_EQ(j < 5, members->flags[j]->get_gameObject()->get_activeSelf()) << j;
+    EXPECT_EQ(Game::CouncilMembersPanel::kSeatsKey, Utf8(members->seatsLabel->get_text()))
+        << "without a text table the key stands for its text";
 }
 
 // With fewer seats than members, only the first members by place get rows.

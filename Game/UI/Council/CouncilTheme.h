@@ -45,6 +45,8 @@ constexpr VantoEngine::Color kCouncilPassBarColour = kSliderFillColour;
 // A vote's support once it would pass (short of it: the cost-short red).
 constexpr VantoEngine::Color kCouncilPassingColour{0.30f, 0.70f, 0.35f, 1.0f};
 constexpr float kCouncilActiveHeight = 110.0f;
+// The members: the election and seats line over two columns of member flags (eight seats fit).
+constexpr float kCouncilMembersHeight = 120.0f;
 
 // The lobbying result: a title over one row per seat.
 constexpr float kLobbyResultWidth = 440.0f;

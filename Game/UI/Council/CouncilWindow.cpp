@@ -4,6 +4,7 @@
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/UI/Council/ActiveResolutionList.h"
+#include "Game/UI/Council/CouncilMembersPanel.h"
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Foundation/NationComponent.h"
@@ -55,6 +56,8 @@ void CouncilWindow::RefreshLists()
         proposableList->Refresh();
     if (inForceList != nullptr)
         inForceList->Refresh();
+    if (membersPanel != nullptr)
+        membersPanel->Refresh();
     NationComponent::SetActiveIfChanged(noneLine, GetRowCount() == 0);
     if (selectedList != nullptr && selectedRow != nullptr && selectedRow->get_gameObject()->get_activeSelf())
         selectedList->ShowRow(selectedRow);
@@ -121,6 +124,7 @@ SCRIPTRT_CLASS(CouncilWindow, "Game.dll", "Game", "CouncilWindow", GameWindowBas
     c.AddField("proposableList", &Self::proposableList);
     c.AddField("inForceList", &Self::inForceList);
     c.AddField("activeList", &Self::activeList);
+    c.AddField("membersPanel", &Self::membersPanel);
     c.AddField("proposalPanel", &Self::proposalPanel);
     c.AddField("inForcePanel", &Self::inForcePanel);
     c.AddField("noneLine", &Self::noneLine);

@@ -17,6 +17,7 @@ class Text;
 namespace Game
 {
 class ActiveResolutionList;
+class CouncilMembersPanel;
 class InForceResolutionList;
 class ProposableResolutionList;
 class Resolution;
@@ -32,6 +33,7 @@ public:
     ProposableResolutionList* proposableList = nullptr;
     InForceResolutionList* inForceList = nullptr;
     ActiveResolutionList* activeList = nullptr;
+    CouncilMembersPanel* membersPanel = nullptr;
     VantoEngine::GameObject* proposalPanel = nullptr;
     VantoEngine::GameObject* inForcePanel = nullptr;
     VantoEngine::GameObject* noneLine = nullptr;

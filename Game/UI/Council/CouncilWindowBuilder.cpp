@@ -59,8 +59,11 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
         panel, {margin, top - Theme::kCouncilInForceHeight, listWidth, Theme::kCouncilInForceHeight}, sprite);
 
     const float detailX = 2.0f * margin + listWidth;
-    const VantoEngine::Rect detail{detailX, margin, width - detailX - margin,
-                                   height - 3.0f * margin - Theme::kCouncilTitleHeight};
+    const float detailWidth = width - detailX - margin;
+    const float membersY = height - 2.0f * margin - Theme::kCouncilTitleHeight - Theme::kCouncilMembersHeight;
+    window->membersPanel = CouncilListsBuilder::MembersPanel(
+        panel, {detailX, membersY, detailWidth, Theme::kCouncilMembersHeight}, sprite);
+    const VantoEngine::Rect detail{detailX, margin, detailWidth, membersY - 2.0f * margin};
     ProposalPanel* proposal = CouncilListsBuilder::ProposalDetail(panel, detail, sprite);
     window->proposableList->detailPanel = proposal;
     window->proposalPanel = proposal->get_gameObject();
