@@ -8,6 +8,7 @@
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Toggle.h"
@@ -117,6 +118,11 @@ void ActiveResolutionList::Rebuild()
     }
 }
 
+bool ActiveResolutionList::ShowRow(ResolutionRowBase* row)
+{
+    return detailView != nullptr && detailView->Show(dynamic_cast<ActiveResolutionRow*>(row));
+}
+
 void ActiveResolutionList::SetPendingSelection(const Resolution* resolution)
 {
     pendingSelection = resolution != nullptr ? resolution->Key : nullptr;
@@ -164,5 +170,8 @@ SCRIPTRT_CLASS(ActiveResolutionRow, "Game.dll", "Game", "ActiveResolutionRow", R
     c.AddMethod<&Self::OnToggle>("OnToggle");
 }
 
-SCRIPTRT_CLASS(ActiveResolutionList, "Game.dll", "Game", "ActiveResolutionList", ResolutionListBase) {}
+SCRIPTRT_CLASS(ActiveResolutionList, "Game.dll", "Game", "ActiveResolutionList", ResolutionListBase)
+{
+    c.AddField("detailView", &ActiveResolutionList::detailView);
+}
 } // namespace Game

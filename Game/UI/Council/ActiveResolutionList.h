@@ -16,6 +16,7 @@ class Toggle;
 namespace Game
 {
 class Resolution;
+class ResolutionView;
 
 class ActiveResolutionRow : public ResolutionRowBase
 {
@@ -48,11 +49,14 @@ class ActiveResolutionList : public ResolutionListBase
 {
     SCRIPTRT_MANAGED_CLASS(ActiveResolutionList)
 public:
+    // Scene data.
+    ResolutionView* detailView = nullptr;
     // State.
     scriptrt::String* pendingSelection = nullptr; // the key of the vote to select again
 
     void Rebuild();
     void Refresh() override { Rebuild(); }
+    bool ShowRow(ResolutionRowBase* row) override;
     void SetPendingSelection(const Resolution* resolution);
     void Reselect(ActiveResolutionRow* row);
     // A selected row whose vote ended: its resolution is selected next where it stands now, the

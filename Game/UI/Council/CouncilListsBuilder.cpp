@@ -3,6 +3,8 @@
 
 #include "Game/UI/Council/CouncilListsBuilder.h"
 
+#include <string>
+
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Council/ActiveResolutionList.h"
@@ -13,6 +15,7 @@
 #include "Game/UI/Council/InForceResolutionPanel.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -236,6 +239,105 @@ ProposalPanel* CouncilListsBuilder::ProposalDetail(VantoEngine::Transform* panel
                                             {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickPropose", sprite);
     DarkCaption(detail->proposeButton);
     return detail;
+}
+
+ResolutionView* CouncilListsBuilder::VoteView(VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                              VantoEngine::Sprite* sprite)
+{
+    const float width = rect.get_width();
+    const float row = Theme::kCouncilRowHeight;
+    VantoEngine::GameObject* holder = RectObject("VoteView", panel);
+    Place(holder, rect);
+    holder->SetActive(false);
+    VantoEngine::Transform* inside = holder->get_transform();
+    auto* view = holder->AddComponent<ResolutionView>();
+    float y = rect.get_height() - row;
+    view->titleLabel = ValueText("Title", inside, {0.0f, y, width, row});
+    y -= 2.0f * row;
+    view->descriptionLabel = ValueText("Description", inside, {0.0f, y, width, 2.0f * row});
+    y -= row;
+    view->proposerFlag = FlagLabel("Proposer", inside, {0.0f, y, width, row}, sprite);
+    y -= row;
+    VantoEngine::GameObject* repealer = RectObject("Repealer", inside);
+    Place(repealer, {0.0f, y, width, row});
+    view->repealerRoot = repealer;
+    view->repealerFlag = FlagLabel("Flag", repealer->get_transform(), {0.0f, 0.0f, width, row}, sprite);
+    y -= row;
+    view->daysLeftLabel = ValueText("Days", inside, {0.0f, y, width / 2.0f, row});
+    view->supportLabel = ValueText("Support", inside, {width / 2.0f, y, width / 2.0f, row});
+    y -= row;
+    VantoEngine::UI::Image* fill = nullptr;
+    Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
+    fill->set_type(VantoEngine::UI::ImageType::Filled);
+    fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    view->supportBar = fill;
+    VantoEngine::GameObject* templates = Templates(inside);
+    VantoEngine::GameObject* flagObject = RectObject("MemberFlag", templates->get_transform());
+    Place(flagObject, {0.0f, 0.0f, row, row});
+    auto* memberFlag = flagObject->AddComponent<ResolutionMemberFlag>();
+    memberFlag->flagImage =
+        Panel("Flag", flagObject->get_transform(), {2.0f, 2.0f, row - 4.0f, row - 4.0f}, Theme::kUsableColour, sprite);
+    auto* flagButton = flagObject->AddComponent<VantoEngine::UI::Button>();
+    flagButton->set_targetGraphic(memberFlag->flagImage);
+    Bind(flagButton, memberFlag, "OnClick");
+    view->memberFlagPrefab = memberFlag;
+    for (const char* name : {"Supporters", "Others"})
+    {
+        y -= row;
+        VantoEngine::GameObject* flags = RectObject(name, inside);
+        Place(flags, {0.0f, y, width, row});
+        auto* layout = flags->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+        layout->set_cellSize({row, row});
+        (std::string(name) == "Supporters" ? view->supporterParent : view->nonSupporterParent) = flags;
+    }
+    y -= row;
+    VantoEngine::GameObject* targets = RectObject("Targets", inside);
+    Place(targets, {0.0f, y, width, row});
+    view->targetsRoot = targets;
+    view->targetFlags = scriptrt::List<NationFlagLabel*>::New();
+    const int32_t count = Theme::kCouncilTargetFlagCount;
+    const float cell = width / static_cast<float>(count);
+    for (int32_t j = 0; j < count; ++j)
+        view->targetFlags->Add(
+            FlagLabel("Target", targets->get_transform(), {static_cast<float>(j) * cell, 0.0f, cell, row}, sprite));
+    y -= row;
+    const float third = width / 3.0f;
+    auto counter = [&](const char* name, const char* key, float x)
+    {
+        VantoEngine::GameObject* root = RectObject(name, inside);
+        Place(root, {x, y, third, row});
+        return CostCounter::New(
+            root, CaptionedValue("Value", key, root->get_transform(), {0.0f, 0.0f, third, row}, third / 2.0f));
+    };
+    view->moneyCounter = counter("LobbyMoney", "council.confirm.money", 0.0f);
+    view->actionPointCounter = counter("LobbyPoints", "council.confirm.points", third);
+    view->cooldownCounter = counter("LobbyCooldown", CouncilScreenText::kCooldownDaysKey, 2.0f * third);
+    y -= row;
+    view->lobbyChanceLabel = ValueText("LobbyChance", inside, {0.0f, y, width / 2.0f, row});
+    view->lobbyBonusLabel = ValueText("LobbyBonus", inside, {width / 2.0f, y, width / 2.0f, row});
+    const float button = (width - 2.0f * Theme::kCouncilWindowMargin) / 3.0f;
+    VantoEngine::GameObject* toggleHolder = RectObject("Support", inside);
+    Place(toggleHolder, {0.0f, 0.0f, button, row + 8.0f});
+    VantoEngine::UI::Image* box = toggleHolder->AddComponent<VantoEngine::UI::Image>();
+    box->set_sprite(sprite);
+    box->set_color(Theme::kToggleOffColour);
+    auto* toggle = toggleHolder->AddComponent<VantoEngine::UI::Toggle>();
+    toggle->set_targetGraphic(box);
+    VantoEngine::UI::Image* check =
+        Panel("Check", toggleHolder->get_transform(), {4.0f, 4.0f, row, row}, Theme::kToggleOnColour, sprite);
+    check->set_raycastTarget(false);
+    toggle->m_Graphic = check;
+    KeyedCaption(toggleHolder->get_transform(), {row + 8.0f, 0.0f, button - row - 8.0f, row + 8.0f},
+                 CouncilScreenText::kSupportKey);
+    BindWithArgument(toggle->m_OnValueChanged, view, "OnSupportToggled");
+    view->supportToggle = toggle;
+    const float margin = Theme::kCouncilWindowMargin;
+    view->lobbyButton = CaptionedButton("Lobby", CouncilScreenText::kLobbyKey, inside,
+                                        {button + margin, 0.0f, button, row + 8.0f}, view, "OnClickLobby", sprite);
+    DarkCaption(view->lobbyButton);
+    DarkCaption(CaptionedButton("Withdraw", CouncilScreenText::kWithdrawKey, inside,
+                                {2.0f * (button + margin), 0.0f, button, row + 8.0f}, view, "OnClickWithdraw", sprite));
+    return view;
 }
 
 InForceResolutionPanel* CouncilListsBuilder::InForceDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,

@@ -19,6 +19,7 @@ class InForceResolutionList;
 class InForceResolutionPanel;
 class ProposableResolutionList;
 class ProposalPanel;
+class ResolutionView;
 } // namespace Game
 
 namespace Game::Authoring
@@ -37,6 +38,7 @@ public:
                                              VantoEngine::Sprite* sprite);
     static ProposalPanel* ProposalDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                          VantoEngine::Sprite* sprite);
+    static ResolutionView* VoteView(VantoEngine::Transform* panel, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
     static InForceResolutionPanel* InForceDetail(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                                  VantoEngine::Sprite* sprite);
 };

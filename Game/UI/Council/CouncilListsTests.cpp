@@ -27,6 +27,7 @@
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
@@ -557,6 +558,90 @@ TEST_F(CouncilListsTest, TheSupportToggleChangesThePlayersSupportAndOnlyAMemberH
     OpenCouncil();
     EXPECT_FALSE(theirRow->supportToggle->get_gameObject()->get_activeSelf()) << "no seat";
     EXPECT_TRUE(ownRow->ownMarker->get_activeSelf());
+}
+
+// The view of a vote: a repeal's title and its repealer, the members split by their vote, the lobbying
+// for the vote's own party only (its costs capped at the need, greyed while the cooldown runs), and the
+// withdrawal through its question.
+TEST_F(CouncilListsTest, TheVoteViewShowsTheSidesAndOffersLobbyingAndWithdrawalToTheVotesParty)
+{
+    Resolution* repeal = InForce(1, N(5));
+    repeal->IsRepealVote = true;
+    repeal->RepealSponsor = N(1);
+    repeal->VoteDaysLeft = 7;
+    council->OpenVotes.push_back({N(1), repeal});
+    repeal->AddYesVote(N(1));
+    repeal->AddYesVote(N(6));
+    SetMoney(N(1), 5000, 500);
+    OpenCouncil();
+    Game::ResolutionView* view = Window()->activeList->detailView;
+    ASSERT_NE(nullptr, view);
+    TapRow(Window()->activeList->rows[0]);
+    ASSERT_TRUE(Window()->voteView->get_activeSelf());
+    EXPECT_EQ("council.repealTitle grain.tariff", Utf8(view->titleLabel->get_text()))
+        << "the repeal's prefix (its key without a text table)";
+    EXPECT_EQ(N(5), view->proposerFlag->GetShownNation());
+    EXPECT_TRUE(view->repealerRoot->get_activeSelf());
+    EXPECT_EQ(N(1), view->repealerFlag->GetShownNation());
+    EXPECT_FALSE(view->targetsRoot->get_activeSelf()) << "no chosen targets";
+    EXPECT_EQ("25% / 63%", Utf8(view->supportLabel->get_text()));
+    EXPECT_FLOAT_EQ(0.25f, view->supportBar->get_fillAmount());
+    int32_t supporters = 0;
+    for (Game::ResolutionMemberFlag* flag : view->supporterFlags)
+        supporters += flag->get_gameObject()->get_activeSelf() ? 1 : 0;
+    int32_t others = 0;
+    for (Game::ResolutionMemberFlag* flag : view->nonSupporterFlags)
+        others += flag->get_gameObject()->get_activeSelf() ? 1 : 0;
+    EXPECT_EQ(2, supporters);
+    EXPECT_EQ(6, others);
+    EXPECT_FALSE(view->supportToggle->get_gameObject()->get_activeSelf()) << "the player's own vote";
+    ASSERT_TRUE(view->lobbyButton->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(view->lobbyButton->get_interactable());
+    // Six undecided members: 600 money and 120 points, both had in full.
+    EXPECT_EQ("600/600", Utf8(view->moneyCounter->label->get_text()));
+    EXPECT_EQ("120/120", Utf8(view->actionPointCounter->label->get_text()));
+    EXPECT_FALSE(view->cooldownCounter->root->get_activeSelf());
+
+    council->LobbyCooldown = 30;
+    Window()->RefreshLists();
+    EXPECT_FALSE(view->lobbyButton->get_interactable()) << "the cooldown runs";
+    EXPECT_TRUE(view->cooldownCounter->root->get_activeSelf());
+    EXPECT_EQ("30", Utf8(view->cooldownCounter->label->get_text()));
+
+    m_Driver->Tap("MainCanvas(Clone)/CouncilWindow/Root/Panel/VoteView/Withdraw");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 5, "the withdrawal question"));
+    m_Driver->Frames(1);
+    m_Driver->Tap(kPopupFirst);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(council->OpenVotes.empty());
+    EXPECT_FALSE(repeal->IsRepealVote);
+    EXPECT_EQ(10, council->GetCooldown(N(1)));
+}
+
+// A vote of another member: the player's toggle in the view adds its support once; without members the
+// view shows 0 % and no flags, and the lobbying is not the player's to do.
+TEST_F(CouncilListsTest, TheVoteViewsToggleSupportsOnceAndAnEmptyCouncilShowsNoShare)
+{
+    Resolution* theirs = OpenVote(N(3), 0, 5);
+    theirs->AddYesVote(N(3));
+    OpenCouncil();
+    Game::ResolutionView* view = Window()->activeList->detailView;
+    ASSERT_NE(nullptr, view);
+    TapRow(Window()->activeList->rows[0]);
+    EXPECT_FALSE(view->lobbyButton->get_gameObject()->get_activeSelf());
+    ASSERT_TRUE(view->supportToggle->get_gameObject()->get_activeSelf());
+    m_Driver->Tap(view->supportToggle->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(2u, theirs->YesVotes.size());
+    EXPECT_EQ("25% / 63%", Utf8(view->supportLabel->get_text()));
+
+    council->Members.clear();
+    Window()->RefreshLists();
+    EXPECT_EQ("0% / 63%", Utf8(view->supportLabel->get_text()));
+    EXPECT_FLOAT_EQ(0.0f, view->supportBar->get_fillAmount());
+    for (Game::ResolutionMemberFlag* flag : view->supporterFlags)
+        EXPECT_FALSE(flag->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->supportToggle->get_gameObject()->get_activeSelf()) << "no seat";
 }
 
 // The members panel: one flag per member, reused and hidden as the council shrinks; the seats line.

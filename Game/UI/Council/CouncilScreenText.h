@@ -22,8 +22,12 @@ constexpr const char* kTargetsKey = "council.targets";
 constexpr const char* kPassKey = "council.pass";
 constexpr const char* kProposeKey = "council.propose";
 constexpr const char* kRepealKey = "council.repeal";
-constexpr const char* kConfirmRepealKey = "council.confirmRepeal";
+// The title of the repeal and withdrawal questions (their text the resolution's name).
+constexpr const char* kConfirmKey = "council.confirm";
 constexpr const char* kRepealTitleKey = "council.repealTitle";
+constexpr const char* kWithdrawKey = "council.withdraw";
+constexpr const char* kLobbyKey = "council.lobby";
+constexpr const char* kSupportKey = "council.support";
 constexpr const char* kUnderVoteKey = "council.window.underVote";
 constexpr int32_t kRepealPopupStyle = 46;
 

@@ -87,6 +87,7 @@ void CouncilWindow::SelectRow(ResolutionListBase* list, ResolutionRowBase* row)
     const bool shown = list != nullptr && row != nullptr;
     NationComponent::SetActiveIfChanged(proposalPanel, shown && list == proposableList);
     NationComponent::SetActiveIfChanged(inForcePanel, shown && list == inForceList);
+    NationComponent::SetActiveIfChanged(voteView, shown && list == activeList);
     if (!shown)
         return;
     row->SetHighlight();
@@ -127,6 +128,7 @@ SCRIPTRT_CLASS(CouncilWindow, "Game.dll", "Game", "CouncilWindow", GameWindowBas
     c.AddField("membersPanel", &Self::membersPanel);
     c.AddField("proposalPanel", &Self::proposalPanel);
     c.AddField("inForcePanel", &Self::inForcePanel);
+    c.AddField("voteView", &Self::voteView);
     c.AddField("noneLine", &Self::noneLine);
     c.AddMethod<&Self::Hide>("Hide");
 }

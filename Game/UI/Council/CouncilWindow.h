@@ -36,6 +36,7 @@ public:
     CouncilMembersPanel* membersPanel = nullptr;
     VantoEngine::GameObject* proposalPanel = nullptr;
     VantoEngine::GameObject* inForcePanel = nullptr;
+    VantoEngine::GameObject* voteView = nullptr;
     VantoEngine::GameObject* noneLine = nullptr;
     // State.
     ResolutionListBase* selectedList = nullptr;

@@ -6,6 +6,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Council/ActiveResolutionList.h"
 #include "Game/UI/Council/CouncilBuilder.h"
 #include "Game/UI/Council/CouncilListsBuilder.h"
 #include "Game/UI/Council/CouncilScreenText.h"
@@ -16,6 +17,7 @@
 #include "Game/UI/Council/LobbyResultBuilder.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Council/RuleListButton.h"
 #include "Game/UI/Nation/NationPickerBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -70,6 +72,9 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
     InForceResolutionPanel* inForce = CouncilListsBuilder::InForceDetail(panel, detail, sprite);
     window->inForceList->detailPanel = inForce;
     window->inForcePanel = inForce->get_gameObject();
+    ResolutionView* view = CouncilListsBuilder::VoteView(panel, detail, sprite);
+    window->activeList->detailView = view;
+    window->voteView = view->get_gameObject();
     // The windows the council's panels open, over it.
     NationPickerBuilder::Build(canvas, sprite);
     LobbyResultBuilder::Build(canvas, sprite);

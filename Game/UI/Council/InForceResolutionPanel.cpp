@@ -96,7 +96,7 @@ void InForceResolutionPanel::OnClickRepeal()
         return;
     auto* confirm = static_cast<PopupAction*>(
         scriptrt::DelegateFromFunction<&InForceConfirmRepeal>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::Display(CouncilScreenText::kConfirmRepealKey),
+    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::Display(CouncilScreenText::kConfirmKey),
                             resolution->Name, CouncilScreenText::kRepealPopupStyle, true, nullptr);
 }
 
