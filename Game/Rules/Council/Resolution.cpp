@@ -617,15 +617,16 @@ float Resolution::GetVoteReasons(const Nation* voter)
     return GetScoring()->Explain(voter, *this);
 }
 
+bool Resolution::IsPlayerParty() const
+{
+    const Nation* player = ResolutionManager::GetPlayerNation();
+    return player != nullptr && GetSponsor() == player;
+}
+
 bool Resolution::CanPlayerLobby()
 {
-    Nation* player = ResolutionManager::GetPlayerNation();
-    if (player == nullptr)
-        return false;
     // Lobbying that reaches nobody is refused for repeal votes too: its price would be 0 or negative.
-    if (IsRepealVote)
-        return RepealSponsor == player && CountUndecided() > 0;
-    return CountUndecided() > 0 && Proposer == player;
+    return IsPlayerParty() && CountUndecided() > 0;
 }
 
 int32_t Resolution::GetLobbyTreasuryCost()

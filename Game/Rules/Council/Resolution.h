@@ -111,6 +111,10 @@ public:
     float Explain(const Nation* voter, const Resolution& resolution);
     void AddLobbyBonus(Nation* nation);
     const LobbyBonus* FindLobbyBonus(const Nation* nation) const;
+    LobbyBonus* FindLobbyBonus(const Nation* nation)
+    {
+        return const_cast<LobbyBonus*>(static_cast<const VoteScoring*>(this)->FindLobbyBonus(nation));
+    }
 
 private:
     void AddReason(scriptrt::String* label, float value);
@@ -245,6 +249,8 @@ public:
     bool WouldVoteYes(const Nation* voter);
     float GetVoteReasons(const Nation* voter);
 
+    // The player's nation is the vote's sponsor (GetSponsor).
+    bool IsPlayerParty() const;
     // Lobbying by the player.
     bool CanPlayerLobby();
     int32_t GetLobbyTreasuryCost();

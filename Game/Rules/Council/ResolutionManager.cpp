@@ -16,6 +16,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Council/ModulePenaltyEffect.h"
 #include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
@@ -702,6 +703,20 @@ bool ResolutionManager::CanProposeKind(const Nation* nation, ResolutionDefinitio
     if (definition->ChosenTargets)
         return static_cast<int32_t>(GetNamedNations(definition->Key).size()) < worldNationCount;
     return GetSponsored(nation, definition->Key).empty();
+}
+
+GameList<Nation*> ResolutionManager::GetTargetCandidates(const Nation* proposer, const scriptrt::String* key) const
+{
+    GameList<Nation*> candidates;
+    GameSession* session = GameSession::GetCurrent();
+    const WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    if (registry == nullptr)
+        return candidates;
+    const GameList<Nation*> named = GetNamedNations(key);
+    for (Nation* nation : registry->GetNations())
+        if (nation != proposer && Nation::IsAlive(nation) && !CouncilListContains(named, nation))
+            candidates.push_back(nation);
+    return candidates;
 }
 
 GameList<Resolution*> ResolutionManager::GetInForceAffecting(const Nation* nation) const

@@ -234,6 +234,9 @@ public:
     // (duplicates kept).
     GameList<Nation*> GetNamedNations(const scriptrt::String* key) const;
     bool CanProposeKind(const Nation* nation, ResolutionDefinition* definition, int32_t worldNationCount) const;
+    // The nations a proposer may name in a proposal of the kind: the session's living nations other than
+    // the proposer that no open vote or resolution in force of the kind names yet.
+    GameList<Nation*> GetTargetCandidates(const Nation* proposer, const scriptrt::String* key) const;
     GameList<Resolution*> GetInForceAffecting(const Nation* nation) const;
     GameList<Resolution*> GetInForceWithEffect(int32_t kind) const;
     GameList<Resolution*> GetSponsoredWithEffect(const Nation* sponsor, const Nation* nation, int32_t kind) const;

@@ -1,8 +1,11 @@
 // The council's messages as popups, and its window opened for its notices.
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/UI/Council/LobbyResultWindow.h"
 #include "Game/UI/Council/RuleListButton.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/ScreenHookFamilies.h"
 
 namespace Game::ScreenHooks
@@ -16,11 +19,18 @@ void InstallCouncil()
         if (GameWindowBase* panel = RuleListButton::GetRuleListPanel())
             panel->Show();
     };
+    ResolutionManager::Screens.openLobbyPanel = [](Resolution* resolution)
+    {
+        if (auto* window = dynamic_cast<LobbyResultWindow*>(
+                Checked::Ref(PanelManager::GetInstance(), "the panel manager").GetLobbyResultWindow()))
+            window->ShowResult(resolution);
+    };
 }
 
 void ClearCouncil()
 {
     ResolutionManager::Screens.showMessage = nullptr;
     ResolutionManager::Screens.openCouncilPanel = nullptr;
+    ResolutionManager::Screens.openLobbyPanel = nullptr;
 }
 } // namespace Game::ScreenHooks

@@ -4,6 +4,8 @@
 // the numbers more than one family uses, are Theme.h's. The family's builders read these, and its pixel tests compute
 // their expected colours from them.
 
+#include <cstdint>
+
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Nation/NationTheme.h"
 
@@ -17,16 +19,43 @@ constexpr VantoEngine::Rect ResolutionConfirmRect()
             kResolutionConfirmWidth, kResolutionConfirmHeight};
 }
 
-// The council window: a title over the names of the resolutions in force, one row each.
-constexpr float kCouncilWindowWidth = 420.0f;
-constexpr float kCouncilWindowHeight = 360.0f;
+// The council window: a title, the proposable and in-force lists on the left, the selected row's detail
+// panel on the right.
+constexpr float kCouncilWindowWidth = 760.0f;
+constexpr float kCouncilWindowHeight = 580.0f;
 constexpr float kCouncilWindowMargin = 12.0f;
 constexpr float kCouncilTitleHeight = 28.0f;
 constexpr float kCouncilRowHeight = 24.0f;
+constexpr float kCouncilListWidth = 330.0f;
+constexpr float kCouncilProposableHeight = 150.0f;
+constexpr float kCouncilInForceHeight = 110.0f;
+constexpr float kCouncilFlagSize = 20.0f;
+constexpr int32_t kCouncilTargetFlagCount = 5;
 constexpr VantoEngine::Rect CouncilWindowRect()
 {
     return {(kReferenceWidth - kCouncilWindowWidth) / 2.0f, (kReferenceHeight - kCouncilWindowHeight) / 2.0f,
             kCouncilWindowWidth, kCouncilWindowHeight};
+}
+// A row: white, green while selected, grey while the player cannot propose it; its texts dark on it.
+constexpr VantoEngine::Color kCouncilRowColour = kUsableColour;
+constexpr VantoEngine::Color kCouncilRowSelectedColour{0.35f, 0.80f, 0.40f, 1.0f};
+constexpr VantoEngine::Color kCouncilRowBarredColour = kUnusableColour;
+constexpr VantoEngine::Color kCouncilRowTextColour = kRunCaptionColour;
+constexpr VantoEngine::Color kCouncilPassBarColour = kSliderFillColour;
+// A vote's support once it would pass (short of it: the cost-short red).
+constexpr VantoEngine::Color kCouncilPassingColour{0.30f, 0.70f, 0.35f, 1.0f};
+constexpr float kCouncilActiveHeight = 110.0f;
+// The members: the election and seats line over two columns of member flags (eight seats fit).
+constexpr float kCouncilMembersHeight = 120.0f;
+
+// The lobbying result: a title over one row per seat.
+constexpr float kLobbyResultWidth = 440.0f;
+constexpr float kLobbyResultHeight = 320.0f;
+constexpr const char* kLobbyResultTitleKey = "council.lobby.title";
+constexpr VantoEngine::Rect LobbyResultRect()
+{
+    return {(kReferenceWidth - kLobbyResultWidth) / 2.0f, (kReferenceHeight - kLobbyResultHeight) / 2.0f,
+            kLobbyResultWidth, kLobbyResultHeight};
 }
 
 // The council button: the module button's size, two places to its left (the objectives button takes the

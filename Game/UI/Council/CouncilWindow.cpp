@@ -3,10 +3,13 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/UI/Council/ActiveResolutionList.h"
+#include "Game/UI/Council/CouncilMembersPanel.h"
+#include "Game/UI/Council/InForceResolutionList.h"
+#include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -16,54 +19,116 @@ void CouncilWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetRuleListPanel(this);
 }
 
-void CouncilWindow::OnShowing()
+CouncilWindow* CouncilWindow::GetCurrent()
 {
-    FillInForce();
+    PanelManager* panels = PanelManager::GetInstance();
+    return panels != nullptr ? dynamic_cast<CouncilWindow*>(panels->GetRuleListPanel()) : nullptr;
 }
 
-void CouncilWindow::FillInForce()
+void CouncilWindow::Wire()
 {
-    if (!VantoEngine::IsAlive(inForceRows) || !VantoEngine::IsAlive(inForceRowPrefab))
+    for (ResolutionListBase* list :
+         {static_cast<ResolutionListBase*>(proposableList), static_cast<ResolutionListBase*>(activeList),
+          static_cast<ResolutionListBase*>(inForceList)})
+        if (list != nullptr)
+            list->window = this;
+}
+
+void CouncilWindow::RefreshContent()
+{
+    m_SelectedByList = false;
+    RefreshLists();
+    auto* vote = dynamic_cast<ActiveResolutionRow*>(selectedRow);
+    const bool voting = vote != nullptr && vote->get_gameObject()->get_activeSelf() && vote->resolution != nullptr &&
+                        vote->resolution->IsVoteOpen();
+    if (!m_SelectedByList && !voting)
+        SelectFirstRow();
+}
+
+void CouncilWindow::RefreshLists()
+{
+    Wire();
+    // The votes first: a vote that ended hands its selection to the list it now belongs to, which picks
+    // it up in the same refresh.
+    if (activeList != nullptr)
+        activeList->Rebuild();
+    if (proposableList != nullptr)
+        proposableList->Refresh();
+    if (inForceList != nullptr)
+        inForceList->Refresh();
+    if (membersPanel != nullptr)
+        membersPanel->Refresh();
+    NationComponent::SetActiveIfChanged(noneLine, GetRowCount() == 0);
+    if (selectedList != nullptr && selectedRow != nullptr && selectedRow->get_gameObject()->get_activeSelf())
+        selectedList->ShowRow(selectedRow);
+}
+
+void CouncilWindow::SelectFirstRow()
+{
+    ProposableResolutionRow* first = proposableList != nullptr ? proposableList->FirstShownRow() : nullptr;
+    if (first != nullptr)
+        proposableList->Select(first);
+    else
+        SelectRow(nullptr, nullptr);
+}
+
+void CouncilWindow::SelectRow(ResolutionListBase* list, ResolutionRowBase* row)
+{
+    m_SelectedByList = row != nullptr;
+    if (selectedRow != nullptr && selectedRow != row && VantoEngine::IsAlive(selectedRow))
+        selectedRow->ClearHighlight();
+    selectedList = list;
+    selectedRow = row;
+    for (ResolutionListBase* each :
+         {static_cast<ResolutionListBase*>(proposableList), static_cast<ResolutionListBase*>(activeList),
+          static_cast<ResolutionListBase*>(inForceList)})
+        if (each != nullptr)
+            NationComponent::SetActiveIfChanged(each->selectionMarker, each == list && row != nullptr);
+    const bool shown = list != nullptr && row != nullptr;
+    NationComponent::SetActiveIfChanged(proposalPanel, shown && list == proposableList);
+    NationComponent::SetActiveIfChanged(inForcePanel, shown && list == inForceList);
+    NationComponent::SetActiveIfChanged(voteView, shown && list == activeList);
+    if (!shown)
         return;
-    VantoEngine::Transform* rows = inForceRows->get_transform();
-    // Taken off at once, so that the rows counted below are this filling's only.
-    for (int32_t i = rows->get_childCount() - 1; i >= 0; --i)
-    {
-        VantoEngine::GameObject* row = rows->GetChild(i)->get_gameObject();
-        row->get_transform()->SetParent(nullptr, false);
-        VantoEngine::Object::Destroy(row);
-    }
-    const ResolutionManager* council = ResolutionManager::GetCurrent();
-    int32_t shown = 0;
-    if (council != nullptr)
-        for (Resolution* resolution : council->InForce)
-        {
-            if (resolution == nullptr)
-                continue;
-            auto* row = static_cast<VantoEngine::GameObject*>(
-                VantoEngine::Object::Instantiate(inForceRowPrefab->get_gameObject(), rows, false));
-            row->SetActive(true);
-            row->GetComponent<VantoEngine::UI::Text>()->set_text(resolution->Name);
-            ++shown;
-        }
-    NationComponent::SetActiveIfChanged(noneLine, shown == 0);
+    row->SetHighlight();
+    list->ShowRow(row);
+}
+
+void CouncilWindow::SetVotePendingSelection(const Resolution* resolution)
+{
+    if (activeList != nullptr)
+        activeList->SetPendingSelection(resolution);
 }
 
 int32_t CouncilWindow::GetRowCount() const
 {
-    return VantoEngine::IsAlive(inForceRows) ? inForceRows->get_transform()->get_childCount() : 0;
+    if (inForceList == nullptr)
+        return 0;
+    int32_t shown = 0;
+    for (ResolutionRowBase* row : inForceList->rows)
+        if (row->get_gameObject()->get_activeSelf())
+            ++shown;
+    return shown;
 }
 
 VantoEngine::UI::Text* CouncilWindow::GetRow(int32_t index) const
 {
-    return inForceRows->get_transform()->GetChild(index)->get_gameObject()->GetComponent<VantoEngine::UI::Text>();
+    for (ResolutionRowBase* row : inForceList->rows)
+        if (row->get_gameObject()->get_activeSelf() && index-- == 0)
+            return static_cast<InForceResolutionRow*>(row)->nameLabel;
+    return nullptr;
 }
 
 SCRIPTRT_CLASS(CouncilWindow, "Game.dll", "Game", "CouncilWindow", GameWindowBase)
 {
     using Self = CouncilWindow;
-    c.AddField("inForceRows", &Self::inForceRows);
-    c.AddField("inForceRowPrefab", &Self::inForceRowPrefab);
+    c.AddField("proposableList", &Self::proposableList);
+    c.AddField("inForceList", &Self::inForceList);
+    c.AddField("activeList", &Self::activeList);
+    c.AddField("membersPanel", &Self::membersPanel);
+    c.AddField("proposalPanel", &Self::proposalPanel);
+    c.AddField("inForcePanel", &Self::inForcePanel);
+    c.AddField("voteView", &Self::voteView);
     c.AddField("noneLine", &Self::noneLine);
     c.AddMethod<&Self::Hide>("Hide");
 }

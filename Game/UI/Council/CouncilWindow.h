@@ -1,8 +1,11 @@
 #pragma once
 
-// The council window: the names of the council's resolutions in force, one row each, filled as it
-// shows (a line saying there are none when the council has passed nothing). The HUD's council button
-// and the council's notices open it. Main thread only.
+// The council window: the resolutions the player may propose, the votes under way and the resolutions
+// in force, the first and last beside their detail panels; one row of the three lists holds the
+// selection (highlighted, its panel shown). The lists refresh as the window shows, every day it is up
+// and after the player's proposals; a selection survives a refresh while its vote runs, or when a list
+// took it over during the refresh (the vote ended), and otherwise gives way to the first proposable row.
+// The HUD's council button and the council's notices open it. Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 
@@ -13,24 +16,51 @@ class Text;
 
 namespace Game
 {
+class ActiveResolutionList;
+class CouncilMembersPanel;
+class InForceResolutionList;
+class ProposableResolutionList;
+class Resolution;
+class ResolutionListBase;
+class ResolutionRowBase;
+
 class CouncilWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(CouncilWindow)
 public:
-    // Scene data: the rows' holder and the row cloned under it per resolution, and the line shown
-    // without any.
-    VantoEngine::GameObject* inForceRows = nullptr;
-    VantoEngine::UI::Text* inForceRowPrefab = nullptr;
+    // Scene data: the two lists, their detail panels' objects, and the line shown while nothing is in
+    // force.
+    ProposableResolutionList* proposableList = nullptr;
+    InForceResolutionList* inForceList = nullptr;
+    ActiveResolutionList* activeList = nullptr;
+    CouncilMembersPanel* membersPanel = nullptr;
+    VantoEngine::GameObject* proposalPanel = nullptr;
+    VantoEngine::GameObject* inForcePanel = nullptr;
+    VantoEngine::GameObject* voteView = nullptr;
     VantoEngine::GameObject* noneLine = nullptr;
+    // State.
+    ResolutionListBase* selectedList = nullptr;
+    ResolutionRowBase* selectedRow = nullptr;
 
     void RegisterWithPanelManager() override;
-    void OnShowing() override;
+    void RefreshContent() override;
 
-    // The rows' texts, in the council's order.
+    // Highlights the row (the last selected one cleared), marks its list and shows its panel.
+    void SelectRow(ResolutionListBase* list, ResolutionRowBase* row);
+    ResolutionRowBase* GetSelectedRow() const { return selectedRow; }
+    // The vote to select once the list of votes rebuilds (the player's proposal).
+    void SetVotePendingSelection(const Resolution* resolution);
+    void RefreshLists();
+    void SelectFirstRow();
+
+    // The panel registry's council window; none before it registered.
+    static CouncilWindow* GetCurrent();
+    // The names shown in the list in force, in the council's order.
     int32_t GetRowCount() const;
     VantoEngine::UI::Text* GetRow(int32_t index) const;
 
 private:
-    void FillInForce();
+    void Wire();
+    bool m_SelectedByList = false;
 };
 } // namespace Game

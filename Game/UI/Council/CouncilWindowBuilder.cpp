@@ -1,22 +1,30 @@
-// The council window over the main canvas's centre (its title, the rows of the resolutions in force and
-// the line shown without any) and the HUD's council button with its pulsing frame.
+// The council window over the main canvas's centre (its title, its two lists, the line shown while
+// nothing is in force, and the detail panels) and the HUD's council button with its pulsing frame.
 
 #include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
-#include "Game/UI/Authoring/ScrollArea.h"
+#include "Game/UI/Council/ActiveResolutionList.h"
 #include "Game/UI/Council/CouncilBuilder.h"
+#include "Game/UI/Council/CouncilListsBuilder.h"
+#include "Game/UI/Council/CouncilScreenText.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/CouncilWindow.h"
+#include "Game/UI/Council/InForceResolutionList.h"
+#include "Game/UI/Council/InForceResolutionPanel.h"
+#include "Game/UI/Council/LobbyResultBuilder.h"
+#include "Game/UI/Council/ProposableResolutionList.h"
+#include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Council/RuleListButton.h"
+#include "Game/UI/Nation/NationPickerBuilder.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/GridLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -26,28 +34,50 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
     const float width = area.get_width();
     const float height = area.get_height();
     const float margin = Theme::kCouncilWindowMargin;
-    const float inner = width - 2.0f * margin;
+    const float row = Theme::kCouncilRowHeight;
+    const float listWidth = Theme::kCouncilListWidth;
     VantoEngine::Transform* panel = nullptr;
     auto* window = WindowWithRoot<CouncilWindow>("CouncilWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
-    const float top = height - margin - Theme::kCouncilTitleHeight;
-    KeyedCaption(panel, {margin, top, inner, Theme::kCouncilTitleHeight}, Keys::kCouncilWindowTitleKey);
+    float top = height - margin - Theme::kCouncilTitleHeight;
+    KeyedCaption(panel, {margin, top, width - 2.0f * margin, Theme::kCouncilTitleHeight}, Keys::kCouncilWindowTitleKey);
     CornerCloseButton(panel, {width, height}, sprite, window, "Hide");
 
-    VantoEngine::GameObject* rows =
-        VerticalScrollArea("InForce", "Rows", panel, {margin, margin, inner, top - 2.0f * margin});
-    auto* layout = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
-    layout->set_constraintCount(1);
-    layout->set_cellSize({inner, Theme::kCouncilRowHeight});
-    window->inForceRows = rows;
-    VantoEngine::UI::Text* row = ValueText("RowPrefab", panel, {0.0f, 0.0f, inner, Theme::kCouncilRowHeight});
-    row->get_gameObject()->SetActive(false);
-    window->inForceRowPrefab = row;
-    VantoEngine::UI::Text* none =
-        KeyedCaption(panel, {margin, top - margin - Theme::kCouncilRowHeight, inner, Theme::kCouncilRowHeight},
-                     Keys::kCouncilWindowNoneKey);
+    top -= row + margin;
+    KeyedCaption(panel, {margin, top, listWidth, row}, CouncilScreenText::kProposableKey);
+    top -= row;
+    window->proposableList = CouncilListsBuilder::ProposableList(panel, {margin, top, listWidth, row},
+                                                                 Theme::kCouncilProposableHeight, sprite);
+    top -= Theme::kCouncilProposableHeight + margin + row;
+    KeyedCaption(panel, {margin, top, listWidth, row}, CouncilScreenText::kUnderVoteKey);
+    window->activeList = CouncilListsBuilder::ActiveList(
+        panel, {margin, top - Theme::kCouncilActiveHeight, listWidth, Theme::kCouncilActiveHeight}, sprite);
+    top -= Theme::kCouncilActiveHeight + margin + row;
+    KeyedCaption(panel, {margin, top, listWidth, row}, CouncilScreenText::kInForceKey);
+    top -= row;
+    VantoEngine::UI::Text* none = KeyedCaption(panel, {margin, top - row, listWidth, row}, Keys::kCouncilWindowNoneKey);
     none->get_gameObject()->set_name(scriptrt::StringNew("None"));
     window->noneLine = none->get_gameObject();
+    window->inForceList = CouncilListsBuilder::InForceList(
+        panel, {margin, top - Theme::kCouncilInForceHeight, listWidth, Theme::kCouncilInForceHeight}, sprite);
+
+    const float detailX = 2.0f * margin + listWidth;
+    const float detailWidth = width - detailX - margin;
+    const float membersY = height - 2.0f * margin - Theme::kCouncilTitleHeight - Theme::kCouncilMembersHeight;
+    window->membersPanel = CouncilListsBuilder::MembersPanel(
+        panel, {detailX, membersY, detailWidth, Theme::kCouncilMembersHeight}, sprite);
+    const VantoEngine::Rect detail{detailX, margin, detailWidth, membersY - 2.0f * margin};
+    ProposalPanel* proposal = CouncilListsBuilder::ProposalDetail(panel, detail, sprite);
+    window->proposableList->detailPanel = proposal;
+    window->proposalPanel = proposal->get_gameObject();
+    InForceResolutionPanel* inForce = CouncilListsBuilder::InForceDetail(panel, detail, sprite);
+    window->inForceList->detailPanel = inForce;
+    window->inForcePanel = inForce->get_gameObject();
+    ResolutionView* view = CouncilListsBuilder::VoteView(panel, detail, sprite);
+    window->activeList->detailView = view;
+    window->voteView = view->get_gameObject();
+    // The windows the council's panels open, over it.
+    NationPickerBuilder::Build(canvas, sprite);
+    LobbyResultBuilder::Build(canvas, sprite);
 }
 
 void CouncilBuilder::BuildCouncilButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Council/Resolution.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -52,6 +53,8 @@ void ResolutionConfirmWindow::ShowResolution(Resolution* shown, Answer confirm, 
         if (actionPointRow != nullptr)
             actionPointRow->Set(points);
     }
+    // Over the window that asks, the council window among them.
+    DrawOrder::BringToFront(get_transform());
     Show();
 }
 

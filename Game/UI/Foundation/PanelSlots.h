@@ -85,4 +85,6 @@
     X(ObjectivesWindow, GameWindowBase)                                                                                \
     X(ObjectiveCompletedWindow, GameWindowBase)                                                                        \
     X(TaskCompletedWindow, GameWindowBase)                                                                             \
-    X(ProgramsWindow, GameWindowBase)
+    X(ProgramsWindow, GameWindowBase)                                                                                  \
+    X(NationPickerWindow, GameWindowBase)                                                                              \
+    X(LobbyResultWindow, GameWindowBase)

@@ -1,0 +1,18 @@
+#pragma once
+
+// The nation picker over the main canvas's centre.
+
+namespace VantoEngine
+{
+class Sprite;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game::Authoring
+{
+class NationPickerBuilder
+{
+public:
+    static void Build(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+};
+} // namespace Game::Authoring
