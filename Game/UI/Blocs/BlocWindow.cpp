@@ -156,6 +156,18 @@ BlocMemberRow* BlocWindow::AddMemberRow()
     return row;
 }
 
+void BlocWindow::OpenForPlayer()
+{
+    Nation* player = Checked::Ref(GameSession::GetCurrent(), "the game session").GetPlayerNation();
+    Bloc* bloc = Nation::IsAlive(player) ? player->GetBloc() : nullptr;
+    if (bloc == nullptr)
+        return;
+    PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
+    auto& window = Checked::Ref(VantoEngine::TryCast<BlocWindow>(panels.GetBlocWindow()), "the bloc window");
+    window.SetBloc(bloc);
+    window.Show();
+}
+
 void BlocWindow::SelectRow(BlocPolicyRow* row)
 {
     if (!VantoEngine::IsAlive(row) || row->policy == nullptr)

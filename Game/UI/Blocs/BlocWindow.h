@@ -89,6 +89,8 @@ public:
     void OnShowing() override;
     void RefreshContent() override;
 
+    // The window from the panel registry opened on the player's bloc; nothing while the player has none.
+    static void OpenForPlayer();
     // Stores the bloc and refreshes the members.
     void SetBloc(Bloc* bloc);
     Bloc* GetBloc() const { return shownBloc; }
