@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/SpecialMode.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -100,7 +101,7 @@ void BlocWindow::OnShowing()
 
 bool BlocWindow::IsDebugView()
 {
-    return DebugOptions::HasFlag(DebugOptions::kContentApplied);
+    return DebugOptions::HasFlag(DebugOptions::kContentApplied) && !SpecialMode::IsOn();
 }
 
 BlocManager* BlocWindow::GetManager()

@@ -102,7 +102,7 @@ public:
     void OnClickInvite();
     void RefreshMembers();
 
-    // Debug option 1 shows the relations, the members' status and the score.
+    // Debug option 1 shows the relations, the members' status and the score, unless the special mode is on.
     static bool IsDebugView();
     // The session's bloc manager; null without a session or a manager.
     static BlocManager* GetManager();
