@@ -9,8 +9,10 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationName.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Blocs/BlocCandidateTooltip.h"
 #include "Game/UI/Blocs/BlocScoreTooltip.h"
@@ -125,6 +127,16 @@ void BlocCandidateRow::Refresh()
                      breakdown->commonBlocDisplay) /
                     breakdown->displayWeightSum;
         CandidateRowFill(breakdownBar, parts);
+        const NationStateSet* set = nation->GetStateSet();
+        const EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr;
+        const BlocScoring* scoring = BlocScoring::GetInstance();
+        if (VantoEngine::IsAlive(economyBar) && economy != nullptr && scoring != nullptr)
+        {
+            VantoEngine::Color colour;
+            economyBar->set_fillAmount(
+                economy->GetScalePosition(colour, scoring->rankIgnoredLowest, scoring->rankIgnoredTop));
+            economyBar->set_color(colour);
+        }
         LoadLabels();
         RefreshPips();
         SetActiveIfChanged(notPlayerMarker, !nation->IsPlayer());
@@ -249,6 +261,7 @@ SCRIPTRT_CLASS(BlocCandidateRow, "Game.dll", "Game", "BlocCandidateRow", NationC
     c.AddField("scoreLabel", &Self::scoreLabel);
     c.AddField("progressBar", &Self::progressBar);
     c.AddField("breakdownBar", &Self::breakdownBar);
+    c.AddField("economyBar", &Self::economyBar);
     c.AddField("removeControl", &Self::removeControl);
     c.AddField("raiseControl", &Self::raiseControl);
     c.AddField("pipContent", &Self::pipContent);

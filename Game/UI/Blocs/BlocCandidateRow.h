@@ -1,7 +1,8 @@
 #pragma once
 
 // A row of the integration window's candidate list: one nation the player's leadership courts, with its
-// flag, name, score, the share it gives the leadership (red to green), its breakdown fill, its level as
+// flag, name, score, the share it gives the leadership (red to green), its breakdown fill, where its
+// economy stands among the nations (red, yellow, green), its level as
 // pips, and the controls to raise or lower the level (each asked first), remove it (asked first; its
 // slot cools down) and look at it on the map. The leadership's own nation has no remove or raise
 // control. Its tooltips (the score breakdown, the candidate view and the step cost) take the row as
@@ -49,6 +50,7 @@ public:
     VantoEngine::UI::Text* scoreLabel = nullptr;
     VantoEngine::UI::Image* progressBar = nullptr;
     VantoEngine::UI::Image* breakdownBar = nullptr;
+    VantoEngine::UI::Image* economyBar = nullptr;
     VantoEngine::GameObject* removeControl = nullptr;
     VantoEngine::GameObject* raiseControl = nullptr;
     VantoEngine::Transform* pipContent = nullptr;

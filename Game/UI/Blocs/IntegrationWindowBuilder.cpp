@@ -63,8 +63,9 @@ BlocCandidateRow* CandidateRowPrefab(VantoEngine::Transform* beside, VantoEngine
     row->candidateChild = row->nameLabel->get_gameObject()->AddComponent<BlocCandidateTooltip>();
     row->scoreLabel = ValueText("Score", at, {height + 124.0f, 0.0f, 48.0f, height});
     row->detailChild = row->scoreLabel->get_gameObject()->AddComponent<BlocScoreTooltip>();
-    row->progressBar = IntegrationBar("Progress", at, {height + 176.0f, 22.0f, 96.0f, 12.0f}, sprite);
-    row->breakdownBar = IntegrationBar("Breakdown", at, {height + 176.0f, 6.0f, 96.0f, 12.0f}, sprite);
+    row->progressBar = IntegrationBar("Progress", at, {height + 176.0f, 24.0f, 96.0f, 10.0f}, sprite);
+    row->breakdownBar = IntegrationBar("Breakdown", at, {height + 176.0f, 6.0f, 96.0f, 8.0f}, sprite);
+    row->economyBar = IntegrationBar("Economy", at, {height + 176.0f, 16.0f, 96.0f, 4.0f}, sprite);
     VantoEngine::GameObject* pips =
         Column("Pips", at, {height + 276.0f, 4.0f, Theme::kIntegrationPipSize, height - 8.0f},
                {Theme::kIntegrationPipSize, Theme::kIntegrationPipSize}, 2.0f);
