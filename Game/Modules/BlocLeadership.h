@@ -121,8 +121,14 @@ public:
     int32_t GetDevelopmentIncome() const;
     // 0 while inactive; else CeilToInt(world scale x (attraction income + development income)).
     int32_t GetIncome();
-    // The total over the sum of all leaderships' totals, clamped to 0..1; 0 for a sum of 0.
+    // The total over the sum of all leaderships' totals, clamped to 0..1; 0 for a sum of 0 (the
+    // leadership's share among the running ones).
     float GetStrengthRatio();
+    // What the leadership costs its owner in points a month: the bloc settings' leadership fee while
+    // active, 0 otherwise.
+    int32_t GetUpkeep() const;
+    // The members' summed scores over the world's economic total; 0 while inactive or for a total of 0.
+    float GetEconomicWeight() const;
     // The total credited to the owner's cash, then a refresh (paying the members with pay).
     void AddTotalToStateModule(bool pay);
     // Active: members re-sorted, with payMembers the bonus paid, recounted, listeners told.
@@ -157,6 +163,8 @@ public:
     void SortAndTrimMembers(bool notify);
     // Empty slots beyond the slot count are removed.
     void TrimEmptySlots();
+    // The owner's points reach the scoring's level step cost (a missing scoring costs nothing).
+    bool CanAffordLevel() const;
     void RaiseMemberLevel(Nation* nation, bool rescore);
     void LowerMemberLevel(Nation* nation, bool rescore);
 

@@ -251,6 +251,13 @@ void BlocLeadership::AfterLevelChange(Nation* nation, bool rescore)
         scoring->NotifyListeners();
 }
 
+bool BlocLeadership::CanAffordLevel() const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const IntValueModule* points = MembersPoints(owner);
+    return points != nullptr && (scoring == nullptr || points->Value >= scoring->levelUpCost);
+}
+
 void BlocLeadership::RaiseMemberLevel(Nation* nation, bool rescore)
 {
     BlocCandidate* record = FindCandidate(nation);
@@ -512,5 +519,23 @@ float BlocLeadership::GetStrengthRatio()
     if (sum == 0)
         return 0.0f;
     return std::clamp(static_cast<float>(GetTotal()) / static_cast<float>(sum), 0.0f, 1.0f);
+}
+
+int32_t BlocLeadership::GetUpkeep() const
+{
+    const BlocManager* settings = active ? GetSettings() : nullptr;
+    return settings != nullptr ? settings->leadershipFee : 0;
+}
+
+float BlocLeadership::GetEconomicWeight() const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const int32_t economy = scoring != nullptr ? scoring->GetTotalEconomy() : 0;
+    if (!active || economy == 0)
+        return 0.0f;
+    float sum = 0.0f;
+    for (const BlocCandidate* member : members)
+        sum += member != nullptr ? member->GetScore() : 0.0f;
+    return sum / static_cast<float>(economy);
 }
 } // namespace Game

@@ -604,4 +604,63 @@ TEST_F(BlocLeadershipMembersTest, ALeadershipRestoredInactiveLeavesTheScoringsLi
     EXPECT_FALSE(L(N(0))->IsActive());
     EXPECT_TRUE(scoring->GetLeaderships().empty());
 }
+
+// The map picks without any window: a second toggle takes a nation out, the capacity refuses one more,
+// confirm adds the picks once, cancel drops them.
+TEST_F(BlocLeadershipMembersTest, MapPicksToggleUpToTheCapacityAndCommitOnce)
+{
+    scoring->extraCandidateSlots = 4; // five slots beside the leader's own
+    Points(N(0))->Value = 400;        // four picks' worth at 100 each
+    L(N(0))->Found(true, false);
+    ASSERT_EQ(4, L(N(0))->GetSelectionCapacity());
+
+    L(N(0))->ToggleSelection(N(1));
+    L(N(0))->ToggleSelection(N(1));
+    EXPECT_EQ(0, L(N(0))->GetSelectionCount()) << "toggled twice: no pick";
+
+    Points(N(0))->Value = 300;
+    for (int32_t i = 1; i < 5; ++i)
+        L(N(0))->ToggleSelection(N(i));
+    EXPECT_EQ(3, L(N(0))->GetSelectionCount()) << "a fourth pick past a capacity of three is refused";
+    EXPECT_FALSE(L(N(0))->IsInvited(N(4)));
+
+    L(N(0))->ConfirmSelection();
+    EXPECT_EQ(4u, L(N(0))->GetMembers().size()) << "the leader and the three picks";
+    EXPECT_EQ(0, L(N(0))->GetSelectionCount());
+    L(N(0))->ConfirmSelection();
+    EXPECT_EQ(4u, L(N(0))->GetMembers().size()) << "a second commit adds nothing";
+
+    Points(N(0))->Value = 300;
+    L(N(0))->ToggleSelection(N(4));
+    ASSERT_EQ(1, L(N(0))->GetSelectionCount());
+    L(N(0))->CancelSelection();
+    EXPECT_EQ(0, L(N(0))->GetSelectionCount());
+    EXPECT_EQ(nullptr, L(N(0))->FindCandidate(N(4)));
+}
+
+// What the integration window reads of a leadership: the upkeep only while active, the level cost
+// against the points, and the economic weight of its members' scores.
+TEST_F(BlocLeadershipMembersTest, UpkeepLevelCostAndEconomicWeightFollowTheLeadership)
+{
+    blocs->leadershipFee = 7;
+    EXPECT_EQ(0, L(N(0))->GetUpkeep()) << "inactive";
+    EXPECT_EQ(0.0f, L(N(0))->GetEconomicWeight());
+    L(N(0))->Found(true, false);
+    L(N(0))->AddMember(N(1));
+    EXPECT_EQ(7, L(N(0))->GetUpkeep());
+    scoring->Recompute();
+    float scores = 0.0f;
+    for (const BlocCandidate* member : L(N(0))->GetMembers())
+        scores += member->GetScore();
+    ASSERT_GT(scoring->GetTotalEconomy(), 0);
+    EXPECT_FLOAT_EQ(scores / static_cast<float>(scoring->GetTotalEconomy()), L(N(0))->GetEconomicWeight());
+
+    scoring->levelUpCost = 5;
+    Points(N(0))->Value = 4;
+    EXPECT_FALSE(L(N(0))->CanAffordLevel());
+    Points(N(0))->Value = 5;
+    EXPECT_TRUE(L(N(0))->CanAffordLevel());
+    L(N(0))->Dissolve(true);
+    EXPECT_EQ(0, L(N(0))->GetUpkeep());
+}
 } // namespace blocleadershipmembers

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
-#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -115,8 +114,7 @@ int32_t PrimaryModule::ComputeExpenses(ValueBreakdown* breakdown)
     const int32_t units =
         PrimaryClampToInt(static_cast<int64_t>(set != nullptr ? set->GetSecondaryUnits() : 0) - expenseRelief);
     const BlocLeadership* leadership = set != nullptr ? BlocLeadership::Of(set->GetBlocLeadership()) : nullptr;
-    const BlocManager* blocs = leadership != nullptr && leadership->IsActive() ? leadership->GetSettings() : nullptr;
-    const int32_t fee = blocs != nullptr ? blocs->leadershipFee : 0;
+    const int32_t fee = leadership != nullptr ? leadership->GetUpkeep() : 0;
     int32_t leaderCost = 0;
     if (const Bloc* bloc = GetLedBloc())
     {

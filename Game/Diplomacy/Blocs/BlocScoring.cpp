@@ -756,5 +756,7 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("counterMessageKey", &BlocScoring::counterMessageKey);
     c.AddField("counterNoticeKey", &BlocScoring::counterNoticeKey);
     c.AddField("breakdownShown", &BlocScoring::breakdownShown);
+    c.AddField("rankIgnoredLowest", &BlocScoring::rankIgnoredLowest);
+    c.AddField("rankIgnoredTop", &BlocScoring::rankIgnoredTop);
 }
 } // namespace Game

@@ -113,6 +113,10 @@ public:
     scriptrt::String* counterNoticeKey = nullptr;
     // The bloc screens' candidate rows explain their score component by component only while set.
     bool breakdownShown = true;
+    // Where a candidate's economy stands among the nations is measured between these ends of the
+    // ranking: the smallest this many and the largest this many are left out.
+    int32_t rankIgnoredLowest = 130;
+    int32_t rankIgnoredTop = 10;
     VantoEngine::AnimationCurve* GetPlayerCounterCurve() const { return playerCounterCurve; }
     VantoEngine::AnimationCurve* GetCounterCurve() const { return counterCurve; }
     scriptrt::String* GetCounterTitleKey() const { return counterTitleKey; }

@@ -3,13 +3,14 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/MapExtent.h"
-#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/UI/Blocs/BlocCandidateRow.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -21,29 +22,17 @@ namespace Game
 {
 namespace
 {
-// Where the nation's economic size stands among the nations in play: red for the smallest, yellow in
-// the middle, green for the largest.
+// Where the nation's economic size stands among the nations ranked by it, between the scoring's ignored
+// ends: red to yellow below the middle, yellow to green above it.
 VantoEngine::Color EconomyRankColour(const Nation* nation)
 {
-    const WorldRegistry* world = GetSessionWorldRegistry();
-    if (world == nullptr || !Nation::IsAlive(nation))
-        return VantoEngine::Color::get_white();
-    const NationStateSet* own = nation->GetStateSet();
-    const int32_t economy = own != nullptr ? Nation::GetEconomicValue(own->GetEconomyModule()) : 0;
-    int32_t below = 0;
-    int32_t others = 0;
-    for (const Nation* other : world->GetNations())
-    {
-        const NationStateSet* set = Nation::IsAlive(other) && other != nation ? other->GetStateSet() : nullptr;
-        if (set == nullptr)
-            continue;
-        ++others;
-        below += Nation::GetEconomicValue(set->GetEconomyModule()) < economy ? 1 : 0;
-    }
-    const float rank = others > 0 ? static_cast<float>(below) / static_cast<float>(others) : 1.0f;
-    const VantoEngine::Color yellow{1.0f, 1.0f, 0.0f, 1.0f};
-    return rank < 0.5f ? VantoEngine::Color::Lerp(VantoEngine::Color::get_red(), yellow, 2.0f * rank)
-                       : VantoEngine::Color::Lerp(yellow, VantoEngine::Color::get_green(), 2.0f * rank - 1.0f);
+    const NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+    const EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr;
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    VantoEngine::Color colour = VantoEngine::Color::get_white();
+    if (economy != nullptr && scoring != nullptr)
+        economy->GetScalePosition(colour, scoring->rankIgnoredLowest, scoring->rankIgnoredTop);
+    return colour;
 }
 } // namespace
 

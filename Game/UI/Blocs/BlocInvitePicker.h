@@ -25,6 +25,7 @@ namespace Game
 class BlocLeadership;
 class ProvinceView;
 
+// also called IntegrationMapPicker
 class BlocInvitePicker : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(BlocInvitePicker)

@@ -10,6 +10,7 @@ namespace Game
 {
 class BlocCandidateRow;
 
+// also called IntegrationBreakdownTooltip
 class BlocScoreTooltip : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(BlocScoreTooltip)

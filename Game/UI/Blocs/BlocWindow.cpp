@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/SpecialMode.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -100,7 +101,7 @@ void BlocWindow::OnShowing()
 
 bool BlocWindow::IsDebugView()
 {
-    return DebugOptions::HasFlag(DebugOptions::kContentApplied);
+    return DebugOptions::HasFlag(DebugOptions::kContentApplied) && !SpecialMode::IsOn();
 }
 
 BlocManager* BlocWindow::GetManager()
@@ -154,6 +155,18 @@ BlocMemberRow* BlocWindow::AddMemberRow()
     BlocMemberRow* row = BlocWindowClone(memberRowPrefab, memberRowParent);
     memberRows->Add(row);
     return row;
+}
+
+void BlocWindow::OpenForPlayer()
+{
+    Nation* player = Checked::Ref(GameSession::GetCurrent(), "the game session").GetPlayerNation();
+    Bloc* bloc = Nation::IsAlive(player) ? player->GetBloc() : nullptr;
+    if (bloc == nullptr)
+        return;
+    PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
+    auto& window = Checked::Ref(VantoEngine::TryCast<BlocWindow>(panels.GetBlocWindow()), "the bloc window");
+    window.SetBloc(bloc);
+    window.Show();
 }
 
 void BlocWindow::SelectRow(BlocPolicyRow* row)

@@ -89,6 +89,8 @@ public:
     void OnShowing() override;
     void RefreshContent() override;
 
+    // The window from the panel registry opened on the player's bloc; nothing while the player has none.
+    static void OpenForPlayer();
     // Stores the bloc and refreshes the members.
     void SetBloc(Bloc* bloc);
     Bloc* GetBloc() const { return shownBloc; }
@@ -100,7 +102,7 @@ public:
     void OnClickInvite();
     void RefreshMembers();
 
-    // Debug option 1 shows the relations, the members' status and the score.
+    // Debug option 1 shows the relations, the members' status and the score, unless the special mode is on.
     static bool IsDebugView();
     // The session's bloc manager; null without a session or a manager.
     static BlocManager* GetManager();

@@ -22,6 +22,7 @@
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Nation/QuickAccessWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Image.h"
@@ -270,6 +271,15 @@ TEST_F(BlocWindowTest, OnlyTheDebugViewShowsRelationsStatusScoreAndTheDebugOnlyE
     bloc->SetScore(1.0f);
     window->RefreshItems();
     EXPECT_TRUE(member->statusObject->get_activeSelf()) << "a score of 1 and no integration project";
+
+    // The special mode keeps the debug view off whatever the debug option says.
+    scriptrt::String* special = scriptrt::StringNew(Game::Keys::kSpecialModePreference);
+    VantoEngine::PlayerPrefs::SetInt(special, 1);
+    window->Hide();
+    Open();
+    EXPECT_FALSE(member->relationArea->get_activeSelf());
+    EXPECT_EQ(1, shownLines());
+    VantoEngine::PlayerPrefs::DeleteKey(special);
 }
 
 TEST_F(BlocWindowTest, ANewGamesCatalogueReplacesThePolicyRowsAtTheNextOpening)

@@ -2,7 +2,10 @@
 
 // The bloc screens: the bloc proposal dialog behind the nation ring's bloc button, the bloc window with its
 // policies and members, the join dialog over a new member at war with the player, and the picker of the
-// nations a bloc leader invites on the map.
+// nations a bloc leader invites on the map; the integration window, and the HUD's buttons that open the
+// bloc window and the integration window.
+
+#include <vector>
 
 namespace VantoEngine
 {
@@ -19,5 +22,9 @@ public:
     static void BuildBlocWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocJoinDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocInvitePicker(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildIntegrationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The HUD's buttons of the bloc window and the integration window.
+    static void BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                 std::vector<VantoEngine::Sprite*>& icons);
 };
 } // namespace Game::Authoring

@@ -4,7 +4,10 @@
 // family uses, are Theme.h's. The family's builders read these, and its pixel tests compute their expected
 // colours from them.
 
+#include <cstdint>
+
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Nation/NationTheme.h"
 
 namespace Game::Authoring::Theme
 {
@@ -36,5 +39,28 @@ constexpr VantoEngine::Rect BlocJoinDialogRect()
 constexpr VantoEngine::Rect BlocInvitePickerRect()
 {
     return {312.0f, 16.0f, 400.0f, 72.0f};
+}
+
+// The integration window: the program panel over the candidate list at the left, the leader list at the
+// right; the rows of both lists and the start button's tints.
+constexpr VantoEngine::Rect IntegrationWindowRect()
+{
+    return {112.0f, 84.0f, 800.0f, 600.0f};
+}
+constexpr float kIntegrationColumnWidth = 440.0f;
+constexpr float kIntegrationProgramHeight = 180.0f;
+constexpr float kIntegrationRowHeight = 40.0f;
+constexpr float kIntegrationPipSize = 10.0f;
+constexpr VantoEngine::Color kIntegrationPipColour{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr VantoEngine::Color kIntegrationMarkerColour{0.35f, 0.70f, 0.95f, 1.0f};
+constexpr VantoEngine::Color kIntegrationShortColour{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr VantoEngine::Color kIntegrationEnoughColour{1.0f, 1.0f, 1.0f, 1.0f};
+// The HUD's bloc and integration buttons: the module button's size, three and four places to its left
+// (the objectives and council buttons take the places between).
+inline VantoEngine::Rect BlocButtonRect(int32_t place)
+{
+    const VantoEngine::Rect module = ModuleWindowButtonRect();
+    return {module.get_x() - static_cast<float>(place) * (8.0f + kModuleButtonSize), module.get_y(), kModuleButtonSize,
+            kModuleButtonSize};
 }
 } // namespace Game::Authoring::Theme

@@ -87,4 +87,5 @@
     X(TaskCompletedWindow, GameWindowBase)                                                                             \
     X(ProgramsWindow, GameWindowBase)                                                                                  \
     X(NationPickerWindow, GameWindowBase)                                                                              \
-    X(LobbyResultWindow, GameWindowBase)
+    X(LobbyResultWindow, GameWindowBase)                                                                               \
+    X(IntegrationWindow, GameWindowBase)

@@ -311,6 +311,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WarBuilder::BuildWarDeclarationWindow(canvas, sprite);
     BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
     BlocsBuilder::BuildBlocInvitePicker(canvas, sprite);
+    BlocsBuilder::BuildIntegrationWindow(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     // The released nations are shown here until the player closes it.
     VantoEngine::Transform* stored = nullptr;
@@ -397,6 +398,7 @@ HudObjects HudBuilder::Build()
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilButton(hud->get_transform(), made.flatSprite, made.icons);
+    BlocsBuilder::BuildBlocButtons(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

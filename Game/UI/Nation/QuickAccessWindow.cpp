@@ -1,11 +1,8 @@
 #include "Game/UI/Nation/QuickAccessWindow.h"
 
 #include "Game/Model/Base/Checked.h"
-#include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Blocs/BlocWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "ScriptingAPI/Core/ManagedCasts.h"
 
 namespace Game
 {
@@ -29,13 +26,7 @@ void QuickAccessWindow::OpenListItemDetailWindow()
 
 void QuickAccessWindow::OpenBlocWindow()
 {
-    Nation* player = Checked::Ref(GameSession::GetCurrent(), "the game session").GetPlayerNation();
-    Bloc* bloc = Nation::IsAlive(player) ? player->GetBloc() : nullptr;
-    if (bloc == nullptr)
-        return;
-    auto& window = Checked::Ref(VantoEngine::TryCast<BlocWindow>(Panels().GetBlocWindow()), "the bloc window");
-    window.SetBloc(bloc);
-    window.Show();
+    BlocWindow::OpenForPlayer();
 }
 
 SCRIPTRT_CLASS(QuickAccessWindow, "Game.dll", "Game", "QuickAccessWindow", GameWindowBase)
