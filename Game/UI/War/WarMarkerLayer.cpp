@@ -16,6 +16,12 @@ VantoEngine::GameObject* WarMarkerLayer::FindMarker(const Nation* nation) const
     return found != nullptr && VantoEngine::IsAlive(*found) ? *found : nullptr;
 }
 
+void WarMarkerLayer::SetUp()
+{
+    NationComponent::SetUp();
+    get_transform()->SetAsFirstSibling();
+}
+
 void WarMarkerLayer::SetMarker(Nation* nation, bool wanted)
 {
     VantoEngine::GameObject* present = FindMarker(nation);

@@ -1,6 +1,7 @@
 // The war markers in the played sample: once the war effort window has been opened (which starts the war
-// module window and its marker layer) and closed again, the markers of the nations whose armies are active
-// sit over their capitals on the map, never at the canvas's origin, the screen's centre, over every window.
+// module window and its marker layer), the markers of the nations whose armies are active sit over their
+// capitals on the map, under the windows: never at the canvas's origin (the screen's centre) over every
+// window, nor over the war effort window opened again.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace Theme = Game::Authoring::Theme;
 constexpr int kWidth = Game::Testing::kSampleShotWidth;
 constexpr int kHeight = Game::Testing::kSampleShotHeight;
 
-TEST(WarMarkerPlayTest, NoWarMarkerSitsAtTheScreensCentreOnceTheWarEffortWasOpened)
+TEST(WarMarkerPlayTest, TheWarMarkersLieOnTheMapUnderTheWarEffortWindow)
 {
     // The sample's playthrough up to the war effort window closed (its earlier steps raise the armies).
     std::ifstream playthrough(std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path() / "PlayThrough.txt");
@@ -31,18 +32,22 @@ TEST(WarMarkerPlayTest, NoWarMarkerSitsAtTheScreensCentreOnceTheWarEffortWasOpen
         closed = line == "tap MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close";
     }
     ASSERT_TRUE(closed) << "the playthrough no longer closes the war effort window";
-    steps += "wait-frames 10\n";
+    // Opened again: its panel lies over the map's middle, the player's capital among what it covers.
+    const std::string open =
+        "\"HudCanvas/CategoryWindow(Clone)/Root/Panel/Content/category.war.item1(Clone)/OpenWarEffort\"";
+    steps += "wait-frames 10\ntap HudCanvas/CategoryMenu/Tabs/category.war\nwait-shown " + open + " 100\ntap " + open +
+             "\nwait-shown MainCanvas(Clone)/WarEffortWindow/Root/Panel/Close 100\nwait-frames 20\n";
     std::vector<uint32_t> pixels;
     ASSERT_NO_FATAL_FAILURE(Game::Testing::PlaySampleScriptAndReadScreenshot("warmarkerplay", steps, pixels));
-    // The marker's square, when it is drawn at the origin, covers the centre's up-right quarter or (centred)
-    // the centre itself: neither point shows the marker's colour.
+    // The window's empty left part, the screen's centre in it (rows from the top): no marker shows through,
+    // neither one put at the canvas's origin nor one over a capital under the window.
     const uint32_t marker = Game::Testing::OpaqueRGB(Theme::kWarMarkerColour);
-    const int half = static_cast<int>(Theme::kWarMarkerSize / 2.0f);
-    for (const auto& [x, y] : {std::pair{kWidth / 2, kHeight / 2}, std::pair{kWidth / 2 + half, kHeight / 2 - half}})
-    {
-        const uint32_t drawn = pixels[static_cast<size_t>(y * kWidth + x)];
-        EXPECT_FALSE(Game::Testing::NearRGB(marker, drawn))
-            << "a war marker at (" << x << ", " << y << ") from the top left: " << std::hex << drawn;
-    }
+    int shown = 0;
+    for (int y = 120; y < 620; ++y)
+        for (int x = 30; x < 700; ++x)
+            if (Game::Testing::NearRGB(marker, pixels[static_cast<size_t>(y * kWidth + x)]))
+                ++shown;
+    EXPECT_EQ(0, shown) << "pixels of a war marker over the war effort window";
+    static_assert(kHeight > 620 && kWidth > 700);
 }
 } // namespace warmarkerplaytests
