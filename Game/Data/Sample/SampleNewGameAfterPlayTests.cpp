@@ -1,10 +1,11 @@
 // The title's New game after a played game is the scenario's new game: day by day it hashes as the new
 // game of a fresh process from the same draws, through the days its first wars begin, however the game
-// before it went (its wars, its rebels, its counters).
+// before it went (its wars, its rebels, its counters, the claims its nations recorded against each other).
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
@@ -52,14 +53,47 @@ protected:
     }
 };
 
-TEST_F(SampleNewGameAfterPlayTest, ANewGameFromTheTitleAfterAGameWithWarsHashesAsAFreshNewGame)
+// `text` with its one `from` replaced by `to`; empty when `from` is not there exactly once.
+std::string ReplacedOnce(std::string text, std::string_view from, std::string_view to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos || text.find(from, at + 1) != std::string::npos)
+        return "";
+    return text.replace(at, from.size(), to);
+}
+
+// The sample, and the sample with galen claiming a province of aster (p10) and hating aster: its wars
+// then hand over provinces that more nations claim, so that the game before leaves claim records between
+// nations that the next game's must not inherit.
+std::string NewGameDescription(bool galenClaimsOnAster)
+{
+    const std::string sample = describedgametestsupport::SampleDescription();
+    if (!galenClaimsOnAster)
+        return sample;
+    const std::string claimed = ReplacedOnce(sample, R"("claimKeys": [{"key": "p12"}, {"key": "p34"}])",
+                                             R"("claimKeys": [{"key": "p12"}, {"key": "p34"}, {"key": "p10"}])");
+    constexpr std::string_view kLastRelation =
+        R"({"firstNation": "ferro", "secondNation": "galen", "kind": 2, "overrideEnabled": true, "overrideValue": -100.0})";
+    return ReplacedOnce(
+        claimed, kLastRelation,
+        std::string(kLastRelation) +
+            R"(, {"firstNation": "galen", "secondNation": "aster", "kind": 2, "overrideEnabled": true, )"
+            R"("overrideValue": -100.0})");
+}
+
+class SampleNewGameAfterPlayWorldsTest : public SampleNewGameAfterPlayTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SampleNewGameAfterPlayWorldsTest, ANewGameFromTheTitleAfterAGameWithWarsHashesAsAFreshNewGame)
 {
     constexpr int32_t kSeed = 7;
     constexpr int32_t kDays = 720;
+    const std::string description = NewGameDescription(GetParam());
+    ASSERT_FALSE(description.empty()) << "the sample no longer holds the lines the galen variant changes";
     LogCapture quiet;
     // The fresh process's new game, and the first day it fights a war.
-    ASSERT_EQ(
-        "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), kSeed));
+    ASSERT_EQ("", StartGame(description, describedgametestsupport::SampleFolder(), kSeed));
     const VantoEngine::Random::State draws = GetNewGameDraws();
     int32_t firstWar = -1;
     const std::vector<DayHashes> fresh = PlayAndHash(kDays, firstWar);
@@ -67,8 +101,7 @@ TEST_F(SampleNewGameAfterPlayTest, ANewGameFromTheTitleAfterAGameWithWarsHashesA
                            << "past a war";
     // The same game played on into its wars, from another seed, then left for the title's New game.
     StopGame();
-    ASSERT_EQ("", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(),
-                            kSeed + 1));
+    ASSERT_EQ("", StartGame(description, describedgametestsupport::SampleFolder(), kSeed + 1));
     int32_t playedWar = -1;
     PlayAndHash(kDays, playedWar);
     ASSERT_GE(playedWar, 0) << "the game before the new one fought no war";
@@ -83,6 +116,10 @@ TEST_F(SampleNewGameAfterPlayTest, ANewGameFromTheTitleAfterAGameWithWarsHashesA
         ASSERT_EQ(fresh[day].whole, again[day].whole) << "the whole state on day " << day;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, SampleNewGameAfterPlayWorldsTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "GalenClaimingOnAster" : "Sample"; });
 
 // A province handed over in the game before is that game's: the new game's save replays no hand-over of it,
 // so that the loaded new game still has the province where its scenario put it.

@@ -15,29 +15,18 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
-#include "Game/Diplomacy/Wars/SecessionChain.h"
-#include "Game/Diplomacy/Wars/War.h"
-#include "Game/Diplomacy/Wars/WarFront.h"
-#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
-#include "Game/Model/Goals/GoalManager.h"
-#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/NewGameTickOrder.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
-#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Missions/MissionManager.h"
-#include "Game/Rules/Objectives/ObjectiveManager.h"
-#include "Game/Rules/Ranking/WorldCycleManager.h"
-#include "Game/Rules/Separatism/SeparatismManager.h"
-#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -160,49 +149,6 @@ std::string SaveDescribe(const scriptrt::ManagedException& raised)
     return std::string(exception->GetClass()->name) + ": " + scriptrt::StringToUTF8(exception->GetMessage());
 }
 
-// What the load put back into play joined the clock before the managers the load made (they join when
-// they start): at the next day it moves behind them, in the order a new game has it (the objectives, the
-// world cycle and the council, the registry, the campaigns, the separatism manager, the secession chains,
-// the goals and the world meter, then the wars' fronts, which join as the wars begin). Ticking elsewhere,
-// it drew from the generator in another order and the loaded game went another way on the first day two
-// of them drew.
-void SaveRejoinRestoredObjects(GameSession& session)
-{
-    GameClock* clock = session.GetClock();
-    if (!VantoEngine::IsAlive(clock))
-        return;
-    // An earlier load's objects, queued with no day since, are gone or set up again by this load.
-    clock->ForgetMovesAtNextDay();
-    const auto rejoin = [clock](scriptrt::ManagedObject* member, int32_t group)
-    {
-        if (member != nullptr)
-            clock->MoveToEndAtNextDay(member, group);
-    };
-    if (ObjectiveManager* objectives = session.GetObjectiveManager(); VantoEngine::IsAlive(objectives))
-        rejoin(objectives, ObjectiveManager::TimeGroupId);
-    if (WorldCycleManager* cycle = session.GetWorldCycle(); VantoEngine::IsAlive(cycle))
-        rejoin(cycle, WorldCycleManager::kTimeGroup);
-    if (ResolutionManager* council = session.GetResolutionManager(); VantoEngine::IsAlive(council))
-        rejoin(council, ResolutionManager::TimeGroupId);
-    rejoin(session.GetWorldRegistry(), WorldRegistry::kTimeGroup);
-    for (ProvinceCampaign* campaign : session.GetCampaigns())
-        if (VantoEngine::IsAlive(campaign))
-            rejoin(campaign, ProvinceCampaign::kTimeGroup);
-    if (SeparatismManager* separatism = session.GetProvinceManager(); VantoEngine::IsAlive(separatism))
-        rejoin(separatism, SeparatismManager::kTimeGroup);
-    for (SecessionChain* chain : session.GetSecessionChains())
-        if (VantoEngine::IsAlive(chain))
-            rejoin(chain, SecessionChain::kTimeGroup);
-    if (GoalManager* goals = session.GetGoals(); VantoEngine::IsAlive(goals))
-        rejoin(goals->GetActiveGoals(), ScenarioGoals::kTimeGroup);
-    if (WorldMeter* meter = session.GetWorldMeter(); VantoEngine::IsAlive(meter))
-        rejoin(meter, WorldMeter::kTimeGroup);
-    if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars))
-        for (War* war : wars->GetWars())
-            if (WarFront* front = war != nullptr ? war->GetLink() : nullptr)
-                rejoin(front, WarManager::kTimeGroupId);
-}
-
 // The file's scenario set up again and the bytes, parsed against its fresh tables, applied over it; the
 // saved player nation made the player's. False, with the reason, when the bytes do not parse against
 // the tables set up or applying them raises.
@@ -278,7 +224,7 @@ bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> b
         {
             if (starts)
                 session.StartPlay(true);
-            SaveRejoinRestoredObjects(session);
+            RejoinInNewGameOrder(session);
             SaveGameFile::RestoreGenerator(*applied);
             return true;
         }
@@ -802,7 +748,7 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
     if (starts)
         session->StartPlay(true);
     // After the start of play, which makes the goals of the player's set.
-    SaveRejoinRestoredObjects(*session);
+    RejoinInNewGameOrder(*session);
     SaveGameFile::RestoreGenerator(*applied);
     return {true, "loaded \"" + name + "\""};
 }

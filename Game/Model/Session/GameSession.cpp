@@ -37,6 +37,7 @@
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/Session/NationOptionManager.h"
+#include "Game/Model/Session/NewGameTickOrder.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/MapExtent.h"
@@ -844,6 +845,8 @@ void GameSession::StartPlay(bool loaded)
     ScenarioDefinition& scenario = Checked::Ref(GetCurrentScenario(), "the current scenario");
     if (!scriptrt::StringEquals(m_RequestedScenarioKey, scenario.GetKey()))
         ApplyScenarioChange(false);
+    const bool afterAGame = m_NewGameAfterAGame;
+    m_NewGameAfterAGame = false;
     m_ManagersPlayed = true;
     // The camera, the kind-24 module and the analytics of the start need the player's nation: refused
     // before anything of the start happens.
@@ -940,6 +943,10 @@ void GameSession::StartPlay(bool loaded)
     // 22. A new game's scripted starts (a loaded game has its events from the save).
     if (!loaded && VantoEngine::IsAlive(m_EventManager))
         m_EventManager->StartAutoStartEvents();
+    // A new game after a played one ticks as a first new game does (a load's caller does the same once its
+    // goals are made).
+    if (!loaded && afterAGame)
+        RejoinInNewGameOrder(*this);
     // A loaded game's answers still waiting are put before the player again (with the screens up): the
     // period's choice and the event's popup, or nothing would ever ask for them.
     if (loaded)
@@ -983,6 +990,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
         // the scene asks for, whose change checks its world and restarts the registry over its nations.
         // A game played before this one left its wars, counters and lists in the managers: they are set
         // up afresh as a load sets them up, and their objects start in the next frame, before any day.
+        m_NewGameAfterAGame = m_ManagersPlayed;
         if (m_ManagersPlayed)
         {
             // Setting up draws nothing of the game's, and the new-game reset below restarts the registry

@@ -396,6 +396,8 @@ private:
     // Set once a game has played on the managers the last set-up made: a new game then sets them up
     // afresh, as a load does, instead of starting over what that game left in them.
     bool m_ManagersPlayed = false;
+    // The new game being prepared follows a played game, whose managers joined the clock in another order.
+    bool m_NewGameAfterAGame = false;
     int32_t m_CurrentScenarioIndex = 0;
     int32_t m_RequestedScenarioIndex = 0;
     scriptrt::String* m_RequestedScenarioKey = nullptr;

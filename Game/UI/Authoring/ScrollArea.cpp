@@ -9,7 +9,7 @@
 namespace Game::Authoring
 {
 VantoEngine::GameObject* VerticalScrollArea(const char* name, const char* contentName, VantoEngine::Transform* parent,
-                                            VantoEngine::Rect rect)
+                                            VantoEngine::Rect rect, ContentHeight height)
 {
     VantoEngine::GameObject* viewport = RectObject(name, parent);
     Place(viewport, rect);
@@ -21,8 +21,9 @@ VantoEngine::GameObject* VerticalScrollArea(const char* name, const char* conten
     at->set_pivot({0.0f, 1.0f});
     at->set_anchoredPosition({0.0f, 0.0f});
     at->set_sizeDelta({0.0f, rect.get_height()});
-    content->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
-        VantoEngine::UI::FitMode::PreferredSize);
+    if (height == ContentHeight::kPreferred)
+        content->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+            VantoEngine::UI::FitMode::PreferredSize);
     auto* scroll = viewport->AddComponent<VantoEngine::UI::ScrollRect>();
     scroll->set_content(at);
     scroll->set_horizontal(false);

@@ -18,22 +18,10 @@ DisplaySettings* Settings()
 }
 } // namespace
 
-void DateAndDisplayOptions::Update()
-{
-    UpdateTooltipTimer();
-    GameSession* session = GameSession::GetCurrent();
-    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
-    if (!VantoEngine::IsAlive(clock) || (clock == shownClock && clock->GetDay() == shownDay))
-        return;
-    Refresh();
-}
-
 void DateAndDisplayOptions::Refresh()
 {
     GameClock& clock =
         Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock");
-    shownClock = &clock;
-    shownDay = clock.GetDay();
     if (VantoEngine::IsAlive(label))
         label->set_text(clock.GetDateText());
     DisplaySettings* settings = Settings();
@@ -69,6 +57,5 @@ SCRIPTRT_CLASS(DateAndDisplayOptions, "Game.dll", "Game", "DateAndDisplayOptions
     c.AddField("reducedGraphicsMark", &DateAndDisplayOptions::reducedGraphicsMark);
     c.AddField("touchTooltipsToggle", &DateAndDisplayOptions::touchTooltipsToggle);
     c.AddField("reducedGraphicsToggle", &DateAndDisplayOptions::reducedGraphicsToggle);
-    c.AddMethod<&DateAndDisplayOptions::Update>("Update", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
 }
 } // namespace Game

@@ -3,6 +3,7 @@
 // state's background with the item's name, subtitle, icon, upkeeps, days and effect rows.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemTreePanel.h"
@@ -17,10 +18,8 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
-#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
 {
@@ -188,13 +187,10 @@ void BuildItemTreeScreen(VantoEngine::Transform* canvas, VantoEngine::Sprite* sp
     // The scroll view under the title: its content stacks the panels from its top.
     const float listWidth = width - 2.0f * margin;
     const float listHeight = height - 3.0f * margin - line;
-    VantoEngine::GameObject* list = RectObject("List", panel);
-    Place(list, {margin, margin, listWidth, listHeight});
-    list->AddComponent<VantoEngine::UI::RectMask2D>();
-    VantoEngine::GameObject* content = TopLeft("Panels", list->get_transform(), 0.0f, 0.0f, listWidth, listHeight);
-    auto* scroll = list->AddComponent<VantoEngine::UI::ScrollRect>();
-    scroll->set_content(RectOf(content));
-    scroll->set_horizontal(false);
+    // The container stacks the panels and sets the content's height itself.
+    VantoEngine::GameObject* content = VerticalScrollArea(
+        "List", "Panels", panel, {margin, margin, listWidth, listHeight}, ContentHeight::kSetByOwner);
+    VantoEngine::GameObject* list = content->get_transform()->get_parent()->get_gameObject();
     auto* container = list->AddComponent<ItemTreeContainer>();
     container->panelParent = RectOf(content);
     VantoEngine::GameObject* templates = Asleep(RectObject("Templates", panel));

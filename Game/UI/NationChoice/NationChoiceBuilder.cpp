@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/WindowEdge.h"
 #include "Game/UI/NationChoice/NationChoiceTheme.h"
@@ -20,12 +21,9 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
-#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
-#include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
 {
@@ -106,20 +104,8 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
 
     // The nations in one column of rows, their prototype asleep in it; a scenario with more nations than the
     // column holds scrolls them inside it (wheel or drag) rather than running them over the ratings.
-    VantoEngine::GameObject* nations = RectObject("Nations", panel);
-    keep(nations, Theme::ChoiceGridRect(), topLeft);
-    nations->AddComponent<VantoEngine::UI::RectMask2D>();
-    VantoEngine::GameObject* rows = RectObject("Rows", nations->get_transform());
-    VantoEngine::RectTransform* rowsRect = RectOf(rows);
-    rowsRect->set_anchorMin({0.0f, 1.0f});
-    rowsRect->set_anchorMax({1.0f, 1.0f});
-    rowsRect->set_pivot({0.0f, 1.0f});
-    rowsRect->set_anchoredPosition({0.0f, 0.0f});
-    rowsRect->set_sizeDelta({0.0f, Theme::ChoiceGridRect().get_height()});
-    rows->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(VantoEngine::UI::FitMode::PreferredSize);
-    auto* scroll = nations->AddComponent<VantoEngine::UI::ScrollRect>();
-    scroll->set_content(rowsRect);
-    scroll->set_horizontal(false);
+    VantoEngine::GameObject* rows = VerticalScrollArea("Nations", "Rows", panel, Theme::ChoiceGridRect());
+    keep(rows->get_transform()->get_parent()->get_gameObject(), Theme::ChoiceGridRect(), topLeft);
     window->nationGrid = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     window->nationGrid->set_cellSize({Theme::kChoiceNationWidth, Theme::kChoiceNationHeight});
     window->nationGrid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);

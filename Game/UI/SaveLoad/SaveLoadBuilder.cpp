@@ -2,6 +2,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Hud/HudBuilder.h"
@@ -132,32 +133,21 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     const float listWidth = width - 2.0f * margin;
     const float listHeight = rowTop - 2.0f * margin;
     const float itemWidth = listWidth - SaveLoadTheme::kSaveLoadScrollbarWidth;
-    VantoEngine::GameObject* list = RectObject("List", panel);
-    Place(list, {margin, margin, itemWidth, listHeight});
-    VantoEngine::GameObject* content = RectObject("Content", list->get_transform());
-    VantoEngine::RectTransform* contentRect = RectOf(content);
-    contentRect->set_anchorMin({0.0f, 1.0f});
-    contentRect->set_anchorMax({1.0f, 1.0f});
-    contentRect->set_pivot({0.0f, 1.0f});
-    contentRect->set_anchoredPosition({0.0f, 0.0f});
-    contentRect->set_sizeDelta({0.0f, listHeight});
+    VantoEngine::GameObject* content =
+        VerticalScrollArea("List", "Content", panel, {margin, margin, itemWidth, listHeight});
     auto* grid = content->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({itemWidth, SaveLoadTheme::kSaveLoadItemHeight});
     grid->set_spacing({0.0f, 4.0f});
     grid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
     grid->set_constraintCount(1);
-    content->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
-        VantoEngine::UI::FitMode::PreferredSize);
     VantoEngine::GameObject* bar = VantoEngine::UI::ControlFactory::CreateScrollbar(resources);
     bar->set_name(scriptrt::StringNew("Scrollbar"));
     PlaceChild(bar, panel, {margin + itemWidth, margin, SaveLoadTheme::kSaveLoadScrollbarWidth, listHeight});
     window->scrollbar = bar->GetComponent<VantoEngine::UI::Scrollbar>();
     // Placed upright already: the turn keeps the rectangles (turning them would lay the bar across the window).
     window->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, false);
-    auto* scroll = list->AddComponent<VantoEngine::UI::ScrollRect>();
-    scroll->set_content(contentRect);
-    scroll->set_horizontal(false);
-    scroll->set_verticalBar(window->scrollbar);
+    content->get_transform()->get_parent()->GetComponent<VantoEngine::UI::ScrollRect>()->set_verticalBar(
+        window->scrollbar);
     window->itemParent = content->get_transform();
     window->itemPrefab = BuildSlotItem(window->get_transform(), itemWidth, sprite);
 

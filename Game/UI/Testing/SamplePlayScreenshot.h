@@ -29,7 +29,20 @@ constexpr const char* kSampleShotFrameStep = "0.02";
 // the top row first. Fails the test (fatally) when the run or the picture fails. The engine's clock
 // advances a fixed step a frame (kSampleShotFrameStep), so the camera's glide, the map's first colouring
 // and every other timed look stand where they stand in every run, however loaded the machine.
+// The same from the title on (no headless days, the generator seeded with 7 as the sample's playthrough
+// is): the whole input script `steps` (Classes/InputScript.h, one step a line), the last frame read once it
+// has run.
+inline void PlaySampleScriptAndReadScreenshot(const char* name, const std::string& steps, std::vector<uint32_t>& pixels,
+                                              bool pastTheTitle = false);
 inline void PlaySampleAndReadScreenshot(const char* name, int frames, std::vector<uint32_t>& pixels)
+{
+    // Headless days ask for the game scene past the title; the script waits for the first of them.
+    PlaySampleScriptAndReadScreenshot(name, "wait-day 0 600\nwait-frames " + std::to_string(frames) + "\n", pixels,
+                                      true);
+}
+
+inline void PlaySampleScriptAndReadScreenshot(const char* name, const std::string& steps, std::vector<uint32_t>& pixels,
+                                              bool pastTheTitle)
 {
     TemporaryFolder folder;
     ASSERT_TRUE(folder.Create(name));
@@ -38,15 +51,27 @@ inline void PlaySampleAndReadScreenshot(const char* name, int frames, std::vecto
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/shot.png";
     const std::string script = folder.GetPath() + "/toplay.txt";
-    // Headless days ask for the game scene past the title; the script waits for the first of them.
-    std::ofstream(script) << "wait-day 0 600\nwait-frames " << frames << "\n";
-    const ProgramRun played =
-        RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, "XDG_CONFIG_HOME=" + folder.GetPath() + "/config",
-                    "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves", (repository / "scripts/play").string(),
-                    "--headless", "--step", kSampleShotFrameStep, "--input-script", script, "--screen-size",
-                    std::to_string(kSampleShotWidth) + "x" + std::to_string(kSampleShotHeight), "--screenshot", shot,
-                    "--days", "100000"},
-                   folder.GetPath());
+    std::ofstream(script) << steps;
+    std::vector<std::string> command = {"/usr/bin/env",
+                                        "VANTO_PLAY_BUILD=" + build,
+                                        "XDG_CONFIG_HOME=" + folder.GetPath() + "/config",
+                                        "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves",
+                                        (repository / "scripts/play").string(),
+                                        "--headless",
+                                        "--step",
+                                        kSampleShotFrameStep,
+                                        "--input-script",
+                                        script,
+                                        "--screen-size",
+                                        std::to_string(kSampleShotWidth) + "x" + std::to_string(kSampleShotHeight),
+                                        "--screenshot",
+                                        shot};
+    if (pastTheTitle)
+        command.insert(command.end(), {"--days", "100000"});
+    else
+        // The seed the sample's playthrough script is written for.
+        command.insert(command.end(), {"--seed", "7"});
+    const ProgramRun played = RunProgram(command, folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
     int width = 0;
     int height = 0;

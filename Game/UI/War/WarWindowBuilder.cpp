@@ -495,6 +495,8 @@ void WarBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngin
         Panel("Marker", layer->get_transform(), {0.0f, 0.0f, Theme::kWarMarkerSize, Theme::kWarMarkerSize},
               Theme::kWarMarkerColour, sprite);
     marker->set_raycastTarget(false);
+    // Centred on the capital the layer puts it over.
+    RectOf(marker->get_gameObject())->set_pivot({0.5f, 0.5f});
     markers->markerPrefab = Asleep(marker->get_gameObject());
     window->secondPrefabs->Add(Asleep(layer));
     root->SetActive(false);
