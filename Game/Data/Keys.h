@@ -1395,4 +1395,21 @@ constexpr int kProgramDropStyle = 29;
 constexpr const char* kProgramsSwitchOffKey = "programs.switch.off";
 constexpr const char* kProgramsSwitchOnKey = "programs.switch.on";
 
+// The separatism window: its header's form ({0} the highest level's name), the conversion question's
+// lines (the note on another civilisation, then the two costs: {0} caption, {1} amount) and captions.
+constexpr const char* kSeparatismTitleKey = "separatism.window.title";
+constexpr const char* kSeparatismHeaderKey = "separatism.window.header";
+constexpr const char* kSeparatismCalmAllKey = "separatism.window.calmAll";
+constexpr const char* kSeparatismCalmKey = "separatism.window.calm";
+constexpr const char* kSeparatismConvertKey = "separatism.window.convert";
+constexpr const char* kSeparatismMoneyCaptionKey = "separatism.cost.money";
+constexpr const char* kSeparatismPointsCaptionKey = "separatism.cost.points";
+constexpr const char* kSeparatismForeignPattern = "{0}\n";
+constexpr const char* kSeparatismCostPattern = "{0}: {1}\n";
+constexpr const char* kSeparatismSecondCostPattern = "{0}: {1}";
+// The separatism manager's popup texts.
+constexpr const char* kSeparatismConversionTitleKey = "separatism.conversion.title";
+constexpr const char* kSeparatismForeignNoteKey = "separatism.conversion.foreign";
+constexpr const char* kSeparatismCancelTitleKey = "separatism.conversion.cancel";
+
 } // namespace Game::Keys

@@ -85,4 +85,5 @@
     X(ObjectivesWindow, GameWindowBase)                                                                                \
     X(ObjectiveCompletedWindow, GameWindowBase)                                                                        \
     X(TaskCompletedWindow, GameWindowBase)                                                                             \
-    X(ProgramsWindow, GameWindowBase)
+    X(ProgramsWindow, GameWindowBase)                                                                                  \
+    X(SeparatismWindow, GameWindowBase)

@@ -55,7 +55,11 @@ public:
 
     // -1, 0 or 1 in the stored direction; texts compare by UTF-16 code units.
     int32_t CompareInts(int32_t a, int32_t b) const;
+    int32_t CompareFloats(float a, float b) const;
     int32_t CompareTexts(const scriptrt::String* a, const scriptrt::String* b) const;
+    // The order players read names in, whatever the direction: letters without regard to case, then the
+    // code units (so that only equal texts compare equal); a missing name first.
+    static int32_t CompareNames(const scriptrt::String* a, const scriptrt::String* b);
     // Stable sort of the items by the comparison (negative: a first).
     template <class Compare> static void StableSort(ItemList* items, Compare compare);
 

@@ -302,6 +302,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     ItemsBuilder::BuildItemTreeWindow(canvas, sprite);
     ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
     ProvincesBuilder::BuildConstructionWindow(canvas, sprite);
+    ProvincesBuilder::BuildSeparatismWindow(canvas, sprite);
     ProjectsBuilder::BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);

@@ -20,6 +20,8 @@ public:
     // The HUD's separatism button (SeparatismButtonBuilder.cpp); adds its icon to `icons`.
     static void BuildSeparatismButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                       std::vector<VantoEngine::Sprite*>& icons);
+    // The separatism window over the player's separatist provinces (SeparatismWindowBuilder.cpp).
+    static void BuildSeparatismWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The construction window of a building on a province.
     static void BuildConstructionWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };

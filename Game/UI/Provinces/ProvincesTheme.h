@@ -54,4 +54,26 @@ constexpr VantoEngine::Rect ConstructionRect()
     return {(kReferenceWidth - kConstructionWidth) / 2.0f, (kReferenceHeight - kConstructionHeight) / 2.0f,
             kConstructionWidth, kConstructionHeight};
 }
+
+// The separatism window, centred: the header band (tinted with the highest level's colour) with the
+// calm-all button and its cost, over the scrolling rows; a row is the level swatch, the province and its
+// culture, the calm button and cost, the conversion's costs or its days and progress, the conversion button.
+constexpr float kSeparatismWidth = 640.0f;
+constexpr float kSeparatismHeight = 480.0f;
+constexpr float kSeparatismMargin = 12.0f;
+constexpr float kSeparatismHeaderHeight = 40.0f;
+constexpr float kSeparatismRowHeight = 36.0f;
+constexpr float kSeparatismSwatch = 20.0f;
+constexpr float kSeparatismNameWidth = 150.0f;
+constexpr float kSeparatismCultureWidth = 100.0f;
+constexpr float kSeparatismButtonWidth = 80.0f;
+constexpr float kSeparatismCostWidth = 48.0f;
+constexpr VantoEngine::Color kSeparatismRowColour = kItemListRowColour;
+constexpr VantoEngine::Color kSeparatismProgressColour = kSliderFillColour;
+constexpr VantoEngine::Color kSeparatismForeignColour = kHintMarkerColour;
+constexpr VantoEngine::Rect SeparatismRect()
+{
+    return {(kReferenceWidth - kSeparatismWidth) / 2.0f, (kReferenceHeight - kSeparatismHeight) / 2.0f,
+            kSeparatismWidth, kSeparatismHeight};
+}
 } // namespace Game::Authoring::Theme
