@@ -1412,4 +1412,17 @@ constexpr const char* kSeparatismConversionTitleKey = "separatism.conversion.tit
 constexpr const char* kSeparatismForeignNoteKey = "separatism.conversion.foreign";
 constexpr const char* kSeparatismCancelTitleKey = "separatism.conversion.cancel";
 
+// The province tables' window: its title, its two tabs and its column headers.
+constexpr const char* kProvinceTablesTitleKey = "province.tables.title";
+constexpr const char* kProvinceTablesAllKey = "province.tables.all";
+constexpr const char* kProvinceTablesOwnKey = "province.tables.own";
+constexpr const char* kProvinceTablesNameKey = "province.tables.name";
+constexpr const char* kProvinceTablesOwnerKey = "province.tables.owner";
+constexpr const char* kProvinceTablesEconomyKey = "province.tables.economy";
+constexpr const char* kProvinceTablesSecondKey = "province.tables.second";
+constexpr const char* kProvinceTablesStabilityKey = "province.tables.stability";
+constexpr const char* kProvinceTablesLevelKey = "province.tables.level";
+constexpr const char* kProvinceTablesWeightKey = "province.tables.weight";
+constexpr const char* kProvinceTablesRegionKey = "province.tables.region";
+
 } // namespace Game::Keys

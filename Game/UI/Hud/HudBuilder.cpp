@@ -303,6 +303,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
     ProvincesBuilder::BuildConstructionWindow(canvas, sprite);
     ProvincesBuilder::BuildSeparatismWindow(canvas, sprite);
+    ProvincesBuilder::BuildProvinceTablesWindow(canvas, sprite);
     ProjectsBuilder::BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
@@ -392,6 +393,7 @@ HudObjects HudBuilder::Build()
         {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
+    ProvincesBuilder::BuildProvinceListButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);

@@ -7,6 +7,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Separatism/CultureConversion.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Game/Rules/Separatism/SeparatismLevel.h"
