@@ -1425,4 +1425,17 @@ constexpr const char* kProvinceTablesLevelKey = "province.tables.level";
 constexpr const char* kProvinceTablesWeightKey = "province.tables.weight";
 constexpr const char* kProvinceTablesRegionKey = "province.tables.region";
 
+// The nation ranking's window: its title and its column headers.
+constexpr const char* kNationRankingTitleKey = "nation.ranking.title";
+constexpr const char* kNationRankingNameKey = "nation.ranking.name";
+constexpr const char* kNationRankingScoreKey = "nation.ranking.score";
+constexpr const char* kNationRankingStageKey = "nation.ranking.stage";
+constexpr const char* kNationRankingPointsKey = "nation.ranking.points";
+constexpr const char* kNationRankingBudgetKey = "nation.ranking.budget";
+constexpr const char* kNationRankingWarmongerKey = "nation.ranking.warmonger";
+constexpr const char* kNationRankingEconomyKey = "nation.ranking.economy";
+constexpr const char* kNationRankingProvincesKey = "nation.ranking.provinces";
+constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
+constexpr const char* kNationRankingDebtKey = "nation.ranking.debt";
+
 } // namespace Game::Keys

@@ -355,6 +355,7 @@ HudObjects HudBuilder::Build()
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildNationRankingWindow(main->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
@@ -394,6 +395,7 @@ HudObjects HudBuilder::Build()
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
     ProvincesBuilder::BuildProvinceListButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildNationRankingButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
