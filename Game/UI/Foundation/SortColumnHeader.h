@@ -5,6 +5,7 @@
 // ascending, 2 descending. A header that toggles on its first click sorts then (the first column
 // descending, any other ascending); otherwise a click only re-applies a kept sort. When another column
 // is chosen, a header forgets its sort unless it was told to keep it. Main thread only.
+// also called SortHeaderButton
 
 #include <cstdint>
 

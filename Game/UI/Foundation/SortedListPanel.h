@@ -3,6 +3,7 @@
 // The game's sortable list: the listed items, the key and direction of the sort, and pooled rows that
 // show a run of the items in order. Sorting is stable, so items that compare equal keep their list
 // order. The lists of nations, provinces and items derive from it; each gives its own comparisons.
+// also called SortedListView
 
 #include <cstdint>
 
