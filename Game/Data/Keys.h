@@ -1449,4 +1449,47 @@ constexpr int kProgramDropStyle = 29;
 constexpr const char* kProgramsSwitchOffKey = "programs.switch.off";
 constexpr const char* kProgramsSwitchOnKey = "programs.switch.on";
 
+// The separatism window: its header's form ({0} the highest level's name), the conversion question's
+// lines (the note on another civilisation, then the two costs: {0} caption, {1} amount) and captions.
+constexpr const char* kSeparatismTitleKey = "separatism.window.title";
+constexpr const char* kSeparatismHeaderKey = "separatism.window.header";
+constexpr const char* kSeparatismCalmAllKey = "separatism.window.calmAll";
+constexpr const char* kSeparatismCalmKey = "separatism.window.calm";
+constexpr const char* kSeparatismConvertKey = "separatism.window.convert";
+constexpr const char* kSeparatismMoneyCaptionKey = "separatism.cost.money";
+constexpr const char* kSeparatismPointsCaptionKey = "separatism.cost.points";
+constexpr const char* kSeparatismForeignPattern = "{0}\n";
+constexpr const char* kSeparatismCostPattern = "{0}: {1}\n";
+constexpr const char* kSeparatismSecondCostPattern = "{0}: {1}";
+// The separatism manager's popup texts.
+constexpr const char* kSeparatismConversionTitleKey = "separatism.conversion.title";
+constexpr const char* kSeparatismForeignNoteKey = "separatism.conversion.foreign";
+constexpr const char* kSeparatismCancelTitleKey = "separatism.conversion.cancel";
+
+// The province tables' window: its title, its two tabs and its column headers.
+constexpr const char* kProvinceTablesTitleKey = "province.tables.title";
+constexpr const char* kProvinceTablesAllKey = "province.tables.all";
+constexpr const char* kProvinceTablesOwnKey = "province.tables.own";
+constexpr const char* kProvinceTablesNameKey = "province.tables.name";
+constexpr const char* kProvinceTablesOwnerKey = "province.tables.owner";
+constexpr const char* kProvinceTablesEconomyKey = "province.tables.economy";
+constexpr const char* kProvinceTablesSecondKey = "province.tables.second";
+constexpr const char* kProvinceTablesStabilityKey = "province.tables.stability";
+constexpr const char* kProvinceTablesLevelKey = "province.tables.level";
+constexpr const char* kProvinceTablesWeightKey = "province.tables.weight";
+constexpr const char* kProvinceTablesRegionKey = "province.tables.region";
+
+// The nation ranking's window: its title and its column headers.
+constexpr const char* kNationRankingTitleKey = "nation.ranking.title";
+constexpr const char* kNationRankingNameKey = "nation.ranking.name";
+constexpr const char* kNationRankingScoreKey = "nation.ranking.score";
+constexpr const char* kNationRankingStageKey = "nation.ranking.stage";
+constexpr const char* kNationRankingPointsKey = "nation.ranking.points";
+constexpr const char* kNationRankingBudgetKey = "nation.ranking.budget";
+constexpr const char* kNationRankingWarmongerKey = "nation.ranking.warmonger";
+constexpr const char* kNationRankingEconomyKey = "nation.ranking.economy";
+constexpr const char* kNationRankingProvincesKey = "nation.ranking.provinces";
+constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
+constexpr const char* kNationRankingDebtKey = "nation.ranking.debt";
+
 } // namespace Game::Keys

@@ -184,6 +184,15 @@ void ProvinceSeparatism::CalmFully()
     ReturnToFirstLevel();
 }
 
+void ProvinceSeparatism::CalmCompletely()
+{
+    if (level == nullptr || level->IsFirst() || province == nullptr || !Nation::IsAlive(province->GetOwner()))
+        return;
+    if (SeparatismValueOf(SeparatismTreasury(province->GetOwner())) < GetFullCalmCost())
+        return;
+    CalmFully();
+}
+
 void ProvinceSeparatism::ReturnToFirstLevel()
 {
     SeparatismManager* live = VantoEngine::IsAlive(manager) ? manager : nullptr;

@@ -63,6 +63,9 @@ public:
     void Calm(bool free);
     // Back to the first level, the full cost paid without a test (callers test it).
     void CalmFully();
+    // The player's calming: back to the first level when the owner's treasury covers the full cost, which
+    // it then pays; nothing at the first level or short of money.
+    void CalmCompletely();
 
     // ---- Conversion ----
     int32_t GetConversionMoneyCost() const;

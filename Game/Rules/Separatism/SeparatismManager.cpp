@@ -1,8 +1,10 @@
 #include "Game/Rules/Separatism/SeparatismManager.h"
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
@@ -77,9 +79,9 @@ void SeparatismManager::Setup()
     notification = SeparatismNotification::New(this);
     notification->MarkDone(true);
     RebuildRecords();
-    text1 = SeparatismText(textKey1);
-    text2 = SeparatismText(textKey2);
-    text3 = SeparatismText(textKey3);
+    text1 = SeparatismText(TextKeyOr(textKey1, Keys::kSeparatismConversionTitleKey));
+    text2 = SeparatismText(TextKeyOr(textKey2, Keys::kSeparatismForeignNoteKey));
+    text3 = SeparatismText(TextKeyOr(textKey3, Keys::kSeparatismCancelTitleKey));
     text4 = SeparatismText(textKey4);
 }
 
@@ -358,7 +360,11 @@ int32_t SeparatismManager::GetCalmHighestCost() const
 void SeparatismManager::CalmHighest()
 {
     const SeparatismLevel* highest = GetHighestLevel();
-    if (highest == nullptr)
+    if (highest == nullptr || !Nation::IsAlive(playerNation))
+        return;
+    const NationStateSet* set = playerNation->GetStateSet();
+    IntValueModule* treasury = set != nullptr ? IntValueModule::Of(set->GetTreasury()) : nullptr;
+    if (treasury == nullptr || treasury->GetValue() < GetCalmHighestCost())
         return;
     const int32_t index = highest->index;
     const GameList<ProvinceSeparatism*> calmed = records;

@@ -41,6 +41,7 @@ public:
     float civilisationDurationMultiplier = 2.0f;
     int32_t baseConversionDays = 10;
     float conversionModifier = 0.1f; // a province's stability term while its conversion runs
+    // The separatism window's popup texts: conversion title, foreign-civilisation note, cancel title.
     scriptrt::String* textKey1 = nullptr;
     scriptrt::String* textKey2 = nullptr;
     scriptrt::String* textKey3 = nullptr;
@@ -93,7 +94,9 @@ public:
     // Each record calmed and paid in turn, when the treasury covers the whole cost.
     void CalmAll();
     SeparatismLevel* GetHighestLevel() const;
+    // The full calm cost of every record at the highest level.
     int32_t GetCalmHighestCost() const;
+    // Every record at the highest level calmed fully, when the player's treasury covers the whole cost.
     void CalmHighest();
 
     // The record's province rises against its owner; the alerts cleared.
@@ -116,10 +119,12 @@ public:
     const GameList<ProvinceSeparatism*>& GetRecords() const { return records; }
     GameList<Province*>& GetAlerts() { return alerts; }
     SeparatismNotification* GetNotification() const { return notification; }
-    scriptrt::String* GetText1() const { return text1; }
-    scriptrt::String* GetText2() const { return text2; }
-    scriptrt::String* GetText3() const { return text3; }
     scriptrt::String* GetConversionCompletedText() const { return text4; }
+    // The separatism window's popup texts: the conversion question's title, the note on a province of
+    // another civilisation, the cancel question's title.
+    scriptrt::String* GetConversionTitle() const { return text1; }
+    scriptrt::String* GetForeignNote() const { return text2; }
+    scriptrt::String* GetCancelTitle() const { return text3; }
 
 private:
     void Setup();

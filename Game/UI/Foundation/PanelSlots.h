@@ -88,4 +88,5 @@
     X(ProgramsWindow, GameWindowBase)                                                                                  \
     X(NationPickerWindow, GameWindowBase)                                                                              \
     X(LobbyResultWindow, GameWindowBase)                                                                               \
-    X(IntegrationWindow, GameWindowBase)
+    X(IntegrationWindow, GameWindowBase)                                                                               \
+    X(SeparatismWindow, GameWindowBase)

@@ -7,6 +7,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
@@ -111,6 +112,26 @@ int32_t SortedListPanel::CompareInts(int32_t a, int32_t b) const
 {
     const int32_t order = a < b ? -1 : (a > b ? 1 : 0);
     return descending ? -order : order;
+}
+
+int32_t SortedListPanel::CompareFloats(float a, float b) const
+{
+    const int32_t order = a < b ? -1 : (a > b ? 1 : 0);
+    return descending ? -order : order;
+}
+
+int32_t SortedListPanel::CompareNames(const scriptrt::String* a, const scriptrt::String* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b ? 0 : (a == nullptr ? -1 : 1);
+    const int32_t folded = scriptrt::StringCompareOrdinalIgnoreCase(a, b);
+    if (folded != 0)
+        return folded < 0 ? -1 : 1;
+    const int32_t common = std::min(a->Length(), b->Length());
+    for (int32_t i = 0; i < common; ++i)
+        if (a->Chars()[i] != b->Chars()[i])
+            return a->Chars()[i] < b->Chars()[i] ? -1 : 1;
+    return a->Length() < b->Length() ? -1 : (a->Length() > b->Length() ? 1 : 0);
 }
 
 int32_t SortedListPanel::CompareTexts(const scriptrt::String* a, const scriptrt::String* b) const

@@ -3,6 +3,7 @@
 // The game's sortable list: the listed items, the key and direction of the sort, and pooled rows that
 // show a run of the items in order. Sorting is stable, so items that compare equal keep their list
 // order. The lists of nations, provinces and items derive from it; each gives its own comparisons.
+// also called SortedListView
 
 #include <cstdint>
 
@@ -55,7 +56,11 @@ public:
 
     // -1, 0 or 1 in the stored direction; texts compare by UTF-16 code units.
     int32_t CompareInts(int32_t a, int32_t b) const;
+    int32_t CompareFloats(float a, float b) const;
     int32_t CompareTexts(const scriptrt::String* a, const scriptrt::String* b) const;
+    // The order players read names in, whatever the direction: letters without regard to case, then the
+    // code units (so that only equal texts compare equal); a missing name first.
+    static int32_t CompareNames(const scriptrt::String* a, const scriptrt::String* b);
     // Stable sort of the items by the comparison (negative: a first).
     template <class Compare> static void StableSort(ItemList* items, Compare compare);
 

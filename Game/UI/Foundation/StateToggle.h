@@ -1,7 +1,7 @@
 #pragma once
 
 // A two-state control: an on-object and an off-object of which one is shown, and the button of its
-// own object, taken when it starts (the state is then off).
+// own object, taken when it starts (the state is then off). also called ActiveStateSwitch
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 

@@ -303,6 +303,8 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     ItemsBuilder::BuildItemTreeWindow(canvas, sprite);
     ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
     ProvincesBuilder::BuildConstructionWindow(canvas, sprite);
+    ProvincesBuilder::BuildSeparatismWindow(canvas, sprite);
+    ProvincesBuilder::BuildProvinceTablesWindow(canvas, sprite);
     ProjectsBuilder::BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
@@ -355,6 +357,7 @@ HudObjects HudBuilder::Build()
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildNationRankingWindow(main->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
@@ -394,6 +397,8 @@ HudObjects HudBuilder::Build()
         {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
+    ProvincesBuilder::BuildProvinceListButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildNationRankingButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);

@@ -24,6 +24,11 @@ public:
     // The overview of the player's modules, and the HUD button that opens it (ModuleOverviewBuilder.cpp);
     // the button adds its icon to `icons`.
     static void BuildModuleOverviewWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The nation ranking's window and the HUD button that opens it (NationRankingBuilder.cpp); the button
+    // adds its icon to `icons`.
+    static void BuildNationRankingWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildNationRankingButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                         std::vector<VantoEngine::Sprite*>& icons);
     static void BuildModuleWindowButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                         std::vector<VantoEngine::Sprite*>& icons);
 };

@@ -1,22 +1,86 @@
 #pragma once
 
-// The sortable table of the world's nations, in its first form: the unit type its unit column counts.
-// The rest of the table comes with its screen.
+// The sortable table of the world's nations: every nation of the world registry in pooled rows, sorted by
+// one of ten columns, following the registry's nations added and removed. A nation added is listed once at
+// its sorted place; one eliminated stays until the table is enabled again. Sorting is stable; equal figures
+// go by name ascending whatever the direction. Main thread only. also called NationRankingList
+
+#include <cstdint>
 
 #include "Game/UI/Foundation/SortedListPanel.h"
 
+namespace VantoEngine::UI
+{
+class Graphic;
+class Text;
+} // namespace VantoEngine::UI
+
 namespace Game
 {
+class Nation;
 class UnitType;
 
 class NationTableList : public SortedListPanel
 {
     SCRIPTRT_MANAGED_CLASS(NationTableList)
 public:
+    // The columns, in the order of the table's headers after the name.
+    static constexpr int32_t kScoreColumn = 0;
+    static constexpr int32_t kStageColumn = 1;
+    static constexpr int32_t kPointsColumn = 2;
+    static constexpr int32_t kBudgetColumn = 3;
+    static constexpr int32_t kWarmongerColumn = 4;
+    static constexpr int32_t kEconomyColumn = 5;
+    static constexpr int32_t kProvincesColumn = 6;
+    static constexpr int32_t kBalanceColumn = 7;
+    static constexpr int32_t kDebtColumn = 8;
+    static constexpr int32_t kNameColumn = 9;
+    static constexpr int32_t kColumns = 10;
+
     // State: none until a special type is looked up or set.
     UnitType* specialUnitType = nullptr;
+    bool followsRegistry = false;
+
+    // Engine messages: enabled, the eliminated nations dropped; destroyed, the registry no longer followed.
+    void OnEnable();
+    void OnDestroy() { Unsubscribe(); }
+
+    // Every nation of the registry in registry order, the registry's events followed, shown unsorted.
+    void Fill();
+    void Unsubscribe();
+    // Null and eliminated nations dropped, last to first; the rows refreshed.
+    void Prune();
+    void OnNationAdded(Nation* nation);
+    void OnNationRemoved(Nation* nation);
+    void SortBy(int32_t key, bool inDescending);
+    void OnSortRequested(int32_t column, bool ascending) { SortBy(column, !ascending); }
+    void Sort(ItemList* items, int32_t key, bool inDescending) override;
+    int32_t Compare(Nation* a, Nation* b, int32_t key) const;
+    // A column's figure of the nation (0 for the two text columns).
+    static int32_t Figure(Nation* nation, int32_t column);
+    static scriptrt::String* StageText(const Nation* nation);
 
     UnitType* GetSpecialUnitType() const { return specialUnitType; }
     void SetSpecialUnitType(UnitType* value) { specialUnitType = value; }
+};
+
+// One nation's row: place and name and its nine figures, tinted yellow for the player's own. A tap glides
+// the map to the nation's capital and closes the list's window. also called NationRankingRow
+class NationTableRow : public SortedListRow
+{
+    SCRIPTRT_MANAGED_CLASS(NationTableRow)
+public:
+    static constexpr VantoEngine::Color kPlayerTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    static constexpr VantoEngine::Color kOtherTint{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // Scene data: the place and name, then the figures in column order (the stage's text at its place).
+    VantoEngine::UI::Text* placeNameText = nullptr;
+    scriptrt::List<VantoEngine::UI::Text*>* figureTexts = nullptr;
+    VantoEngine::UI::Graphic* tint = nullptr;
+
+    void Construct();
+    Nation* GetNation() const;
+    void Refresh() override;
+    void OnClick();
 };
 } // namespace Game

@@ -135,4 +135,21 @@ constexpr VantoEngine::Rect ModuleWindowButtonRect()
             kBarTop - static_cast<float>(std::size(kTrayChannels)) * (kBarButtonSize + kBarGap) - kModuleButtonSize,
             kModuleButtonSize, kModuleButtonSize};
 }
+
+// The nation ranking's window, centred: the title over the ten column headers (the name first) and the
+// scrolling rows.
+constexpr float kNationRankingWidth = 1000.0f;
+constexpr float kNationRankingHeight = 560.0f;
+constexpr float kNationRankingMargin = 12.0f;
+constexpr float kNationRankingTitleHeight = 32.0f;
+constexpr float kNationRankingHeaderHeight = 28.0f;
+constexpr float kNationRankingRowHeight = 26.0f;
+constexpr float kNationRankingNameWidth = 184.0f;
+constexpr float kNationRankingFigureWidth = 88.0f;
+constexpr VantoEngine::Color kNationRankingRowColour = kItemListRowColour;
+constexpr VantoEngine::Rect NationRankingRect()
+{
+    return {(kReferenceWidth - kNationRankingWidth) / 2.0f, (kReferenceHeight - kNationRankingHeight) / 2.0f,
+            kNationRankingWidth, kNationRankingHeight};
+}
 } // namespace Game::Authoring::Theme

@@ -9,6 +9,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenRegistry.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Hud/TimeControlBar.h"
@@ -45,6 +46,7 @@ void ProvinceReleaseWindow::Open()
     TimeControlBar::TakeButtonsHold(holdsTimeButtons);
     formatText = VantoEngine::IsAlive(textTable) ? textTable->Get(textKey) : TextTable::LookUp(textKey);
     shownCost = kNoCostShown;
+    NationComponent::SetActiveIfChanged(confirmObject, false);
     // The map may have woken after the registry: the selection takes the map's objects of now and
     // returns to the map mode of this opening.
     ProvinceSelection& selection = Checked::Ref(mode, "the province selection");
@@ -101,6 +103,7 @@ void ProvinceReleaseWindow::Update()
 {
     if (!VantoEngine::IsAlive(contentObject) || !contentObject->get_activeInHierarchy() || mode == nullptr)
         return;
+    NationComponent::SetActiveIfChanged(confirmObject, !mode->GetSelected().empty());
     const int32_t cost = mode->GetCost();
     if (cost == shownCost)
         return;
@@ -113,6 +116,7 @@ SCRIPTRT_CLASS(ProvinceReleaseWindow, "Game.dll", "Game", "ProvinceReleaseWindow
 {
     using Self = ProvinceReleaseWindow;
     c.AddField("contentObject", &Self::contentObject);
+    c.AddField("confirmObject", &Self::confirmObject);
     c.AddField("costLabel", &Self::costLabel);
     c.AddField("textKey", &Self::textKey);
     c.AddMethod<&Self::Confirm>("Confirm");

@@ -22,6 +22,7 @@ class ProvinceReleaseWindow : public TweenedWindow
 public:
     // Scene data.
     VantoEngine::GameObject* contentObject = nullptr; // the cost label follows only while it is shown
+    VantoEngine::GameObject* confirmObject = nullptr; // shown while a province is picked
     WidgetKit::KitLabel* costLabel = nullptr;
     scriptrt::String* textKey = nullptr; // the cost format text, its first placeholder the cost
     // State.
@@ -51,7 +52,8 @@ public:
     void Confirm();
     // The picks dropped, the clock's hold given back, the window closed.
     void Cancel();
-    // Every frame while the content shows: the label rewritten when the total cost changed.
+    // Every frame while the content shows: the confirm button shown while a province is picked, the label
+    // rewritten when the total cost changed.
     void Update();
     void OnDestroy();
 

@@ -91,6 +91,9 @@ TEST_F(ProvinceReleaseWindowTest, TheClockRunsAfterConfirmOrCancelOnlyWhenItRanB
         EXPECT_TRUE(Clock()->IsPaused());
         EXPECT_FALSE(TimeButtonsEnabled());
         EXPECT_EQ(Game::MapModeController::ProvinceSelection, Modes()->GetMode());
+        // Confirm shows once a province is picked.
+        if (std::string(test.button) == "Confirm")
+            ClickProvince(2, 1);
         m_Driver->Tap(Child(m_Window, (std::string("Panel/Content/") + test.button).c_str()));
         EXPECT_TRUE(Closed()) << test.button;
         EXPECT_EQ(test.pausedBefore, Clock()->IsPaused()) << test.button << ", paused before " << test.pausedBefore;
@@ -125,7 +128,8 @@ TEST_F(ProvinceReleaseWindowTest, AConfirmOrCancelAfterTheWindowEndedLeavesTheCl
     }
 }
 
-TEST_F(ProvinceReleaseWindowTest, TheCostLabelShowsZeroWithoutPicksAndIsRewrittenOnlyWhenTheTotalChanges)
+TEST_F(ProvinceReleaseWindowTest,
+       TheCostLabelShowsZeroWithoutPicksAndIsRewrittenOnlyWhenTheTotalChangesConfirmOnlyWithPicks)
 {
     Start();
     ASSERT_TRUE(OpenWindow());
@@ -136,14 +140,20 @@ TEST_F(ProvinceReleaseWindowTest, TheCostLabelShowsZeroWithoutPicksAndIsRewritte
     m_Driver->Frames(2);
     EXPECT_EQ("untouched", CostText());
 
+    VantoEngine::GameObject* confirm = Child(m_Window, "Panel/Content/Confirm");
+    EXPECT_FALSE(confirm->get_activeSelf()) << "nothing picked: nothing to confirm";
     ClickProvince(2, 1);
     EXPECT_EQ("Release cost: 25", CostText());
+    EXPECT_TRUE(confirm->get_activeSelf());
     ClickProvince(3, 2);
     EXPECT_EQ("Release cost: 50", CostText());
     ClickProvince(2, 5);
     EXPECT_EQ("Release cost: 50", CostText()) << "another nation's province is not picked";
     ClickProvince(2, 1);
     EXPECT_EQ("Release cost: 25", CostText()) << "a pick dropped";
+    ClickProvince(3, 2);
+    EXPECT_EQ("Release cost: 0", CostText()) << "every pick dropped";
+    EXPECT_FALSE(confirm->get_activeSelf());
 
     // Cancel drops the picks; the next opening shows 0 again.
     m_Window->Cancel();

@@ -98,7 +98,8 @@ void ProvincesBuilder::BuildMapPickWindows(VantoEngine::Transform* canvas, Vanto
     VantoEngine::UI::Text* cost = PickText("Cost", inside, 8.0f);
     release->costLabel = cost->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
     release->textKey = scriptrt::StringNew(Keys::kProvinceReleaseCostKey);
-    PickButton("Confirm", "map.pick.confirm", inside, 1, release, "Confirm", sprite);
+    release->confirmObject =
+        PickButton("Confirm", "map.pick.confirm", inside, 1, release, "Confirm", sprite)->get_gameObject();
     PickButton("Cancel", "map.pick.cancel", inside, 0, release, "Cancel", sprite);
 }
 } // namespace Game::Authoring

@@ -54,4 +54,53 @@ constexpr VantoEngine::Rect ConstructionRect()
     return {(kReferenceWidth - kConstructionWidth) / 2.0f, (kReferenceHeight - kConstructionHeight) / 2.0f,
             kConstructionWidth, kConstructionHeight};
 }
+
+// The separatism window, centred: the header band (tinted with the highest level's colour) with the
+// calm-all button and its cost, over the scrolling rows; a row is the level swatch, the province and its
+// culture, the calm button and cost, the conversion's costs or its days and progress, the conversion button.
+constexpr float kSeparatismWidth = 640.0f;
+constexpr float kSeparatismHeight = 480.0f;
+constexpr float kSeparatismMargin = 12.0f;
+constexpr float kSeparatismHeaderHeight = 40.0f;
+constexpr float kSeparatismRowHeight = 36.0f;
+constexpr float kSeparatismSwatch = 20.0f;
+constexpr float kSeparatismNameWidth = 150.0f;
+constexpr float kSeparatismCultureWidth = 100.0f;
+constexpr float kSeparatismButtonWidth = 80.0f;
+constexpr float kSeparatismCostWidth = 48.0f;
+constexpr VantoEngine::Color kSeparatismRowColour = kItemListRowColour;
+constexpr VantoEngine::Color kSeparatismProgressColour = kSliderFillColour;
+constexpr VantoEngine::Color kSeparatismForeignColour = kHintMarkerColour;
+constexpr VantoEngine::Rect SeparatismRect()
+{
+    return {(kReferenceWidth - kSeparatismWidth) / 2.0f, (kReferenceHeight - kSeparatismHeight) / 2.0f,
+            kSeparatismWidth, kSeparatismHeight};
+}
+
+// The province tables' window, centred: the title and the two tabs over the eight column headers and the
+// scrolling rows; the HUD's button that opens it, below the module button.
+constexpr float kProvinceTablesWidth = 960.0f;
+constexpr float kProvinceTablesHeight = 560.0f;
+constexpr float kProvinceTablesMargin = 12.0f;
+constexpr float kProvinceTablesTitleHeight = 32.0f;
+constexpr float kProvinceTablesHeaderHeight = 28.0f;
+constexpr float kProvinceTablesRowHeight = 26.0f;
+constexpr float kProvinceTablesTabWidth = 96.0f;
+// The columns' widths, in the headers' order: name, owner, economy, population, stability, level, weight,
+// region.
+constexpr float kProvinceTablesColumns[] = {200.0f, 160.0f, 90.0f, 90.0f, 100.0f, 70.0f, 80.0f, 146.0f};
+constexpr VantoEngine::Color kProvinceTablesRowColour = kItemListRowColour;
+constexpr VantoEngine::Rect ProvinceTablesRect()
+{
+    return {(kReferenceWidth - kProvinceTablesWidth) / 2.0f, (kReferenceHeight - kProvinceTablesHeight) / 2.0f,
+            kProvinceTablesWidth, kProvinceTablesHeight};
+}
+constexpr float kListButtonSize = 40.0f;
+constexpr float kListButtonGap = 8.0f;
+// Button `index` of the list buttons' row, right to left below the separatism button.
+inline VantoEngine::Rect ListButtonRect(int index)
+{
+    return {SeparatismButtonRect().get_x() - static_cast<float>(index) * (kListButtonSize + kListButtonGap),
+            SeparatismButtonRect().get_y() - kListButtonGap - kListButtonSize, kListButtonSize, kListButtonSize};
+}
 } // namespace Game::Authoring::Theme

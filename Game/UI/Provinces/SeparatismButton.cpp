@@ -2,8 +2,9 @@
 
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
-#include "Game/Rules/Separatism/SeparatismNotification.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
@@ -22,14 +23,10 @@ void SeparatismButton::Update()
 
 void SeparatismButton::OnClick()
 {
-    const GameSession* session = GameSession::GetCurrent();
-    SeparatismManager* manager = session != nullptr ? session->GetProvinceManager() : nullptr;
-    if (!VantoEngine::IsAlive(manager))
-        return;
-    SeparatismNotification* alert = manager->GetNotification();
-    NotificationAction* action = alert != nullptr ? alert->GetAction() : nullptr;
-    if (action != nullptr)
-        action->Open();
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetSeparatismWindow() : nullptr;
+    if (VantoEngine::IsAlive(window))
+        window->Show();
 }
 
 SCRIPTRT_CLASS(SeparatismButton, "Game.dll", "Game", "SeparatismButton", VantoEngine::NovaBehaviour)

@@ -1,10 +1,8 @@
 #pragma once
 
 // The HUD's separatism button: shown while some province of the player has separatism, hidden on the
-// first frame after the last one leaves. A tap looks at the separatist provinces: the separatism alert's
-// screen (the next alerted province on the culture map), as the separatism window is still to come. The
-// behaviour sits on a holder that stays active, so that it goes on watching while the button is hidden.
-// Main thread only.
+// first frame after the last one leaves. A tap opens the separatism window. The behaviour sits on a
+// holder that stays active, so that it goes on watching while the button is hidden. Main thread only.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
