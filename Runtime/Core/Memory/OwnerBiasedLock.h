@@ -17,7 +17,8 @@
 // owner has taken the shared lock a run of times with nobody else between, it clears the mark on its way
 // out and has the fast path again. A revocation soon after such a return doubles the run the next return
 // needs, so threads that keep sharing the heap pay for only a handful of barriers; one after a long biased
-// spell starts the count afresh. Only the maker is ever biased: the fast path's depth has a single writer.
+// spell starts the count afresh. Only the maker is ever biased (or, once it has ended, a thread handed its
+// thread-local address): the fast path's depth has a single writer.
 // Recursive on both paths. Where the system offers no such barrier the lock is never biased.
 class OwnerBiasedLock
 {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -333,4 +335,126 @@ TEST(OwnerBiasedLock, RepeatedReturnsAndRevocationsNeverLetTwoInside)
     }
     EXPECT_EQ(counter, ownerRounds + kBursts * 3L * kWorkerRounds);
     EXPECT_FALSE(overlapped);
+}
+
+// Blocks change hands under the lock: the owner works alone in long bursts at varying depths (taking its
+// bias back in them), while a poking thread takes the lock once now and then, so revocations land right
+// after returns, and between bursts workers hammer it, freeing what the owner made and leaving blocks the
+// owner frees. Plain data only: a lost update, a damaged block or (under the thread sanitizer) a race
+// shows two threads inside at once.
+TEST(OwnerBiasedLock, BlocksChangeHandsWhileTheOwnerTakesItsBiasBackInBursts)
+{
+    OwnerBiasedLock lock;
+    if (!lock.IsBiased())
+        GTEST_SKIP() << "the system offers no process-wide barrier, so the lock is never biased";
+    struct Block
+    {
+        uint32_t* words;
+        uint32_t seed;
+    };
+    constexpr int kWords = 8;
+    std::vector<Block> pool; // under the lock
+    long counter = 0;
+    int inside = 0;
+    bool overlapped = false;
+    bool damaged = false;
+    auto enterAtDepth = [&](int depth, uint32_t seed, bool give)
+    {
+        for (int level = 0; level < depth; ++level)
+            lock.Lock();
+        overlapped = overlapped || ++inside != 1;
+        ++counter;
+        if (give || pool.empty())
+        {
+            Block block{new uint32_t[kWords], seed};
+            for (int w = 0; w < kWords; ++w)
+                block.words[w] = seed + static_cast<uint32_t>(w);
+            pool.push_back(block);
+        }
+        else
+        {
+            const Block block = pool.back();
+            pool.pop_back();
+            for (int w = 0; w < kWords; ++w)
+                damaged = damaged || block.words[w] != block.seed + static_cast<uint32_t>(w);
+            delete[] block.words;
+        }
+        --inside;
+        for (int level = 0; level < depth; ++level)
+            lock.Unlock();
+    };
+
+    constexpr int kBursts = 6;
+    constexpr int kOwnerRounds = 1 << 15;
+    constexpr int kWorkerRounds = 2000;
+    long expected = 0;
+    std::atomic<bool> poking{true};
+    long pokes = 0;
+    std::thread poker(
+        [&]()
+        {
+            while (poking.load())
+            {
+                // Right after the owner has its bias back, mostly: two quick revocations double the run
+                // the next return needs, a late third starts it afresh.
+                while (!lock.IsBiased() && poking.load())
+                    std::this_thread::yield();
+                if (pokes % 3 == 2)
+                    std::this_thread::sleep_for(std::chrono::microseconds(1500));
+                else
+                    for (long i = 0; i < pokes % 50; ++i)
+                        std::this_thread::yield();
+                const uint32_t pokeSeed = static_cast<uint32_t>(pokes);
+                enterAtDepth(1, pokeSeed, pokeSeed % 2 == 0);
+                ++pokes;
+            }
+        });
+    uint32_t seed = 1000;
+    int returns = 0; // the owner found its bias back
+    bool wasBiased = true;
+    for (int burst = 0; burst < kBursts; ++burst)
+    {
+        for (int i = 0; i < kOwnerRounds; ++i, ++expected, ++seed)
+        {
+            enterAtDepth(1 + static_cast<int>(seed % 3), seed, seed % 4 != 0);
+            const bool biased = lock.IsBiased();
+            returns += biased && !wasBiased;
+            wasBiased = biased;
+        }
+        std::atomic<bool> go{false};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < 3; ++t)
+        {
+            workers.emplace_back(
+                [&, t]()
+                {
+                    uint32_t workerSeed = static_cast<uint32_t>(burst * 100000 + t * 10000);
+                    while (!go.load())
+                        std::this_thread::yield();
+                    for (int i = 0; i < kWorkerRounds; ++i, ++workerSeed)
+                        enterAtDepth(1 + static_cast<int>(workerSeed % 2), workerSeed, workerSeed % 3 == 0);
+                });
+        }
+        for (int i = 0; i < 4000; ++i, ++expected, ++seed)
+        {
+            if (i == 1000)
+                go.store(true);
+            enterAtDepth(1, seed, seed % 2 == 0);
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        expected += 3L * kWorkerRounds;
+    }
+    poking.store(false);
+    poker.join();
+    for (const Block& block : pool)
+    {
+        for (int w = 0; w < kWords; ++w)
+            damaged = damaged || block.words[w] != block.seed + static_cast<uint32_t>(w);
+        delete[] block.words;
+    }
+    EXPECT_EQ(counter, expected + pokes);
+    EXPECT_GT(returns, 0) << "the bias never came back, so no revocation raced a return";
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(damaged);
 }
