@@ -50,10 +50,23 @@ void* EnumerateMarkedBlocks(void* blocks)
     return nullptr;
 }
 
+// Finalisers that make garbage with finalisers of its own could chain; a handful of collections covers
+// any chain this game makes.
+constexpr int kMaxCollections = 8;
+
 // The addresses of the managed objects of exactly `klass` that a full collection finds reachable.
 std::vector<uintptr_t> ReachableObjectsOf(const scriptrt::Class* klass)
 {
+    // A collection marks what unreachable objects awaiting their finalisers reach, so a game that became
+    // garbage since the last collection still shows marked after the first one; once those finalisers
+    // have run, the next collection frees it. Collect until one leaves no finaliser to run.
     scriptrt::CollectFull();
+    for (int pass = 0; pass < kMaxCollections; ++pass)
+    {
+        GC_gcollect();
+        if (scriptrt::RunPendingFinalizers() == 0)
+            break;
+    }
     MarkedBlocks blocks;
     blocks.starts.reserve(1 << 16);
     GC_call_with_alloc_lock(&EnumerateMarkedBlocks, &blocks);
