@@ -935,6 +935,32 @@ TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBack
     m_Session->SetMapCamera(nullptr);
 }
 
+// A row bound without a nation keeps its name and flag, and a tap on it moves the focus nowhere; bound to its
+// nation again, its tap chooses it (once: the click does not listen twice).
+TEST_F(NationChoiceTest, ARowWithoutANationKeepsItsTextsAndIgnoresTaps)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Driver().Frames(2);
+    Game::NationEntry* first = window->GetNationEntry(0);
+    Game::NationEntry* row = window->GetNationEntry(1);
+    ASSERT_TRUE(first->IsMarkedChosen());
+    scriptrt::String* name = row->GetNationName();
+    Game::NationDefinition* definition = row->GetDefinition();
+    const std::string label = scriptrt::StringToUTF8(row->nameLabel->get_text());
+    row->Bind(window, nullptr, nullptr, m_Session->GetCurrentScenario());
+    EXPECT_EQ(label, scriptrt::StringToUTF8(row->nameLabel->get_text()));
+    Driver().Tap(row->get_gameObject());
+    Driver().Frames(3);
+    EXPECT_TRUE(first->IsMarkedChosen()) << "the tap chose nothing";
+    row->Bind(window, name, definition, m_Session->GetCurrentScenario());
+    Driver().Tap(row->get_gameObject());
+    EXPECT_TRUE(Driver().RunUntil([&] { return row->IsMarkedChosen(); }, 60, "the row bound again is chosen"));
+    EXPECT_FALSE(first->IsMarkedChosen());
+}
+
 // The briefing panel beside the choice, over the sample, whose first nation has two briefings and its own
 // title and text, and whose second has none.
 class NationBriefingTest : public NationChoiceTest
