@@ -17,6 +17,7 @@
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
+#include "Game/Model/Nations/BriefingEntry.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationColourPalette.h"
 #include "Game/Model/Provinces/Province.h"
@@ -216,6 +217,10 @@ NationDefinition* NationDefinition::New()
     definition->goalSetKey = DefinitionEmptyText();
     definition->flagSourceKey = DefinitionEmptyText();
     definition->capitalKey = DefinitionEmptyText();
+    definition->briefingEntries = scriptrt::List<BriefingEntry*>::New();
+    definition->briefingTitleKey = DefinitionEmptyText();
+    definition->briefingTextKey = DefinitionEmptyText();
+    definition->selectedBriefingKey = DefinitionEmptyText();
     definition->homeProvinceKeys = KeyList::New();
     definition->claimKeys = KeyList::New();
     definition->traitKeys = KeyList::New();
@@ -817,6 +822,11 @@ NationDefinition* NationDefinition::NewCopy() const
     copy->goalSetKey = goalSetKey;
     copy->flagSourceKey = flagSourceKey;
     copy->capitalKey = capitalKey;
+    copy->briefingEntries = copyList(briefingEntries);
+    copy->briefingTitleKey = briefingTitleKey;
+    copy->briefingTextKey = briefingTextKey;
+    copy->hasOwnBriefing = hasOwnBriefing;
+    copy->selectedBriefingKey = selectedBriefingKey;
     copy->traits = traits;
     copy->claimsAgainstUs = claimsAgainstUs;
     copy->claimedProvinces = claimedProvinces;
@@ -1028,5 +1038,9 @@ SCRIPTRT_CLASS(NationDefinition, "Game.dll", "Game", "NationDefinition", Definit
     c.AddField("goalSetKey", &NationDefinition::goalSetKey);
     c.AddField("flagSourceKey", &NationDefinition::flagSourceKey);
     c.AddField("capitalKey", &NationDefinition::capitalKey);
+    c.AddField("briefingEntries", &NationDefinition::briefingEntries);
+    c.AddField("briefingTitleKey", &NationDefinition::briefingTitleKey);
+    c.AddField("briefingTextKey", &NationDefinition::briefingTextKey);
+    c.AddField("hasOwnBriefing", &NationDefinition::hasOwnBriefing);
 }
 } // namespace Game

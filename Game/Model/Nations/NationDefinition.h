@@ -26,6 +26,7 @@ class Texture2D;
 namespace Game
 {
 class BinaryReader;
+class BriefingEntry;
 class BinaryWriter;
 class NamedDefinition;
 class Nation;
@@ -120,6 +121,13 @@ public:
     scriptrt::String* flagSourceKey = nullptr;
     // The home province of the capital; empty: the first home province.
     scriptrt::String* capitalKey = nullptr;
+    // The briefings the nation choice offers, the nation's own briefing title and text (used while
+    // hasOwnBriefing is set), and the key of the briefing the player chose (empty: none).
+    scriptrt::List<BriefingEntry*>* briefingEntries = nullptr;
+    scriptrt::String* briefingTitleKey = nullptr;
+    scriptrt::String* briefingTextKey = nullptr;
+    bool hasOwnBriefing = false;
+    scriptrt::String* selectedBriefingKey = nullptr;
 
     // State.
     GameList<NamedDefinition*> traits;

@@ -7,6 +7,8 @@
 #include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/WindowEdge.h"
+#include "Game/UI/NationChoice/BriefingToggle.h"
+#include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceTheme.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
@@ -21,6 +23,8 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Controls/ToggleGroup.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -42,6 +46,59 @@ Stars* StarRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Re
                                 Theme::kToggleOnColour, sprite)
                               ->get_gameObject());
     return stars;
+}
+
+// The briefing panel: title, the toggles' row with their prototype asleep in it, the text under them. The
+// content hides while no nation is focused.
+void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSize, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect whole = Theme::ChoiceBriefingRect();
+    VantoEngine::GameObject* holder = RectObject("BriefingPanel", parent);
+    PlaceAnchored(holder, whole, {Keep::End, Keep::End}, panelSize);
+    auto* panel = holder->AddComponent<NationBriefingPanel>();
+    VantoEngine::UI::Image* back =
+        Panel("Content", holder->get_transform(), {0.0f, 0.0f, whole.get_width(), whole.get_height()},
+              Theme::kWindowColour, sprite);
+    VantoEngine::Transform* content = back->get_transform();
+    panel->contentObject = back->get_gameObject();
+    const float inset = Theme::kChoiceBriefingInset;
+    const float inner = whole.get_width() - 2.0f * inset;
+    const float titleY = whole.get_height() - inset - Theme::kChoiceBriefingTitleHeight;
+    panel->titleText = InertLabel("Title", content, {inset, titleY, inner, Theme::kChoiceBriefingTitleHeight});
+    const float rowY = titleY - 4.0f - Theme::kChoiceBriefingToggleHeight;
+    VantoEngine::GameObject* row = RectObject("Toggles", content);
+    Place(row, {inset, rowY, inner, Theme::kChoiceBriefingToggleHeight});
+    auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({Theme::kChoiceBriefingToggleWidth, Theme::kChoiceBriefingToggleHeight});
+    grid->set_spacing({4.0f, 0.0f});
+    panel->toggleGroup = row->AddComponent<VantoEngine::UI::ToggleGroup>();
+    panel->toggleParent = row->get_transform();
+    panel->bodyText = InertLabel("Body", content, {inset, inset, inner, rowY - 4.0f - inset});
+    panel->bodyText->set_alignment(VantoEngine::TextAnchor::UpperLeft);
+
+    const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kChoiceBriefingToggleWidth, Theme::kChoiceBriefingToggleHeight};
+    VantoEngine::GameObject* prototype = RectObject("BriefingToggle", row->get_transform());
+    Place(prototype, cell);
+    VantoEngine::UI::Image* face = prototype->AddComponent<VantoEngine::UI::Image>();
+    face->set_sprite(sprite);
+    face->set_color(Theme::kButtonColour);
+    auto* toggle = prototype->AddComponent<VantoEngine::UI::Toggle>();
+    toggle->set_targetGraphic(face);
+    VantoEngine::UI::Image* onMark =
+        Panel("On", prototype->get_transform(), {0.0f, 0.0f, cell.get_width(), Theme::kChoiceBriefingOnMarkHeight},
+              Theme::kToggleOnColour, sprite);
+    onMark->set_raycastTarget(false);
+    toggle->m_Graphic = onMark;
+    auto* shown = prototype->AddComponent<BriefingToggle>();
+    shown->toggle = toggle;
+    const float iconSide = cell.get_height() - 12.0f;
+    shown->icon =
+        Panel("Icon", prototype->get_transform(), {4.0f, 8.0f, iconSide, iconSide}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    shown->icon->set_raycastTarget(false);
+    shown->label = InertLabel("Label", prototype->get_transform(),
+                              {iconSide + 8.0f, 4.0f, cell.get_width() - iconSide - 10.0f, cell.get_height() - 8.0f});
+    prototype->SetActive(false);
+    panel->togglePrefab = shown;
 }
 } // namespace
 
@@ -161,6 +218,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     VantoEngine::GameObject* variantPanel = RectObject("VariantPanel", panel);
     keep(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f}, topMiddle);
     variantPanel->AddComponent<NationVariantPanel>();
+    BriefingPanel(panel, panelSize, sprite);
 
     keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
          Theme::ChoicePlayRect(), {Keep::End, Keep::Start});

@@ -13,12 +13,13 @@
 namespace
 {
 // p26 (Bramblewick), in the screen's middle beside the choice's list, is the Ferro Dominion's; the list's first
-// nation, focused when the choice opens, is Aster.
+// nation, focused when the choice opens, is Aster, whose briefing toggles the panel beside the list shows.
 constexpr const char* kScript = R"(wait-shown TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English 600
 tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
 wait-shown TitleCanvas/MainPanel/NewGame 300
 tap TitleCanvas/MainPanel/NewGame
 wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/BriefingPanel/Content/Toggles/BriefingToggle(Clone) 300
 wait-frames 30
 tap "Scene Flow/Map(Clone)/View p26"
 wait-frames 30

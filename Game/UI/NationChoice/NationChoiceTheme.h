@@ -70,4 +70,15 @@ constexpr VantoEngine::Rect ChoiceBackRect()
 {
     return {24.0f, 24.0f, kChoiceButtonWidth, kChoiceButtonHeight};
 }
+// The focused nation's briefing down the right side, above the play button: its title, a row of toggles (the
+// scenario's own, then one per briefing entry) and the text below them.
+constexpr VantoEngine::Rect ChoiceBriefingRect()
+{
+    return {kReferenceWidth - 16.0f - 300.0f, 100.0f, 300.0f, 480.0f};
+}
+constexpr float kChoiceBriefingInset = 10.0f;
+constexpr float kChoiceBriefingTitleHeight = 28.0f;
+constexpr float kChoiceBriefingToggleWidth = 90.0f;
+constexpr float kChoiceBriefingToggleHeight = 36.0f;
+constexpr float kChoiceBriefingOnMarkHeight = 4.0f;
 } // namespace Game::Authoring::Theme

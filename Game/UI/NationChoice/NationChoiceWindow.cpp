@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/BriefingEntry.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
@@ -23,6 +24,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/NationVariantPanel.h"
 #include "Game/UI/NationChoice/RankStars.h"
@@ -107,6 +109,7 @@ void NationChoiceWindow::BuildChoice()
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     // 2.
     variantPanel = GetComponentInChildren<NationVariantPanel>(true);
+    briefingPanel = GetComponentInChildren<NationBriefingPanel>(true);
     // Under the messages and windows of the queue that share its canvas.
     get_transform()->SetAsFirstSibling();
     DrawOrder::KeepUnderWindowsFirst(get_transform()->get_parent());
@@ -277,6 +280,20 @@ void NationChoiceWindow::SelectNation(scriptrt::String* name)
         focusedNation = nation;
         MarkChosenEntry();
     }
+    StartCoroutine(MakeBriefingSelect(nation));
+}
+
+scriptrt::Enumerator NationChoiceWindow::MakeBriefingSelect(Nation* nation)
+{
+    // A frame for the briefing panel to rebuild for the nation the camera now focuses.
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    NationDefinition* definition = Nation::IsAlive(nation) ? nation->GetDefinition() : nullptr;
+    if (definition == nullptr || definition->briefingEntries == nullptr || definition->briefingEntries->Count() == 0)
+        co_return;
+    if (const BriefingEntry* first = (*definition->briefingEntries)[0]; first != nullptr)
+        definition->selectedBriefingKey = first->key;
+    if (VantoEngine::IsAlive(briefingPanel))
+        briefingPanel->SelectFirst();
 }
 
 void NationChoiceWindow::SwitchScenario(ScenarioDefinition* scenario)

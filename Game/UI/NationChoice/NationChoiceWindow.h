@@ -26,6 +26,7 @@ namespace Game
 {
 class IndexRankStars;
 class Nation;
+class NationBriefingPanel;
 class NationDefinition;
 class NationEntry;
 class NationVariantPanel;
@@ -81,6 +82,7 @@ public:
     Nation* focusedNation = nullptr;
     Nation* previousFocusedNation = nullptr;
     NationVariantPanel* variantPanel = nullptr;
+    NationBriefingPanel* briefingPanel = nullptr; // found at start; may be absent
     // The start warning while it is shown or waits: Play is not asked twice.
     PopupMessage* startWarning = nullptr;
 
@@ -129,6 +131,7 @@ private:
     scriptrt::Enumerator MakeTutorialPrompt();
     scriptrt::Enumerator MakeScenarioSwitch(ScenarioDefinition* scenario);
     scriptrt::Enumerator MakeGameStart();
+    scriptrt::Enumerator MakeBriefingSelect(Nation* nation);
     void BuildChoice();
     void ShowLoadingScreen(bool shown);
     bool IsEditWindowShown() const;

@@ -15,10 +15,13 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Nations/BriefingEntry.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -32,6 +35,8 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/NationChoice/BriefingToggle.h"
+#include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/RankStars.h"
@@ -49,6 +54,7 @@
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -927,5 +933,261 @@ TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBack
     EXPECT_EQ(pausedBefore, m_Session->GetClock()->IsPaused());
     EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
     m_Session->SetMapCamera(nullptr);
+}
+
+// A row bound without a nation keeps its name and flag, and a tap on it moves the focus nowhere; bound to its
+// nation again, its tap chooses it (once: the click does not listen twice).
+TEST_F(NationChoiceTest, ARowWithoutANationKeepsItsTextsAndIgnoresTaps)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Driver().Frames(2);
+    Game::NationEntry* first = window->GetNationEntry(0);
+    Game::NationEntry* row = window->GetNationEntry(1);
+    ASSERT_TRUE(first->IsMarkedChosen());
+    scriptrt::String* name = row->GetNationName();
+    Game::NationDefinition* definition = row->GetDefinition();
+    const std::string label = scriptrt::StringToUTF8(row->nameLabel->get_text());
+    row->Bind(window, nullptr, nullptr, m_Session->GetCurrentScenario());
+    EXPECT_EQ(label, scriptrt::StringToUTF8(row->nameLabel->get_text()));
+    Driver().Tap(row->get_gameObject());
+    Driver().Frames(3);
+    EXPECT_TRUE(first->IsMarkedChosen()) << "the tap chose nothing";
+    row->Bind(window, name, definition, m_Session->GetCurrentScenario());
+    Driver().Tap(row->get_gameObject());
+    EXPECT_TRUE(Driver().RunUntil([&] { return row->IsMarkedChosen(); }, 60, "the row bound again is chosen"));
+    EXPECT_FALSE(first->IsMarkedChosen());
+}
+
+// The briefing panel beside the choice, over the sample, whose first nation has two briefings and its own
+// title and text, and whose second has none.
+class NationBriefingTest : public NationChoiceTest
+{
+protected:
+    void SetUp() override
+    {
+        NationChoiceTest::SetUp();
+        ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+        m_Window = OpenChoice(/*withLoadingScreen*/ false);
+        ASSERT_NE(nullptr, m_Window);
+        m_Panel = m_Window->briefingPanel;
+        ASSERT_TRUE(VantoEngine::IsAlive(m_Panel)) << "the choice carries a briefing panel";
+        // The engine test's frame runs the updates of the behaviours listed only.
+        m_Updated.push_back(static_cast<decltype(m_Updated)::value_type>(m_Panel->GetNativePtr()));
+        m_Aster = RowOf("aster");
+        ASSERT_NE(nullptr, m_Aster);
+        // The test world has no map: a camera, and for each nation a view of a province of its own, to focus.
+        VantoEngine::GameObject* cameraObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Camera")));
+        cameraObject->SetActive(false);
+        m_Session->SetMapCamera(cameraObject->AddComponent<Game::MapCameraController>());
+        for (int32_t i = 0; i < m_Window->GetNationEntryCount(); ++i)
+        {
+            Game::Nation* nation = m_Window->GetNationEntry(i)->GetDefinition()->nation;
+            VantoEngine::GameObject* viewObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("View")));
+            viewObject->SetActive(false);
+            auto* view = viewObject->AddComponent<Game::ProvinceView>();
+            view->SetProvince(Game::Province::New());
+            view->GetProvince()->SetOwner(nation);
+            nation->SetCapitalView(view);
+        }
+    }
+
+    void TearDown() override
+    {
+        Game::NationBriefingPanel::s_RefreshRequested = false;
+        m_Updated.clear();
+        if (VantoEngine::IsAlive(m_Session))
+            m_Session->SetMapCamera(nullptr);
+        NationChoiceTest::TearDown();
+    }
+
+    Game::NationEntry* RowOf(const char* key) const
+    {
+        for (int32_t i = 0; i < m_Window->GetNationEntryCount(); ++i)
+            if (Game::NationEntry* row = m_Window->GetNationEntry(i);
+                row->GetDefinition() != nullptr && scriptrt::StringToUTF8(row->GetDefinition()->key) == key)
+                return row;
+        return nullptr;
+    }
+
+    static std::string Shown(VantoEngine::UI::Text* text) { return scriptrt::StringToUTF8(text->get_text()); }
+    std::string Title() const { return Shown(m_Panel->titleText); }
+    std::string Body() const { return Shown(m_Panel->bodyText); }
+    static std::string Chosen(const Game::NationEntry* row)
+    {
+        return scriptrt::StringToUTF8(row->GetDefinition()->selectedBriefingKey);
+    }
+    // The toggles switched on among those shown, and the one that is, if one is.
+    Game::BriefingToggle* OnToggle(int32_t* count = nullptr) const
+    {
+        Game::BriefingToggle* on = nullptr;
+        int32_t n = 0;
+        for (int32_t i = 0; i < m_Panel->toggles->Count(); ++i)
+            if (Game::BriefingToggle* toggle = (*m_Panel->toggles)[i]; toggle->IsShown() && toggle->IsOn())
+            {
+                on = on != nullptr ? on : toggle;
+                ++n;
+            }
+        if (count != nullptr)
+            *count = n;
+        return on;
+    }
+    // A tap on the row, then the frames in which the panel rebuilds for its nation and the first briefing
+    // is chosen.
+    void Focus(Game::NationEntry* row)
+    {
+        Driver().Tap(row->get_gameObject());
+        Game::Nation* nation = row->GetDefinition()->nation;
+        ASSERT_TRUE(
+            Driver().RunUntil([&] { return m_Panel->shownNation == nation; }, 60, "the panel follows the focus"));
+        Driver().Frames(2);
+    }
+    void Rebuild()
+    {
+        Game::NationBriefingPanel::s_RefreshRequested = true;
+        Driver().Frames(2);
+    }
+
+    Game::NationChoiceWindow* m_Window = nullptr;
+    Game::NationBriefingPanel* m_Panel = nullptr;
+    Game::NationEntry* m_Aster = nullptr;
+};
+
+TEST_F(NationBriefingTest, TheChosenNationsFirstBriefingIsShownAndATapOnEachToggleShowsItsOwn)
+{
+    Focus(m_Aster);
+    ASSERT_EQ("aster.crown", Chosen(m_Aster)) << "the first briefing is chosen";
+    EXPECT_TRUE(m_Panel->contentObject->get_activeSelf());
+    EXPECT_EQ(2, m_Panel->GetShownToggleCount());
+    EXPECT_EQ("Crown", Title());
+    EXPECT_EQ("The court wants the lost eastern provinces back before the crown's jubilee.", Body());
+    EXPECT_TRUE(m_Panel->scenarioToggle->IsShown()) << "a nation with visible briefings offers the scenario's own";
+    EXPECT_FALSE(m_Panel->scenarioToggle->IsOn()) << "the group keeps one toggle on";
+
+    Driver().Tap((*m_Panel->toggles)[1]->get_gameObject());
+    Driver().Frames(1);
+    EXPECT_EQ("aster.highlands", Chosen(m_Aster));
+    EXPECT_EQ("Highlands", Title());
+    EXPECT_EQ((*m_Panel->toggles)[1], OnToggle());
+
+    // The scenario's own toggle: no briefing chosen, the nation's own title and text.
+    Driver().Tap(m_Panel->scenarioToggle->get_gameObject());
+    Driver().Frames(1);
+    EXPECT_EQ("", Chosen(m_Aster));
+    EXPECT_EQ(nullptr, m_Panel->selectedEntry);
+    EXPECT_EQ("The Aster Kingdom", Title());
+    EXPECT_EQ("An old crown over the western highlands, short of money and rich in soldiers.", Body());
+}
+
+TEST_F(NationBriefingTest, ANationWithoutBriefingsShowsNoTogglesAndKeepsItsChoiceEmpty)
+{
+    Game::NationEntry* other = nullptr;
+    for (int32_t i = 0; i < m_Window->GetNationEntryCount() && other == nullptr; ++i)
+        if (Game::NationEntry* row = m_Window->GetNationEntry(i);
+            row != m_Aster && row->GetDefinition()->briefingEntries->Count() == 0)
+            other = row;
+    ASSERT_NE(nullptr, other) << "the sample has a nation without briefings";
+    Focus(m_Aster);
+    ASSERT_EQ("aster.crown", Chosen(m_Aster)) << "the first briefing is chosen";
+    Focus(other);
+    EXPECT_EQ(0, m_Panel->GetShownToggleCount()) << "the first nation's toggles are pooled away";
+    EXPECT_FALSE(m_Panel->scenarioToggle->IsShown());
+    EXPECT_EQ("", Chosen(other));
+    EXPECT_EQ(nullptr, OnToggle());
+}
+
+// The panel's rebuild over the first nation's briefings as a test sets them: which toggles a scenario variant
+// offers, what a list of hidden entries leaves, and the scenario's mode flag choosing the first toggle.
+TEST_F(NationBriefingTest, TheRebuildOffersTheVariantsEntriesAndFollowsTheHiddenAndModeFlags)
+{
+    Focus(m_Aster);
+    ASSERT_EQ("aster.crown", Chosen(m_Aster)) << "the first briefing is chosen";
+    Game::NationDefinition* definition = m_Aster->GetDefinition();
+    Game::ScenarioDefinition* scenario = m_Session->GetCurrentScenario();
+    for (const char* key : {"first", "second"})
+    {
+        auto* variant = static_cast<Game::ScenarioVariant*>(scriptrt::ObjectNew(Game::ScenarioVariant::StaticClass()));
+        variant->nameKey = scriptrt::StringNew(key);
+        scenario->variants->Add(variant);
+    }
+    scenario->selectedVariant = 1;
+    ASSERT_NE(nullptr, scenario->GetSelectedVariant());
+    const std::string variantKey = scriptrt::StringToUTF8(scenario->GetSelectedVariant()->nameKey);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> entries; // scenario key, hidden
+        bool modeFlag;
+        int32_t toggles;
+        bool scenarioToggleShown;
+        const char* chosen; // the key the definition holds after the rebuild
+    };
+    const std::string other = variantKey == "first" ? "second" : "first";
+    const std::vector<Case> cases = {
+        {"an empty key is offered in any variant, another variant's is not",
+         {{"", false}, {variantKey.c_str(), false}, {other.c_str(), false}},
+         false,
+         2,
+         true,
+         ""},
+        {"every entry hidden: no scenario toggle, nothing on", {{"", true}, {"", true}}, false, 2, false, ""},
+        {"the mode flag switches on the first toggle",
+         {{variantKey.c_str(), false}, {"", false}},
+         true,
+         2,
+         false,
+         "b0"},
+        {"the mode flag with every entry hidden chooses nothing", {{"", true}}, true, 1, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        definition->briefingEntries->Clear();
+        // A null entry is passed over.
+        definition->briefingEntries->Add(nullptr);
+        for (size_t i = 0; i < c.entries.size(); ++i)
+        {
+            Game::BriefingEntry* entry =
+                Game::BriefingEntry::New(("b" + std::to_string(i)).c_str(), "briefing.aster.crown.title",
+                                         "briefing.aster.crown.text", c.entries[i].first);
+            entry->hidden = c.entries[i].second;
+            definition->briefingEntries->Add(entry);
+        }
+        scenario->flagA = c.modeFlag;
+        definition->selectedBriefingKey = scriptrt::StringNew("stale");
+        Rebuild();
+        EXPECT_EQ(c.toggles, m_Panel->GetShownToggleCount()) << c.name;
+        EXPECT_EQ(c.scenarioToggleShown, m_Panel->scenarioToggle->IsShown()) << c.name;
+        EXPECT_EQ(c.chosen, Chosen(m_Aster)) << c.name << ": the rebuild clears the stale choice first";
+        int32_t on = 0;
+        Game::BriefingToggle* first = OnToggle(&on);
+        EXPECT_EQ(std::string(c.chosen).empty() ? 0 : 1, on) << c.name;
+        if (!std::string(c.chosen).empty())
+        {
+            EXPECT_EQ((*m_Panel->toggles)[0], first) << c.name;
+            EXPECT_EQ("Crown", Title()) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ("The Aster Kingdom", Title()) << c.name << ": the nation's own title";
+        }
+        EXPECT_FALSE(Game::NationBriefingPanel::s_RefreshRequested) << c.name;
+    }
+}
+
+TEST_F(NationBriefingTest, RefocusingTheSameNationRebuildsOnlyWhenARefreshIsRequested)
+{
+    Focus(m_Aster);
+    ASSERT_EQ("aster.crown", Chosen(m_Aster)) << "the first briefing is chosen";
+    ASSERT_EQ(2, m_Panel->GetShownToggleCount());
+    m_Aster->GetDefinition()->briefingEntries->Add(
+        Game::BriefingEntry::New("aster.more", "briefing.aster.crown.title", "briefing.aster.crown.text", ""));
+    Driver().Tap(m_Aster->get_gameObject());
+    Driver().Frames(3);
+    EXPECT_EQ(2, m_Panel->GetShownToggleCount()) << "the same nation again builds nothing";
+    Rebuild();
+    EXPECT_EQ(3, m_Panel->GetShownToggleCount());
+    EXPECT_EQ(3, m_Panel->toggles->Count()) << "the pool grows by the one toggle missing";
 }
 } // namespace nationchoicewindowtests

@@ -28,6 +28,9 @@ void NationEntry::Bind(NationChoiceWindow* owner, scriptrt::String* name, Nation
     nationName = name;
     definition = shown;
     scenario = of;
+    // Without a nation the row keeps what it showed, and its clicks choose nothing.
+    if (name == nullptr)
+        return;
     get_gameObject()->set_name(name);
     if (VantoEngine::IsAlive(nameLabel))
         nameLabel->set_text(shown != nullptr ? TextTable::LookUp(shown->GetNameTextKey()) : name);
@@ -38,13 +41,14 @@ void NationEntry::Bind(NationChoiceWindow* owner, scriptrt::String* name, Nation
         flag->set_sprite(sprite);
         flag->set_color(VantoEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
-    if (auto* button = GetComponent<VantoEngine::UI::Button>(); VantoEngine::IsAlive(button))
+    if (auto* button = GetComponent<VantoEngine::UI::Button>(); VantoEngine::IsAlive(button) && !m_Listening)
         button->get_onClick()->AddListener(VantoEngine::EventAction<>::FromFunction<&NationEntryClicked>(this));
+    m_Listening = true;
 }
 
 void NationEntry::OnClick()
 {
-    if (VantoEngine::IsAlive(window))
+    if (VantoEngine::IsAlive(window) && nationName != nullptr)
         window->SelectNation(nationName);
 }
 

@@ -31,6 +31,7 @@ public:
     ScenarioDefinition* scenario = nullptr;
     scriptrt::String* nationName = nullptr;
 
+    // A null name (no nation) keeps the row's texts and makes its clicks do nothing.
     void Bind(NationChoiceWindow* owner, scriptrt::String* name, NationDefinition* shown, ScenarioDefinition* of);
     void OnClick();
     // The mark shown when the definition is the entry's own (a nation of another definition, or none, hides it).
@@ -38,5 +39,8 @@ public:
     bool IsMarkedChosen() const;
     NationDefinition* GetDefinition() const { return definition; }
     scriptrt::String* GetNationName() const { return nationName; }
+
+private:
+    bool m_Listening = false; // its click listens once, however often the row is bound
 };
 } // namespace Game
