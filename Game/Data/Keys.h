@@ -1229,7 +1229,6 @@ constexpr const char* kUnitBonusLineFormat = "{0} {1} {2}";
 // and the action result window.
 constexpr const char* kWarEffortOpenKey = "war.effort.open";
 constexpr const char* kWarEffortTitleKey = "war.effort.title";
-constexpr const char* kWarEffortBatchIconKey = "war.effort.batchIcon";
 constexpr const char* kWarOverviewCooldownKey = "war.overview.cooldown";
 constexpr const char* kWarOverviewActionKey = "war.overview.action";
 constexpr const char* kWarCardTitleKey = "war.card.title";

@@ -52,8 +52,6 @@ public:
     // panels.
     static void BuildWarEffortSide(WarEffortWindow* window, VantoEngine::Transform* panel, VantoEngine::Sprite* sprite);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
-    // Right of the war-effort button: the icons of the player's running batches.
-    static void BuildBatchIconStrip(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The unit order window and the unit detail window (UnitScreensBuilder.cpp).
     static void BuildUnitWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
