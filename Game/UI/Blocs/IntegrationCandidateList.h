@@ -35,6 +35,7 @@ public:
     IntegrationCandidateList* owner = nullptr;
     CandidateSlot* slot = nullptr;
 
+    using NationComponent::Refresh;
     void Refresh(BlocLeadership* program);
     // Nothing while the player's leadership is inactive, its points are below the pick cost or the slot
     // still cools down.

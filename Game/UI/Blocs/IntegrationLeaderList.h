@@ -61,6 +61,7 @@ public:
     BlocLeadership* GetProgram() const { return program; }
     // The share shown is the program's times the normaliser, clamped to 0..1 (0 while no listed program
     // totals 1 or more).
+    using NationComponent::Refresh;
     void Refresh(float normaliser);
     void OnClickGoTo();
     // Each asks first; nothing when the player is already out (or already in).

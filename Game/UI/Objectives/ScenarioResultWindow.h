@@ -46,6 +46,7 @@ public:
 
     // The victory or defeat texts and image of the ending, the ranking, then the window opens over
     // every other window, which close.
+    using GameWindowBase::Show;
     void Show(ScenarioEnding* settings, bool victory, bool checkAchievements);
     // Button handlers.
     void Continue();
