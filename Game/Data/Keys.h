@@ -578,6 +578,9 @@ constexpr const char* kChoiceConfirmKey = "choice.confirm";
 constexpr const char* kOptionChooserOnKey = "option.chooser.on";
 constexpr const char* kOptionChooserOffKey = "option.chooser.off";
 constexpr const char* kOptionChooserHintKey = "option.chooser.hint";
+// The hint shown once play has started.
+constexpr const char* kPlayHintTitleKey = "play.hint.title";
+constexpr const char* kPlayHintTextKey = "play.hint.text";
 constexpr const char* kOptionChooserResetKey = "option.chooser.reset";
 // Scenario events. The key of a definition that names none; the source-tag prefix of the actions a
 // stage runs (followed by the event's key); the separator of an action's preview label (key, stage, count).

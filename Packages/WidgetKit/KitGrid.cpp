@@ -1,11 +1,19 @@
 #include "Packages/WidgetKit/KitGrid.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Packages/WidgetKit/KitAssembly.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 namespace WidgetKit
 {
+int32_t KitGridOrder::Compare(VantoEngine::Transform*, VantoEngine::Transform*)
+{
+    return 0;
+}
+
 void KitGrid::Update()
 {
     if (!repositionNow)
@@ -18,13 +26,22 @@ void KitGrid::Reposition()
 {
     VantoEngine::Transform* own = get_transform();
     const int32_t count = own->get_childCount();
-    int32_t along = 0;
-    int32_t line = 0;
+    std::vector<VantoEngine::Transform*> placed;
+    placed.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
     {
         VantoEngine::Transform* child = own->GetChild(i);
-        if (!child->get_gameObject()->get_activeSelf())
-            continue;
+        if (child->get_gameObject()->get_activeSelf())
+            placed.push_back(child);
+    }
+    if (customOrder != nullptr)
+        std::stable_sort(placed.begin(), placed.end(),
+                         [this](VantoEngine::Transform* a, VantoEngine::Transform* b)
+                         { return customOrder->Compare(a, b) < 0; });
+    int32_t along = 0;
+    int32_t line = 0;
+    for (VantoEngine::Transform* child : placed)
+    {
         const float depth = child->get_localPosition().z;
         if (arrangement == kVertical)
             child->set_localPosition(
@@ -40,6 +57,8 @@ void KitGrid::Reposition()
     }
 }
 
+SCRIPTRT_CLASS(KitGridOrder, kKitAssembly, kKitNamespace, "KitGridOrder", scriptrt::ManagedObject) {}
+
 SCRIPTRT_CLASS(KitGrid, kKitAssembly, kKitNamespace, "KitGrid", VantoEngine::NovaBehaviour)
 {
     c.AddField("arrangement", &KitGrid::arrangement);
@@ -47,6 +66,7 @@ SCRIPTRT_CLASS(KitGrid, kKitAssembly, kKitNamespace, "KitGrid", VantoEngine::Nov
     c.AddField("cellWidth", &KitGrid::cellWidth);
     c.AddField("cellHeight", &KitGrid::cellHeight);
     c.AddField("repositionNow", &KitGrid::repositionNow);
+    c.AddField("customOrder", &KitGrid::customOrder);
     c.AddMethod<&KitGrid::Start>("Start");
     c.AddMethod<&KitGrid::Update>("Update");
 }

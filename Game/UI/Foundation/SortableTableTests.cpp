@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/UI/Foundation/SortableTable.h"
+#include "Game/UI/Nation/NationTableList.h"
+#include "Game/UI/Objectives/ObjectivesTestSupport.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "ScriptingAPI/Core/Behaviour.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Testing/LogCapture.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace sortabletabletests
+{
+using Game::RowView;
+using Game::SortableTable;
+using Game::SortHeader;
+using Game::TableRow;
+using screentestsupport::Utf8;
+
+constexpr float kCell = 40.0f;
+
+// A kit table of two-cell rows on the played sample (the nation rows read real nations).
+class SortableTableTest : public objectivestestsupport::ObjectivesSampleTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectivesSampleTest::SetUp();
+        StartSample();
+        VantoEngine::GameObject* prefab = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("RowPrefab")));
+        prefab->SetActive(false);
+        m_Prefab = prefab->AddComponent<RowView>();
+        m_Prefab->cells = scriptrt::List<WidgetKit::KitLabel*>::New();
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            VantoEngine::GameObject* cell =
+                VantoEngine::GameObject::New(scriptrt::StringNew(("Cell" + std::to_string(i)).c_str()));
+            cell->get_transform()->SetParent(prefab->get_transform(), false);
+            cell->AddComponent<VantoEngine::UI::Text>();
+            m_Prefab->cells->Add(cell->AddComponent<WidgetKit::KitLabel>());
+        }
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Table")));
+        m_Grid = holder->AddComponent<WidgetKit::KitGrid>();
+        m_Grid->perLine = 1;
+        m_Grid->cellHeight = kCell;
+        m_Table = holder->AddComponent<SortableTable>();
+        m_Table->rowPrefab = m_Prefab;
+        m_Ascending = MakeHeader("A");
+        m_Other = MakeHeader("B");
+    }
+
+    SortHeader* MakeHeader(const char* name)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew(name)));
+        auto* header = holder->AddComponent<SortHeader>();
+        header->ascendingArrow = holder->AddComponent<WidgetKit::KitLabel>();
+        header->descendingArrow = holder->AddComponent<WidgetKit::KitLabel>();
+        return header;
+    }
+
+    // A row whose view shows the two texts (a row without a subject keeps what its view is given).
+    TableRow* AddTextRow(const char* first, const char* second)
+    {
+        TableRow* row = TableRow::ForProvince(nullptr);
+        m_Table->AddRow(row, TableRow::kProvinceRow);
+        row->GetView()->get_gameObject()->SetActive(true);
+        row->GetView()->SetCellText(0, scriptrt::StringNew(first));
+        row->GetView()->SetCellText(1, scriptrt::StringNew(second));
+        return row;
+    }
+
+    // The rows' first cells top to bottom, as the grid placed them.
+    std::vector<std::string> Shown(int32_t column = 0)
+    {
+        m_Driver->Frame();
+        std::vector<std::pair<float, std::string>> placed;
+        for (int32_t i = 0; i < m_Table->GetRows()->Count(); ++i)
+        {
+            RowView* view = (*m_Table->GetRows())[i]->GetView();
+            placed.emplace_back(-view->get_transform()->get_localPosition().y, Utf8(view->GetCellText(column)));
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> texts;
+        for (auto& [y, text] : placed)
+            texts.push_back(text);
+        return texts;
+    }
+
+    static bool Shows(VantoEngine::Behaviour* arrow) { return arrow->get_enabled(); }
+
+    RowView* m_Prefab = nullptr;
+    WidgetKit::KitGrid* m_Grid = nullptr;
+    SortableTable* m_Table = nullptr;
+    SortHeader* m_Ascending = nullptr;
+    SortHeader* m_Other = nullptr;
+};
+
+TEST_F(SortableTableTest, AwakeTakesTheGridAndLeavesTheTableDisabledAndRowsSitUnderTheGrid)
+{
+    EXPECT_EQ(m_Table->GetGrid(), m_Grid);
+    EXPECT_FALSE(m_Table->get_enabled());
+    TableRow* row = AddTextRow("x", "1");
+    EXPECT_EQ(row->GetView()->get_transform()->get_parent(), m_Grid->get_transform());
+    EXPECT_EQ(row->GetView()->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_EQ(m_Table->GetRows()->Count(), 1);
+}
+
+// Numbers compare as numbers, texts in reading order; a number beside a text compares as text.
+TEST_F(SortableTableTest, NumericCellsSortAsNumbersAndTwoClicksReverse)
+{
+    AddTextRow("10", "beta");
+    AddTextRow("9", "Alpha");
+    AddTextRow("-2.5", "gamma");
+    AddTextRow("100", "alpha");
+    m_Table->SortByColumn(0, m_Ascending);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"-2.5", "9", "10", "100"}));
+    EXPECT_TRUE(Shows(m_Ascending->ascendingArrow));
+    EXPECT_FALSE(Shows(m_Ascending->descendingArrow));
+    m_Table->SortByColumn(0, m_Ascending);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"100", "10", "9", "-2.5"}));
+    EXPECT_FALSE(Shows(m_Ascending->ascendingArrow));
+    EXPECT_TRUE(Shows(m_Ascending->descendingArrow));
+    m_Table->SortByColumn(1, m_Other);
+    EXPECT_EQ(Shown(1), (std::vector<std::string>{"Alpha", "alpha", "beta", "gamma"}));
+}
+
+// Another header clears the previous one's arrows and sorts by its own flag: ascending at first.
+TEST_F(SortableTableTest, AnotherHeaderHidesThePreviousArrowsAndStartsAscending)
+{
+    AddTextRow("2", "b");
+    AddTextRow("1", "c");
+    AddTextRow("3", "a");
+    m_Table->SortByColumn(0, m_Ascending);
+    m_Table->SortByColumn(0, m_Ascending);
+    m_Table->SortByColumn(1, m_Other);
+    EXPECT_FALSE(Shows(m_Ascending->ascendingArrow));
+    EXPECT_FALSE(Shows(m_Ascending->descendingArrow));
+    EXPECT_TRUE(Shows(m_Other->ascendingArrow));
+    EXPECT_EQ(Shown(1), (std::vector<std::string>{"a", "b", "c"}));
+    // The first header kept its own flag: its next sort is ascending again after two clicks.
+    m_Table->SortByColumn(0, m_Ascending);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(SortableTableTest, MixedCellsAndMissingCellsStillGiveOneOrder)
+{
+    const Game::RowComparison* ascending = Game::RowComparison::New(0, 1);
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int32_t expected;
+    };
+    const Case cases[] = {{"9", "10", -1}, {"10", "10.0", 0}, {"abc", "9", 1}, {"", "1", -1}, {"1e3", "999", 1}};
+    for (const Case& c : cases)
+    {
+        AddTextRow(c.a, "");
+        AddTextRow(c.b, "");
+        const int32_t count = m_Table->GetRows()->Count();
+        RowView* a = (*m_Table->GetRows())[count - 2]->GetView();
+        RowView* b = (*m_Table->GetRows())[count - 1]->GetView();
+        EXPECT_EQ(ascending->CompareViews(a, b), c.expected) << c.a << " against " << c.b;
+        EXPECT_EQ(ascending->CompareViews(b, a), -c.expected) << c.b << " against " << c.a;
+    }
+    // Past the last cell a view reads empty.
+    EXPECT_EQ(Utf8((*m_Table->GetRows())[0]->GetView()->GetCellText(9)), "");
+}
+
+// Nation rows fill their cells from the nation; sorted by score they follow the figures.
+TEST_F(SortableTableTest, NationRowsShowTheirFiguresAndSortByThem)
+{
+    const auto& nations = Session()->GetWorldRegistry()->GetNations();
+    for (Game::Nation* nation : nations)
+    {
+        TableRow* row = TableRow::ForNation(nation);
+        m_Table->AddRow(row, TableRow::kNationRow);
+        row->GetView()->get_gameObject()->SetActive(true);
+    }
+    ASSERT_GT(m_Table->GetRows()->Count(), 2);
+    m_Table->SortByColumn(TableRow::kNationScoreCell, m_Ascending);
+    std::vector<std::string> scores = Shown(TableRow::kNationScoreCell);
+    for (size_t i = 1; i < scores.size(); ++i)
+        EXPECT_LE(std::stod(scores[i - 1]), std::stod(scores[i]));
+    const Game::Nation* first = nations.front();
+    const RowView* view = (*m_Table->GetRows())[0]->GetView();
+    EXPECT_EQ(Utf8(view->GetCellText(TableRow::kNationNameCell)), Utf8(first->GetDefinition()->displayName));
+    EXPECT_EQ(std::stoi(Utf8(view->GetCellText(TableRow::kNationProvincesCell))),
+              Game::NationTableList::Figure(const_cast<Game::Nation*>(first), Game::NationTableList::kProvincesColumn));
+}
+
+TEST_F(SortableTableTest, ARowOfAnotherKindIsReportedAndLeftEmpty)
+{
+    LogCapture log;
+    TableRow* row = TableRow::ForProvince(nullptr);
+    m_Table->AddRow(row, 7);
+    EXPECT_TRUE(log.Contains("A table row of unknown kind 7 is left empty"));
+    EXPECT_EQ(Utf8(row->GetView()->GetCellText(0)), "");
+}
+} // namespace sortabletabletests
