@@ -1484,14 +1484,14 @@ constexpr const char* kProvinceTablesRegionKey = "province.tables.region";
 // The nation ranking's window: its title and its column headers.
 constexpr const char* kNationRankingTitleKey = "nation.ranking.title";
 constexpr const char* kNationRankingNameKey = "nation.ranking.name";
-constexpr const char* kNationRankingScoreKey = "nation.ranking.score";
-constexpr const char* kNationRankingStageKey = "nation.ranking.stage";
-constexpr const char* kNationRankingPointsKey = "nation.ranking.points";
-constexpr const char* kNationRankingBudgetKey = "nation.ranking.budget";
 constexpr const char* kNationRankingWarmongerKey = "nation.ranking.warmonger";
+constexpr const char* kNationRankingStageKey = "nation.ranking.stage";
+constexpr const char* kNationRankingPopulationKey = "nation.ranking.population";
+constexpr const char* kNationRankingStockKey = "nation.ranking.stock";
+constexpr const char* kNationRankingSpecialUnitsKey = "nation.ranking.special.units";
 constexpr const char* kNationRankingEconomyKey = "nation.ranking.economy";
 constexpr const char* kNationRankingProvincesKey = "nation.ranking.provinces";
 constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
-constexpr const char* kNationRankingDebtKey = "nation.ranking.debt";
+constexpr const char* kNationRankingCultureKey = "nation.ranking.culture";
 
 } // namespace Game::Keys

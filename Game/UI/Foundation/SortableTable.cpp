@@ -130,12 +130,12 @@ void TableRow::Refresh()
         const NationDefinition* definition = nation->GetDefinition();
         view->SetCellText(kNationNameCell,
                           SortableTableName(definition != nullptr ? definition->displayName : nullptr));
-        view->SetCellText(kNationScoreCell,
-                          ScreenText::Number(NationTableList::Figure(nation, NationTableList::kScoreColumn)));
         view->SetCellText(kNationEconomyCell,
                           ScreenText::Number(NationTableList::Figure(nation, NationTableList::kEconomyColumn)));
         view->SetCellText(kNationProvincesCell,
                           ScreenText::Number(NationTableList::Figure(nation, NationTableList::kProvincesColumn)));
+        view->SetCellText(kNationBalanceCell,
+                          ScreenText::Number(NationTableList::Figure(nation, NationTableList::kBalanceColumn)));
         return;
     }
     VantoEngine::Debug::LogWarning(

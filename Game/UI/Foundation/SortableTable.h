@@ -70,9 +70,9 @@ public:
     static constexpr int32_t kProvinceSecondValueCell = 3;
     static constexpr int32_t kProvinceLevelCell = 4;
     static constexpr int32_t kNationNameCell = 0;
-    static constexpr int32_t kNationScoreCell = 1;
-    static constexpr int32_t kNationEconomyCell = 2;
-    static constexpr int32_t kNationProvincesCell = 3;
+    static constexpr int32_t kNationEconomyCell = 1;
+    static constexpr int32_t kNationProvincesCell = 2;
+    static constexpr int32_t kNationBalanceCell = 3;
 
     scriptrt::ManagedObject* subject = nullptr;
     RowView* view = nullptr;

@@ -174,7 +174,7 @@ TEST_F(SortableTableTest, MixedCellsAndMissingCellsStillGiveOneOrder)
     EXPECT_EQ(Utf8((*m_Table->GetRows())[0]->GetView()->GetCellText(9)), "");
 }
 
-// Nation rows fill their cells from the nation; sorted by score they follow the figures.
+// Nation rows fill their cells from the nation; sorted by a figure they follow it.
 TEST_F(SortableTableTest, NationRowsShowTheirFiguresAndSortByThem)
 {
     const auto& nations = Session()->GetWorldRegistry()->GetNations();
@@ -185,10 +185,10 @@ TEST_F(SortableTableTest, NationRowsShowTheirFiguresAndSortByThem)
         row->GetView()->get_gameObject()->SetActive(true);
     }
     ASSERT_GT(m_Table->GetRows()->Count(), 2);
-    m_Table->SortByColumn(TableRow::kNationScoreCell, m_Ascending);
-    std::vector<std::string> scores = Shown(TableRow::kNationScoreCell);
-    for (size_t i = 1; i < scores.size(); ++i)
-        EXPECT_LE(std::stod(scores[i - 1]), std::stod(scores[i]));
+    m_Table->SortByColumn(TableRow::kNationEconomyCell, m_Ascending);
+    std::vector<std::string> figures = Shown(TableRow::kNationEconomyCell);
+    for (size_t i = 1; i < figures.size(); ++i)
+        EXPECT_LE(std::stod(figures[i - 1]), std::stod(figures[i]));
     const Game::Nation* first = nations.front();
     const RowView* view = (*m_Table->GetRows())[0]->GetView();
     EXPECT_EQ(Utf8(view->GetCellText(TableRow::kNationNameCell)), Utf8(first->GetDefinition()->displayName));

@@ -33,11 +33,11 @@ struct NationRankingColumn
 
 // The figure columns in the table's column order (the name column leads, its header sorting key 9).
 constexpr NationRankingColumn kNationRankingColumns[] = {
-    {"Score", Keys::kNationRankingScoreKey},         {"Stage", Keys::kNationRankingStageKey},
-    {"Points", Keys::kNationRankingPointsKey},       {"Budget", Keys::kNationRankingBudgetKey},
-    {"Warmonger", Keys::kNationRankingWarmongerKey}, {"Economy", Keys::kNationRankingEconomyKey},
-    {"Provinces", Keys::kNationRankingProvincesKey}, {"Balance", Keys::kNationRankingBalanceKey},
-    {"Debt", Keys::kNationRankingDebtKey},
+    {"Warmonger", Keys::kNationRankingWarmongerKey},       {"Stage", Keys::kNationRankingStageKey},
+    {"Population", Keys::kNationRankingPopulationKey},     {"Stock", Keys::kNationRankingStockKey},
+    {"SpecialUnits", Keys::kNationRankingSpecialUnitsKey}, {"Economy", Keys::kNationRankingEconomyKey},
+    {"Provinces", Keys::kNationRankingProvincesKey},       {"Balance", Keys::kNationRankingBalanceKey},
+    {"Culture", Keys::kNationRankingCultureKey},
 };
 
 NationTableRow* NationRankingRowTemplate(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite)

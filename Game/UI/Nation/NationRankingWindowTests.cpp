@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/UI/Foundation/SortColumnHeader.h"
 #include "Game/UI/Nation/NationRankingWindow.h"
 #include "Game/UI/Nation/NationTableList.h"
@@ -92,8 +97,8 @@ TEST_F(NationRankingWindowTest, EveryColumnSortsBothWaysWithEqualFiguresByNameAs
                                                                NationTableList::StageText(listed[i]));
                 else
                 {
-                    const int32_t a = NationTableList::Figure(listed[i - 1], column);
-                    const int32_t b = NationTableList::Figure(listed[i], column);
+                    const int32_t a = NationTableList::Figure(listed[i - 1], column, Table()->GetSpecialUnitType());
+                    const int32_t b = NationTableList::Figure(listed[i], column, Table()->GetSpecialUnitType());
                     step = a < b ? -1 : (a > b ? 1 : 0);
                 }
                 EXPECT_LE(descending ? -step : step, 0) << column << " " << descending << " at " << i;
@@ -118,9 +123,9 @@ TEST_F(NationRankingWindowTest, EveryColumnSortsBothWaysWithEqualFiguresByNameAs
 TEST_F(NationRankingWindowTest, TheFirstColumnsHeaderSortsDescendingFirstAndTheNameHeaderAscending)
 {
     Open();
-    m_Driver->Tap((std::string(kHeaders) + "Score").c_str());
+    m_Driver->Tap((std::string(kHeaders) + "Warmonger").c_str());
     m_Driver->Frame();
-    EXPECT_EQ(NationTableList::kScoreColumn, Table()->GetCurrentKey());
+    EXPECT_EQ(NationTableList::kWarmongerColumn, Table()->GetCurrentKey());
     EXPECT_TRUE(Table()->IsDescending());
     m_Driver->Tap((std::string(kHeaders) + "Name").c_str());
     m_Driver->Frame();
@@ -152,5 +157,38 @@ TEST_F(NationRankingWindowTest, AnAddedNationIsListedOnceAtItsPlaceAndAnEliminat
     listed = Listed();
     EXPECT_EQ(count, listed.size());
     EXPECT_EQ(std::find(listed.begin(), listed.end(), added), listed.end());
+}
+// Each row shows the model's figures in its columns: the modules the columns name, the first special
+// stock type's units and the first culture's value; a table without a special type leaves the units'
+// text as it was.
+TEST_F(NationRankingWindowTest, TheRowsShowTheModelsFiguresAndTheUnitsKeepTheirTextWithoutASpecialType)
+{
+    Open();
+    Game::UnitType* special = NationTableList::FindSpecialUnitType();
+    ASSERT_NE(nullptr, special) << "the sample has a special stock type";
+    EXPECT_TRUE(special->special);
+    Game::Nation* player = Player();
+    auto* row = static_cast<Game::NationTableRow*>((*Table()->GetRows())[0]);
+    row->SetItem(player);
+    row->Refresh();
+    auto shown = [row](int32_t column) { return Utf8((*row->figureTexts)[column]->get_text()); };
+    auto value = [](Game::NationModule* module)
+    {
+        Game::IntValueModule* valued = Game::IntValueModule::Of(module);
+        return valued != nullptr ? valued->GetValue() : 0;
+    };
+    EXPECT_EQ(std::to_string(value(player->GetKind4Module())), shown(NationTableList::kWarmongerColumn));
+    EXPECT_EQ(std::to_string(value(player->GetKind3Module())), shown(NationTableList::kPopulationColumn));
+    EXPECT_EQ(std::to_string(value(player->GetModuleHost()->GetMainState())), shown(NationTableList::kStockColumn));
+    EXPECT_EQ(std::to_string(player->GetModuleHost()->GetTotal(special)), shown(NationTableList::kSpecialUnitsColumn));
+    const Game::NamedDefinition* culture = player->GetDefinition()->GetSharedTraitList().front();
+    EXPECT_EQ(std::to_string(culture->value), shown(NationTableList::kCultureColumn));
+
+    special->special = false;
+    (*row->figureTexts)[NationTableList::kSpecialUnitsColumn]->set_text(scriptrt::StringNew("kept"));
+    row->specialUnitType = nullptr;
+    row->Refresh();
+    EXPECT_EQ("kept", shown(NationTableList::kSpecialUnitsColumn));
+    special->special = true;
 }
 } // namespace nationrankingwindowtests

@@ -3,12 +3,17 @@
 #include <string>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -122,38 +127,70 @@ void NationTableList::SortBy(int32_t key, bool inDescending)
 void NationTableList::Sort(ItemList* items, int32_t key, bool inDescending)
 {
     SetDescending(inDescending);
+    CacheSpecialUnitType();
     if (key < 0 || key >= kColumns)
         return;
     StableSort(items, [this, key](scriptrt::ManagedObject* a, scriptrt::ManagedObject* b)
                { return Compare(static_cast<Nation*>(a), static_cast<Nation*>(b), key); });
 }
 
-int32_t NationTableList::Figure(Nation* nation, int32_t column)
+int32_t NationTableList::Figure(Nation* nation, int32_t column, UnitType* specialUnits)
 {
     if (!Nation::IsAlive(nation))
         return 0;
     const NationStateSet* set = nation->GetStateSet();
     switch (column)
     {
-    case kScoreColumn:
-        return NationTablesValue(nation->GetKind1Module());
-    case kPointsColumn:
-        return NationTablesValue(nation->GetPrimaryModule());
-    case kBudgetColumn:
-        return set != nullptr ? NationTablesValue(set->GetBudget()) : 0;
     case kWarmongerColumn:
         return NationTablesValue(nation->GetKind4Module());
+    case kPopulationColumn:
+        return NationTablesValue(nation->GetKind3Module());
+    case kStockColumn:
+    {
+        const NationModuleHost* host = nation->GetModuleHost();
+        return host != nullptr ? NationTablesValue(host->GetMainState()) : 0;
+    }
+    case kSpecialUnitsColumn:
+    {
+        const NationModuleHost* host = nation->GetModuleHost();
+        return host != nullptr && specialUnits != nullptr ? host->GetTotal(specialUnits) : 0;
+    }
     case kEconomyColumn:
         return set != nullptr ? NationTablesValue(set->GetEconomyModule()) : 0;
     case kProvincesColumn:
         return static_cast<int32_t>(nation->GetProvinces().size());
     case kBalanceColumn:
         return set != nullptr ? NationTablesValue(set->GetTreasury()) - NationTablesValue(set->GetDebt()) : 0;
-    case kDebtColumn:
-        return set != nullptr ? NationTablesValue(set->GetDebt()) : 0;
+    case kCultureColumn:
+    {
+        const NationDefinition* definition = nation->GetDefinition();
+        const NamedDefinition* culture = definition != nullptr && !definition->GetSharedTraitList().empty()
+                                             ? definition->GetSharedTraitList().front()
+                                             : nullptr;
+        return culture != nullptr ? culture->value : 0;
+    }
     default:
         return 0;
     }
+}
+
+UnitType* NationTableList::FindSpecialUnitType()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
+    if (database == nullptr || database->unitTypes == nullptr)
+        return nullptr;
+    for (int32_t i = 0; i < database->unitTypes->Count(); ++i)
+        if (UnitType* type = (*database->unitTypes)[i]; type != nullptr && type->special)
+            return type;
+    return nullptr;
+}
+
+UnitType* NationTableList::CacheSpecialUnitType()
+{
+    if (specialUnitType == nullptr)
+        specialUnitType = FindSpecialUnitType();
+    return specialUnitType;
 }
 
 scriptrt::String* NationTableList::StageText(const Nation* nation)
@@ -171,7 +208,7 @@ int32_t NationTableList::Compare(Nation* a, Nation* b, int32_t key) const
     if (key == kStageColumn)
         order = descending ? CompareNames(StageText(b), StageText(a)) : CompareNames(StageText(a), StageText(b));
     else
-        order = CompareInts(Figure(a, key), Figure(b, key));
+        order = CompareInts(Figure(a, key, specialUnitType), Figure(b, key, specialUnitType));
     if (order != 0)
         return order;
     order = CompareNames(NationTablesName(a), NationTablesName(b));
@@ -195,10 +232,18 @@ void NationTableRow::Refresh()
         return;
     NationTablesSet(placeNameText, ScreenText::Fill("{0}. {1}", ScreenText::Utf16(std::to_string(placeIndex + 1)),
                                                     ScreenText::Chars(NationTablesName(nation))));
+    if (specialUnitType == nullptr)
+        specialUnitType = NationTableList::FindSpecialUnitType();
     for (int32_t column = 0; column < figureTexts->Count() && column < NationTableList::kNameColumn; ++column)
-        NationTablesSet((*figureTexts)[column], column == NationTableList::kStageColumn
-                                                    ? NationTableList::StageText(nation)
-                                                    : ScreenText::Number(NationTableList::Figure(nation, column)));
+    {
+        // Without a special type the units' column keeps what it showed.
+        if (column == NationTableList::kSpecialUnitsColumn && specialUnitType == nullptr)
+            continue;
+        NationTablesSet((*figureTexts)[column],
+                        column == NationTableList::kStageColumn
+                            ? NationTableList::StageText(nation)
+                            : ScreenText::Number(NationTableList::Figure(nation, column, specialUnitType)));
+    }
     if (VantoEngine::IsAlive(tint))
         tint->set_color(nation->IsPlayer() ? kPlayerTint : kOtherTint);
 }

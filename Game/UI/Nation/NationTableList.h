@@ -24,16 +24,19 @@ class NationTableList : public SortedListPanel
 {
     SCRIPTRT_MANAGED_CLASS(NationTableList)
 public:
-    // The columns, in the order of the table's headers after the name.
-    static constexpr int32_t kScoreColumn = 0;
+    // The columns, in the order of the table's headers after the name: the warmonger module (the
+    // nation's second state reference), the stage's text, the population module (the economy-type
+    // module), the stock held (the module host's main state), the special units, the economy, the
+    // provinces, the treasury less the debt, the culture's value and the name.
+    static constexpr int32_t kWarmongerColumn = 0;
     static constexpr int32_t kStageColumn = 1;
-    static constexpr int32_t kPointsColumn = 2;
-    static constexpr int32_t kBudgetColumn = 3;
-    static constexpr int32_t kWarmongerColumn = 4;
+    static constexpr int32_t kPopulationColumn = 2;
+    static constexpr int32_t kStockColumn = 3;
+    static constexpr int32_t kSpecialUnitsColumn = 4;
     static constexpr int32_t kEconomyColumn = 5;
     static constexpr int32_t kProvincesColumn = 6;
     static constexpr int32_t kBalanceColumn = 7;
-    static constexpr int32_t kDebtColumn = 8;
+    static constexpr int32_t kCultureColumn = 8;
     static constexpr int32_t kNameColumn = 9;
     static constexpr int32_t kColumns = 10;
 
@@ -56,8 +59,13 @@ public:
     void OnSortRequested(int32_t column, bool ascending) { SortBy(column, !ascending); }
     void Sort(ItemList* items, int32_t key, bool inDescending) override;
     int32_t Compare(Nation* a, Nation* b, int32_t key) const;
-    // A column's figure of the nation (0 for the two text columns).
-    static int32_t Figure(Nation* nation, int32_t column);
+    // A column's figure of the nation (0 for the two text columns, and for the special units without a
+    // special type).
+    static int32_t Figure(Nation* nation, int32_t column, UnitType* specialUnits = nullptr);
+    // The first special stock type of the session's definitions, or none.
+    static UnitType* FindSpecialUnitType();
+    // The special type, looked up once.
+    UnitType* CacheSpecialUnitType();
     static scriptrt::String* StageText(const Nation* nation);
 
     UnitType* GetSpecialUnitType() const { return specialUnitType; }
@@ -77,6 +85,8 @@ public:
     VantoEngine::UI::Text* placeNameText = nullptr;
     scriptrt::List<VantoEngine::UI::Text*>* figureTexts = nullptr;
     VantoEngine::UI::Graphic* tint = nullptr;
+    // State: the special type, looked up once.
+    UnitType* specialUnitType = nullptr;
 
     void Construct();
     Nation* GetNation() const;
