@@ -1483,6 +1483,7 @@ constexpr const char* kProvinceTablesRegionKey = "province.tables.region";
 
 // The nation ranking's window: its title and its column headers.
 constexpr const char* kNationRankingTitleKey = "nation.ranking.title";
+constexpr const char* kNationDirectoryTitleKey = "nation.directory.title";
 constexpr const char* kNationRankingNameKey = "nation.ranking.name";
 constexpr const char* kNationRankingWarmongerKey = "nation.ranking.warmonger";
 constexpr const char* kNationRankingStageKey = "nation.ranking.stage";

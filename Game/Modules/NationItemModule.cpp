@@ -388,8 +388,6 @@ void NationItemModule::RaiseStateChanged(ItemRegistryEntry* entry)
         static_cast<NationItemEntry*>(entry)->RaiseChanged();
     if (stateChanged != nullptr)
         stateChanged(entry, handlerContext);
-    if (entryChanged != nullptr)
-        entryChanged(entry, entryContext);
     // A copy: a listener may take itself off while it is told.
     const GameList<EntryListener> listeners = entryListeners;
     for (const EntryListener& listener : listeners)

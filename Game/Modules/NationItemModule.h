@@ -65,10 +65,8 @@ public:
     EntryHandler stateChanged = nullptr;
     EntryHandler orderEvent = nullptr;
     void* handlerContext = nullptr;
-    // A second listener of entry changes, for a screen that follows the entries while it exists.
-    EntryHandler entryChanged = nullptr;
-    void* entryContext = nullptr;
-    // Further screens' listeners of entry changes (the item tree's pages); adding removes the same first.
+    // The screens' listeners of entry changes (the item lists, the item tree's pages); adding removes the
+    // same first.
     struct EntryListener
     {
         EntryHandler handler = nullptr;

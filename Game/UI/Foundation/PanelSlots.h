@@ -89,4 +89,5 @@
     X(NationPickerWindow, GameWindowBase)                                                                              \
     X(LobbyResultWindow, GameWindowBase)                                                                               \
     X(IntegrationWindow, GameWindowBase)                                                                               \
-    X(SeparatismWindow, GameWindowBase)
+    X(SeparatismWindow, GameWindowBase)                                                                                \
+    X(NationDirectoryWindow, GameWindowBase)

@@ -358,6 +358,7 @@ HudObjects HudBuilder::Build()
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationRankingWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildNationDirectoryWindow(main->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilWindow(main->get_transform(), made.flatSprite);
     // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);

@@ -36,7 +36,9 @@ VantoEngine::UI::Text* ItemCell(const char* name, VantoEngine::Transform* parent
     return text;
 }
 
-ItemModuleRow* BuildItemRow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+} // namespace
+
+ItemModuleRow* ItemsBuilder::BuildItemRow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
     const float width = ItemColumnX(4) + Theme::kItemListOpenWidth;
     VantoEngine::GameObject* rowObject = Asleep(RectObject("ItemRow", parent));
@@ -63,6 +65,8 @@ ItemModuleRow* BuildItemRow(VantoEngine::Transform* parent, VantoEngine::Sprite*
     return row;
 }
 
+namespace
+{
 void SortHeader(const char* name, VantoEngine::Transform* parent, int column, float y, ItemModuleWindow* window,
                 const char* method, const char* captionKey, VantoEngine::Sprite* sprite)
 {

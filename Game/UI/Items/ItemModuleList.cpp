@@ -45,8 +45,7 @@ void ItemModuleList::Fill()
     for (NationItemEntry* entry : module->entries)
         if (Counts(entry))
             AddItem(entry);
-    module->entryChanged = &ListEntryChanged;
-    module->entryContext = this;
+    module->AddEntryChangedHandler(&ListEntryChanged, this);
     listenedModule = module;
     Show(listed, 0, 0);
 }
@@ -72,11 +71,8 @@ void ItemModuleList::OnDestroy()
 {
     // The module may belong to a nation that went before the window.
     if (listenedModule != nullptr && VantoEngine::IsAlive(playerNation) &&
-        NationItemModule::Of(playerNation->GetItemModule()) == listenedModule && listenedModule->entryContext == this)
-    {
-        listenedModule->entryChanged = nullptr;
-        listenedModule->entryContext = nullptr;
-    }
+        NationItemModule::Of(playerNation->GetItemModule()) == listenedModule)
+        listenedModule->RemoveEntryChangedHandler(&ListEntryChanged, this);
     listenedModule = nullptr;
 }
 

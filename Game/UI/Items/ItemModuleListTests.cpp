@@ -109,11 +109,12 @@ protected:
         return static_cast<Game::ItemModuleRow*>((*list->GetRows())[index]);
     }
 
-    // What the module tells its listener when an entry changes.
+    // What the module tells its listeners when an entry changes.
     void RaiseChanged(Game::ItemRegistryEntry* entry)
     {
-        ASSERT_NE(nullptr, m_Module->entryChanged);
-        m_Module->entryChanged(entry, m_Module->entryContext);
+        ASSERT_FALSE(m_Module->entryListeners.empty());
+        for (const auto& listener : m_Module->entryListeners)
+            listener.handler(entry, listener.context);
     }
 
     Game::GameSession* m_Session = nullptr;
@@ -246,6 +247,6 @@ TEST_F(ItemModuleListTest, ABlockedEntrysButtonCannotBePressedAndTheListStopsLis
 
     GameObject* holder = list->get_gameObject();
     VantoEngine::Object::DestroyImmediate(holder);
-    EXPECT_EQ(nullptr, m_Module->entryChanged);
+    EXPECT_TRUE(m_Module->entryListeners.empty());
 }
 } // namespace itemmodulelisttests

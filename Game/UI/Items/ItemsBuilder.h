@@ -12,6 +12,7 @@ class Transform;
 
 namespace Game
 {
+class ItemModuleRow;
 class ItemModuleWindow;
 } // namespace Game
 
@@ -21,6 +22,8 @@ class ItemsBuilder
 {
 public:
     static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // A sleeping row of the player's item list under `parent`.
+    static ItemModuleRow* BuildItemRow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     static void BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

@@ -10,6 +10,11 @@ class Sprite;
 class Transform;
 } // namespace VantoEngine
 
+namespace Game
+{
+class NationTableRow;
+} // namespace Game
+
 namespace Game::Authoring
 {
 class NationBuilder
@@ -29,6 +34,11 @@ public:
     static void BuildNationRankingWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildNationRankingButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                          std::vector<VantoEngine::Sprite*>& icons);
+    // A sleeping nation row under `parent`: place and name, and the ranking's figures when asked.
+    static NationTableRow* BuildNationRow(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite,
+                                          bool withFigures);
+    // The directory of the world's nations and the player's items (NationDirectoryBuilder.cpp).
+    static void BuildNationDirectoryWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildModuleWindowButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                         std::vector<VantoEngine::Sprite*>& icons);
 };

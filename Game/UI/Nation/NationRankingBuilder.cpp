@@ -40,7 +40,10 @@ constexpr NationRankingColumn kNationRankingColumns[] = {
     {"Culture", Keys::kNationRankingCultureKey},
 };
 
-NationTableRow* NationRankingRowTemplate(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite)
+} // namespace
+
+NationTableRow* NationBuilder::BuildNationRow(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite,
+                                              bool withFigures)
 {
     const float height = Theme::kNationRankingRowHeight;
     VantoEngine::UI::Button* button =
@@ -52,10 +55,10 @@ NationTableRow* NationRankingRowTemplate(VantoEngine::Transform* parent, float w
     VantoEngine::Transform* inside = button->get_transform();
     row->placeNameText = InertLabel("Name", inside, {4.0f, 0.0f, Theme::kNationRankingNameWidth - 8.0f, height});
     float x = Theme::kNationRankingNameWidth;
-    for (const NationRankingColumn& column : kNationRankingColumns)
+    for (size_t i = 0; withFigures && i < std::size(kNationRankingColumns); ++i)
     {
-        VantoEngine::UI::Text* text =
-            InertLabel(column.name, inside, {x + 4.0f, 0.0f, Theme::kNationRankingFigureWidth - 8.0f, height});
+        VantoEngine::UI::Text* text = InertLabel(kNationRankingColumns[i].name, inside,
+                                                 {x + 4.0f, 0.0f, Theme::kNationRankingFigureWidth - 8.0f, height});
         text->set_alignment(VantoEngine::TextAnchor::MiddleRight);
         row->figureTexts->Add(text);
         x += Theme::kNationRankingFigureWidth;
@@ -64,7 +67,6 @@ NationTableRow* NationRankingRowTemplate(VantoEngine::Transform* parent, float w
     button->get_gameObject()->SetActive(false);
     return row;
 }
-} // namespace
 
 void NationBuilder::BuildNationRankingWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
@@ -105,7 +107,7 @@ void NationBuilder::BuildNationRankingWindow(VantoEngine::Transform* canvas, Van
     layout->set_startCorner(VantoEngine::UI::GridCorner::UpperLeft);
     auto* table = rows->AddComponent<NationTableList>();
     table->rowParent = rows->get_transform();
-    table->rowPrefab = NationRankingRowTemplate(panel, listWidth, sprite);
+    table->rowPrefab = BuildNationRow(panel, listWidth, sprite, true);
     table->rowHeight = Theme::kNationRankingRowHeight + 2.0f;
     window->table = table;
 }

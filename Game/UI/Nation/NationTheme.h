@@ -5,6 +5,7 @@
 // and its pixel tests compute their expected colours from them.
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemsTheme.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
 
 namespace Game::Authoring::Theme
@@ -151,5 +152,20 @@ constexpr VantoEngine::Rect NationRankingRect()
 {
     return {(kReferenceWidth - kNationRankingWidth) / 2.0f, (kReferenceHeight - kNationRankingHeight) / 2.0f,
             kNationRankingWidth, kNationRankingHeight};
+}
+
+// The nation directory, centred: the title over the nations (left) and the player's items (right).
+constexpr float kNationDirectoryMargin = 12.0f;
+constexpr float kNationDirectoryTitleHeight = 32.0f;
+constexpr float kNationDirectoryNationWidth = kNationRankingNameWidth + 8.0f;
+constexpr float kNationDirectoryItemWidth =
+    kItemListNameWidth + 3.0f * kItemListNumberWidth + kItemListOpenWidth + 8.0f;
+constexpr float kNationDirectoryWidth =
+    kNationDirectoryNationWidth + kNationDirectoryItemWidth + 3.0f * kNationDirectoryMargin;
+constexpr float kNationDirectoryHeight = 520.0f;
+constexpr VantoEngine::Rect NationDirectoryRect()
+{
+    return {(kReferenceWidth - kNationDirectoryWidth) / 2.0f, (kReferenceHeight - kNationDirectoryHeight) / 2.0f,
+            kNationDirectoryWidth, kNationDirectoryHeight};
 }
 } // namespace Game::Authoring::Theme
