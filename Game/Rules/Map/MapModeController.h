@@ -102,8 +102,7 @@ public:
     float GetViewDistance(const scriptrt::String* firstKey, const scriptrt::String* secondKey) const;
 
     // The clock's time-group step (group 4): repaint (skipping what its memo shows unchanged), then on
-    // every fifteenth day (or while the
-    // rankings are dirty) sort the economy and weight rankings.
+    // every fifteenth day (or while the rankings are dirty) sort the economy and weight rankings.
     void OnTimeStep(int32_t day);
     // Time group 4: OnTimeStep with the clock's day.
     void Tick() override;
@@ -206,8 +205,6 @@ public:
     bool rankingsDirty = true;
 
 private:
-    // What the last political walk read of one owner, and its views: the `count` entries of
-    // `politicalViews` from `first`, in view order.
     // The owner's part of a political paint. Exact: a term that is not a number never equals, so such
     // an owner's views are painted again every day, as their own memo asks.
     struct PoliticalOwnerPaint
@@ -225,6 +222,8 @@ private:
                    stripe.b == other.stripe.b && stripe.a == other.stripe.a;
         }
     };
+    // What the last political walk read of one owner, and its views: the `count` entries of
+    // `politicalViews` from `first`, in view order.
     struct PoliticalOwnerMemo
     {
         Nation* owner = nullptr;
