@@ -2872,6 +2872,52 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The map's daily repaint of a started generated world on a day nothing changed: the clock's step, which
+// its memo of the paint's inputs lets look at the owners only, beside the repaint a screen asks for, which
+// walks every view to find each one as its last paint left it. Both paint nothing.
+void RunMapDailyRepaint(benchmark::State& state, bool daily)
+{
+    GameSessionBench bench(false, state.range(0), state.range(1));
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    game.PlayDays(30);
+    Game::MapModeController* map = game.GetSession()->GetWorldIndex()->GetMapModeController();
+    if (map == nullptr || map->GetMode() != Game::MapModeController::Political)
+    {
+        state.SkipWithError("no map in the political mode");
+        return;
+    }
+    // A day of no ranking sort.
+    constexpr int32_t kDay = 1;
+    map->OnTimeStep(kDay);
+    for (auto _ : state)
+    {
+        if (daily)
+            map->OnTimeStep(kDay);
+        else
+            map->Refresh();
+    }
+    state.counters["views"] = static_cast<double>(map->GetViews().size());
+}
+
+void BM_MapDailyRepaint(benchmark::State& state)
+{
+    RunMapDailyRepaint(state, true);
+}
+BENCHMARK(BM_MapDailyRepaint)->Args({50, 20})->Args({500, 20})->ArgNames({"N", "P"})->Unit(benchmark::kMicrosecond);
+
+void BM_MapFullRepaintReference(benchmark::State& state)
+{
+    RunMapDailyRepaint(state, false);
+}
+BENCHMARK(BM_MapFullRepaintReference)
+    ->Args({50, 20})
+    ->Args({500, 20})
+    ->ArgNames({"N", "P"})
+    ->Unit(benchmark::kMicrosecond);
+
 // The same session days with unhappy provinces over a low rebellion threshold: on each nation's check day
 // its provinces draw until one rises; the risings, their wars, fronts and settlements are what the ratio
 // to the plain days above measures.

@@ -111,8 +111,8 @@ void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
 
 void Province::Reset()
 {
-    owner = nullptr;
-    view = nullptr;
+    SetOwner(nullptr);
+    SetView(nullptr);
 }
 
 void Province::DrawNextEvent(int32_t day, int32_t month)

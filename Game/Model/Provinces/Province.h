@@ -9,6 +9,7 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameList.h"
+#include "Game/Rules/Map/MapPaintWrites.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game
@@ -139,11 +140,12 @@ public:
     int32_t GetInfluence() const { return influence; }
     int32_t GetNextEventDay() const { return nextEventDay; }
     ProvinceInfo* GetInfo() const { return info; }
-    void SetInfo(ProvinceInfo* definition) { info = definition; }
+    // The three setters below count a change for the map's daily paint (MapPaintWrites).
+    void SetInfo(ProvinceInfo* definition) { SetNoted(info, definition); }
     Nation* GetOwner() const { return owner; }
-    void SetOwner(Nation* nation) { owner = nation; }
+    void SetOwner(Nation* nation) { SetNoted(owner, nation); }
     ProvinceView* GetView() const { return view; }
-    void SetView(ProvinceView* mapView) { view = mapView; }
+    void SetView(ProvinceView* mapView) { SetNoted(view, mapView); }
     // The province's separatism record, or none.
     ProvinceSeparatism* GetSeparatism() const { return record; }
     void SetSeparatism(ProvinceSeparatism* value) { record = value; }
@@ -216,6 +218,13 @@ public:
 
 private:
     WorldIndex& World() const { return Checked::Ref(world, "the province's world index"); }
+    template <class T> static void SetNoted(T*& field, T* value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        MapPaintWrites::Note();
+    }
     // DailyEventStep on and after the stored day.
     void DrawNextEvent(int32_t day, int32_t month);
     // Defined inline where the daily derived values use it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapPaintWrites.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Map/ProvinceMarker.h"
@@ -165,6 +167,10 @@ void MapModeController::ForgetNations()
                 marker->ForgetNations();
         }
     }
+    // The political memo lets go of them too (and must not outlive them).
+    politicalOwners.clear();
+    politicalViews.clear();
+    politicalCurrent = false;
     playerNation = nullptr;
     war = nullptr;
 }
@@ -192,16 +198,24 @@ void MapModeController::UpdateOwnerMarker(ProvinceView& view)
     ApplyLabel(view.GetMarker(), true, province->GetOwner(), province->GetInfo());
 }
 
-void MapModeController::Refresh()
+void MapModeController::Repaint(bool daily)
 {
-    UpdateLabels(false);
+    // The daily step skips the labels' walk while no marker can have gone stale (nothing counted since
+    // the last repaint) and the political walk's unchanged views; every other repaint walks them all.
+    if (!daily || !labelsCurrent || MapPaintWrites::Count() != repaintWrites)
+        UpdateLabels(false);
+    if (mode != Political)
+        politicalCurrent = false;
     switch (mode)
     {
     case MajorityGroup:
         PaintMajorityGroup();
         break;
     case Political:
-        PaintPolitical();
+        if (daily)
+            PaintPoliticalChanges();
+        else
+            PaintPolitical();
         break;
     case Relations:
         PaintRelations();
@@ -230,14 +244,18 @@ void MapModeController::Refresh()
     default:
         break; // the other modes keep the views' last colours
     }
+    // The selection shown again counts too; taken into the memo, it is shown again each day as now.
     if (MapCameraController* camera = GetSessionMapCamera())
         camera->RefreshSelection();
+    repaintWrites = MapPaintWrites::Count();
+    labelsCurrent = true;
 }
 
 void MapModeController::RegisterView(ProvinceView* view, bool ranked)
 {
     if (view == nullptr)
         return;
+    MapPaintWrites::Note();
     view->registration = static_cast<int32_t>(views.size());
     views.push_back(view);
     if (view->GetKey() != nullptr)
@@ -415,7 +433,7 @@ void MapModeController::Tick()
 
 void MapModeController::OnTimeStep(int32_t day)
 {
-    Refresh();
+    Repaint(true);
     if (std::fmod(static_cast<float>(day), kRankingInterval) == 0.0f || rankingsDirty)
     {
         SortRankingByKey(economyRanking, &EconomyOf, &CompareByEconomy);
@@ -438,51 +456,153 @@ void MapModeController::PaintMajorityGroup()
     }
 }
 
-void MapModeController::PaintPolitical()
+struct MapModeController::PoliticalRun
 {
-    // Repainted every day: a view whose owner, bloc stripe and colours are as the last day left them is
-    // skipped, as painting it again would change nothing. The views of one owner mostly follow one
-    // another, so the owner's part of the paint is read once for a run of them; it is read again after a
-    // view was painted, as the paint's writes reach the marker and the renderers.
     ProvinceViewPaint paint;
-    ProvinceView::GetFillTerms(paint.alpha, paint.brightening);
     bool ownerRead = false;
     bool ordered = false;
     const ProvinceView* capitalView = nullptr;
-    for (ProvinceView* view : views)
+};
+
+MapModeController::PoliticalOwnerPaint MapModeController::ReadPoliticalOwner(Nation* owner)
+{
+    PoliticalOwnerPaint part;
+    const bool alive = Nation::IsAlive(owner);
+    const NationDefinition* definition = alive ? owner->GetDefinition() : nullptr;
+    const Bloc* bloc = alive ? owner->GetBloc() : nullptr;
+    const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
+    part.filled = definition != nullptr;
+    part.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
+    part.striped = leader != nullptr && !bloc->IsLedBy(owner);
+    part.stripe = part.striped ? leader->colour : VantoEngine::Color{};
+    part.capitalView = alive ? owner->GetCapitalView() : nullptr;
+    return part;
+}
+
+void MapModeController::PaintPoliticalView(ProvinceView& view, PoliticalRun& run)
+{
+    // A view whose owner, bloc stripe and colours are as the last paint left them is skipped, as painting
+    // it again would change nothing. The views of one owner mostly follow one another, so the owner's
+    // part of the paint is read once for a run of them; it is read again after a view was painted, as
+    // the paint's writes reach the marker and the renderers.
+    const Province* province = view.GetProvince();
+    Nation* owner = province->GetOwner();
+    ProvinceViewPaint& paint = run.paint;
+    if (!run.ownerRead || owner != paint.owner)
     {
+        const PoliticalOwnerPaint part = ReadPoliticalOwner(owner);
+        paint.owner = owner;
+        paint.filled = part.filled;
+        paint.fill = part.fill;
+        paint.striped = part.striped;
+        paint.stripe = part.stripe;
+        run.capitalView = part.capitalView;
+        run.ordered = paint.IsOrdered();
+        run.ownerRead = true;
+    }
+    // Province::IsCapital with the owner's capital view read once for the run.
+    paint.capital = run.capitalView != nullptr && province->GetView() == run.capitalView;
+    if (view.IsPaintedAs(paint, run.ordered))
+        return;
+    if (paint.filled)
+        FillMapView(view, paint.fill);
+    UpdateOwnerMarker(view);
+    if (paint.striped)
+        StripeMapView(view, paint.stripe);
+    else
+        view.SetSecondaryShown(false);
+    view.RememberPaint(paint);
+    run.ownerRead = false;
+}
+
+void MapModeController::PaintPolitical()
+{
+    PoliticalRun run;
+    ProvinceView::GetFillTerms(run.paint.alpha, run.paint.brightening);
+    // Each marked view's owner, for the memo: owners in the order they first own a view.
+    std::vector<int32_t> ownerOfView(views.size(), -1);
+    std::unordered_map<const Nation*, int32_t> ownerIndex;
+    const Nation* lastOwner = nullptr;
+    int32_t lastIndex = -1;
+    politicalOwners.clear();
+    for (size_t i = 0; i < views.size(); ++i)
+    {
+        ProvinceView* view = views[i];
         if (!MapViewMarked(view))
             continue;
-        const Province* province = view->GetProvince();
-        Nation* owner = province->GetOwner();
-        if (!ownerRead || owner != paint.owner)
+        PaintPoliticalView(*view, run);
+        Nation* owner = view->GetProvince()->GetOwner();
+        if (lastIndex < 0 || owner != lastOwner)
         {
-            const bool alive = Nation::IsAlive(owner);
-            const NationDefinition* definition = alive ? owner->GetDefinition() : nullptr;
-            const Bloc* bloc = alive ? owner->GetBloc() : nullptr;
-            const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
-            paint.owner = owner;
-            paint.filled = definition != nullptr;
-            paint.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
-            paint.striped = leader != nullptr && !bloc->IsLedBy(owner);
-            paint.stripe = paint.striped ? leader->colour : VantoEngine::Color{};
-            capitalView = alive ? owner->GetCapitalView() : nullptr;
-            ordered = paint.IsOrdered();
-            ownerRead = true;
+            const auto [found, added] = ownerIndex.try_emplace(owner, static_cast<int32_t>(politicalOwners.size()));
+            if (added)
+            {
+                PoliticalOwnerMemo memo;
+                memo.owner = owner;
+                memo.paint = ReadPoliticalOwner(owner);
+                politicalOwners.push_back(memo);
+            }
+            lastOwner = owner;
+            lastIndex = found->second;
         }
-        // Province::IsCapital with the owner's capital view read once for the run.
-        paint.capital = capitalView != nullptr && province->GetView() == capitalView;
-        if (view->IsPaintedAs(paint, ordered))
+        ownerOfView[i] = lastIndex;
+        ++Checked::At(politicalOwners, lastIndex).count;
+    }
+    // The views grouped by owner, each group in view order.
+    int32_t next = 0;
+    for (PoliticalOwnerMemo& memo : politicalOwners)
+    {
+        memo.first = next;
+        next += memo.count;
+        memo.count = 0;
+    }
+    politicalViews.assign(static_cast<size_t>(next), 0);
+    for (size_t i = 0; i < views.size(); ++i)
+    {
+        if (ownerOfView[i] < 0)
             continue;
-        if (paint.filled)
-            FillMapView(*view, paint.fill);
-        UpdateOwnerMarker(*view);
-        if (paint.striped)
-            StripeMapView(*view, paint.stripe);
-        else
-            view->SetSecondaryShown(false);
-        view->RememberPaint(paint);
-        ownerRead = false;
+        PoliticalOwnerMemo& memo = Checked::At(politicalOwners, ownerOfView[i]);
+        Checked::At(politicalViews, memo.first + memo.count++) = static_cast<int32_t>(i);
+    }
+    politicalAlpha = run.paint.alpha;
+    politicalBrightening = run.paint.brightening;
+    politicalCurrent = true;
+}
+
+void MapModeController::PaintPoliticalChanges()
+{
+    float alpha = 0.0f;
+    float brightening = 0.0f;
+    ProvinceView::GetFillTerms(alpha, brightening);
+    if (!politicalCurrent || MapPaintWrites::Count() != repaintWrites || alpha != politicalAlpha ||
+        brightening != politicalBrightening)
+    {
+        PaintPolitical();
+        return;
+    }
+    // No province changed hands, no view, twin or marker was written: only an owner's own colours, bloc
+    // or capital can have changed, and then only its views need a look.
+    std::vector<int32_t> changed;
+    for (PoliticalOwnerMemo& memo : politicalOwners)
+    {
+        const PoliticalOwnerPaint part = ReadPoliticalOwner(memo.owner);
+        if (part == memo.paint)
+            continue;
+        memo.paint = part;
+        changed.insert(changed.end(), politicalViews.begin() + memo.first,
+                       politicalViews.begin() + memo.first + memo.count);
+    }
+    if (changed.empty())
+        return;
+    std::sort(changed.begin(), changed.end());
+    PoliticalRun run;
+    run.paint.alpha = alpha;
+    run.paint.brightening = brightening;
+    for (const int32_t index : changed)
+    {
+        ProvinceView* view = Checked::At(views, index);
+        if (MapViewMarked(view))
+            PaintPoliticalView(*view, run);
     }
 }
 

@@ -68,7 +68,7 @@ public:
     void SetMode(int32_t value);
     int32_t GetMode() const { return mode; }
     // Markers updated, the mode painted, the camera's selection shown again.
-    void Refresh();
+    void Refresh() { Repaint(false); }
     // Every marker that is stale (or all, forced) shows the current mode's content.
     void UpdateLabels(bool force);
     // With `showNation` and a nation: the nation's name and flag on the label and its name shown;
@@ -101,8 +101,8 @@ public:
     // Distance between the anchors of the views of the two keys; 0 when either has no view.
     float GetViewDistance(const scriptrt::String* firstKey, const scriptrt::String* secondKey) const;
 
-    // The clock's time-group step (group 4): repaint, then on every fifteenth day (or while the
-    // rankings are dirty) sort the economy and weight rankings.
+    // The clock's time-group step (group 4): repaint (skipping what its memo shows unchanged), then on
+    // every fifteenth day (or while the rankings are dirty) sort the economy and weight rankings.
     void OnTimeStep(int32_t day);
     // Time group 4: OnTimeStep with the clock's day.
     void Tick() override;
@@ -126,7 +126,8 @@ public:
     bool AreRankingsDirty() const { return rankingsDirty; }
 
     void PaintMajorityGroup();
-    // Owners' colours; a member of a bloc it does not lead striped with its leader's colour.
+    // Owners' colours; a member of a bloc it does not lead striped with its leader's colour. Every view
+    // is walked; what the walk read is remembered for the daily step (PaintPoliticalChanges).
     void PaintPolitical();
     // Red to green by the owner's relation toward the player's nation (the reference, whose own
     // provinces are blue); provinces the reference's definition lists are striped blue.
@@ -204,6 +205,54 @@ public:
     bool rankingsDirty = true;
 
 private:
+    // The owner's part of a political paint. Exact: a term that is not a number never equals, so such
+    // an owner's views are painted again every day, as their own memo asks.
+    struct PoliticalOwnerPaint
+    {
+        bool filled = false;
+        VantoEngine::Color fill{};
+        bool striped = false;
+        VantoEngine::Color stripe{};
+        const ProvinceView* capitalView = nullptr;
+        bool operator==(const PoliticalOwnerPaint& other) const
+        {
+            return filled == other.filled && striped == other.striped && capitalView == other.capitalView &&
+                   fill.r == other.fill.r && fill.g == other.fill.g && fill.b == other.fill.b &&
+                   fill.a == other.fill.a && stripe.r == other.stripe.r && stripe.g == other.stripe.g &&
+                   stripe.b == other.stripe.b && stripe.a == other.stripe.a;
+        }
+    };
+    // What the last political walk read of one owner, and its views: the `count` entries of
+    // `politicalViews` from `first`, in view order.
+    struct PoliticalOwnerMemo
+    {
+        Nation* owner = nullptr;
+        PoliticalOwnerPaint paint;
+        int32_t first = 0;
+        int32_t count = 0;
+    };
+
+    // Refresh; the clock's daily step (`daily`) skips the walks its memo shows would change nothing.
+    void Repaint(bool daily);
+    // The daily political paint: while no write the map's paints read back was counted since the last
+    // repaint (MapPaintWrites) and the fill terms hold, only the views of owners whose colours, bloc
+    // stripe or capital changed are painted; otherwise every view, as PaintPolitical.
+    void PaintPoliticalChanges();
+    // The political paint of one view; the run carries the owner's part read for the view before.
+    struct PoliticalRun;
+    void PaintPoliticalView(ProvinceView& view, PoliticalRun& run);
+    static PoliticalOwnerPaint ReadPoliticalOwner(Nation* owner);
+
+    // The memo of the last repaint: the count of map writes it ended at, whether the markers' labels
+    // were brought up to date and the political paint's owners, their views and the fill terms.
+    uint64_t repaintWrites = 0;
+    bool labelsCurrent = false;
+    bool politicalCurrent = false;
+    float politicalAlpha = 0.0f;
+    float politicalBrightening = 0.0f;
+    GameList<PoliticalOwnerMemo> politicalOwners;
+    GameList<int32_t> politicalViews;
+
     // The map camera's selected view, or none.
     static ProvinceView* GetSelectedView();
     // The owner of the selected view's province, else (no view selected) the fallback.

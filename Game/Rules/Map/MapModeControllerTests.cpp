@@ -441,6 +441,126 @@ TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintComparesEachViewOfAnOwners
     }
 }
 
+// The clock's daily step skips the walks while its memo shows nothing changed: every write a paint reads
+// back is counted (a fill or stripe written over the paint, a marker showing another owner, a new or stale
+// marker, a province changing hands), and each owner's colours, bloc and capital are read again each day.
+// After any of them the day shows what a full repaint shows.
+struct DailyMemoWorld
+{
+    ProvinceView* views[3] = {};
+    Game::Nation* leader = nullptr; // views 0 (its capital) and 2, leading the bloc
+    Game::Nation* member = nullptr; // view 1, striped with the leader's colour
+    Game::ProvinceMarker* spareMarker = nullptr;
+};
+
+struct DailyMemoPicture
+{
+    Color fill;
+    Color stripe;
+    bool striped = false;
+    const Game::Nation* markerOwner = nullptr;
+    bool capital = false;
+    int32_t labelMode = 0; // a stale label is filled by any repaint (its owner only by a forced one)
+    bool operator==(const DailyMemoPicture& other) const
+    {
+        return fill == other.fill && stripe == other.stripe && striped == other.striped &&
+               markerOwner == other.markerOwner && capital == other.capital && labelMode == other.labelMode;
+    }
+};
+
+std::vector<DailyMemoPicture> DailyMemoPictureOf(const DailyMemoWorld& world)
+{
+    std::vector<DailyMemoPicture> picture;
+    for (const ProvinceView* view : world.views)
+    {
+        const Game::ProvinceMarker* marker = view->GetMarker();
+        picture.push_back({view->GetBaseColor(), view->GetRequestedSecondaryColor(), view->secondaryShown,
+                           marker->GetShownOwner(), marker->IsCapitalShown(), marker->GetMapMode()});
+    }
+    return picture;
+}
+
+TEST_F(MapModeControllerTest, TheDailyStepRepaintsAfterEveryWriteItsLastPaintReadsBack)
+{
+    struct Case
+    {
+        const char* name;
+        void (*write)(DailyMemoWorld&);
+        bool repaints; // some view's colours are written on the day
+    };
+    const Case cases[] = {
+        {"nothing written", [](DailyMemoWorld&) {}, false},
+        {"a fill written over the paint", [](DailyMemoWorld& w) { w.views[0]->SetBaseColor(0.9f, 0.9f, 0.9f); }, true},
+        {"a stripe shown over the paint",
+         [](DailyMemoWorld& w)
+         {
+             w.views[2]->SetSecondaryColor(0.9f, 0.9f, 0.9f);
+             w.views[2]->SetSecondaryShown(true);
+         },
+         true},
+        {"a marker made to show no owner",
+         [](DailyMemoWorld& w) {
+             Game::ProvinceMarker::UpdateOwner(w.views[2]->GetMarker(), false, nullptr,
+                                               w.views[2]->GetProvince()->GetInfo());
+         },
+         true},
+        {"a province changing hands", [](DailyMemoWorld& w) { w.views[2]->GetProvince()->SetOwner(w.member); }, true},
+        {"a new marker", [](DailyMemoWorld& w) { w.views[1]->SetMarker(w.spareMarker); }, true},
+        {"a marker gone stale",
+         [](DailyMemoWorld& w)
+         {
+             w.views[1]->GetMarker()->ApplyMapMode(MapModeController::Culture);
+             w.views[1]->GetMarker()->SetNeedsUpdate(true);
+         },
+         false},
+        {"the capital moved", [](DailyMemoWorld& w) { w.leader->SetCapitalView(w.views[2]); }, true},
+        {"the leader's colour",
+         [](DailyMemoWorld& w) {
+             w.leader->GetDefinition()->colour = {0.7f, 0.8f, 0.9f, 1.0f};
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MapModeController* controller = WorldWithEconomies({1.0f, 1.0f, 1.0f});
+        DailyMemoWorld world;
+        for (size_t i = 0; i < 3; ++i)
+            world.views[i] = View(i);
+        world.leader = OwnerWithColour(MakeNation("Leader"), {0.1f, 0.2f, 0.3f, 1.0f});
+        world.member = OwnerWithColour(MakeNation("Member"), {0.4f, 0.5f, 0.6f, 1.0f});
+        Game::Bloc* bloc = Game::Bloc::New();
+        for (Game::Nation* nation : {world.leader, world.member})
+            bloc->AddMember(nation, true);
+        bloc->SetLeader(world.leader);
+        world.leader->SetCapitalView(View(0));
+        View(0)->GetProvince()->SetOwner(world.leader);
+        View(1)->GetProvince()->SetOwner(world.member);
+        View(2)->GetProvince()->SetOwner(world.leader);
+        world.spareMarker = static_cast<Game::ProvinceMarker*>(
+            MakeBehaviour(Game::ProvinceMarker::StaticClass(), "Spare").GetInstance());
+        controller->SetMode(MapModeController::Political);
+        controller->OnTimeStep(1);
+
+        c.write(world);
+        uint32_t writes[3];
+        for (size_t i = 0; i < 3; ++i)
+            writes[i] = View(i)->colourWrites;
+        controller->OnTimeStep(2);
+        bool repainted = false;
+        for (size_t i = 0; i < 3; ++i)
+            repainted = repainted || View(i)->colourWrites != writes[i];
+        EXPECT_EQ(c.repaints, repainted);
+        const std::vector<DailyMemoPicture> daily = DailyMemoPictureOf(world);
+
+        controller->SetMode(MapModeController::Weight);
+        controller->SetMode(MapModeController::Political);
+        const std::vector<DailyMemoPicture> full = DailyMemoPictureOf(world);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(daily[i] == full[i]) << "view " << i;
+    }
+}
+
 // Without relations every other owner stands at 0 toward the reference: red; the reference's own
 // provinces are blue and never striped, others it lists are striped blue.
 TEST_F(MapModeControllerTest, TheRelationsModePaintsFromThePlayersSide)

@@ -5,6 +5,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/MapPaintWrites.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -33,6 +34,7 @@ void ProvinceView::Start()
 
 void ProvinceView::OnDestroy()
 {
+    MapPaintWrites::Note();
     neighbours = scriptrt::List<ProvinceView*>::New();
     marker = nullptr;
     twinCopy = nullptr;
@@ -81,6 +83,7 @@ bool ProvinceView::IsTwinCopy()
 
 void ProvinceView::SetProvince(Province* value)
 {
+    MapPaintWrites::Note();
     province = value;
     for (ProvinceView* copy = twinCopy; copy != nullptr && copy != this; copy = copy->twinCopy)
         copy->province = value;
@@ -148,7 +151,7 @@ void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
     float alpha = 0.0f;
     float k = 0.0f;
     GetFillTerms(alpha, k);
-    ++colourWrites;
+    CountColourWrite();
     baseColour = {r, g, b, alpha};
     selectionColour = {r + k, g + k, b + k, alpha};
     currentMainColour = baseColour;
@@ -159,7 +162,7 @@ void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
 
 void ProvinceView::SetSecondaryColor(float r, float g, float b, bool noMirror)
 {
-    ++colourWrites;
+    CountColourWrite();
     secondaryColour = {r, g, b, 1.0f};
     ApplyColors(false);
     if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
@@ -168,7 +171,7 @@ void ProvinceView::SetSecondaryColor(float r, float g, float b, bool noMirror)
 
 void ProvinceView::SetSecondaryShown(bool shown, bool noMirror)
 {
-    ++colourWrites;
+    CountColourWrite();
     secondaryShown = shown;
     requestedSecondaryColour = shown ? secondaryColour : kTransparent;
     ApplyColors(false);
@@ -178,7 +181,7 @@ void ProvinceView::SetSecondaryShown(bool shown, bool noMirror)
 
 void ProvinceView::Select(bool noMirror)
 {
-    ++colourWrites;
+    CountColourWrite();
     selected = true;
     currentMainColour = selectionColour;
     const MapColourSettings* settings = GetColorSettings();
@@ -191,7 +194,7 @@ void ProvinceView::Select(bool noMirror)
 
 void ProvinceView::Deselect(bool noMirror)
 {
-    ++colourWrites;
+    CountColourWrite();
     selected = false;
     currentMainColour = baseColour;
     currentEffectA = 0.0f;

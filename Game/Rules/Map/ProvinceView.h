@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Game/Rules/Map/MapPaintWrites.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -160,8 +161,8 @@ public:
     int32_t blockWrites = 0; // how often the property block reached the main renderer
     bool blockStale = false; // values changed while hidden, not yet written
     // Counts the writes of the colours a paint leaves (fill, selection, stripe, effects): every setter
-    // below and the twin's copy of them add one, so a paint tells whether anything wrote them since by
-    // comparing counts. Code writing those fields directly must count too.
+    // below and the twin's copy of them add one (CountColourWrite), so a paint tells whether anything
+    // wrote them since by comparing counts. Code writing those fields directly must count too.
     uint32_t colourWrites = 0;
 
     // Engine messages. Wake clears the twin links and sets a view up unless it is a twin copy; start
@@ -229,7 +230,17 @@ public:
     // The marker, or null (also once the marker's object is gone). Inline: the map's daily passes ask
     // it of every view.
     ProvinceMarker* GetMarker() const { return VantoEngine::IsAlive(marker) ? marker : nullptr; }
-    void SetMarker(ProvinceMarker* value) { marker = value; }
+    void SetMarker(ProvinceMarker* value)
+    {
+        MapPaintWrites::Note();
+        marker = value;
+    }
+    // One more write of the colours a paint leaves, on the view's count and the map's.
+    void CountColourWrite()
+    {
+        ++colourWrites;
+        MapPaintWrites::Note();
+    }
 
     // The fill takes the map modes' alpha (the display settings' for the current mode) and its
     // selected variant the colour settings' brightening; the stripe is opaque and shown on request.
@@ -250,6 +261,7 @@ public:
     // remembered one no longer holds, and its owner is let go.
     void ForgetPaint()
     {
+        MapPaintWrites::Note();
         paintRemembered = false;
         rememberedPaint = {};
     }

@@ -11,6 +11,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/MapPaintWrites.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/LabelBackplate.h"
 #include "Game/UI/Map/LabelIndicators.h"
@@ -294,6 +295,7 @@ void ProvinceMarker::ForgetNations()
 {
     if (nation != nullptr || shownOwner != nullptr)
         ++ownerWrites;
+    MapPaintWrites::Note();
     nation = nullptr;
     shownOwner = nullptr;
     focusedNation = nullptr;
@@ -305,7 +307,10 @@ void ProvinceMarker::UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation*
     if (marker == nullptr || info == nullptr)
         return;
     if (marker->capitalShown != isCapital || marker->shownOwner != owner)
+    {
         ++marker->ownerWrites;
+        MapPaintWrites::Note();
+    }
     marker->capitalShown = isCapital;
     marker->shownOwner = owner;
     marker->SetDetailShown(isCapital);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "Game/Rules/Map/MapPaintWrites.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -159,7 +160,12 @@ public:
     int32_t GetMapMode() const { return mapMode; }
     MapModeBadge* GetCurrentBadge() const { return currentBadge; }
     bool NeedsUpdate() const { return needsUpdate; }
-    void SetNeedsUpdate(bool value) { needsUpdate = value; }
+    void SetNeedsUpdate(bool value)
+    {
+        if (value)
+            MapPaintWrites::Note();
+        needsUpdate = value;
+    }
     Province* GetProvince() const { return province; }
     Nation* GetOwner() const { return nation; }
     Nation* GetFocusedNation() const { return focusedNation; }

@@ -173,7 +173,7 @@ void ProvinceView::MakeMarker()
     if (existing != nullptr)
         VantoEngine::Object::DestroyImmediate(existing);
     auto* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(session->provinceMarkerPrefab);
-    marker = made->GetComponent<ProvinceMarker>();
+    SetMarker(made->GetComponent<ProvinceMarker>());
     VantoEngine::Transform* transform = made->get_transform();
     transform->SetParent(panels->get_transform(), false);
     const VantoEngine::Vector3 anchor = GetAnchorPosition();
@@ -251,7 +251,7 @@ void ProvinceView::CreateTwin(int32_t side)
     copy->currentMainColour = currentMainColour;
     copy->currentEffectA = currentEffectA;
     copy->currentEffectB = currentEffectB;
-    ++copy->colourWrites;
+    copy->CountColourWrite();
     copy->ApplyColors(true);
 }
 } // namespace Game
