@@ -53,6 +53,8 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
@@ -1174,6 +1176,20 @@ TEST_F(NationBriefingTest, TheRebuildOffersTheVariantsEntriesAndFollowsTheHidden
         }
         EXPECT_FALSE(Game::NationBriefingPanel::s_RefreshRequested) << c.name;
     }
+}
+
+// The briefing's text scrolls in its viewport; its bar is a mouse's, so on a touch screen (as the
+// stand-in is) it is gone once the choice shows, and the text stays where it was.
+TEST_F(NationBriefingTest, OnATouchScreenTheBriefingsScrollbarIsGoneAndItsTextStays)
+{
+    ASSERT_TRUE(m_Session->UsesTouchInput());
+    m_Driver->Frames(3);
+    EXPECT_FALSE(VantoEngine::IsAlive(m_Panel->scrollbar));
+    VantoEngine::Transform* viewport = m_Panel->bodyText->get_transform()->get_parent()->get_parent();
+    ASSERT_NE(nullptr, viewport->GetComponent<VantoEngine::UI::ScrollRect>()) << "the text sits in a scroll view";
+    EXPECT_TRUE(m_Panel->bodyText->get_gameObject()->get_activeSelf());
+    m_Panel->Refresh();
+    EXPECT_TRUE(m_Panel->bodyText->get_gameObject()->get_activeSelf()) << "a refresh without its bar";
 }
 
 TEST_F(NationBriefingTest, RefocusingTheSameNationRebuildsOnlyWhenARefreshIsRequested)

@@ -205,7 +205,7 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     popup->targetFlag = Panel("Flag", header->get_transform(),
                               {0.0f, (32.0f - Theme::kEventTargetFlagHeight) / 2.0f, Theme::kEventTargetFlagWidth,
                                Theme::kEventTargetFlagHeight},
-                              Theme::kUsableColour);
+                              Theme::kUsableColour, sprite);
     popup->targetNameLabel =
         KitText("Name", header->get_transform(),
                 {Theme::kEventTargetFlagWidth + margin, 0.0f, Theme::kEventTargetNameWidth, 32.0f});

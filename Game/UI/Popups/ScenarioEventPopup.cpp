@@ -111,9 +111,13 @@ void ScenarioEventPopup::ShowTarget(Nation* target, NationDefinition* definition
         return;
     if (VantoEngine::IsAlive(targetNameLabel))
         targetNameLabel->set_text(definition != nullptr ? definition->displayName : nullptr);
-    if (VantoEngine::IsAlive(targetFlag))
-        targetFlag->set_sprite(definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite)
-                                                     : nullptr);
+    if (!VantoEngine::IsAlive(targetFlag))
+        return;
+    // No white box where a nation has no flag.
+    auto* flag = definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite) : nullptr;
+    targetFlag->get_gameObject()->SetActive(flag != nullptr);
+    if (flag != nullptr)
+        targetFlag->set_sprite(flag);
 }
 
 void ScenarioEventPopup::EnableOptionButtons()
