@@ -477,6 +477,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("choiceRestricted", &ScenarioDefinition::choiceRestricted);
     c.AddField("tutorial", &ScenarioDefinition::tutorial);
     c.AddField("campaign", &ScenarioDefinition::campaign);
+    c.AddField("unselectable", &ScenarioDefinition::unselectable);
     c.AddField("relations", &ScenarioDefinition::relations);
     c.AddField("relationDefaultFirst", &ScenarioDefinition::relationDefaultFirst);
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);

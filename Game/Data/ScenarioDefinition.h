@@ -182,6 +182,9 @@ public:
     // Set: a campaign scenario, whose won goal set is reported instead of the result screen shown.
     bool campaign = false;
     bool IsCampaign() const { return campaign; }
+    // Set: listed but not to be chosen (its entry drawn in the availability filter's locked colours).
+    bool unselectable = false;
+    bool IsUnselectable() const { return unselectable; }
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;

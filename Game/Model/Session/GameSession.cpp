@@ -1,6 +1,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "ScriptingAPI/Math/Random.h"
 
+#include "Game/Data/AvailabilityFilter.h"
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Keys.h"
@@ -1389,6 +1390,7 @@ SCRIPTRT_CLASS(AutosaveOption, "Game.dll", "Game", "AutosaveOption", scriptrt::M
 SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::NovaBehaviour)
 {
     c.AddField("touchSimulation", &GameSession::touchSimulation);
+    c.AddField("availabilityFilter", &GameSession::availabilityFilter);
     c.AddField("scenarioPrefabs", &GameSession::scenarioPrefabs);
     c.AddField("nationPrefab", &GameSession::nationPrefab);
     c.AddField("auxiliaryPrefab", &GameSession::auxiliaryPrefab);

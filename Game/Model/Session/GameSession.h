@@ -33,6 +33,7 @@ class MeshFontSet;
 
 namespace Game
 {
+class AvailabilityFilter;
 class BlocManager;
 class BlocScoring;
 class ContestRegistry;
@@ -98,7 +99,8 @@ public:
     // Scene data.
     bool touchSimulation = false;
     scriptrt::List<VantoEngine::GameObject*>* scenarioPrefabs = nullptr;
-    Nation* nationPrefab = nullptr; // the world registry makes every nation as an instance of it
+    AvailabilityFilter* availabilityFilter = nullptr; // what the set-up screens offer; none limits nothing
+    Nation* nationPrefab = nullptr;                   // the world registry makes every nation as an instance of it
     VantoEngine::GameObject* auxiliaryPrefab = nullptr;
     GameClock* clock = nullptr;
     MapCameraController* mapCamera = nullptr;            // the map camera registers itself when it wakes
@@ -163,6 +165,7 @@ public:
 
     // Getters; a manager not made yet is null.
     ScenarioDefinition* GetCurrentScenario() const;
+    AvailabilityFilter* GetAvailabilityFilter() const { return availabilityFilter; }
     int32_t GetCurrentScenarioIndex() const { return m_CurrentScenarioIndex; }
     int32_t GetRequestedScenarioIndex() const { return m_RequestedScenarioIndex; }
     scriptrt::String* GetRequestedScenarioKey() const { return m_RequestedScenarioKey; }

@@ -254,7 +254,10 @@ private:
                      {"picture", event->picture},
                      {"textLabel", event->textLabel},
                      {"grid", event->grid},
-                     {"optionPrefab", event->optionPrefab}});
+                     {"optionPrefab", event->optionPrefab},
+                     {"targetHeader", event->targetHeader},
+                     {"targetNameLabel", event->targetNameLabel},
+                     {"targetFlag", event->targetFlag}});
         if (auto* tutorial = dynamic_cast<TutorialWindow*>(component))
             Require(gameObject, tutorial,
                     {{"titleLabel", tutorial->titleLabel},

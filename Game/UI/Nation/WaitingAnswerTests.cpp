@@ -410,6 +410,42 @@ TEST_F(WaitingAnswerTest, ASampleEventReachingThePlayerOpensItsPopupWithItsTitle
     EXPECT_FALSE(title.empty());
     EXPECT_EQ(title, ShownTitle());
 }
+
+// A sample event's option tapped in its window leaves the game as that option chosen straight through
+// the event manager does: the same stage applied once, the same world twenty days on.
+TEST_F(WaitingAnswerTest, ASampleEventsTappedOptionLeavesTheGameAsTheSameOptionChosenDirectly)
+{
+    BuildHud();
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    for (int day = 0; day < 60 && events->GetCurrentEvent() == nullptr; ++day)
+        m_Game.PlayDays(1);
+    ASSERT_NE(nullptr, events->GetCurrentEvent()) << "no event reached the player in 60 days";
+    const int32_t option = events->GetCurrentEvent()->GetStageCount() - 1;
+    const std::vector<uint8_t> saved = Save();
+    uint64_t hashes[2] = {};
+    size_t running[2] = {};
+    for (const bool tapped : {true, false})
+    {
+        Load(saved);
+        events = m_Session->GetEventManager();
+        ASSERT_NE(nullptr, events->GetCurrentEvent()) << tapped;
+        ASSERT_TRUE(PopupOpen()) << tapped;
+        if (tapped)
+            TapOption(option);
+        else
+            events->ChooseOption(events->GetCurrentEvent(), option, m_Player, false);
+        running[tapped ? 0 : 1] = events->GetRunningEvents().size();
+        m_Game.PlayDays(20);
+        hashes[tapped ? 0 : 1] = m_Game.Hash();
+    }
+    EXPECT_EQ(running[1], running[0]) << "the tap ran the option once";
+    EXPECT_EQ(hashes[1], hashes[0]);
+    // The world the stage acts on: left unanswered, the twenty days end elsewhere.
+    Load(saved);
+    m_Game.PlayDays(20);
+    EXPECT_NE(hashes[0], m_Game.Hash()) << "the hash sees what the option did";
+}
 } // namespace waitinganswertests
 
 namespace waitinganswertests

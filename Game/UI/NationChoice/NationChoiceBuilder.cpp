@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/ScrollArea.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/TouchAdapter.h"
 #include "Game/UI/Foundation/WindowEdge.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
@@ -23,11 +24,16 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Controls/ToggleGroup.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/ContentSizeFitter.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -73,8 +79,26 @@ void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSiz
     grid->set_spacing({4.0f, 0.0f});
     panel->toggleGroup = row->AddComponent<VantoEngine::UI::ToggleGroup>();
     panel->toggleParent = row->get_transform();
-    panel->bodyText = InertLabel("Body", content, {inset, inset, inner, rowY - 4.0f - inset});
+    // The text scrolls under the toggles, its bar at the right; the bar is a mouse's (a finger drags the
+    // text), so it goes where touch input is used.
+    const float bodyHeight = rowY - 4.0f - inset;
+    const float textWidth = inner - Theme::kChoiceBriefingScrollbarWidth;
+    VantoEngine::GameObject* body = VerticalScrollArea("Body", "Text", content, {inset, inset, textWidth, bodyHeight});
+    StackOfOwnSizes<VantoEngine::UI::VerticalLayoutGroup>(body);
+    panel->bodyText = InertLabel("Body", body->get_transform(), {0.0f, 0.0f, textWidth, bodyHeight});
     panel->bodyText->set_alignment(VantoEngine::TextAnchor::UpperLeft);
+    panel->bodyText->get_gameObject()->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+        VantoEngine::UI::FitMode::PreferredSize);
+    VantoEngine::GameObject* bar = VantoEngine::UI::ControlFactory::CreateScrollbar(FactoryResources(sprite));
+    bar->set_name(scriptrt::StringNew("Scrollbar"));
+    bar->get_transform()->SetParent(content, false);
+    Place(bar, {inset + textWidth, inset, Theme::kChoiceBriefingScrollbarWidth, bodyHeight});
+    panel->scrollbar = bar->GetComponent<VantoEngine::UI::Scrollbar>();
+    panel->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, false);
+    body->get_transform()->get_parent()->GetComponent<VantoEngine::UI::ScrollRect>()->set_verticalBar(panel->scrollbar);
+    auto* adapter = bar->AddComponent<TouchAdapter>();
+    adapter->desktopBehaviours->Add(panel->scrollbar);
+    adapter->removeWhenUnused = true;
 
     const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kChoiceBriefingToggleWidth, Theme::kChoiceBriefingToggleHeight};
     VantoEngine::GameObject* prototype = RectObject("BriefingToggle", row->get_transform());

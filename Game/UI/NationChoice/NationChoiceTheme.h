@@ -81,4 +81,5 @@ constexpr float kChoiceBriefingTitleHeight = 28.0f;
 constexpr float kChoiceBriefingToggleWidth = 90.0f;
 constexpr float kChoiceBriefingToggleHeight = 36.0f;
 constexpr float kChoiceBriefingOnMarkHeight = 4.0f;
+constexpr float kChoiceBriefingScrollbarWidth = 12.0f;
 } // namespace Game::Authoring::Theme

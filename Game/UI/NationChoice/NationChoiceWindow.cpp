@@ -298,6 +298,9 @@ scriptrt::Enumerator NationChoiceWindow::MakeBriefingSelect(Nation* nation)
 
 void NationChoiceWindow::SwitchScenario(ScenarioDefinition* scenario)
 {
+    // Listed to be seen, not to be played.
+    if (scenario != nullptr && scenario->unselectable)
+        return;
     StartCoroutine(MakeScenarioSwitch(scenario));
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/AvailabilityFilter.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -40,6 +41,7 @@
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/RankStars.h"
+#include "Game/UI/NationChoice/ScenarioEntry.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -53,6 +55,8 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
@@ -539,6 +543,54 @@ TEST_F(NationChoiceTest, SwitchingToTheCurrentScenarioShowsNoLoadingScreen)
     Driver().Frames(5);
     EXPECT_EQ(shown, Game::LoadingScreen::GetInstance()->GetShowCount());
     EXPECT_EQ(8, window->GetNationEntryCount()) << "the list stays as it was";
+}
+
+// A scenario listed but not to be chosen, the chosen one as the game starts on it: its entry takes the
+// availability filter's accent over the green, and a tap on it neither shows the loading screen nor
+// switches anything.
+TEST_F(NationChoiceTest, AnUnselectableChosenScenarioTakesTheFiltersAccentAndItsTapChangesNothing)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::AvailabilityFilter* filter = Game::AvailabilityFilter::New();
+    filter->firstColour = {0.2f, 0.2f, 0.2f, 1.0f};
+    filter->secondColour = {0.5f, 0.25f, 1.0f, 0.8f};
+    m_Session->availabilityFilter = filter;
+    Game::ScenarioDefinition* current = m_Session->GetCurrentScenario();
+    ASSERT_NE(nullptr, current);
+    current->unselectable = true;
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Game::ScenarioEntry* entry = nullptr;
+    for (int32_t i = 0; i < window->scenarioEntries->Count(); ++i)
+        if ((*window->scenarioEntries)[i]->GetScenario() == current)
+            entry = (*window->scenarioEntries)[i];
+    ASSERT_NE(nullptr, entry);
+    const VantoEngine::Color green = Game::NationChoiceWindow::kSelectedTint;
+    const VantoEngine::Color tint = entry->tint->get_color();
+    EXPECT_FLOAT_EQ(green.r * 0.5f, tint.r);
+    EXPECT_FLOAT_EQ(green.g * 0.25f, tint.g);
+    EXPECT_FLOAT_EQ(green.b * 1.0f, tint.b);
+    EXPECT_FLOAT_EQ(green.a * 0.8f, tint.a);
+    entry->SetSelected(false);
+    EXPECT_EQ(filter->firstColour, entry->tint->get_color()) << "not chosen: the locked colour";
+    entry->SetSelected(true);
+
+    const int32_t shown = Game::LoadingScreen::GetInstance()->GetShowCount();
+    Driver().Frame();
+    Driver().Tap(entry->get_gameObject());
+    Driver().Frames(5);
+    EXPECT_EQ(shown, Game::LoadingScreen::GetInstance()->GetShowCount());
+    EXPECT_EQ(current, m_Session->GetCurrentScenario());
+    // Another scenario that is listed only: the screen refuses the switch before its loading screen.
+    VantoEngine::GameObject* otherHolder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Listed")));
+    otherHolder->SetActive(false);
+    auto* listed = otherHolder->AddComponent<Game::ScenarioDefinition>();
+    listed->unselectable = true;
+    window->SwitchScenario(listed);
+    Driver().Frames(5);
+    EXPECT_EQ(shown, Game::LoadingScreen::GetInstance()->GetShowCount());
+    EXPECT_EQ(current, m_Session->GetCurrentScenario());
+    m_Session->availabilityFilter = nullptr;
 }
 
 TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
@@ -1174,6 +1226,20 @@ TEST_F(NationBriefingTest, TheRebuildOffersTheVariantsEntriesAndFollowsTheHidden
         }
         EXPECT_FALSE(Game::NationBriefingPanel::s_RefreshRequested) << c.name;
     }
+}
+
+// The briefing's text scrolls in its viewport; its bar is a mouse's, so on a touch screen (as the
+// stand-in is) it is gone once the choice shows, and the text stays where it was.
+TEST_F(NationBriefingTest, OnATouchScreenTheBriefingsScrollbarIsGoneAndItsTextStays)
+{
+    ASSERT_TRUE(m_Session->UsesTouchInput());
+    m_Driver->Frames(3);
+    EXPECT_FALSE(VantoEngine::IsAlive(m_Panel->scrollbar));
+    VantoEngine::Transform* viewport = m_Panel->bodyText->get_transform()->get_parent()->get_parent();
+    ASSERT_NE(nullptr, viewport->GetComponent<VantoEngine::UI::ScrollRect>()) << "the text sits in a scroll view";
+    EXPECT_TRUE(m_Panel->bodyText->get_gameObject()->get_activeSelf());
+    m_Panel->Refresh();
+    EXPECT_TRUE(m_Panel->bodyText->get_gameObject()->get_activeSelf()) << "a refresh without its bar";
 }
 
 TEST_F(NationBriefingTest, RefocusingTheSameNationRebuildsOnlyWhenARefreshIsRequested)

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "Game/Data/AvailabilityFilter.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -32,22 +35,38 @@ void ScenarioEntry::Bind(NationChoiceWindow* owner, ScenarioDefinition* shown)
     if (VantoEngine::IsAlive(yearLabel))
     {
         yearLabel->get_gameObject()->SetActive(!shown->tutorial);
-        yearLabel->set_text(ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kScenarioYearKey)),
-                                             ScreenText::Utf16(std::to_string(shown->startYear))));
+        if (!shown->tutorial)
+            yearLabel->set_text(ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kScenarioYearKey)),
+                                                 ScreenText::Utf16(std::to_string(shown->startYear))));
     }
+    unselectable = shown->unselectable;
     if (auto* button = GetComponent<VantoEngine::UI::Button>(); VantoEngine::IsAlive(button))
         button->get_onClick()->AddListener(VantoEngine::EventAction<>::FromFunction<&ScenarioEntryClicked>(this));
+}
+
+VantoEngine::Color ScenarioEntry::TintFor(bool locked, bool selected)
+{
+    if (!locked)
+        return selected ? NationChoiceWindow::kSelectedTint : NationChoiceWindow::kPlainTint;
+    const GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
+    const AvailabilityFilter& filter =
+        Checked::Ref(session.GetAvailabilityFilter(), "the session's availability filter");
+    if (!selected)
+        return filter.GetLockedColour();
+    const VantoEngine::Color green = NationChoiceWindow::kSelectedTint;
+    const VantoEngine::Color accent = filter.GetLockedAccentColour();
+    return {green.r * accent.r, green.g * accent.g, green.b * accent.b, green.a * accent.a};
 }
 
 void ScenarioEntry::SetSelected(bool selected)
 {
     if (VantoEngine::IsAlive(tint))
-        tint->set_color(selected ? NationChoiceWindow::kSelectedTint : NationChoiceWindow::kPlainTint);
+        tint->set_color(TintFor(unselectable, selected));
 }
 
 void ScenarioEntry::OnClick()
 {
-    if (VantoEngine::IsAlive(window))
+    if (VantoEngine::IsAlive(window) && VantoEngine::IsAlive(scenario))
         window->SwitchScenario(scenario);
 }
 

@@ -30,4 +30,25 @@ TEST_F(GameSessionTest, TheScenarioButtonShowsItsYearInTheLoadedLanguagesWords)
         VantoEngine::Object::DestroyImmediate(part->get_gameObject());
     VantoEngine::Object::DestroyImmediate(holder);
 }
+// The tutorial plays without help: its button shows no year, and the year's text is left as it was.
+TEST_F(GameSessionTest, TheTutorialsScenarioButtonHidesItsYearAndLeavesItsText)
+{
+    MakeTable({MakeEntry("English", {Source("Main", "choice.scenario.year\tfrom {0}\n")})});
+    auto* holder = VantoEngine::GameObject::New(StringNew("Scenario"));
+    auto* scenario = holder->AddComponent<Game::ScenarioDefinition>();
+    scenario->startYear = 1998;
+    scenario->tutorial = true;
+    auto* entry = holder->AddComponent<Game::ScenarioEntry>();
+    entry->yearLabel = VantoEngine::GameObject::New(StringNew("Year"))->AddComponent<VantoEngine::UI::Text>();
+    entry->yearLabel->set_text(StringNew("as built"));
+    entry->Bind(nullptr, scenario);
+    EXPECT_FALSE(entry->yearLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("as built", gametestsupport::Utf8(entry->yearLabel->get_text()));
+    scenario->tutorial = false;
+    entry->Bind(nullptr, scenario);
+    EXPECT_TRUE(entry->yearLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("from 1998", gametestsupport::Utf8(entry->yearLabel->get_text()));
+    VantoEngine::Object::DestroyImmediate(entry->yearLabel->get_gameObject());
+    VantoEngine::Object::DestroyImmediate(holder);
+}
 } // namespace gamesessiontests

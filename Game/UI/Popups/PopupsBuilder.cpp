@@ -195,7 +195,21 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     VantoEngine::Transform* panel = popup->panel->get_transform();
 
     const float margin = Theme::kEventPopupMargin;
-    popup->eventTitleLabel = KitText("Title", panel, {margin, height - 44.0f, width - 2.0f * margin, 32.0f});
+    const float headerWidth = Theme::kEventTargetFlagWidth + Theme::kEventTargetNameWidth + margin;
+    popup->eventTitleLabel =
+        KitText("Title", panel, {margin, height - 44.0f, width - 3.0f * margin - headerWidth, 32.0f});
+    // The target nation's flag and name at the title line's end, shown when it is not the player's.
+    VantoEngine::GameObject* header = RectObject("Target", panel);
+    Place(header, {width - margin - headerWidth, height - 44.0f, headerWidth, 32.0f});
+    popup->targetHeader = header;
+    popup->targetFlag = Panel("Flag", header->get_transform(),
+                              {0.0f, (32.0f - Theme::kEventTargetFlagHeight) / 2.0f, Theme::kEventTargetFlagWidth,
+                               Theme::kEventTargetFlagHeight},
+                              Theme::kUsableColour, sprite);
+    popup->targetNameLabel =
+        KitText("Name", header->get_transform(),
+                {Theme::kEventTargetFlagWidth + margin, 0.0f, Theme::kEventTargetNameWidth, 32.0f});
+    header->SetActive(false);
     // The picture and the text side by side.
     const PictureRow body =
         PictureBesideText(panel, {margin, height - 156.0f, width - 2.0f * margin, 96.0f}, {128.0f, 96.0f}, margin);

@@ -40,6 +40,10 @@ constexpr float kEventPopupMargin = 16.0f;
 constexpr float kEventOptionWidth = kEventPopupWidth - 2.0f * kEventPopupMargin;
 constexpr float kEventOptionHeight = 36.0f;
 constexpr float kEventFadeSeconds = 0.2f;
+// The target nation's header at the end of the title line: its flag and its name.
+constexpr float kEventTargetFlagWidth = 48.0f;
+constexpr float kEventTargetFlagHeight = 24.0f;
+constexpr float kEventTargetNameWidth = 140.0f;
 constexpr VantoEngine::Rect EventPopupRect()
 {
     return {(kReferenceWidth - kEventPopupWidth) / 2.0f, (kReferenceHeight - kEventPopupHeight) / 2.0f,

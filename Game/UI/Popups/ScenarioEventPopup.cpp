@@ -20,8 +20,12 @@
 #include "Packages/WidgetKit/KitTexture.h"
 #include "Packages/WidgetKit/KitTools.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace Game
 {
@@ -37,7 +41,18 @@ void ScenarioEventPopup::Update()
 {
     if (layoutPending && !laidOut && IsOpenOrOpening())
         Layout();
+    if (buttonsWaiting && VantoEngine::Time::get_unscaledTime() >= buttonsReadyAt)
+        EnableOptionButtons();
 }
+
+namespace
+{
+bool UsesTouch()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr && session->UsesTouchInput();
+}
+} // namespace
 
 void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
 {
@@ -75,6 +90,41 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
     }
     grid->repositionNow = true;
     grid->set_enabled(true);
+    ShowTarget(target, definition);
+
+    const bool touch = UsesTouch();
+    for (int32_t i = 0; i < optionItems->Count(); ++i)
+        (*optionItems)[i]->SetButtonEnabled(touch);
+    buttonsWaiting = !touch;
+    buttonsReadyAt = VantoEngine::Time::get_unscaledTime() + buttonDelay;
+}
+
+void ScenarioEventPopup::ShowTarget(Nation* target, NationDefinition* definition)
+{
+    // The player knows his own nation: the header names only another one, whose land the camera can visit.
+    const bool other = VantoEngine::IsAlive(target) && target != GameSession::GetPlayerNationStatic();
+    focusNation = other ? target : nullptr;
+    if (!VantoEngine::IsAlive(targetHeader))
+        return;
+    targetHeader->SetActive(other);
+    if (!other)
+        return;
+    if (VantoEngine::IsAlive(targetNameLabel))
+        targetNameLabel->set_text(definition != nullptr ? definition->displayName : nullptr);
+    if (!VantoEngine::IsAlive(targetFlag))
+        return;
+    // No white box where a nation has no flag.
+    auto* flag = definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite) : nullptr;
+    targetFlag->get_gameObject()->SetActive(flag != nullptr);
+    if (flag != nullptr)
+        targetFlag->set_sprite(flag);
+}
+
+void ScenarioEventPopup::EnableOptionButtons()
+{
+    buttonsWaiting = false;
+    for (int32_t i = 0; optionItems != nullptr && i < optionItems->Count(); ++i)
+        (*optionItems)[i]->SetButtonEnabled(true);
 }
 
 void ScenarioEventPopup::AddOptionItems(int32_t count)
@@ -109,6 +159,9 @@ void ScenarioEventPopup::ChooseOption(EventStage* option)
     if (QuickTapGuard::RefusesCurrentTap())
         return;
     ScenarioEventManager& events = Checked::Ref(GetEventManager(), "the event manager");
+    // A click that reached a waiting button (a script's call, or the button's own check passed over).
+    if (buttonsWaiting)
+        return;
     int32_t index = -1;
     for (int32_t i = 0; shownEvent != nullptr && i < shownEvent->GetStageCount(); ++i)
         if (shownEvent->GetStage(i) == option)
@@ -194,6 +247,10 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("optionPrefab", &Self::optionPrefab);
     c.AddField("container", &Self::container);
     c.AddField("colliderSize", &Self::colliderSize);
+    c.AddField("targetHeader", &Self::targetHeader);
+    c.AddField("targetNameLabel", &Self::targetNameLabel);
+    c.AddField("targetFlag", &Self::targetFlag);
+    c.AddField("buttonDelay", &Self::buttonDelay);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
 }

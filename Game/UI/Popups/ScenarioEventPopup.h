@@ -1,15 +1,23 @@
 #pragma once
 
 // The window of one scenario event with options: the title (the event's title format with its target
-// nation's name), the text, the picture and one option item per option, stacked by a grid in a
-// container that sizes itself to them once per opening. Choosing an option applies it for the
-// player's nation through the event manager and closes the window. Items are made as events need
-// them and reused; surplus ones are only deactivated.
+// nation's name), the text, the picture, a header naming the target nation when it is not the
+// player's, and one option item per option, stacked by a grid in a container that sizes itself to them
+// once per opening. Choosing an option applies it for the event's nation through the event manager and
+// closes the window. Items are made as events need them and reused; surplus ones are only deactivated.
+// With a mouse the option buttons wait half a second of real time after each showing, so that a click
+// meant for what was under the window does not answer the event unread; a touch screen has no such
+// stray click.
 
 #include <cstdint>
 
 #include "Game/UI/Foundation/TweenedWindow.h"
 #include "ScriptingAPI/Math/Vector3.h"
+
+namespace VantoEngine::UI
+{
+class Image;
+} // namespace VantoEngine::UI
 
 namespace WidgetKit
 {
@@ -26,6 +34,8 @@ class ScenarioEventDefinition;
 class ScenarioEventManager;
 class ScenarioEventOptionItem;
 class ScenarioEventPopupHolder;
+class Nation;
+class NationDefinition;
 
 class ScenarioEventPopup : public TweenedWindow
 {
@@ -39,23 +49,38 @@ public:
     VantoEngine::GameObject* optionPrefab = nullptr;
     ContentSizeLayout* container = nullptr;
     VantoEngine::Vector3 colliderSize{};
+    VantoEngine::GameObject* targetHeader = nullptr;
+    WidgetKit::KitLabel* targetNameLabel = nullptr;
+    VantoEngine::UI::Image* targetFlag = nullptr;
+    float buttonDelay = 0.5f; // seconds of real time
     // State.
     scriptrt::List<ScenarioEventOptionItem*>* optionItems = nullptr;
     ScenarioEventDefinition* shownEvent = nullptr;
     bool laidOut = false;
     bool layoutPending = false;
+    Nation* focusNation = nullptr;
+    float buttonsReadyAt = 0.0f;
+    bool buttonsWaiting = false;
 
     void Construct();
     void Update();
 
     // Fills the window (it does not open it).
     void ShowEvent(ScenarioEventDefinition* event);
+    // The target header: shown with the target's name and flag unless the target is the player's nation.
+    void ShowTarget(Nation* target, NationDefinition* definition);
     void AddOptionItems(int32_t count);
     void AddOptionItem();
     static ScenarioEventManager* GetEventManager();
     void RegisterWith(ScenarioEventPopupHolder* holder);
-    // The option of the shown event for the player's nation, then the window closes.
+    // The option of the shown event for its nation, then the window closes.
     void ChooseOption(EventStage* option);
+    // Every shown option's button takes clicks again.
+    void EnableOptionButtons();
+    // The option buttons take clicks (the delay after the showing is over, or none was due).
+    bool AreOptionsReady() const { return !buttonsWaiting; }
+    // The target nation when it is not the player's, else none.
+    Nation* GetFocusNation() const { return focusNation; }
 
     void ResetContent() override;
     void OnTweenFinished() override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "Game/Diplomacy/Events/RunningEvent.h"
@@ -28,7 +29,9 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Settings/Time.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Controls/Selectable.h"
 
 namespace scenarioeventpopuptests
 {
@@ -74,11 +77,16 @@ protected:
         }
         return event;
     }
-    // Shown by the manager to the player, as a day's start does; true once the popup is open.
+    // Shown by the manager to the player, as a day's start does; true once the popup is open and its
+    // options take clicks.
     bool ShowAndOpen(ScenarioEventDefinition* event)
     {
         m_Events->ShowEvent(event, m_Player);
-        return Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "the popup open");
+        return Driver().RunUntil(OpenAndReady(), 60, "the popup open");
+    }
+    std::function<bool()> OpenAndReady() const
+    {
+        return [popup = m_Popup] { return popup->GetState() == TweenedWindow::kOpen && popup->AreOptionsReady(); };
     }
     // The shown event answered (its first option) and the popup closed, so that the next one shows at once.
     bool AnswerAndCloseFully()
@@ -99,6 +107,20 @@ protected:
         return items;
     }
     static std::string TextOf(WidgetKit::KitLabel* label) { return scriptrt::StringToUTF8(label->get_text()); }
+    Game::Nation* NamedNation(const char* name)
+    {
+        Game::Nation* nation = Nation(name);
+        Game::NationDefinition* definition = Game::NationDefinition::New();
+        definition->displayName = scriptrt::StringNew(name);
+        nation->SetDefinition(definition);
+        return nation;
+    }
+    static Game::NationActionDefinition* Action(const char* name)
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->name = scriptrt::StringNew(name);
+        return action;
+    }
 
     Game::Nation* m_Player = nullptr;
     Game::ScenarioEventManager* m_Events = nullptr;
@@ -216,6 +238,88 @@ TEST_F(ScenarioEventPopupTest, AnOptionShowsItsEffectsOnlyForAnEventOfThePlayers
     EXPECT_EQ("", TextOf(Items()[0]->effectsLabel));
 }
 
+// The first side's nation names a two-sided option, and its effects come before the second side's; a
+// one-sided option shows its own title as it stands and only its first list.
+TEST_F(ScenarioEventPopupTest, ATwoSidedOptionIsNamedForItsFirstSideAndListsThatSidesEffectsFirst)
+{
+    ScenarioEventDefinition* event = Event("sides", "Sides", 1);
+    event->nation = m_Player;
+    Game::EventStage* option = event->GetStage(0);
+    option->stageTitle = scriptrt::StringNew("Side with {0}");
+    option->firstNation = NamedNation("Aland");
+    option->secondNation = NamedNation("Borea");
+    option->actions->Add(Action("Treasury +5"));
+    option->actions->Add(Action("Unrest -1"));
+    option->secondActions->Add(Action("Army -2"));
+    struct Case
+    {
+        bool twoSided;
+        const char* label;
+        const char* effects;
+    };
+    for (const Case& c : {Case{true, "Side with Aland", "Treasury +5\nUnrest -1\nArmy -2"},
+                          Case{false, "Side with {0}", "Treasury +5\nUnrest -1"}})
+    {
+        option->twoSided = c.twoSided;
+        m_Popup->ShowEvent(event);
+        EXPECT_EQ(c.label, TextOf(Items()[0]->label)) << c.twoSided;
+        EXPECT_EQ(c.effects, TextOf(Items()[0]->effectsLabel)) << c.twoSided;
+    }
+}
+
+// Another nation's event names that nation (its name and flag at the title line's end) and is what the
+// focus goes to; the player's own event shows no such header.
+TEST_F(ScenarioEventPopupTest, TheTargetHeaderNamesAnotherNationAndHidesForThePlayersOwn)
+{
+    Game::Nation* other = NamedNation("Aland");
+    ScenarioEventDefinition* event = Event("header", "Header", 2);
+    for (Game::Nation* target : {other, m_Player, static_cast<Game::Nation*>(nullptr), other})
+    {
+        event->nation = target;
+        m_Popup->ShowEvent(event);
+        const bool shown = target == other;
+        EXPECT_EQ(shown, m_Popup->targetHeader->get_activeSelf()) << (target != nullptr);
+        EXPECT_EQ(shown ? other : nullptr, m_Popup->GetFocusNation());
+        if (shown)
+        {
+            EXPECT_EQ("Aland", TextOf(m_Popup->targetNameLabel));
+        }
+    }
+}
+
+// With a mouse a click that reaches the window within half a second of real time after it was shown is
+// ignored: the event waits, drawn with its options greyed; then a click answers it. A touch screen's
+// options take the first tap.
+TEST_F(ScenarioEventPopupTest, WithAMouseTheOptionsIgnoreClicksForHalfASecondAfterTheWindowIsShown)
+{
+    for (const bool mouse : {true, false})
+    {
+        m_Session->SetMouseInput(mouse);
+        ScenarioEventDefinition* event = Event(mouse ? "mouse" : "touch", "Guarded", 2);
+        const float shownAt = VantoEngine::Time::get_unscaledTime();
+        m_Events->ShowEvent(event, m_Player);
+        ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "open"));
+        Driver().Frame();
+        ASSERT_LT(VantoEngine::Time::get_unscaledTime() - shownAt, 0.5f) << "the fade is shorter than the guard";
+        Driver().Tap(Items()[1]->get_gameObject());
+        if (mouse)
+        {
+            EXPECT_EQ(event, m_Events->GetCurrentEvent()) << "the early click chose nothing";
+            EXPECT_TRUE(m_Events->GetRunningEvents().empty());
+            EXPECT_FALSE(Items()[0]->GetButton()->get_interactable());
+            ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->AreOptionsReady(); }, 60, "the options ready"));
+            EXPECT_GE(VantoEngine::Time::get_unscaledTime() - shownAt, 0.5f - 1e-4f);
+            EXPECT_TRUE(Items()[0]->GetButton()->get_interactable());
+            Driver().Tap(Items()[1]->get_gameObject());
+        }
+        EXPECT_EQ(nullptr, m_Events->GetCurrentEvent()) << mouse;
+        ASSERT_FALSE(m_Events->GetRunningEvents().empty()) << mouse;
+        EXPECT_EQ(event, m_Events->GetRunningEvents().back()->definition) << mouse;
+        EXPECT_EQ(1, m_Events->GetRunningEvents().back()->optionIndex) << mouse;
+        ASSERT_TRUE(CloseFully());
+    }
+}
+
 TEST_F(ScenarioEventPopupTest, EachOpeningLaysTheContainerOutExactlyOnce)
 {
     Game::ContentSizeLayout* container = m_Popup->container;
@@ -294,7 +398,7 @@ TEST_F(ScenarioEventPopupTest, AnEventHeldBehindTheOpenPopupSizesTheContainerToI
     ScenarioEventDefinition* two = Event("two", "Two", 2);
     m_Events->ShowEvent(two, m_Player);
     Driver().Tap(Items()[0]->get_gameObject());
-    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    ASSERT_TRUE(Driver().RunUntil(OpenAndReady(), 60, "reopened"));
     EXPECT_EQ(two, m_Popup->GetShownEvent());
     Driver().Frames(2);
     EXPECT_FLOAT_EQ(five * 2.0f / 5.0f, sized->get_size().y);
@@ -322,7 +426,7 @@ TEST_F(ScenarioEventPopupTest, TwoEventsOnOneDayAreBothAnsweredInTheOrderTheyCam
     EXPECT_EQ(first, m_Events->GetRunningEvents()[1]->definition);
     EXPECT_EQ(1, m_Events->GetRunningEvents()[1]->optionIndex);
     EXPECT_EQ(second, m_Events->GetCurrentEvent()) << "the held event is shown next";
-    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    ASSERT_TRUE(Driver().RunUntil(OpenAndReady(), 60, "reopened"));
     EXPECT_EQ(second, m_Popup->GetShownEvent());
     EXPECT_EQ(2, m_Events->GetPopupCount());
 
@@ -348,7 +452,7 @@ TEST_F(ScenarioEventPopupTest, ADoubleTapOnAnOptionAnswersOnlyTheFirstOfTwoWaiti
     Driver().Frame();
     const VantoEngine::Vector2 option = Game::Testing::ScreenDriver::ScreenCentre(Items()[0]->get_gameObject());
     Driver().DoubleTapAt(option);
-    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    ASSERT_TRUE(Driver().RunUntil(OpenAndReady(), 60, "reopened"));
     ASSERT_EQ(1u, m_Events->GetRunningEvents().size()) << "the pair answered one event";
     EXPECT_EQ(first, m_Events->GetRunningEvents()[0]->definition);
     EXPECT_EQ(second, m_Events->GetCurrentEvent()) << "the second event waits for its own answer";
@@ -454,7 +558,7 @@ TEST_F(ScenarioEventPopupTest, AnEventArrivingAfterThePopupWasPutAwayUnansweredW
     EXPECT_EQ(first, m_Events->GetRunningEvents()[0]->definition);
     EXPECT_EQ(1, m_Events->GetRunningEvents()[0]->optionIndex);
     EXPECT_EQ(second, m_Events->GetCurrentEvent());
-    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    ASSERT_TRUE(Driver().RunUntil(OpenAndReady(), 60, "reopened"));
     EXPECT_EQ(second, m_Popup->GetShownEvent());
     Driver().Frame();
     Driver().Tap(Items()[2]->get_gameObject());
@@ -473,7 +577,7 @@ TEST_F(ScenarioEventPopupTest, TheQueuesDailyTurnBringsBackAPopupPutAwayWithAnot
     ASSERT_TRUE(CloseFully());
     m_Events->ShowNextQueued();
     EXPECT_EQ(first, m_Events->GetCurrentEvent());
-    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    ASSERT_TRUE(Driver().RunUntil(OpenAndReady(), 60, "reopened"));
     EXPECT_EQ(first, m_Popup->GetShownEvent());
     EXPECT_EQ(1u, m_Events->GetStartQueue().size());
 }

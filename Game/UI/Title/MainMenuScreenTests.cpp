@@ -20,6 +20,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PlatformRemover.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/PopupWindow.h"
@@ -30,6 +31,7 @@
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MainMenuScreen.h"
 #include "Game/UI/Title/MenuBuilder.h"
+#include "Game/UI/Title/MenuPlatform.h"
 #include "Game/UI/Title/OptionsWindow.h"
 #include "Game/UI/Title/TitleTheme.h"
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
@@ -187,6 +189,24 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
 
 // The language window hides on the first click of a double click; the second lands where the Options
 // button now stands and presses nothing.
+// The leaderboards are the phone's service: the title's button leaves the scene on a desktop player, and
+// the stand-in, which answers as the phone, keeps it.
+TEST_F(TitleTest, TheLeaderboardsButtonIsRemovedOnTheDesktopPlayersAndKeptOnThePhone)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    ASSERT_TRUE(VantoEngine::IsAlive(title->touchOnlyButtonA)) << "kept where the title runs";
+    auto* remover = title->touchOnlyButtonA->GetComponent<Game::PlatformRemover>();
+    ASSERT_NE(nullptr, remover);
+    std::vector<int32_t> listed;
+    for (int32_t i = 0; i < remover->platforms->Count(); ++i)
+        listed.push_back((*remover->platforms)[i]);
+    EXPECT_EQ((std::vector<int32_t>{2, 1, 13}), listed);
+    EXPECT_FALSE(remover->RemoveOn(Game::MainMenuScreen::kNoQuitPlatform)) << "the phone keeps it";
+    EXPECT_TRUE(VantoEngine::IsAlive(title->touchOnlyButtonA));
+    EXPECT_TRUE(remover->RemoveOn(Game::MenuPlatform::kDesktopPlayers[2]));
+    EXPECT_FALSE(VantoEngine::IsAlive(title->touchOnlyButtonA));
+}
+
 TEST_F(TitleTest, ADoubleClickOnALanguageChoosesItAndOpensNothingUnderIt)
 {
     VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());

@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/GameInputModule.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PlatformRemover.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
@@ -18,6 +19,7 @@
 #include "Game/UI/Title/LanguageWindow.h"
 #include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MainMenuScreen.h"
+#include "Game/UI/Title/MenuPlatform.h"
 #include "Game/UI/Title/OptionsWindow.h"
 #include "Game/UI/Title/PersistentObject.h"
 #include "Game/UI/Title/TitleTheme.h"
@@ -299,6 +301,10 @@ MenuObjects MenuBuilder::BuildTitle()
     screen->touchOnlyButtonA =
         MenuButton("Leaderboards", column, cell, made.flatSprite, screen, "ShowLeaderboards", "menu.leaderboards")
             ->get_gameObject();
+    // The leaderboards are the phone's game service: a desktop player has none to show.
+    auto* remover = screen->touchOnlyButtonA->AddComponent<PlatformRemover>();
+    for (const int32_t code : MenuPlatform::kDesktopPlayers)
+        remover->AddPlatform(code);
     VantoEngine::UI::Button* web =
         MenuButton("WebPage", column, cell, made.flatSprite, nullptr, nullptr, "menu.webpage");
     web->get_gameObject()->AddComponent<WebLinkButton>()->linkAddress = scriptrt::StringNew(kWebPageAddress);

@@ -10,6 +10,8 @@ namespace Game::MenuPlatform
 {
 constexpr int32_t kAndroidPlayer = 11;
 constexpr int32_t kDesktopDevice = 3;
+// The runtime platform codes of the desktop players (not their editors): a Windows, a macOS and a Linux player.
+constexpr int32_t kDesktopPlayers[] = {2, 1, 13};
 int32_t RuntimePlatformCode();
 // The kind of device the menus treat the machine as: a desktop (3) where the shell marks one, else the
 // device type the system reports.
