@@ -231,6 +231,59 @@ TEST_F(WarEffortSideTest, WithoutABudgetCostAPointTheWindowOffersNoneAndTheArmyB
     EXPECT_TRUE(Army(N(1))->orders.empty());
 }
 
+// The window's maximum is the army's own limit: dragged to the end of the track, Confirm buys exactly that
+// many (cash short of the price is no limit: the treasury funds it) and the army then refuses one more.
+// The cases run one after another on the player's army.
+TEST_F(WarEffortSideTest, TheWindowsMaximumIsExactlyWhatTheArmyBuysAndOneMoreIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t cash;
+        int32_t freeBudget;
+        bool blocked;
+        int32_t maximum;
+    };
+    StartWorld();
+    OpenWindow();
+    for (const Case c :
+         {Case{"a blocked army", 1000, 4, true, 0}, Case{"cash short of one point's price", 5, 3, false, 3},
+          Case{"cash for every point", 1000, 4, false, 4}})
+    {
+        SCOPED_TRACE(c.name);
+        Money(N(1))->SetValue(c.cash);
+        SetFreeBudget(N(1), c.freeBudget);
+        Army(N(1))->SetBlocked(c.blocked);
+        const size_t ordersBefore = Army(N(1))->orders.size();
+        m_Driver->Tap(kRaise);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Trade()->IsShown(); }, 5, "the trade window shown"));
+        EXPECT_EQ(static_cast<float>(c.maximum), Trade()->quantitySlider->get_maximum());
+        VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find(kTradeSlider);
+        const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
+        const VantoEngine::Vector2 from = track.get_center();
+        // Pressed at the middle and dragged past the track's right end in steps, as a finger would.
+        const float to = track.get_xMax() + 40.0f;
+        m_Driver->PressAt(from);
+        for (int step = 1; step <= 4; ++step)
+        {
+            m_Driver->Frames(1);
+            m_Driver->MoveTo({from.x + (to - from.x) * static_cast<float>(step) / 4.0f, from.y});
+        }
+        m_Driver->ReleaseAt({to, from.y});
+        m_Driver->Frames(1);
+        EXPECT_EQ(c.maximum, Trade()->GetQuantity()) << "the track's end is the maximum";
+        m_Driver->Tap(kTradeConfirm);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return !Trade()->IsShown(); }, 5, "the trade window hidden"));
+        int32_t bought = 0;
+        for (size_t i = ordersBefore; i < Army(N(1))->orders.size(); ++i)
+            bought += Army(N(1))->orders[i]->units;
+        EXPECT_EQ(c.maximum, bought);
+        const size_t ordersAfter = Army(N(1))->orders.size();
+        Army(N(1))->BuyPoints(1);
+        EXPECT_EQ(ordersAfter, Army(N(1))->orders.size()) << "one more point is refused";
+    }
+}
+
 TEST_F(WarEffortSideTest, ReleaseCostsShowNegativeWhileTheDaysStayPositive)
 {
     StartWorld();
