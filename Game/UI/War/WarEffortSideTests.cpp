@@ -35,6 +35,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace wareffortsidetests
@@ -414,6 +415,59 @@ TEST_F(WarEffortSideTest, ThePoolLineShowsTheFreeBudgetWithinZeroAndTheCapacity)
         ASSERT_EQ(c.fixed, budget->GetFree());
         panel->Refresh();
         EXPECT_EQ(c.shown, TextOf(panel->poolLabel)) << c.fixed;
+    }
+}
+
+// The army's panel reads as captioned lines: each of the budget's three figures has a caption of its own
+// to its left on its row, no two texts of the panel overlap, and the side column stays inside the window.
+TEST_F(WarEffortSideTest, TheBudgetsThreeFiguresEachSitOnACaptionedLineOfTheirOwn)
+{
+    StartWorld();
+    OpenWindow();
+    auto* panel = SidePanel<Game::WarEffortPanel>();
+    auto* pool = dynamic_cast<Game::PoolLabels*>((*panel->extraWidgets)[0]);
+    ASSERT_NE(nullptr, pool);
+    using Game::Testing::ScreenDriver;
+    std::vector<std::string> captions;
+    for (VantoEngine::UI::Text* value : {pool->totalLabel, pool->allocatedLabel, pool->freeLabel})
+    {
+        const VantoEngine::Rect shown = ScreenDriver::ScreenRect(value->get_gameObject());
+        VantoEngine::UI::Text* caption = nullptr;
+        auto* texts =
+            value->get_transform()->get_parent()->get_gameObject()->GetComponentsInChildren<VantoEngine::UI::Text>();
+        for (size_t i = 0; i < texts->Length(); ++i)
+            if ((*texts)[i] != value)
+                caption = (*texts)[i];
+        ASSERT_NE(nullptr, caption) << TextOf(value) << " has a caption on its line";
+        ASSERT_EQ(2u, texts->Length()) << TextOf(value) << "'s line holds its caption and itself alone";
+        const VantoEngine::Rect captionShown = ScreenDriver::ScreenRect(caption->get_gameObject());
+        EXPECT_LE(captionShown.get_xMax(), shown.get_xMin()) << TextOf(caption) << " before its figure";
+        EXPECT_NEAR(captionShown.get_center().y, shown.get_center().y, 0.5f) << TextOf(caption) << " on its row";
+        captions.push_back(TextOf(caption));
+    }
+    EXPECT_NE(captions[0], captions[1]);
+    EXPECT_NE(captions[1], captions[2]);
+    EXPECT_NE(captions[0], captions[2]);
+
+    auto* texts = panel->get_gameObject()->GetComponentsInChildren<VantoEngine::UI::Text>();
+    for (size_t i = 0; i < texts->Length(); ++i)
+        for (size_t j = i + 1; j < texts->Length(); ++j)
+        {
+            VantoEngine::Rect a = ScreenDriver::ScreenRect((*texts)[i]->get_gameObject());
+            const VantoEngine::Rect b = ScreenDriver::ScreenRect((*texts)[j]->get_gameObject());
+            // Lines that only touch are apart; the scaled canvas may leave a fraction of a pixel.
+            a = {a.get_xMin() + 0.5f, a.get_yMin() + 0.5f, a.get_width() - 1.0f, a.get_height() - 1.0f};
+            EXPECT_FALSE(a.Overlaps(b)) << (*texts)[i]->get_gameObject()->get_name() << " and "
+                                        << (*texts)[j]->get_gameObject()->get_name();
+        }
+    const VantoEngine::Rect window =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/WarEffortWindow/Root/Panel"));
+    auto* side = ScreenDriver::Find(kSide)->GetComponentsInChildren<VantoEngine::UI::Graphic>();
+    for (size_t i = 0; i < side->Length(); ++i)
+    {
+        const VantoEngine::Rect r = ScreenDriver::ScreenRect((*side)[i]->get_gameObject());
+        EXPECT_TRUE(r.get_yMin() >= window.get_yMin() - 0.5f && r.get_yMax() <= window.get_yMax() + 0.5f)
+            << (*side)[i]->get_gameObject()->get_name() << " inside the window";
     }
 }
 
