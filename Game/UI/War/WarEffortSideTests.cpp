@@ -397,6 +397,32 @@ TEST_F(WarEffortSideTest, ThePanelKeepsOneRowABatchAndItsContainerOnlyWhileBatch
     EXPECT_FALSE(panel->rowContainer->get_gameObject()->get_activeSelf());
 }
 
+// With the days paused the windows' periodic refresh does not run: a purchase still shows its batch's row
+// and the budget it took at once.
+TEST_F(WarEffortSideTest, ABatchBoughtWhileTheDaysArePausedShowsItsRowAndTheBudgetAtOnce)
+{
+    StartWorld();
+    SetFreeBudget(N(1), 6);
+    m_Driver->Tap("HudCanvas/TimeBar/Pause");
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Game::TimeGroup::GetClock()->IsPaused());
+    OpenWindow();
+    auto* panel = SidePanel<Game::WarEffortPanel>();
+    auto* pool = dynamic_cast<Game::PoolLabels*>((*panel->extraWidgets)[0]);
+    ASSERT_NE(nullptr, pool);
+    EXPECT_EQ("6", TextOf(pool->freeLabel));
+    m_Driver->Tap(kRaise);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Trade()->IsShown(); }, 5, "the trade window shown"));
+    Trade()->quantitySlider->set_value(2.0f);
+    m_Driver->Tap(kTradeConfirm);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1u, Army(N(1))->orders.size());
+    EXPECT_TRUE(panel->rowContainer->get_gameObject()->get_activeInHierarchy());
+    ASSERT_EQ(1u, panel->GetRows().size());
+    EXPECT_EQ("2", TextOf(panel->GetRows()[0]->amountLabel));
+    EXPECT_EQ("4", TextOf(pool->freeLabel)) << "the bought points' budget is taken";
+}
+
 TEST_F(WarEffortSideTest, ThePoolLineShowsTheFreeBudgetWithinZeroAndTheCapacity)
 {
     StartWorld();
