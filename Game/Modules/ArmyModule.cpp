@@ -261,14 +261,19 @@ void ArmyModule::AddBudgetUnits(int32_t units)
         budget->SetArmyBudgetUse(budgetUse);
 }
 
-void ArmyModule::Order(int32_t units)
+int32_t ArmyModule::GetOrderLimit() const
 {
-    if (!IsOperational() || owner == nullptr)
-        return;
+    // No budget a unit buys nothing: the guard, and no division.
+    if (!IsOperational() || owner == nullptr || unitBudget == 0)
+        return 0;
     const BudgetModule* budget = ArmyBudget(owner);
     const int32_t free = budget != nullptr ? budget->GetFree() : 0;
-    const int32_t limit = unitBudget != 0 ? free / unitBudget : 0;
-    const int32_t bought = std::min(std::max(units, 0), std::max(limit, 0));
+    return std::max(free / unitBudget, 0);
+}
+
+void ArmyModule::Order(int32_t units)
+{
+    const int32_t bought = std::min(std::max(units, 0), GetOrderLimit());
     if (bought < 1)
         return;
     ArmyOrder* order = ArmyOrder::New(owner, orderDays, orderDays, bought, false);

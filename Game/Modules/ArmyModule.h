@@ -146,14 +146,18 @@ public:
     // Keeps the maintenance total and budget use with the count; raises the unit-count event.
     void SetUnitCount(int32_t count);
 
-    // Up to n units as the free budget allows, paid at once; nothing when not operational.
+    // The units (war-effort points) an order buys at most now: the free budget over the budget a unit,
+    // 0 when not operational or a unit costs no budget. The trade window offers exactly this.
+    int32_t GetOrderLimit() const;
+    // Up to n units as GetOrderLimit allows, paid at once (a shortfall of cash is the treasury's to fund).
     void Order(int32_t units);
     void Disband(int32_t units);
     // Up to n units as both the free budget and the treasury's cash pay for; nothing when not
     // operational or for fewer than 1.
     void AddUnits(int32_t units);
-    // War-effort points: bought as AddUnits buys units; released while operational, within the points held.
-    void BuyPoints(int32_t points) { AddUnits(points); }
+    // War-effort points: bought as an order within the free budget alone (the cash is paid, not a limit);
+    // released while operational, within the points held.
+    void BuyPoints(int32_t points) { Order(points); }
     void ReleasePoints(int32_t points);
     // count + RoundToInt(count x factor), at least 0.
     void ScaleUnits(float factor);
@@ -202,8 +206,6 @@ public:
     int32_t GetPoints() const { return unitCount; }
     // The item entries the war-effort screens list: the prerequisites not yet completed.
     const GameList<NationItemEntry*>& GetEntries() const { return missingPrerequisites; }
-    // Up to that many points as the free budget allows (they arrive as an order does).
-    void OrderPoints(int32_t points) { Order(points); }
     // Clamped to the points held.
     void SpendPoints(int32_t points);
     // Operational, no cooldown and no war action pending (an operation in progress does not matter).

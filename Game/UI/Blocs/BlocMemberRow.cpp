@@ -1,6 +1,7 @@
 #include "Game/UI/Blocs/BlocMemberRow.h"
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -54,10 +55,20 @@ void BlocMemberRow::RefreshDebugStatus(bool debugView)
     }
     if (!VantoEngine::IsAlive(valueLabel))
         return;
-    const bool waits = scored && pending != nullptr && !aimedAt;
-    SetActiveIfChanged(valueLabel->get_gameObject(), waits);
-    if (waits)
-        valueLabel->set_text(ScreenText::Number(pending->GetDaysLeft()));
+    if (scored && pending != nullptr)
+    {
+        // The other members show the days the integration project has left.
+        SetActiveIfChanged(valueLabel->get_gameObject(), !aimedAt);
+        if (!aimedAt)
+            valueLabel->set_text(ScreenText::Number(pending->GetDaysLeft()));
+        return;
+    }
+    // Beside the status, the member's value: what its peaceful annexation would cost.
+    SetActiveIfChanged(valueLabel->get_gameObject(), scored);
+    GameSession* session = GameSession::GetCurrent();
+    const BlocManager* blocs = session != nullptr ? session->GetBlocManager() : nullptr;
+    if (scored && blocs != nullptr && Nation::IsAlive(nation))
+        valueLabel->set_text(ScreenText::Number(blocs->GetAnnexationCost(nation)));
 }
 
 void BlocMemberRow::OnClickFocus()

@@ -21,6 +21,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Nation/QuickAccessWindow.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Selectable.h"
@@ -271,6 +272,17 @@ TEST_F(BlocWindowTest, OnlyTheDebugViewShowsRelationsStatusScoreAndTheDebugOnlyE
     bloc->SetScore(1.0f);
     window->RefreshItems();
     EXPECT_TRUE(member->statusObject->get_activeSelf()) << "a score of 1 and no integration project";
+    // Beside the status, the member's value: the two annexation curves at its figures, summed and truncated.
+    const auto flat = [](float value) { return VantoEngine::AnimationCurve::Linear(-1e9f, value, 1e9f, value); };
+    blocs->annexationEconomyCurve = flat(10.7f);
+    blocs->annexationSecondaryCurve = flat(4.6f);
+    window->RefreshItems();
+    EXPECT_TRUE(member->valueLabel->get_gameObject()->get_activeSelf()) << "shown with the status";
+    EXPECT_EQ("15", Utf8(member->valueLabel->get_text()));
+    bloc->SetScore(0.5f);
+    window->RefreshItems();
+    EXPECT_FALSE(member->valueLabel->get_gameObject()->get_activeSelf()) << "hidden with the status";
+    bloc->SetScore(1.0f);
 
     // The special mode keeps the debug view off whatever the debug option says.
     scriptrt::String* special = scriptrt::StringNew(Game::Keys::kSpecialModePreference);

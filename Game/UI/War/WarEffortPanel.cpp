@@ -19,9 +19,13 @@ namespace Game
 {
 namespace
 {
+// The panel follows a purchase at once: with the days paused no periodic refresh would show the batch's
+// row (its container opens only in a refresh) nor the budget it took.
 void PanelOrderAdded(scriptrt::ManagedObject* listener, ArmyOrder* order)
 {
-    static_cast<WarEffortPanel*>(listener)->AddRow(order);
+    auto* panel = static_cast<WarEffortPanel*>(listener);
+    panel->AddRow(order);
+    panel->Refresh();
 }
 
 void PanelOrderRemoved(scriptrt::ManagedObject* listener, ArmyOrder* order)

@@ -57,10 +57,10 @@ VantoEngine::GameObject* SideColumn(const char* name, VantoEngine::Transform* pa
 // A captioned line of the army's panel, the n-th below its title.
 VantoEngine::UI::Text* EffortLine(const char* name, const char* key, VantoEngine::Transform* parent, int n)
 {
-    return CaptionedValue(
-        name, key, parent,
-        {kSideMargin, Theme::kEffortPanelTitleY - static_cast<float>(n) * kSideLine, kSideInnerWidth, kSideLine},
-        Theme::kEffortCaptionWidth);
+    return CaptionedValue(name, key, parent,
+                          {kSideMargin, Theme::kEffortPanelTitleY - static_cast<float>(n) * Theme::kEffortLine,
+                           kSideInnerWidth, Theme::kEffortLine},
+                          Theme::kEffortCaptionWidth);
 }
 
 template <class Label> Label* ValueLabelOn(VantoEngine::UI::Text* value)
@@ -190,24 +190,19 @@ WarEffortPanel* BuildEffortPanel(VantoEngine::Transform* side, VantoEngine::Tran
     panel->pointsLabel = EffortLine("Points", Keys::kWarEffortPointsKey, inside, 1);
     panel->amountLabel = EffortLine("Amount", Keys::kWarEffortAmountKey, inside, 2);
     panel->poolLabel = EffortLine("Pool", Keys::kWarEffortPoolKey, inside, 3);
-    // The budget's total, commitments and free part on one line, a third of the value each.
-    VantoEngine::UI::Text* allocations = EffortLine("Allocations", Keys::kWarEffortAllocationsKey, inside, 4);
-    auto* pool = allocations->get_gameObject()->AddComponent<PoolLabels>();
-    const float third = (kSideInnerWidth - Theme::kEffortCaptionWidth - 8.0f) / 3.0f;
-    pool->totalLabel = allocations;
-    Place(allocations->get_gameObject(), {Theme::kEffortCaptionWidth + 8.0f, 0.0f, third, kSideLine});
-    VantoEngine::Transform* line = allocations->get_transform()->get_parent();
-    pool->allocatedLabel =
-        ValueText("Allocated", line, {Theme::kEffortCaptionWidth + 8.0f + third, 0.0f, third, kSideLine});
-    pool->freeLabel =
-        ValueText("Free", line, {Theme::kEffortCaptionWidth + 8.0f + 2.0f * third, 0.0f, third, kSideLine});
-    auto* due = ValueLabelOn<NextDueDateLabel>(EffortLine("NextPeriod", Keys::kWarEffortNextPeriodKey, inside, 5));
+    // The budget's total, commitments and free part, each on a captioned line of its own.
+    VantoEngine::UI::Text* total = EffortLine("BudgetTotal", Keys::kWarEffortBudgetTotalKey, inside, 4);
+    auto* pool = total->get_transform()->get_parent()->get_gameObject()->AddComponent<PoolLabels>();
+    pool->totalLabel = total;
+    pool->allocatedLabel = EffortLine("Allocations", Keys::kWarEffortAllocationsKey, inside, 5);
+    pool->freeLabel = EffortLine("BudgetFree", Keys::kWarEffortBudgetFreeKey, inside, 6);
+    auto* due = ValueLabelOn<NextDueDateLabel>(EffortLine("NextPeriod", Keys::kWarEffortNextPeriodKey, inside, 7));
     VantoEngine::UI::Text* dueText = due->GetLabel();
     dueText->set_raycastTarget(true);
     auto* dueButton = due->get_gameObject()->AddComponent<VantoEngine::UI::Button>();
     dueButton->set_targetGraphic(dueText);
     Bind(dueButton, due, "OnClick");
-    auto* cost = ValueLabelOn<WarEffortAmountLabel>(EffortLine("Cost", Keys::kWarEffortCostKey, inside, 6));
+    auto* cost = ValueLabelOn<WarEffortAmountLabel>(EffortLine("Cost", Keys::kWarEffortCostKey, inside, 8));
     panel->extraWidgets = scriptrt::List<NationComponent*>::New();
     for (NationComponent* widget :
          {static_cast<NationComponent*>(pool), static_cast<NationComponent*>(due), static_cast<NationComponent*>(cost)})

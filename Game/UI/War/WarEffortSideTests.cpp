@@ -35,6 +35,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace wareffortsidetests
@@ -231,6 +232,59 @@ TEST_F(WarEffortSideTest, WithoutABudgetCostAPointTheWindowOffersNoneAndTheArmyB
     EXPECT_TRUE(Army(N(1))->orders.empty());
 }
 
+// The window's maximum is the army's own limit: dragged to the end of the track, Confirm buys exactly that
+// many (cash short of the price is no limit: the treasury funds it) and the army then refuses one more.
+// The cases run one after another on the player's army.
+TEST_F(WarEffortSideTest, TheWindowsMaximumIsExactlyWhatTheArmyBuysAndOneMoreIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t cash;
+        int32_t freeBudget;
+        bool blocked;
+        int32_t maximum;
+    };
+    StartWorld();
+    OpenWindow();
+    for (const Case c :
+         {Case{"a blocked army", 1000, 4, true, 0}, Case{"cash short of one point's price", 5, 3, false, 3},
+          Case{"cash for every point", 1000, 4, false, 4}})
+    {
+        SCOPED_TRACE(c.name);
+        Money(N(1))->SetValue(c.cash);
+        SetFreeBudget(N(1), c.freeBudget);
+        Army(N(1))->SetBlocked(c.blocked);
+        const size_t ordersBefore = Army(N(1))->orders.size();
+        m_Driver->Tap(kRaise);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Trade()->IsShown(); }, 5, "the trade window shown"));
+        EXPECT_EQ(static_cast<float>(c.maximum), Trade()->quantitySlider->get_maximum());
+        VantoEngine::GameObject* slider = Game::Testing::ScreenDriver::Find(kTradeSlider);
+        const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(slider);
+        const VantoEngine::Vector2 from = track.get_center();
+        // Pressed at the middle and dragged past the track's right end in steps, as a finger would.
+        const float to = track.get_xMax() + 40.0f;
+        m_Driver->PressAt(from);
+        for (int step = 1; step <= 4; ++step)
+        {
+            m_Driver->Frames(1);
+            m_Driver->MoveTo({from.x + (to - from.x) * static_cast<float>(step) / 4.0f, from.y});
+        }
+        m_Driver->ReleaseAt({to, from.y});
+        m_Driver->Frames(1);
+        EXPECT_EQ(c.maximum, Trade()->GetQuantity()) << "the track's end is the maximum";
+        m_Driver->Tap(kTradeConfirm);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return !Trade()->IsShown(); }, 5, "the trade window hidden"));
+        int32_t bought = 0;
+        for (size_t i = ordersBefore; i < Army(N(1))->orders.size(); ++i)
+            bought += Army(N(1))->orders[i]->units;
+        EXPECT_EQ(c.maximum, bought);
+        const size_t ordersAfter = Army(N(1))->orders.size();
+        Army(N(1))->BuyPoints(1);
+        EXPECT_EQ(ordersAfter, Army(N(1))->orders.size()) << "one more point is refused";
+    }
+}
+
 TEST_F(WarEffortSideTest, ReleaseCostsShowNegativeWhileTheDaysStayPositive)
 {
     StartWorld();
@@ -343,6 +397,32 @@ TEST_F(WarEffortSideTest, ThePanelKeepsOneRowABatchAndItsContainerOnlyWhileBatch
     EXPECT_FALSE(panel->rowContainer->get_gameObject()->get_activeSelf());
 }
 
+// With the days paused the windows' periodic refresh does not run: a purchase still shows its batch's row
+// and the budget it took at once.
+TEST_F(WarEffortSideTest, ABatchBoughtWhileTheDaysArePausedShowsItsRowAndTheBudgetAtOnce)
+{
+    StartWorld();
+    SetFreeBudget(N(1), 6);
+    m_Driver->Tap("HudCanvas/TimeBar/Pause");
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Game::TimeGroup::GetClock()->IsPaused());
+    OpenWindow();
+    auto* panel = SidePanel<Game::WarEffortPanel>();
+    auto* pool = dynamic_cast<Game::PoolLabels*>((*panel->extraWidgets)[0]);
+    ASSERT_NE(nullptr, pool);
+    EXPECT_EQ("6", TextOf(pool->freeLabel));
+    m_Driver->Tap(kRaise);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Trade()->IsShown(); }, 5, "the trade window shown"));
+    Trade()->quantitySlider->set_value(2.0f);
+    m_Driver->Tap(kTradeConfirm);
+    m_Driver->Frames(2);
+    ASSERT_EQ(1u, Army(N(1))->orders.size());
+    EXPECT_TRUE(panel->rowContainer->get_gameObject()->get_activeInHierarchy());
+    ASSERT_EQ(1u, panel->GetRows().size());
+    EXPECT_EQ("2", TextOf(panel->GetRows()[0]->amountLabel));
+    EXPECT_EQ("4", TextOf(pool->freeLabel)) << "the bought points' budget is taken";
+}
+
 TEST_F(WarEffortSideTest, ThePoolLineShowsTheFreeBudgetWithinZeroAndTheCapacity)
 {
     StartWorld();
@@ -361,6 +441,59 @@ TEST_F(WarEffortSideTest, ThePoolLineShowsTheFreeBudgetWithinZeroAndTheCapacity)
         ASSERT_EQ(c.fixed, budget->GetFree());
         panel->Refresh();
         EXPECT_EQ(c.shown, TextOf(panel->poolLabel)) << c.fixed;
+    }
+}
+
+// The army's panel reads as captioned lines: each of the budget's three figures has a caption of its own
+// to its left on its row, no two texts of the panel overlap, and the side column stays inside the window.
+TEST_F(WarEffortSideTest, TheBudgetsThreeFiguresEachSitOnACaptionedLineOfTheirOwn)
+{
+    StartWorld();
+    OpenWindow();
+    auto* panel = SidePanel<Game::WarEffortPanel>();
+    auto* pool = dynamic_cast<Game::PoolLabels*>((*panel->extraWidgets)[0]);
+    ASSERT_NE(nullptr, pool);
+    using Game::Testing::ScreenDriver;
+    std::vector<std::string> captions;
+    for (VantoEngine::UI::Text* value : {pool->totalLabel, pool->allocatedLabel, pool->freeLabel})
+    {
+        const VantoEngine::Rect shown = ScreenDriver::ScreenRect(value->get_gameObject());
+        VantoEngine::UI::Text* caption = nullptr;
+        auto* texts =
+            value->get_transform()->get_parent()->get_gameObject()->GetComponentsInChildren<VantoEngine::UI::Text>();
+        for (size_t i = 0; i < texts->Length(); ++i)
+            if ((*texts)[i] != value)
+                caption = (*texts)[i];
+        ASSERT_NE(nullptr, caption) << TextOf(value) << " has a caption on its line";
+        ASSERT_EQ(2u, texts->Length()) << TextOf(value) << "'s line holds its caption and itself alone";
+        const VantoEngine::Rect captionShown = ScreenDriver::ScreenRect(caption->get_gameObject());
+        EXPECT_LE(captionShown.get_xMax(), shown.get_xMin()) << TextOf(caption) << " before its figure";
+        EXPECT_NEAR(captionShown.get_center().y, shown.get_center().y, 0.5f) << TextOf(caption) << " on its row";
+        captions.push_back(TextOf(caption));
+    }
+    EXPECT_NE(captions[0], captions[1]);
+    EXPECT_NE(captions[1], captions[2]);
+    EXPECT_NE(captions[0], captions[2]);
+
+    auto* texts = panel->get_gameObject()->GetComponentsInChildren<VantoEngine::UI::Text>();
+    for (size_t i = 0; i < texts->Length(); ++i)
+        for (size_t j = i + 1; j < texts->Length(); ++j)
+        {
+            VantoEngine::Rect a = ScreenDriver::ScreenRect((*texts)[i]->get_gameObject());
+            const VantoEngine::Rect b = ScreenDriver::ScreenRect((*texts)[j]->get_gameObject());
+            // Lines that only touch are apart; the scaled canvas may leave a fraction of a pixel.
+            a = {a.get_xMin() + 0.5f, a.get_yMin() + 0.5f, a.get_width() - 1.0f, a.get_height() - 1.0f};
+            EXPECT_FALSE(a.Overlaps(b)) << (*texts)[i]->get_gameObject()->get_name() << " and "
+                                        << (*texts)[j]->get_gameObject()->get_name();
+        }
+    const VantoEngine::Rect window =
+        ScreenDriver::ScreenRect(ScreenDriver::Find("MainCanvas(Clone)/WarEffortWindow/Root/Panel"));
+    auto* side = ScreenDriver::Find(kSide)->GetComponentsInChildren<VantoEngine::UI::Graphic>();
+    for (size_t i = 0; i < side->Length(); ++i)
+    {
+        const VantoEngine::Rect r = ScreenDriver::ScreenRect((*side)[i]->get_gameObject());
+        EXPECT_TRUE(r.get_yMin() >= window.get_yMin() - 0.5f && r.get_yMax() <= window.get_yMax() + 0.5f)
+            << (*side)[i]->get_gameObject()->get_name() << " inside the window";
     }
 }
 

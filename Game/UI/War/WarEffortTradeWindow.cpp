@@ -1,14 +1,12 @@
 #include "Game/UI/War/WarEffortTradeWindow.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ArmyModule.h"
-#include "Game/Modules/BudgetModule.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -70,12 +68,8 @@ void WarEffortTradeWindow::Refresh()
     if (buyMode)
     {
         TradeText(titleLabel, buyTitle);
-        // No budget cost per point buys nothing: the army's own guard, and no division here.
-        if (module->unitBudget != 0)
-        {
-            const double free = BudgetModule::FreeOf(nation);
-            maximum = std::clamp<int64_t>(static_cast<int64_t>(std::floor(free / module->unitBudget)), 0, INT32_MAX);
-        }
+        // The army's own limit: the window never offers a point its BuyPoints would refuse.
+        maximum = module->GetOrderLimit();
     }
     else
     {

@@ -178,7 +178,7 @@ constexpr VantoEngine::Rect UnitOrderTrayRect()
 constexpr float kSideMargin = 8.0f;
 constexpr float kSideInnerWidth = kWarEffortSideWidth - 2.0f * kSideMargin;
 constexpr float kSideLine = 22.0f;
-constexpr float kRankingCaptionY = 522.0f;
+constexpr float kRankingCaptionY = 530.0f;
 constexpr float kRankingRowHeight = 28.0f;
 constexpr int kRankingRowsShown = 4;
 constexpr float kRankingRowsY = kRankingCaptionY - 4.0f - kRankingRowsShown * kRankingRowHeight;
@@ -187,15 +187,16 @@ constexpr float kRankingPointsWidth = 56.0f;
 constexpr VantoEngine::Color kRankingRowColour{0.24f, 0.27f, 0.33f, 1.0f};
 // The player's own nation in nation lists, its texts in the dark caption colour over it.
 constexpr VantoEngine::Color kPlayerNationColour{0.96f, 0.82f, 0.20f, 1.0f};
-constexpr float kEffortPanelTitleY = 372.0f;
+constexpr float kEffortPanelTitleY = 380.0f;
 constexpr float kEffortCaptionWidth = 110.0f;
-// Below the title: points, scaled amount, budget against capacity, the budget's three figures, the next
-// period's date and the army's cost.
-constexpr int kEffortLines = 6;
+// Below the title, a captioned figure a line: points, scaled amount, budget against capacity, the budget's
+// total, used and free parts, the next period's date and the army's cost.
+constexpr int kEffortLines = 8;
+constexpr float kEffortLine = 20.0f;
 constexpr int kEffortBatchRowsShown = 2;
 constexpr float kEffortBatchRowHeight = 22.0f;
 constexpr float kEffortBatchRowsY =
-    kEffortPanelTitleY - kEffortLines * kSideLine - kEffortBatchRowsShown * kEffortBatchRowHeight;
+    kEffortPanelTitleY - kEffortLines * kEffortLine - kEffortBatchRowsShown * kEffortBatchRowHeight;
 constexpr float kEffortBatchCloseWidth = 22.0f;
 constexpr float kEffortButtonsY = kEffortBatchRowsY - 34.0f;
 constexpr float kEffortButtonWidth = 124.0f;
