@@ -268,6 +268,7 @@ void ResolutionManager::Elect(bool guaranteePlayer)
     CarryOverVotes();
     ResetCooldowns();
     MembersChanged.Raise();
+    Changed.Raise();
 }
 
 void ResolutionManager::RestartTerm()
@@ -370,6 +371,7 @@ void ResolutionManager::RemoveMember(Nation* nation)
     Cooldowns.erase(std::remove_if(Cooldowns.begin(), Cooldowns.end(),
                                    [nation](const ProposalCooldown& cooldown) { return cooldown.member == nation; }),
                     Cooldowns.end());
+    Changed.Raise();
 }
 
 // ---- Votes ----
@@ -403,6 +405,9 @@ void ResolutionManager::Propose(Resolution* resolution, bool repeal)
             OpenVotes.push_back({payer, resolution});
         HasNewVote = true;
         AnnounceVote(resolution);
+        UpdateVotes(resolution);
+        Changed.Raise();
+        return;
     }
     UpdateVotes(resolution);
 }
@@ -521,14 +526,17 @@ void ResolutionManager::TriggerVoteEvent(Nation* nation, scriptrt::String* event
 
 void ResolutionManager::Withdraw(Nation* nation, Resolution* resolution)
 {
-    if (!IsMember(nation) || resolution == nullptr)
+    // Another member's vote is not its to end: it would take the vote away and start no cooldown of
+    // the vote's own sponsor.
+    if (!IsMember(nation) || resolution == nullptr || resolution->GetSponsor() != nation)
         return;
-    const int32_t at = IndexOfOpenVote(resolution->GetSponsor());
-    if (at < 0)
+    const int32_t at = IndexOfOpenVote(nation);
+    if (at < 0 || OpenVotes[static_cast<size_t>(at)].resolution != resolution)
         return;
     OpenVotes.erase(OpenVotes.begin() + at);
     resolution->IsRepealVote = false;
     StartCooldown(nation);
+    Changed.Raise();
 }
 
 void ResolutionManager::StartCooldown(Nation* nation)
@@ -541,9 +549,15 @@ void ResolutionManager::StartCooldown(Nation* nation)
 
 void ResolutionManager::RemoveOpenVotes(const GameList<Nation*>& sponsors)
 {
+    bool removed = false;
     for (Nation* sponsor : sponsors)
         if (const int32_t at = IndexOfOpenVote(sponsor); at >= 0)
+        {
             OpenVotes.erase(OpenVotes.begin() + at);
+            removed = true;
+        }
+    if (removed)
+        Changed.Raise();
 }
 
 void ResolutionManager::CountDownCooldowns()
@@ -898,6 +912,7 @@ void ResolutionManager::TickResolution(Resolution* resolution)
         const auto found = std::find(InForce.begin(), InForce.end(), resolution);
         if (found != InForce.end())
             InForce.erase(found);
+        Changed.Raise();
         return;
     }
     if (resolution->HasDuration)

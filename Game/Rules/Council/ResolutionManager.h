@@ -144,6 +144,10 @@ public:
     Notification* LastPopupNotice = nullptr;
     // Raised after every election.
     CallbackList<> MembersChanged;
+    // Raised whenever the members, the open votes or the resolutions in force change (an election, a
+    // vote opened, ended or withdrawn, a resolution leaving force, a load): the screens that list them
+    // follow it while they are up.
+    CallbackList<> Changed;
 
     void Awake();
     void Start();
@@ -185,6 +189,7 @@ public:
     // The members other than the sponsor, split by their vote, each get the matching event.
     void TriggerVoteEvents(Resolution* resolution);
     static void TriggerVoteEvent(Nation* nation, scriptrt::String* eventKey, const GameList<Nation*>& entries);
+    // Only the vote's own party (its sponsor) takes its vote back, and only while it is a member.
     void Withdraw(Nation* nation, Resolution* resolution);
     void StartCooldown(Nation* nation);
     void RemoveOpenVotes(const GameList<Nation*>& sponsors);
@@ -209,6 +214,15 @@ public:
     void RecheckNation(Nation* nation);
     static ResolutionEffect* CreateEffect(int32_t kind);
     static ResolutionTargetFilter* CreateTargetFilter(int32_t kind);
+
+    void AddChangedListener(scriptrt::ManagedObject* listener, CallbackList<>::Function function)
+    {
+        Changed.Add(listener, function);
+    }
+    void RemoveChangedListener(scriptrt::ManagedObject* listener, CallbackList<>::Function function)
+    {
+        Changed.Remove(listener, function);
+    }
 
     // The news flag the council's HUD indicator follows.
     bool HasNews() const { return HasNewVote; }

@@ -20,6 +20,15 @@
 
 namespace Game
 {
+namespace
+{
+void ActiveListCouncilChanged(scriptrt::ManagedObject* listener)
+{
+    if (auto* list = static_cast<ActiveResolutionList*>(listener); VantoEngine::IsAlive(list))
+        list->OnCouncilChanged();
+}
+} // namespace
+
 void ActiveResolutionRow::SetUp()
 {
     NationComponent::SetUp();
@@ -79,6 +88,34 @@ void ActiveResolutionRow::OnToggle(bool on)
     else
         resolution->RemoveYesVote(player, resolution->IsRepealVote);
     Refresh();
+}
+
+void ActiveResolutionList::OnEnable()
+{
+    ResolutionManager* council = GetCouncil();
+    if (council == listenedTo)
+        return;
+    OnDisable();
+    if (council != nullptr)
+        council->AddChangedListener(this, &ActiveListCouncilChanged);
+    listenedTo = council;
+}
+
+void ActiveResolutionList::OnDisable()
+{
+    HandleDisable();
+    if (listenedTo != nullptr)
+        listenedTo->RemoveChangedListener(this, &ActiveListCouncilChanged);
+    listenedTo = nullptr;
+}
+
+void ActiveResolutionList::OnCouncilChanged()
+{
+    // Every list of the window: a vote that ended hands its selection to another of them.
+    if (window != nullptr && window->IsShown())
+        window->RefreshOnCouncilChange();
+    else
+        Rebuild();
 }
 
 void ActiveResolutionList::Rebuild()
@@ -172,6 +209,9 @@ SCRIPTRT_CLASS(ActiveResolutionRow, "Game.dll", "Game", "ActiveResolutionRow", R
 
 SCRIPTRT_CLASS(ActiveResolutionList, "Game.dll", "Game", "ActiveResolutionList", ResolutionListBase)
 {
-    c.AddField("detailView", &ActiveResolutionList::detailView);
+    using Self = ActiveResolutionList;
+    c.AddField("detailView", &Self::detailView);
+    c.AddMethod<&Self::OnEnable>("OnEnable");
+    c.AddMethod<&Self::OnDisable>("OnDisable");
 }
 } // namespace Game

@@ -16,6 +16,7 @@
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Council/ResolutionView.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -98,6 +99,22 @@ NationFlagLabel* FlagLabel(const char* name, VantoEngine::Transform* parent, Van
     button->set_targetGraphic(label->flagImage);
     Bind(button, label, "OnClick");
     return label;
+}
+
+// A flag alone: its tooltip names the nation, a tap takes the camera to its capital.
+NationFlagButton* FlagButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                             VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    Place(holder, rect);
+    auto* flag = holder->AddComponent<NationFlagButton>();
+    flag->flagImage = Panel("Flag", holder->get_transform(), {2.0f, 2.0f, rect.get_height() - 4.0f,
+                                                               rect.get_height() - 4.0f},
+                            Theme::kUsableColour, sprite);
+    auto* button = holder->AddComponent<VantoEngine::UI::Button>();
+    button->set_targetGraphic(flag->flagImage);
+    Bind(button, flag, "OnClick");
+    return flag;
 }
 } // namespace
 
@@ -294,12 +311,10 @@ ResolutionView* CouncilListsBuilder::VoteView(VantoEngine::Transform* panel, Van
     VantoEngine::GameObject* targets = RectObject("Targets", inside);
     Place(targets, {0.0f, y, width, row});
     view->targetsRoot = targets;
-    view->targetFlags = scriptrt::List<NationFlagLabel*>::New();
-    const int32_t count = Theme::kCouncilTargetFlagCount;
-    const float cell = width / static_cast<float>(count);
-    for (int32_t j = 0; j < count; ++j)
+    view->targetFlags = scriptrt::List<NationFlagButton*>::New();
+    for (int32_t j = 0; j < Theme::kCouncilTargetFlagCount; ++j)
         view->targetFlags->Add(
-            FlagLabel("Target", targets->get_transform(), {static_cast<float>(j) * cell, 0.0f, cell, row}, sprite));
+            FlagButton("Target", targets->get_transform(), {static_cast<float>(j) * row, 0.0f, row, row}, sprite));
     y -= row;
     const float third = width / 3.0f;
     auto counter = [&](const char* name, const char* key, float x)

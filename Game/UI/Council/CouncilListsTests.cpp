@@ -30,6 +30,7 @@
 #include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "Game/UI/Nation/NationPickerWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
@@ -662,6 +663,71 @@ TEST_F(CouncilListsTest, TheMembersPanelShowsAFlagPerMemberAndHidesTheSurplus)
         EXPECT_EQ(j < 5, members->flags[j]->get_gameObject()->get_activeSelf()) << j;
     EXPECT_EQ(Game::CouncilMembersPanel::kSeatsKey, Utf8(members->seatsLabel->get_text()))
         << "without a text table the key stands for its text";
+}
+
+// While the window is up its lists follow the council's change event with the days standing still: a
+// member's new vote shows at once, and its withdrawal hides the row and hands the selection to the kind
+// on offer again. The window stops listening once it closes.
+TEST_F(CouncilListsTest, WhileShownTheWindowFollowsTheCouncilsChangesWithoutADay)
+{
+    OpenCouncil();
+    ASSERT_TRUE(council->Changed.HasListeners());
+    SetMoney(N(3), 1000, 100);
+    Resolution* vote = (*council->Definitions)[2]->CreateResolution();
+    vote->Proposer = N(3);
+    council->Propose(vote, false);
+    ASSERT_TRUE(council->HasOpenVote(N(3)));
+    auto* row = static_cast<Game::ActiveResolutionRow*>(Window()->activeList->rows.at(0));
+    EXPECT_TRUE(row->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(vote, row->resolution);
+    EXPECT_FALSE(Row(2)->get_gameObject()->get_activeSelf()) << "its kind is under vote";
+    m_Driver->Frames(1); // the row laid out where the tap lands
+    TapRow(row);
+    ASSERT_EQ(row, Window()->GetSelectedRow());
+
+    council->Withdraw(N(3), vote);
+    EXPECT_FALSE(row->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Row(2), Window()->GetSelectedRow()) << "the withdrawn kind, on offer again";
+
+    Window()->Hide();
+    m_Driver->Frames(1);
+    EXPECT_FALSE(council->Changed.HasListeners());
+}
+
+// The targets of a vote are flag buttons: one per named nation, the rest hidden; a tap on a member's
+// flag takes the camera to that member's capital and selects it.
+TEST_F(CouncilListsTest, TheVoteViewsTargetFlagsAndAMembersFlagLeadToTheirCapitals)
+{
+    Resolution* vote = OpenVote(N(3), 0, 5);
+    vote->ChosenTargets = true;
+    vote->Candidates.push_back(N(6));
+    vote->Candidates.push_back(N(7));
+    vote->AddYesVote(N(3));
+    Game::MapCameraController* camera = AddMapCamera(N(1));
+    N(4)->SetCapitalView(N(4)->GetProvinceViews()[0]);
+    OpenCouncil();
+    Game::ResolutionView* view = Window()->activeList->detailView;
+    TapRow(Window()->activeList->rows[0]);
+    ASSERT_TRUE(view->targetsRoot->get_activeSelf());
+    for (int32_t j = 0; j < view->targetFlags->Count(); ++j)
+    {
+        Game::NationFlagButton* flag = (*view->targetFlags)[j];
+        EXPECT_EQ(j < 2, flag->get_gameObject()->get_activeSelf()) << j;
+        if (j < 2)
+        {
+            EXPECT_EQ(N(6 + j), flag->nation) << j;
+        }
+    }
+
+    Game::ResolutionMemberFlag* member = nullptr;
+    for (Game::ResolutionMemberFlag* flag : view->nonSupporterFlags)
+        if (flag->get_gameObject()->get_activeSelf() && flag->member == N(4))
+            member = flag;
+    ASSERT_NE(nullptr, member);
+    m_Driver->Tap(member->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_TRUE(camera->IsGliding()) << "towards the member's capital";
+    EXPECT_EQ(N(4)->GetCapitalView(), camera->GetSelectedView());
 }
 
 // With fewer seats than members, only the first members by place get rows.

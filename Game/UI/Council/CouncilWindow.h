@@ -51,6 +51,9 @@ public:
     // The vote to select once the list of votes rebuilds (the player's proposal).
     void SetVotePendingSelection(const Resolution* resolution);
     void RefreshLists();
+    // The council's change event while the window is up: the lists refresh, and a selection a list took
+    // over in it (a vote that ended) also survives the next full refresh, as if it came then.
+    void RefreshOnCouncilChange();
     void SelectFirstRow();
 
     // The panel registry's council window; none before it registered.
@@ -62,5 +65,6 @@ public:
 private:
     void Wire();
     bool m_SelectedByList = false;
+    bool m_HandedOverOnChange = false;
 };
 } // namespace Game

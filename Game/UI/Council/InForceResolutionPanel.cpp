@@ -106,10 +106,13 @@ void InForceResolutionPanel::ConfirmRepeal()
     Nation* player = ProposalPanel::GetPlayerNation();
     if (resolution == nullptr || council == nullptr || player == nullptr)
         return;
-    council->ProposeRepeal(resolution, player);
-    // Now under vote for its repeal, it stays selected in the window.
+    // Under vote for its repeal, it stays selected in the window: handed over before the vote opens, as
+    // the window refreshes when the council announces it.
     InForceResolutionList::HandOverSelection(shownRow);
-    if (CouncilWindow* window = CouncilWindow::GetCurrent())
+    CouncilWindow* window = CouncilWindow::GetCurrent();
+    if (!council->ProposeRepeal(resolution, player) && window != nullptr)
+        window->SetVotePendingSelection(nullptr);
+    if (window != nullptr)
         window->RefreshLists();
 }
 

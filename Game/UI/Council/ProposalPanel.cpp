@@ -125,6 +125,9 @@ void ProposalPanel::OnProposeConfirmed()
     Nation* player = GetPlayerNation();
     copy->Proposer = player;
     CouncilWindow* window = CouncilWindow::GetCurrent();
+    // Before the proposal: the window refreshes as the council announces the new vote.
+    if (window != nullptr)
+        window->SetVotePendingSelection(copy);
     if (copy->ChosenTargets)
     {
         PanelManager* panels = PanelManager::GetInstance();
@@ -150,10 +153,7 @@ void ProposalPanel::OnProposeConfirmed()
         council->Propose(copy, false);
     }
     if (window != nullptr)
-    {
-        window->SetVotePendingSelection(copy);
         window->RefreshLists();
-    }
 }
 
 void ProposalPanel::OnTargetsPicked(const GameList<Nation*>& picked)

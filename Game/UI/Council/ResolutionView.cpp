@@ -22,6 +22,7 @@
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -117,6 +118,9 @@ void ResolutionMemberFlag::OnClick()
     if (!VantoEngine::IsAlive(camera) || !VantoEngine::IsAlive(capital))
         return;
     camera->MoveTo(capital->GetAnchorPosition());
+    // The capital the camera went to, not the shown nation's: selecting another province would take
+    // the camera away from the member tapped.
+    camera->SelectProvinceView(capital);
 }
 
 void ResolutionView::Awake()
@@ -163,7 +167,7 @@ bool ResolutionView::Show(ActiveResolutionRow* row)
     NationComponent::SetActiveIfChanged(targetsRoot, resolution->ChosenTargets);
     if (resolution->ChosenTargets && targetFlags != nullptr)
         for (int32_t i = 0; i < targetFlags->Count(); ++i)
-            if (NationFlagLabel* flag = (*targetFlags)[i])
+            if (NationFlagButton* flag = (*targetFlags)[i])
             {
                 const bool named = static_cast<size_t>(i) < resolution->Candidates.size();
                 NationComponent::SetActiveIfChanged(flag->get_gameObject(), named);

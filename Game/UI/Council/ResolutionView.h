@@ -25,6 +25,7 @@ class Toggle;
 namespace Game
 {
 class ActiveResolutionRow;
+class NationFlagButton;
 class NationFlagLabel;
 class Resolution;
 
@@ -59,6 +60,7 @@ public:
     void SetData(Nation* nation, Resolution* shown);
     // The member's vote explained: its reasons and its score; nothing for the player or the vote's party.
     bool FillTooltip() override;
+    // Glides the map camera to the member's capital and selects it.
     void OnClick();
 };
 
@@ -80,7 +82,7 @@ public:
     ResolutionMemberFlag* memberFlagPrefab = nullptr;
     VantoEngine::UI::Toggle* supportToggle = nullptr;
     VantoEngine::GameObject* targetsRoot = nullptr;
-    scriptrt::List<NationFlagLabel*>* targetFlags = nullptr;
+    scriptrt::List<NationFlagButton*>* targetFlags = nullptr;
     VantoEngine::GameObject* repealerRoot = nullptr;
     NationFlagLabel* repealerFlag = nullptr;
     VantoEngine::UI::Button* lobbyButton = nullptr;
