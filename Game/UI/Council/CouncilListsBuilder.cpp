@@ -243,11 +243,8 @@ ProposalPanel* CouncilListsBuilder::ProposalDetail(VantoEngine::Transform* panel
     detail->passLabel = DetailLine("Pass", CouncilScreenText::kPassKey, inside, y, width);
     VantoEngine::UI::Image* fill = nullptr;
     y -= row;
-    Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
+    detail->passBar = Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
     fill->set_color(Theme::kCouncilPassBarColour);
-    fill->set_type(VantoEngine::UI::ImageType::Filled);
-    fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
-    detail->passBar = fill;
     detail->moneyCostLabel = DetailLine("Money", "council.confirm.money", inside, y, width);
     detail->actionCostLabel = DetailLine("ActionPoints", "council.confirm.points", inside, y, width);
     detail->cooldownLabel = DetailLine("Cooldown", CouncilScreenText::kCooldownDaysKey, inside, y, width);
@@ -284,10 +281,8 @@ ResolutionView* CouncilListsBuilder::VoteView(VantoEngine::Transform* panel, Van
     view->supportLabel = ValueText("Support", inside, {width / 2.0f, y, width / 2.0f, row});
     y -= row;
     VantoEngine::UI::Image* fill = nullptr;
-    Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
-    fill->set_type(VantoEngine::UI::ImageType::Filled);
-    fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
-    view->supportBar = fill;
+    view->supportSlider = Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
+    view->supportColourGraphic = fill;
     VantoEngine::GameObject* templates = Templates(inside);
     VantoEngine::GameObject* flagObject = RectObject("MemberFlag", templates->get_transform());
     Place(flagObject, {0.0f, 0.0f, row, row});

@@ -37,6 +37,7 @@
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
@@ -275,7 +276,7 @@ TEST_F(CouncilListsTest, TheProposalPanelShowsCostsCappedAtTheNeedAndTheCooldown
     EXPECT_TRUE(SameColour(Theme::kUsableColour, Proposal()->actionCostLabel->get_color()));
     EXPECT_TRUE(Proposal()->proposeButton->get_interactable());
     EXPECT_EQ("63%", Utf8(Proposal()->passLabel->get_text()));
-    EXPECT_FLOAT_EQ(0.625f, Proposal()->passBar->get_fillAmount());
+    EXPECT_FLOAT_EQ(0.625f, Proposal()->passBar->get_value());
     EXPECT_TRUE(Proposal()->timedGroup->get_activeSelf());
     EXPECT_EQ("30 days", Utf8(Proposal()->durationLabel->get_text()));
     EXPECT_FALSE(Proposal()->cooldownGroup->get_activeSelf());
@@ -586,7 +587,7 @@ TEST_F(CouncilListsTest, TheVoteViewShowsTheSidesAndOffersLobbyingAndWithdrawalT
     EXPECT_EQ(N(1), view->repealerFlag->GetShownNation());
     EXPECT_FALSE(view->targetsRoot->get_activeSelf()) << "no chosen targets";
     EXPECT_EQ("25% / 63%", Utf8(view->supportLabel->get_text()));
-    EXPECT_FLOAT_EQ(0.25f, view->supportBar->get_fillAmount());
+    EXPECT_FLOAT_EQ(0.25f, view->supportSlider->get_value());
     int32_t supporters = 0;
     for (Game::ResolutionMemberFlag* flag : view->supporterFlags)
         supporters += flag->get_gameObject()->get_activeSelf() ? 1 : 0;
@@ -639,7 +640,7 @@ TEST_F(CouncilListsTest, TheVoteViewsToggleSupportsOnceAndAnEmptyCouncilShowsNoS
     council->Members.clear();
     Window()->RefreshLists();
     EXPECT_EQ("0% / 63%", Utf8(view->supportLabel->get_text()));
-    EXPECT_FLOAT_EQ(0.0f, view->supportBar->get_fillAmount());
+    EXPECT_FLOAT_EQ(0.0f, view->supportSlider->get_value());
     for (Game::ResolutionMemberFlag* flag : view->supporterFlags)
         EXPECT_FALSE(flag->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->supportToggle->get_gameObject()->get_activeSelf()) << "no seat";

@@ -21,6 +21,7 @@
 #include "Game/UI/Nation/NationPickerWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -78,7 +79,7 @@ bool ProposalPanel::Show(ProposableResolutionRow* row)
     if (cooldown > 0 && cooldownLabel != nullptr)
         cooldownLabel->set_text(ScreenText::Number(cooldown));
     if (passBar != nullptr)
-        passBar->set_fillAmount(resolution->RequiredSupport * 0.01f);
+        passBar->set_value(resolution->RequiredSupport * 0.01f);
     if (passLabel != nullptr)
         passLabel->set_text(CouncilScreenText::Percent(resolution->RequiredSupport));
     ShowCost(moneyCostLabel, resolution->GetTreasuryCost(), ProposalMoneyOf(player));

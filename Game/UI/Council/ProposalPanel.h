@@ -12,6 +12,7 @@ namespace VantoEngine::UI
 {
 class Button;
 class Image;
+class Slider;
 class Text;
 } // namespace VantoEngine::UI
 
@@ -33,7 +34,8 @@ public:
     VantoEngine::UI::Text* actionCostLabel = nullptr;
     VantoEngine::UI::Text* cooldownLabel = nullptr;
     VantoEngine::GameObject* cooldownGroup = nullptr;
-    VantoEngine::UI::Image* passBar = nullptr;
+    // The pass share as 0..1.
+    VantoEngine::UI::Slider* passBar = nullptr;
     VantoEngine::UI::Text* passLabel = nullptr;
     VantoEngine::UI::Button* proposeButton = nullptr;
     // State.

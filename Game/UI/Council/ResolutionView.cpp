@@ -29,6 +29,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -157,11 +158,11 @@ bool ResolutionView::Show(ActiveResolutionRow* row)
     if (supportLabel != nullptr)
         supportLabel->set_text(ScreenText::Fill(kSupportFormat, ScreenText::Chars(ViewNumber(support)),
                                                 ScreenText::Chars(ViewNumber(resolution->RequiredSupport))));
-    if (supportBar != nullptr)
-    {
-        supportBar->set_fillAmount(support * 0.01f);
-        supportBar->set_color(passing ? Authoring::Theme::kCouncilPassingColour : Authoring::Theme::kCostShortColour);
-    }
+    if (supportSlider != nullptr)
+        supportSlider->set_value(support * 0.01f);
+    if (supportColourGraphic != nullptr)
+        supportColourGraphic->set_color(passing ? Authoring::Theme::kCouncilPassingColour
+                                                : Authoring::Theme::kCostShortColour);
     RebuildMemberFlags(nonSupporterParent, nonSupporterFlags, false);
     RebuildMemberFlags(supporterParent, supporterFlags, true);
     NationComponent::SetActiveIfChanged(targetsRoot, resolution->ChosenTargets);
@@ -312,7 +313,8 @@ SCRIPTRT_CLASS(ResolutionView, "Game.dll", "Game", "ResolutionView", VantoEngine
     c.AddField("proposerFlag", &Self::proposerFlag);
     c.AddField("daysLeftLabel", &Self::daysLeftLabel);
     c.AddField("supportLabel", &Self::supportLabel);
-    c.AddField("supportBar", &Self::supportBar);
+    c.AddField("supportSlider", &Self::supportSlider);
+    c.AddField("supportColourGraphic", &Self::supportColourGraphic);
     c.AddField("nonSupporterParent", &Self::nonSupporterParent);
     c.AddField("supporterParent", &Self::supporterParent);
     c.AddField("memberFlagPrefab", &Self::memberFlagPrefab);

@@ -18,6 +18,7 @@ namespace VantoEngine::UI
 class Button;
 class Graphic;
 class Image;
+class Slider;
 class Text;
 class Toggle;
 } // namespace VantoEngine::UI
@@ -76,7 +77,9 @@ public:
     NationFlagLabel* proposerFlag = nullptr;
     VantoEngine::UI::Text* daysLeftLabel = nullptr;
     VantoEngine::UI::Text* supportLabel = nullptr;
-    VantoEngine::UI::Image* supportBar = nullptr;
+    // The support share as 0..1; its colour graphic green once the share would pass, else red.
+    VantoEngine::UI::Slider* supportSlider = nullptr;
+    VantoEngine::UI::Graphic* supportColourGraphic = nullptr;
     VantoEngine::GameObject* nonSupporterParent = nullptr;
     VantoEngine::GameObject* supporterParent = nullptr;
     ResolutionMemberFlag* memberFlagPrefab = nullptr;
