@@ -17,12 +17,12 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Game/Rules/Council/ModulePenaltyEffect.h"
 #include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
 #include "Game/Rules/Council/UnhappinessEffects.h"
-#include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -570,6 +570,14 @@ void ResolutionManager::CountDownCooldowns()
 
 // ---- Queries ----
 
+CouncilTexts* ResolutionManager::GetTexts() const
+{
+    if (VantoEngine::IsAlive(Texts))
+        return Texts;
+    auto* self = const_cast<ResolutionManager*>(this);
+    return VantoEngine::IsAlive(self) ? self->GetComponent<CouncilTexts>() : nullptr;
+}
+
 bool ResolutionManager::IsMember(const Nation* nation) const
 {
     return CouncilListContains(Members, nation);
@@ -1077,7 +1085,7 @@ SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", Vanto
     c.AddField("LobbyCooldownDays", &ResolutionManager::LobbyCooldownDays);
     c.AddField("LobbyBonusAmount", &ResolutionManager::LobbyBonusAmount);
     c.AddField("LobbyChance", &ResolutionManager::LobbyChance);
-    c.AddField("ReasonLabels", &ResolutionManager::ReasonLabels);
+    c.AddField("Texts", &ResolutionManager::Texts);
     c.AddField("JoinedTitleKey", &ResolutionManager::JoinedTitleKey);
     c.AddField("LeftTitleKey", &ResolutionManager::LeftTitleKey);
     c.AddField("Definitions", &ResolutionManager::Definitions);

@@ -23,12 +23,12 @@ class AnimationCurve;
 namespace Game
 {
 class BinaryWriter;
+class CouncilTexts;
 class Nation;
 class Notification;
 class ResolutionManagerSaveData;
 class SavedResolution;
 class StateHash;
-class VoteReasonLabels;
 class WorldRegistry;
 
 // What the council asks of the screens: the popup window (an icon for the next popup, then a message
@@ -81,8 +81,9 @@ public:
     static CouncilScreens Screens;
 
     // Settings (a new component's defaults).
-    // The council screens' object with the text keys of the vote-score reasons; none: the default keys.
-    VoteReasonLabels* ReasonLabels = nullptr;
+    // The text keys of the council's screens and vote reasons; none: the CouncilTexts of the manager's
+    // own object, or the default keys.
+    CouncilTexts* Texts = nullptr;
     int32_t SeatCount = 5;
     int32_t TermLength = 100;
     int32_t ProposalInterval = 100;
@@ -229,6 +230,8 @@ public:
     void SetNews(bool value) { HasNewVote = value; }
 
     // Queries.
+    // The council's texts (Texts, else its object's own); none: every key reads its default.
+    CouncilTexts* GetTexts() const;
     bool IsMember(const Nation* nation) const;
     bool HasOpenVote(const Nation* nation) const;
     Resolution* GetOpenVote(const Nation* nation) const;

@@ -108,9 +108,9 @@ NationFlagButton* FlagButton(const char* name, VantoEngine::Transform* parent, V
     VantoEngine::GameObject* holder = RectObject(name, parent);
     Place(holder, rect);
     auto* flag = holder->AddComponent<NationFlagButton>();
-    flag->flagImage = Panel("Flag", holder->get_transform(), {2.0f, 2.0f, rect.get_height() - 4.0f,
-                                                               rect.get_height() - 4.0f},
-                            Theme::kUsableColour, sprite);
+    flag->flagImage =
+        Panel("Flag", holder->get_transform(), {2.0f, 2.0f, rect.get_height() - 4.0f, rect.get_height() - 4.0f},
+              Theme::kUsableColour, sprite);
     auto* button = holder->AddComponent<VantoEngine::UI::Button>();
     button->set_targetGraphic(flag->flagImage);
     Bind(button, flag, "OnClick");

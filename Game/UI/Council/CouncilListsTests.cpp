@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -610,9 +611,12 @@ TEST_F(CouncilListsTest, TheVoteViewShowsTheSidesAndOffersLobbyingAndWithdrawalT
     EXPECT_TRUE(view->cooldownCounter->root->get_activeSelf());
     EXPECT_EQ("30", Utf8(view->cooldownCounter->label->get_text()));
 
+    // The question's title is the council texts' confirmation key (without a text table, the key).
+    council->get_gameObject()->AddComponent<Game::CouncilTexts>()->confirmKey = scriptrt::StringNew("council.sure");
     m_Driver->Tap("MainCanvas(Clone)/CouncilWindow/Root/Panel/VoteView/Withdraw");
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 5, "the withdrawal question"));
     m_Driver->Frames(1);
+    EXPECT_EQ("council.sure", Utf8(Popup()->titleLabel->get_text()));
     m_Driver->Tap(kPopupFirst);
     m_Driver->Frames(2);
     EXPECT_TRUE(council->OpenVotes.empty());

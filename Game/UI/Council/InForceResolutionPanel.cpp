@@ -96,8 +96,8 @@ void InForceResolutionPanel::OnClickRepeal()
         return;
     auto* confirm = static_cast<PopupAction*>(
         scriptrt::DelegateFromFunction<&InForceConfirmRepeal>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::Display(CouncilScreenText::kConfirmKey),
-                            resolution->Name, CouncilScreenText::kRepealPopupStyle, true, nullptr);
+    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::ConfirmTitle(), resolution->Name,
+                            CouncilScreenText::kRepealPopupStyle, true, nullptr);
 }
 
 void InForceResolutionPanel::ConfirmRepeal()

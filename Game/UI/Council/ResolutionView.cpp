@@ -271,8 +271,8 @@ void ResolutionView::OnClickWithdraw()
         return;
     auto* confirm = static_cast<PopupAction*>(
         scriptrt::DelegateFromFunction<&ViewConfirmWithdraw>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::Display(CouncilScreenText::kConfirmKey),
-                            currentResolution->Name, CouncilScreenText::kRepealPopupStyle, true, nullptr);
+    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::ConfirmTitle(), currentResolution->Name,
+                            CouncilScreenText::kRepealPopupStyle, true, nullptr);
 }
 
 void ResolutionView::ConfirmWithdraw()
