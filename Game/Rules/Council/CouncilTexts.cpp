@@ -22,7 +22,9 @@ scriptrt::String* CouncilTexts::KeyOf(const CouncilTexts* texts, Key key)
 {
     const auto index = static_cast<size_t>(key);
     if (VantoEngine::IsAlive(const_cast<CouncilTexts*>(texts)))
-        if (scriptrt::String* own = texts->*kCouncilTextFields[index]; own != nullptr)
+        // A copied object gives an unset key back as an empty text.
+        if (scriptrt::String* own = texts->*kCouncilTextFields[index];
+            own != nullptr && !scriptrt::StringToUTF8(own).empty())
             return own;
     return scriptrt::StringNew(Keys::kCouncilTextKeys[index]);
 }

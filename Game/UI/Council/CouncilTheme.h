@@ -70,4 +70,15 @@ inline VantoEngine::Rect CouncilButtonRect()
 // The indicator's frame around the button, transparent until it pulses.
 constexpr float kCouncilIndicatorOutset = 4.0f;
 constexpr VantoEngine::Color kCouncilIndicatorColour = kTrayBadgeColour;
+
+// The council window on the widget kit: the council window's place, three sections side by side below
+// the title (members, votes, in force), each a grid of one column of rows, a progress bar along the
+// bottom.
+constexpr float kCouncilKitSectionGap = 8.0f;
+constexpr float kCouncilKitRowHeight = 40.0f;
+constexpr float kCouncilKitBarHeight = 12.0f;
+constexpr float CouncilKitSectionWidth()
+{
+    return (kCouncilWindowWidth - 2.0f * kCouncilWindowMargin - 2.0f * kCouncilKitSectionGap) / 3.0f;
+}
 } // namespace Game::Authoring::Theme
