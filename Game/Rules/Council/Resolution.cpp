@@ -986,6 +986,7 @@ SCRIPTRT_CLASS(ProposalChanceTable, "Game.dll", "Game", "ProposalChanceTable", s
 SCRIPTRT_CLASS(ResolutionInfoLine, "Game.dll", "Game", "ResolutionInfoLine", scriptrt::ManagedObject)
 {
     c.Serializable();
+    c.AddField("Icon", &ResolutionInfoLine::Icon);
     c.AddField("TextKey", &ResolutionInfoLine::TextKey);
 }
 } // namespace Game

@@ -8,6 +8,7 @@
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -61,6 +62,7 @@ void ActiveResolutionRow::Refresh()
                                                                        : Authoring::Theme::kCostShortColour);
     }
     RefreshToggle();
+    ResolutionEffectIcon::FillEffectIcons(resolution->InfoLines, icons, iconPrefab, iconContent);
     Nation* player = ProposalPanel::GetPlayerNation();
     const bool own = resolution->IsPlayerParty();
     if (supportToggle != nullptr)

@@ -15,6 +15,7 @@
 #include "Game/UI/Council/InForceResolutionPanel.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
@@ -51,6 +52,27 @@ template <class Row> Row* CouncilRowPrefab(VantoEngine::Transform* templates, fl
     row->background = face->GetComponent<VantoEngine::UI::Image>();
     Bind(face, row, "OnClick");
     return row;
+}
+
+// A strip of effect icons at the rectangle, a cell each (a square for a row's icons; a line of the full
+// width, the picture and its text, for a panel's), and the icons' prefab among the templates.
+template <class Holder>
+void EffectIcons(Holder* holder, VantoEngine::Transform* parent, VantoEngine::Transform* templates,
+                 VantoEngine::Rect rect, float size, bool withText, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* strip = RectObject("Icons", parent);
+    Place(strip, rect);
+    auto* layout = strip->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    const float cell = withText ? rect.get_width() : size;
+    layout->set_cellSize({cell, size});
+    holder->iconContent = strip;
+    VantoEngine::GameObject* made = RectObject("EffectIcon", templates);
+    Place(made, {0.0f, 0.0f, cell, size});
+    auto* icon = made->AddComponent<ResolutionEffectIcon>();
+    icon->image = Panel("Picture", made->get_transform(), {0.0f, 0.0f, size, size}, Theme::kUsableColour, sprite);
+    if (withText)
+        icon->textLabel = InertLabel("Text", made->get_transform(), {size + 4.0f, 0.0f, cell - size - 4.0f, size});
+    holder->iconPrefab = icon;
 }
 
 // The rows' scrolling column at the rectangle, one row a line; its content returned.
@@ -139,8 +161,12 @@ ProposableResolutionList* CouncilListsBuilder::ProposableList(VantoEngine::Trans
     list->rowPrefab =
         CouncilRowPrefab<ProposableResolutionRow>(Templates(holder->get_transform())->get_transform(), width, sprite);
     auto* row = static_cast<ProposableResolutionRow*>(list->rowPrefab);
+    const float icon = Theme::kCouncilRowIconSize;
+    const float icons = static_cast<float>(Theme::kCouncilRowIconCount) * icon;
     row->nameLabel =
-        CouncilRowText("Name", row->get_transform(), {6.0f, 0.0f, width - 12.0f, Theme::kCouncilRowHeight});
+        CouncilRowText("Name", row->get_transform(), {6.0f, 0.0f, width - 18.0f - icons, Theme::kCouncilRowHeight});
+    EffectIcons(row, row->get_transform(), row->get_transform()->get_parent(),
+                {width - 6.0f - icons, (Theme::kCouncilRowHeight - icon) / 2.0f, icons, icon}, icon, false, sprite);
     return list;
 }
 
@@ -157,7 +183,10 @@ ActiveResolutionList* CouncilListsBuilder::ActiveList(VantoEngine::Transform* pa
     VantoEngine::Transform* face = prefab->get_transform();
     const float toggle = row - 4.0f;
     const float text = width - toggle - 2.0f * row;
-    prefab->titleLabel = CouncilRowText("Title", face, {6.0f, 0.0f, text * 0.5f, row});
+    const float icon = Theme::kCouncilRowIconSize;
+    prefab->titleLabel = CouncilRowText("Title", face, {6.0f, 0.0f, text * 0.5f - 2.0f * icon, row});
+    EffectIcons(prefab, face, prefab->get_transform()->get_parent(),
+                {6.0f + text * 0.5f - 2.0f * icon, (row - icon) / 2.0f, 2.0f * icon, icon}, icon, false, sprite);
     prefab->daysLabel = CouncilRowText("Days", face, {6.0f + text * 0.5f, 0.0f, text * 0.22f, row});
     prefab->supportLabel = CouncilRowText("Support", face, {6.0f + text * 0.72f, 0.0f, text * 0.28f, row});
     VantoEngine::UI::Image* own =
@@ -191,7 +220,10 @@ InForceResolutionList* CouncilListsBuilder::InForceList(VantoEngine::Transform* 
     auto* prefab = CouncilRowPrefab<InForceResolutionRow>(Templates(panel)->get_transform(), width, sprite);
     list->rowPrefab = prefab;
     VantoEngine::Transform* face = prefab->get_transform();
-    prefab->nameLabel = CouncilRowText("Name", face, {6.0f, 0.0f, width * 0.55f, row});
+    const float icon = Theme::kCouncilRowIconSize;
+    prefab->nameLabel = CouncilRowText("Name", face, {6.0f, 0.0f, width * 0.55f - 2.0f * icon, row});
+    EffectIcons(prefab, face, prefab->get_transform()->get_parent(),
+                {6.0f + width * 0.55f - 2.0f * icon, (row - icon) / 2.0f, 2.0f * icon, icon}, icon, false, sprite);
     prefab->durationLabel = CouncilRowText("Duration", face, {width * 0.55f + 6.0f, 0.0f, width * 0.35f, row});
     prefab->timedMarker = prefab->durationLabel->get_gameObject();
     VantoEngine::UI::Image* repeal =
@@ -249,6 +281,8 @@ ProposalPanel* CouncilListsBuilder::ProposalDetail(VantoEngine::Transform* panel
     detail->actionCostLabel = DetailLine("ActionPoints", "council.confirm.points", inside, y, width);
     detail->cooldownLabel = DetailLine("Cooldown", CouncilScreenText::kCooldownDaysKey, inside, y, width);
     detail->cooldownGroup = detail->cooldownLabel->get_transform()->get_parent()->get_gameObject();
+    EffectIcons(detail, inside, Templates(inside)->get_transform(),
+                {0.0f, row + 12.0f, width, Theme::kCouncilPanelIconLines * row}, row, true, sprite);
     detail->proposeButton = CaptionedButton("Propose", CouncilScreenText::kProposeKey, inside,
                                             {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickPropose", sprite);
     DarkCaption(detail->proposeButton);
@@ -382,6 +416,8 @@ InForceResolutionPanel* CouncilListsBuilder::InForceDetail(VantoEngine::Transfor
     y -= static_cast<float>(flags + 1) * row;
     detail->cooldownLabel = ValueText("Cooldown", inside, {0.0f, y, width, row});
     detail->cooldownGroup = detail->cooldownLabel->get_gameObject();
+    EffectIcons(detail, inside, Templates(inside)->get_transform(),
+                {0.0f, row + 12.0f, width, Theme::kCouncilPanelIconLines * row}, row, true, sprite);
     detail->repealButton = CaptionedButton("Repeal", CouncilScreenText::kRepealKey, inside,
                                            {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickRepeal", sprite);
     DarkCaption(detail->repealButton);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Game/Model/Time/GameClock.h"
 
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -29,6 +31,7 @@
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
@@ -37,6 +40,8 @@
 #include "Game/UI/Nation/NationPickerWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
@@ -97,6 +102,40 @@ TEST_F(CouncilListsTest, TheHeaderCountsTheDaysUntilThePlayerMayProposeOrTheElec
     OpenCouncil();
     EXPECT_FALSE(StateShown());
     EXPECT_TRUE(Proposable()->notMemberNotice->get_activeSelf());
+}
+
+// A kind's card lines are its effect icons: the proposable row shows one picture per line with the
+// line's text as its tooltip, the proposal panel each picture beside its text, and a kind without lines
+// leaves the row's icons hidden.
+TEST_F(CouncilListsTest, TheRowsAndThePanelShowAPicturePerCardLineWithItsText)
+{
+    VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(2, 2);
+    VantoEngine::Sprite* picture = VantoEngine::Sprite::Create(texture, {0.0f, 0.0f, 2.0f, 2.0f}, {0.5f, 0.5f});
+    ResolutionDefinition* kind = (*council->Definitions)[0];
+    for (const char* text : {"Free passage", "No tolls"})
+    {
+        auto* line =
+            static_cast<Game::ResolutionInfoLine*>(scriptrt::ObjectNew(Game::ResolutionInfoLine::StaticClass()));
+        line->Icon = picture;
+        line->Text = scriptrt::StringNew(text);
+        kind->InfoLines->Add(line);
+    }
+    OpenCouncil();
+    ASSERT_EQ(2u, Row(0)->icons.size());
+    for (size_t j : {0u, 1u})
+    {
+        EXPECT_TRUE(Row(0)->icons[j]->get_gameObject()->get_activeSelf()) << j;
+        EXPECT_EQ(picture, Row(0)->icons[j]->image->get_sprite()) << j;
+    }
+    EXPECT_EQ("No tolls", Utf8(Row(0)->icons[1]->GetTooltipText()));
+    EXPECT_TRUE(Row(1)->icons.empty()) << "no lines, no icons";
+
+    TapRow(Row(0));
+    ASSERT_EQ(2u, Proposal()->icons.size());
+    EXPECT_EQ("Free passage", Utf8(Proposal()->icons[0]->textLabel->get_text()));
+    TapRow(Row(1));
+    for (Game::ResolutionEffectIcon* icon : Proposal()->icons)
+        EXPECT_FALSE(icon->get_gameObject()->get_activeSelf()) << "the next kind has none";
 }
 
 // A kind under vote (or in force) leaves its row hidden in its place; the others keep their rows.
@@ -338,6 +377,35 @@ TEST_F(CouncilListsTest, TheLobbyResultListsTheUndecidedMembersAndTakesTheGainsA
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(0, warClock->GetHoldCount());
     EXPECT_FALSE(warClock->IsPaused());
+}
+
+// The lobbying result takes each gain as it shows it, but a gain shown is nothing the game's course or
+// its save carries: the state hash (whole and saved) is the same before the window shows, after it
+// showed twice and after it closed, so a run with the window shown hashes as one without it.
+TEST_F(CouncilListsTest, ShowingTheLobbyResultLeavesTheStateHashAsItWas)
+{
+    Resolution* vote = OpenVote(N(1), 0, 6);
+    vote->AddYesVote(N(1));
+    vote->GetScoring()->AddLobbyBonus(N(3));
+    auto hashes = []
+    {
+        Game::StateHash whole;
+        Game::StateHash saved = Game::StateHash::OfSavedState();
+        Game::GameSession::GetCurrent()->AddToStateHash(whole);
+        Game::GameSession::GetCurrent()->AddToStateHash(saved);
+        return std::make_pair(whole.Value(), saved.Value());
+    };
+    const auto before = hashes();
+    auto* window = static_cast<Game::LobbyResultWindow*>(Panels()->GetLobbyResultWindow());
+    Game::ResolutionManager::Screens.openLobbyPanel(vote);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "the lobbying result"));
+    ASSERT_EQ(0.0f, vote->GetScoring()->FindLobbyBonus(N(3))->step) << "the gain taken as shown";
+    Game::ResolutionManager::Screens.openLobbyPanel(vote);
+    m_Driver->Frames(1);
+    EXPECT_EQ(before, hashes());
+    m_Driver->Tap("MainCanvas(Clone)/LobbyResultWindow/Root/Panel/Close");
+    m_Driver->Frames(1);
+    EXPECT_EQ(before, hashes());
 }
 
 // The four ways a vote ends, with its row selected: the selection follows the resolution to the list it

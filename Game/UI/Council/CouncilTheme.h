@@ -31,6 +31,11 @@ constexpr float kCouncilProposableHeight = 150.0f;
 constexpr float kCouncilInForceHeight = 110.0f;
 constexpr float kCouncilFlagSize = 20.0f;
 constexpr int32_t kCouncilTargetFlagCount = 5;
+// The effect icons: a row's squares (and how many the proposable row leaves room for), and the lines of
+// a detail panel's list of them, each a picture and its text.
+constexpr float kCouncilRowIconSize = 18.0f;
+constexpr int32_t kCouncilRowIconCount = 4;
+constexpr float kCouncilPanelIconLines = 3.0f;
 constexpr VantoEngine::Rect CouncilWindowRect()
 {
     return {(kReferenceWidth - kCouncilWindowWidth) / 2.0f, (kReferenceHeight - kCouncilWindowHeight) / 2.0f,

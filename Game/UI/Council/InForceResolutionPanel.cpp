@@ -9,6 +9,7 @@
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
@@ -47,6 +48,7 @@ bool InForceResolutionPanel::Show(InForceResolutionRow* row)
     shownRow = row;
     if (nameLabel != nullptr)
         nameLabel->set_text(resolution->Name);
+    ResolutionEffectIcon::FillEffectIcons(resolution->InfoLines, icons, iconPrefab, iconContent);
     if (resolution->Proposer != nullptr)
     {
         if (firstNationFlag != nullptr)
@@ -121,6 +123,8 @@ SCRIPTRT_CLASS(InForceResolutionPanel, "Game.dll", "Game", "InForceResolutionPan
     using Self = InForceResolutionPanel;
     c.AddMethod<&Self::Awake>("Awake");
     c.AddField("nameLabel", &Self::nameLabel);
+    c.AddField("iconContent", &Self::iconContent);
+    c.AddField("iconPrefab", &Self::iconPrefab);
     c.AddField("repealButton", &Self::repealButton);
     c.AddField("firstNationTitleLabel", &Self::firstNationTitleLabel);
     c.AddField("firstNationFlag", &Self::firstNationFlag);

@@ -15,6 +15,7 @@
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -70,6 +71,7 @@ bool ProposalPanel::Show(ProposableResolutionRow* row)
     resolution = row->resolution;
     if (nameLabel != nullptr)
         nameLabel->set_text(resolution->Name);
+    ResolutionEffectIcon::FillEffectIcons(resolution->InfoLines, icons, iconPrefab, iconContent);
     const bool timed = resolution->HasDuration;
     NationComponent::SetActiveIfChanged(timedGroup, timed);
     if (timed && durationLabel != nullptr)
@@ -175,6 +177,8 @@ SCRIPTRT_CLASS(ProposalPanel, "Game.dll", "Game", "ProposalPanel", VantoEngine::
     using Self = ProposalPanel;
     c.AddMethod<&Self::Awake>("Awake");
     c.AddField("nameLabel", &Self::nameLabel);
+    c.AddField("iconContent", &Self::iconContent);
+    c.AddField("iconPrefab", &Self::iconPrefab);
     c.AddField("durationLabel", &Self::durationLabel);
     c.AddField("timedGroup", &Self::timedGroup);
     c.AddField("moneyCostLabel", &Self::moneyCostLabel);

@@ -18,6 +18,7 @@ class Text;
 
 namespace Game
 {
+class ResolutionEffectIcon;
 class Nation;
 class ProposableResolutionRow;
 class ResolutionDefinition;
@@ -28,6 +29,9 @@ class ProposalPanel : public VantoEngine::NovaBehaviour
 public:
     // Scene data.
     VantoEngine::UI::Text* nameLabel = nullptr;
+    // The icons of the resolution's card lines, each with its text beside it: their parent and prefab.
+    VantoEngine::GameObject* iconContent = nullptr;
+    ResolutionEffectIcon* iconPrefab = nullptr;
     VantoEngine::UI::Text* durationLabel = nullptr;
     VantoEngine::GameObject* timedGroup = nullptr;
     VantoEngine::UI::Text* moneyCostLabel = nullptr;
@@ -39,6 +43,7 @@ public:
     VantoEngine::UI::Text* passLabel = nullptr;
     VantoEngine::UI::Button* proposeButton = nullptr;
     // State.
+    GameList<ResolutionEffectIcon*> icons;
     ResolutionDefinition* resolution = nullptr;
     scriptrt::String* daysText = nullptr;
 
