@@ -919,12 +919,17 @@ constexpr const char* kCouncilShowButtonKey = "council.show";
 constexpr const char* kCouncilWindowTitleKey = "council.window.title";
 constexpr const char* kCouncilWindowNoneKey = "council.window.none";
 
-// Council: the default text keys of the vote-score reason lines, in the order of the score's terms
-// (attitude, affinity, relation, target relation, same bloc, target, lobby, item); the item key is a
-// format whose {0} is the item's name.
-constexpr const char* kVoteReasonKeys[] = {
-    "council.reason.attitude", "council.reason.affinity", "council.reason.relation", "council.reason.targetRelation",
-    "council.reason.sameBloc", "council.reason.target",   "council.reason.lobby",    "council.reason.item"};
+// Council: the default text keys of its screens and vote-score reason lines (CouncilTexts, in its field
+// order): the window's title, the headings of the votes and of the resolutions in force, the word after a
+// day count, the proposer's caption, the propose button, the withdraw and repeal questions' title, the
+// widget-kit council widgets' title; then one reason line per term of the score (attitude, affinity,
+// relation, target relation, same bloc, target, lobby, item; the item key is a format whose {0} is the
+// item's name).
+constexpr const char* kCouncilTextKeys[] = {
+    "council.window.title",    "council.window.underVote", "council.window.inForce",  "council.days",
+    "council.proposer",        "council.propose",          "council.confirm",         "council.repealTitle",
+    "council.reason.attitude", "council.reason.affinity",  "council.reason.relation", "council.reason.targetRelation",
+    "council.reason.sameBloc", "council.reason.target",    "council.reason.lobby",    "council.reason.item"};
 // The nations' controllers: a template's nation name without a nation (the name follows), a rule kind
 // outside 0 to 16 (the kind follows), a kind whose rule class does not exist (its name follows), and
 // the end of a refused factory's problem.

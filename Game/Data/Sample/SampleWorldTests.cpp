@@ -507,11 +507,11 @@ TEST(SampleWorldText, EveryTextKeyTheDescriptionNamesHasItsTextInEnglishAndGerma
         EXPECT_TRUE(english.count(key) != 0) << key;
 }
 // The default keys the code falls back on where the scene leaves a key unset: the war-choice panel's
-// two texts and the vote-score reasons read in either language.
+// two texts and the council's screen and vote-score reason keys read in either language.
 TEST(SampleWorldText, TheDefaultWarChoiceAndVoteReasonKeysHaveTheirTextsInEnglishAndGerman)
 {
     std::vector<std::string> defaults = {Game::Keys::kBlocWarChoiceTextKey, Game::Keys::kBlocWarChoiceDetailKey};
-    defaults.insert(defaults.end(), std::begin(Game::Keys::kVoteReasonKeys), std::end(Game::Keys::kVoteReasonKeys));
+    defaults.insert(defaults.end(), std::begin(Game::Keys::kCouncilTextKeys), std::end(Game::Keys::kCouncilTextKeys));
     for (const char* language : {"English", "German"})
     {
         const std::set<std::string> keys = SampleWorldTableKeys(language);

@@ -17,9 +17,9 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
-#include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -32,11 +32,11 @@ namespace
 {
 constexpr const char* kResolutionInitialText = "Resolution";
 constexpr const char* kResolutionPlaceholder = "-";
-// The text key of a term's reason line, from the manager's labels object.
+// The text key of a term's reason line, from the council's texts.
 scriptrt::String* CouncilReasonKey(VoteReasonTerm term)
 {
     const ResolutionManager* manager = ResolutionManager::GetCurrent();
-    return VoteReasonLabels::KeyOf(manager != nullptr ? manager->ReasonLabels : nullptr, term);
+    return CouncilTexts::ReasonKeyOf(manager != nullptr ? manager->GetTexts() : nullptr, term);
 }
 
 float CouncilCeil(float value)
@@ -986,6 +986,7 @@ SCRIPTRT_CLASS(ProposalChanceTable, "Game.dll", "Game", "ProposalChanceTable", s
 SCRIPTRT_CLASS(ResolutionInfoLine, "Game.dll", "Game", "ResolutionInfoLine", scriptrt::ManagedObject)
 {
     c.Serializable();
+    c.AddField("Icon", &ResolutionInfoLine::Icon);
     c.AddField("TextKey", &ResolutionInfoLine::TextKey);
 }
 } // namespace Game

@@ -15,7 +15,8 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class Object;
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -146,11 +147,12 @@ public:
     void CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const;
 };
 
-// One line of a kind's card.
+// One line of a kind's card: the icon in front of it and its text (the screens' effect icons).
 class ResolutionInfoLine : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ResolutionInfoLine)
 public:
+    VantoEngine::Object* Icon = nullptr; // a sprite
     scriptrt::String* TextKey = nullptr;
     scriptrt::String* Text = nullptr;
 };

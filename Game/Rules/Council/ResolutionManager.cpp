@@ -17,12 +17,12 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Game/Rules/Council/ModulePenaltyEffect.h"
 #include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
 #include "Game/Rules/Council/UnhappinessEffects.h"
-#include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -268,6 +268,7 @@ void ResolutionManager::Elect(bool guaranteePlayer)
     CarryOverVotes();
     ResetCooldowns();
     MembersChanged.Raise();
+    Changed.Raise();
 }
 
 void ResolutionManager::RestartTerm()
@@ -370,6 +371,7 @@ void ResolutionManager::RemoveMember(Nation* nation)
     Cooldowns.erase(std::remove_if(Cooldowns.begin(), Cooldowns.end(),
                                    [nation](const ProposalCooldown& cooldown) { return cooldown.member == nation; }),
                     Cooldowns.end());
+    Changed.Raise();
 }
 
 // ---- Votes ----
@@ -403,6 +405,9 @@ void ResolutionManager::Propose(Resolution* resolution, bool repeal)
             OpenVotes.push_back({payer, resolution});
         HasNewVote = true;
         AnnounceVote(resolution);
+        UpdateVotes(resolution);
+        Changed.Raise();
+        return;
     }
     UpdateVotes(resolution);
 }
@@ -521,14 +526,17 @@ void ResolutionManager::TriggerVoteEvent(Nation* nation, scriptrt::String* event
 
 void ResolutionManager::Withdraw(Nation* nation, Resolution* resolution)
 {
-    if (!IsMember(nation) || resolution == nullptr)
+    // Another member's vote is not its to end: it would take the vote away and start no cooldown of
+    // the vote's own sponsor.
+    if (!IsMember(nation) || resolution == nullptr || resolution->GetSponsor() != nation)
         return;
-    const int32_t at = IndexOfOpenVote(resolution->GetSponsor());
-    if (at < 0)
+    const int32_t at = IndexOfOpenVote(nation);
+    if (at < 0 || OpenVotes[static_cast<size_t>(at)].resolution != resolution)
         return;
     OpenVotes.erase(OpenVotes.begin() + at);
     resolution->IsRepealVote = false;
     StartCooldown(nation);
+    Changed.Raise();
 }
 
 void ResolutionManager::StartCooldown(Nation* nation)
@@ -541,9 +549,15 @@ void ResolutionManager::StartCooldown(Nation* nation)
 
 void ResolutionManager::RemoveOpenVotes(const GameList<Nation*>& sponsors)
 {
+    bool removed = false;
     for (Nation* sponsor : sponsors)
         if (const int32_t at = IndexOfOpenVote(sponsor); at >= 0)
+        {
             OpenVotes.erase(OpenVotes.begin() + at);
+            removed = true;
+        }
+    if (removed)
+        Changed.Raise();
 }
 
 void ResolutionManager::CountDownCooldowns()
@@ -555,6 +569,14 @@ void ResolutionManager::CountDownCooldowns()
 }
 
 // ---- Queries ----
+
+CouncilTexts* ResolutionManager::GetTexts() const
+{
+    if (VantoEngine::IsAlive(Texts))
+        return Texts;
+    auto* self = const_cast<ResolutionManager*>(this);
+    return VantoEngine::IsAlive(self) ? self->GetComponent<CouncilTexts>() : nullptr;
+}
 
 bool ResolutionManager::IsMember(const Nation* nation) const
 {
@@ -898,6 +920,7 @@ void ResolutionManager::TickResolution(Resolution* resolution)
         const auto found = std::find(InForce.begin(), InForce.end(), resolution);
         if (found != InForce.end())
             InForce.erase(found);
+        Changed.Raise();
         return;
     }
     if (resolution->HasDuration)
@@ -1062,7 +1085,7 @@ SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", Vanto
     c.AddField("LobbyCooldownDays", &ResolutionManager::LobbyCooldownDays);
     c.AddField("LobbyBonusAmount", &ResolutionManager::LobbyBonusAmount);
     c.AddField("LobbyChance", &ResolutionManager::LobbyChance);
-    c.AddField("ReasonLabels", &ResolutionManager::ReasonLabels);
+    c.AddField("Texts", &ResolutionManager::Texts);
     c.AddField("JoinedTitleKey", &ResolutionManager::JoinedTitleKey);
     c.AddField("LeftTitleKey", &ResolutionManager::LeftTitleKey);
     c.AddField("Definitions", &ResolutionManager::Definitions);

@@ -23,12 +23,12 @@ class AnimationCurve;
 namespace Game
 {
 class BinaryWriter;
+class CouncilTexts;
 class Nation;
 class Notification;
 class ResolutionManagerSaveData;
 class SavedResolution;
 class StateHash;
-class VoteReasonLabels;
 class WorldRegistry;
 
 // What the council asks of the screens: the popup window (an icon for the next popup, then a message
@@ -81,8 +81,9 @@ public:
     static CouncilScreens Screens;
 
     // Settings (a new component's defaults).
-    // The council screens' object with the text keys of the vote-score reasons; none: the default keys.
-    VoteReasonLabels* ReasonLabels = nullptr;
+    // The text keys of the council's screens and vote reasons; none: the CouncilTexts of the manager's
+    // own object, or the default keys.
+    CouncilTexts* Texts = nullptr;
     int32_t SeatCount = 5;
     int32_t TermLength = 100;
     int32_t ProposalInterval = 100;
@@ -144,6 +145,10 @@ public:
     Notification* LastPopupNotice = nullptr;
     // Raised after every election.
     CallbackList<> MembersChanged;
+    // Raised whenever the members, the open votes or the resolutions in force change (an election, a
+    // vote opened, ended or withdrawn, a resolution leaving force, a load): the screens that list them
+    // follow it while they are up.
+    CallbackList<> Changed;
 
     void Awake();
     void Start();
@@ -185,6 +190,7 @@ public:
     // The members other than the sponsor, split by their vote, each get the matching event.
     void TriggerVoteEvents(Resolution* resolution);
     static void TriggerVoteEvent(Nation* nation, scriptrt::String* eventKey, const GameList<Nation*>& entries);
+    // Only the vote's own party (its sponsor) takes its vote back, and only while it is a member.
     void Withdraw(Nation* nation, Resolution* resolution);
     void StartCooldown(Nation* nation);
     void RemoveOpenVotes(const GameList<Nation*>& sponsors);
@@ -210,11 +216,22 @@ public:
     static ResolutionEffect* CreateEffect(int32_t kind);
     static ResolutionTargetFilter* CreateTargetFilter(int32_t kind);
 
+    void AddChangedListener(scriptrt::ManagedObject* listener, CallbackList<>::Function function)
+    {
+        Changed.Add(listener, function);
+    }
+    void RemoveChangedListener(scriptrt::ManagedObject* listener, CallbackList<>::Function function)
+    {
+        Changed.Remove(listener, function);
+    }
+
     // The news flag the council's HUD indicator follows.
     bool HasNews() const { return HasNewVote; }
     void SetNews(bool value) { HasNewVote = value; }
 
     // Queries.
+    // The council's texts (Texts, else its object's own); none: every key reads its default.
+    CouncilTexts* GetTexts() const;
     bool IsMember(const Nation* nation) const;
     bool HasOpenVote(const Nation* nation) const;
     Resolution* GetOpenVote(const Nation* nation) const;

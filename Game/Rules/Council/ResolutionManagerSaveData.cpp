@@ -351,6 +351,7 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
             Cooldowns.push_back({nation, days});
     LobbyCooldown = data.savedLobbyCooldown;
     m_Loaded = true;
+    Changed.Raise();
 }
 
 SCRIPTRT_CLASS(SavedResolution, "Game.dll", "Game", "SavedResolution", scriptrt::ManagedObject) {}

@@ -607,6 +607,98 @@ TEST_F(ResolutionManagerTest, FewerUsableNationsThanSeatsGiveASmallerCouncil)
     EXPECT_TRUE(resolution->HasPassed());
 }
 
+// A member may take back only its own vote: another member's withdrawal leaves the vote open, its
+// repeal flag set and every cooldown as it was; the sponsor's own withdrawal ends it.
+TEST_F(ResolutionManagerTest, OnlyTheVotesSponsorWithdrawsIt)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* repealed = NewResolution(nations[3], "repealed");
+    manager->InForce.push_back(repealed);
+    repealed->RepealSponsor = nations[1];
+    manager->Propose(repealed, true);
+    Resolution* proposal = NewResolution(nations[2], "proposal");
+    manager->Propose(proposal, false);
+    ASSERT_TRUE(manager->HasOpenVote(nations[1]));
+    ASSERT_TRUE(manager->HasOpenVote(nations[2]));
+
+    struct Case
+    {
+        Nation* by;
+        Resolution* vote;
+    };
+    // The repealed resolution's own proposer is not the repeal vote's party; a member of no vote is none.
+    for (const Case& c : {Case{nations[3], repealed}, Case{nations[0], repealed}, Case{nations[1], proposal},
+                          Case{nations[0], proposal}})
+    {
+        manager->Withdraw(c.by, c.vote);
+        EXPECT_EQ(2u, manager->OpenVotes.size()) << c.vote->Key;
+        EXPECT_EQ(0, manager->GetCooldown(c.by));
+    }
+    EXPECT_TRUE(repealed->IsRepealVote);
+
+    manager->Withdraw(nations[2], repealed); // its own vote is another one
+    EXPECT_TRUE(manager->HasOpenVote(nations[1]));
+    manager->Withdraw(nations[1], repealed);
+    EXPECT_FALSE(manager->HasOpenVote(nations[1]));
+    EXPECT_FALSE(repealed->IsRepealVote);
+    EXPECT_EQ(10, manager->GetCooldown(nations[1]));
+    manager->Withdraw(nations[2], proposal);
+    EXPECT_TRUE(manager->OpenVotes.empty());
+}
+
+// The change event comes with every change of the lists the screens show (the election, a vote opened,
+// ended or withdrawn, a resolution leaving force) and not on a day that changes none of them; a removed
+// listener hears nothing more.
+TEST_F(ResolutionManagerTest, TheChangeEventFollowsTheMembersVotesAndResolutionsInForce)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    static int changes = 0;
+    changes = 0;
+    const auto count = [](scriptrt::ManagedObject*) { ++changes; };
+    manager->AddChangedListener(nullptr, count);
+    manager->OnDay();
+    EXPECT_EQ(1, changes) << "the first election";
+
+    Resolution* resolution = NewResolution(nations[0], "timed");
+    MakeFriendly(resolution);
+    resolution->HasDuration = true;
+    resolution->DaysLeft = 2;
+    resolution->AffectedIsCandidates = true;
+    resolution->Candidates.push_back(nations[4]);
+    manager->Propose(resolution, false);
+    EXPECT_EQ(2, changes) << "a vote opened";
+    manager->Propose(NewResolution(nations[0], "second"), false);
+    EXPECT_EQ(2, changes) << "refused: the sponsor's vote is open";
+
+    int days = 0;
+    while (manager->HasOpenVote(nations[0]) && days < 20)
+    {
+        manager->OnDay();
+        ++days;
+    }
+    ASSERT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ(3, changes) << "the vote ended, the resolution in force";
+    while (!manager->InForce.empty() && days < 40)
+    {
+        manager->OnDay();
+        ++days;
+    }
+    EXPECT_EQ(4, changes) << "its days ran out";
+
+    Resolution* other = NewResolution(nations[1], "other");
+    manager->Propose(other, false);
+    EXPECT_EQ(5, changes);
+    manager->Withdraw(nations[2], other);
+    EXPECT_EQ(5, changes) << "not its vote";
+    manager->Withdraw(nations[1], other);
+    EXPECT_EQ(6, changes);
+
+    manager->RemoveChangedListener(nullptr, count);
+    manager->Propose(NewResolution(nations[2], "unheard"), false);
+    EXPECT_EQ(6, changes);
+}
+
 // A member leaving play while its own vote is open withdraws it (repeal flag cleared) and its yes votes
 // on the other open votes are dropped; its cooldown goes with it, as a saved game could not keep it.
 TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesItsYesVotes)

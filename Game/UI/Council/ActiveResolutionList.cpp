@@ -8,6 +8,7 @@
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -20,6 +21,15 @@
 
 namespace Game
 {
+namespace
+{
+void ActiveListCouncilChanged(scriptrt::ManagedObject* listener)
+{
+    if (auto* list = static_cast<ActiveResolutionList*>(listener); VantoEngine::IsAlive(list))
+        list->OnCouncilChanged();
+}
+} // namespace
+
 void ActiveResolutionRow::SetUp()
 {
     NationComponent::SetUp();
@@ -52,6 +62,7 @@ void ActiveResolutionRow::Refresh()
                                                                        : Authoring::Theme::kCostShortColour);
     }
     RefreshToggle();
+    ResolutionEffectIcon::FillEffectIcons(resolution->InfoLines, icons, iconPrefab, iconContent);
     Nation* player = ProposalPanel::GetPlayerNation();
     const bool own = resolution->IsPlayerParty();
     if (supportToggle != nullptr)
@@ -79,6 +90,34 @@ void ActiveResolutionRow::OnToggle(bool on)
     else
         resolution->RemoveYesVote(player, resolution->IsRepealVote);
     Refresh();
+}
+
+void ActiveResolutionList::OnEnable()
+{
+    ResolutionManager* council = GetCouncil();
+    if (council == listenedTo)
+        return;
+    OnDisable();
+    if (council != nullptr)
+        council->AddChangedListener(this, &ActiveListCouncilChanged);
+    listenedTo = council;
+}
+
+void ActiveResolutionList::OnDisable()
+{
+    HandleDisable();
+    if (listenedTo != nullptr)
+        listenedTo->RemoveChangedListener(this, &ActiveListCouncilChanged);
+    listenedTo = nullptr;
+}
+
+void ActiveResolutionList::OnCouncilChanged()
+{
+    // Every list of the window: a vote that ended hands its selection to another of them.
+    if (window != nullptr && window->IsShown())
+        window->RefreshOnCouncilChange();
+    else
+        Rebuild();
 }
 
 void ActiveResolutionList::Rebuild()
@@ -172,6 +211,9 @@ SCRIPTRT_CLASS(ActiveResolutionRow, "Game.dll", "Game", "ActiveResolutionRow", R
 
 SCRIPTRT_CLASS(ActiveResolutionList, "Game.dll", "Game", "ActiveResolutionList", ResolutionListBase)
 {
-    c.AddField("detailView", &ActiveResolutionList::detailView);
+    using Self = ActiveResolutionList;
+    c.AddField("detailView", &Self::detailView);
+    c.AddMethod<&Self::OnEnable>("OnEnable");
+    c.AddMethod<&Self::OnDisable>("OnDisable");
 }
 } // namespace Game

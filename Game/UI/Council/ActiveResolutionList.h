@@ -16,6 +16,7 @@ class Toggle;
 namespace Game
 {
 class Resolution;
+class ResolutionManager;
 class ResolutionView;
 
 class ActiveResolutionRow : public ResolutionRowBase
@@ -53,7 +54,13 @@ public:
     ResolutionView* detailView = nullptr;
     // State.
     scriptrt::String* pendingSelection = nullptr; // the key of the vote to select again
+    ResolutionManager* listenedTo = nullptr;
 
+    // While enabled (its window up) the list follows the council's change event: a vote opened, ended
+    // or withdrawn shows at once, not at the next day's refresh.
+    void OnEnable();
+    void OnDisable();
+    void OnCouncilChanged();
     void Rebuild();
     void Refresh() override { Rebuild(); }
     bool ShowRow(ResolutionRowBase* row) override;

@@ -15,7 +15,9 @@
 #include "Game/UI/Council/InForceResolutionPanel.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Council/ResolutionView.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -50,6 +52,27 @@ template <class Row> Row* CouncilRowPrefab(VantoEngine::Transform* templates, fl
     row->background = face->GetComponent<VantoEngine::UI::Image>();
     Bind(face, row, "OnClick");
     return row;
+}
+
+// A strip of effect icons at the rectangle, a cell each (a square for a row's icons; a line of the full
+// width, the picture and its text, for a panel's), and the icons' prefab among the templates.
+template <class Holder>
+void EffectIcons(Holder* holder, VantoEngine::Transform* parent, VantoEngine::Transform* templates,
+                 VantoEngine::Rect rect, float size, bool withText, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* strip = RectObject("Icons", parent);
+    Place(strip, rect);
+    auto* layout = strip->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    const float cell = withText ? rect.get_width() : size;
+    layout->set_cellSize({cell, size});
+    holder->iconContent = strip;
+    VantoEngine::GameObject* made = RectObject("EffectIcon", templates);
+    Place(made, {0.0f, 0.0f, cell, size});
+    auto* icon = made->AddComponent<ResolutionEffectIcon>();
+    icon->image = Panel("Picture", made->get_transform(), {0.0f, 0.0f, size, size}, Theme::kUsableColour, sprite);
+    if (withText)
+        icon->textLabel = InertLabel("Text", made->get_transform(), {size + 4.0f, 0.0f, cell - size - 4.0f, size});
+    holder->iconPrefab = icon;
 }
 
 // The rows' scrolling column at the rectangle, one row a line; its content returned.
@@ -99,6 +122,22 @@ NationFlagLabel* FlagLabel(const char* name, VantoEngine::Transform* parent, Van
     Bind(button, label, "OnClick");
     return label;
 }
+
+// A flag alone: its tooltip names the nation, a tap takes the camera to its capital.
+NationFlagButton* FlagButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                             VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    Place(holder, rect);
+    auto* flag = holder->AddComponent<NationFlagButton>();
+    flag->flagImage =
+        Panel("Flag", holder->get_transform(), {2.0f, 2.0f, rect.get_height() - 4.0f, rect.get_height() - 4.0f},
+              Theme::kUsableColour, sprite);
+    auto* button = holder->AddComponent<VantoEngine::UI::Button>();
+    button->set_targetGraphic(flag->flagImage);
+    Bind(button, flag, "OnClick");
+    return flag;
+}
 } // namespace
 
 ProposableResolutionList* CouncilListsBuilder::ProposableList(VantoEngine::Transform* panel, VantoEngine::Rect header,
@@ -122,8 +161,12 @@ ProposableResolutionList* CouncilListsBuilder::ProposableList(VantoEngine::Trans
     list->rowPrefab =
         CouncilRowPrefab<ProposableResolutionRow>(Templates(holder->get_transform())->get_transform(), width, sprite);
     auto* row = static_cast<ProposableResolutionRow*>(list->rowPrefab);
+    const float icon = Theme::kCouncilRowIconSize;
+    const float icons = static_cast<float>(Theme::kCouncilRowIconCount) * icon;
     row->nameLabel =
-        CouncilRowText("Name", row->get_transform(), {6.0f, 0.0f, width - 12.0f, Theme::kCouncilRowHeight});
+        CouncilRowText("Name", row->get_transform(), {6.0f, 0.0f, width - 18.0f - icons, Theme::kCouncilRowHeight});
+    EffectIcons(row, row->get_transform(), row->get_transform()->get_parent(),
+                {width - 6.0f - icons, (Theme::kCouncilRowHeight - icon) / 2.0f, icons, icon}, icon, false, sprite);
     return list;
 }
 
@@ -140,7 +183,10 @@ ActiveResolutionList* CouncilListsBuilder::ActiveList(VantoEngine::Transform* pa
     VantoEngine::Transform* face = prefab->get_transform();
     const float toggle = row - 4.0f;
     const float text = width - toggle - 2.0f * row;
-    prefab->titleLabel = CouncilRowText("Title", face, {6.0f, 0.0f, text * 0.5f, row});
+    const float icon = Theme::kCouncilRowIconSize;
+    prefab->titleLabel = CouncilRowText("Title", face, {6.0f, 0.0f, text * 0.5f - 2.0f * icon, row});
+    EffectIcons(prefab, face, prefab->get_transform()->get_parent(),
+                {6.0f + text * 0.5f - 2.0f * icon, (row - icon) / 2.0f, 2.0f * icon, icon}, icon, false, sprite);
     prefab->daysLabel = CouncilRowText("Days", face, {6.0f + text * 0.5f, 0.0f, text * 0.22f, row});
     prefab->supportLabel = CouncilRowText("Support", face, {6.0f + text * 0.72f, 0.0f, text * 0.28f, row});
     VantoEngine::UI::Image* own =
@@ -174,7 +220,10 @@ InForceResolutionList* CouncilListsBuilder::InForceList(VantoEngine::Transform* 
     auto* prefab = CouncilRowPrefab<InForceResolutionRow>(Templates(panel)->get_transform(), width, sprite);
     list->rowPrefab = prefab;
     VantoEngine::Transform* face = prefab->get_transform();
-    prefab->nameLabel = CouncilRowText("Name", face, {6.0f, 0.0f, width * 0.55f, row});
+    const float icon = Theme::kCouncilRowIconSize;
+    prefab->nameLabel = CouncilRowText("Name", face, {6.0f, 0.0f, width * 0.55f - 2.0f * icon, row});
+    EffectIcons(prefab, face, prefab->get_transform()->get_parent(),
+                {6.0f + width * 0.55f - 2.0f * icon, (row - icon) / 2.0f, 2.0f * icon, icon}, icon, false, sprite);
     prefab->durationLabel = CouncilRowText("Duration", face, {width * 0.55f + 6.0f, 0.0f, width * 0.35f, row});
     prefab->timedMarker = prefab->durationLabel->get_gameObject();
     VantoEngine::UI::Image* repeal =
@@ -226,15 +275,14 @@ ProposalPanel* CouncilListsBuilder::ProposalDetail(VantoEngine::Transform* panel
     detail->passLabel = DetailLine("Pass", CouncilScreenText::kPassKey, inside, y, width);
     VantoEngine::UI::Image* fill = nullptr;
     y -= row;
-    Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
+    detail->passBar = Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
     fill->set_color(Theme::kCouncilPassBarColour);
-    fill->set_type(VantoEngine::UI::ImageType::Filled);
-    fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
-    detail->passBar = fill;
     detail->moneyCostLabel = DetailLine("Money", "council.confirm.money", inside, y, width);
     detail->actionCostLabel = DetailLine("ActionPoints", "council.confirm.points", inside, y, width);
     detail->cooldownLabel = DetailLine("Cooldown", CouncilScreenText::kCooldownDaysKey, inside, y, width);
     detail->cooldownGroup = detail->cooldownLabel->get_transform()->get_parent()->get_gameObject();
+    EffectIcons(detail, inside, Templates(inside)->get_transform(),
+                {0.0f, row + 12.0f, width, Theme::kCouncilPanelIconLines * row}, row, true, sprite);
     detail->proposeButton = CaptionedButton("Propose", CouncilScreenText::kProposeKey, inside,
                                             {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickPropose", sprite);
     DarkCaption(detail->proposeButton);
@@ -267,10 +315,8 @@ ResolutionView* CouncilListsBuilder::VoteView(VantoEngine::Transform* panel, Van
     view->supportLabel = ValueText("Support", inside, {width / 2.0f, y, width / 2.0f, row});
     y -= row;
     VantoEngine::UI::Image* fill = nullptr;
-    Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
-    fill->set_type(VantoEngine::UI::ImageType::Filled);
-    fill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
-    view->supportBar = fill;
+    view->supportSlider = Bar(inside, {0.0f, y + row / 4.0f, width, row / 2.0f}, sprite, &fill, true);
+    view->supportColourGraphic = fill;
     VantoEngine::GameObject* templates = Templates(inside);
     VantoEngine::GameObject* flagObject = RectObject("MemberFlag", templates->get_transform());
     Place(flagObject, {0.0f, 0.0f, row, row});
@@ -294,12 +340,10 @@ ResolutionView* CouncilListsBuilder::VoteView(VantoEngine::Transform* panel, Van
     VantoEngine::GameObject* targets = RectObject("Targets", inside);
     Place(targets, {0.0f, y, width, row});
     view->targetsRoot = targets;
-    view->targetFlags = scriptrt::List<NationFlagLabel*>::New();
-    const int32_t count = Theme::kCouncilTargetFlagCount;
-    const float cell = width / static_cast<float>(count);
-    for (int32_t j = 0; j < count; ++j)
+    view->targetFlags = scriptrt::List<NationFlagButton*>::New();
+    for (int32_t j = 0; j < Theme::kCouncilTargetFlagCount; ++j)
         view->targetFlags->Add(
-            FlagLabel("Target", targets->get_transform(), {static_cast<float>(j) * cell, 0.0f, cell, row}, sprite));
+            FlagButton("Target", targets->get_transform(), {static_cast<float>(j) * row, 0.0f, row, row}, sprite));
     y -= row;
     const float third = width / 3.0f;
     auto counter = [&](const char* name, const char* key, float x)
@@ -372,6 +416,8 @@ InForceResolutionPanel* CouncilListsBuilder::InForceDetail(VantoEngine::Transfor
     y -= static_cast<float>(flags + 1) * row;
     detail->cooldownLabel = ValueText("Cooldown", inside, {0.0f, y, width, row});
     detail->cooldownGroup = detail->cooldownLabel->get_gameObject();
+    EffectIcons(detail, inside, Templates(inside)->get_transform(),
+                {0.0f, row + 12.0f, width, Theme::kCouncilPanelIconLines * row}, row, true, sprite);
     detail->repealButton = CaptionedButton("Repeal", CouncilScreenText::kRepealKey, inside,
                                            {0.0f, 0.0f, width, row + 8.0f}, detail, "OnClickRepeal", sprite);
     DarkCaption(detail->repealButton);

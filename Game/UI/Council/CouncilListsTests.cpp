@@ -5,20 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Game/Model/Time/GameClock.h"
 
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Council/ActiveResolutionList.h"
 #include "Game/UI/Council/CouncilMembersPanel.h"
+#include "Game/UI/Council/CouncilTestSupport.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
@@ -27,15 +31,19 @@
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Council/ResolutionView.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "Game/UI/Nation/NationPickerWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
-#include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
@@ -48,142 +56,19 @@ using Game::ResolutionDefinition;
 using screentestsupport::Utf8;
 namespace Theme = Game::Authoring::Theme;
 
-constexpr const char* kCouncilButton = "HudCanvas/CouncilButton";
-constexpr const char* kConfirm = "MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Confirm";
-constexpr const char* kCancel = "MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Cancel";
-constexpr const char* kPopupFirst = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
+using counciltestsupport::kCancel;
+using counciltestsupport::kConfirm;
+using counciltestsupport::kPopupFirst;
+
+// The council window's lists and panels over the shared council fixture.
+class CouncilListsTest : public counciltestsupport::CouncilScreensTest
+{
+};
 
 bool SameColour(VantoEngine::Color a, VantoEngine::Color b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
-
-// Eight nations, all holding the council's eight seats for 50 more days; the player (n1) with 10 action
-// points and 50 money; three kinds on offer, the second timed, each costing 5 action points and 200
-// money. The days stand still.
-class CouncilListsTest : public warhudtestsupport::WarHudTest
-{
-protected:
-    void SetUp() override
-    {
-        WarHudTest::SetUp();
-        MakeWarWorld(8);
-        StartHudOnWorld();
-        Game::GameSession::GetCurrent()->SetWorldRegistry(registry);
-        warClock->SetSpeed(0);
-        ASSERT_NE(nullptr, Window());
-        // Woken once, then given the fixed formats as the text table would (the tests run without one).
-        Window()->Show();
-        m_Driver->Frames(2);
-        Window()->Hide();
-        m_Driver->Frames(1);
-        Proposable()->cooldownText = scriptrt::StringNew("We may propose again in {0} days.");
-        Proposable()->electionText = scriptrt::StringNew("The council elects anew in {0} days.");
-        Proposal()->daysText = scriptrt::StringNew("days");
-    }
-
-    void BeforeHudBuilt() override
-    {
-        council = static_cast<Game::ResolutionManager*>(
-            MakeBehaviour(Game::ResolutionManager::StaticClass(), "Council").GetInstance());
-        council->SeatCount = 8;
-        council->TermDaysLeft = 50;
-        council->Definitions = scriptrt::List<ResolutionDefinition*>::New();
-        for (const char* key : {"open.seas", "grain.tariff", "border.watch"})
-        {
-            ResolutionDefinition* kind = ResolutionDefinition::New(key);
-            kind->Name = scriptrt::StringNew(key);
-            kind->OverridesPrimaryCost = kind->OverridesTreasuryCost = true;
-            kind->PrimaryCost = 5;
-            kind->TreasuryCost = 200;
-            kind->RequiredSupport = 62.5f;
-            kind->Manager = council;
-            council->Definitions->Add(kind);
-        }
-        (*council->Definitions)[1]->HasDuration = true;
-        (*council->Definitions)[1]->Duration = 30;
-        for (Nation* nation : registry->GetNations())
-        {
-            council->Members.push_back(nation);
-            council->Cooldowns.push_back({nation, 0});
-        }
-        SetMoney(N(1), 50, 10);
-    }
-
-    static void SetMoney(Nation* nation, int32_t treasury, int32_t points)
-    {
-        Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->SetValue(treasury);
-        Game::IntValueModule::Of(nation->GetPrimaryModule())->SetValue(points);
-    }
-
-    void SetCooldown(Nation* nation, int32_t days)
-    {
-        for (Game::ProposalCooldown& cooldown : council->Cooldowns)
-            if (cooldown.member == nation)
-                cooldown.daysLeft = days;
-    }
-
-    Resolution* OpenVote(Nation* sponsor, int32_t kind, int32_t daysLeft)
-    {
-        Resolution* resolution = (*council->Definitions)[kind]->CreateResolution();
-        resolution->Proposer = sponsor;
-        resolution->VoteDaysLeft = daysLeft;
-        council->OpenVotes.push_back({sponsor, resolution});
-        return resolution;
-    }
-
-    Resolution* InForce(int32_t kind, Nation* proposer)
-    {
-        Resolution* resolution = (*council->Definitions)[kind]->CreateResolution();
-        resolution->Proposer = proposer;
-        council->InForce.push_back(resolution);
-        return resolution;
-    }
-
-    Game::PanelManager* Panels() const { return m_Hud.panels; }
-    Game::PopupWindow* Popup() const { return m_Hud.panels->GetPopupWindow(); }
-    Game::CouncilWindow* Window() const { return Game::CouncilWindow::GetCurrent(); }
-    Game::ProposableResolutionList* Proposable() const { return Window()->proposableList; }
-    Game::ProposalPanel* Proposal() const { return Proposable()->detailPanel; }
-    Game::InForceResolutionPanel* InForcePanel() const { return Window()->inForceList->detailPanel; }
-    Game::ProposableResolutionRow* Row(size_t i) const
-    {
-        return static_cast<Game::ProposableResolutionRow*>(Proposable()->rows[i]);
-    }
-    Game::InForceResolutionRow* InForceRow(size_t i) const
-    {
-        return static_cast<Game::InForceResolutionRow*>(Window()->inForceList->rows[i]);
-    }
-
-    void OpenCouncil()
-    {
-        m_Driver->Tap(kCouncilButton);
-        ASSERT_TRUE(m_Driver->RunUntil([&] { return Window()->IsShown(); }, 3, "the council window"));
-        m_Driver->Frames(2);
-    }
-
-    void ProposeByTaps(size_t row)
-    {
-        TapRow(Row(row));
-        m_Driver->Tap(Proposal()->proposeButton->get_gameObject());
-        auto* confirm = static_cast<Game::ResolutionConfirmWindow*>(Panels()->GetResolutionConfirmWindow());
-        ASSERT_TRUE(m_Driver->RunUntil([&] { return confirm->IsShown(); }, 3, "the confirmation"));
-        m_Driver->Frames(1);
-        m_Driver->Tap(kConfirm);
-        m_Driver->Frames(2);
-    }
-
-    void TapRow(Game::ResolutionRowBase* row)
-    {
-        m_Driver->Tap(row->background->get_gameObject());
-        m_Driver->Frames(1);
-    }
-
-    std::string State() const { return Utf8(Proposable()->stateLabel->get_text()); }
-    bool StateShown() const { return Proposable()->stateNotice->get_activeSelf(); }
-
-    Game::ResolutionManager* council = nullptr;
-};
 
 // The header says why the player cannot propose now: its cooldown, plus what is left of its own vote,
 // plus the cooldown that vote's end starts (3 + 4 + 10); the election's days when no vote fits before
@@ -217,6 +102,40 @@ TEST_F(CouncilListsTest, TheHeaderCountsTheDaysUntilThePlayerMayProposeOrTheElec
     OpenCouncil();
     EXPECT_FALSE(StateShown());
     EXPECT_TRUE(Proposable()->notMemberNotice->get_activeSelf());
+}
+
+// A kind's card lines are its effect icons: the proposable row shows one picture per line with the
+// line's text as its tooltip, the proposal panel each picture beside its text, and a kind without lines
+// leaves the row's icons hidden.
+TEST_F(CouncilListsTest, TheRowsAndThePanelShowAPicturePerCardLineWithItsText)
+{
+    VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(2, 2);
+    VantoEngine::Sprite* picture = VantoEngine::Sprite::Create(texture, {0.0f, 0.0f, 2.0f, 2.0f}, {0.5f, 0.5f});
+    ResolutionDefinition* kind = (*council->Definitions)[0];
+    for (const char* text : {"Free passage", "No tolls"})
+    {
+        auto* line =
+            static_cast<Game::ResolutionInfoLine*>(scriptrt::ObjectNew(Game::ResolutionInfoLine::StaticClass()));
+        line->Icon = picture;
+        line->Text = scriptrt::StringNew(text);
+        kind->InfoLines->Add(line);
+    }
+    OpenCouncil();
+    ASSERT_EQ(2u, Row(0)->icons.size());
+    for (size_t j : {0u, 1u})
+    {
+        EXPECT_TRUE(Row(0)->icons[j]->get_gameObject()->get_activeSelf()) << j;
+        EXPECT_EQ(picture, Row(0)->icons[j]->image->get_sprite()) << j;
+    }
+    EXPECT_EQ("No tolls", Utf8(Row(0)->icons[1]->GetTooltipText()));
+    EXPECT_TRUE(Row(1)->icons.empty()) << "no lines, no icons";
+
+    TapRow(Row(0));
+    ASSERT_EQ(2u, Proposal()->icons.size());
+    EXPECT_EQ("Free passage", Utf8(Proposal()->icons[0]->textLabel->get_text()));
+    TapRow(Row(1));
+    for (Game::ResolutionEffectIcon* icon : Proposal()->icons)
+        EXPECT_FALSE(icon->get_gameObject()->get_activeSelf()) << "the next kind has none";
 }
 
 // A kind under vote (or in force) leaves its row hidden in its place; the others keep their rows.
@@ -274,7 +193,7 @@ TEST_F(CouncilListsTest, TheProposalPanelShowsCostsCappedAtTheNeedAndTheCooldown
     EXPECT_TRUE(SameColour(Theme::kUsableColour, Proposal()->actionCostLabel->get_color()));
     EXPECT_TRUE(Proposal()->proposeButton->get_interactable());
     EXPECT_EQ("63%", Utf8(Proposal()->passLabel->get_text()));
-    EXPECT_FLOAT_EQ(0.625f, Proposal()->passBar->get_fillAmount());
+    EXPECT_FLOAT_EQ(0.625f, Proposal()->passBar->get_value());
     EXPECT_TRUE(Proposal()->timedGroup->get_activeSelf());
     EXPECT_EQ("30 days", Utf8(Proposal()->durationLabel->get_text()));
     EXPECT_FALSE(Proposal()->cooldownGroup->get_activeSelf());
@@ -460,6 +379,35 @@ TEST_F(CouncilListsTest, TheLobbyResultListsTheUndecidedMembersAndTakesTheGainsA
     EXPECT_FALSE(warClock->IsPaused());
 }
 
+// The lobbying result takes each gain as it shows it, but a gain shown is nothing the game's course or
+// its save carries: the state hash (whole and saved) is the same before the window shows, after it
+// showed twice and after it closed, so a run with the window shown hashes as one without it.
+TEST_F(CouncilListsTest, ShowingTheLobbyResultLeavesTheStateHashAsItWas)
+{
+    Resolution* vote = OpenVote(N(1), 0, 6);
+    vote->AddYesVote(N(1));
+    vote->GetScoring()->AddLobbyBonus(N(3));
+    auto hashes = []
+    {
+        Game::StateHash whole;
+        Game::StateHash saved = Game::StateHash::OfSavedState();
+        Game::GameSession::GetCurrent()->AddToStateHash(whole);
+        Game::GameSession::GetCurrent()->AddToStateHash(saved);
+        return std::make_pair(whole.Value(), saved.Value());
+    };
+    const auto before = hashes();
+    auto* window = static_cast<Game::LobbyResultWindow*>(Panels()->GetLobbyResultWindow());
+    Game::ResolutionManager::Screens.openLobbyPanel(vote);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "the lobbying result"));
+    ASSERT_EQ(0.0f, vote->GetScoring()->FindLobbyBonus(N(3))->step) << "the gain taken as shown";
+    Game::ResolutionManager::Screens.openLobbyPanel(vote);
+    m_Driver->Frames(1);
+    EXPECT_EQ(before, hashes());
+    m_Driver->Tap("MainCanvas(Clone)/LobbyResultWindow/Root/Panel/Close");
+    m_Driver->Frames(1);
+    EXPECT_EQ(before, hashes());
+}
+
 // The four ways a vote ends, with its row selected: the selection follows the resolution to the list it
 // now stands in (a failed proposal and a passed repeal to the proposable list, a passed proposal and a
 // failed repeal to the list in force), and the row of the ended vote hides.
@@ -585,7 +533,7 @@ TEST_F(CouncilListsTest, TheVoteViewShowsTheSidesAndOffersLobbyingAndWithdrawalT
     EXPECT_EQ(N(1), view->repealerFlag->GetShownNation());
     EXPECT_FALSE(view->targetsRoot->get_activeSelf()) << "no chosen targets";
     EXPECT_EQ("25% / 63%", Utf8(view->supportLabel->get_text()));
-    EXPECT_FLOAT_EQ(0.25f, view->supportBar->get_fillAmount());
+    EXPECT_FLOAT_EQ(0.25f, view->supportSlider->get_value());
     int32_t supporters = 0;
     for (Game::ResolutionMemberFlag* flag : view->supporterFlags)
         supporters += flag->get_gameObject()->get_activeSelf() ? 1 : 0;
@@ -608,9 +556,12 @@ TEST_F(CouncilListsTest, TheVoteViewShowsTheSidesAndOffersLobbyingAndWithdrawalT
     EXPECT_TRUE(view->cooldownCounter->root->get_activeSelf());
     EXPECT_EQ("30", Utf8(view->cooldownCounter->label->get_text()));
 
+    // The question's title is the council texts' confirmation key (without a text table, the key).
+    council->get_gameObject()->AddComponent<Game::CouncilTexts>()->confirmKey = scriptrt::StringNew("council.sure");
     m_Driver->Tap("MainCanvas(Clone)/CouncilWindow/Root/Panel/VoteView/Withdraw");
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 5, "the withdrawal question"));
     m_Driver->Frames(1);
+    EXPECT_EQ("council.sure", Utf8(Popup()->titleLabel->get_text()));
     m_Driver->Tap(kPopupFirst);
     m_Driver->Frames(2);
     EXPECT_TRUE(council->OpenVotes.empty());
@@ -638,7 +589,7 @@ TEST_F(CouncilListsTest, TheVoteViewsToggleSupportsOnceAndAnEmptyCouncilShowsNoS
     council->Members.clear();
     Window()->RefreshLists();
     EXPECT_EQ("0% / 63%", Utf8(view->supportLabel->get_text()));
-    EXPECT_FLOAT_EQ(0.0f, view->supportBar->get_fillAmount());
+    EXPECT_FLOAT_EQ(0.0f, view->supportSlider->get_value());
     for (Game::ResolutionMemberFlag* flag : view->supporterFlags)
         EXPECT_FALSE(flag->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->supportToggle->get_gameObject()->get_activeSelf()) << "no seat";
@@ -662,6 +613,71 @@ TEST_F(CouncilListsTest, TheMembersPanelShowsAFlagPerMemberAndHidesTheSurplus)
         EXPECT_EQ(j < 5, members->flags[j]->get_gameObject()->get_activeSelf()) << j;
     EXPECT_EQ(Game::CouncilMembersPanel::kSeatsKey, Utf8(members->seatsLabel->get_text()))
         << "without a text table the key stands for its text";
+}
+
+// While the window is up its lists follow the council's change event with the days standing still: a
+// member's new vote shows at once, and its withdrawal hides the row and hands the selection to the kind
+// on offer again. The window stops listening once it closes.
+TEST_F(CouncilListsTest, WhileShownTheWindowFollowsTheCouncilsChangesWithoutADay)
+{
+    OpenCouncil();
+    ASSERT_TRUE(council->Changed.HasListeners());
+    SetMoney(N(3), 1000, 100);
+    Resolution* vote = (*council->Definitions)[2]->CreateResolution();
+    vote->Proposer = N(3);
+    council->Propose(vote, false);
+    ASSERT_TRUE(council->HasOpenVote(N(3)));
+    auto* row = static_cast<Game::ActiveResolutionRow*>(Window()->activeList->rows.at(0));
+    EXPECT_TRUE(row->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(vote, row->resolution);
+    EXPECT_FALSE(Row(2)->get_gameObject()->get_activeSelf()) << "its kind is under vote";
+    m_Driver->Frames(1); // the row laid out where the tap lands
+    TapRow(row);
+    ASSERT_EQ(row, Window()->GetSelectedRow());
+
+    council->Withdraw(N(3), vote);
+    EXPECT_FALSE(row->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Row(2), Window()->GetSelectedRow()) << "the withdrawn kind, on offer again";
+
+    Window()->Hide();
+    m_Driver->Frames(1);
+    EXPECT_FALSE(council->Changed.HasListeners());
+}
+
+// The targets of a vote are flag buttons: one per named nation, the rest hidden; a tap on a member's
+// flag takes the camera to that member's capital and selects it.
+TEST_F(CouncilListsTest, TheVoteViewsTargetFlagsAndAMembersFlagLeadToTheirCapitals)
+{
+    Resolution* vote = OpenVote(N(3), 0, 5);
+    vote->ChosenTargets = true;
+    vote->Candidates.push_back(N(6));
+    vote->Candidates.push_back(N(7));
+    vote->AddYesVote(N(3));
+    Game::MapCameraController* camera = AddMapCamera(N(1));
+    N(4)->SetCapitalView(N(4)->GetProvinceViews()[0]);
+    OpenCouncil();
+    Game::ResolutionView* view = Window()->activeList->detailView;
+    TapRow(Window()->activeList->rows[0]);
+    ASSERT_TRUE(view->targetsRoot->get_activeSelf());
+    for (int32_t j = 0; j < view->targetFlags->Count(); ++j)
+    {
+        Game::NationFlagButton* flag = (*view->targetFlags)[j];
+        EXPECT_EQ(j < 2, flag->get_gameObject()->get_activeSelf()) << j;
+        if (j < 2)
+        {
+            EXPECT_EQ(N(6 + j), flag->nation) << j;
+        }
+    }
+
+    Game::ResolutionMemberFlag* member = nullptr;
+    for (Game::ResolutionMemberFlag* flag : view->nonSupporterFlags)
+        if (flag->get_gameObject()->get_activeSelf() && flag->member == N(4))
+            member = flag;
+    ASSERT_NE(nullptr, member);
+    m_Driver->Tap(member->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_TRUE(camera->IsGliding()) << "towards the member's capital";
+    EXPECT_EQ(N(4)->GetCapitalView(), camera->GetSelectedView());
 }
 
 // With fewer seats than members, only the first members by place get rows.

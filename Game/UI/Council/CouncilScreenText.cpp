@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 
 namespace Game::CouncilScreenText
@@ -14,6 +15,12 @@ scriptrt::String* Display(scriptrt::String* key)
     if (key == nullptr)
         return scriptrt::StringNew("");
     return VantoEngine::IsAlive(table) ? table->Get(key) : key;
+}
+
+scriptrt::String* ConfirmTitle()
+{
+    const ResolutionManager* council = ResolutionManager::GetCurrent();
+    return Display(CouncilTexts::KeyOf(council != nullptr ? council->GetTexts() : nullptr, CouncilTexts::kConfirm));
 }
 
 scriptrt::String* Display(const char* key)

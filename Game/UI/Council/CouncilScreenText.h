@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Game/Data/Keys.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game::CouncilScreenText
@@ -14,7 +16,7 @@ constexpr const char* kInForceKey = "council.window.inForce";
 constexpr const char* kNotMemberKey = "council.notMember";
 constexpr const char* kElectionKey = "council.election";
 constexpr const char* kCooldownKey = "council.cooldown";
-constexpr const char* kDaysKey = "council.days";
+constexpr const char* kDaysKey = Keys::kCouncilTextKeys[CouncilTexts::kDays];
 constexpr const char* kDaysLeftKey = "council.daysLeft";
 constexpr const char* kCooldownDaysKey = "council.cooldownDays";
 constexpr const char* kProposerTitleKey = "council.proposer";
@@ -22,9 +24,7 @@ constexpr const char* kTargetsKey = "council.targets";
 constexpr const char* kPassKey = "council.pass";
 constexpr const char* kProposeKey = "council.propose";
 constexpr const char* kRepealKey = "council.repeal";
-// The title of the repeal and withdrawal questions (their text the resolution's name).
-constexpr const char* kConfirmKey = "council.confirm";
-constexpr const char* kRepealTitleKey = "council.repealTitle";
+constexpr const char* kRepealTitleKey = Keys::kCouncilTextKeys[CouncilTexts::kWidgetTitle];
 constexpr const char* kWithdrawKey = "council.withdraw";
 constexpr const char* kLobbyKey = "council.lobby";
 constexpr const char* kSupportKey = "council.support";
@@ -37,6 +37,9 @@ constexpr const char* kTwoPartFormat = "{0} {1}";
 constexpr const char* kTwoNumberFormat = "{0}/{1}";
 constexpr const char* kPercentFormat = "{0}%";
 
+// The title of the repeal and withdrawal questions (their text the resolution's name): the council's
+// confirmation key.
+scriptrt::String* ConfirmTitle();
 // The text table's text of the key; the key itself without a table.
 scriptrt::String* Display(const char* key);
 scriptrt::String* Display(scriptrt::String* key);

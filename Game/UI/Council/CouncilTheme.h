@@ -31,6 +31,11 @@ constexpr float kCouncilProposableHeight = 150.0f;
 constexpr float kCouncilInForceHeight = 110.0f;
 constexpr float kCouncilFlagSize = 20.0f;
 constexpr int32_t kCouncilTargetFlagCount = 5;
+// The effect icons: a row's squares (and how many the proposable row leaves room for), and the lines of
+// a detail panel's list of them, each a picture and its text.
+constexpr float kCouncilRowIconSize = 18.0f;
+constexpr int32_t kCouncilRowIconCount = 4;
+constexpr float kCouncilPanelIconLines = 3.0f;
 constexpr VantoEngine::Rect CouncilWindowRect()
 {
     return {(kReferenceWidth - kCouncilWindowWidth) / 2.0f, (kReferenceHeight - kCouncilWindowHeight) / 2.0f,
@@ -70,4 +75,15 @@ inline VantoEngine::Rect CouncilButtonRect()
 // The indicator's frame around the button, transparent until it pulses.
 constexpr float kCouncilIndicatorOutset = 4.0f;
 constexpr VantoEngine::Color kCouncilIndicatorColour = kTrayBadgeColour;
+
+// The council window on the widget kit: the council window's place, three sections side by side below
+// the title (members, votes, in force), each a grid of one column of rows, a progress bar along the
+// bottom.
+constexpr float kCouncilKitSectionGap = 8.0f;
+constexpr float kCouncilKitRowHeight = 40.0f;
+constexpr float kCouncilKitBarHeight = 12.0f;
+constexpr float CouncilKitSectionWidth()
+{
+    return (kCouncilWindowWidth - 2.0f * kCouncilWindowMargin - 2.0f * kCouncilKitSectionGap) / 3.0f;
+}
 } // namespace Game::Authoring::Theme

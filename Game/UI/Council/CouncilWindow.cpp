@@ -36,13 +36,23 @@ void CouncilWindow::Wire()
 
 void CouncilWindow::RefreshContent()
 {
+    const bool handedOver = m_HandedOverOnChange;
+    m_HandedOverOnChange = false;
     m_SelectedByList = false;
     RefreshLists();
     auto* vote = dynamic_cast<ActiveResolutionRow*>(selectedRow);
     const bool voting = vote != nullptr && vote->get_gameObject()->get_activeSelf() && vote->resolution != nullptr &&
                         vote->resolution->IsVoteOpen();
-    if (!m_SelectedByList && !voting)
+    const bool kept = handedOver && selectedRow != nullptr && selectedRow->get_gameObject()->get_activeSelf();
+    if (!m_SelectedByList && !voting && !kept)
         SelectFirstRow();
+}
+
+void CouncilWindow::RefreshOnCouncilChange()
+{
+    m_SelectedByList = false;
+    RefreshLists();
+    m_HandedOverOnChange = m_HandedOverOnChange || m_SelectedByList;
 }
 
 void CouncilWindow::RefreshLists()

@@ -2,9 +2,10 @@
 
 // The council window: the resolutions the player may propose, the votes under way and the resolutions
 // in force, the first and last beside their detail panels; one row of the three lists holds the
-// selection (highlighted, its panel shown). The lists refresh as the window shows, every day it is up
-// and after the player's proposals; a selection survives a refresh while its vote runs, or when a list
-// took it over during the refresh (the vote ended), and otherwise gives way to the first proposable row.
+// selection (highlighted, its panel shown). The lists refresh as the window shows, every day it is up,
+// after the player's proposals and whenever the council's lists change while it is up; a selection
+// survives a refresh while its vote runs, or when a list took it over during the refresh or the change
+// before it (the vote ended), and otherwise gives way to the first proposable row.
 // The HUD's council button and the council's notices open it. Main thread only.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
@@ -51,6 +52,9 @@ public:
     // The vote to select once the list of votes rebuilds (the player's proposal).
     void SetVotePendingSelection(const Resolution* resolution);
     void RefreshLists();
+    // The council's change event while the window is up: the lists refresh, and a selection a list took
+    // over in it (a vote that ended) also survives the next full refresh, as if it came then.
+    void RefreshOnCouncilChange();
     void SelectFirstRow();
 
     // The panel registry's council window; none before it registered.
@@ -62,5 +66,6 @@ public:
 private:
     void Wire();
     bool m_SelectedByList = false;
+    bool m_HandedOverOnChange = false;
 };
 } // namespace Game

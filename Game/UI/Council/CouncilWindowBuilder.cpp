@@ -78,6 +78,7 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
     // The windows the council's panels open, over it.
     NationPickerBuilder::Build(canvas, sprite);
     LobbyResultBuilder::Build(canvas, sprite);
+    BuildCouncilWindowKit(canvas, sprite);
 }
 
 void CouncilBuilder::BuildCouncilButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,

@@ -6,6 +6,7 @@
 #include "Game/UI/Council/CouncilScreenText.h"
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -24,6 +25,7 @@ void InForceResolutionRow::Setup(Resolution* shown)
     resolution = shown;
     if (nameLabel != nullptr)
         nameLabel->set_text(shown->Name);
+    ResolutionEffectIcon::FillEffectIcons(shown->InfoLines, icons, iconPrefab, iconContent);
     const bool timed = shown->HasDuration;
     NationComponent::SetActiveIfChanged(timedMarker, timed);
     if (timed && durationLabel != nullptr)

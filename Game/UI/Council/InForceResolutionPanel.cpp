@@ -9,6 +9,7 @@
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/InForceResolutionList.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
@@ -47,6 +48,7 @@ bool InForceResolutionPanel::Show(InForceResolutionRow* row)
     shownRow = row;
     if (nameLabel != nullptr)
         nameLabel->set_text(resolution->Name);
+    ResolutionEffectIcon::FillEffectIcons(resolution->InfoLines, icons, iconPrefab, iconContent);
     if (resolution->Proposer != nullptr)
     {
         if (firstNationFlag != nullptr)
@@ -96,8 +98,8 @@ void InForceResolutionPanel::OnClickRepeal()
         return;
     auto* confirm = static_cast<PopupAction*>(
         scriptrt::DelegateFromFunction<&InForceConfirmRepeal>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::Display(CouncilScreenText::kConfirmKey),
-                            resolution->Name, CouncilScreenText::kRepealPopupStyle, true, nullptr);
+    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::ConfirmTitle(), resolution->Name,
+                            CouncilScreenText::kRepealPopupStyle, true, nullptr);
 }
 
 void InForceResolutionPanel::ConfirmRepeal()
@@ -106,10 +108,13 @@ void InForceResolutionPanel::ConfirmRepeal()
     Nation* player = ProposalPanel::GetPlayerNation();
     if (resolution == nullptr || council == nullptr || player == nullptr)
         return;
-    council->ProposeRepeal(resolution, player);
-    // Now under vote for its repeal, it stays selected in the window.
+    // Under vote for its repeal, it stays selected in the window: handed over before the vote opens, as
+    // the window refreshes when the council announces it.
     InForceResolutionList::HandOverSelection(shownRow);
-    if (CouncilWindow* window = CouncilWindow::GetCurrent())
+    CouncilWindow* window = CouncilWindow::GetCurrent();
+    if (!council->ProposeRepeal(resolution, player) && window != nullptr)
+        window->SetVotePendingSelection(nullptr);
+    if (window != nullptr)
         window->RefreshLists();
 }
 
@@ -118,6 +123,8 @@ SCRIPTRT_CLASS(InForceResolutionPanel, "Game.dll", "Game", "InForceResolutionPan
     using Self = InForceResolutionPanel;
     c.AddMethod<&Self::Awake>("Awake");
     c.AddField("nameLabel", &Self::nameLabel);
+    c.AddField("iconContent", &Self::iconContent);
+    c.AddField("iconPrefab", &Self::iconPrefab);
     c.AddField("repealButton", &Self::repealButton);
     c.AddField("firstNationTitleLabel", &Self::firstNationTitleLabel);
     c.AddField("firstNationFlag", &Self::firstNationFlag);

@@ -5,6 +5,7 @@
 // button (asked first through a popup), shown while the player holds a seat and the resolution may be
 // repealed. Main thread only.
 
+#include "Game/Model/Base/GameList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine::UI
@@ -15,6 +16,7 @@ class Text;
 
 namespace Game
 {
+class ResolutionEffectIcon;
 class InForceResolutionRow;
 class NationFlagLabel;
 class Resolution;
@@ -25,6 +27,9 @@ class InForceResolutionPanel : public VantoEngine::NovaBehaviour
 public:
     // Scene data.
     VantoEngine::UI::Text* nameLabel = nullptr;
+    // The icons of the resolution's card lines, each with its text beside it: their parent and prefab.
+    VantoEngine::GameObject* iconContent = nullptr;
+    ResolutionEffectIcon* iconPrefab = nullptr;
     VantoEngine::UI::Button* repealButton = nullptr;
     VantoEngine::UI::Text* firstNationTitleLabel = nullptr;
     NationFlagLabel* firstNationFlag = nullptr;
@@ -36,6 +41,7 @@ public:
     // The scene's flags of the named nations: only as many are shown as there are.
     scriptrt::List<NationFlagLabel*>* targetFlags = nullptr;
     // State.
+    GameList<ResolutionEffectIcon*> icons;
     scriptrt::String* daysText = nullptr;
     scriptrt::String* cooldownText = nullptr;
     Resolution* resolution = nullptr;

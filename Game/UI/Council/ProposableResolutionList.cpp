@@ -5,6 +5,7 @@
 #include "Game/UI/Council/CouncilScreenText.h"
 #include "Game/UI/Council/CouncilTheme.h"
 #include "Game/UI/Council/ProposalPanel.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
@@ -16,6 +17,7 @@ void ProposableResolutionRow::Setup(ResolutionDefinition* shown)
     resolution = shown;
     if (nameLabel != nullptr)
         nameLabel->set_text(shown->Name);
+    ResolutionEffectIcon::FillEffectIcons(shown->InfoLines, icons, iconPrefab, iconContent);
     const ResolutionManager* council = ResolutionListBase::GetCouncil();
     Nation* player = ownerList != nullptr ? ownerList->GetNation() : GetNation();
     cannotPropose = council == nullptr || !(council->CanPropose(player) && shown->CanAffordPrimary(player));

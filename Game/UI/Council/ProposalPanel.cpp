@@ -15,12 +15,14 @@
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Council/ProposableResolutionList.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Council/ResolutionEffectIcon.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Nation/NationPickerWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -69,6 +71,7 @@ bool ProposalPanel::Show(ProposableResolutionRow* row)
     resolution = row->resolution;
     if (nameLabel != nullptr)
         nameLabel->set_text(resolution->Name);
+    ResolutionEffectIcon::FillEffectIcons(resolution->InfoLines, icons, iconPrefab, iconContent);
     const bool timed = resolution->HasDuration;
     NationComponent::SetActiveIfChanged(timedGroup, timed);
     if (timed && durationLabel != nullptr)
@@ -78,7 +81,7 @@ bool ProposalPanel::Show(ProposableResolutionRow* row)
     if (cooldown > 0 && cooldownLabel != nullptr)
         cooldownLabel->set_text(ScreenText::Number(cooldown));
     if (passBar != nullptr)
-        passBar->set_fillAmount(resolution->RequiredSupport * 0.01f);
+        passBar->set_value(resolution->RequiredSupport * 0.01f);
     if (passLabel != nullptr)
         passLabel->set_text(CouncilScreenText::Percent(resolution->RequiredSupport));
     ShowCost(moneyCostLabel, resolution->GetTreasuryCost(), ProposalMoneyOf(player));
@@ -125,6 +128,9 @@ void ProposalPanel::OnProposeConfirmed()
     Nation* player = GetPlayerNation();
     copy->Proposer = player;
     CouncilWindow* window = CouncilWindow::GetCurrent();
+    // Before the proposal: the window refreshes as the council announces the new vote.
+    if (window != nullptr)
+        window->SetVotePendingSelection(copy);
     if (copy->ChosenTargets)
     {
         PanelManager* panels = PanelManager::GetInstance();
@@ -150,10 +156,7 @@ void ProposalPanel::OnProposeConfirmed()
         council->Propose(copy, false);
     }
     if (window != nullptr)
-    {
-        window->SetVotePendingSelection(copy);
         window->RefreshLists();
-    }
 }
 
 void ProposalPanel::OnTargetsPicked(const GameList<Nation*>& picked)
@@ -174,6 +177,8 @@ SCRIPTRT_CLASS(ProposalPanel, "Game.dll", "Game", "ProposalPanel", VantoEngine::
     using Self = ProposalPanel;
     c.AddMethod<&Self::Awake>("Awake");
     c.AddField("nameLabel", &Self::nameLabel);
+    c.AddField("iconContent", &Self::iconContent);
+    c.AddField("iconPrefab", &Self::iconPrefab);
     c.AddField("durationLabel", &Self::durationLabel);
     c.AddField("timedGroup", &Self::timedGroup);
     c.AddField("moneyCostLabel", &Self::moneyCostLabel);

@@ -12,11 +12,13 @@ namespace VantoEngine::UI
 {
 class Button;
 class Image;
+class Slider;
 class Text;
 } // namespace VantoEngine::UI
 
 namespace Game
 {
+class ResolutionEffectIcon;
 class Nation;
 class ProposableResolutionRow;
 class ResolutionDefinition;
@@ -27,16 +29,21 @@ class ProposalPanel : public VantoEngine::NovaBehaviour
 public:
     // Scene data.
     VantoEngine::UI::Text* nameLabel = nullptr;
+    // The icons of the resolution's card lines, each with its text beside it: their parent and prefab.
+    VantoEngine::GameObject* iconContent = nullptr;
+    ResolutionEffectIcon* iconPrefab = nullptr;
     VantoEngine::UI::Text* durationLabel = nullptr;
     VantoEngine::GameObject* timedGroup = nullptr;
     VantoEngine::UI::Text* moneyCostLabel = nullptr;
     VantoEngine::UI::Text* actionCostLabel = nullptr;
     VantoEngine::UI::Text* cooldownLabel = nullptr;
     VantoEngine::GameObject* cooldownGroup = nullptr;
-    VantoEngine::UI::Image* passBar = nullptr;
+    // The pass share as 0..1.
+    VantoEngine::UI::Slider* passBar = nullptr;
     VantoEngine::UI::Text* passLabel = nullptr;
     VantoEngine::UI::Button* proposeButton = nullptr;
     // State.
+    GameList<ResolutionEffectIcon*> icons;
     ResolutionDefinition* resolution = nullptr;
     scriptrt::String* daysText = nullptr;
 

@@ -55,6 +55,8 @@ ResolutionManager* ResolutionListBase::GetCouncil()
 SCRIPTRT_CLASS(ResolutionRowBase, "Game.dll", "Game", "ResolutionRowBase", NationComponent)
 {
     c.AddField("background", &ResolutionRowBase::background);
+    c.AddField("iconContent", &ResolutionRowBase::iconContent);
+    c.AddField("iconPrefab", &ResolutionRowBase::iconPrefab);
     c.AddMethod<&ResolutionRowBase::OnClick>("OnClick");
 }
 

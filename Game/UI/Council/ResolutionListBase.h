@@ -18,6 +18,7 @@ class Graphic;
 namespace Game
 {
 class CouncilWindow;
+class ResolutionEffectIcon;
 class ResolutionListBase;
 class ResolutionManager;
 
@@ -27,8 +28,12 @@ class ResolutionRowBase : public NationComponent
 public:
     // Scene data.
     VantoEngine::UI::Graphic* background = nullptr;
+    // The icons of the resolution's card lines: their parent and prefab.
+    VantoEngine::GameObject* iconContent = nullptr;
+    ResolutionEffectIcon* iconPrefab = nullptr;
     // State.
     ResolutionListBase* ownerList = nullptr;
+    GameList<ResolutionEffectIcon*> icons;
 
     // The row's tap: its list selects it.
     void OnClick();

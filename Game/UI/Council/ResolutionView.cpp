@@ -22,12 +22,14 @@
 #include "Game/UI/Council/ProposalPanel.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/NationFlagLabel.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -117,6 +119,9 @@ void ResolutionMemberFlag::OnClick()
     if (!VantoEngine::IsAlive(camera) || !VantoEngine::IsAlive(capital))
         return;
     camera->MoveTo(capital->GetAnchorPosition());
+    // The capital the camera went to, not the shown nation's: selecting another province would take
+    // the camera away from the member tapped.
+    camera->SelectProvinceView(capital);
 }
 
 void ResolutionView::Awake()
@@ -153,17 +158,17 @@ bool ResolutionView::Show(ActiveResolutionRow* row)
     if (supportLabel != nullptr)
         supportLabel->set_text(ScreenText::Fill(kSupportFormat, ScreenText::Chars(ViewNumber(support)),
                                                 ScreenText::Chars(ViewNumber(resolution->RequiredSupport))));
-    if (supportBar != nullptr)
-    {
-        supportBar->set_fillAmount(support * 0.01f);
-        supportBar->set_color(passing ? Authoring::Theme::kCouncilPassingColour : Authoring::Theme::kCostShortColour);
-    }
+    if (supportSlider != nullptr)
+        supportSlider->set_value(support * 0.01f);
+    if (supportColourGraphic != nullptr)
+        supportColourGraphic->set_color(passing ? Authoring::Theme::kCouncilPassingColour
+                                                : Authoring::Theme::kCostShortColour);
     RebuildMemberFlags(nonSupporterParent, nonSupporterFlags, false);
     RebuildMemberFlags(supporterParent, supporterFlags, true);
     NationComponent::SetActiveIfChanged(targetsRoot, resolution->ChosenTargets);
     if (resolution->ChosenTargets && targetFlags != nullptr)
         for (int32_t i = 0; i < targetFlags->Count(); ++i)
-            if (NationFlagLabel* flag = (*targetFlags)[i])
+            if (NationFlagButton* flag = (*targetFlags)[i])
             {
                 const bool named = static_cast<size_t>(i) < resolution->Candidates.size();
                 NationComponent::SetActiveIfChanged(flag->get_gameObject(), named);
@@ -266,8 +271,8 @@ void ResolutionView::OnClickWithdraw()
         return;
     auto* confirm = static_cast<PopupAction*>(
         scriptrt::DelegateFromFunction<&ViewConfirmWithdraw>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::Display(CouncilScreenText::kConfirmKey),
-                            currentResolution->Name, CouncilScreenText::kRepealPopupStyle, true, nullptr);
+    PopupWindow::ShowChoice(confirm, nullptr, CouncilScreenText::ConfirmTitle(), currentResolution->Name,
+                            CouncilScreenText::kRepealPopupStyle, true, nullptr);
 }
 
 void ResolutionView::ConfirmWithdraw()
@@ -308,7 +313,8 @@ SCRIPTRT_CLASS(ResolutionView, "Game.dll", "Game", "ResolutionView", VantoEngine
     c.AddField("proposerFlag", &Self::proposerFlag);
     c.AddField("daysLeftLabel", &Self::daysLeftLabel);
     c.AddField("supportLabel", &Self::supportLabel);
-    c.AddField("supportBar", &Self::supportBar);
+    c.AddField("supportSlider", &Self::supportSlider);
+    c.AddField("supportColourGraphic", &Self::supportColourGraphic);
     c.AddField("nonSupporterParent", &Self::nonSupporterParent);
     c.AddField("supporterParent", &Self::supporterParent);
     c.AddField("memberFlagPrefab", &Self::memberFlagPrefab);

@@ -18,6 +18,7 @@ namespace VantoEngine::UI
 class Button;
 class Graphic;
 class Image;
+class Slider;
 class Text;
 class Toggle;
 } // namespace VantoEngine::UI
@@ -25,6 +26,7 @@ class Toggle;
 namespace Game
 {
 class ActiveResolutionRow;
+class NationFlagButton;
 class NationFlagLabel;
 class Resolution;
 
@@ -59,6 +61,7 @@ public:
     void SetData(Nation* nation, Resolution* shown);
     // The member's vote explained: its reasons and its score; nothing for the player or the vote's party.
     bool FillTooltip() override;
+    // Glides the map camera to the member's capital and selects it.
     void OnClick();
 };
 
@@ -74,13 +77,15 @@ public:
     NationFlagLabel* proposerFlag = nullptr;
     VantoEngine::UI::Text* daysLeftLabel = nullptr;
     VantoEngine::UI::Text* supportLabel = nullptr;
-    VantoEngine::UI::Image* supportBar = nullptr;
+    // The support share as 0..1; its colour graphic green once the share would pass, else red.
+    VantoEngine::UI::Slider* supportSlider = nullptr;
+    VantoEngine::UI::Graphic* supportColourGraphic = nullptr;
     VantoEngine::GameObject* nonSupporterParent = nullptr;
     VantoEngine::GameObject* supporterParent = nullptr;
     ResolutionMemberFlag* memberFlagPrefab = nullptr;
     VantoEngine::UI::Toggle* supportToggle = nullptr;
     VantoEngine::GameObject* targetsRoot = nullptr;
-    scriptrt::List<NationFlagLabel*>* targetFlags = nullptr;
+    scriptrt::List<NationFlagButton*>* targetFlags = nullptr;
     VantoEngine::GameObject* repealerRoot = nullptr;
     NationFlagLabel* repealerFlag = nullptr;
     VantoEngine::UI::Button* lobbyButton = nullptr;

@@ -1,5 +1,5 @@
-// The reason lines of a council vote's score: their keys come from the council screens' labels object
-// in the manager's ReasonLabels field (a key it leaves unset, or a manager without one, reads the
+// The reason lines of a council vote's score: their keys come from the council's texts (its Texts field,
+// else the CouncilTexts of its own object; a key left unset, or a council without texts, reads the
 // default), and a term of 0 writes no line, also the item term of an item the voter has no entry for.
 
 #include <gtest/gtest.h>
@@ -9,17 +9,17 @@
 
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Rules/Council/CouncilTexts.h"
 #include "Game/Rules/Council/ResolutionManager.h"
-#include "Game/Rules/Council/VoteReasonLabels.h"
 
 namespace
 {
+using Game::CouncilTexts;
 using Game::Nation;
 using Game::Resolution;
-using Game::VoteReasonLabels;
 using Game::VoteScoring;
 
-class VoteReasonLabelsTest : public gametestsupport::GameEngineTest
+class CouncilTextsTest : public gametestsupport::GameEngineTest
 {
 protected:
     void SetUp() override
@@ -53,17 +53,16 @@ protected:
     VoteScoring* scoring = nullptr;
 };
 
-TEST_F(VoteReasonLabelsTest, TheLinesTakeTheLabelsObjectsKeysAndTheDefaultsForTheRest)
+TEST_F(CouncilTextsTest, TheLinesTakeTheTextsObjectsKeysAndTheDefaultsForTheRest)
 {
     EXPECT_EQ(8.0f, scoring->Explain(voter, *resolution));
     EXPECT_EQ((std::vector<std::string>{"council.reason.attitude: +3", "council.reason.target: +5"}), Reasons())
-        << "without a labels object: the default keys; the six terms of 0 write nothing";
+        << "without a texts object: the default keys; the six terms of 0 write nothing";
 
-    auto* labels =
-        static_cast<VoteReasonLabels*>(MakeBehaviour(VoteReasonLabels::StaticClass(), "Labels").GetInstance());
+    auto* labels = static_cast<CouncilTexts*>(MakeBehaviour(CouncilTexts::StaticClass(), "Texts").GetInstance());
     labels->attitudeKey = scriptrt::StringNew("screen.attitude");
     labels->lobbyKey = scriptrt::StringNew("screen.lobby");
-    manager->ReasonLabels = labels;
+    manager->Texts = labels;
     scoring->AddLobbyBonus(voter);
     EXPECT_EQ(18.0f, scoring->Explain(voter, *resolution));
     EXPECT_EQ((std::vector<std::string>{"screen.attitude: +3", "council.reason.target: +5", "screen.lobby: +10"}),
@@ -72,7 +71,23 @@ TEST_F(VoteReasonLabelsTest, TheLinesTakeTheLabelsObjectsKeysAndTheDefaultsForTh
     EXPECT_EQ("council.reason.item", scriptrt::StringToUTF8(labels->GetItemKey()));
 }
 
-TEST_F(VoteReasonLabelsTest, AnItemTheVoterHasNoEntryForScoresNoLine)
+// Without its Texts field set the council reads the CouncilTexts of its own object: the withdraw and
+// repeal questions' title and the kit widgets' title come from there, every unset key from its default.
+TEST_F(CouncilTextsTest, TheCouncilFindsTheTextsOnItsOwnObject)
+{
+    EXPECT_EQ(nullptr, manager->GetTexts());
+    EXPECT_EQ("council.confirm", scriptrt::StringToUTF8(CouncilTexts::KeyOf(nullptr, CouncilTexts::kConfirm)));
+    auto* texts = manager->get_gameObject()->AddComponent<CouncilTexts>();
+    texts->confirmKey = scriptrt::StringNew("screen.sure");
+    texts->infoPopupStyle = 3;
+    ASSERT_EQ(texts, manager->GetTexts());
+    EXPECT_EQ("screen.sure", scriptrt::StringToUTF8(manager->GetTexts()->GetConfirmKey()));
+    EXPECT_EQ("council.repealTitle", scriptrt::StringToUTF8(manager->GetTexts()->GetWidgetTitleKey()));
+    EXPECT_EQ(3, CouncilTexts::InfoPopupStyleOf(manager->GetTexts()));
+    EXPECT_EQ(0, CouncilTexts::InfoPopupStyleOf(nullptr));
+}
+
+TEST_F(CouncilTextsTest, AnItemTheVoterHasNoEntryForScoresNoLine)
 {
     scoring->usesItemFactor = true;
     scoring->itemKey = scriptrt::StringNew("charter");
