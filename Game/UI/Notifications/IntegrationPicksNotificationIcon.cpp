@@ -43,11 +43,10 @@ void IntegrationPicksNotificationIcon::Refresh()
     allowanceText = ScreenText::Number(program->GetSelectionCapacity());
     freeSlotsText = ScreenText::Number(program->CountFreeSlots());
     scriptrt::String* count =
-        countFormat != nullptr
-            ? ScreenText::Fill(ScreenText::Chars(countFormat), ScreenText::Chars(allowanceText),
-                               ScreenText::Chars(freeSlotsText))
-            : ScreenText::Fill(std::string_view(GameWindowBase::kBadgeRatioFormat), ScreenText::Chars(allowanceText),
-                               ScreenText::Chars(freeSlotsText));
+        countFormat != nullptr ? ScreenText::Fill(ScreenText::Chars(countFormat), ScreenText::Chars(allowanceText),
+                                                  ScreenText::Chars(freeSlotsText))
+                               : ScreenText::Fill(std::string_view(GameWindowBase::kBadgeRatioFormat),
+                                                  ScreenText::Chars(allowanceText), ScreenText::Chars(freeSlotsText));
     if (VantoEngine::IsAlive(countLabel) && !scriptrt::StringEquals(countLabel->get_text(), count))
         countLabel->set_text(count);
 }

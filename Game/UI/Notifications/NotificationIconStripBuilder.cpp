@@ -25,8 +25,8 @@ namespace Game::Authoring
 namespace
 {
 // A square button with the kind's icon inside; its tap runs the icon's Click.
-template <class Icon> Icon* SquareIcon(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
-                                       const char* kindKey)
+template <class Icon>
+Icon* SquareIcon(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite, const char* kindKey)
 {
     const float size = Theme::kIconStripSquare;
     VantoEngine::UI::Button* button = PushButton(name, parent, {0.0f, 0.0f, size, size}, Theme::kButtonColour);
@@ -67,9 +67,9 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     strip->iconPrefabs->Add(WarBuilder::BuildBatchIconTemplate(templates, sprite));
     auto* council =
         SquareIcon<ResolutionNotificationIcon>("CouncilNotice", templates, sprite, Keys::kCouncilNoticeIconKey);
-    council->nationFlagImage = Panel("Flag", council->get_transform(),
-                                     {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
-                                     Theme::kTextColour, sprite);
+    council->nationFlagImage =
+        Panel("Flag", council->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
+              Theme::kTextColour, sprite);
     council->nationFlagImage->set_raycastTarget(false);
     strip->iconPrefabs->Add(council);
     strip->iconPrefabs->Add(
