@@ -2,7 +2,8 @@
 
 // One province of the world: its definition, owner and map view, two growing amounts (economic and
 // second value), a stability that drifts daily toward a target made of several terms, a periodic
-// event picked by calendar month from its region, and a group drawn by weight from its shares. Nations
+// event picked by calendar month from its region, a group drawn by weight from its shares, and the
+// terrain a war operation aiming at it drew (its region, the base terrain, until one does). Nations
 // step their provinces every game day; map modes, rules and screens read and write them.
 
 #include <cstdint>
