@@ -97,6 +97,13 @@ void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase&
         auto* share = static_cast<ProvinceShare*>(scriptrt::ObjectNew(ProvinceShare::StaticClass()));
         share->name = GeneratedText(GeneratedKey("g", cell.culture));
         province->shares->Add(share);
+        // One candidate terrain, its own region: no war operation's draw takes a random value.
+        province->terrainCandidateKeys = scriptrt::List<scriptrt::String*>::New();
+        province->terrainCandidateKeys->Add(province->extraDefinitionKey);
+        auto* weighted = static_cast<TerrainWeight*>(scriptrt::ObjectNew(TerrainWeight::StaticClass()));
+        weighted->key = province->extraDefinitionKey;
+        province->terrainWeights = scriptrt::List<TerrainWeight*>::New();
+        province->terrainWeights->Add(weighted);
         database.provinces->Add(province);
     }
 }

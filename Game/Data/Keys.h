@@ -55,6 +55,11 @@ constexpr const char* kUnknownMajorityGroupText =
     "its majority share names no population group; the first group stands in";
 constexpr const char* kProvinceWithoutSharesText = "has no population shares";
 constexpr const char* kUnknownRegionText = "its region key names no region; the first region stands in";
+// Province terrains (each follows `province "<key>": `, the unknown key after the first two).
+constexpr const char* kUnknownTerrainText = "its heaviest terrain key names no terrain; the first terrain stands in: ";
+constexpr const char* kUnknownCandidateTerrainText = "a candidate terrain key names no terrain and is left out: ";
+constexpr const char* kNoTerrainListsText = "its definition has no terrain lists; no terrain is drawn";
+constexpr const char* kUnknownSavedTerrainText = "its saved terrain names no terrain; the base terrain stands in: ";
 
 // The world index: an empty definition list (each follows `world index: `).
 constexpr const char* kEmptyProvinceListText = "the province list is empty";
@@ -1188,12 +1193,14 @@ constexpr const char* kWarPairPeaceKey = "war.pair.peace";
 constexpr const char* kWarPairWarKey = "war.pair.war";
 constexpr const char* kWarPairBalanceKey = "war.pair.balance";
 // An operation's requirements panel: the balance points' suffix, a row's committed/asked separator, and
-// the breakdown's lines ({0}: the total, the operation's weight, the nation's own part).
+// the breakdown's lines ({0}: the total, the operation's weight, the terrains drawn and own, the nation's own part).
 constexpr const char* kRequirementBalanceSuffix = "%";
 constexpr const char* kRequirementCountSeparator = "/";
 constexpr const char* kBreakdownTotalKey = "war.breakdown.total";
 constexpr const char* kBreakdownWeightKey = "war.breakdown.weight";
 constexpr const char* kBreakdownNationKey = "war.breakdown.nation";
+constexpr const char* kBreakdownTerrainKey = "war.breakdown.terrain";
+constexpr const char* kBreakdownBaseTerrainKey = "war.breakdown.baseTerrain";
 // The peace talks: titles and subtitles of the own talks and of a received proposal, the cooldown
 // tooltip ({0}: days), the buttons, the waiting marker, the captions, the three tabs, the totals' rows,
 // the term rows' cost caption and blocked text, and the province pick window's caption and buttons.

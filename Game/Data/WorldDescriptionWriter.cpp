@@ -240,6 +240,16 @@ private:
             JsonValue shares(rapidjson::kArrayType);
             shares.PushBack(share, m_Allocator);
             province.AddMember("shares", shares, m_Allocator);
+            // One candidate terrain, its own region: no war operation's draw takes a random value.
+            JsonValue candidates(rapidjson::kArrayType);
+            candidates.PushBack(Text(GeneratedKey("r", cell.y)), m_Allocator);
+            province.AddMember("terrainCandidateKeys", candidates, m_Allocator);
+            JsonValue weighted(rapidjson::kObjectType);
+            weighted.AddMember("key", Text(GeneratedKey("r", cell.y)), m_Allocator);
+            weighted.AddMember("weight", 1.0, m_Allocator);
+            JsonValue weights(rapidjson::kArrayType);
+            weights.PushBack(weighted, m_Allocator);
+            province.AddMember("terrainWeights", weights, m_Allocator);
             provinces.PushBack(province, m_Allocator);
         }
         Replace(database, "provinces", std::move(provinces));

@@ -95,10 +95,10 @@ public:
 
 // What the records of a generated world are called and carry, the same for the definitions tests make
 // in process and for the description the data tool writes: provinces "p<index>" (culture "c<k>", region
-// "r<row>", a population share of group "g<k>"), nations "n<index>", civilisations "v<index>", one
-// attribute C "terrain"; every record's name key is "def." and its key. The map places the grid one
-// unit per cell along a row and kGeneratedRowDepth from row to row, centred on x = 0 and z = 0, the
-// cells' outlines bent by the world's seed.
+// "r<row>", which is also its one candidate and weighted terrain, a population share of group "g<k>"), nations
+// "n<index>", civilisations "v<index>", one attribute C "terrain"; every record's name key is "def." and its key. The
+// map places the grid one unit per cell along a row and kGeneratedRowDepth from row to row, centred on x = 0 and z = 0,
+// the cells' outlines bent by the world's seed.
 inline std::string GeneratedKey(const char* prefix, int32_t index)
 {
     // Appended: GCC 12 at -O2 reports an overlap that cannot happen (-Wrestrict,

@@ -217,8 +217,9 @@ namespace SaveGameFile
 // had committed to the running operations and each operation whether the launcher's army fights it, or
 // with "VSVD", before each front's sides kept their reinforced marks, or with "VSVE", before the body ended
 // with the clock's waits under way and each nation's ties were saved whole, or with "VSVF", before each
-// nation saved its chosen option.
-constexpr int32_t kFormatMark = 0x47565356; // "VSVG"
+// nation saved its chosen option,
+// or with "VSVG", before each province saved its current terrain.
+constexpr int32_t kFormatMark = 0x48565356; // "VSVH"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
@@ -309,11 +310,27 @@ void WarOperation::Retarget()
     const GameList<Province*>& provinces = controller->GetProvinces();
     targetProvince =
         provinces[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(provinces.size())))];
+    // A province without terrain lists is logged and keeps its terrain: the operation runs on.
+    targetProvince->DrawTerrain();
     const WarManager* manager = GetManager();
     const int32_t low = manager != nullptr ? manager->randomDaysMin : 4;
     const int32_t high = manager != nullptr ? manager->randomDaysMax : 7;
     retargetInterval = high > low ? VantoEngine::Random::Range(low, high) : low;
     daysSinceRetarget = 0;
+}
+
+int32_t WarOperation::GetTargetModifier(const UnitType* item, bool forLauncher) const
+{
+    if (definition == nullptr || definition->ignoresTargetProvince || targetProvince == nullptr || item == nullptr)
+        return 0;
+    return ProvinceAttributeA::BonusValue(targetProvince->GetCurrentTerrain(), item->key, forLauncher);
+}
+
+int32_t WarOperation::GetProvinceModifier(const UnitType* item, bool forLauncher) const
+{
+    if (targetProvince == nullptr || item == nullptr)
+        return 0;
+    return ProvinceAttributeA::BonusValue(targetProvince->GetBaseTerrain(), item->key, forLauncher);
 }
 
 void WarOperation::Start()
@@ -658,6 +675,7 @@ SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefiniti
     c.AddField("holdsStacks", &WarOperationDefinition::holdsStacks);
     c.AddField("pictures", &WarOperationDefinition::pictures);
     c.AddField("endsFront", &WarOperationDefinition::endsFront);
+    c.AddField("ignoresTargetProvince", &WarOperationDefinition::ignoresTargetProvince);
     c.AddField("consumesLoserItem", &WarOperationDefinition::consumesLoserItem);
     c.AddField("consumedItemKey", &WarOperationDefinition::consumedItemKey);
     c.AddField("loserPenaltyWhenFirstWins", &WarOperationDefinition::loserPenaltyWhenFirstWins);

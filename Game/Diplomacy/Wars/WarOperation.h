@@ -73,6 +73,7 @@ public:
     int32_t preparationDays = 0;
     bool holdsStacks = false;
     bool endsFront = false;
+    bool ignoresTargetProvince = false; // the target province's terrain modifiers count as 0
     bool consumesLoserItem = false;
     scriptrt::String* consumedItemKey = nullptr;
     int32_t loserPenaltyWhenFirstWins = 0;
@@ -182,6 +183,11 @@ public:
     float GetProgressRate() const { return progressRate; }
     int32_t GetEndDay() const { return endDay; }
     Province* GetTargetProvince() const { return targetProvince; }
+    // What the target province's current terrain adds to the unit type for the launcher (or the opponent):
+    // 0 without a target, when the definition ignores the target province, or without an entry.
+    int32_t GetTargetModifier(const UnitType* item, bool forLauncher) const;
+    // The same of the target province's base terrain (its own), whatever the definition says.
+    int32_t GetProvinceModifier(const UnitType* item, bool forLauncher) const;
 
     void WriteTo(BinaryWriter& writer) const;
     void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager);

@@ -16,6 +16,13 @@ UnitBonusEntry* ProvinceAttributeA::FindUnitBonus(const scriptrt::String* unitTy
     return nullptr;
 }
 
+int32_t ProvinceAttributeA::BonusValue(const ProvinceAttributeA* terrain, const scriptrt::String* unitTypeKey,
+                                       bool attackKind)
+{
+    const UnitBonusEntry* entry = terrain != nullptr ? terrain->FindUnitBonus(unitTypeKey, attackKind) : nullptr;
+    return entry != nullptr ? entry->value : 0;
+}
+
 SCRIPTRT_CLASS(UnitBonusEntry, "Game.dll", "Game", "UnitBonusEntry", scriptrt::ManagedObject)
 {
     c.Serializable();

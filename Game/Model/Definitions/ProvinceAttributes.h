@@ -1,8 +1,10 @@
 #pragma once
 
-// The three province attribute lists of the definition database. Attribute A records are regions:
-// each holds the scenario events a province of the region may pick, by calendar month, and what the
-// region adds to the strength of each unit type fighting there (two kinds). Attribute B
+// The three province attribute lists of the definition database. Attribute A records are the terrains
+// (a province's region is its base terrain; the war operations draw a current one among its info's
+// candidates): each holds the scenario events a province of the terrain may pick, by calendar month, and
+// what the terrain adds to the strength of each unit type fighting there, for the side launching an
+// operation into the province (the attack list) and for the side opposing it (the defence list). Attribute B
 // records are population groups, which the provinces' shares name and the map colours. Attribute C
 // records carry only the common definition data.
 
@@ -25,7 +27,7 @@ public:
     bool Covers(int32_t month) const { return firstMonth <= month && lastMonth >= month; }
 };
 
-// What a region adds for one unit type.
+// What a terrain adds for one unit type. also called TerrainModifier
 class UnitBonusEntry : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(UnitBonusEntry)
@@ -34,6 +36,7 @@ public:
     int32_t value = 0;
 };
 
+// also called the terrain record
 class ProvinceAttributeA : public DefinitionRecord
 {
     SCRIPTRT_MANAGED_CLASS(ProvinceAttributeA)
@@ -45,6 +48,8 @@ public:
 
     // The first entry of the kind's list for the unit type key, or null.
     UnitBonusEntry* FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const;
+    // The value of that entry; 0 without a terrain or an entry.
+    static int32_t BonusValue(const ProvinceAttributeA* terrain, const scriptrt::String* unitTypeKey, bool attackKind);
 };
 
 class ProvinceAttributeB : public DefinitionRecord

@@ -48,6 +48,44 @@ scriptrt::String* ProvinceInfo::GetMajorityShareName() const
     return best != nullptr && best->name != nullptr ? best->name : scriptrt::StringNew("");
 }
 
+scriptrt::String* ProvinceInfo::GetHeaviestTerrainKey() const
+{
+    scriptrt::String* best = nullptr;
+    float bestWeight = -std::numeric_limits<float>::infinity();
+    for (int32_t i = 0; terrainWeights != nullptr && i < terrainWeights->Count(); ++i)
+    {
+        const TerrainWeight* entry = (*terrainWeights)[i];
+        if (entry != nullptr && entry->key != nullptr && entry->weight > bestWeight)
+        {
+            best = entry->key;
+            bestWeight = entry->weight;
+        }
+    }
+    return best;
+}
+
+void ProvinceInfo::ResolveTerrains(WorldIndex& index)
+{
+    terrainCandidates.clear();
+    for (int32_t i = 0; terrainCandidateKeys != nullptr && i < terrainCandidateKeys->Count(); ++i)
+    {
+        scriptrt::String* candidateKey = (*terrainCandidateKeys)[i];
+        if (ProvinceAttributeA* found = candidateKey != nullptr ? index.FindTerrain(candidateKey) : nullptr)
+            terrainCandidates.push_back(found);
+        else
+            GameLog::Info(ProvinceInfoLine(key, Keys::kUnknownCandidateTerrainText) +
+                          scriptrt::StringToUTF8(candidateKey));
+    }
+    scriptrt::String* heaviest = GetHeaviestTerrainKey();
+    terrain = heaviest != nullptr ? index.FindTerrain(heaviest) : nullptr;
+    if (terrain == nullptr)
+    {
+        if (heaviest != nullptr)
+            GameLog::Info(ProvinceInfoLine(key, Keys::kUnknownTerrainText) + scriptrt::StringToUTF8(heaviest));
+        terrain = FirstFallbackRecord(index.GetDatabase().attributesA);
+    }
+}
+
 void ProvinceInfo::Resolve(WorldIndex& index)
 {
     majorityShareName = GetMajorityShareName();
@@ -78,6 +116,7 @@ void ProvinceInfo::Resolve(WorldIndex& index)
         const ProvinceShare* share = (*shares)[i];
         shareGroups.push_back(share != nullptr && share->name != nullptr ? index.FindAttributeB(share->name) : nullptr);
     }
+    ResolveTerrains(index);
 }
 
 void ProvinceInfo::PrepareTexts(TextLookup text)
@@ -124,6 +163,30 @@ void ProvinceInfo::CopyFrom(const ProvinceInfo& other)
         copied->Add(share);
     }
     shares = copied;
+    // Fresh lists as well, so that the copy never shares a list with the record it was taken of.
+    terrainCandidateKeys = nullptr;
+    if (other.terrainCandidateKeys != nullptr)
+    {
+        terrainCandidateKeys = scriptrt::List<scriptrt::String*>::New();
+        for (int32_t i = 0; i < other.terrainCandidateKeys->Count(); ++i)
+            terrainCandidateKeys->Add((*other.terrainCandidateKeys)[i]);
+    }
+    terrainWeights = nullptr;
+    if (other.terrainWeights != nullptr)
+    {
+        terrainWeights = scriptrt::List<TerrainWeight*>::New();
+        for (int32_t i = 0; i < other.terrainWeights->Count(); ++i)
+        {
+            const TerrainWeight* from = (*other.terrainWeights)[i];
+            auto* entry = static_cast<TerrainWeight*>(scriptrt::ObjectNew(TerrainWeight::StaticClass()));
+            if (from != nullptr)
+            {
+                entry->key = from->key;
+                entry->weight = from->weight;
+            }
+            terrainWeights->Add(entry);
+        }
+    }
 }
 
 SCRIPTRT_CLASS(ProvinceShare, "Game.dll", "Game", "ProvinceShare", scriptrt::ManagedObject)
@@ -132,6 +195,13 @@ SCRIPTRT_CLASS(ProvinceShare, "Game.dll", "Game", "ProvinceShare", scriptrt::Man
     c.AddField("name", &ProvinceShare::name);
     c.AddField("weight", &ProvinceShare::weight);
     c.AddField("extra", &ProvinceShare::extra);
+}
+
+SCRIPTRT_CLASS(TerrainWeight, "Game.dll", "Game", "TerrainWeight", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &TerrainWeight::key);
+    c.AddField("weight", &TerrainWeight::weight);
 }
 
 SCRIPTRT_CLASS(ProvinceInfo, "Game.dll", "Game", "ProvinceInfo", DefinitionRecord)
@@ -150,6 +220,8 @@ SCRIPTRT_CLASS(ProvinceInfo, "Game.dll", "Game", "ProvinceInfo", DefinitionRecor
     c.AddField("thirdBaseValue", &ProvinceInfo::thirdBaseValue);
     c.AddField("hasTitle", &ProvinceInfo::hasTitle);
     c.AddField("titleKey", &ProvinceInfo::titleKey);
+    c.AddField("terrainCandidateKeys", &ProvinceInfo::terrainCandidateKeys);
+    c.AddField("terrainWeights", &ProvinceInfo::terrainWeights);
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
     c.AddField("majorityShareName", &ProvinceInfo::majorityShareName, kRuntime);
     c.AddField("culture", &ProvinceInfo::culture, kRuntime);
@@ -157,5 +229,6 @@ SCRIPTRT_CLASS(ProvinceInfo, "Game.dll", "Game", "ProvinceInfo", DefinitionRecor
     c.AddField("majorityGroup", &ProvinceInfo::majorityGroup, kRuntime);
     c.AddField("title", &ProvinceInfo::title, kRuntime);
     c.AddField("province", &ProvinceInfo::province, kRuntime);
+    c.AddField("terrain", &ProvinceInfo::terrain, kRuntime);
 }
 } // namespace Game

@@ -16,6 +16,7 @@ namespace Game
 class Civilisation;
 class NamedDefinition;
 class Province;
+class ProvinceAttributeA;
 class ProvinceAttributeB;
 
 // One population group of a province with its weight.
@@ -26,6 +27,15 @@ public:
     scriptrt::String* name = nullptr;
     float weight = 1.0f;
     int32_t extra = 0;
+};
+
+// One terrain key of a province with its weight; a terrain draw walks them in order.
+class TerrainWeight : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(TerrainWeight)
+public:
+    scriptrt::String* key = nullptr;
+    float weight = 1.0f;
 };
 
 class ProvinceInfo : public DefinitionRecord
@@ -48,6 +58,10 @@ public:
     int32_t thirdBaseValue = 5; // the province's level before the tier settings' factor
     bool hasTitle = false;
     scriptrt::String* titleKey = nullptr;
+    // The terrains the war operations' draws may give the province: its candidates' keys (exactly one:
+    // that terrain, without a draw) and the weighted keys a draw walks. Either null: the data has none.
+    scriptrt::List<scriptrt::String*>* terrainCandidateKeys = nullptr;
+    scriptrt::List<TerrainWeight*>* terrainWeights = nullptr;
 
     // Filled by Resolve and the text step.
     scriptrt::String* majorityShareName = nullptr;
@@ -56,7 +70,9 @@ public:
     GameList<ProvinceAttributeB*> shareGroups; // one per share, in share order, possibly null
     ProvinceAttributeB* majorityGroup = nullptr;
     scriptrt::String* title = nullptr;
-    Province* province = nullptr; // the province made from this definition, once made
+    Province* province = nullptr;                    // the province made from this definition, once made
+    GameList<ProvinceAttributeA*> terrainCandidates; // the candidate keys' terrains, in order (unknown keys left out)
+    ProvinceAttributeA* terrain = nullptr;           // the heaviest weighted key's terrain
 
     // The name of the share with the largest weight (ties keep the earlier); empty without shares.
     scriptrt::String* GetMajorityShareName() const;
@@ -74,6 +90,14 @@ public:
     void CopyFrom(const ProvinceInfo& other);
 
     int32_t GetWeight() const { return weight; }
+    // The terrain of the most heavily weighted key (ties keep the earlier), found when the definitions
+    // were indexed; the database's first terrain when that key names none or there is no key.
+    ProvinceAttributeA* GetTerrain() const { return terrain; }
+    const GameList<ProvinceAttributeA*>& GetTerrainCandidates() const { return terrainCandidates; }
+    // The definition has both terrain lists (a draw needs them).
+    bool HasTerrainLists() const { return terrainCandidateKeys != nullptr && terrainWeights != nullptr; }
+    // The key of the largest weight (ties keep the earlier); null without keys.
+    scriptrt::String* GetHeaviestTerrainKey() const;
     NamedDefinition* GetCulture() const { return culture; }
     void SetCulture(NamedDefinition* record) { culture = record; }
     Civilisation* GetCivilisation() const { return civilisation; }
@@ -95,6 +119,8 @@ public:
     }
 
 private:
+    void ResolveTerrains(WorldIndex& index);
+
     // The text whose hash keyHash is; held here, it stays alive, so no other text takes its address.
     mutable const scriptrt::String* hashedKey = nullptr;
     mutable size_t keyHash = 0;

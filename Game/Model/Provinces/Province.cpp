@@ -104,6 +104,7 @@ void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
         scriptrt::List<ProvinceAttributeA*>* regions = index.GetDatabase().attributesA;
         region = regions != nullptr && regions->Count() > 0 ? (*regions)[0] : nullptr;
     }
+    currentTerrain = region;
     DailyEventStep(0, month);
     PickWeightedRecord();
     name = definition.displayName;
@@ -235,6 +236,7 @@ void Province::CopyFrom(const Province& saved)
         if (ProvinceAttributeA* found = index.FindAttributeA(saved.regionKey))
             region = found;
     }
+    RestoreCurrentTerrain(saved.currentTerrainKey);
     monthEvents.clear();
     for (scriptrt::String* key : saved.savedEventKeys)
     {
@@ -302,6 +304,8 @@ void Province::WriteBinary(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(buildings.size()));
     for (const scriptrt::String* building : buildings)
         writer.WriteText(building);
+    // The terrain the last draw gave it (the base one comes from the definitions).
+    writer.WriteText(currentTerrain != nullptr ? currentTerrain->key : currentTerrainKey);
 }
 
 void Province::ReadBinary(BinaryReader& reader)
@@ -340,6 +344,7 @@ void Province::ReadBinary(BinaryReader& reader)
     savedBuildingKeys.clear();
     for (int32_t i = reader.ReadCount(1); i > 0 && !reader.Failed(); --i)
         savedBuildingKeys.push_back(reader.ReadText());
+    currentTerrainKey = reader.ReadText();
 }
 
 void Province::AddToStateHash(StateHash& hash) const
@@ -461,6 +466,59 @@ scriptrt::String* Province::FormatStabilityPercent() const
 scriptrt::String* Province::FormatSecondValue() const
 {
     return FormatProvinceNumber(secondValue * 0.01f, "");
+}
+
+bool Province::DrawTerrain()
+{
+    if (info == nullptr || !info->HasTerrainLists())
+    {
+        GameLog::Error("province \"" + scriptrt::StringToUTF8(GetKey()) + "\": " + Keys::kNoTerrainListsText);
+        return false;
+    }
+    const GameList<ProvinceAttributeA*>& candidates = info->GetTerrainCandidates();
+    if (candidates.size() == 1)
+    {
+        currentTerrain = candidates.front();
+        return true;
+    }
+    const float r = VantoEngine::Random::get_value();
+    float sum = 0.0f;
+    for (int32_t i = 0; i < info->terrainWeights->Count(); ++i)
+    {
+        const TerrainWeight* entry = (*info->terrainWeights)[i];
+        if (entry == nullptr)
+            continue;
+        sum += entry->weight;
+        if (r < sum)
+        {
+            ProvinceAttributeA* reached = entry->key != nullptr ? World().FindTerrain(entry->key) : nullptr;
+            if (reached != nullptr)
+                currentTerrain = reached;
+            break;
+        }
+    }
+    return true;
+}
+
+void Province::RestoreCurrentTerrain(scriptrt::String* key)
+{
+    // As the other keys: none read (a snapshot of the live province) keeps what the province has.
+    if (key == nullptr)
+        return;
+    currentTerrain = region;
+    if (key->Length() == 0)
+        return;
+    if (ProvinceAttributeA* found = World().FindTerrain(key))
+        currentTerrain = found;
+    else
+        GameLog::Warning("province \"" + scriptrt::StringToUTF8(GetKey()) + "\": " + Keys::kUnknownSavedTerrainText +
+                         scriptrt::StringToUTF8(key));
+}
+
+UnitBonusEntry* Province::GetInfoTerrainModifier(const scriptrt::String* unitTypeKey, bool launcher) const
+{
+    const ProvinceAttributeA* terrain = info != nullptr ? info->GetTerrain() : nullptr;
+    return terrain != nullptr ? terrain->FindUnitBonus(unitTypeKey, launcher) : nullptr;
 }
 
 UnitBonusEntry* Province::FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const

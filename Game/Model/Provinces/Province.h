@@ -2,7 +2,8 @@
 
 // One province of the world: its definition, owner and map view, two growing amounts (economic and
 // second value), a stability that drifts daily toward a target made of several terms, a periodic
-// event picked by calendar month from its region, and a group drawn by weight from its shares. Nations
+// event picked by calendar month from its region, a group drawn by weight from its shares, and the
+// terrain a war operation aiming at it drew (its region, the base terrain, until one does). Nations
 // step their provinces every game day; map modes, rules and screens read and write them.
 
 #include <cstdint>
@@ -152,6 +153,20 @@ public:
     ProvinceAttributeA* GetRegion() const { return region; }
     // The region's bonus of the kind (attack or defence) for the unit type, or null.
     UnitBonusEntry* FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const;
+    // The province's own terrain (its region) and the terrain the last draw gave it (the base one until
+    // a draw, or a load, gives another).
+    ProvinceAttributeA* GetBaseTerrain() const { return region; }
+    ProvinceAttributeA* GetCurrentTerrain() const { return currentTerrain; }
+    void SetCurrentTerrain(ProvinceAttributeA* terrain) { currentTerrain = terrain; }
+    // A war operation aims at the province: with exactly one candidate terrain of its definition that one
+    // becomes current, without a random value; otherwise one engine random value r walks the weighted keys
+    // until r is below their running sum, and the key reached (found by the world index) becomes current.
+    // No key reached, or one naming no terrain: the current terrain stays. False, with a log line and
+    // nothing drawn, for a province without a definition or without terrain lists.
+    bool DrawTerrain();
+    // The first entry for the unit type key in the launcher (attack) or opponent (defence) list of the
+    // definition's terrain (ProvinceInfo::GetTerrain), or null.
+    UnitBonusEntry* GetInfoTerrainModifier(const scriptrt::String* unitTypeKey, bool launcher) const;
     DefinitionRecord* GetPickedEvent() const { return pickedEvent; }
     DefinitionRecord* GetDrawnRecord() const { return drawnRecord; }
     const GameList<DefinitionRecord*>& GetMonthEvents() const { return monthEvents; }
@@ -212,6 +227,8 @@ public:
     DefinitionRecord* pickedEvent = nullptr;
     scriptrt::String* regionKey = nullptr;
     ProvinceAttributeA* region = nullptr;
+    ProvinceAttributeA* currentTerrain = nullptr;
+    scriptrt::String* currentTerrainKey = nullptr; // what a save read; CopyFrom resolves it
     scriptrt::String* drawnRecordKey = nullptr;
     DefinitionRecord* drawnRecord = nullptr;
     scriptrt::String* cultureKey = nullptr;
@@ -225,6 +242,9 @@ private:
         field = value;
         MapPaintWrites::Note();
     }
+    // The saved current terrain found again; the base terrain for an empty key, or (logged) for a key that
+    // names no terrain; no key read keeps the current one.
+    void RestoreCurrentTerrain(scriptrt::String* key);
     // DailyEventStep on and after the stored day.
     void DrawNextEvent(int32_t day, int32_t month);
     // Defined inline where the daily derived values use it.

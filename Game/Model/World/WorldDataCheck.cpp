@@ -235,6 +235,17 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, scriptrt:
         const std::string name = WorldDataRecordName("province", province->key);
         problems.CheckReference(name, "cultureKey", province->cultureKey, cultureKeys, "a culture");
         problems.CheckReference(name, "extraDefinitionKey", province->extraDefinitionKey, regionKeys, "a region");
+        // The terrains a war operation's draw may give it are regions too.
+        for (int32_t j = 0; province->terrainCandidateKeys != nullptr && j < province->terrainCandidateKeys->Count();
+             ++j)
+            problems.CheckReference(name, "terrainCandidateKeys", (*province->terrainCandidateKeys)[j], regionKeys,
+                                    "a region");
+        for (int32_t j = 0; province->terrainWeights != nullptr && j < province->terrainWeights->Count(); ++j)
+        {
+            const TerrainWeight* weighted = (*province->terrainWeights)[j];
+            problems.CheckReference(name, "terrainWeights", weighted != nullptr ? weighted->key : nullptr, regionKeys,
+                                    "a region");
+        }
     }
 
     for (int32_t i = 0; database->unitTypes != nullptr && i < database->unitTypes->Count(); ++i)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The scenario's world data checked where it enters, when the scenario loads: every definition list
-// filled, keys present and unique within their list, the culture, civilisation and region keys of
-// the records naming records that exist, the province tuning in range (province definitions also
+// filled, keys present and unique within their list, the culture, civilisation, region and terrain keys
+// of the records naming records that exist, the province tuning in range (province definitions also
 // write their own validation lines, which refuse nothing); the scenario's nations with module entries
 // naming unit types, home provinces that exist and a capital among them; and the map: each province
 // view key used once, every province with a view on its own cell of the map grid, neighbours that

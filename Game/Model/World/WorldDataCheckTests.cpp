@@ -42,6 +42,11 @@ protected:
         return index->GetMapModeController()->FindViewByKey(Text(Game::GeneratedProvinceKey(province).c_str()));
     }
 
+    Game::ProvinceInfo* Definition(int32_t province) const
+    {
+        return index->FindByKey(Text(Game::GeneratedProvinceKey(province).c_str()));
+    }
+
     Game::WorldIndex* index = nullptr;
     scriptrt::List<Game::NationDefinition*>* nations = nullptr;
 };
@@ -127,6 +132,10 @@ TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
          [this] { View(2)->GetNeighbours()->Add(nullptr); }},
         {"scenario \"tiny\": province \"p5\": has no province view, so no place on the map grid",
          [this] { View(5)->key = Text("elsewhere"); }},
+        {"scenario \"tiny\": province \"p1\": terrainCandidateKeys \"marsh\" is not a region",
+         [this] { (*Definition(1)->terrainCandidateKeys)[0] = Text("marsh"); }},
+        {"scenario \"tiny\": province \"p2\": terrainWeights \"\" is not a region",
+         [this] { (*Definition(2)->terrainWeights)[0]->key = nullptr; }},
     };
     for (const Damage& damage : damages)
     {

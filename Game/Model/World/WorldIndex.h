@@ -61,6 +61,8 @@ public:
     // Null when the key is absent; a null key is an argument error.
     ProvinceInfo* FindByKey(scriptrt::String* key) const;
     ProvinceAttributeA* FindAttributeA(scriptrt::String* key) const;
+    // The terrain records are the attribute A records (the index's second dictionary).
+    ProvinceAttributeA* FindTerrain(scriptrt::String* key) const { return FindAttributeA(key); }
     NamedDefinition* FindByName(scriptrt::String* key) const;
     Civilisation* FindCivilisation(scriptrt::String* key) const;
     UnitType* Find(scriptrt::String* key) const;

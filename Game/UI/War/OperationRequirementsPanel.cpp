@@ -7,8 +7,10 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/IntValueModule.h"
@@ -149,19 +151,32 @@ scriptrt::String* OperationRequirementsPanel::BuildBreakdown(const UnitType* ite
                                                   ? FirstFor(definition->RequirementsFor(forLauncher), item->key)
                                                   : nullptr;
     const int32_t weight = requirement != nullptr ? requirement->weight : 0;
-    // The nation's own part: its strength level and what its stock of the type gained in battle.
+    // The province's parts, each of its terrain's launcher list: the terrain drawn for the operation and
+    // its own. The nation's own part: its strength level and what its stock of the type gained in battle.
+    int32_t terrain = 0;
+    int32_t baseTerrain = 0;
     int32_t own = 0;
-    if (targetProvince != nullptr && !suppressParts && nation != nullptr)
+    if (targetProvince != nullptr && !suppressParts)
     {
-        const IntValueModule* level = IntValueModule::Of(nation->GetKind15Module());
-        const NationModuleHost* host = nation->GetModuleHost();
-        const StockRecord* stock = host != nullptr ? host->FindItem(const_cast<UnitType*>(item)) : nullptr;
-        own = (level != nullptr ? level->Value : 0) + (stock != nullptr ? stock->battleBonus : 0);
+        const scriptrt::String* itemKey = item != nullptr ? item->key : nullptr;
+        terrain = ProvinceAttributeA::BonusValue(targetProvince->GetCurrentTerrain(), itemKey, true);
+        baseTerrain = ProvinceAttributeA::BonusValue(targetProvince->GetBaseTerrain(), itemKey, true);
+        if (nation != nullptr)
+        {
+            const IntValueModule* level = IntValueModule::Of(nation->GetKind15Module());
+            const NationModuleHost* host = nation->GetModuleHost();
+            const StockRecord* stock = host != nullptr ? host->FindItem(const_cast<UnitType*>(item)) : nullptr;
+            own = (level != nullptr ? level->Value : 0) + (stock != nullptr ? stock->battleBonus : 0);
+        }
     }
     std::u16string text;
-    AddLine(text, Keys::kBreakdownTotalKey, own + weight);
+    AddLine(text, Keys::kBreakdownTotalKey, own + baseTerrain + weight + terrain);
     if (weight != 0)
         AddLine(text, Keys::kBreakdownWeightKey, weight);
+    if (terrain != 0)
+        AddLine(text, Keys::kBreakdownTerrainKey, terrain);
+    if (baseTerrain != 0)
+        AddLine(text, Keys::kBreakdownBaseTerrainKey, baseTerrain);
     if (own != 0)
         AddLine(text, Keys::kBreakdownNationKey, own);
     return scriptrt::StringNewUTF16(text.data(), text.size());

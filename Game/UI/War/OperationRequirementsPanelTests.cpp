@@ -13,7 +13,9 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
@@ -55,7 +57,8 @@ protected:
         while (front->GetState() == FrontState::Mobilising)
             NextDay();
         front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(3);
-        ASSERT_NE(nullptr, front->GetFirstSide()->LaunchOperation(definition));
+        operation = front->GetFirstSide()->LaunchOperation(definition);
+        ASSERT_NE(nullptr, operation);
         Window()->ShowLink(front);
         Window()->RefreshContent();
         m_Driver->Frames(2);
@@ -92,6 +95,7 @@ protected:
     }
 
     Game::WarFront* front = nullptr;
+    Game::WarOperation* operation = nullptr;
 };
 
 TEST(OperationRequirementsValueTest, AHoldingOperationShowsTheSignedWeightOthersTheAmountThenTheKeysFirstFour)
@@ -149,6 +153,55 @@ TEST_F(OperationRequirementsPanelTest, TheBreakdownHasTheTotalAndOnlyItsPartsTha
     EXPECT_EQ(line(Game::Keys::kBreakdownTotalKey, 1) + line(Game::Keys::kBreakdownWeightKey, 1),
               Utf8(panel->BuildBreakdown(infantry, false)))
         << "the opponent's weight of 1";
+}
+
+// The operation aims at a province whose drawn terrain (hills) adds 3 to the launcher's infantry and whose
+// own terrain takes 1 away: hovering the launcher's row shows the total and the weight, terrain and base
+// terrain lines in that order; with the breakdown's parts suppressed the weight and the total alone.
+TEST_F(OperationRequirementsPanelTest, HoveringARowShowsTheTerrainPartsAfterTheWeightUnlessThePartsAreSuppressed)
+{
+    WarOperationDefinition* raid = Raid(1);
+    (*raid->launcherRequirements)[0]->weight = 2;
+    StartPreparing(raid);
+    Game::Province* target = operation->GetTargetProvince();
+    ASSERT_NE(nullptr, target);
+    const auto modifiers = [](int32_t value)
+    {
+        auto* list = scriptrt::List<Game::UnitBonusEntry*>::New();
+        auto* entry = static_cast<Game::UnitBonusEntry*>(scriptrt::ObjectNew(Game::UnitBonusEntry::StaticClass()));
+        entry->unitTypeKey = scriptrt::StringNew("infantry");
+        entry->value = value;
+        list->Add(entry);
+        return list;
+    };
+    target->GetBaseTerrain()->attackBonuses = modifiers(-1);
+    auto* hills = static_cast<Game::ProvinceAttributeA*>(scriptrt::ObjectNew(Game::ProvinceAttributeA::StaticClass()));
+    hills->key = scriptrt::StringNew("hills");
+    hills->attackBonuses = modifiers(3);
+    hills->defenceBonuses = modifiers(8);
+    target->SetCurrentTerrain(hills);
+    OperationRequirementsPanel* panel = Panel();
+    ASSERT_EQ(target, panel->targetProvince) << "the order panel hands the panel the operation's target";
+    const auto line = [](const char* key, int32_t value)
+    {
+        return Utf8(Game::ScreenText::Fill(Game::ScreenText::Chars(Game::TextTable::LookUp(key)),
+                                           Game::ScreenText::Chars(Game::ScreenText::Number(value)))) +
+               "\n";
+    };
+    Game::RequirementCountRow* row = (*panel->launcherRows)[0];
+    row->item = infantry;
+    const VantoEngine::Vector2 centre = Game::Testing::ScreenDriver::ScreenCentre(row->get_gameObject());
+    m_Driver->PressAt(centre);
+    m_Driver->Frame();
+    EXPECT_EQ(line(Game::Keys::kBreakdownTotalKey, 4) + line(Game::Keys::kBreakdownWeightKey, 2) +
+                  line(Game::Keys::kBreakdownTerrainKey, 3) + line(Game::Keys::kBreakdownBaseTerrainKey, -1),
+              Text(panel->tooltipLabel));
+    m_Driver->ReleaseAt(centre);
+    m_Driver->Frame();
+
+    panel->SetContext(panel->firstNation, panel->secondNation, target, true);
+    EXPECT_EQ(line(Game::Keys::kBreakdownTotalKey, 2) + line(Game::Keys::kBreakdownWeightKey, 2),
+              Utf8(panel->BuildBreakdown(infantry, true)));
 }
 
 TEST_F(OperationRequirementsPanelTest, HoveringARowFadesTheTooltipInAndAShowWhileShownHidesIt)
