@@ -19,6 +19,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
 
 namespace mapactionringpixeltests

@@ -390,6 +390,7 @@ SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationCompo
     c.AddField("indicators", &Self::indicators);
     c.AddField("offerMarker", &Self::offerMarker);
     c.AddField("offerAnchor", &Self::offerAnchor);
+    c.AddField("levelMarker", &Self::levelMarker);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");

@@ -42,6 +42,7 @@ class MapModeBadge;
 class Nation;
 class Province;
 class ProvinceInfo;
+class ProvinceLevelMarker;
 class ProvinceView;
 class TextLabelBackplate;
 
@@ -74,6 +75,7 @@ public:
     LabelIndicators* indicators = nullptr;
     OfferMarker* offerMarker = nullptr;
     VantoEngine::Component* offerAnchor = nullptr; // stacked first in the indicators' column
+    ProvinceLevelMarker* levelMarker = nullptr;    // bound to the province's level record, if any
 
     // State.
     ProvinceView* provinceView = nullptr;
