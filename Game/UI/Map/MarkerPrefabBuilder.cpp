@@ -277,6 +277,15 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     made.prefabs.push_back(war->get_gameObject());
     made.prefabs.push_back(operation->get_gameObject());
 
+    // The war marker of the nation whose capital this is, while its army is active (WarMarkerLayer).
+    VantoEngine::Sprite* warMarkerSprite = SolidSprite(Theme::kWarMarkerColour, "WarMarker");
+    made.sprites.push_back(warMarkerSprite);
+    FilledSpriteQuad* warMark =
+        Quad("WarMarker", card, {-Theme::kLabelWarMarkerOffset, -Theme::kLevelMarkerDrop, -Theme::kMarkerLift},
+             Theme::kLabelWarMarkerSize, spriteMaterial, warMarkerSprite);
+    marker->warMarker = warMark;
+    warMark->get_gameObject()->SetActive(false);
+
     // The province's level marker below the card, tappable, hidden until bound to a level record.
     VantoEngine::Sprite* levelSprite = SolidSprite(Theme::kLevelMarkerSpriteColour, "LevelMarker");
     made.sprites.push_back(levelSprite);

@@ -127,6 +127,15 @@ void ProvinceMarker::SetVisible(bool value)
     wasVisible = visible;
 }
 
+void ProvinceMarker::ShowWarMarker(bool shown)
+{
+    if (!VantoEngine::IsAlive(warMarker))
+        return;
+    if (shown)
+        ShowPlate(warMarker);
+    SetActiveIfChanged(warMarker->get_gameObject(), shown);
+}
+
 void ProvinceMarker::Show()
 {
     SetRenderersEnabled(ObjectOf(mainObject), true);
@@ -391,6 +400,7 @@ SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationCompo
     c.AddField("offerMarker", &Self::offerMarker);
     c.AddField("offerAnchor", &Self::offerAnchor);
     c.AddField("levelMarker", &Self::levelMarker);
+    c.AddField("warMarker", &Self::warMarker);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");

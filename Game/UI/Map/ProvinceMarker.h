@@ -76,6 +76,7 @@ public:
     OfferMarker* offerMarker = nullptr;
     VantoEngine::Component* offerAnchor = nullptr; // stacked first in the indicators' column
     ProvinceLevelMarker* levelMarker = nullptr;    // bound to the province's level record, if any
+    FilledSpriteQuad* warMarker = nullptr;         // shown by the war marker layer at a capital
 
     // State.
     ProvinceView* provinceView = nullptr;
@@ -139,6 +140,8 @@ public:
     // The offer marker's offer, or none.
     void ShowOffer(EventOffer* offer);
     OfferMarker* GetOfferMarker() const { return offerMarker; }
+    // The war marker shown (its mesh made on first showing) or hidden; nothing without one.
+    void ShowWarMarker(bool shown);
     LabelIndicators* GetIndicators() const { return indicators; }
     VantoEngine::GameObject* GetWarPanel() const { return warIndicator; }
     int32_t GetRelayouts() const { return relayouts; }
