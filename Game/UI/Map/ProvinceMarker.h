@@ -125,10 +125,9 @@ public:
 
     // Stores the mode and shows the badge serving it (a badge of its own mode, or one listing it among
     // its extra modes); the others hide. An unowned province with a flagged info shows no badge of its
-    // own mode. The current badge gets the camera's zoom.
+    // own mode. With no badge for the mode, the badge chosen for an earlier mode stays current (shown
+    // only when it has extra modes). The current badge gets the camera's zoom.
     void ApplyMapMode(int32_t mode);
-    // Shows the badge when one of its extra modes is the current one and makes it the current badge.
-    void SelectBadgeForMode(MapModeBadge* badge);
     // The province's name, the owner's name as second text; the content is fresh afterwards. With a
     // current badge the nation's parts follow its mode: in modes 2 and 3 the indicators (wars and
     // operations at a capital, then stacked) and the war panel, in the others neither; then the offer
