@@ -42,6 +42,7 @@
 #include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "Game/Rules/Projects/NationProject.h"
+#include "Game/Rules/Provinces/ProvinceLevelRecords.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
@@ -541,6 +542,9 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         ActiveTemplateIds::New()->Write(writer);
     // 14.
     SeparatismSaveData::Write(writer, owners.separatism);
+    // 14, its end: the province level records.
+    ProvinceLevelRecords::Write(writer, VantoEngine::IsAlive(owners.separatism) ? owners.separatism->GetLevelRecords()
+                                                                                : nullptr);
     // 15. Only while missions play.
     if (VantoEngine::IsAlive(owners.missions))
         owners.missions->WriteSave(writer);
@@ -708,6 +712,12 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->separatism = SeparatismSaveData::Read(reader, references.separatism);
     if (contents->separatism == nullptr)
         return fail(SaveRecordName(14, "SeparatismManager"));
+    // 14, its end: level indices checked against the manager's chain.
+    const ProvinceLevelRecords* levels =
+        references.separatism != nullptr ? references.separatism->GetLevelRecords() : nullptr;
+    contents->provinceLevels = ProvinceLevelSaveData::Read(reader, levels != nullptr ? levels->GetLevelCount() : -1);
+    if (contents->provinceLevels == nullptr)
+        return fail(SaveRecordName(14, "SeparatismManager province levels"));
     // 15: only when header value 1 says so; its slots and chosen missions checked against the game's.
     if (contents->header->missionsActive)
     {
@@ -846,6 +856,9 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     {
         owners.separatism->Init(true);
         owners.separatism->ApplySaveData(*contents.separatism);
+        if (ProvinceLevelRecords* levels = owners.separatism->GetLevelRecords();
+            levels != nullptr && contents.provinceLevels != nullptr)
+            levels->Apply(*contents.provinceLevels);
     }
     // The projects after the nations, in the session's order; a saved project the session no longer has
     // is dropped, and a project the save does not hold starts again from nothing.

@@ -39,6 +39,7 @@ class ObjectiveState;
 class ProgramObjectiveManager;
 class ProgramRegistry;
 class ProgramTaskSaveData;
+class ProvinceLevelSaveData;
 class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
@@ -131,6 +132,7 @@ public:
     ActiveTemplateIds* notifications = nullptr;
     GameList<SecessionSaveData*> chains;
     SeparatismSaveData* separatism = nullptr;
+    ProvinceLevelSaveData* provinceLevels = nullptr; // the end of record 14
     ObjectiveState* objectives = nullptr;
     MissionSaveData* missions = nullptr; // null: the file holds no mission record
     GameList<NationProjectState*> projects;
@@ -217,8 +219,8 @@ namespace SaveGameFile
 // had committed to the running operations and each operation whether the launcher's army fights it, or
 // with "VSVD", before each front's sides kept their reinforced marks, or with "VSVE", before the body ended
 // with the clock's waits under way and each nation's ties were saved whole, or with "VSVF", before each
-// nation saved its chosen option,
-// or with "VSVG", before each province saved its current terrain.
+// nation saved its chosen option, or with "VSVG", before each province saved its current terrain and the
+// province manager's record ended with the province level records.
 constexpr int32_t kFormatMark = 0x48565356; // "VSVH"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -7,6 +7,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Provinces/ProvinceLevelRecords.h"
 
 namespace Game
 {
@@ -75,9 +76,17 @@ bool ProvinceLevelRecord::CompleteChain()
         return false;
     LevelTreasury(Owner())->Spend(GetRemainingCost());
     level = GetLastLevel();
+    if (keeper != nullptr)
+        keeper->OnLevelChanged(this);
     return true;
 }
 
-SCRIPTRT_CLASS(ProvinceLevel, "Game.dll", "Game", "ProvinceLevel", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ProvinceLevel, "Game.dll", "Game", "ProvinceLevel", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("textKey", &ProvinceLevel::textKey);
+    c.AddField("cost", &ProvinceLevel::cost);
+    c.AddField("colour", &ProvinceLevel::colour);
+}
 SCRIPTRT_CLASS(ProvinceLevelRecord, "Game.dll", "Game", "ProvinceLevelRecord", scriptrt::ManagedObject) {}
 } // namespace Game

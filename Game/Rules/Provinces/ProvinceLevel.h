@@ -5,7 +5,8 @@
 // the province's owner pay what the current and every later level cost and moves the record to the
 // last level. The completion is checked before anything changes: with too little money the owner is
 // refused and nothing is paid or moved, whoever asks (the map's level marker greys its confirm with the
-// refusal's reason beforehand, as every other action that cannot be paid). Main thread only.
+// refusal's reason beforehand, as every other action that cannot be paid), and the records' keeper is
+// told of every change. Main thread only.
 
 #include <cstdint>
 
@@ -16,6 +17,7 @@ namespace Game
 {
 class Nation;
 class Province;
+class ProvinceLevelRecords;
 
 class ProvinceLevel : public scriptrt::ManagedObject
 {
@@ -23,9 +25,13 @@ class ProvinceLevel : public scriptrt::ManagedObject
 public:
     static ProvinceLevel* New(scriptrt::String* name, int32_t cost, VantoEngine::Color colour);
 
-    scriptrt::String* name = nullptr;
+    // Scene data: the name's text key, the cost and the colour.
+    scriptrt::String* textKey = nullptr;
     int32_t cost = 0;
     VantoEngine::Color colour{1.0f, 1.0f, 1.0f, 1.0f};
+    // Linked by the records' keeper: the display name (of the text key, when there is one) and the
+    // level after this one.
+    scriptrt::String* name = nullptr;
     ProvinceLevel* next = nullptr;
 
     scriptrt::String* GetName() const { return name; }
@@ -52,6 +58,7 @@ public:
 
     Province* province = nullptr;
     ProvinceLevel* level = nullptr;
+    ProvinceLevelRecords* keeper = nullptr; // told of a completed chain; none for a record on its own
 
     Province* GetProvince() const { return province; }
     ProvinceLevel* GetLevel() const { return level; }
@@ -61,7 +68,7 @@ public:
     ProvinceLevel* GetLastLevel() const;
     ChainRefusal CheckCompletion() const;
     // Refused (false, nothing changed) unless CheckCompletion passes; otherwise the owner pays the
-    // remaining cost once and the record moves to the last level.
+    // remaining cost once, the record moves to the last level and its keeper hears of it.
     bool CompleteChain();
 
 private:

@@ -12,6 +12,8 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Provinces/ProvinceLevel.h"
+#include "Game/Rules/Provinces/ProvinceLevelRecords.h"
 #include "Game/Rules/Separatism/CultureConversion.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Game/Rules/Separatism/SeparatismLevel.h"
@@ -79,6 +81,10 @@ void SeparatismManager::Setup()
     notification = SeparatismNotification::New(this);
     notification->MarkDone(true);
     RebuildRecords();
+    const GameSession* session = GameSession::GetCurrent();
+    levelRecords = ProvinceLevelRecords::New(provinceLevels, levelProvinces,
+                                             session != nullptr ? session->GetWorldRegistry() : nullptr);
+    levelRecords->Announce();
     text1 = SeparatismText(TextKeyOr(textKey1, Keys::kSeparatismConversionTitleKey));
     text2 = SeparatismText(TextKeyOr(textKey2, Keys::kSeparatismForeignNoteKey));
     text3 = SeparatismText(TextKeyOr(textKey3, Keys::kSeparatismCancelTitleKey));
@@ -89,6 +95,9 @@ void SeparatismManager::Shutdown()
 {
     ClearRecords();
     alerts.clear();
+    if (levelRecords != nullptr)
+        levelRecords->Clear();
+    levelRecords = nullptr;
     Unsubscribe();
     LeaveClock();
 }
@@ -448,6 +457,9 @@ void SeparatismManager::AddToStateHash(StateHash& hash) const
     if (hash.IncludesUnsavedState())
         for (const Province* province : alerts)
             hash.AddText(SeparatismKeyOf(province));
+    hash.AddBool(levelRecords != nullptr);
+    if (levelRecords != nullptr)
+        levelRecords->AddToStateHash(hash);
 }
 
 SCRIPTRT_CLASS(SeparatismManager, "Game.dll", "Game", "SeparatismManager", VantoEngine::NovaBehaviour)
@@ -466,6 +478,8 @@ SCRIPTRT_CLASS(SeparatismManager, "Game.dll", "Game", "SeparatismManager", Vanto
     c.AddField("textKey2", &SeparatismManager::textKey2);
     c.AddField("textKey3", &SeparatismManager::textKey3);
     c.AddField("textKey4", &SeparatismManager::textKey4);
+    c.AddField("provinceLevels", &SeparatismManager::provinceLevels);
+    c.AddField("levelProvinces", &SeparatismManager::levelProvinces);
     c.AddMethod<&SeparatismManager::Awake>("Awake");
     c.AddMethod<&SeparatismManager::OnDestroy>("OnDestroy");
 }

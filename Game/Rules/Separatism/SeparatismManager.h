@@ -6,7 +6,8 @@
 // the alert list of provinces whose level reached the threshold, with the one notification that points
 // the player at them. A record whose last level runs out again starts a rebellion in its province when
 // the player has none running. A rebellion in the player's nation resets every record. Without two
-// levels separatism is off: no record is made. Main thread only.
+// levels separatism is off: no record is made. As the session's province manager it also keeps the
+// province level records (ProvinceLevelRecords), made with the separatism records. Main thread only.
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ namespace Game
 {
 class Nation;
 class Province;
+class ProvinceLevel;
+class ProvinceLevelRecords;
 class ProvinceSeparatism;
 class SeparatismLevel;
 class SeparatismNotification;
@@ -46,6 +49,9 @@ public:
     scriptrt::String* textKey2 = nullptr;
     scriptrt::String* textKey3 = nullptr;
     scriptrt::String* textKey4 = nullptr; // the conversion-completed format: province, culture
+    // The province levels' chain, in order, and the keys of the provinces that start at its first level.
+    scriptrt::List<ProvinceLevel*>* provinceLevels = nullptr;
+    scriptrt::List<scriptrt::String*>* levelProvinces = nullptr;
 
     void Awake();
     void OnDestroy();
@@ -117,6 +123,8 @@ public:
     SeparatismLevel* GetFirstLevel() const { return firstLevel; }
     Nation* GetPlayerNation() const { return playerNation; }
     const GameList<ProvinceSeparatism*>& GetRecords() const { return records; }
+    // Null before Init and after Shutdown.
+    ProvinceLevelRecords* GetLevelRecords() const { return levelRecords; }
     GameList<Province*>& GetAlerts() { return alerts; }
     SeparatismNotification* GetNotification() const { return notification; }
     scriptrt::String* GetConversionCompletedText() const { return text4; }
@@ -136,6 +144,7 @@ private:
     GameList<ProvinceSeparatism*> records;
     GameList<Province*> alerts;
     SeparatismNotification* notification = nullptr;
+    ProvinceLevelRecords* levelRecords = nullptr;
     scriptrt::String* text1 = nullptr;
     scriptrt::String* text2 = nullptr;
     scriptrt::String* text3 = nullptr;

@@ -67,7 +67,6 @@
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
 #include "Game/UI/War/WarConditionMarkers.h"
-#include "Game/UI/War/WarMarkerLayer.h"
 #include "Game/UI/War/WarModuleWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
 #include "Game/UI/War/WarPairTooltip.h"
@@ -451,8 +450,6 @@ private:
             Require(gameObject, item, {{"provinceNameText", item->provinceNameText}});
         if (auto* module = dynamic_cast<WarModuleWindow*>(component))
             Require(gameObject, module, {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
-        if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))
-            Require(gameObject, layer, {{"markerPrefab", layer->markerPrefab}, {"markerRoot", layer->markerRoot}});
         if (auto* overview = dynamic_cast<WarOverviewPanel*>(component))
             Require(gameObject, overview,
                     {{"cardPrefab", overview->cardPrefab},

@@ -57,4 +57,15 @@ constexpr VantoEngine::Color kOfferMarkerColour{0.96f, 0.72f, 0.12f, 1.0f};
 constexpr int kIndicatorTexels = 4;      // the side of the indicators' one-colour sprites
 constexpr float kWarPanelOffset = 40.0f; // the war panel left of the column's foot, label pixels
 constexpr float kWarPanelDrop = 40.0f;   // and below it, beside the name
+
+// A war marker (a nation whose army is active) on its capital's card, below the owner's name and left of
+// the level marker, so that it hides none of the name.
+constexpr float kLabelWarMarkerSize = 0.28f;   // card units square
+constexpr float kLabelWarMarkerOffset = 0.34f; // its middle left of the card's middle
+constexpr VantoEngine::Color kWarMarkerColour{0.85f, 0.20f, 0.15f, 1.0f};
+
+// The province level marker under the card's second text, in the level's colour (a white sprite tinted).
+constexpr float kLevelMarkerSize = 0.28f; // card units square
+constexpr float kLevelMarkerDrop = 0.85f; // its middle below the name
+constexpr VantoEngine::Color kLevelMarkerSpriteColour{1.0f, 1.0f, 1.0f, 1.0f};
 } // namespace Game::Authoring::Theme

@@ -28,6 +28,8 @@
 #include "Game/UI/Map/SlicedSpritePanel.h"
 #include "Game/UI/Map/WarIndicator.h"
 #include "Game/UI/Provinces/ProvincePickerWindow.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/War/WarMarkerLayer.h"
 #include "Packages/TextMesh/MeshFontAsset.h"
 #include "Packages/TextMesh/MeshText3D.h"
 #include "Runtime/Camera/CameraRender.h"
@@ -36,6 +38,9 @@
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextPixelTestSupport.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasDrawing.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasPixelTestSupport.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -173,6 +178,16 @@ protected:
         ::Renderer::ProcessPendingRenderers(true);
         auto* camera = static_cast<::Camera*>(Camera()->GetCamera()->GetNativePtr());
         CameraStandaloneRender(*camera, kCameraRenderSetViewport, nullptr, "");
+    }
+
+    // The map, then the screen canvases over it, as a frame draws them.
+    void DrawWithCanvases()
+    {
+        Draw();
+        UI::GetCanvasManagerPtr()->WillRenderCanvases();
+        for (UI::Canvas* canvas : UI::GetCanvasManagerPtr()->GetCanvases())
+            UI::WaitForBatches(canvas->GetBatchData());
+        UI::RenderOverlays(0);
     }
 
     VantoEngine::Vector2 Centre(ProvinceView* view) const { return ScreenPoint(view->GetAnchorPosition()); }
@@ -679,5 +694,72 @@ TEST_F(MapViewPixelTest, ACapitalsTwoWarIndicatorsAreDrawnInTheIndicatorColourAt
                     NearPixel(m_Pixels.Pixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy), colour);
         EXPECT_TRUE(found) << "indicator " << i << " at " << centre.x << ", " << centre.y;
     }
+}
+
+// A war marker is its capital label's own: drawn with the map, beside the name (none of the name's box
+// in its colour) and under the HUD, whose button covers it once the map moves it there.
+TEST_F(MapViewPixelTest, ACapitalsWarMarkerLeavesItsNameReadableAndLiesUnderTheHudsButtons)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing() &&
+                                                  m_Pixels.MapShader("UI-Default", "UI/Default") != nullptr);
+    BuildDrawnMap(true);
+    ProvinceView* view = View(2, 3);
+    m_Owner->SetCapitalView(view);
+    Game::ProvinceMarker* marker = view->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    ASSERT_NE(nullptr, marker->warMarker) << "the label prefab carries the war marker";
+    marker->nameText->set_font(m_FontAsset);
+    marker->nameText->Rebuild();
+    marker->ShowProvince(view->GetProvince(), m_Owner, nullptr);
+    marker->SetNameText(scriptrt::StringNew("Norland"));
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("WarMarkers")));
+    auto* layer = holder->AddComponent<Game::WarMarkerLayer>();
+    layer->SetMarker(m_Owner, true);
+    ASSERT_EQ(marker->warMarker->get_gameObject(), layer->FindMarker(m_Owner));
+    ASSERT_TRUE(marker->warMarker->get_gameObject()->get_activeSelf());
+
+    LookAt(view->GetAnchorPosition());
+    Draw(); // the view's renderer becomes visible: the marker shows
+    ASSERT_TRUE(marker->IsVisible());
+    marker->FollowCamera();
+    (*marker->textBackplates)[0]->Refresh();
+    Draw();
+
+    const PixelRGB colour = Opaque(Game::Authoring::Theme::kWarMarkerColour);
+    const auto markerAt = [&](VantoEngine::Vector2 point)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (NearPixel(m_Pixels.Pixel(static_cast<int>(point.x) + dx, static_cast<int>(point.y) + dy), colour))
+                    return true;
+        return false;
+    };
+    VantoEngine::Transform* mark = marker->warMarker->get_transform();
+    EXPECT_TRUE(markerAt(ScreenPoint(mark->get_position()))) << "the marker drawn at its place on the card";
+    auto* name = static_cast<Packages::TextMesh::MeshText3D*>(marker->nameText);
+    const ScreenBox text = BoundsOnScreen(name->GetRenderer()->get_bounds());
+    ASSERT_LT(text.x0, text.x1);
+    int covered = 0;
+    for (int y = static_cast<int>(text.y0); y <= static_cast<int>(text.y1); ++y)
+        for (int x = static_cast<int>(text.x0); x <= static_cast<int>(text.x1); ++x)
+            covered += NearPixel(m_Pixels.Pixel(x, y), colour) ? 1 : 0;
+    EXPECT_EQ(0, covered) << "marker pixels over the name's box";
+
+    // The first map-mode button moved over the marker: the HUD draws over it.
+    VantoEngine::GameObject* button = Game::Testing::ScreenDriver::Find("HudCanvas/MapModes/Mode1");
+    ASSERT_NE(nullptr, button);
+    const VantoEngine::Vector2 under = ScreenPoint(mark->get_position());
+    const VantoEngine::Vector2 middle = Game::Testing::ScreenDriver::ScreenRect(button).get_center();
+    VantoEngine::Transform* moved = button->get_transform();
+    moved->set_position(moved->get_position() + VantoEngine::Vector3{under.x - middle.x, under.y - middle.y, 0.0f});
+    const VantoEngine::Rect over = Game::Testing::ScreenDriver::ScreenRect(button);
+    const ScreenBox markBox = BoundsOnScreen(marker->warMarker->renderer->get_bounds());
+    ASSERT_TRUE(over.Contains(VantoEngine::Vector2{markBox.x0, markBox.y0}) &&
+                over.Contains(VantoEngine::Vector2{markBox.x1, markBox.y1}))
+        << "the button covers the whole marker";
+    Draw();
+    ASSERT_TRUE(markerAt(under)) << "without the HUD the marker shows there";
+    DrawWithCanvases();
+    EXPECT_FALSE(markerAt(under)) << "the HUD's button draws over the marker";
 }
 } // namespace mapviewpixeltests

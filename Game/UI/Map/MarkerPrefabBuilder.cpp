@@ -10,6 +10,7 @@
 #include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/OfferMarker.h"
 #include "Game/UI/Map/OperationIndicator.h"
+#include "Game/UI/Map/ProvinceLevelMarker.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
 #include "Game/UI/Map/WarIndicator.h"
@@ -275,6 +276,29 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->indicators->operationIndicatorPrefab = operation;
     made.prefabs.push_back(war->get_gameObject());
     made.prefabs.push_back(operation->get_gameObject());
+
+    // The war marker of the nation whose capital this is, while its army is active (WarMarkerLayer).
+    VantoEngine::Sprite* warMarkerSprite = SolidSprite(Theme::kWarMarkerColour, "WarMarker");
+    made.sprites.push_back(warMarkerSprite);
+    FilledSpriteQuad* warMark =
+        Quad("WarMarker", card, {-Theme::kLabelWarMarkerOffset, -Theme::kLevelMarkerDrop, -Theme::kMarkerLift},
+             Theme::kLabelWarMarkerSize, spriteMaterial, warMarkerSprite);
+    marker->warMarker = warMark;
+    warMark->get_gameObject()->SetActive(false);
+
+    // The province's level marker below the card, tappable, hidden until bound to a level record.
+    VantoEngine::Sprite* levelSprite = SolidSprite(Theme::kLevelMarkerSpriteColour, "LevelMarker");
+    made.sprites.push_back(levelSprite);
+    FilledSpriteQuad* levelPlate = Quad("Level", card, {0.0f, -Theme::kLevelMarkerDrop, -Theme::kMarkerLift},
+                                        Theme::kLevelMarkerSize, spriteMaterial, levelSprite);
+    VantoEngine::GameObject* levelObject = levelPlate->get_gameObject();
+    levelObject->set_layer(MapNames::kInteractiveLayer);
+    levelObject->set_tag(scriptrt::StringNew(MapNames::kPointerTargetTag));
+    levelObject->AddComponent<VantoEngine::BoxCollider>()->set_size({1.0f, 1.0f, 0.1f});
+    marker->levelMarker = levelObject->AddComponent<ProvinceLevelMarker>();
+    marker->levelMarker->markerObject = levelObject;
+    marker->levelMarker->colourTarget = levelPlate;
+    levelObject->SetActive(false);
     return root;
 }
 } // namespace Game::Authoring

@@ -15,12 +15,14 @@
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Provinces/ProvinceLevel.h"
+#include "Game/Rules/Provinces/ProvinceLevelRecords.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceLevelMarker.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/ScreenHooks.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -100,9 +102,10 @@ protected:
         return marker;
     }
 
-    void TapMarker()
+    void TapMarker() { TapAt(m_Marker); }
+    void TapAt(ProvinceLevelMarker* marker)
     {
-        const VantoEngine::Vector2 point = ScreenPoint(m_Marker->get_transform()->get_position());
+        const VantoEngine::Vector2 point = ScreenPoint(marker->get_transform()->get_position());
         m_Driver->PressAt(point);
         m_Driver->Frame();
         m_Driver->ReleaseAt(point);
@@ -188,5 +191,43 @@ TEST_F(ProvinceLevelMarkerTest, TheHoverShowsTheLevelsNameAndTheRemainingCost)
     EXPECT_EQ(m_Marker->get_gameObject(), tooltip->GetAnchor());
     m_Marker->OnHoverEnd();
     EXPECT_EQ(nullptr, tooltip->GetAnchor());
+}
+// In play the records reach the map through its hooks: the label of each recorded province binds its
+// own level marker (the prefab's), which a tap through the event system completes; dropped records
+// leave no label holding one.
+TEST_F(ProvinceLevelMarkerTest, TheRecordsBindTheLabelsOwnMarkerWhichATapCompletesAndDroppedRecordsUnbind)
+{
+    m_Treasury->SetValue(1000);
+    scriptrt::List<ProvinceLevel*>* chain = scriptrt::List<ProvinceLevel*>::New();
+    for (ProvinceLevel* level = m_Record->GetLevel(); level != nullptr; level = level->GetNext())
+        chain->Add(level);
+    Game::ProvinceLevelRecords* records = Game::ProvinceLevelRecords::New(chain, nullptr, nullptr);
+    ProvinceLevelRecord* record = records->AddRecord(View(2, 3)->GetProvince());
+    ASSERT_NE(nullptr, record);
+    m_Marker->get_gameObject()->SetActive(false); // only the label's own marker takes taps
+    records->Announce();
+    m_Driver->Frames(3);
+
+    Game::ProvinceMarker* label = View(2, 3)->GetMarker();
+    ASSERT_NE(nullptr, label);
+    ProvinceLevelMarker* bound = label->levelMarker;
+    ASSERT_NE(nullptr, bound) << "the label prefab carries a level marker";
+    EXPECT_EQ(record, bound->GetRecord());
+    EXPECT_TRUE(bound->get_gameObject()->get_activeInHierarchy()) << "shown in the first level's colour";
+    ASSERT_NE(nullptr, View(1, 1)->GetMarker());
+    EXPECT_EQ(nullptr, View(1, 1)->GetMarker()->levelMarker->GetRecord()) << "a province without a record";
+    EXPECT_FALSE(View(1, 1)->GetMarker()->levelMarker->get_gameObject()->get_activeSelf());
+
+    TapAt(bound);
+    ASSERT_NE(nullptr, Popup()->GetShownMessage()) << "the label's marker asks";
+    EXPECT_EQ("Pay 350?", PopupText());
+    m_Driver->Tap(kFirstAnswer);
+    m_Driver->Frames(2);
+    EXPECT_EQ(650, Cash());
+    EXPECT_TRUE(record->GetLevel()->IsLast());
+    EXPECT_FALSE(bound->get_gameObject()->get_activeSelf());
+
+    records->Clear();
+    EXPECT_EQ(nullptr, bound->GetRecord()) << "no label keeps a dropped record";
 }
 } // namespace provincelevelmarkertests

@@ -29,6 +29,14 @@ namespace Game
 {
 namespace
 {
+bool MarkerListsMode(scriptrt::List<int32_t>* modes, int32_t mode)
+{
+    for (int32_t i = 0; modes != nullptr && i < modes->Count(); ++i)
+        if ((*modes)[i] == mode)
+            return true;
+    return false;
+}
+
 // The renderer's state only when it differs; false when there is no renderer.
 bool SwitchRenderer(VantoEngine::Transform* transform, bool enabled)
 {
@@ -128,6 +136,15 @@ void ProvinceMarker::SetVisible(bool value)
     wasVisible = visible;
 }
 
+void ProvinceMarker::ShowWarMarker(bool shown)
+{
+    if (!VantoEngine::IsAlive(warMarker))
+        return;
+    if (shown)
+        ShowPlate(warMarker);
+    SetActiveIfChanged(warMarker->get_gameObject(), shown);
+}
+
 void ProvinceMarker::Show()
 {
     SetRenderersEnabled(ObjectOf(mainObject), true);
@@ -197,36 +214,25 @@ void ProvinceMarker::ApplyMapMode(int32_t mode)
     const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
     const bool unownedFlagged =
         province != nullptr && province->GetOwner() == nullptr && info != nullptr && info->markerFlag;
-    currentBadge = nullptr;
+    // The badge serving the mode: its own, or one listing it among its extra modes (the last such).
+    MapModeBadge* serving = nullptr;
+    for (int32_t i = 0; i < badges->Count(); ++i)
+        if (MapModeBadge* badge = (*badges)[i];
+            (badge->GetMode() == mode && !unownedFlagged) || MarkerListsMode(badge->GetExtraModes(), mode))
+            serving = badge;
+    // Kept when none serves: the badge chosen for an earlier mode stays current, shown when extra modes
+    // can keep it (a badge of one mode hides outside it). Every other badge hides, so that none left
+    // from the mode before sits over the current one.
+    if (serving != nullptr)
+        currentBadge = serving;
     for (int32_t i = 0; i < badges->Count(); ++i)
     {
         MapModeBadge* badge = (*badges)[i];
-        if (badge->GetMode() == mode && !unownedFlagged)
-        {
-            badge->SetShown(true);
-            currentBadge = badge;
-            continue;
-        }
-        if (badge->GetExtraModes() != nullptr && badge->GetExtraModes()->Count() > 0)
-            SelectBadgeForMode(badge);
-        // A badge left shown from the mode before would sit over the current one.
-        if (currentBadge != badge)
-            badge->SetShown(false);
+        const bool extras = badge->GetExtraModes() != nullptr && badge->GetExtraModes()->Count() > 0;
+        badge->SetShown(badge == currentBadge && (badge == serving || extras));
     }
     if (VantoEngine::IsAlive(currentBadge) && VantoEngine::IsAlive(cameraController))
         currentBadge->OnZoomChanged(cameraController->GetZoomFraction());
-}
-
-void ProvinceMarker::SelectBadgeForMode(MapModeBadge* badge)
-{
-    scriptrt::List<int32_t>* extras = badge->GetExtraModes();
-    for (int32_t i = 0; i < extras->Count(); ++i)
-        if ((*extras)[i] == mapMode)
-        {
-            badge->SetShown(true);
-            currentBadge = badge;
-            return;
-        }
 }
 
 void ProvinceMarker::ShowProvince(Province* shownProvince, Nation* owner, Nation* focused)
@@ -395,6 +401,8 @@ SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationCompo
     c.AddField("indicators", &Self::indicators);
     c.AddField("offerMarker", &Self::offerMarker);
     c.AddField("offerAnchor", &Self::offerAnchor);
+    c.AddField("levelMarker", &Self::levelMarker);
+    c.AddField("warMarker", &Self::warMarker);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");

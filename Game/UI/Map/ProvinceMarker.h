@@ -43,6 +43,7 @@ class MapModeBadge;
 class Nation;
 class Province;
 class ProvinceInfo;
+class ProvinceLevelMarker;
 class ProvinceView;
 class TextLabelBackplate;
 
@@ -75,6 +76,8 @@ public:
     LabelIndicators* indicators = nullptr;
     OfferMarker* offerMarker = nullptr;
     VantoEngine::Component* offerAnchor = nullptr; // stacked first in the indicators' column
+    ProvinceLevelMarker* levelMarker = nullptr;    // bound to the province's level record, if any
+    FilledSpriteQuad* warMarker = nullptr;         // shown by the war marker layer at a capital
 
     // State.
     ProvinceView* provinceView = nullptr;
@@ -123,10 +126,9 @@ public:
 
     // Stores the mode and shows the badge serving it (a badge of its own mode, or one listing it among
     // its extra modes); the others hide. An unowned province with a flagged info shows no badge of its
-    // own mode. The current badge gets the camera's zoom.
+    // own mode. With no badge for the mode, the badge chosen for an earlier mode stays current (shown
+    // only when it has extra modes). The current badge gets the camera's zoom.
     void ApplyMapMode(int32_t mode);
-    // Shows the badge when one of its extra modes is the current one and makes it the current badge.
-    void SelectBadgeForMode(MapModeBadge* badge);
     // The province's name, the owner's name as second text; the content is fresh afterwards. With a
     // current badge the nation's parts follow its mode: in modes 2 and 3 the indicators (wars and
     // operations at a capital, then stacked) and the war panel, in the others neither; then the offer
@@ -138,6 +140,8 @@ public:
     // The offer marker's offer, or none.
     void ShowOffer(EventOffer* offer);
     OfferMarker* GetOfferMarker() const { return offerMarker; }
+    // The war marker shown (its mesh made on first showing) or hidden; nothing without one.
+    void ShowWarMarker(bool shown);
     LabelIndicators* GetIndicators() const { return indicators; }
     VantoEngine::GameObject* GetWarPanel() const { return warIndicator; }
     int32_t GetRelayouts() const { return relayouts; }

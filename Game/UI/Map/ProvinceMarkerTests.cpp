@@ -314,11 +314,21 @@ TEST_F(ProvinceMarkerTest, TheMapModeShowsItsOwnBadgeOrOneListingItAndHidesTheRe
     EXPECT_TRUE(culture->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(relations->get_gameObject()->get_activeSelf()) << "the previous mode's badge hides";
 
-    // An unowned province with a flagged info shows no badge of the mode's own.
+    // A mode no badge serves keeps the current badge: a badge of one mode hides outside it.
+    marker->ApplyMapMode(Game::MapModeController::Relations);
+    marker->ApplyMapMode(0);
+    EXPECT_EQ(relations, marker->GetCurrentBadge());
+    EXPECT_FALSE(relations->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(culture->get_gameObject()->get_activeSelf());
+    marker->ApplyMapMode(Game::MapModeController::Influence);
+
+    // An unowned province with a flagged info shows no badge of the mode's own; with no badge for the
+    // mode, the one chosen before stays current and shown, the only one shown.
     marker->province->GetInfo()->markerFlag = true;
     marker->province->SetOwner(nullptr);
     marker->ApplyMapMode(Game::MapModeController::Relations);
-    EXPECT_EQ(nullptr, marker->GetCurrentBadge());
+    EXPECT_EQ(culture, marker->GetCurrentBadge());
+    EXPECT_TRUE(culture->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(relations->get_gameObject()->get_activeSelf());
 }
 

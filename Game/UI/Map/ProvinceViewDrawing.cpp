@@ -7,8 +7,11 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Provinces/ProvinceLevelRecords.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/ProvinceLevelMarker.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -181,6 +184,12 @@ void ProvinceView::MakeMarker()
     transform->set_localRotation(VantoEngine::Quaternion::get_identity());
     marker->SetProvinceView(this);
     marker->SetVisible(false);
+    // A label made after the level records were (a map built into a running game) takes its record.
+    const SeparatismManager* provinces = session->GetProvinceManager();
+    const ProvinceLevelRecords* levels =
+        VantoEngine::IsAlive(const_cast<SeparatismManager*>(provinces)) ? provinces->GetLevelRecords() : nullptr;
+    if (levels != nullptr && VantoEngine::IsAlive(marker->levelMarker))
+        marker->levelMarker->SetRecord(levels->Find(province));
     if (province != nullptr && province->GetInfo() != nullptr)
         made->set_name(IsTwinCopy()
                            ? scriptrt::StringConcat(province->GetName(), scriptrt::StringNew(MapNames::kCopySuffix))

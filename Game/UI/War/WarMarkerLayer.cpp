@@ -1,77 +1,76 @@
 #include "Game/UI/War/WarMarkerLayer.h"
 
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Graphics/Camera.h"
 
 namespace Game
 {
+namespace
+{
+ProvinceMarker* LiveLabel(ProvinceMarker* label)
+{
+    return VantoEngine::IsAlive(label) && VantoEngine::IsAlive(label->warMarker) ? label : nullptr;
+}
+} // namespace
+
 VantoEngine::GameObject* WarMarkerLayer::FindMarker(const Nation* nation) const
 {
-    VantoEngine::GameObject* const* found = markers.Find(nation);
-    return found != nullptr && VantoEngine::IsAlive(*found) ? *found : nullptr;
+    ProvinceMarker* const* found = markers.Find(nation);
+    ProvinceMarker* label = found != nullptr ? LiveLabel(*found) : nullptr;
+    return label != nullptr ? label->warMarker->get_gameObject() : nullptr;
 }
 
-void WarMarkerLayer::SetUp()
+ProvinceMarker* WarMarkerLayer::CapitalLabel(const Nation* nation)
 {
-    NationComponent::SetUp();
-    get_transform()->SetAsFirstSibling();
+    const ProvinceView* capital = Nation::IsAlive(nation) ? nation->GetCapitalView() : nullptr;
+    return capital != nullptr ? LiveLabel(capital->GetMarker()) : nullptr;
+}
+
+void WarMarkerLayer::Follow(const Nation* nation)
+{
+    ProvinceMarker* const* found = markers.Find(nation);
+    ProvinceMarker* shown = found != nullptr ? LiveLabel(*found) : nullptr;
+    ProvinceMarker* label = CapitalLabel(nation);
+    if (shown != nullptr && shown != label)
+        shown->ShowWarMarker(false);
+    if (label != nullptr)
+        label->ShowWarMarker(true);
+    markers.Set(nation, label);
 }
 
 void WarMarkerLayer::SetMarker(Nation* nation, bool wanted)
 {
-    VantoEngine::GameObject* present = FindMarker(nation);
-    if (wanted && present == nullptr && VantoEngine::IsAlive(markerPrefab) && VantoEngine::IsAlive(markerRoot))
+    if (wanted)
     {
-        VantoEngine::GameObject* marker = VantoEngine::Object::Instantiate(markerPrefab);
-        marker->get_transform()->SetParent(markerRoot->get_transform(), false);
-        marker->get_transform()->set_localPosition({0.0f, 0.0f, 0.0f});
-        // Never at the layer's origin, the screen's centre: over the capital, or hidden until it shows.
-        marker->SetActive(PlaceOverCapital(marker, nation));
-        markers.Set(nation, marker);
+        Follow(nation);
+        return;
     }
-    else if (!wanted && markers.Contains(nation))
-    {
-        if (present != nullptr)
-            VantoEngine::Object::Destroy(present);
-        markers.Remove(nation);
-    }
-    if (VantoEngine::IsAlive(markerRoot))
-        SetActiveIfChanged(markerRoot, markers.Count() > 0);
+    if (ProvinceMarker* const* found = markers.Find(nation); found != nullptr && LiveLabel(*found) != nullptr)
+        (*found)->ShowWarMarker(false);
+    markers.Remove(nation);
 }
 
 void WarMarkerLayer::LateUpdate()
 {
-    for (const auto& [nation, marker] : markers)
-        if (VantoEngine::IsAlive(marker))
-            SetActiveIfChanged(marker, PlaceOverCapital(marker, nation));
+    for (const auto& [nation, label] : markers)
+        if (label != CapitalLabel(nation))
+            Follow(nation);
 }
 
-bool WarMarkerLayer::PlaceOverCapital(VantoEngine::GameObject* marker, const Nation* nation)
+void WarMarkerLayer::OnDestroy()
 {
-    const GameSession* session = GameSession::GetCurrent();
-    const MapCameraController* map = session != nullptr ? session->GetMapCamera() : nullptr;
-    VantoEngine::Camera* camera =
-        VantoEngine::IsAlive(const_cast<MapCameraController*>(map)) ? map->GetCamera() : nullptr;
-    const ProvinceView* capital = Nation::IsAlive(nation) ? nation->GetCapitalView() : nullptr;
-    if (!VantoEngine::IsAlive(camera) || capital == nullptr)
-        return false;
-    const VantoEngine::Vector3 screen = camera->WorldToScreenPoint(capital->GetAnchorPosition());
-    if (!(screen.z > 0.0f))
-        return false;
-    // The layer lies on an overlay canvas, whose world units are the screen's pixels.
-    marker->get_transform()->set_position({screen.x, screen.y, 0.0f});
-    return true;
+    for (const auto& [nation, label] : markers)
+        if (LiveLabel(label) != nullptr)
+            label->ShowWarMarker(false);
+    markers.Clear();
 }
 
 SCRIPTRT_CLASS(WarMarkerLayer, "Game.dll", "Game", "WarMarkerLayer", NationComponent)
 {
-    c.AddField("markerPrefab", &WarMarkerLayer::markerPrefab);
-    c.AddField("markerRoot", &WarMarkerLayer::markerRoot);
     c.AddMethod<&WarMarkerLayer::LateUpdate>("LateUpdate");
+    c.AddMethod<&WarMarkerLayer::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -1,10 +1,11 @@
 #pragma once
 
-// The map layer of the war markers: one marker per nation whose army is active, an instance of the
-// marker prefab under the marker root, made when wanted and destroyed when no longer wanted, and kept over
-// its nation's capital as the map camera shows it (hidden while the capital is off the screen or unknown).
-// The root shows only while the layer holds markers; the layer lies under the windows of its canvas. The war module
-// host sets the markers through its screen hook; the first layer of the war module window is the one it reaches.
+// The war markers of the nations whose army is active: each is the war mark of its nation's capital
+// label, so that it lies in the map's label layer (the HUD and every window draw over it) beside the
+// owner's image, clear of the name. The layer keeps the nations wanted and shows the mark of each one's
+// capital of now (a new capital's label takes it over; none shows without a capital or label); a
+// nation no longer wanted, or the layer's end, hides its mark. The war module host sets the markers
+// through its screen hook; the first layer of the war module window is the one it reaches.
 
 #include <cstdint>
 
@@ -14,28 +15,29 @@
 namespace Game
 {
 class Nation;
+class ProvinceMarker;
 
 class WarMarkerLayer : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(WarMarkerLayer)
 public:
-    // Scene data.
-    VantoEngine::GameObject* markerPrefab = nullptr;
-    VantoEngine::GameObject* markerRoot = nullptr;
-
-    // A map layer: it goes under every window of its canvas.
-    void SetUp() override;
     void SetMarker(Nation* nation, bool wanted);
-    // Engine message: each marker moved over its nation's capital, once the map camera has moved.
+    // Engine message: each wanted nation's mark on its capital's label of now.
     void LateUpdate();
+    // Engine message: every mark the layer shows hidden.
+    void OnDestroy();
+    // The mark shown for the nation, or null (not wanted, or no capital label).
     VantoEngine::GameObject* FindMarker(const Nation* nation) const;
+    bool IsWanted(const Nation* nation) const { return markers.Contains(nation); }
+    // The nations wanted.
     int32_t GetMarkerCount() const { return markers.Count(); }
 
 private:
-    // The marker over the nation's capital on the screen; false (nothing moved) without a capital or a map
-    // camera, or with the capital behind the camera.
-    static bool PlaceOverCapital(VantoEngine::GameObject* marker, const Nation* nation);
+    // The nation's capital label with a war marker; null without one.
+    static ProvinceMarker* CapitalLabel(const Nation* nation);
+    // The nation's mark moved to its capital's label (the one shown before hidden).
+    void Follow(const Nation* nation);
 
-    OrderedMap<const Nation*, VantoEngine::GameObject*> markers;
+    OrderedMap<const Nation*, ProvinceMarker*> markers; // wanted nation -> the label showing its marker
 };
 } // namespace Game

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Testing/SamplePlayScreenshot.h"
-#include "Game/UI/War/WarTheme.h"
 
 namespace warmarkerplaytests
 {

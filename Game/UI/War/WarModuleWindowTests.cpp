@@ -136,24 +136,24 @@ TEST_F(WarModuleWindowTest, AWindowDestroyedAfterThePlayerChangedNationNoLongerH
     EXPECT_FALSE(VantoEngine::IsAlive(window));
 }
 
-TEST_F(WarModuleWindowTest, TheMarkersFollowTheHostsFlushAndTheRootShowsOnlyWithMarkers)
+// The layer's wanted nations; what the marks look like on the capitals' labels is the map's tests'.
+TEST_F(WarModuleWindowTest, TheMarkersFollowTheHostsFlush)
 {
     StartWorldWithHud();
     WarMarkerLayer* layer = Built()->markerLayer;
     ASSERT_NE(nullptr, layer);
     NovaBehaviour& native = Make(Game::WarModuleHost::StaticClass(), false, "WarModuleHost");
     auto* host = static_cast<Game::WarModuleHost*>(native.GetInstance());
-    EXPECT_FALSE(layer->markerRoot->get_activeSelf());
+    EXPECT_EQ(0, layer->GetMarkerCount());
 
     PlayerArmy()->SetActive(true);
     ArmyModule::Of(N(0)->GetKind24Module())->SetActive(false);
     host->AddPending(N(1));
     host->AddPending(N(0));
     host->FlushPending();
-    EXPECT_NE(nullptr, layer->FindMarker(N(1)));
-    EXPECT_EQ(nullptr, layer->FindMarker(N(0)));
+    EXPECT_TRUE(layer->IsWanted(N(1)));
+    EXPECT_FALSE(layer->IsWanted(N(0)));
     EXPECT_EQ(1, layer->GetMarkerCount());
-    EXPECT_TRUE(layer->markerRoot->get_activeSelf());
 
     host->AddPending(N(1));
     host->FlushPending();
@@ -162,7 +162,7 @@ TEST_F(WarModuleWindowTest, TheMarkersFollowTheHostsFlushAndTheRootShowsOnlyWith
     PlayerArmy()->SetActive(false);
     host->AddPending(N(1));
     host->FlushPending();
-    EXPECT_EQ(nullptr, layer->FindMarker(N(1)));
-    EXPECT_FALSE(layer->markerRoot->get_activeSelf()) << "the last marker gone";
+    EXPECT_FALSE(layer->IsWanted(N(1)));
+    EXPECT_EQ(0, layer->GetMarkerCount()) << "the last marker gone";
 }
 } // namespace warmodulewindowtests

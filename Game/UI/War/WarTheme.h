@@ -58,7 +58,7 @@ constexpr VantoEngine::Rect WarWindowRect()
             kReferenceHeight - 2.0f * kCategoryMargin - kCategoryTabHeight - kWarWindowHeight, kWarWindowWidth,
             kWarWindowHeight};
 }
-// The army's window and the war markers it keeps on the main canvas.
+// The army's window.
 constexpr float kWarModuleWindowWidth = 520.0f;
 constexpr float kWarModuleWindowHeight = 360.0f;
 constexpr VantoEngine::Rect WarModuleWindowRect()
@@ -66,8 +66,6 @@ constexpr VantoEngine::Rect WarModuleWindowRect()
     return {(kReferenceWidth - kWarModuleWindowWidth) / 2.0f, (kReferenceHeight - kWarModuleWindowHeight) / 2.0f,
             kWarModuleWindowWidth, kWarModuleWindowHeight};
 }
-constexpr float kWarMarkerSize = 16.0f;
-constexpr VantoEngine::Color kWarMarkerColour{0.85f, 0.20f, 0.15f, 1.0f};
 constexpr float kActionWindowWidth = 760.0f;
 constexpr float kActionWindowHeight = 520.0f;
 constexpr float kActionRowWidth = 420.0f;

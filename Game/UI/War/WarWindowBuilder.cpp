@@ -485,19 +485,9 @@ void WarBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngin
         window->firstPrefabs->Add(Asleep(prefab));
     }
     window->secondPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    // The layer keeps which nations show a marker; the markers are the capital labels' own.
     VantoEngine::GameObject* layer = RectObject("WarMarkers", root->get_transform());
-    Stretch(layer);
-    auto* markers = layer->AddComponent<WarMarkerLayer>();
-    VantoEngine::GameObject* markerRoot = RectObject("Markers", layer->get_transform());
-    Stretch(markerRoot);
-    markers->markerRoot = Asleep(markerRoot); // shown with the first marker
-    VantoEngine::UI::Image* marker =
-        Panel("Marker", layer->get_transform(), {0.0f, 0.0f, Theme::kWarMarkerSize, Theme::kWarMarkerSize},
-              Theme::kWarMarkerColour, sprite);
-    marker->set_raycastTarget(false);
-    // Centred on the capital the layer puts it over.
-    RectOf(marker->get_gameObject())->set_pivot({0.5f, 0.5f});
-    markers->markerPrefab = Asleep(marker->get_gameObject());
+    layer->AddComponent<WarMarkerLayer>();
     window->secondPrefabs->Add(Asleep(layer));
     root->SetActive(false);
     window->root = root;
