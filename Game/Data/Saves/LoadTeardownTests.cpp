@@ -98,6 +98,37 @@ protected:
         const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(bytes, "teardown");
         ASSERT_TRUE(loaded.ok) << loaded.message;
     }
+
+    // The game played, saved and loaded three times, in a frame of its own that has ended before the
+    // collection that checks it: the collector scans the live frames conservatively, and a word an inlined
+    // step of the test left in the test's own frame would keep an earlier game's nation reachable however
+    // well the game let it go. Gives the current game's nations (and the prefab), or none on a failure.
+    [[gnu::noinline]] std::unordered_set<uintptr_t> PlayAndLoadThreeTimes()
+    {
+        std::unordered_set<uintptr_t> current;
+        EXPECT_EQ(
+            "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+        if (m_Session == nullptr)
+            return current;
+        PlayDays(30);
+        const std::vector<uint8_t> bytes = Save();
+        // Each load sets the world up twice (the scenario, then the new game the file is applied over):
+        // three loads end four games' worth of nations, which the markers, the bloc scoring, the alert
+        // sources and spare list capacity all used to keep.
+        for (int load = 0; load < 3; ++load)
+        {
+            Load(bytes);
+            Frame();
+        }
+        PlayDays(2);
+        EXPECT_EQ(8u, m_Session->GetWorldRegistry()->GetNations().size());
+        for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+            current.insert(reinterpret_cast<uintptr_t>(nation));
+        for (const Game::Nation* rebel : m_Session->GetWorldRegistry()->GetRebelNations())
+            current.insert(reinterpret_cast<uintptr_t>(rebel));
+        current.insert(reinterpret_cast<uintptr_t>(m_Session->GetNationPrefab()));
+        return current;
+    }
 };
 
 TEST_F(LoadTeardownTest, ASecondLoadLeavesNoNationOfAnEarlierGameReachable)
@@ -107,26 +138,8 @@ TEST_F(LoadTeardownTest, ASecondLoadLeavesNoNationOfAnEarlierGameReachable)
     // What tests before this one left reachable in the process is not this game's to answer for.
     const std::vector<uintptr_t> before = ReachableObjectsOf(Game::Nation::StaticClass());
     const std::unordered_set<uintptr_t> earlier(before.begin(), before.end());
-    ASSERT_EQ("",
-              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
-    PlayDays(30);
-    const std::vector<uint8_t> bytes = Save();
-    // Each load sets the world up twice (the scenario, then the new game the file is applied over):
-    // three loads end four games' worth of nations, which the markers, the bloc scoring, the alert
-    // sources and spare list capacity all used to keep.
-    for (int load = 0; load < 3; ++load)
-    {
-        Load(bytes);
-        Frame();
-    }
-    PlayDays(2);
-    std::unordered_set<uintptr_t> current;
-    for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
-        current.insert(reinterpret_cast<uintptr_t>(nation));
-    for (const Game::Nation* rebel : m_Session->GetWorldRegistry()->GetRebelNations())
-        current.insert(reinterpret_cast<uintptr_t>(rebel));
-    current.insert(reinterpret_cast<uintptr_t>(m_Session->GetNationPrefab()));
-    ASSERT_EQ(8u, m_Session->GetWorldRegistry()->GetNations().size());
+    const std::unordered_set<uintptr_t> current = PlayAndLoadThreeTimes();
+    ASSERT_FALSE(current.empty());
     size_t stale = 0;
     for (const uintptr_t nation : ReachableObjectsOf(Game::Nation::StaticClass()))
         stale += current.count(nation) == 0 && earlier.count(nation) == 0 ? 1 : 0;
