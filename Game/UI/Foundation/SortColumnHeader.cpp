@@ -38,6 +38,9 @@ void SortColumnHeader::ResetUnlessKept()
 {
     if (!keepSort)
     {
+        // Unsorted again, its next click sorts anew: a header reset by another column would otherwise
+        // answer no click for the rest of the window's life.
+        clicked = false;
         direction = kUnsorted;
         NationComponent::SetActiveIfChanged(ascendingMarker, false);
         NationComponent::SetActiveIfChanged(descendingMarker, false);

@@ -50,7 +50,8 @@ public:
     void ToggleDirection();
     // The marks shown for the direction, then the sort requested.
     void Apply();
-    // Without a kept sort: unsorted and both marks hidden (no request); with one, re-applied once.
+    // Without a kept sort: unsorted, both marks hidden and the first click to come again (no request);
+    // with one, re-applied once.
     void ResetUnlessKept();
     // Another header's column was chosen.
     void OnColumnChosen(int32_t column);

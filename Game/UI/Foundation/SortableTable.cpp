@@ -47,6 +47,18 @@ bool SortableTableNumber(const scriptrt::String* text, double& value)
     return end == bytes.c_str() + bytes.size() && errno == 0 && value - value == 0.0;
 }
 
+constexpr int32_t kSortableTableEmptyRank = 0;
+constexpr int32_t kSortableTableNumberRank = 1;
+constexpr int32_t kSortableTableTextRank = 2;
+
+// The cell's class in a column's order; a number's value in `value`.
+int32_t SortableTableRank(const scriptrt::String* text, double& value)
+{
+    if (text == nullptr || text->Length() == 0)
+        return kSortableTableEmptyRank;
+    return SortableTableNumber(text, value) ? kSortableTableNumberRank : kSortableTableTextRank;
+}
+
 scriptrt::String* SortableTableFigure(float value)
 {
     char text[32];
@@ -156,8 +168,13 @@ int32_t RowComparison::CompareViews(const RowView* a, const RowView* b) const
     const scriptrt::String* tb = b != nullptr ? b->GetCellText(column) : nullptr;
     double na = 0.0;
     double nb = 0.0;
-    // A number against a text compares as texts: a column mixing both still has one order.
-    if (SortableTableNumber(ta, na) && SortableTableNumber(tb, nb))
+    // A column mixing numbers and texts keeps one order (9 < 10 numerically but "10" < "5a" < "9" as
+    // texts would be a cycle): empty cells first, then the numbers, then the other texts.
+    const int32_t rankA = SortableTableRank(ta, na);
+    const int32_t rankB = SortableTableRank(tb, nb);
+    if (rankA != rankB)
+        return (rankA < rankB ? -1 : 1) * direction;
+    if (rankA == kSortableTableNumberRank)
         return (na < nb ? -1 : na > nb ? 1 : 0) * direction;
     return SortedListPanel::CompareNames(ta, tb) * direction;
 }

@@ -2,8 +2,9 @@
 
 // The widget-kit table of the list screens: one row view per row record under a kit grid, sorted by a
 // column when the player clicks its header, each header toggling between ascending and descending.
-// A column whose two cells read as numbers sorts numerically (9 before 10), any other as text in the
-// order players read names. Main thread only.
+// Cells that read as numbers sort numerically (9 before 10), other texts in the order players read
+// names; in a column mixing them the empty cells come first, then the numbers, then the texts. Main
+// thread only.
 
 #include <cstdint>
 

@@ -113,7 +113,7 @@ TEST_F(SortableTableTest, AwakeTakesTheGridAndLeavesTheTableDisabledAndRowsSitUn
     EXPECT_EQ(m_Table->GetRows()->Count(), 1);
 }
 
-// Numbers compare as numbers, texts in reading order; a number beside a text compares as text.
+// Numbers compare as numbers, texts in reading order.
 TEST_F(SortableTableTest, NumericCellsSortAsNumbersAndTwoClicksReverse)
 {
     AddTextRow("10", "beta");
@@ -172,6 +172,35 @@ TEST_F(SortableTableTest, MixedCellsAndMissingCellsStillGiveOneOrder)
     }
     // Past the last cell a view reads empty.
     EXPECT_EQ(Utf8((*m_Table->GetRows())[0]->GetView()->GetCellText(9)), "");
+}
+
+// A column mixing numbers and texts is still one order: every three cells compare transitively, and the
+// grid places empty cells, then numbers by value, then texts ("10" < "5a" < "9" as texts alone).
+TEST_F(SortableTableTest, AColumnMixingNumbersAndTextsSortsWithoutACycle)
+{
+    const std::vector<std::string> cells = {"10", "5a", "9", "", "abc", "-1", "9.0"};
+    for (const std::string& cell : cells)
+        AddTextRow(cell.c_str(), "");
+    const int32_t count = m_Table->GetRows()->Count();
+    for (int32_t direction : {1, -1})
+    {
+        const Game::RowComparison* order = Game::RowComparison::New(0, direction);
+        auto less = [&](int32_t a, int32_t b)
+        { return order->CompareViews((*m_Table->GetRows())[a]->GetView(), (*m_Table->GetRows())[b]->GetView()) < 0; };
+        for (int32_t a = 0; a < count; ++a)
+            for (int32_t b = 0; b < count; ++b)
+                for (int32_t c = 0; c < count; ++c)
+                {
+                    if (less(a, b) && less(b, c))
+                    {
+                        EXPECT_TRUE(less(a, c)) << cells[a] << " < " << cells[b] << " < " << cells[c];
+                    }
+                }
+    }
+    m_Table->SortByColumn(0, m_Ascending);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"", "-1", "9", "9.0", "10", "5a", "abc"}));
+    m_Table->SortByColumn(0, m_Ascending);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"abc", "5a", "10", "9", "9.0", "-1", ""}));
 }
 
 // Nation rows fill their cells from the nation; sorted by a figure they follow it.

@@ -167,6 +167,23 @@ TEST_F(ProvinceTablesWindowTest, TappedHeadersSortTheShownTableAndResetEachOther
     EXPECT_EQ(Game::SortColumnHeader::kAscending, name->GetDirection());
 }
 
+// A header another column reset sorts again on its next tap, in its first direction.
+TEST_F(ProvinceTablesWindowTest, AHeaderResetByAnotherColumnSortsAgainOnItsNextTap)
+{
+    Open();
+    Game::SortColumnHeader* level = (*Window()->headers)[5];
+    ASSERT_EQ(ProvinceTableList::kLevelColumn, level->GetSortKey());
+    for (const char* header : {"Headers/Level", "Headers/Name", "Headers/Level"})
+    {
+        m_Driver->Tap((std::string(kPanel) + header).c_str());
+        m_Driver->Frame();
+    }
+    EXPECT_EQ(Game::SortColumnHeader::kDescending, level->GetDirection());
+    EXPECT_TRUE(level->descendingMarker->get_activeSelf());
+    EXPECT_EQ(ProvinceTableList::kLevelColumn, Window()->allTable->GetSortKey());
+    EXPECT_TRUE(Window()->allTable->IsDescending());
+}
+
 // A header that does not toggle on its first click never sorts on its own click.
 TEST_F(ProvinceTablesWindowTest, AHeaderWithoutTheFirstClickToggleNeverSortsOnItsClick)
 {
