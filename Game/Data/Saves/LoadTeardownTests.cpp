@@ -99,35 +99,48 @@ protected:
         ASSERT_TRUE(loaded.ok) << loaded.message;
     }
 
-    // The game played, saved and loaded three times, in a frame of its own that has ended before the
-    // collection that checks it: the collector scans the live frames conservatively, and a word an inlined
-    // step of the test left in the test's own frame would keep an earlier game's nation reachable however
-    // well the game let it go. Gives the current game's nations (and the prefab), or none on a failure.
-    [[gnu::noinline]] std::unordered_set<uintptr_t> PlayAndLoadThreeTimes()
+    // The steps below run in frames of their own that have ended before the collection that checks them: the
+    // collector scans the live frames conservatively, and a word an inlined step left in the test's own frame
+    // would keep an earlier game's nation reachable however well the game let it go.
+
+    // The sample played 30 days and saved.
+    [[gnu::noinline]] std::vector<uint8_t> PlayAndSave()
     {
-        std::unordered_set<uintptr_t> current;
         EXPECT_EQ(
             "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
         if (m_Session == nullptr)
-            return current;
+            return {};
         PlayDays(30);
-        const std::vector<uint8_t> bytes = Save();
-        // Each load sets the world up twice (the scenario, then the new game the file is applied over):
-        // three loads end four games' worth of nations, which the markers, the bloc scoring, the alert
-        // sources and spare list capacity all used to keep.
-        for (int load = 0; load < 3; ++load)
+        return Save();
+    }
+
+    // The bytes loaded `loads` times and two days played; the current game's nations (and the prefab).
+    [[gnu::noinline]] std::unordered_set<uintptr_t> LoadAndPlay(const std::vector<uint8_t>& bytes, int loads)
+    {
+        for (int load = 0; load < loads; ++load)
         {
             Load(bytes);
             Frame();
         }
         PlayDays(2);
         EXPECT_EQ(8u, m_Session->GetWorldRegistry()->GetNations().size());
+        std::unordered_set<uintptr_t> current;
         for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
             current.insert(reinterpret_cast<uintptr_t>(nation));
         for (const Game::Nation* rebel : m_Session->GetWorldRegistry()->GetRebelNations())
             current.insert(reinterpret_cast<uintptr_t>(rebel));
         current.insert(reinterpret_cast<uintptr_t>(m_Session->GetNationPrefab()));
         return current;
+    }
+
+    // The reachable nations neither of the current game nor left by earlier tests.
+    static size_t StaleNations(const std::unordered_set<uintptr_t>& current,
+                               const std::unordered_set<uintptr_t>& earlier)
+    {
+        size_t stale = 0;
+        for (const uintptr_t nation : ReachableObjectsOf(Game::Nation::StaticClass()))
+            stale += current.count(nation) == 0 && earlier.count(nation) == 0 ? 1 : 0;
+        return stale;
     }
 };
 
@@ -138,12 +151,20 @@ TEST_F(LoadTeardownTest, ASecondLoadLeavesNoNationOfAnEarlierGameReachable)
     // What tests before this one left reachable in the process is not this game's to answer for.
     const std::vector<uintptr_t> before = ReachableObjectsOf(Game::Nation::StaticClass());
     const std::unordered_set<uintptr_t> earlier(before.begin(), before.end());
-    const std::unordered_set<uintptr_t> current = PlayAndLoadThreeTimes();
-    ASSERT_FALSE(current.empty());
-    size_t stale = 0;
-    for (const uintptr_t nation : ReachableObjectsOf(Game::Nation::StaticClass()))
-        stale += current.count(nation) == 0 && earlier.count(nation) == 0 ? 1 : 0;
-    EXPECT_EQ(0u, stale) << "nations of an earlier game are still reachable";
+    const std::vector<uint8_t> bytes = PlayAndSave();
+    ASSERT_FALSE(bytes.empty());
+    // Each load sets the world up twice (the scenario, then the new game the file is applied over): three
+    // loads end four games' worth of nations, which the markers, the bloc scoring, the alert sources and spare
+    // list capacity all used to keep.
+    const size_t stale = StaleNations(LoadAndPlay(bytes, 3), earlier);
+    if (stale == 0)
+        return;
+    // A root area the collector scans conservatively (a stack, a static area) can hold a dead word that once
+    // pointed at a nation, and keep it until the word is written over. A game that keeps an earlier game keeps
+    // it through every further load; a dead word does not last through the next load's writes. So after one
+    // more load no nation of any earlier game may be reachable, those seen just now included.
+    EXPECT_EQ(0u, StaleNations(LoadAndPlay(bytes, 1), earlier))
+        << stale << " nations of an earlier game were reachable, and after one more load some still are";
 }
 
 TEST_F(LoadTeardownTest, RightAfterALoadEveryMarkerShowsItsProvincesOwnerOfTheLoadedGame)
