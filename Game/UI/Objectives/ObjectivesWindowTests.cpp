@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Provinces/Province.h"
@@ -17,12 +19,17 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Objectives/ObjectiveLink.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/UiNavigator.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Objectives/ObjectiveCompletedWindow.h"
 #include "Game/UI/Objectives/ObjectiveTracker.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
 #include "Game/UI/Objectives/ObjectivesWindow.h"
+#include "Game/UI/Popups/DialogBase.h"
+#include "Game/UI/Popups/DialogBuilder.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -195,6 +202,37 @@ TEST_F(ObjectivesWindowTest, TheTrackerShowsOneRowPerActiveObjectiveHidesZeroCou
     EXPECT_EQ(1, (*tracker->rows)[1]->appearCount);
 }
 
+// Two taps on the tracker button while another dialog holds the HUD's queue put the tracker in it once:
+// it opens after that dialog and, closed, does not open again.
+TEST_F(ObjectivesWindowTest, TwoTapsWhileTheTrackerWaitsInTheQueueOpenItOnce)
+{
+    StartSample();
+    Game::ObjectiveTracker* tracker = Game::ObjectiveTracker::GetInstance();
+    Game::GameHud* hud = Game::GameHud::GetInstance();
+    auto* blocker =
+        Game::Authoring::WindowRoot<Game::TitledDialog>("Blocker", Panels()->GetMainCanvas()->get_transform());
+    blocker->kind = tracker->GetKind();
+    Game::Authoring::DialogBuilder::Fill(blocker, {320.0f, 200.0f}, nullptr, {Game::Keys::kWarPreviewBackKey});
+    blocker->ShowTitled(nullptr, scriptrt::StringNew("Body"), scriptrt::StringNew("Title"), false);
+    hud->EnqueueDialog(blocker);
+    Until([&] { return blocker->IsShown(); }, "the dialog ahead of the tracker");
+    OpenWindow();
+    m_Driver->Tap(kTrackerButton);
+    m_Driver->Frame();
+    m_Driver->Tap(kTrackerButton);
+    m_Driver->Frame();
+    EXPECT_EQ(Game::DialogBase::kHidden, tracker->GetState()) << "it waits behind the shown dialog";
+    blocker->Close();
+    Until([&] { return tracker->GetState() == Game::DialogBase::kShown; }, "the tracker after the dialog");
+    tracker->CloseTracker();
+    Until([&] { return tracker->GetState() == Game::DialogBase::kHidden; }, "the tracker closed");
+    m_Driver->Frames(30);
+    EXPECT_EQ(Game::DialogBase::kHidden, tracker->GetState()) << "queued once, shown once";
+    const auto& queue =
+        tracker->GetKind() == Game::DialogBase::kNormal ? hud->GetNormalDialogs() : hud->GetUrgentDialogs();
+    EXPECT_EQ(queue.end(), std::find(queue.begin(), queue.end(), tracker));
+}
+
 TEST_F(ObjectivesWindowTest, WithoutActiveObjectivesTheTrackerShowsTheManagersEmptyText)
 {
     StartSample();
@@ -254,6 +292,33 @@ TEST_F(ObjectivesWindowTest, TwoCompletionsShowInTurnPausedMeanwhileAndTheClockR
     m_Driver->Frame();
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first window opened";
+}
+
+// A request that replaces a shown objective whose nation is gone shows in the same window: the backdrop
+// is opened once, so the one confirm takes it down and the clock runs again.
+TEST_F(ObjectivesWindowTest, ARequestReplacingAnObjectiveWithoutItsNationLeavesNoBackdropAfterTheConfirm)
+{
+    StartSample();
+    PlayDays(2);
+    ASSERT_EQ(2u, Objectives()->GetActive().size());
+    Game::ScenarioObjective* first = Objectives()->GetActive()[0];
+    Game::ScenarioObjective* second = Objectives()->GetActive()[1];
+    Clock()->SetSpeed(1);
+    Game::ModalBackdrop* backdrop = Panels()->GetModalBackdrop();
+    const int32_t opened = backdrop->GetOpenCount();
+    Game::ObjectiveCompletedWindow* window = Completed();
+    window->ShowObjective(first, nullptr);
+    window->ShowObjective(second, Player());
+    m_Driver->Frame();
+    EXPECT_EQ(second, window->GetCurrentObjective());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    EXPECT_EQ(opened + 1, backdrop->GetOpenCount());
+    EXPECT_FALSE(window->GetClockWasPaused()) << "the clock ran before the first request";
+    m_Driver->Tap(kConfirm);
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(opened, backdrop->GetOpenCount());
+    EXPECT_FALSE(Clock()->IsPaused());
 }
 
 TEST_F(ObjectivesWindowTest, AWindowOpenedWhileThePlayerPausedLeavesTheGamePaused)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationModule.h"
@@ -28,6 +29,7 @@
 #include "Game/UI/Foundation/IconRow.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/TooltipText.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Projects/ProgramSwitch.h"
@@ -171,6 +173,61 @@ TEST_F(ProgramsWindowTest, ActiveThenStoppedThenLockedWithLockedItemsHalfAsHigh)
     EXPECT_FALSE(Active(locked->task->get_gameObject())) << "the task block shows only for active programs";
     EXPECT_EQ("Locked program", Utf8(locked->title->label->get_text()));
     EXPECT_TRUE(Active(ItemOf(Program(2))->stoppedBlock));
+}
+
+// Each item sits below the heights of those before it (and the layout's padding and spacing), and each
+// program knows the item that shows it, also after the order changed.
+TEST_F(ProgramsWindowTest, ItemsSitAtTheirOffsetsAndEachProgramKnowsItsItem)
+{
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(2)->key));
+    PlayDays(1);
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(1)->key));
+    ASSERT_TRUE(Pack()->StopProgram(Program(2)->key));
+    OpenFromCategory();
+    Game::ProgramList* list = List();
+    const std::vector<std::pair<int32_t, float>> offsets = {
+        {0, 0.0f}, {1, -300.0f}, {2, -600.0f}, {3, -750.0f}, {9, -750.0f}};
+    for (const auto& [index, expected] : offsets)
+        EXPECT_FLOAT_EQ(expected, list->GetItemOffset(index).y) << "before item " << index;
+    for (int32_t i = 0; i < list->itemViews->Count(); ++i)
+    {
+        Game::ProgramListItem* item = (*list->itemViews)[i];
+        const float y =
+            VantoEngine::CheckedCast<VantoEngine::RectTransform>(item->get_transform())->get_anchoredPosition().y;
+        EXPECT_FLOAT_EQ(list->GetItemOffset(i).y - list->paddingTop - static_cast<float>(i) * list->spacing, y)
+            << "item " << i;
+        EXPECT_EQ(item, item->GetItem()->GetListItemView()) << "item " << i;
+    }
+    // Stopped, the active program moves behind the other stopped one: the items swap programs.
+    ASSERT_TRUE(Pack()->StopProgram(Program(1)->key));
+    EXPECT_EQ(ItemOf(Program(1)), Program(1)->GetListItemView());
+    EXPECT_EQ(ItemOf(Program(2)), Program(2)->GetListItemView());
+}
+
+// A task drawn while the window is up rebuilds its list once (the pack's change) and shows in the
+// program's item; while it is closed the task manager's refreshes touch the item alone, never the list.
+TEST_F(ProgramsWindowTest, ADrawnTaskRebuildsTheOpenListOnceAndAClosedListNotAtAll)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    OpenFromCategory();
+    Game::ProgramListItem* item = ItemOf(program);
+    ASSERT_TRUE(Active(item->task->waitingBlock));
+    const int32_t before = List()->refreshCount;
+    PlayDays(1);
+    ASSERT_NE(nullptr, Tasks()->GetOffer(program)) << "a task drawn on the daily step";
+    EXPECT_EQ(before + 1, List()->refreshCount) << "one rebuild for one drawn task";
+    EXPECT_TRUE(Active(item->task->taskBlock));
+
+    Window()->Hide();
+    m_Driver->Frame();
+    const int32_t closed = List()->refreshCount;
+    Window()->RefreshListIfActive();
+    EXPECT_EQ(closed, List()->refreshCount) << "the list stays awake beside the hidden root";
+    Tasks()->DropTask(program, true);
+    EXPECT_EQ(nullptr, Tasks()->GetOffer(program));
+    EXPECT_EQ(closed, List()->refreshCount) << "a dropped task refreshes its item only";
+    EXPECT_TRUE(Active(item->task->waitingBlock)) << "the item shows the wait again";
 }
 
 TEST_F(ProgramsWindowTest, AStoppedProgramWaitsGreyForItsDayAndReactivatesAtExactlyItsCost)
@@ -403,6 +460,41 @@ TEST_F(ProgramsWindowTest, ClosingWhileThePlayerPausedKeepsThePauseAndAPlainDesc
     m_Driver->Tap(kTaskClose);
     m_Driver->Frame();
     EXPECT_TRUE(Clock()->IsPaused());
+}
+
+// A completion that arrives while no nation is on the screens is not kept as the shown task: the next one
+// opens the window instead of waiting behind it. The window's icon tells the program's name as its tooltip.
+TEST_F(ProgramsWindowTest, ATaskThatCannotShowHoldsUpNoLaterTaskAndTheIconsTooltipNamesTheProgram)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    PlayDays(1);
+    Game::ScenarioObjective* task = Tasks()->GetOffer(program);
+    ASSERT_NE(nullptr, task);
+    Game::TaskCompletedWindow* window = TaskWindow();
+    Game::Nation* player = Player();
+    Session()->SetPlayerNation(nullptr);
+    window->ShowTask(task, program);
+    Session()->SetPlayerNation(player);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, window->GetCurrentTask());
+    window->ShowTask(task, program);
+    m_Driver->Frame();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(task, window->GetCurrentTask());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    ASSERT_NE(nullptr, window->programTooltip);
+    EXPECT_EQ(window->programIcon->get_gameObject(), window->programTooltip->get_gameObject());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(program->key)), Utf8(window->programTooltip->text));
+    Game::TooltipPanel* tooltip = Panels()->GetTooltipPanel();
+    m_Driver->Tap(window->programIcon->get_gameObject());
+    Until([&] { return tooltip->IsShown() && tooltip->GetAnchor() == window->programIcon->get_gameObject(); },
+          "the icon's tooltip on a tap");
+    ASSERT_EQ(1, tooltip->GetLineCount());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(program->key)), Utf8(tooltip->GetLastLine()->GetLabel()->get_text()));
+    m_Driver->Tap(kTaskClose);
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
 }
 
 TEST_F(ProgramsWindowTest, TheSwitchRowWritesZeroOnItsFirstRunAndTwoTogglesRestoreItAll)
