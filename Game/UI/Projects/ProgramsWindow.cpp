@@ -6,6 +6,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -376,7 +377,7 @@ void ProgramList::Refresh()
     ++refreshCount;
     for (int32_t i = 0; i < itemViews->Count(); ++i)
         (*itemViews)[i]->Refresh();
-    std::vector<NationalProgram*> sorted;
+    GameList<NationalProgram*> sorted;
     for (int32_t i = 0; i < programs->Count(); ++i)
         sorted.push_back((*programs)[i]);
     std::stable_sort(sorted.begin(), sorted.end(),
