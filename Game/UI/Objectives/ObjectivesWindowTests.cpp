@@ -233,6 +233,25 @@ TEST_F(ObjectivesWindowTest, TwoTapsWhileTheTrackerWaitsInTheQueueOpenItOnce)
     EXPECT_EQ(queue.end(), std::find(queue.begin(), queue.end(), tracker));
 }
 
+// A second open while the tracker is up (a scene's call; the button ignores taps then) answers the first:
+// the tracker goes, and nothing is left in the HUD's queue to bring it back.
+TEST_F(ObjectivesWindowTest, OpeningTheShownTrackerAgainClosesItForGood)
+{
+    StartSample();
+    Game::ObjectiveTracker* tracker = Game::ObjectiveTracker::GetInstance();
+    Game::GameHud* hud = Game::GameHud::GetInstance();
+    OpenWindow();
+    m_Driver->Tap(kTrackerButton);
+    Until([&] { return tracker->GetState() == Game::DialogBase::kShown; }, "the tracker opened");
+    tracker->OpenTracker();
+    Until([&] { return tracker->GetState() == Game::DialogBase::kHidden; }, "the tracker closed by the second open");
+    m_Driver->Frames(30);
+    EXPECT_EQ(Game::DialogBase::kHidden, tracker->GetState()) << "closed, it does not open again";
+    const auto& queue =
+        tracker->GetKind() == Game::DialogBase::kNormal ? hud->GetNormalDialogs() : hud->GetUrgentDialogs();
+    EXPECT_EQ(queue.end(), std::find(queue.begin(), queue.end(), tracker));
+}
+
 TEST_F(ObjectivesWindowTest, WithoutActiveObjectivesTheTrackerShowsTheManagersEmptyText)
 {
     StartSample();
