@@ -4,6 +4,7 @@
 // kind it does not know opens nothing); the tracker's rows, counters and appear effect; the completed
 // window's queue, its clock and its one payment.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,6 +312,30 @@ TEST_F(ObjectivesWindowTest, TwoCompletionsShowInTurnPausedMeanwhileAndTheClockR
     m_Driver->Frame();
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first window opened";
+}
+
+// Escape does not answer a completion: the window stays with its objective (unpaid until confirmed) and
+// the next one still waits behind it.
+TEST_F(ObjectivesWindowTest, EscapeLeavesACompletionUpUntilItsConfirm)
+{
+    StartSample();
+    PlayDays(2);
+    ASSERT_EQ(2u, Objectives()->GetActive().size());
+    Game::ScenarioObjective* first = Objectives()->GetActive()[0];
+    Game::ScenarioObjective* second = Objectives()->GetActive()[1];
+    Game::ObjectiveCompletedWindow* window = Completed();
+    Game::ObjectiveScreens::Hooks.showCompleted(first, Player());
+    Game::ObjectiveScreens::Hooks.showCompleted(second, Player());
+    m_Driver->Frame();
+    ASSERT_TRUE(window->IsShown());
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(first, window->GetCurrentObjective());
+    EXPECT_EQ(1u, window->GetPendingCount());
+    m_Driver->Tap(kConfirm);
+    m_Driver->Frame();
+    EXPECT_EQ(second, window->GetCurrentObjective());
 }
 
 // A request that replaces a shown objective whose nation is gone shows in the same window: the backdrop

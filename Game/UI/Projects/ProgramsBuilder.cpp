@@ -227,6 +227,8 @@ void ProjectsBuilder::BuildTaskCompletedWindow(VantoEngine::Transform* canvas, V
     VantoEngine::Transform* panel = nullptr;
     auto* window =
         WindowWithRoot<TaskCompletedWindow>("TaskCompletedWindow", canvas, area, Theme::kPopupColour, sprite, &panel);
+    // Answered by its button alone: its close brings the next waiting task.
+    window->closesOnEscape = false;
     KeyedCaption(panel, {margin, height - 40.0f, width - 2.0f * margin, 32.0f}, Keys::kTaskCompletedTitleKey);
     const float inner = width - 2.0f * margin;
     const auto rich = [&](const char* name, VantoEngine::Rect rect)

@@ -5,6 +5,7 @@
 // icon, one rebuild per pack change and no marker for a change seen; the task-completed window's queue
 // and clock; the switch row and its preference.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -434,6 +435,43 @@ TEST_F(ProgramsWindowTest, ThreeTasksCompletedTogetherShowInTurnAndTheClockRunsA
         << "each program's task once";
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first task completed";
+}
+
+// Escape leaves a task's window up (its close button brings the next); the game's windows closed (as a load
+// does) take its tasks with it, the clock runs again and a later completion opens the window at once.
+TEST_F(ProgramsWindowTest, EscapeLeavesATaskUpAndClosingTheGamesWindowsDropsTheWaitingTasks)
+{
+    Objectives()->maxActive = 0;
+    for (int32_t p = 0; p < kPrograms; ++p)
+        ASSERT_TRUE(Pack()->ActivateProgram(Program(p)->key));
+    PlayDays(1);
+    Economy().SetValue(600 + 100 * kTasks);
+    Clock()->SetSpeed(1);
+    PlayDays(1);
+    Game::TaskCompletedWindow* window = TaskWindow();
+    ASSERT_TRUE(window->IsShown());
+    ASSERT_EQ(2u, window->GetPendingCount());
+    Game::ScenarioObjective* first = window->GetCurrentTask();
+    NationalProgram* firstProgram = window->GetCurrentProgram();
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown()) << "Escape does not answer it";
+    EXPECT_EQ(first, window->GetCurrentTask());
+    m_Driver->Tap(kTaskClose);
+    m_Driver->Frame();
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_EQ(1u, window->GetPendingCount()) << "the button brought the next";
+
+    Panels()->CloseGameWindows();
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, window->GetCurrentTask());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first task completed";
+    Game::ProgramObjectiveManager::Screens.showTaskCompleted(first, firstProgram);
+    m_Driver->Frame();
+    EXPECT_TRUE(window->IsShown()) << "a later completion opens the window";
+    EXPECT_EQ(first, window->GetCurrentTask());
 }
 
 TEST_F(ProgramsWindowTest, ClosingWhileThePlayerPausedKeepsThePauseAndAPlainDescriptionStaysAsItIs)

@@ -133,6 +133,18 @@ void TaskCompletedWindow::CloseAndNext()
     }
 }
 
+void TaskCompletedWindow::OnHiding()
+{
+    CompletedNoticeWindow::OnHiding();
+    // Kept, the shown task would hold every later completion in the queue behind a window no longer up.
+    if (currentTask == nullptr)
+        return;
+    currentTask = nullptr;
+    currentProgram = nullptr;
+    pendingTasks.clear();
+    pendingPrograms.clear();
+}
+
 void TaskView::SetUp()
 {
     NationComponent::SetUp();

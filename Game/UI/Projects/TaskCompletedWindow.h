@@ -51,6 +51,8 @@ public:
     void ShowTask(ScenarioObjective* task, NationalProgram* program);
     // Hidden, then the next waiting task shown.
     void CloseAndNext();
+    // Hidden other than by its close (a load closing the game's windows): the tasks it held go with it.
+    void OnHiding() override;
 
     ScenarioObjective* GetCurrentTask() const { return currentTask; }
     NationalProgram* GetCurrentProgram() const { return currentProgram; }
