@@ -259,6 +259,27 @@ TEST_F(ProgramsWindowTest, AStoppedProgramWaitsGreyForItsDayAndReactivatesAtExac
     EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
 }
 
+// Asked twice before the answer (a double tap, or a call while the question is up), the reactivation is
+// asked once and paid once.
+TEST_F(ProgramsWindowTest, AReactivationAskedTwiceIsPaidOnce)
+{
+    NationalProgram* program = Program(0);
+    program->reactivationCost = 30;
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    ASSERT_TRUE(Pack()->StopProgram(program->key));
+    Points().SetValue(90);
+    OpenFromCategory();
+    TapAction(program);
+    TapAction(program);
+    ItemOf(program)->ConfirmReactivate();
+    m_Driver->Frame();
+    EXPECT_EQ("Reactivate the program", AnswerPopup());
+    m_Driver->Frames(30);
+    EXPECT_FALSE(Popup()->IsShown()) << "no second question";
+    EXPECT_EQ(60, Points().GetValue()) << "the cost taken once";
+    EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
+}
+
 TEST_F(ProgramsWindowTest, OnePointShortTheReactivationIsRefusedAndTheTooltipSaysWhy)
 {
     NationalProgram* program = Program(0);
@@ -296,6 +317,34 @@ TEST_F(ProgramsWindowTest, TheStopIsAskedThroughItsPopupAndDropsTheTaskWithoutIt
     EXPECT_EQ(ProgramStateModule::kEnded, program->GetState());
     EXPECT_EQ(nullptr, Tasks()->GetOffer(program));
     EXPECT_FLOAT_EQ(progress, program->GetProgress());
+}
+
+// The window closed under its stop question takes the question with it: nothing stopped, the clock and
+// the backdrop as before the question.
+TEST_F(ProgramsWindowTest, ClosingTheWindowUnderItsStopQuestionStopsNothingAndGivesTheClockBack)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    Clock()->SetSpeed(1);
+    OpenFromCategory();
+    const bool pausedBefore = Clock()->IsPaused();
+    const int32_t backdrop = Panels()->GetModalBackdrop()->GetOpenCount();
+    TapAction(program);
+    Until([&] { return Popup()->IsShown(); }, "the stop question");
+    Window()->Hide();
+    m_Driver->Frames(30);
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
+    EXPECT_EQ(pausedBefore, Clock()->IsPaused());
+    EXPECT_EQ(backdrop, Panels()->GetModalBackdrop()->GetOpenCount());
+    // Opened again, the next stop asks again and is carried out.
+    Game::ProgramsWindow::OpenWindow();
+    Until([&] { return Window()->IsShown(); }, "the programs window again");
+    m_Driver->Frame();
+    TapAction(program);
+    EXPECT_EQ("Stop the program", AnswerPopup());
+    EXPECT_EQ(ProgramStateModule::kEnded, program->GetState());
 }
 
 TEST_F(ProgramsWindowTest, WithoutATaskTheWaitingTextShows)
