@@ -338,6 +338,33 @@ TEST_F(ObjectivesWindowTest, EscapeLeavesACompletionUpUntilItsConfirm)
     EXPECT_EQ(second, window->GetCurrentObjective());
 }
 
+// The game's windows closed (as a load does) take the shown completion and the waiting ones with them:
+// the clock runs again and the next completion shows at once.
+TEST_F(ObjectivesWindowTest, ClosingTheGamesWindowsDropsTheShownAndWaitingCompletions)
+{
+    StartSample();
+    PlayDays(2);
+    ASSERT_EQ(2u, Objectives()->GetActive().size());
+    Game::ScenarioObjective* first = Objectives()->GetActive()[0];
+    Game::ScenarioObjective* second = Objectives()->GetActive()[1];
+    Clock()->SetSpeed(1);
+    Game::ObjectiveCompletedWindow* window = Completed();
+    Game::ObjectiveScreens::Hooks.showCompleted(first, Player());
+    Game::ObjectiveScreens::Hooks.showCompleted(second, Player());
+    m_Driver->Frame();
+    ASSERT_EQ(1u, window->GetPendingCount());
+    Panels()->CloseGameWindows();
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, window->GetCurrentObjective());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    EXPECT_FALSE(Clock()->IsPaused());
+    Game::ObjectiveScreens::Hooks.showCompleted(second, Player());
+    m_Driver->Frame();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(second, window->GetCurrentObjective());
+}
+
 // A request that replaces a shown objective whose nation is gone shows in the same window: the backdrop
 // is opened once, so the one confirm takes it down and the clock runs again.
 TEST_F(ObjectivesWindowTest, ARequestReplacingAnObjectiveWithoutItsNationLeavesNoBackdropAfterTheConfirm)
