@@ -14,6 +14,7 @@
 namespace VantoEngine
 {
 class AnimationCurve;
+class Component;
 class Sprite;
 } // namespace VantoEngine
 
@@ -116,6 +117,10 @@ public:
     // A saved state, progress, next objective day and done list put back as they were: no action is
     // applied or ended (the nation's saved records hold what they wrote), no stage begins.
     void RestoreSaved(int32_t state, float progress, int32_t nextDay, const GameList<scriptrt::String*>& done);
+    // The programs window's item that shows the program now (each item sets it when it shows one), so that
+    // a change of this program's task refreshes that item alone; null before the window showed it.
+    VantoEngine::Component* GetListItemView() const { return listItemView; }
+    void SetListItemView(VantoEngine::Component* view) { listItemView = view; }
 
 private:
     int32_t startDay = -1;
@@ -126,6 +131,7 @@ private:
     GameList<float> baseValues;
     mutable ProgramStateModule* stateModule = nullptr;
     VantoEngine::AnimationCurve* effectCurve = nullptr;
+    VantoEngine::Component* listItemView = nullptr;
     int32_t endCooldownDay = 0;
     int32_t nextObjectiveDay = 0;
 };

@@ -21,6 +21,11 @@ ModalBackdrop* CompletedNoticeBackdrop()
 
 void CompletedNoticeWindow::OnShowing()
 {
+    // The backdrop counts its openings: a request that replaces the shown one must not open it again, or
+    // one close would leave it up.
+    if (noticeUp)
+        return;
+    noticeUp = true;
     if (ModalBackdrop* backdrop = CompletedNoticeBackdrop())
         backdrop->Open();
     GameSession* session = GameSession::GetCurrent();
@@ -33,6 +38,9 @@ void CompletedNoticeWindow::OnShowing()
 
 void CompletedNoticeWindow::OnHiding()
 {
+    if (!noticeUp)
+        return;
+    noticeUp = false;
     if (ModalBackdrop* backdrop = CompletedNoticeBackdrop())
         backdrop->Close();
     ReleaseClock();

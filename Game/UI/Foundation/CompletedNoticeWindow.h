@@ -17,8 +17,10 @@ class CompletedNoticeWindow : public GameWindowBase
 public:
     static constexpr int32_t kWindowOrder = 1000;
 
-    // State: whether the clock was paused already when the window opened.
+    // State: whether the clock was paused already when the window opened, and whether the window holds
+    // the backdrop and the clock now (taken once however often a shown window is shown again).
     bool clockWasPaused = false;
+    bool noticeUp = false;
 
     void OnShowing() override;
     void OnHiding() override;

@@ -205,6 +205,11 @@ void GameHud::EnqueueDialog(DialogBase* dialog)
 {
     if (!VantoEngine::IsAlive(dialog))
         return;
+    // A dialog waits once: queued twice (a second tap while it waits) it would open again after its close.
+    const auto waiting = [dialog](const GameList<DialogBase*>& dialogs)
+    { return std::find(dialogs.begin(), dialogs.end(), dialog) != dialogs.end(); };
+    if (waiting(m_NormalDialogs) || waiting(m_UrgentDialogs))
+        return;
     const int32_t kind = dialog->GetKind();
     const bool interrupts =
         VantoEngine::IsAlive(currentUrgent) && currentUrgent->GetKind() != DialogBase::kUrgentInFront;

@@ -124,7 +124,7 @@ public:
     TitledDialog* GetSecondDialog() const { return secondDialog; }
     void SetSecondDialog(TitledDialog* dialog) { secondDialog = dialog; }
 
-    // Into its queue by its kind; a kind other than 0 to 3 is ignored.
+    // Into its queue by its kind; a kind other than 0 to 3 is ignored, and so is a dialog already waiting.
     void EnqueueDialog(DialogBase* dialog);
     // Out of both queues while it waits there; a shown dialog is left to its close.
     void RemoveWaitingDialog(const DialogBase* dialog);

@@ -87,7 +87,7 @@ scriptrt::String* MapTooltipTrigger::FormatSigned(int32_t value)
     return ScreenText::Fill(ScreenText::Utf16(Keys::kTooltipGainFormat), ScreenText::Utf16(number));
 }
 
-SCRIPTRT_CLASS(MapTooltipTrigger, "Game.dll", "Game", "MapTooltipTrigger", VantoEngine::NovaBehaviour)
+SCRIPTRT_CLASS(MapTooltipTrigger, "Game.dll", "Game", "MapTooltipTrigger", MapPointerTarget)
 {
     using Self = MapTooltipTrigger;
     constexpr uint32_t kHook = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;

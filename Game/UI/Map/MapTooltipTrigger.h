@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Game/UI/Map/MapPointerTarget.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
 namespace VantoEngine::UI
@@ -17,14 +17,14 @@ class PointerEventData;
 
 namespace Game
 {
-class MapTooltipTrigger : public VantoEngine::NovaBehaviour
+class MapTooltipTrigger : public MapPointerTarget
 {
     SCRIPTRT_MANAGED_CLASS(MapTooltipTrigger)
 public:
     // Scene data.
     float hideDelay = 0.1f;
-    // State.
-    float countdown = 0.0f;
+    // State: the hide countdown's seconds left, and whether it runs (not before the pointer first left).
+    float countdown = -1.0f;
     bool counting = false;
 
     // Engine messages.

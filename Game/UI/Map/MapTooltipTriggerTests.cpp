@@ -112,6 +112,26 @@ TEST_F(MapTooltipTriggerTest, ThePanelThatAnotherObjectTookStaysWhenThisCountdow
     EXPECT_FALSE(trigger->counting);
 }
 
+// Fresh from its constructor a trigger's countdown does not run: its panel, shown without the pointer
+// ever leaving, stays over any number of frames; the first leave starts the countdown at the delay.
+TEST_F(MapTooltipTriggerTest, ANewTriggerRunsNoCountdownUntilThePointerFirstLeaves)
+{
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Fresh")));
+    holder->get_transform()->set_position(View(2, 3)->boundsCentre);
+    auto* trigger = holder->AddComponent<OneLineTrigger>();
+    m_Updated.push_back(static_cast<NovaBehaviour*>(trigger->GetNativePtr()));
+    EXPECT_FLOAT_EQ(0.1f, trigger->hideDelay);
+    EXPECT_FLOAT_EQ(-1.0f, trigger->countdown);
+    EXPECT_FALSE(trigger->counting);
+    EXPECT_NE(nullptr, dynamic_cast<Game::MapPointerTarget*>(trigger)) << "a map marker";
+    trigger->Show();
+    m_Driver->Frames(10);
+    EXPECT_TRUE(ShownFor(trigger));
+    trigger->HandlePointerExit();
+    EXPECT_FLOAT_EQ(0.1f, trigger->countdown);
+    EXPECT_TRUE(m_Driver->RunUntil([&] { return !m_Panel->IsShown(); }, 20, "the tooltip hidden after leaving"));
+}
+
 TEST_F(MapTooltipTriggerTest, AnObjectWithoutATooltipShowsNothing)
 {
     auto* trigger = MakeTrigger<MapTooltipTrigger>("Plain", 0.1f);

@@ -87,6 +87,17 @@ void ObjectiveCompletedWindow::Confirm()
     }
 }
 
+void ObjectiveCompletedWindow::OnHiding()
+{
+    CompletedNoticeWindow::OnHiding();
+    // Kept, they would come up over the next game after its first confirm.
+    if (currentObjective == nullptr)
+        return;
+    currentObjective = nullptr;
+    objectiveNation = nullptr;
+    pending.clear();
+}
+
 SCRIPTRT_CLASS(ObjectiveCompletedWindow, "Game.dll", "Game", "ObjectiveCompletedWindow", CompletedNoticeWindow)
 {
     using Self = ObjectiveCompletedWindow;

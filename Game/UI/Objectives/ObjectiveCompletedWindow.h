@@ -42,6 +42,8 @@ public:
     void ShowObjective(ScenarioObjective* objective, Nation* nation);
     // The rewards paid (the manager's one call), the window hidden, the next request shown.
     void Confirm();
+    // Hidden other than by its confirm (a load closing the game's windows): the requests go with that game.
+    void OnHiding() override;
 
     ScenarioObjective* GetCurrentObjective() const { return currentObjective; }
     Nation* GetObjectiveNation() const { return objectiveNation; }

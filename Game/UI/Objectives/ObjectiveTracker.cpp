@@ -142,9 +142,11 @@ void ObjectiveTracker::Refresh()
 
 void ObjectiveTracker::OpenTracker()
 {
+    // Asked while up, the dialog answers by going; queued as well, it would come straight back.
+    const bool up = IsOpenOrOpening();
     Refresh();
     DialogBase::Show(nullptr, Action<&TrackerClose>(this), TextTable::LookUp(Keys::kObjectivesTrackerText));
-    if (GameHud* hud = GameHud::GetInstance())
+    if (GameHud* hud = GameHud::GetInstance(); hud != nullptr && !up)
         hud->EnqueueDialog(this);
 }
 

@@ -101,6 +101,8 @@ void ObjectivesBuilder::BuildObjectiveCompletedWindow(VantoEngine::Transform* ca
     VantoEngine::Transform* panel = nullptr;
     auto* window = WindowWithRoot<ObjectiveCompletedWindow>("ObjectiveCompletedWindow", canvas, area,
                                                             Theme::kPopupColour, sprite, &panel);
+    // Answered by its confirm alone: the confirm pays the objective's rewards and brings the next one.
+    window->closesOnEscape = false;
     KeyedCaption(panel, {margin, height - 40.0f, width - 2.0f * margin, 32.0f}, Keys::kObjectiveCompletedTitleKey);
     window->titleLabel = ValueText("Title", panel, {margin, height - 72.0f, width - 2.0f * margin, line});
     window->textLabel = ValueText("Text", panel, {margin, height - 104.0f, width - 2.0f * margin, line});

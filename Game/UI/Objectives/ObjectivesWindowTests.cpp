@@ -4,10 +4,13 @@
 // kind it does not know opens nothing); the tracker's rows, counters and appear effect; the completed
 // window's queue, its clock and its one payment.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Provinces/Province.h"
@@ -17,12 +20,17 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Objectives/ObjectiveLink.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/UiNavigator.h"
+#include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Objectives/ObjectiveCompletedWindow.h"
 #include "Game/UI/Objectives/ObjectiveTracker.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
 #include "Game/UI/Objectives/ObjectivesWindow.h"
+#include "Game/UI/Popups/DialogBase.h"
+#include "Game/UI/Popups/DialogBuilder.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -195,6 +203,56 @@ TEST_F(ObjectivesWindowTest, TheTrackerShowsOneRowPerActiveObjectiveHidesZeroCou
     EXPECT_EQ(1, (*tracker->rows)[1]->appearCount);
 }
 
+// Two taps on the tracker button while another dialog holds the HUD's queue put the tracker in it once:
+// it opens after that dialog and, closed, does not open again.
+TEST_F(ObjectivesWindowTest, TwoTapsWhileTheTrackerWaitsInTheQueueOpenItOnce)
+{
+    StartSample();
+    Game::ObjectiveTracker* tracker = Game::ObjectiveTracker::GetInstance();
+    Game::GameHud* hud = Game::GameHud::GetInstance();
+    auto* blocker =
+        Game::Authoring::WindowRoot<Game::TitledDialog>("Blocker", Panels()->GetMainCanvas()->get_transform());
+    blocker->kind = tracker->GetKind();
+    Game::Authoring::DialogBuilder::Fill(blocker, {320.0f, 200.0f}, nullptr, {Game::Keys::kWarPreviewBackKey});
+    blocker->ShowTitled(nullptr, scriptrt::StringNew("Body"), scriptrt::StringNew("Title"), false);
+    hud->EnqueueDialog(blocker);
+    Until([&] { return blocker->IsShown(); }, "the dialog ahead of the tracker");
+    OpenWindow();
+    m_Driver->Tap(kTrackerButton);
+    m_Driver->Frame();
+    m_Driver->Tap(kTrackerButton);
+    m_Driver->Frame();
+    EXPECT_EQ(Game::DialogBase::kHidden, tracker->GetState()) << "it waits behind the shown dialog";
+    blocker->Close();
+    Until([&] { return tracker->GetState() == Game::DialogBase::kShown; }, "the tracker after the dialog");
+    tracker->CloseTracker();
+    Until([&] { return tracker->GetState() == Game::DialogBase::kHidden; }, "the tracker closed");
+    m_Driver->Frames(30);
+    EXPECT_EQ(Game::DialogBase::kHidden, tracker->GetState()) << "queued once, shown once";
+    const auto& queue =
+        tracker->GetKind() == Game::DialogBase::kNormal ? hud->GetNormalDialogs() : hud->GetUrgentDialogs();
+    EXPECT_EQ(queue.end(), std::find(queue.begin(), queue.end(), tracker));
+}
+
+// A second open while the tracker is up (a scene's call; the button ignores taps then) answers the first:
+// the tracker goes, and nothing is left in the HUD's queue to bring it back.
+TEST_F(ObjectivesWindowTest, OpeningTheShownTrackerAgainClosesItForGood)
+{
+    StartSample();
+    Game::ObjectiveTracker* tracker = Game::ObjectiveTracker::GetInstance();
+    Game::GameHud* hud = Game::GameHud::GetInstance();
+    OpenWindow();
+    m_Driver->Tap(kTrackerButton);
+    Until([&] { return tracker->GetState() == Game::DialogBase::kShown; }, "the tracker opened");
+    tracker->OpenTracker();
+    Until([&] { return tracker->GetState() == Game::DialogBase::kHidden; }, "the tracker closed by the second open");
+    m_Driver->Frames(30);
+    EXPECT_EQ(Game::DialogBase::kHidden, tracker->GetState()) << "closed, it does not open again";
+    const auto& queue =
+        tracker->GetKind() == Game::DialogBase::kNormal ? hud->GetNormalDialogs() : hud->GetUrgentDialogs();
+    EXPECT_EQ(queue.end(), std::find(queue.begin(), queue.end(), tracker));
+}
+
 TEST_F(ObjectivesWindowTest, WithoutActiveObjectivesTheTrackerShowsTheManagersEmptyText)
 {
     StartSample();
@@ -254,6 +312,84 @@ TEST_F(ObjectivesWindowTest, TwoCompletionsShowInTurnPausedMeanwhileAndTheClockR
     m_Driver->Frame();
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first window opened";
+}
+
+// Escape does not answer a completion: the window stays with its objective (unpaid until confirmed) and
+// the next one still waits behind it.
+TEST_F(ObjectivesWindowTest, EscapeLeavesACompletionUpUntilItsConfirm)
+{
+    StartSample();
+    PlayDays(2);
+    ASSERT_EQ(2u, Objectives()->GetActive().size());
+    Game::ScenarioObjective* first = Objectives()->GetActive()[0];
+    Game::ScenarioObjective* second = Objectives()->GetActive()[1];
+    Game::ObjectiveCompletedWindow* window = Completed();
+    Game::ObjectiveScreens::Hooks.showCompleted(first, Player());
+    Game::ObjectiveScreens::Hooks.showCompleted(second, Player());
+    m_Driver->Frame();
+    ASSERT_TRUE(window->IsShown());
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(first, window->GetCurrentObjective());
+    EXPECT_EQ(1u, window->GetPendingCount());
+    m_Driver->Tap(kConfirm);
+    m_Driver->Frame();
+    EXPECT_EQ(second, window->GetCurrentObjective());
+}
+
+// The game's windows closed (as a load does) take the shown completion and the waiting ones with them:
+// the clock runs again and the next completion shows at once.
+TEST_F(ObjectivesWindowTest, ClosingTheGamesWindowsDropsTheShownAndWaitingCompletions)
+{
+    StartSample();
+    PlayDays(2);
+    ASSERT_EQ(2u, Objectives()->GetActive().size());
+    Game::ScenarioObjective* first = Objectives()->GetActive()[0];
+    Game::ScenarioObjective* second = Objectives()->GetActive()[1];
+    Clock()->SetSpeed(1);
+    Game::ObjectiveCompletedWindow* window = Completed();
+    Game::ObjectiveScreens::Hooks.showCompleted(first, Player());
+    Game::ObjectiveScreens::Hooks.showCompleted(second, Player());
+    m_Driver->Frame();
+    ASSERT_EQ(1u, window->GetPendingCount());
+    Panels()->CloseGameWindows();
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, window->GetCurrentObjective());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    EXPECT_FALSE(Clock()->IsPaused());
+    Game::ObjectiveScreens::Hooks.showCompleted(second, Player());
+    m_Driver->Frame();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(second, window->GetCurrentObjective());
+}
+
+// A request that replaces a shown objective whose nation is gone shows in the same window: the backdrop
+// is opened once, so the one confirm takes it down and the clock runs again.
+TEST_F(ObjectivesWindowTest, ARequestReplacingAnObjectiveWithoutItsNationLeavesNoBackdropAfterTheConfirm)
+{
+    StartSample();
+    PlayDays(2);
+    ASSERT_EQ(2u, Objectives()->GetActive().size());
+    Game::ScenarioObjective* first = Objectives()->GetActive()[0];
+    Game::ScenarioObjective* second = Objectives()->GetActive()[1];
+    Clock()->SetSpeed(1);
+    Game::ModalBackdrop* backdrop = Panels()->GetModalBackdrop();
+    const int32_t opened = backdrop->GetOpenCount();
+    Game::ObjectiveCompletedWindow* window = Completed();
+    window->ShowObjective(first, nullptr);
+    window->ShowObjective(second, Player());
+    m_Driver->Frame();
+    EXPECT_EQ(second, window->GetCurrentObjective());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    EXPECT_EQ(opened + 1, backdrop->GetOpenCount());
+    EXPECT_FALSE(window->GetClockWasPaused()) << "the clock ran before the first request";
+    m_Driver->Tap(kConfirm);
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(opened, backdrop->GetOpenCount());
+    EXPECT_FALSE(Clock()->IsPaused());
 }
 
 TEST_F(ObjectivesWindowTest, AWindowOpenedWhileThePlayerPausedLeavesTheGamePaused)

@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/IconRow.h"
+#include "Game/UI/Foundation/TooltipText.h"
 #include "Game/UI/Projects/ProgramSwitch.h"
 #include "Game/UI/Projects/ProgramsWindow.h"
 #include "Game/UI/Projects/ProjectsBuilder.h"
@@ -226,6 +227,8 @@ void ProjectsBuilder::BuildTaskCompletedWindow(VantoEngine::Transform* canvas, V
     VantoEngine::Transform* panel = nullptr;
     auto* window =
         WindowWithRoot<TaskCompletedWindow>("TaskCompletedWindow", canvas, area, Theme::kPopupColour, sprite, &panel);
+    // Answered by its button alone: its close brings the next waiting task.
+    window->closesOnEscape = false;
     KeyedCaption(panel, {margin, height - 40.0f, width - 2.0f * margin, 32.0f}, Keys::kTaskCompletedTitleKey);
     const float inner = width - 2.0f * margin;
     const auto rich = [&](const char* name, VantoEngine::Rect rect)
@@ -238,7 +241,7 @@ void ProjectsBuilder::BuildTaskCompletedWindow(VantoEngine::Transform* canvas, V
     window->rewardLabel = rich("Reward", {margin, height - 160.0f, inner, line});
     window->programIcon = Panel("ProgramIcon", panel, {margin, height - 200.0f, 32.0f, 32.0f}, Theme::kTextColour,
                                 IconSprite(Icon::Star));
-    window->programName = ValueText("ProgramName", panel, {margin + 40.0f, height - 200.0f, inner - 40.0f, 32.0f});
+    window->programTooltip = window->programIcon->get_gameObject()->AddComponent<TooltipText>();
     CaptionedButton(
         "Close", Keys::kTaskCompletedCloseKey, panel,
         {(width - Theme::kReportButtonWidth) / 2.0f, margin, Theme::kReportButtonWidth, Theme::kReportButtonHeight},

@@ -6,6 +6,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -253,6 +254,7 @@ NationalProgram* ProgramListItem::RefreshItem()
         if (drawn == nullptr)
             task->ShowWaiting(program->GetNextObjectiveDay() - ProgramsToday());
     }
+    program->SetListItemView(this);
     return program;
 }
 
@@ -375,22 +377,21 @@ void ProgramList::Refresh()
     ++refreshCount;
     for (int32_t i = 0; i < itemViews->Count(); ++i)
         (*itemViews)[i]->Refresh();
-    std::vector<NationalProgram*> sorted;
+    GameList<NationalProgram*> sorted;
     for (int32_t i = 0; i < programs->Count(); ++i)
         sorted.push_back((*programs)[i]);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const NationalProgram* a, const NationalProgram* b) { return Compare(a, b) < 0; });
     std::reverse(sorted.begin(), sorted.end());
-    float y = -paddingTop;
     for (size_t i = 0; i < sorted.size(); ++i)
     {
         (*programs)[static_cast<int32_t>(i)] = sorted[i];
-        ProgramListItem* view = (*itemViews)[static_cast<int32_t>(i)];
-        view->SetItem(sorted[i]);
-        if (auto* rect = dynamic_cast<VantoEngine::RectTransform*>(view->get_transform()))
-            rect->set_anchoredPosition({0.0f, y});
-        y -= view->HeightFor(sorted[i]) + spacing;
+        (*itemViews)[static_cast<int32_t>(i)]->SetItem(sorted[i]);
     }
+    // Placed once every view has its program's height.
+    for (int32_t i = 0; i < itemViews->Count(); ++i)
+        if (auto* rect = dynamic_cast<VantoEngine::RectTransform*>((*itemViews)[i]->get_transform()))
+            rect->set_anchoredPosition({0.0f, GetItemOffset(i).y - paddingTop - spacing * static_cast<float>(i)});
     UpdateContentHeight();
 }
 
@@ -410,6 +411,15 @@ void ProgramList::UpdateContentHeight()
         height += (*itemViews)[i]->HeightFor((*itemViews)[i]->GetItem()) + (i > 0 ? spacing : 0.0f);
     const VantoEngine::Vector2 size = content->get_sizeDelta();
     content->set_sizeDelta({size.x, height});
+}
+
+VantoEngine::Vector3 ProgramList::GetItemOffset(int32_t index) const
+{
+    float height = 0.0f;
+    for (int32_t i = 0; itemViews != nullptr && i < index && i < itemViews->Count(); ++i)
+        if (auto* rect = dynamic_cast<VantoEngine::RectTransform*>((*itemViews)[i]->get_transform()))
+            height += rect->get_rect().get_height();
+    return {0.0f, -height, 0.0f};
 }
 
 int32_t ProgramList::Compare(const NationalProgram* a, const NationalProgram* b)
@@ -460,7 +470,7 @@ void ProgramsWindow::RefreshList()
 
 void ProgramsWindow::RefreshListIfActive()
 {
-    if (VantoEngine::IsAlive(list) && list->get_isActiveAndEnabled())
+    if (IsShown() && VantoEngine::IsAlive(list) && list->get_isActiveAndEnabled())
         list->Refresh();
 }
 
@@ -541,6 +551,7 @@ SCRIPTRT_CLASS(ProgramListItem, "Game.dll", "Game", "ProgramListItem", NationCom
     c.AddField("unlockedAlpha", &Self::unlockedAlpha);
     c.AddField("lockedHeight", &Self::lockedHeight);
     c.AddField("itemHeight", &Self::itemHeight);
+    c.AddField("extraReference", &Self::extraReference);
     c.AddMethod<&Self::DropTask>("DropTask");
 }
 

@@ -13,10 +13,12 @@
 #include "Game/UI/Foundation/GameButton.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/NationComponent.h"
+#include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 
 namespace VantoEngine
 {
+class Object;
 class RectTransform;
 class Sprite;
 namespace UI
@@ -118,9 +120,12 @@ public:
     float unlockedAlpha = 1.0f;
     float lockedHeight = 150.0f;
     float itemHeight = 300.0f;
+    VantoEngine::Object* extraReference = nullptr;
     // State.
     NationalProgram* item = nullptr;
 
+    VantoEngine::Object* GetExtraReference() const { return extraReference; }
+    void SetExtraReference(VantoEngine::Object* value) { extraReference = value; }
     void SetItem(NationalProgram* program);
     NationalProgram* GetItem() const { return item; }
     NationalProgram* RefreshItem();
@@ -159,6 +164,8 @@ public:
     void OnDestroy();
     // Content's height: the paddings, each item's height, the spacing between neighbours.
     void UpdateContentHeight();
+    // (0, -h, 0), h the heights of the item views before the index (at most as many as there are).
+    VantoEngine::Vector3 GetItemOffset(int32_t index) const;
     // For an ascending sort that is then reversed.
     static int32_t Compare(const NationalProgram* a, const NationalProgram* b);
 };
@@ -174,6 +181,7 @@ public:
     void RegisterWithPanelManager() override;
     void OnStart() override;
     void RefreshList();
+    // Only while the window is up: its list stays awake beside the hidden root.
     void RefreshListIfActive();
     // The popup window first when it is up, then the window.
     void Hide() override;

@@ -5,6 +5,7 @@
 // icon, one rebuild per pack change and no marker for a change seen; the task-completed window's queue
 // and clock; the switch row and its preference.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationModule.h"
@@ -28,6 +30,7 @@
 #include "Game/UI/Foundation/IconRow.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/TooltipText.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Projects/ProgramSwitch.h"
@@ -173,6 +176,61 @@ TEST_F(ProgramsWindowTest, ActiveThenStoppedThenLockedWithLockedItemsHalfAsHigh)
     EXPECT_TRUE(Active(ItemOf(Program(2))->stoppedBlock));
 }
 
+// Each item sits below the heights of those before it (and the layout's padding and spacing), and each
+// program knows the item that shows it, also after the order changed.
+TEST_F(ProgramsWindowTest, ItemsSitAtTheirOffsetsAndEachProgramKnowsItsItem)
+{
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(2)->key));
+    PlayDays(1);
+    ASSERT_TRUE(Pack()->ActivateProgram(Program(1)->key));
+    ASSERT_TRUE(Pack()->StopProgram(Program(2)->key));
+    OpenFromCategory();
+    Game::ProgramList* list = List();
+    const std::vector<std::pair<int32_t, float>> offsets = {
+        {0, 0.0f}, {1, -300.0f}, {2, -600.0f}, {3, -750.0f}, {9, -750.0f}};
+    for (const auto& [index, expected] : offsets)
+        EXPECT_FLOAT_EQ(expected, list->GetItemOffset(index).y) << "before item " << index;
+    for (int32_t i = 0; i < list->itemViews->Count(); ++i)
+    {
+        Game::ProgramListItem* item = (*list->itemViews)[i];
+        const float y =
+            VantoEngine::CheckedCast<VantoEngine::RectTransform>(item->get_transform())->get_anchoredPosition().y;
+        EXPECT_FLOAT_EQ(list->GetItemOffset(i).y - list->paddingTop - static_cast<float>(i) * list->spacing, y)
+            << "item " << i;
+        EXPECT_EQ(item, item->GetItem()->GetListItemView()) << "item " << i;
+    }
+    // Stopped, the active program moves behind the other stopped one: the items swap programs.
+    ASSERT_TRUE(Pack()->StopProgram(Program(1)->key));
+    EXPECT_EQ(ItemOf(Program(1)), Program(1)->GetListItemView());
+    EXPECT_EQ(ItemOf(Program(2)), Program(2)->GetListItemView());
+}
+
+// A task drawn while the window is up rebuilds its list once (the pack's change) and shows in the
+// program's item; while it is closed the task manager's refreshes touch the item alone, never the list.
+TEST_F(ProgramsWindowTest, ADrawnTaskRebuildsTheOpenListOnceAndAClosedListNotAtAll)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    OpenFromCategory();
+    Game::ProgramListItem* item = ItemOf(program);
+    ASSERT_TRUE(Active(item->task->waitingBlock));
+    const int32_t before = List()->refreshCount;
+    PlayDays(1);
+    ASSERT_NE(nullptr, Tasks()->GetOffer(program)) << "a task drawn on the daily step";
+    EXPECT_EQ(before + 1, List()->refreshCount) << "one rebuild for one drawn task";
+    EXPECT_TRUE(Active(item->task->taskBlock));
+
+    Window()->Hide();
+    m_Driver->Frame();
+    const int32_t closed = List()->refreshCount;
+    Window()->RefreshListIfActive();
+    EXPECT_EQ(closed, List()->refreshCount) << "the list stays awake beside the hidden root";
+    Tasks()->DropTask(program, true);
+    EXPECT_EQ(nullptr, Tasks()->GetOffer(program));
+    EXPECT_EQ(closed, List()->refreshCount) << "a dropped task refreshes its item only";
+    EXPECT_TRUE(Active(item->task->waitingBlock)) << "the item shows the wait again";
+}
+
 TEST_F(ProgramsWindowTest, AStoppedProgramWaitsGreyForItsDayAndReactivatesAtExactlyItsCost)
 {
     NationalProgram* program = Program(0);
@@ -198,6 +256,27 @@ TEST_F(ProgramsWindowTest, AStoppedProgramWaitsGreyForItsDayAndReactivatesAtExac
     TapAction(program);
     EXPECT_EQ("Reactivate the program", AnswerPopup());
     EXPECT_EQ(0, Points().GetValue()) << "the cost taken";
+    EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
+}
+
+// Asked twice before the answer (a double tap, or a call while the question is up), the reactivation is
+// asked once and paid once.
+TEST_F(ProgramsWindowTest, AReactivationAskedTwiceIsPaidOnce)
+{
+    NationalProgram* program = Program(0);
+    program->reactivationCost = 30;
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    ASSERT_TRUE(Pack()->StopProgram(program->key));
+    Points().SetValue(90);
+    OpenFromCategory();
+    TapAction(program);
+    TapAction(program);
+    ItemOf(program)->ConfirmReactivate();
+    m_Driver->Frame();
+    EXPECT_EQ("Reactivate the program", AnswerPopup());
+    m_Driver->Frames(30);
+    EXPECT_FALSE(Popup()->IsShown()) << "no second question";
+    EXPECT_EQ(60, Points().GetValue()) << "the cost taken once";
     EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
 }
 
@@ -238,6 +317,34 @@ TEST_F(ProgramsWindowTest, TheStopIsAskedThroughItsPopupAndDropsTheTaskWithoutIt
     EXPECT_EQ(ProgramStateModule::kEnded, program->GetState());
     EXPECT_EQ(nullptr, Tasks()->GetOffer(program));
     EXPECT_FLOAT_EQ(progress, program->GetProgress());
+}
+
+// The window closed under its stop question takes the question with it: nothing stopped, the clock and
+// the backdrop as before the question.
+TEST_F(ProgramsWindowTest, ClosingTheWindowUnderItsStopQuestionStopsNothingAndGivesTheClockBack)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    Clock()->SetSpeed(1);
+    OpenFromCategory();
+    const bool pausedBefore = Clock()->IsPaused();
+    const int32_t backdrop = Panels()->GetModalBackdrop()->GetOpenCount();
+    TapAction(program);
+    Until([&] { return Popup()->IsShown(); }, "the stop question");
+    Window()->Hide();
+    m_Driver->Frames(30);
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_EQ(ProgramStateModule::kRunning, program->GetState());
+    EXPECT_EQ(pausedBefore, Clock()->IsPaused());
+    EXPECT_EQ(backdrop, Panels()->GetModalBackdrop()->GetOpenCount());
+    // Opened again, the next stop asks again and is carried out.
+    Game::ProgramsWindow::OpenWindow();
+    Until([&] { return Window()->IsShown(); }, "the programs window again");
+    m_Driver->Frame();
+    TapAction(program);
+    EXPECT_EQ("Stop the program", AnswerPopup());
+    EXPECT_EQ(ProgramStateModule::kEnded, program->GetState());
 }
 
 TEST_F(ProgramsWindowTest, WithoutATaskTheWaitingTextShows)
@@ -379,6 +486,43 @@ TEST_F(ProgramsWindowTest, ThreeTasksCompletedTogetherShowInTurnAndTheClockRunsA
     EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first task completed";
 }
 
+// Escape leaves a task's window up (its close button brings the next); the game's windows closed (as a load
+// does) take its tasks with it, the clock runs again and a later completion opens the window at once.
+TEST_F(ProgramsWindowTest, EscapeLeavesATaskUpAndClosingTheGamesWindowsDropsTheWaitingTasks)
+{
+    Objectives()->maxActive = 0;
+    for (int32_t p = 0; p < kPrograms; ++p)
+        ASSERT_TRUE(Pack()->ActivateProgram(Program(p)->key));
+    PlayDays(1);
+    Economy().SetValue(600 + 100 * kTasks);
+    Clock()->SetSpeed(1);
+    PlayDays(1);
+    Game::TaskCompletedWindow* window = TaskWindow();
+    ASSERT_TRUE(window->IsShown());
+    ASSERT_EQ(2u, window->GetPendingCount());
+    Game::ScenarioObjective* first = window->GetCurrentTask();
+    NationalProgram* firstProgram = window->GetCurrentProgram();
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown()) << "Escape does not answer it";
+    EXPECT_EQ(first, window->GetCurrentTask());
+    m_Driver->Tap(kTaskClose);
+    m_Driver->Frame();
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_EQ(1u, window->GetPendingCount()) << "the button brought the next";
+
+    Panels()->CloseGameWindows();
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, window->GetCurrentTask());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    EXPECT_FALSE(Clock()->IsPaused()) << "it ran before the first task completed";
+    Game::ProgramObjectiveManager::Screens.showTaskCompleted(first, firstProgram);
+    m_Driver->Frame();
+    EXPECT_TRUE(window->IsShown()) << "a later completion opens the window";
+    EXPECT_EQ(first, window->GetCurrentTask());
+}
+
 TEST_F(ProgramsWindowTest, ClosingWhileThePlayerPausedKeepsThePauseAndAPlainDescriptionStaysAsItIs)
 {
     NationalProgram* program = Program(0);
@@ -403,6 +547,41 @@ TEST_F(ProgramsWindowTest, ClosingWhileThePlayerPausedKeepsThePauseAndAPlainDesc
     m_Driver->Tap(kTaskClose);
     m_Driver->Frame();
     EXPECT_TRUE(Clock()->IsPaused());
+}
+
+// A completion that arrives while no nation is on the screens is not kept as the shown task: the next one
+// opens the window instead of waiting behind it. The window's icon tells the program's name as its tooltip.
+TEST_F(ProgramsWindowTest, ATaskThatCannotShowHoldsUpNoLaterTaskAndTheIconsTooltipNamesTheProgram)
+{
+    NationalProgram* program = Program(0);
+    ASSERT_TRUE(Pack()->ActivateProgram(program->key));
+    PlayDays(1);
+    Game::ScenarioObjective* task = Tasks()->GetOffer(program);
+    ASSERT_NE(nullptr, task);
+    Game::TaskCompletedWindow* window = TaskWindow();
+    Game::Nation* player = Player();
+    Session()->SetPlayerNation(nullptr);
+    window->ShowTask(task, program);
+    Session()->SetPlayerNation(player);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, window->GetCurrentTask());
+    window->ShowTask(task, program);
+    m_Driver->Frame();
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(task, window->GetCurrentTask());
+    EXPECT_EQ(0u, window->GetPendingCount());
+    ASSERT_NE(nullptr, window->programTooltip);
+    EXPECT_EQ(window->programIcon->get_gameObject(), window->programTooltip->get_gameObject());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(program->key)), Utf8(window->programTooltip->text));
+    Game::TooltipPanel* tooltip = Panels()->GetTooltipPanel();
+    m_Driver->Tap(window->programIcon->get_gameObject());
+    Until([&] { return tooltip->IsShown() && tooltip->GetAnchor() == window->programIcon->get_gameObject(); },
+          "the icon's tooltip on a tap");
+    ASSERT_EQ(1, tooltip->GetLineCount());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(program->key)), Utf8(tooltip->GetLastLine()->GetLabel()->get_text()));
+    m_Driver->Tap(kTaskClose);
+    m_Driver->Frame();
+    EXPECT_FALSE(window->IsShown());
 }
 
 TEST_F(ProgramsWindowTest, TheSwitchRowWritesZeroOnItsFirstRunAndTwoTogglesRestoreItAll)

@@ -1,7 +1,9 @@
 // The program task manager's screens: the task-completed window, the drop question on the popup
-// window (kind 29; its close keeps the task), and the programs window refreshed after a program's change.
+// window (kind 29; its close keeps the task), and the program's item in the programs window refreshed after its task
+// changed.
 
 #include "Game/Data/Keys.h"
+#include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Projects/ProgramsWindow.h"
@@ -41,9 +43,14 @@ void ProjectsAskDrop(scriptrt::String* title, scriptrt::String* message)
                             Keys::kProgramDropStyle, kModelMessagesPause, nullptr);
 }
 
-void ProjectsRefreshProgram(NationalProgram*)
+// A program's task changed: the item that shows it shows it again; the list is rebuilt (only while the
+// window is up) for a program no item shows yet.
+void ProjectsRefreshProgram(NationalProgram* program)
 {
-    if (ProgramsWindow* window = ProgramsWindow::Registered())
+    auto* view = program != nullptr ? dynamic_cast<ProgramListItem*>(program->GetListItemView()) : nullptr;
+    if (VantoEngine::IsAlive(view) && view->GetItem() == program)
+        view->Refresh();
+    else if (ProgramsWindow* window = ProgramsWindow::Registered())
         window->RefreshListIfActive();
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipText.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -85,10 +86,16 @@ void TaskCompletedWindow::ShowTask(ScenarioObjective* task, NationalProgram* pro
         pendingPrograms.push_back(program);
         return;
     }
+    // A task that cannot be shown (no nation on the screens yet) is not kept as the current one: the next
+    // completion would wait behind a window that never opens.
+    if (task == nullptr || GetDisplayedNation() == nullptr || program == nullptr)
+    {
+        currentTask = nullptr;
+        currentProgram = nullptr;
+        return;
+    }
     currentTask = task;
     currentProgram = program;
-    if (task == nullptr || GetDisplayedNation() == nullptr || program == nullptr)
-        return;
     TaskSetText(taskNameLabel, TaskKeyOr(task->titleKey, task->title));
     bool failed = false;
     scriptrt::String* description = FormatDescription(*task, failed);
@@ -100,8 +107,11 @@ void TaskCompletedWindow::ShowTask(ScenarioObjective* task, NationalProgram* pro
     else
     {
         TaskSetText(descriptionLabel, description);
-        if (VantoEngine::IsAlive(programName))
-            programName->set_text(TaskKeyOr(program->key, program->name));
+        if (VantoEngine::IsAlive(programTooltip))
+        {
+            programTooltip->text = TaskKeyOr(program->key, program->name);
+            programTooltip->RefreshTooltip();
+        }
         if (VantoEngine::IsAlive(programIcon) && program->icon != nullptr)
             programIcon->set_sprite(program->icon);
     }
@@ -121,6 +131,18 @@ void TaskCompletedWindow::CloseAndNext()
         pendingPrograms.erase(pendingPrograms.begin());
         ShowTask(task, program);
     }
+}
+
+void TaskCompletedWindow::OnHiding()
+{
+    CompletedNoticeWindow::OnHiding();
+    // Kept, the shown task would hold every later completion in the queue behind a window no longer up.
+    if (currentTask == nullptr)
+        return;
+    currentTask = nullptr;
+    currentProgram = nullptr;
+    pendingTasks.clear();
+    pendingPrograms.clear();
 }
 
 void TaskView::SetUp()
@@ -181,7 +203,7 @@ SCRIPTRT_CLASS(TaskCompletedWindow, "Game.dll", "Game", "TaskCompletedWindow", C
     c.AddField("descriptionLabel", &Self::descriptionLabel);
     c.AddField("rewardLabel", &Self::rewardLabel);
     c.AddField("programIcon", &Self::programIcon);
-    c.AddField("programName", &Self::programName);
+    c.AddField("programTooltip", &Self::programTooltip);
     c.AddMethod<&Self::CloseAndNext>("CloseAndNext");
 }
 

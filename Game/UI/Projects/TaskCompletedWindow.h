@@ -1,12 +1,12 @@
 #pragma once
 
 // The program task screens. TaskCompletedWindow announces a completed task: its name, its description
-// filled with its arguments, its reward and its program's icon and name; completions that arrive while
-// it is up wait in arrival order and follow one by one through CloseAndNext. In front over the
-// modal backdrop, holding the clock while up (CompletedNoticeWindow).
-// TaskView is a program item's task block: the drawn task's name, description, reward and drop penalty,
-// or a waiting text while the program has none. Tasks are drawn on the clock's daily step (the task
-// manager's), never by these views, so a run stays the same with or without them. Main thread only.
+// filled with its arguments, its reward and its program's icon, whose tooltip names the program; completions that
+// arrive while it is up wait in arrival order and follow one by one through CloseAndNext. In front over the modal
+// backdrop, holding the clock while up (CompletedNoticeWindow). TaskView is a program item's task block: the drawn
+// task's name, description, reward and drop penalty, or a waiting text while the program has none. Tasks are drawn on
+// the clock's daily step (the task manager's), never by these views, so a run stays the same with or without them. Main
+// thread only.
 
 #include <cstdint>
 
@@ -29,6 +29,7 @@ namespace Game
 {
 class NationalProgram;
 class ScenarioObjective;
+class TooltipText;
 
 class TaskCompletedWindow : public CompletedNoticeWindow
 {
@@ -39,7 +40,8 @@ public:
     Packages::TextMesh::MeshText* descriptionLabel = nullptr;
     Packages::TextMesh::MeshText* rewardLabel = nullptr;
     VantoEngine::UI::Image* programIcon = nullptr;
-    VantoEngine::UI::Text* programName = nullptr;
+    // On the icon: its tooltip names the program.
+    TooltipText* programTooltip = nullptr;
     // State.
     ScenarioObjective* currentTask = nullptr;
     NationalProgram* currentProgram = nullptr;
@@ -49,6 +51,8 @@ public:
     void ShowTask(ScenarioObjective* task, NationalProgram* program);
     // Hidden, then the next waiting task shown.
     void CloseAndNext();
+    // Hidden other than by its close (a load closing the game's windows): the tasks it held go with it.
+    void OnHiding() override;
 
     ScenarioObjective* GetCurrentTask() const { return currentTask; }
     NationalProgram* GetCurrentProgram() const { return currentProgram; }

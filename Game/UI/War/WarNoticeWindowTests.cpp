@@ -122,6 +122,26 @@ TEST_F(WarNoticeWindowTest, TheNoticeOfAComputersWarNamesItCyclesPresetsAndAccep
     EXPECT_FALSE(warClock->IsPaused()) << "another nation's war always runs on";
 }
 
+// A notice made afresh has its default title key and an empty preset cycle: no current preset, and
+// stepping or applying the cycle does nothing.
+TEST_F(WarNoticeWindowTest, ANewNoticeHasNoCurrentPresetAndItsCycleDoesNothing)
+{
+    StartWorldWithHud();
+    WarNoticeWindow* registered = Notice();
+    auto* fresh = VantoEngine::GameObject::New(scriptrt::StringNew("FreshNotice"))->AddComponent<WarNoticeWindow>();
+    m_Hud.panels->SetWarNoticeWindow(registered);
+    ASSERT_NE(nullptr, fresh->GetPresets());
+    EXPECT_EQ(0, fresh->GetPresets()->Count());
+    EXPECT_EQ(nullptr, fresh->GetCurrentPreset());
+    EXPECT_EQ(nullptr, fresh->GetLink());
+    EXPECT_EQ(std::string(Game::Keys::kWarNoticeTitleKey), Utf8(fresh->titleKey));
+    EXPECT_FALSE(fresh->resumeOnClose);
+    fresh->AdvancePreset();
+    fresh->ApplyCurrentPreset();
+    EXPECT_EQ(0, fresh->presetIndex);
+    EXPECT_EQ(nullptr, fresh->GetCurrentPreset());
+}
+
 TEST_F(WarNoticeWindowTest, TheDetailsShowTheFrontsNumbersAndDecliningClosesTheFrontWithTheClockLeftPaused)
 {
     StartWorldWithHud();
