@@ -235,6 +235,47 @@ TEST_F(ObjectiveManagerTest, RewardsArePaidOnceAlsoWhenTheGameIsSavedBeforeTheCo
     EXPECT_FALSE(manager->IsCompleted(Text("missing")));
 }
 
+// Each reward reaches its own module through the confirm: points, cash, score (which ranks the world
+// again) and warmonger points; the province growth module is no reward's.
+TEST_F(ObjectiveManagerTest, EachRewardReachesItsModuleAndAScoreRewardRanksTheWorldAgain)
+{
+    SetPoints(0);
+    ScenarioObjective* objective = Add("one", 10);
+    objective->rewardAmount1 = 3;
+    objective->rewardAmount2 = 250;
+    objective->rewardAmount3 = 40;
+    objective->rewardAmount4 = 7;
+    StartManually();
+    AdvanceTo(1);
+    manager->Tick();
+    SetPoints(10);
+    manager->Tick();
+    ASSERT_TRUE(manager->IsCompleted(Text("one")));
+
+    constexpr int32_t kScoreKind = 1;
+    constexpr int32_t kGrowthKind = 3;
+    constexpr int32_t kWarmongerKind = 4;
+    struct Paid
+    {
+        int32_t kind;
+        int32_t amount;
+    };
+    const Paid paid[] = {{kPointsKind, 3}, {kCashKind, 250}, {kScoreKind, 40}, {kWarmongerKind, 7}};
+    std::vector<float> before;
+    for (const Paid& each : paid)
+        before.push_back(a->GetModuleOfKind(each.kind)->GetValueNumber());
+    const float growthBefore = a->GetModuleOfKind(kGrowthKind)->GetValueNumber();
+    registry->RefreshIfDirty();
+    ASSERT_FALSE(registry->IsRankingDirty());
+
+    manager->ConfirmWaitingCompletions();
+    for (size_t i = 0; i < std::size(paid); ++i)
+        EXPECT_EQ(before[i] + static_cast<float>(paid[i].amount), a->GetModuleOfKind(paid[i].kind)->GetValueNumber())
+            << "kind " << paid[i].kind;
+    EXPECT_EQ(growthBefore, a->GetModuleOfKind(kGrowthKind)->GetValueNumber());
+    EXPECT_TRUE(registry->IsRankingDirty()) << "a score reward reorders the ranking";
+}
+
 // An active objective that another's completion marks completed has not met its own conditions: its rewards
 // are not paid with the other's confirm, and it still completes (and frees its slot) when they hold.
 TEST_F(ObjectiveManagerTest, AnObjectiveCompletedAlongWithAnotherWaitsForItsOwnConditions)

@@ -432,9 +432,17 @@ void ScenarioObjective::GrantReward(Nation* nation) const
         return;
     const int32_t rewards[] = {rewardAmount1, rewardAmount2, rewardAmount3, rewardAmount4};
     for (size_t i = 0; i < std::size(rewards); ++i)
-        if (NationModule* module = rewards[i] != 0 ? nation->GetModuleOfKind(Keys::kObjectiveRewardKinds[i]) : nullptr)
+    {
+        NationModule* module = rewards[i] != 0 ? nation->GetModuleOfKind(Keys::kObjectiveRewardKinds[i]) : nullptr;
+        if (module == nullptr)
+            continue;
+        // Score decides the ranking: adding to it marks the world for re-ranking.
+        if (module == nation->GetKind1Module())
+            nation->AddToModule1(rewards[i]);
+        else
             module->ApplyModifier(kModifierAdd, scriptrt::StringNew(Keys::kConditionDefaultMember), nullptr, nullptr,
                                   static_cast<float>(rewards[i]));
+    }
     ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
     if (followUpEventKey == nullptr || followUpEventKey->Length() == 0 || events == nullptr ||
         events->FindDefinition(followUpEventKey) == nullptr)
