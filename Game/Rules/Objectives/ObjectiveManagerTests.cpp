@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/Rules/Objectives/ObjectiveEntry.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
@@ -233,6 +235,40 @@ TEST_F(ObjectiveManagerTest, RewardsArePaidOnceAlsoWhenTheGameIsSavedBeforeTheCo
     EXPECT_EQ(cash + 250, Module(kCashKind)->GetValue());
     EXPECT_TRUE(manager->IsCompleted(Text("two")));
     EXPECT_FALSE(manager->IsCompleted(Text("missing")));
+}
+
+// Indexing the objectives takes their texts from the table: a key it holds gives its text, a key it does
+// not hold gives the table's answer for it, an empty key keeps the text the objective was given.
+TEST_F(ObjectiveManagerTest, StartTakesTitlesDescriptionsAndEntryTextsFromTheTextTable)
+{
+    auto* table =
+        static_cast<Game::TextTable*>(MakePrefab(Game::TextTable::StaticClass(), "Texts", false).GetInstance());
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(Text("goal.title"), Text("Hold the coast"));
+    table->texts->Add(Text("goal.text"), Text("Keep {0} provinces"));
+    table->texts->Add(Text("goal.entry"), Text("Build a fleet"));
+    Game::TextTable* previous = Game::TextTable::GetInstance();
+    Game::TextTable::SetInstance(table);
+
+    ScenarioObjective* keyed = Add("keyed", 10);
+    keyed->titleKey = Text("goal.title");
+    keyed->descriptionKey = Text("goal.text");
+    Game::ObjectiveEntry* entry = Game::ObjectiveEntry::New();
+    entry->textKey = Text("goal.entry");
+    keyed->entries->Add(entry);
+    ScenarioObjective* unkeyed = Add("unkeyed", 10);
+    unkeyed->description = Text("as authored");
+    ScenarioObjective* unknown = Add("unknown", 10);
+    unknown->titleKey = Text("goal.missing");
+    StartManually();
+    Game::TextTable::SetInstance(previous);
+
+    EXPECT_EQ("Hold the coast", Utf8(keyed->title));
+    EXPECT_EQ("Keep {0} provinces", Utf8(keyed->description));
+    EXPECT_EQ("Build a fleet", Utf8(entry->displayText));
+    EXPECT_EQ("unkeyed", Utf8(unkeyed->title));
+    EXPECT_EQ("as authored", Utf8(unkeyed->description));
+    EXPECT_EQ("goal.missing", Utf8(unknown->title)) << "the table's answer for a key it does not hold";
 }
 
 // Each reward reaches its own module through the confirm: points, cash, score (which ranks the world

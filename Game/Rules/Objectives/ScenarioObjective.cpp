@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/JoinedText.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -424,6 +425,22 @@ void ScenarioObjective::Validate(const GameList<scriptrt::String*>& arguments,
 {
     CheckFormat(description, arguments);
     CheckConditionKinds(context);
+}
+
+void ScenarioObjective::Localize()
+{
+    const auto lookUp = [](scriptrt::String* key, scriptrt::String*& into)
+    {
+        scriptrt::String* text = key != nullptr && key->Length() > 0 ? TextTable::LookUp(key) : nullptr;
+        if (text != nullptr && text->Length() > 0)
+            into = text;
+    };
+    lookUp(titleKey, title);
+    lookUp(descriptionKey, description);
+    for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
+        if (ObjectiveEntry* entry = (*entries)[i])
+            entry->displayText =
+                TextTable::LookUp(entry->textKey != nullptr ? entry->textKey : scriptrt::StringNew(""));
 }
 
 void ScenarioObjective::GrantReward(Nation* nation) const
