@@ -341,8 +341,8 @@ constexpr const char* kObjectiveOfferTitleKey = "objectives.buyOff.title";
 constexpr const char* kObjectiveOfferPattern = "{0} {1} {2}";
 constexpr const char* kObjectiveDuplicateKey = "ObjectiveManager: the objective key \"{0}\" is listed twice";
 // The modules the four rewards of a completed objective add to (the nation's points, cash, score and
-// province growth), by reward.
-constexpr int kObjectiveRewardKinds[] = {2, 6, 1, 3};
+// warmonger points), by reward.
+constexpr int kObjectiveRewardKinds[] = {2, 6, 1, 4};
 // The buy-off price comes from the treasury; the question's popup style; the report title of a new objective.
 constexpr int kObjectivePriceKind = 6;
 constexpr int kObjectiveOfferStyle = 29;

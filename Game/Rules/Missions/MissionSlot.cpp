@@ -74,7 +74,11 @@ void MissionSlot::CopyCandidates()
             continue;
         const MissionSet* copy = MissionSet::Clone(*set);
         for (int32_t m = 0; m < copy->missions->Count(); ++m)
-            candidates.push_back((*copy->missions)[m]);
+            if (ScenarioObjective* mission = (*copy->missions)[m])
+            {
+                mission->Localize();
+                candidates.push_back(mission);
+            }
     }
 }
 

@@ -134,6 +134,7 @@ void ObjectiveManager::Start()
     for (int32_t i = 0; objectives != nullptr && i < objectives->Count(); ++i)
         if (ScenarioObjective* objective = (*objectives)[i])
         {
+            objective->Localize();
             objective->earliestStartDay = 1;
             candidates.push_back(objective);
         }

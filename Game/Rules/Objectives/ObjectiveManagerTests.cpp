@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/Rules/Objectives/ObjectiveEntry.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
@@ -233,6 +235,81 @@ TEST_F(ObjectiveManagerTest, RewardsArePaidOnceAlsoWhenTheGameIsSavedBeforeTheCo
     EXPECT_EQ(cash + 250, Module(kCashKind)->GetValue());
     EXPECT_TRUE(manager->IsCompleted(Text("two")));
     EXPECT_FALSE(manager->IsCompleted(Text("missing")));
+}
+
+// Indexing the objectives takes their texts from the table: a key it holds gives its text, a key it does
+// not hold gives the table's answer for it, an empty key keeps the text the objective was given.
+TEST_F(ObjectiveManagerTest, StartTakesTitlesDescriptionsAndEntryTextsFromTheTextTable)
+{
+    auto* table =
+        static_cast<Game::TextTable*>(MakePrefab(Game::TextTable::StaticClass(), "Texts", false).GetInstance());
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(Text("goal.title"), Text("Hold the coast"));
+    table->texts->Add(Text("goal.text"), Text("Keep {0} provinces"));
+    table->texts->Add(Text("goal.entry"), Text("Build a fleet"));
+    Game::TextTable* previous = Game::TextTable::GetInstance();
+    Game::TextTable::SetInstance(table);
+
+    ScenarioObjective* keyed = Add("keyed", 10);
+    keyed->titleKey = Text("goal.title");
+    keyed->descriptionKey = Text("goal.text");
+    Game::ObjectiveEntry* entry = Game::ObjectiveEntry::New();
+    entry->textKey = Text("goal.entry");
+    keyed->entries->Add(entry);
+    ScenarioObjective* unkeyed = Add("unkeyed", 10);
+    unkeyed->description = Text("as authored");
+    ScenarioObjective* unknown = Add("unknown", 10);
+    unknown->titleKey = Text("goal.missing");
+    StartManually();
+    Game::TextTable::SetInstance(previous);
+
+    EXPECT_EQ("Hold the coast", Utf8(keyed->title));
+    EXPECT_EQ("Keep {0} provinces", Utf8(keyed->description));
+    EXPECT_EQ("Build a fleet", Utf8(entry->displayText));
+    EXPECT_EQ("unkeyed", Utf8(unkeyed->title));
+    EXPECT_EQ("as authored", Utf8(unkeyed->description));
+    EXPECT_EQ("goal.missing", Utf8(unknown->title)) << "the table's answer for a key it does not hold";
+}
+
+// Each reward reaches its own module through the confirm: points, cash, score (which ranks the world
+// again) and warmonger points; the province growth module is no reward's.
+TEST_F(ObjectiveManagerTest, EachRewardReachesItsModuleAndAScoreRewardRanksTheWorldAgain)
+{
+    SetPoints(0);
+    ScenarioObjective* objective = Add("one", 10);
+    objective->rewardAmount1 = 3;
+    objective->rewardAmount2 = 250;
+    objective->rewardAmount3 = 40;
+    objective->rewardAmount4 = 7;
+    StartManually();
+    AdvanceTo(1);
+    manager->Tick();
+    SetPoints(10);
+    manager->Tick();
+    ASSERT_TRUE(manager->IsCompleted(Text("one")));
+
+    constexpr int32_t kScoreKind = 1;
+    constexpr int32_t kGrowthKind = 3;
+    constexpr int32_t kWarmongerKind = 4;
+    struct Paid
+    {
+        int32_t kind;
+        int32_t amount;
+    };
+    const Paid paid[] = {{kPointsKind, 3}, {kCashKind, 250}, {kScoreKind, 40}, {kWarmongerKind, 7}};
+    std::vector<float> before;
+    for (const Paid& each : paid)
+        before.push_back(a->GetModuleOfKind(each.kind)->GetValueNumber());
+    const float growthBefore = a->GetModuleOfKind(kGrowthKind)->GetValueNumber();
+    registry->RefreshIfDirty();
+    ASSERT_FALSE(registry->IsRankingDirty());
+
+    manager->ConfirmWaitingCompletions();
+    for (size_t i = 0; i < std::size(paid); ++i)
+        EXPECT_EQ(before[i] + static_cast<float>(paid[i].amount), a->GetModuleOfKind(paid[i].kind)->GetValueNumber())
+            << "kind " << paid[i].kind;
+    EXPECT_EQ(growthBefore, a->GetModuleOfKind(kGrowthKind)->GetValueNumber());
+    EXPECT_TRUE(registry->IsRankingDirty()) << "a score reward reorders the ranking";
 }
 
 // An active objective that another's completion marks completed has not met its own conditions: its rewards

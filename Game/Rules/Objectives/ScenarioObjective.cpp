@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/JoinedText.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -426,15 +427,39 @@ void ScenarioObjective::Validate(const GameList<scriptrt::String*>& arguments,
     CheckConditionKinds(context);
 }
 
+void ScenarioObjective::Localize()
+{
+    const auto lookUp = [](scriptrt::String* key, scriptrt::String*& into)
+    {
+        scriptrt::String* text = key != nullptr && key->Length() > 0 ? TextTable::LookUp(key) : nullptr;
+        if (text != nullptr && text->Length() > 0)
+            into = text;
+    };
+    lookUp(titleKey, title);
+    lookUp(descriptionKey, description);
+    for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
+        if (ObjectiveEntry* entry = (*entries)[i])
+            entry->displayText =
+                TextTable::LookUp(entry->textKey != nullptr ? entry->textKey : scriptrt::StringNew(""));
+}
+
 void ScenarioObjective::GrantReward(Nation* nation) const
 {
     if (!Nation::IsAlive(nation))
         return;
     const int32_t rewards[] = {rewardAmount1, rewardAmount2, rewardAmount3, rewardAmount4};
     for (size_t i = 0; i < std::size(rewards); ++i)
-        if (NationModule* module = rewards[i] != 0 ? nation->GetModuleOfKind(Keys::kObjectiveRewardKinds[i]) : nullptr)
+    {
+        NationModule* module = rewards[i] != 0 ? nation->GetModuleOfKind(Keys::kObjectiveRewardKinds[i]) : nullptr;
+        if (module == nullptr)
+            continue;
+        // Score decides the ranking: adding to it marks the world for re-ranking.
+        if (module == nation->GetKind1Module())
+            nation->AddToModule1(rewards[i]);
+        else
             module->ApplyModifier(kModifierAdd, scriptrt::StringNew(Keys::kConditionDefaultMember), nullptr, nullptr,
                                   static_cast<float>(rewards[i]));
+    }
     ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
     if (followUpEventKey == nullptr || followUpEventKey->Length() == 0 || events == nullptr ||
         events->FindDefinition(followUpEventKey) == nullptr)

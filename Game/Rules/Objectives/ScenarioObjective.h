@@ -110,6 +110,9 @@ public:
     // Rebuilt by every EvaluateConditions: target nation, target province, then the conditions' values.
     GameList<ObjectiveTextParameter*> textParameters;
 
+    // Title and description from their keys (an empty key or text keeps the one held), each entry's
+    // display text from its key. Run when the objectives are indexed and when missions are copied.
+    void Localize();
     // The nation (and its index when not null), the province (and its key when not null).
     void SetTarget(Nation* nation, Province* province);
     // Draws the targets by the target mode; callers pass the objective's own target nation name.

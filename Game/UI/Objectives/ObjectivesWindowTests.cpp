@@ -427,7 +427,7 @@ TEST_F(ObjectivesWindowTest, TheConfirmPaysTheRewardsOnceAsTheHeadlessRunDoes)
             m_Driver->Frame();
         }
         PlayDays(1);
-        for (int32_t kind : {2, 6, 1, 3})
+        for (int32_t kind : {2, 6, 1, 4})
             values.push_back(Player()->GetModuleOfKind(kind)->GetValueNumber());
         EXPECT_FALSE(Objectives()->IsCompleted(scriptrt::StringNew("objective.growth")));
         return values;
