@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
@@ -144,41 +145,49 @@ void OperationRequirementsPanel::SetCount(bool forLauncher, const UnitType* item
     }
 }
 
-scriptrt::String* OperationRequirementsPanel::BuildBreakdown(const UnitType* item, bool forLauncher) const
+OperationRequirementsPanel::BreakdownParts OperationRequirementsPanel::GetBreakdownParts(const UnitType* item,
+                                                                                         bool forLauncher) const
 {
+    BreakdownParts parts;
     Nation* nation = forLauncher ? firstNation : secondNation;
     const OperationRequirement* requirement = definition != nullptr && item != nullptr
                                                   ? FirstFor(definition->RequirementsFor(forLauncher), item->key)
                                                   : nullptr;
-    const int32_t weight = requirement != nullptr ? requirement->weight : 0;
+    parts.weight = requirement != nullptr ? requirement->weight : 0;
     // The province's parts, each of its terrain's launcher list: the terrain drawn for the operation and
     // its own. The nation's own part: its strength level and what its stock of the type gained in battle.
-    int32_t terrain = 0;
-    int32_t baseTerrain = 0;
-    int32_t own = 0;
     if (targetProvince != nullptr && !suppressParts)
     {
         const scriptrt::String* itemKey = item != nullptr ? item->key : nullptr;
-        terrain = ProvinceAttributeA::BonusValue(targetProvince->GetCurrentTerrain(), itemKey, true);
-        baseTerrain = ProvinceAttributeA::BonusValue(targetProvince->GetBaseTerrain(), itemKey, true);
+        parts.terrain = ProvinceAttributeA::BonusValue(targetProvince->GetCurrentTerrain(), itemKey, true);
+        parts.baseTerrain = ProvinceAttributeA::BonusValue(targetProvince->GetBaseTerrain(), itemKey, true);
         if (nation != nullptr)
         {
             const IntValueModule* level = IntValueModule::Of(nation->GetKind15Module());
             const NationModuleHost* host = nation->GetModuleHost();
             const StockRecord* stock = host != nullptr ? host->FindItem(const_cast<UnitType*>(item)) : nullptr;
-            own = (level != nullptr ? level->Value : 0) + (stock != nullptr ? stock->battleBonus : 0);
+            parts.own = AddSaturated(level != nullptr ? level->Value : 0, stock != nullptr ? stock->battleBonus : 0);
         }
     }
+    // Designer data may make each part as large as an int holds: the total stops at the limits.
+    parts.total = ClampToInt32(static_cast<int64_t>(parts.own) + parts.baseTerrain +
+                               static_cast<int64_t>(parts.weight) + parts.terrain);
+    return parts;
+}
+
+scriptrt::String* OperationRequirementsPanel::BuildBreakdown(const UnitType* item, bool forLauncher) const
+{
+    const BreakdownParts parts = GetBreakdownParts(item, forLauncher);
     std::u16string text;
-    AddLine(text, Keys::kBreakdownTotalKey, own + baseTerrain + weight + terrain);
-    if (weight != 0)
-        AddLine(text, Keys::kBreakdownWeightKey, weight);
-    if (terrain != 0)
-        AddLine(text, Keys::kBreakdownTerrainKey, terrain);
-    if (baseTerrain != 0)
-        AddLine(text, Keys::kBreakdownBaseTerrainKey, baseTerrain);
-    if (own != 0)
-        AddLine(text, Keys::kBreakdownNationKey, own);
+    AddLine(text, Keys::kBreakdownTotalKey, parts.total);
+    if (parts.weight != 0)
+        AddLine(text, Keys::kBreakdownWeightKey, parts.weight);
+    if (parts.terrain != 0)
+        AddLine(text, Keys::kBreakdownTerrainKey, parts.terrain);
+    if (parts.baseTerrain != 0)
+        AddLine(text, Keys::kBreakdownBaseTerrainKey, parts.baseTerrain);
+    if (parts.own != 0)
+        AddLine(text, Keys::kBreakdownNationKey, parts.own);
     return scriptrt::StringNewUTF16(text.data(), text.size());
 }
 

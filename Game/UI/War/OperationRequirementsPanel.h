@@ -77,6 +77,16 @@ public:
     // One line per part: the total, then each of weight, terrain, base terrain and the nation's own part
     // that is not 0.
     scriptrt::String* BuildBreakdown(const UnitType* item, bool forLauncher) const;
+    struct BreakdownParts
+    {
+        int32_t total = 0;
+        int32_t weight = 0;
+        int32_t terrain = 0;
+        int32_t baseTerrain = 0;
+        int32_t own = 0;
+    };
+    // The figures the breakdown shows, its total held at the int's limits.
+    BreakdownParts GetBreakdownParts(const UnitType* item, bool forLauncher) const;
     void ShowTooltip(scriptrt::String* text);
     void HideTooltip();
     void HideTooltipIfShown();

@@ -204,6 +204,47 @@ TEST_F(OperationRequirementsPanelTest, HoveringARowShowsTheTerrainPartsAfterTheW
               Utf8(panel->BuildBreakdown(infantry, true)));
 }
 
+// Terrain modifiers come from the world data as any int: parts at the int's limits give a total at the limit,
+// never one that wrapped round to the other sign.
+TEST_F(OperationRequirementsPanelTest, TheTotalOfPartsAtTheIntLimitsStopsAtTheLimit)
+{
+    WarOperationDefinition* raid = Raid(1);
+    StartPreparing(raid);
+    Game::Province* target = operation->GetTargetProvince();
+    ASSERT_NE(nullptr, target);
+    const auto terrainOf = [](int32_t value)
+    {
+        auto* entry = static_cast<Game::UnitBonusEntry*>(scriptrt::ObjectNew(Game::UnitBonusEntry::StaticClass()));
+        entry->unitTypeKey = scriptrt::StringNew("infantry");
+        entry->value = value;
+        auto* terrain =
+            static_cast<Game::ProvinceAttributeA*>(scriptrt::ObjectNew(Game::ProvinceAttributeA::StaticClass()));
+        terrain->key = scriptrt::StringNew("probe");
+        terrain->attackBonuses = scriptrt::List<Game::UnitBonusEntry*>::New();
+        terrain->attackBonuses->Add(entry);
+        return terrain;
+    };
+    OperationRequirementsPanel* panel = Panel();
+    ASSERT_EQ(target, panel->targetProvince);
+    struct Case
+    {
+        int32_t weight, terrain, baseTerrain, expectedTotal;
+        bool addsOwnPart; // a total short of the limits also holds the nation's own part
+    };
+    for (const Case& c : {Case{2, INT32_MAX, INT32_MAX, INT32_MAX, false},
+                          Case{-2, INT32_MIN, INT32_MIN, INT32_MIN, false}, Case{1, INT32_MAX, INT32_MIN, 0, true}})
+    {
+        (*raid->launcherRequirements)[0]->weight = c.weight;
+        target->GetBaseTerrain()->attackBonuses = terrainOf(c.baseTerrain)->attackBonuses;
+        target->SetCurrentTerrain(terrainOf(c.terrain));
+        const OperationRequirementsPanel::BreakdownParts parts = panel->GetBreakdownParts(infantry, true);
+        EXPECT_EQ(c.terrain, parts.terrain);
+        EXPECT_EQ(c.baseTerrain, parts.baseTerrain);
+        EXPECT_EQ(c.expectedTotal, parts.total)
+            << "weight " << c.weight << ", terrain " << c.terrain << ", base " << c.baseTerrain;
+    }
+}
+
 TEST_F(OperationRequirementsPanelTest, HoveringARowFadesTheTooltipInAndAShowWhileShownHidesIt)
 {
     StartPreparing(Raid(1));
