@@ -135,6 +135,31 @@ TEST_F(CouncilKitTest, TheProposeButtonProposesTheFirstKindOnOffer)
     EXPECT_NE(nullptr, Find<Game::ActiveResolutionSection>()->FindRow(vote));
 }
 
+// A kind already under vote or in force is not on offer: the button proposes the first kind that is,
+// never a second resolution of a kind the council is voting on or has in force.
+TEST_F(CouncilKitTest, TheProposeButtonPassesOverAKindUnderVoteOrInForce)
+{
+    for (const bool inForce : {false, true})
+    {
+        SCOPED_TRACE(inForce ? "in force" : "under vote");
+        council->OpenVotes.clear();
+        council->InForce.clear();
+        SetCooldown(N(1), 0);
+        SetMoney(N(1), 500, 10);
+        if (inForce)
+            InForce(0, N(2));
+        else
+            OpenVote(N(3), 0, 5);
+        OpenKit();
+        m_Driver->Tap(kProposeFirst);
+        m_Driver->Frames(2);
+        ASSERT_TRUE(council->HasOpenVote(N(1)));
+        EXPECT_TRUE(scriptrt::StringEquals(council->GetOpenVote(N(1))->Key, (*council->Definitions)[1]->Key));
+        Kit()->Hide();
+        m_Driver->Frames(1);
+    }
+}
+
 class EmptyCouncilKitTest : public CouncilKitTest
 {
 protected:

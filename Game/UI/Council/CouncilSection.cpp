@@ -179,10 +179,14 @@ void ActiveResolutionSection::ProposeFirst()
     GameSession* session = GameSession::GetCurrent();
     if (council != nullptr)
     {
+        // On offer as in the proposable list: a kind under vote or in force is not.
         const GameList<ResolutionDefinition*>& offered = council->GetAvailableDefinitions();
-        if (!offered.empty() && offered[0] != nullptr)
+        const auto first = std::find_if(offered.begin(), offered.end(),
+                                        [council](const ResolutionDefinition* kind)
+                                        { return kind != nullptr && !council->IsKindInUse(kind); });
+        if (first != offered.end())
         {
-            Resolution* copy = offered[0]->CreateResolution();
+            Resolution* copy = (*first)->CreateResolution();
             copy->Proposer = session != nullptr ? session->GetPlayerNation() : nullptr;
             council->Propose(copy, false);
         }
