@@ -1511,9 +1511,11 @@ constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
 constexpr const char* kNationRankingCultureKey = "nation.ranking.culture";
 
 // The HUD icon strip's council and integration icons: a council notice's title, the election notice's
-// title and the integration picks' tooltip (the allowance, then the free slots).
+// title, the integration program's notice title and the integration picks' tooltip (the allowance, then
+// the free slots).
 constexpr const char* kCouncilNoticeIconKey = "hud.icon.councilNotice";
 constexpr const char* kElectionIconKey = "hud.icon.election";
 constexpr const char* kIntegrationPicksIconKey = "hud.icon.integrationPicks";
+constexpr const char* kIntegrationNoticeIconKey = "hud.icon.integrationNotice";
 
 } // namespace Game::Keys

@@ -62,20 +62,13 @@ bool IntegrationPicksNotificationIcon::ShowTooltip()
     if (VantoEngine::IsAlive(manager) && manager->iconSet != nullptr && notification != nullptr)
         if (VantoEngine::Sprite* sprite = manager->iconSet->Get(notification->GetTypeId()))
             iconImage->set_overrideSprite(sprite);
-    const std::u16string_view text = ScreenText::Chars(ScreenText::Fill(
-        ScreenText::Chars(GetKindText()), ScreenText::Chars(allowanceText), ScreenText::Chars(freeSlotsText)));
+    scriptrt::String* text = ScreenText::Fill(ScreenText::Chars(GetKindText()), ScreenText::Chars(allowanceText),
+                                              ScreenText::Chars(freeSlotsText));
     panel->ShowText(scriptrt::StringNew(""));
     tooltipLines.clear();
-    size_t from = 0;
-    for (;;)
-    {
-        const size_t end = text.find(u'\n', from);
-        const std::u16string_view line = text.substr(from, end == std::u16string_view::npos ? end : end - from);
-        tooltipLines.push_back(scriptrt::StringNewUTF16(line.data(), line.size()));
-        if (end == std::u16string_view::npos)
-            break;
-        from = end + 1;
-    }
+    const auto* lines = SplitLines(text);
+    for (size_t i = 0; i < lines->Length(); ++i)
+        tooltipLines.push_back((*lines)[i]);
     AddTooltipLines(tooltipLines);
     return true;
 }

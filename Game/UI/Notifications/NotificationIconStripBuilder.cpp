@@ -1,10 +1,11 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
-// effort's batches, the council's notices about a nation and its election notice) and the integration
-// program's standing picks icon.
+// effort's batches, the council's notices about a nation and its election notice, the integration
+// program's notice) and the integration program's standing picks icon.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
+#include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
@@ -74,5 +75,7 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     strip->iconPrefabs->Add(council);
     strip->iconPrefabs->Add(
         SquareIcon<ElectionNotificationIcon>("Election", templates, sprite, Keys::kElectionIconKey));
+    strip->iconPrefabs->Add(SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
+                                                                    Keys::kIntegrationNoticeIconKey));
 }
 } // namespace Game::Authoring

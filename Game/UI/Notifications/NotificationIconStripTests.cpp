@@ -1,7 +1,8 @@
 // The HUD icon strip's council and integration icons through the built HUD over the war tests' world (n1
 // the player's): the picks icon's allowance and its tap that opens the integration window, a council
 // notice's icon with its nation's flag, tooltip and camera move (and the flag kept once the nation is
-// gone), and the election notice's icon whose tap marks it done and opens the council.
+// gone), the election notice's icon whose tap marks it done and opens the council, and the integration
+// program's notice icon.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Council/Resolution.h"
@@ -26,6 +28,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
+#include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/ResolutionNotificationIcon.h"
@@ -245,5 +248,79 @@ TEST_F(NotificationIconStripTest, TheElectionNoticesTapMarksItDoneAndOpensTheCou
     EXPECT_EQ(1, s_CouncilOpened);
     EXPECT_FALSE(notice->IsDone());
     VantoEngine::Object::DestroyImmediate(other);
+}
+// The council's own election notice (timed, as an election posts it): two taps before the strip's next
+// refresh open the council once, and the icon goes with the done notice.
+TEST_F(NotificationIconStripTest, ADoubleTapOnTheElectionIconOpensTheCouncilOnce)
+{
+    StartWorld();
+    Game::Notification* election =
+        Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId);
+    election->SetTimed(true);
+    election->SetTimeLeft(30);
+    Post(election);
+    auto* icon = OnlyIcon<Game::ElectionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    VantoEngine::GameObject* object = icon->get_gameObject();
+    m_Driver->DoubleTapAt(Game::Testing::ScreenDriver::ScreenCentre(object));
+    m_Driver->Frames(2);
+    EXPECT_EQ(1, s_CouncilOpened);
+    EXPECT_TRUE(election->IsExpired());
+    EXPECT_TRUE(Strip()->GetIcons().empty());
+}
+
+// A new game's manager: the icons of the old one's alerts leave, the new one's alerts get theirs.
+TEST_F(NotificationIconStripTest, AnotherManagersAlertsReplaceTheIconsOfTheEarlierOnes)
+{
+    StartWorld();
+    Post(Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId));
+    ASSERT_NE(nullptr, OnlyIcon<Game::ElectionNotificationIcon>());
+    VantoEngine::GameObject* old = Strip()->GetIcons()[0]->get_gameObject();
+    auto& next = Make(Game::NotificationManager::StaticClass(), true, "NextNotifications");
+    Session()->SetNotifications(static_cast<Game::NotificationManager*>(next.GetInstance()));
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Strip()->GetIcons().empty());
+    EXPECT_FALSE(VantoEngine::IsAlive(old));
+    Game::Notification* fresh =
+        Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId);
+    Post(fresh);
+    auto* icon = OnlyIcon<Game::ElectionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(fresh, icon->GetNotification());
+}
+// A nation the player's program courts for nothing posts the program's notice: the strip shows it with the
+// integration notice's icon, bound to it, and drops the icon once the notice is done.
+TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNoticesIconUntilTheNoticeIsDone)
+{
+    StartWorld();
+    Game::BlocLeadership* program = Game::BlocLeadership::OfNation(N(1));
+    ASSERT_NE(nullptr, program);
+    scoring->attractedValueFactor = 0.0f;
+    Game::BlocCandidate* candidate = Game::BlocCandidate::New(N(2), program);
+    ASSERT_EQ(0, candidate->GetAttractedValue());
+    m_Driver->Frames(2);
+    auto* icon = OnlyIcon<Game::IntegrationNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(candidate->GetZeroNotice(), icon->integrationNotice);
+    EXPECT_EQ(candidate->GetZeroNotice(), icon->GetNotification());
+    VantoEngine::GameObject* object = icon->get_gameObject();
+
+    // Bound afterwards to a notice of another kind, the icon keeps the program's.
+    Game::NotificationIcon* prefab = nullptr;
+    for (int32_t i = 0; i < Strip()->iconPrefabs->Count(); ++i)
+        if (dynamic_cast<Game::IntegrationNotificationIcon*>((*Strip()->iconPrefabs)[i]) != nullptr)
+            prefab = (*Strip()->iconPrefabs)[i];
+    ASSERT_NE(nullptr, prefab);
+    EXPECT_FALSE(prefab->Shows(Game::Notification::New(Game::kNotificationAlert, 3, 7)));
+    auto* other = static_cast<Game::IntegrationNotificationIcon*>(VantoEngine::Object::Instantiate(prefab));
+    other->Setup(candidate->GetZeroNotice());
+    other->Setup(Game::Notification::New(Game::kNotificationAlert, 3, 7));
+    EXPECT_EQ(candidate->GetZeroNotice(), other->integrationNotice);
+    VantoEngine::Object::DestroyImmediate(other->get_gameObject());
+
+    candidate->GetZeroNotice()->MarkDone(true);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Strip()->GetIcons().empty());
+    EXPECT_FALSE(VantoEngine::IsAlive(object));
 }
 } // namespace notificationiconstriptests
