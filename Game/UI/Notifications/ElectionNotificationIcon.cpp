@@ -2,6 +2,7 @@
 
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Council/CouncilWindow.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -24,8 +25,8 @@ void ElectionNotificationIcon::Click()
     if (notice == nullptr)
         return;
     notice->MarkDone(true);
-    if (ResolutionManager::Screens.openCouncilPanel != nullptr)
-        ResolutionManager::Screens.openCouncilPanel();
+    if (CouncilWindow* window = CouncilWindow::GetCurrent())
+        window->OpenAndResetScroll();
 }
 
 SCRIPTRT_CLASS(ElectionNotificationIcon, "Game.dll", "Game", "ElectionNotificationIcon", NotificationIcon) {}

@@ -25,6 +25,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
@@ -35,6 +36,7 @@
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -231,21 +233,28 @@ TEST_F(NotificationIconStripTest, TheElectionNoticesTapMarksItDoneAndOpensTheCou
     Post(election);
     auto* icon = OnlyIcon<Game::ElectionNotificationIcon>();
     ASSERT_NE(nullptr, icon);
+    Game::CouncilWindow* council = Game::CouncilWindow::GetCurrent();
+    ASSERT_NE(nullptr, council);
+    ASSERT_NE(nullptr, council->scrollbar);
+    council->scrollbar->set_value(1.0f);
     VantoEngine::GameObject* object = icon->get_gameObject();
     m_Driver->Tap(object);
-    m_Driver->Frames(2);
-    EXPECT_EQ(1, s_CouncilOpened);
+    m_Driver->Frames(4);
+    EXPECT_TRUE(council->IsShown());
+    EXPECT_EQ(0.0f, council->scrollbar->get_value()) << "the lists on offer shown from their top";
+    EXPECT_EQ(0, s_CouncilOpened) << "the icon opens the council window itself";
     EXPECT_TRUE(election->IsDone());
     EXPECT_FALSE(VantoEngine::IsAlive(object)) << "a done notice leaves the strip";
 
     // Bound to a notice of another kind, the icon's click opens nothing.
+    council->Hide();
     VantoEngine::GameObject* other = VantoEngine::GameObject::New(scriptrt::StringNew("Other"));
     other->SetActive(false);
     auto* foreign = other->AddComponent<Game::ElectionNotificationIcon>();
     Game::Notification* notice = Game::Notification::New(Game::kNotificationAlert, 0, 7);
     foreign->Setup(notice);
     foreign->Click();
-    EXPECT_EQ(1, s_CouncilOpened);
+    EXPECT_FALSE(council->IsShown());
     EXPECT_FALSE(notice->IsDone());
     VantoEngine::Object::DestroyImmediate(other);
 }
@@ -264,7 +273,7 @@ TEST_F(NotificationIconStripTest, ADoubleTapOnTheElectionIconOpensTheCouncilOnce
     VantoEngine::GameObject* object = icon->get_gameObject();
     m_Driver->DoubleTapAt(Game::Testing::ScreenDriver::ScreenCentre(object));
     m_Driver->Frames(2);
-    EXPECT_EQ(1, s_CouncilOpened);
+    EXPECT_TRUE(Game::CouncilWindow::GetCurrent()->IsShown());
     EXPECT_TRUE(election->IsExpired());
     EXPECT_TRUE(Strip()->GetIcons().empty());
 }
