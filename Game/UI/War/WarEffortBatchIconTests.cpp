@@ -19,6 +19,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Notifications/WarEffortBatchNotice.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -58,15 +59,19 @@ protected:
     // five days a batch; 100 free budget and 1000 in cash each.
     void StartWorld()
     {
-        // The sample English text of the icon's kind, as the game's table holds it.
+        // The sample English texts of the icon's kind and of the batch's dated report, as the game's table
+        // holds them.
         m_Texts = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
         m_Texts->SetActive(false); // not woken: it loads no language
         auto* table = m_Texts->AddComponent<Game::TextTable>();
         table->texts = Game::TextDictionary::New();
-        const std::string format =
-            screentestsupport::SampleTableTexts("English.tsv")[Game::Keys::kWarEffortBatchIconKey];
+        auto english = screentestsupport::SampleTableTexts("English.tsv");
+        const std::string format = english[Game::Keys::kWarEffortBatchIconKey];
         ASSERT_EQ("{0} points, due {1}", format);
         table->texts->Add(scriptrt::StringNew(Game::Keys::kWarEffortBatchIconKey), scriptrt::StringNew(format.c_str()));
+        const std::string report = english[Game::Keys::kArmyOrderTextKey];
+        ASSERT_EQ("{0} units recruited, ready in {1} days", report);
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kArmyOrderTextKey), scriptrt::StringNew(report.c_str()));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -250,4 +255,20 @@ TEST_F(WarEffortBatchIconTest, ATapRunsTheNoticesActionOnlyInAnOrdinaryMapMode)
 }
 
 SCRIPTRT_CLASS(BatchIconTestAction, "Game.dll", "GameTests", "BatchIconTestAction", Game::NotificationAction) {}
+// The player's recruitment report is one line that reads its points and days once.
+TEST_F(WarEffortBatchIconTest, ABatchsReportReadsItsPointsAndDaysOnce)
+{
+    StartWorld();
+    ASSERT_NE(nullptr, PlayerBuys(3));
+    auto* report =
+        dynamic_cast<Game::DatedNotification*>(Session()->GetNotifications()->GetNewest(Game::kNotificationReport));
+    ASSERT_NE(nullptr, report);
+    auto* ticker =
+        VantoEngine::GameObject::New(scriptrt::StringNew("Ticker"))->AddComponent<Game::NotificationTicker>();
+    const std::string line = Utf8(ticker->FormatText(report));
+    EXPECT_EQ(0u, line.find("3 units recruited, ready in 5 days (")) << line;
+    EXPECT_EQ(std::string::npos, line.find("Game.")) << line;
+    VantoEngine::Object::DestroyImmediate(ticker->get_gameObject());
+}
+
 } // namespace wareffortbatchicontests
