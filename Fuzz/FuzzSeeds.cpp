@@ -50,6 +50,7 @@
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "Game/Rules/Projects/NationProject.h"
+#include "Game/Rules/Provinces/ProvinceLevelRecords.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
@@ -1673,6 +1674,7 @@ void WriteSaveFileSeeds()
                     alerts->ids->Add(scriptrt::StringNew(id));
                 alerts->Write(writer);
                 Game::SeparatismSaveData::Write(writer, nullptr);
+                Game::ProvinceLevelRecords::Write(writer, nullptr); // record 14's end: no province levels
             });
         bytes.insert(bytes.end(), missions.begin(), missions.end());
         AppendSeedInt(bytes, relation ? 1 : 0);
