@@ -1244,6 +1244,7 @@ constexpr const char* kUnitBonusLineFormat = "{0} {1} {2}";
 // and the action result window.
 constexpr const char* kWarEffortOpenKey = "war.effort.open";
 constexpr const char* kWarEffortTitleKey = "war.effort.title";
+constexpr const char* kWarEffortBatchIconKey = "war.effort.batchIcon";
 constexpr const char* kWarOverviewCooldownKey = "war.overview.cooldown";
 constexpr const char* kWarOverviewActionKey = "war.overview.action";
 constexpr const char* kWarCardTitleKey = "war.card.title";
@@ -1508,5 +1509,13 @@ constexpr const char* kNationRankingEconomyKey = "nation.ranking.economy";
 constexpr const char* kNationRankingProvincesKey = "nation.ranking.provinces";
 constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
 constexpr const char* kNationRankingCultureKey = "nation.ranking.culture";
+
+// The HUD icon strip's council and integration icons: a council notice's title, the election notice's
+// title, the integration program's notice title and the integration picks' tooltip (the allowance, then
+// the free slots).
+constexpr const char* kCouncilNoticeIconKey = "hud.icon.councilNotice";
+constexpr const char* kElectionIconKey = "hud.icon.election";
+constexpr const char* kIntegrationPicksIconKey = "hud.icon.integrationPicks";
+constexpr const char* kIntegrationNoticeIconKey = "hud.icon.integrationNotice";
 
 } // namespace Game::Keys

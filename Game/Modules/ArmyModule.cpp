@@ -34,6 +34,7 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarEffortBatchNotice.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -108,7 +109,8 @@ void ArmyStateChanged(ItemRegistryEntry* entry, void* context)
         static_cast<ArmyModule*>(context)->OnItemStateChanged(static_cast<NationItemEntry*>(entry));
 }
 
-// The player's notice of a recruitment order: the feed's dated report.
+// The player's notices of a recruitment order: the feed's dated report, and the alert that the HUD's
+// batch icon follows while the order runs.
 void ArmyNotifyOrder(ArmyOrder& order)
 {
     NotificationManager* notifications = GetSessionNotifications();
@@ -127,6 +129,7 @@ void ArmyNotifyOrder(ArmyOrder& order)
     // no text ("{0}" showed its class name).
     scriptrt::String* filled = scriptrt::StringNew(text.c_str());
     notifications->Post(DatedNotification::New(filled, &order, filled, today));
+    notifications->Post(WarEffortBatchNotice::New(&order));
 }
 
 bool ArmyWarIsRunning(const War* war)

@@ -65,6 +65,12 @@ BlocScoreBreakdown* BlocCandidate::GetBreakdown() const
     return own != nullptr ? own->FindBreakdown(leadership) : nullptr;
 }
 
+bool BlocCandidate::IsZeroNotice(const Notification* notice)
+{
+    return notice != nullptr && notice->GetKind() == kNotificationAlert &&
+           notice->GetCategory() == kZeroNoticeCategory && notice->GetTypeId() == kZeroNoticeType;
+}
+
 void BlocCandidate::SetNation(Nation* value)
 {
     if (value != nation)

@@ -48,6 +48,8 @@ public:
     int32_t GetCountdown() const { return countdown; }
     void SetCountdown(int32_t value) { countdown = value; }
     Notification* GetZeroNotice() const { return zeroNotice; }
+    // Whether the notice is a candidate's zero-value notice: the integration program's own alert.
+    static bool IsZeroNotice(const Notification* notice);
     int32_t GetSavedNationIndex() const { return savedNationIndex; }
     int32_t GetSavedOwnerIndex() const { return savedOwnerIndex; }
 

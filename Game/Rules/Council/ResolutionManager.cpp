@@ -35,10 +35,6 @@ namespace
 {
 ResolutionManager* s_ResolutionManagerLastAwoken = nullptr;
 
-constexpr int32_t kCouncilTermKind = 0;
-constexpr int32_t kCouncilTermCategory = 5;
-constexpr int32_t kCouncilTermTypeId = 32;
-
 scriptrt::String* CouncilLookUp(scriptrt::String* key)
 {
     TextTable* texts = TextTable::GetInstance();

@@ -55,6 +55,10 @@ constexpr int32_t kCouncilStylePassed = 43;
 constexpr int32_t kCouncilStyleFailed = 45;
 // The notification category of popup notifications.
 constexpr int32_t kCouncilPopupCategory = 5;
+// The notice an election posts (the HUD's election icon knows it by its category and type id).
+constexpr int32_t kCouncilTermKind = 0;
+constexpr int32_t kCouncilTermCategory = 5;
+constexpr int32_t kCouncilTermTypeId = 32;
 
 struct ProposalCooldown
 {

@@ -22,6 +22,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -168,6 +170,19 @@ ProposableResolutionList* CouncilListsBuilder::ProposableList(VantoEngine::Trans
     EffectIcons(row, row->get_transform(), row->get_transform()->get_parent(),
                 {width - 6.0f - icons, (Theme::kCouncilRowHeight - icon) / 2.0f, icons, icon}, icon, false, sprite);
     return list;
+}
+
+VantoEngine::UI::Scrollbar* CouncilListsBuilder::ListScrollbar(VantoEngine::GameObject* content,
+                                                               VantoEngine::Transform* panel, VantoEngine::Rect rect,
+                                                               VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* bar = RectObject("Scrollbar", panel);
+    Place(bar, rect);
+    bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* scrollbar = bar->AddComponent<VantoEngine::UI::Scrollbar>();
+    scrollbar->set_direction(VantoEngine::UI::ScrollbarDirection::Downward);
+    content->get_transform()->get_parent()->GetComponent<VantoEngine::UI::ScrollRect>()->set_verticalBar(scrollbar);
+    return scrollbar;
 }
 
 ActiveResolutionList* CouncilListsBuilder::ActiveList(VantoEngine::Transform* panel, VantoEngine::Rect rect,

@@ -7,8 +7,13 @@
 
 namespace VantoEngine
 {
+class GameObject;
 class Sprite;
 class Transform;
+namespace UI
+{
+class Scrollbar;
+} // namespace UI
 } // namespace VantoEngine
 
 namespace Game
@@ -32,6 +37,9 @@ public:
                                                     float height, VantoEngine::Sprite* sprite);
     static ActiveResolutionList* ActiveList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                             VantoEngine::Sprite* sprite);
+    // A scroll bar at `rect` driving the scrolling column whose content is `content`; its value 0 is the top.
+    static VantoEngine::UI::Scrollbar* ListScrollbar(VantoEngine::GameObject* content, VantoEngine::Transform* panel,
+                                                     VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
     static InForceResolutionList* InForceList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                               VantoEngine::Sprite* sprite);
     static CouncilMembersPanel* MembersPanel(VantoEngine::Transform* panel, VantoEngine::Rect rect,

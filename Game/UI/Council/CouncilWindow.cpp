@@ -10,6 +10,8 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -129,9 +131,29 @@ VantoEngine::UI::Text* CouncilWindow::GetRow(int32_t index) const
     return nullptr;
 }
 
+void CouncilWindow::OpenAndResetScroll()
+{
+    Show();
+    StartCoroutine(ResetScrollRoutine());
+}
+
+scriptrt::Enumerator CouncilWindow::ResetScrollRoutine()
+{
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    for (int32_t frame = 0;; ++frame)
+    {
+        if (VantoEngine::IsAlive(scrollbar))
+            scrollbar->set_value(0.0f);
+        if (frame > 1)
+            co_return;
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    }
+}
+
 SCRIPTRT_CLASS(CouncilWindow, "Game.dll", "Game", "CouncilWindow", GameWindowBase)
 {
     using Self = CouncilWindow;
+    c.AddField("scrollbar", &Self::scrollbar);
     c.AddField("proposableList", &Self::proposableList);
     c.AddField("inForceList", &Self::inForceList);
     c.AddField("activeList", &Self::activeList);

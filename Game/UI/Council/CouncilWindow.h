@@ -12,6 +12,7 @@
 
 namespace VantoEngine::UI
 {
+class Scrollbar;
 class Text;
 } // namespace VantoEngine::UI
 
@@ -29,8 +30,9 @@ class CouncilWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(CouncilWindow)
 public:
-    // Scene data: the two lists, their detail panels' objects, and the line shown while nothing is in
-    // force.
+    // Scene data: the scroll bar of the lists on offer, the lists, their detail panels' objects, and the line
+    // shown while nothing is in force.
+    VantoEngine::UI::Scrollbar* scrollbar = nullptr;
     ProposableResolutionList* proposableList = nullptr;
     InForceResolutionList* inForceList = nullptr;
     ActiveResolutionList* activeList = nullptr;
@@ -56,6 +58,10 @@ public:
     // over in it (a vote that ended) also survives the next full refresh, as if it came then.
     void RefreshOnCouncilChange();
     void SelectFirstRow();
+    // Opens the window, then brings its scroll bar to its start at the end of the next three frames (the
+    // lists lay their rows out over the frames after opening).
+    void OpenAndResetScroll();
+    scriptrt::Enumerator ResetScrollRoutine();
 
     // The panel registry's council window; none before it registered.
     static CouncilWindow* GetCurrent();

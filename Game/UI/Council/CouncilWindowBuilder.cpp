@@ -47,6 +47,11 @@ void CouncilBuilder::BuildCouncilWindow(VantoEngine::Transform* canvas, VantoEng
     top -= row;
     window->proposableList = CouncilListsBuilder::ProposableList(panel, {margin, top, listWidth, row},
                                                                  Theme::kCouncilProposableHeight, sprite);
+    window->scrollbar =
+        CouncilListsBuilder::ListScrollbar(window->proposableList->content, panel,
+                                           {margin + listWidth + 2.0f, top - Theme::kCouncilProposableHeight,
+                                            margin - 4.0f, Theme::kCouncilProposableHeight},
+                                           sprite);
     top -= Theme::kCouncilProposableHeight + margin + row;
     KeyedCaption(panel, {margin, top, listWidth, row}, CouncilScreenText::kUnderVoteKey);
     window->activeList = CouncilListsBuilder::ActiveList(

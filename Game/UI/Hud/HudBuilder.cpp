@@ -389,6 +389,7 @@ HudObjects HudBuilder::Build()
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildOptionChooser(hud->get_transform(), made.flatSprite);
     WarBuilder::BuildWarEffortButton(hud->get_transform(), made.flatSprite);
+    NotificationsBuilder::BuildIconStrip(hud->get_transform(), made.flatSprite);
     WarBuilder::BuildUnitOrderTray(hud->get_transform(), made.flatSprite);
     ActionRingBuilder::BuildActionRings(hud->get_transform(), made.flatSprite, made.icons);
     const size_t trayIcons = made.icons.size();

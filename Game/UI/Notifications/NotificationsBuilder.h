@@ -1,7 +1,7 @@
 #pragma once
 
 // The HUD's alerts: one tray per channel at the right edge and, below them, one bar per channel; the
-// ticker of the newest report.
+// ticker of the newest report; the icon strip of notices beside the war-effort button.
 
 #include <vector>
 
@@ -19,6 +19,8 @@ public:
     // The trays (NotificationsBuilder.cpp); adds the icons they draw to `icons`.
     static void BuildNotificationTrays(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                        std::vector<VantoEngine::Sprite*>& icons);
+    // The icon strip right of the war-effort button (NotificationIconStripBuilder.cpp).
+    static void BuildIconStrip(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     // The ticker of the newest report at the foot of the HUD (NotificationTickerBuilder.cpp).
     static void BuildNotificationTicker(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     // The bars with the trays' pictures, and the catalogue of their styles (NotificationBarsBuilder.cpp).

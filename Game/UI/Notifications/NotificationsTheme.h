@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/War/WarTheme.h"
 
 namespace Game::Authoring::Theme
 {
@@ -85,5 +86,21 @@ constexpr VantoEngine::Color kTickerColour{0.12f, 0.14f, 0.18f, 0.85f};
 constexpr VantoEngine::Rect TickerRect()
 {
     return {kTickerLeft, kCategoryMargin, kTickerWidth, kTickerHeight};
+}
+// The HUD's icon strip, in a row right of the war-effort button: room for three batch icons; the council's
+// and the integration program's icons are squares of the batch icon's height, the notice's flag across
+// the foot of a council notice's icon.
+constexpr float kIconStripGap = 4.0f;
+constexpr int kIconStripBatchesShown = 3;
+constexpr float kIconStripSquare = kBatchIconSize;
+constexpr float kIconStripFlagHeight = 10.0f;
+constexpr VantoEngine::Color kIconStripIconColour{0.85f, 0.80f, 0.60f, 1.0f};
+constexpr VantoEngine::Rect IconStripRect()
+{
+    const VantoEngine::Rect button = WarEffortButtonRect();
+    return {button.m_XMin + button.m_Width + kIconStripGap, button.m_YMin,
+            static_cast<float>(kIconStripBatchesShown) * (kBatchIconWidth + kIconStripGap) +
+                3.0f * (kIconStripSquare + kIconStripGap),
+            button.m_Height};
 }
 } // namespace Game::Authoring::Theme

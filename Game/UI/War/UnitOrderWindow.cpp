@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/NationStock.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"

@@ -17,6 +17,7 @@ class Transform;
 namespace Game
 {
 class UnitDeploymentPanel;
+class WarEffortBatchIcon;
 class WarDeclarationPreview;
 class WarEffortWindow;
 } // namespace Game
@@ -52,6 +53,8 @@ public:
     // panels.
     static void BuildWarEffortSide(WarEffortWindow* window, VantoEngine::Transform* panel, VantoEngine::Sprite* sprite);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    // The HUD icon strip's icon of a running batch of the player's (asleep under `parent`).
+    static WarEffortBatchIcon* BuildBatchIconTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The unit order window and the unit detail window (UnitScreensBuilder.cpp).
     static void BuildUnitWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

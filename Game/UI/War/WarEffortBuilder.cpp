@@ -14,10 +14,12 @@
 #include "Game/UI/Foundation/TooltipContent.h"
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Map/MapModeShortcut.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
 #include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarConditionMarkers.h"
+#include "Game/UI/War/WarEffortBatchIcon.h"
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
 #include "Game/UI/War/WarSideCard.h"
@@ -266,6 +268,33 @@ void WarBuilder::BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEn
     // In the row of the category tabs, at the screen's top left.
     PlaceAnchored(button->get_gameObject(), Theme::WarEffortButtonRect(), {Keep::Start, Keep::End});
     Bind(button, button->get_gameObject()->AddComponent<WarEffortButton>(), "OnClick");
+}
+
+WarEffortBatchIcon* WarBuilder::BuildBatchIconTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    const float size = Theme::kBatchIconSize;
+    VantoEngine::UI::Button* button =
+        PushButton("BatchIcon", parent, {0.0f, 0.0f, Theme::kBatchIconWidth, size}, Theme::kButtonColour);
+    VantoEngine::GameObject* object = button->get_gameObject();
+    object->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    object->AddComponent<MapModeShortcut>();
+    auto* icon = object->AddComponent<WarEffortBatchIcon>();
+    icon->kindKey = scriptrt::StringNew(Keys::kWarEffortBatchIconKey);
+    icon->iconImage =
+        Panel("Icon", object->get_transform(), {2.0f, 2.0f, size - 4.0f, size - 4.0f}, Theme::kTextColour, sprite);
+    icon->iconImage->set_raycastTarget(false);
+    icon->progressImage =
+        Panel("Progress", object->get_transform(), {0.0f, 0.0f, Theme::kBatchIconWidth, Theme::kBatchProgressHeight},
+              Theme::kBatchProgressColour, sprite);
+    icon->progressImage->set_raycastTarget(false);
+    icon->progressImage->set_type(VantoEngine::UI::ImageType::Filled);
+    icon->progressImage->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    icon->progressImage->set_fillAmount(0.0f);
+    icon->textLabel = InertLabel("Text", object->get_transform(),
+                                 {size + 4.0f, Theme::kBatchProgressHeight, Theme::kBatchIconTextWidth - 8.0f,
+                                  size - Theme::kBatchProgressHeight});
+    Bind(button, icon, "OnShortcut");
+    return icon;
 }
 
 void WarBuilder::BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

@@ -85,6 +85,13 @@ constexpr VantoEngine::Rect WarEffortButtonRect()
     return {kCategoryMargin + 3.0f * (kCategoryTabWidth + kCategoryTabGap),
             kReferenceHeight - kCategoryMargin - kCategoryTabHeight, 112.0f, kCategoryTabHeight};
 }
+// The HUD's batch icons (in the icon strip right of the war-effort button): each a square with its
+// progress filled along its bottom edge and its text beside it.
+constexpr float kBatchIconSize = kCategoryTabHeight;
+constexpr float kBatchIconTextWidth = 150.0f;
+constexpr float kBatchIconWidth = kBatchIconSize + kBatchIconTextWidth;
+constexpr float kBatchProgressHeight = 4.0f;
+constexpr VantoEngine::Color kBatchProgressColour{0.95f, 0.80f, 0.25f, 1.0f};
 // The overview's part of the window; the side column beside it (below) makes up the rest.
 constexpr float kWarEffortWidth = 720.0f;
 constexpr float kWarEffortSideWidth = 280.0f;

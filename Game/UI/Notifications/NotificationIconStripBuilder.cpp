@@ -1,0 +1,81 @@
+// The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
+// effort's batches, the council's notices about a nation and its election notice, the integration
+// program's notice) and the integration program's standing picks icon.
+
+#include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Notifications/ElectionNotificationIcon.h"
+#include "Game/UI/Notifications/IntegrationNotificationIcon.h"
+#include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/NotificationIconStrip.h"
+#include "Game/UI/Notifications/NotificationsBuilder.h"
+#include "Game/UI/Notifications/NotificationsTheme.h"
+#include "Game/UI/Notifications/ResolutionNotificationIcon.h"
+#include "Game/UI/War/WarBuilder.h"
+#include "Game/UI/War/WarEffortBatchIcon.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+// A square button with the kind's icon inside; its tap runs the icon's Click.
+template <class Icon>
+Icon* SquareIcon(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite, const char* kindKey)
+{
+    const float size = Theme::kIconStripSquare;
+    VantoEngine::UI::Button* button = PushButton(name, parent, {0.0f, 0.0f, size, size}, Theme::kButtonColour);
+    VantoEngine::GameObject* object = button->get_gameObject();
+    object->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* icon = object->AddComponent<Icon>();
+    icon->kindKey = scriptrt::StringNew(kindKey);
+    icon->iconImage = Panel("Icon", object->get_transform(), {4.0f, 4.0f, size - 8.0f, size - 8.0f},
+                            Theme::kIconStripIconColour, sprite);
+    icon->iconImage->set_raycastTarget(false);
+    Bind(button, icon, "Click");
+    return icon;
+}
+} // namespace
+
+void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* stripObject = RectObject("NotificationIcons", hudCanvas);
+    PlaceAnchored(stripObject, Theme::IconStripRect(), {Keep::Start, Keep::End});
+    auto* strip = stripObject->AddComponent<NotificationIconStrip>();
+    VantoEngine::GameObject* row = RectObject("Icons", stripObject->get_transform());
+    Stretch(row);
+    auto* layout = StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(row);
+    layout->set_spacing(Theme::kIconStripGap);
+    strip->container = row->get_transform();
+
+    // The picks icon stands first in the row, shown while the player's program runs.
+    auto* picks = SquareIcon<IntegrationPicksNotificationIcon>("IntegrationPicks", row->get_transform(), sprite,
+                                                               Keys::kIntegrationPicksIconKey);
+    picks->countLabel = InertLabel("Count", picks->get_transform(),
+                                   {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
+    picks->get_gameObject()->SetActive(false);
+    strip->standingIcons = scriptrt::List<NotificationIcon*>::New();
+    strip->standingIcons->Add(picks);
+
+    VantoEngine::Transform* templates = Asleep(RectObject("Templates", stripObject->get_transform()))->get_transform();
+    strip->iconPrefabs = scriptrt::List<NotificationIcon*>::New();
+    strip->iconPrefabs->Add(WarBuilder::BuildBatchIconTemplate(templates, sprite));
+    auto* council =
+        SquareIcon<ResolutionNotificationIcon>("CouncilNotice", templates, sprite, Keys::kCouncilNoticeIconKey);
+    council->nationFlagImage =
+        Panel("Flag", council->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
+              Theme::kTextColour, sprite);
+    council->nationFlagImage->set_raycastTarget(false);
+    strip->iconPrefabs->Add(council);
+    strip->iconPrefabs->Add(
+        SquareIcon<ElectionNotificationIcon>("Election", templates, sprite, Keys::kElectionIconKey));
+    strip->iconPrefabs->Add(SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
+                                                                    Keys::kIntegrationNoticeIconKey));
+}
+} // namespace Game::Authoring

@@ -1,0 +1,335 @@
+// The HUD icon strip's council and integration icons through the built HUD over the war tests' world (n1
+// the player's): the picks icon's allowance and its tap that opens the integration window, a council
+// notice's icon with its nation's flag, tooltip and camera move (and the flag kept once the nation is
+// gone), the election notice's icon whose tap marks it done and opens the council, and the integration
+// program's notice icon.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationName.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/BlocCandidate.h"
+#include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/PrimaryModule.h"
+#include "Game/Rules/Council/Resolution.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/UI/Council/CouncilWindow.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Notifications/ElectionNotificationIcon.h"
+#include "Game/UI/Notifications/IntegrationNotificationIcon.h"
+#include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/NotificationIconStrip.h"
+#include "Game/UI/Notifications/ResolutionNotificationIcon.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace notificationiconstriptests
+{
+using screentestsupport::Utf8;
+
+constexpr const char* kStrip = "HudCanvas/NotificationIcons";
+constexpr const char* kPicks = "HudCanvas/NotificationIcons/Icons/IntegrationPicks";
+
+int s_CouncilOpened = 0;
+
+class NotificationIconStripTest : public warhudtestsupport::WarHudTest
+{
+protected:
+    // Three nations, n1 the player's; the texts of the strip's kinds; a scoring with the given pick cost.
+    void StartWorld()
+    {
+        m_Texts = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+        m_Texts->SetActive(false); // not woken: it loads no language
+        auto* table = m_Texts->AddComponent<Game::TextTable>();
+        table->texts = Game::TextDictionary::New();
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kCouncilNoticeIconKey), scriptrt::StringNew("Council"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kIntegrationPicksIconKey),
+                          scriptrt::StringNew("{0} picks\n{1} free"));
+        m_PreviousTexts = Game::TextTable::GetInstance();
+        Game::TextTable::SetInstance(table);
+        MakeWarWorld(3);
+        NovaBehaviour& native = Make(Game::BlocScoring::StaticClass(), false, "Scoring");
+        native.GetGameObject().Activate();
+        scoring = static_cast<Game::BlocScoring*>(native.GetInstance());
+        scoring->candidateCost = 100;
+        scoring->extraCandidateSlots = 0;
+        StartHudOnWorld();
+        m_Updated.push_back(static_cast<::NovaBehaviour*>(Strip()->GetNativePtr()));
+        m_PreviousOpen = Game::ResolutionManager::Screens.openCouncilPanel;
+        Game::ResolutionManager::Screens.openCouncilPanel = [] { ++s_CouncilOpened; };
+        s_CouncilOpened = 0;
+        m_Driver->Frames(2);
+    }
+
+    void BeforeHudBuilt() override
+    {
+        auto& manager = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+        Session()->SetNotifications(static_cast<Game::NotificationManager*>(manager.GetInstance()));
+        m_Updated.push_back(&manager);
+    }
+
+    void TearDown() override
+    {
+        Game::ResolutionManager::Screens.openCouncilPanel = m_PreviousOpen;
+        Game::TextTable::SetInstance(m_PreviousTexts);
+        warhudtestsupport::WarHudTest::TearDown();
+        if (VantoEngine::IsAlive(m_Texts))
+            VantoEngine::Object::DestroyImmediate(m_Texts);
+    }
+
+    Game::GameSession* Session() const { return m_SessionHolder->GetComponent<Game::GameSession>(); }
+    static Game::NotificationIconStrip* Strip()
+    {
+        return Game::Testing::ScreenDriver::Find(kStrip)->GetComponent<Game::NotificationIconStrip>();
+    }
+    template <class Icon> static Icon* OnlyIcon()
+    {
+        const auto& icons = Strip()->GetIcons();
+        return icons.size() == 1 ? dynamic_cast<Icon*>(icons[0]) : nullptr;
+    }
+    static Game::IntegrationPicksNotificationIcon* Picks()
+    {
+        return Game::Testing::ScreenDriver::Find(kPicks)->GetComponent<Game::IntegrationPicksNotificationIcon>();
+    }
+    void Post(Game::Notification* notice)
+    {
+        Session()->GetNotifications()->Post(notice);
+        m_Driver->Frames(2);
+    }
+    static std::vector<std::string> Tooltip(Game::NotificationIcon* icon)
+    {
+        EXPECT_TRUE(icon->FillTooltip());
+        return screentestsupport::ShownTooltipLines(Game::TooltipPanel::GetInstance());
+    }
+
+    Game::BlocScoring* scoring = nullptr;
+    Game::TextTable* m_PreviousTexts = nullptr;
+    VantoEngine::GameObject* m_Texts = nullptr;
+    void (*m_PreviousOpen)() = nullptr;
+};
+
+TEST_F(NotificationIconStripTest, ThePicksIconShowsTheAllowanceAndTheFreeSlotsAndItsTapOpensTheIntegrationWindow)
+{
+    StartWorld();
+    Game::BlocLeadership* program = Game::BlocLeadership::OfNation(N(1));
+    ASSERT_NE(nullptr, program);
+    EXPECT_FALSE(Game::Testing::ScreenDriver::Find(kPicks)->get_activeInHierarchy()) << "no program, no icon";
+    program->SetLevel(3); // four slots, the leader's own taking one
+    program->BeginLeading(true);
+    ASSERT_TRUE(program->IsActive());
+    ASSERT_EQ(3, program->CountFreeSlots());
+    m_Driver->Frames(1);
+    m_Updated.push_back(static_cast<::NovaBehaviour*>(Picks()->GetNativePtr()));
+    struct Case
+    {
+        int32_t points;
+        int32_t pickCost;
+        const char* shown; // allowance / free slots
+    };
+    // Action points over the pick cost, floored, limited by the free slots; a pick cost of 0 allows none.
+    for (const Case& c : {Case{150, 100, "1/3"}, Case{500, 100, "3/3"}, Case{150, 0, "0/3"}})
+    {
+        SCOPED_TRACE(std::to_string(c.points) + " points, cost " + std::to_string(c.pickCost));
+        Game::PrimaryModule::Of(N(1)->GetPrimaryModule())->Value = c.points;
+        scoring->candidateCost = c.pickCost;
+        m_Driver->Frames(2);
+        ASSERT_TRUE(Game::Testing::ScreenDriver::Find(kPicks)->get_activeInHierarchy());
+        EXPECT_EQ(c.shown, Utf8(Picks()->countLabel->get_text()));
+    }
+    // The kind's text with both numbers, one tooltip line per line of it.
+    scoring->candidateCost = 100;
+    Game::PrimaryModule::Of(N(1)->GetPrimaryModule())->Value = 150;
+    m_Driver->Frames(2);
+    EXPECT_EQ((std::vector<std::string>{"1 picks", "3 free"}), Tooltip(Picks()));
+
+    Game::GameWindowBase* window = m_Hud.panels->GetIntegrationWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(window->IsShown());
+    m_Driver->Tap(kPicks);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown());
+}
+
+TEST_F(NotificationIconStripTest, ACouncilNoticeShowsItsNationsFlagAndNameAndItsTapMovesTheCameraToTheCapital)
+{
+    StartWorld();
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::SolidSprite({0.2f, 0.6f, 0.3f, 1.0f}, "Flag");
+    N(2)->GetDefinition()->flagSprite = flag;
+    Game::MapCameraController* camera = AddMapCamera(N(0));
+    Game::ProvinceView* capital = N(2)->GetProvinceViews()[0];
+    N(2)->SetCapitalView(capital);
+
+    Game::Resolution* resolution = Game::Resolution::New();
+    Post(Game::ResolutionNotification::New(N(2), resolution));
+    auto* icon = OnlyIcon<Game::ResolutionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(flag, icon->nationFlagImage->get_sprite());
+    EXPECT_EQ((std::vector<std::string>{"Council", Utf8(Game::NationName(N(2)))}), Tooltip(icon));
+
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(1);
+    const VantoEngine::Vector3 anchor = capital->GetAnchorPosition();
+    EXPECT_TRUE(camera->gliding);
+    EXPECT_FLOAT_EQ(anchor.x, camera->destination.x);
+    EXPECT_FLOAT_EQ(anchor.z, camera->destination.z);
+    VantoEngine::Object::DestroyImmediate(flag);
+}
+
+// The notice itself ends with its nation (and the strip then drops its icon); the icon bound to it keeps
+// what it showed until then.
+TEST_F(NotificationIconStripTest, ACouncilNoticeWhoseNationIsGoneKeepsItsLastFlagAndShowsOnlyTheTitle)
+{
+    StartWorld();
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::SolidSprite({0.6f, 0.2f, 0.3f, 1.0f}, "Flag");
+    // A nation of its own, so that the world's nations stay whole.
+    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Gone"));
+    holder->SetActive(false);
+    auto* gone = holder->AddComponent<Game::Nation>();
+    auto* definition = static_cast<Game::NationDefinition*>(scriptrt::ObjectNew(Game::NationDefinition::StaticClass()));
+    definition->displayName = scriptrt::StringNew("Gone");
+    definition->flagSprite = flag;
+    gone->SetDefinition(definition);
+    // The strip's own council icon.
+    Game::NotificationIcon* prefab = nullptr;
+    for (int32_t i = 0; i < Strip()->iconPrefabs->Count(); ++i)
+        if (dynamic_cast<Game::ResolutionNotificationIcon*>((*Strip()->iconPrefabs)[i]) != nullptr)
+            prefab = (*Strip()->iconPrefabs)[i];
+    ASSERT_NE(nullptr, prefab);
+    auto* icon = static_cast<Game::ResolutionNotificationIcon*>(VantoEngine::Object::Instantiate(prefab));
+    icon->Setup(Game::ResolutionNotification::New(gone, nullptr));
+    EXPECT_EQ(flag, icon->nationFlagImage->get_sprite());
+    EXPECT_EQ((std::vector<std::string>{"Council", "Gone"}), Tooltip(icon));
+
+    VantoEngine::Object::DestroyImmediate(holder);
+    icon->Refresh();
+    EXPECT_EQ(flag, icon->nationFlagImage->get_sprite());
+    EXPECT_EQ(std::vector<std::string>{"Council"}, Tooltip(icon));
+    VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
+    VantoEngine::Object::DestroyImmediate(flag);
+}
+
+TEST_F(NotificationIconStripTest, TheElectionNoticesTapMarksItDoneAndOpensTheCouncilAndAnotherNoticeDoesNothing)
+{
+    StartWorld();
+    Game::Notification* election =
+        Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId);
+    Post(election);
+    auto* icon = OnlyIcon<Game::ElectionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    Game::CouncilWindow* council = Game::CouncilWindow::GetCurrent();
+    ASSERT_NE(nullptr, council);
+    ASSERT_NE(nullptr, council->scrollbar);
+    council->scrollbar->set_value(1.0f);
+    VantoEngine::GameObject* object = icon->get_gameObject();
+    m_Driver->Tap(object);
+    m_Driver->Frames(4);
+    EXPECT_TRUE(council->IsShown());
+    EXPECT_EQ(0.0f, council->scrollbar->get_value()) << "the lists on offer shown from their top";
+    EXPECT_EQ(0, s_CouncilOpened) << "the icon opens the council window itself";
+    EXPECT_TRUE(election->IsDone());
+    EXPECT_FALSE(VantoEngine::IsAlive(object)) << "a done notice leaves the strip";
+
+    // Bound to a notice of another kind, the icon's click opens nothing.
+    council->Hide();
+    VantoEngine::GameObject* other = VantoEngine::GameObject::New(scriptrt::StringNew("Other"));
+    other->SetActive(false);
+    auto* foreign = other->AddComponent<Game::ElectionNotificationIcon>();
+    Game::Notification* notice = Game::Notification::New(Game::kNotificationAlert, 0, 7);
+    foreign->Setup(notice);
+    foreign->Click();
+    EXPECT_FALSE(council->IsShown());
+    EXPECT_FALSE(notice->IsDone());
+    VantoEngine::Object::DestroyImmediate(other);
+}
+// The council's own election notice (timed, as an election posts it): two taps before the strip's next
+// refresh open the council once, and the icon goes with the done notice.
+TEST_F(NotificationIconStripTest, ADoubleTapOnTheElectionIconOpensTheCouncilOnce)
+{
+    StartWorld();
+    Game::Notification* election =
+        Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId);
+    election->SetTimed(true);
+    election->SetTimeLeft(30);
+    Post(election);
+    auto* icon = OnlyIcon<Game::ElectionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    VantoEngine::GameObject* object = icon->get_gameObject();
+    m_Driver->DoubleTapAt(Game::Testing::ScreenDriver::ScreenCentre(object));
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Game::CouncilWindow::GetCurrent()->IsShown());
+    EXPECT_TRUE(election->IsExpired());
+    EXPECT_TRUE(Strip()->GetIcons().empty());
+}
+
+// A new game's manager: the icons of the old one's alerts leave, the new one's alerts get theirs.
+TEST_F(NotificationIconStripTest, AnotherManagersAlertsReplaceTheIconsOfTheEarlierOnes)
+{
+    StartWorld();
+    Post(Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId));
+    ASSERT_NE(nullptr, OnlyIcon<Game::ElectionNotificationIcon>());
+    VantoEngine::GameObject* old = Strip()->GetIcons()[0]->get_gameObject();
+    auto& next = Make(Game::NotificationManager::StaticClass(), true, "NextNotifications");
+    Session()->SetNotifications(static_cast<Game::NotificationManager*>(next.GetInstance()));
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Strip()->GetIcons().empty());
+    EXPECT_FALSE(VantoEngine::IsAlive(old));
+    Game::Notification* fresh =
+        Game::Notification::New(Game::kCouncilTermKind, Game::kCouncilTermCategory, Game::kCouncilTermTypeId);
+    Post(fresh);
+    auto* icon = OnlyIcon<Game::ElectionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(fresh, icon->GetNotification());
+}
+// A nation the player's program courts for nothing posts the program's notice: the strip shows it with the
+// integration notice's icon, bound to it, and drops the icon once the notice is done.
+TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNoticesIconUntilTheNoticeIsDone)
+{
+    StartWorld();
+    Game::BlocLeadership* program = Game::BlocLeadership::OfNation(N(1));
+    ASSERT_NE(nullptr, program);
+    scoring->attractedValueFactor = 0.0f;
+    Game::BlocCandidate* candidate = Game::BlocCandidate::New(N(2), program);
+    ASSERT_EQ(0, candidate->GetAttractedValue());
+    m_Driver->Frames(2);
+    auto* icon = OnlyIcon<Game::IntegrationNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(candidate->GetZeroNotice(), icon->integrationNotice);
+    EXPECT_EQ(candidate->GetZeroNotice(), icon->GetNotification());
+    VantoEngine::GameObject* object = icon->get_gameObject();
+
+    // Bound afterwards to a notice of another kind, the icon keeps the program's.
+    Game::NotificationIcon* prefab = nullptr;
+    for (int32_t i = 0; i < Strip()->iconPrefabs->Count(); ++i)
+        if (dynamic_cast<Game::IntegrationNotificationIcon*>((*Strip()->iconPrefabs)[i]) != nullptr)
+            prefab = (*Strip()->iconPrefabs)[i];
+    ASSERT_NE(nullptr, prefab);
+    EXPECT_FALSE(prefab->Shows(Game::Notification::New(Game::kNotificationAlert, 3, 7)));
+    auto* other = static_cast<Game::IntegrationNotificationIcon*>(VantoEngine::Object::Instantiate(prefab));
+    other->Setup(candidate->GetZeroNotice());
+    other->Setup(Game::Notification::New(Game::kNotificationAlert, 3, 7));
+    EXPECT_EQ(candidate->GetZeroNotice(), other->integrationNotice);
+    VantoEngine::Object::DestroyImmediate(other->get_gameObject());
+
+    candidate->GetZeroNotice()->MarkDone(true);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Strip()->GetIcons().empty());
+    EXPECT_FALSE(VantoEngine::IsAlive(object));
+}
+} // namespace notificationiconstriptests
