@@ -1,6 +1,7 @@
 #include "Game/UI/Foundation/SortableTable.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
