@@ -180,7 +180,7 @@ VantoEngine::UI::Scrollbar* CouncilListsBuilder::ListScrollbar(VantoEngine::Game
     Place(bar, rect);
     bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     auto* scrollbar = bar->AddComponent<VantoEngine::UI::Scrollbar>();
-    scrollbar->set_direction(VantoEngine::UI::ScrollbarDirection::Downward);
+    scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, false);
     content->get_transform()->get_parent()->GetComponent<VantoEngine::UI::ScrollRect>()->set_verticalBar(scrollbar);
     return scrollbar;
 }

@@ -37,7 +37,8 @@ public:
                                                     float height, VantoEngine::Sprite* sprite);
     static ActiveResolutionList* ActiveList(VantoEngine::Transform* panel, VantoEngine::Rect rect,
                                             VantoEngine::Sprite* sprite);
-    // A scroll bar at `rect` driving the scrolling column whose content is `content`; its value 0 is the top.
+    // A scroll bar at `rect` driving the scrolling column whose content is `content`. It runs upward like the
+    // game's other vertical bars: its value 0 brings the column's end into view, 1 its start.
     static VantoEngine::UI::Scrollbar* ListScrollbar(VantoEngine::GameObject* content, VantoEngine::Transform* panel,
                                                      VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
     static InForceResolutionList* InForceList(VantoEngine::Transform* panel, VantoEngine::Rect rect,

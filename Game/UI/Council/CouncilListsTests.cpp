@@ -42,7 +42,10 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -678,6 +681,52 @@ TEST_F(CouncilListsTest, TheVoteViewsTargetFlagsAndAMembersFlagLeadToTheirCapita
     m_Driver->Frames(1);
     EXPECT_TRUE(camera->IsGliding()) << "towards the member's capital";
     EXPECT_EQ(N(4)->GetCapitalView(), camera->GetSelectedView());
+}
+
+// Twelve kinds on offer: more rows than the list's view holds.
+class LongCouncilListTest : public CouncilListsTest
+{
+protected:
+    void BeforeHudBuilt() override
+    {
+        CouncilListsTest::BeforeHudBuilt();
+        for (int32_t i = 0; i < 9; ++i)
+        {
+            ResolutionDefinition* kind = ResolutionDefinition::New(("extra." + std::to_string(i)).c_str());
+            kind->Name = scriptrt::StringNew(("extra." + std::to_string(i)).c_str());
+            kind->RequiredSupport = 62.5f;
+            kind->Manager = council;
+            council->Definitions->Add(kind);
+        }
+    }
+};
+
+// Opened with the scroll reset, the window's bar is set to 0 at the end of each of three frames, whatever
+// moved it in between (the rows' layout does), and then left alone.
+TEST_F(LongCouncilListTest, TheScrollResetHoldsTheBarAtZeroForThreeFrameEndsAndThenLetsGo)
+{
+    VantoEngine::UI::Scrollbar* bar = Window()->scrollbar;
+    ASSERT_NE(nullptr, bar);
+    auto* scroll = Proposable()->content->get_transform()->get_parent()->GetComponent<VantoEngine::UI::ScrollRect>();
+    ASSERT_NE(nullptr, scroll);
+    ASSERT_EQ(bar, scroll->get_verticalBar());
+    Window()->OpenAndResetScroll();
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        m_Driver->Frames(1);
+        if (frame == 0)
+        {
+            auto* view = static_cast<VantoEngine::RectTransform*>(scroll->get_transform());
+            auto* content = static_cast<VantoEngine::RectTransform*>(Proposable()->content->get_transform());
+            ASSERT_GT(content->get_rect().m_Height, view->get_rect().m_Height) << "the rows overflow the view";
+        }
+        EXPECT_EQ(0.0f, bar->get_value()) << "frame " << frame;
+        EXPECT_NEAR(0.0f, scroll->get_verticalNormalizedPosition(), 1e-3f) << "frame " << frame;
+        bar->set_value(0.75f);
+    }
+    m_Driver->Frames(1);
+    EXPECT_EQ(0.75f, bar->get_value()) << "three frame ends, then the bar is the player's";
+    EXPECT_TRUE(Window()->IsShown());
 }
 
 // With fewer seats than members, only the first members by place get rows.

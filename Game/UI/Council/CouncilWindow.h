@@ -58,8 +58,9 @@ public:
     // over in it (a vote that ended) also survives the next full refresh, as if it came then.
     void RefreshOnCouncilChange();
     void SelectFirstRow();
-    // Opens the window, then brings its scroll bar to its start at the end of the next three frames (the
-    // lists lay their rows out over the frames after opening).
+    // Opens the window, then sets its scroll bar to 0 (the end of the lists on offer in view) at the end of
+    // each of the next three frames: the lists lay their rows out over the frames after opening, and each
+    // layout moves the bar.
     void OpenAndResetScroll();
     scriptrt::Enumerator ResetScrollRoutine();
 

@@ -241,7 +241,7 @@ TEST_F(NotificationIconStripTest, TheElectionNoticesTapMarksItDoneAndOpensTheCou
     m_Driver->Tap(object);
     m_Driver->Frames(4);
     EXPECT_TRUE(council->IsShown());
-    EXPECT_EQ(0.0f, council->scrollbar->get_value()) << "the lists on offer shown from their top";
+    EXPECT_EQ(0.0f, council->scrollbar->get_value()) << "the window opened with its scroll reset";
     EXPECT_EQ(0, s_CouncilOpened) << "the icon opens the council window itself";
     EXPECT_TRUE(election->IsDone());
     EXPECT_FALSE(VantoEngine::IsAlive(object)) << "a done notice leaves the strip";
