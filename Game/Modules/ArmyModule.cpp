@@ -176,6 +176,7 @@ ArmyModule* ArmyModule::New(int32_t moduleKind, Nation* moduleOwner)
         module->unitPrice = found->unitPrice;
         module->orderDays = found->orderDays;
         module->cooldownLength = found->cooldownDays;
+        module->capacity = found->capacity;
     }
     return module;
 }

@@ -377,9 +377,11 @@ TEST(ArmySettingsTest, EveryNegativeCostOrDurationIsNamedAndSoundSettingsPass)
     EXPECT_TRUE(problems.empty());
     settings->unitPrice = -1;
     settings->cooldownDays = -30;
+    settings->capacity = -5;
     settings->Validate("scenario \"s\": ", problems);
-    ASSERT_EQ(2u, problems.size());
+    ASSERT_EQ(3u, problems.size());
     EXPECT_EQ("scenario \"s\": armySettings: unitPrice is -1; it must not be negative", problems[0]);
     EXPECT_EQ("scenario \"s\": armySettings: cooldownDays is -30; it must not be negative", problems[1]);
+    EXPECT_EQ("scenario \"s\": armySettings: capacity is -5; it must not be negative", problems[2]);
 }
 } // namespace armymoduletests

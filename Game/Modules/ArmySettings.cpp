@@ -22,11 +22,9 @@ ArmySettings* ArmySettings::New()
 
 void ArmySettings::Validate(const std::string& where, std::vector<std::string>& problems) const
 {
-    const std::pair<const char*, int32_t> fields[] = {{"unitPrice", unitPrice},
-                                                      {"unitMaintenance", unitMaintenance},
-                                                      {"unitBudget", unitBudget},
-                                                      {"orderDays", orderDays},
-                                                      {"cooldownDays", cooldownDays}};
+    const std::pair<const char*, int32_t> fields[] = {
+        {"unitPrice", unitPrice}, {"unitMaintenance", unitMaintenance}, {"unitBudget", unitBudget},
+        {"orderDays", orderDays}, {"cooldownDays", cooldownDays},       {"capacity", capacity}};
     for (const auto& [name, value] : fields)
         if (value < 0)
             problems.push_back(where + "armySettings: " + name + " is " + std::to_string(value) +
@@ -70,6 +68,7 @@ SCRIPTRT_CLASS(ArmySettings, "Game.dll", "Game", "ArmySettings", scriptrt::Manag
     c.AddField("unitBudget", &ArmySettings::unitBudget);
     c.AddField("orderDays", &ArmySettings::orderDays);
     c.AddField("cooldownDays", &ArmySettings::cooldownDays);
+    c.AddField("capacity", &ArmySettings::capacity);
     c.AddField("prerequisiteKeys", &ArmySettings::prerequisiteKeys);
     c.AddField("worldMeterFactor", &ArmySettings::worldMeterFactor);
     c.AddField("worldMeterCap", &ArmySettings::worldMeterCap);

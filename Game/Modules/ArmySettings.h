@@ -31,6 +31,7 @@ public:
     int32_t unitBudget = 0;
     int32_t orderDays = 0;
     int32_t cooldownDays = 0;
+    int32_t capacity = 0; // the points the war-effort screens may raise at most, each army's from the start
     scriptrt::List<scriptrt::String*>* prerequisiteKeys = nullptr;
     float worldMeterFactor = 0.0f; // world meter raised per point a resolved action cost
     float worldMeterCap = 0.0f;    // the most one action raises it
