@@ -40,15 +40,28 @@ endfunction()
 
 # vanto_register_test(<target> <test file count>)
 # Registers a test executable with CTest as whole processes: the executable alone, or shards of it
-# (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX) when it holds many test files.
+# (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX) when it holds many test files. A suite named in
+# VANTO_OWN_PROCESS_SUITES (set by the caller) runs in a process of its own instead, with no other test
+# before it: a check of what the whole process still holds must not answer for what other tests left.
 function(vanto_register_test target file_count)
+  set(others "")
+  foreach(suite ${VANTO_OWN_PROCESS_SUITES})
+    add_test(NAME ${target}:${suite} COMMAND ${target} --gtest_filter=${suite}.*)
+    set_tests_properties(${target}:${suite} PROPERTIES TIMEOUT ${VANTO_TEST_TIMEOUT})
+    list(APPEND others "${suite}.*")
+  endforeach()
+  set(filter "")
+  if(others)
+    list(JOIN others ":" joined)
+    set(filter "GTEST_FILTER=-${joined}")
+  endif()
   math(EXPR shards "(${file_count} + ${VANTO_TEST_FILES_PER_SHARD} - 1) / ${VANTO_TEST_FILES_PER_SHARD}")
   if(shards GREATER 8)
     set(shards 8)
   endif()
   if(shards LESS_EQUAL 1)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES TIMEOUT ${VANTO_TEST_TIMEOUT})
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${VANTO_TEST_TIMEOUT} ENVIRONMENT "${filter}")
     return()
   endif()
   math(EXPR last "${shards} - 1")
@@ -57,7 +70,7 @@ function(vanto_register_test target file_count)
     set(name ${target}:${number}/${shards})
     add_test(NAME ${name} COMMAND ${target})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${VANTO_TEST_TIMEOUT}
-                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${filter}")
   endforeach()
 endfunction()
 
