@@ -1,6 +1,8 @@
 #include "Packages/UvProjection/UvProjectionMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "Packages/UvProjection/SphereCoords.h"
@@ -102,6 +104,13 @@ SeamSplitResult SplitSeams(std::span<const int32_t> triangles, std::span<const V
     for (size_t t = 0; t + 2 < triangles.size(); t += 3)
     {
         const int32_t corners[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        // A corner past the arrays names no vertex: the triangle cannot be drawn and is dropped.
+        if (std::any_of(std::begin(corners), std::end(corners),
+                        [&](int32_t corner) {
+                            return corner < 0 || static_cast<size_t>(corner) >= vertices.size() ||
+                                   static_cast<size_t>(corner) >= uvs.size();
+                        }))
+            continue;
         float u[3];
         for (int k = 0; k < 3; ++k)
             u[k] = uvs[static_cast<size_t>(corners[k])].x;

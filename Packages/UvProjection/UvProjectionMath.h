@@ -66,7 +66,8 @@ struct SeamSplitResult
 
 // Triangles whose corners' u differ by more than `threshold` cross the seam: the corners on the high
 // side get copies lowered by `period`, so the triangle's u runs continuously below 0 instead of back
-// across the whole texture. Normals go with their copies when the mesh has one per vertex.
+// across the whole texture. Normals go with their copies when the mesh has one per vertex; a triangle
+// naming a vertex past the arrays is dropped.
 SeamSplitResult SplitSeams(std::span<const int32_t> triangles, std::span<const VantoEngine::Vector3> vertices,
                            std::span<const VantoEngine::Vector3> normals, std::span<const VantoEngine::Vector2> uvs,
                            float threshold, float period);

@@ -193,4 +193,13 @@ TEST(UvProjectionMathTest, SplittingAMeshWithoutNormalsCarriesNone)
     EXPECT_EQ(split.vertices.size(), split.uvs.size());
     EXPECT_GT(split.vertices.size(), 3u);
 }
+
+TEST(UvProjectionMathTest, ATriangleNamingAMissingVertexIsDropped)
+{
+    const Vector3 vertices[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    const Vector2 uvs[] = {{0.1f, 0.0f}, {0.2f, 0.0f}, {0.3f, 0.0f}};
+    const int32_t triangles[] = {0, 1, 2, 0, 1, 3, -1, 0, 1};
+    const SeamSplitResult split = SplitSeams(triangles, vertices, {}, uvs, 0.25f, 1.0f);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), split.triangles);
+}
 } // namespace uvprojectionmathtests
