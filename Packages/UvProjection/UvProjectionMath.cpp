@@ -65,16 +65,22 @@ TextureFit FitTexture(float width, float height, float aspect)
     return fit;
 }
 
-int32_t ProjectUvs(const UvProjectionSettings& settings, std::span<const VantoEngine::Vector3> vertices,
-                   std::span<VantoEngine::Vector2> uvs)
+namespace
+{
+// One loop per projection, so that the per-vertex work carries no test of the kind.
+template <bool Spherical>
+int32_t ProjectLoop(const UvProjectionSettings& settings, std::span<const VantoEngine::Vector3> vertices,
+                    std::span<VantoEngine::Vector2> uvs)
 {
     int32_t unplaced = 0;
-    const bool spherical = settings.type == UVProjectionType::Spherical;
     for (size_t i = 0; i < vertices.size(); ++i)
     {
         bool placed = true;
-        VantoEngine::Vector2 c =
-            spherical ? SphericalUv(settings, vertices[i]) : CameraViewUv(settings, vertices[i], placed);
+        VantoEngine::Vector2 c;
+        if constexpr (Spherical)
+            c = SphericalUv(settings, vertices[i]);
+        else
+            c = CameraViewUv(settings, vertices[i], placed);
         if (settings.flipU)
             c.x = 1.0f - c.x;
         if (settings.flipV)
@@ -88,6 +94,14 @@ int32_t ProjectUvs(const UvProjectionSettings& settings, std::span<const VantoEn
         uvs[i] = c;
     }
     return unplaced;
+}
+} // namespace
+
+int32_t ProjectUvs(const UvProjectionSettings& settings, std::span<const VantoEngine::Vector3> vertices,
+                   std::span<VantoEngine::Vector2> uvs)
+{
+    return settings.type == UVProjectionType::Spherical ? ProjectLoop<true>(settings, vertices, uvs)
+                                                        : ProjectLoop<false>(settings, vertices, uvs);
 }
 
 SeamSplitResult SplitSeams(std::span<const int32_t> triangles, std::span<const VantoEngine::Vector3> vertices,
