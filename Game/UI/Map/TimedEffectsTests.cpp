@@ -1,6 +1,7 @@
 // The map's timed effects at a fixed frame time: a light following its curve over a stretched time and
 // stopping after one last value, scale axes that each hold after their own time, the frame-rate counter's
-// first value and per-second counts, the render-queue shift on the shared material, a flash that
+// first value and per-second counts, the render-queue shift on the shared material (or the projector's, a
+// tenth after the start), a flash that
 // hides again, and the reactivation timer replaying its target.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "Game/UI/Map/EffectBehaviours.h"
 #include "Game/UI/Map/MapObjectTestSupport.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Shaders/Material.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -29,6 +31,7 @@ protected:
     {
         MapObjectTest::SetUp();
         ::Light::InitializeClass();
+        ::Projector::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
     }
 
@@ -140,6 +143,28 @@ TEST_F(TimedEffectsTest, TheQueueShiftGoesOnTheSharedMaterialAtEachStartAndBackW
     EXPECT_EQ(2010, material->get_renderQueue());
     VantoEngine::Object::DestroyImmediate(offset);
     EXPECT_EQ(-1, static_cast<::Material*>(material->GetNativePtr())->GetCustomRenderQueue());
+}
+
+TEST_F(TimedEffectsTest, WithoutARendererTheQueueShiftReachesTheProjectorATenthAfterStart)
+{
+    VantoEngine::GameObject* holder = Holder("Projector");
+    ::Material* native = ::Material::CreateMaterial(nullptr, 0);
+    auto* material = static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(native));
+    m_Assets.push_back(material);
+    material->set_renderQueue(2000);
+    static_cast<::Projector*>(NativeOf(holder).QueryComponentByType(&TypeOf::Projector))->SetMaterial(native);
+    holder->SetActive(false);
+    auto* offset = holder->AddComponent<Game::RenderQueueOffset>();
+    offset->queueOffset = 5;
+    holder->SetActive(true);
+    Frame(0.02); // its start, from the engine
+    EXPECT_EQ(2000, material->get_renderQueue()) << "not at start";
+    Frame(0.05);
+    EXPECT_EQ(2000, material->get_renderQueue());
+    Frame(0.1);
+    EXPECT_EQ(2005, material->get_renderQueue());
+    Frame(0.1);
+    EXPECT_EQ(2005, material->get_renderQueue()) << "once";
 }
 
 TEST_F(TimedEffectsTest, AFlashShowsItsRendererForItsDurationOnEachEnable)
