@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/ContentPacks/CreditsSectionRecord.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -45,6 +46,24 @@ InstalledPack* ContentPackManager::GetCurrentPack() const
     return currentPack >= 0 && currentPack < GetPackCount() ? GetPack(currentPack) : nullptr;
 }
 
+scriptrt::List<VantoEngine::Texture*>* ContentPackManager::GetPictureEntries(int32_t index) const
+{
+    auto* entries = scriptrt::List<VantoEngine::Texture*>::New();
+    if (VantoEngine::Texture* picture = GetPack(index)->picture; VantoEngine::IsAlive(picture))
+        entries->Add(picture);
+    return entries;
+}
+
+scriptrt::List<CreditsSectionRecord*>* ContentPackManager::GetCreditsSections(int32_t index) const
+{
+    auto* sections = scriptrt::List<CreditsSectionRecord*>::New();
+    if (scriptrt::List<CreditsSectionRecord*>* credits = GetPack(index)->credits)
+        for (int32_t i = 0; i < credits->Count(); ++i)
+            if ((*credits)[i] != nullptr)
+                sections->Add((*credits)[i]);
+    return sections;
+}
+
 void ContentPackManager::AddLoadedListener(VantoEngine::Object* listener, LoadedHandler handler)
 {
     RemoveLoadedListener(listener);
@@ -71,6 +90,7 @@ SCRIPTRT_CLASS(InstalledPack, "Game.dll", "Game", "InstalledPack", scriptrt::Man
 {
     c.AddField("name", &InstalledPack::name);
     c.AddField("picture", &InstalledPack::picture);
+    c.AddField("credits", &InstalledPack::credits);
 }
 
 SCRIPTRT_CLASS(ContentPackManager, "Game.dll", "Game", "ContentPackManager", VantoEngine::NovaBehaviour)

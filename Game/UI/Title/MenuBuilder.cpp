@@ -14,6 +14,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/SaveLoad/SaveLoadBuilder.h"
+#include "Game/UI/Title/CreditsWindow.h"
 #include "Game/UI/Title/DismissibleNoticeWindow.h"
 #include "Game/UI/Title/LanguageRow.h"
 #include "Game/UI/Title/LanguageWindow.h"
@@ -310,6 +311,9 @@ MenuObjects MenuBuilder::BuildTitle()
     web->get_gameObject()->AddComponent<WebLinkButton>()->linkAddress = scriptrt::StringNew(kWebPageAddress);
     screen->touchOnlyButtonB = web->get_gameObject();
     MenuButton("Notice", column, cell, made.flatSprite, screen, "OpenExtraWindow", "menu.notice");
+    // Over the title's buttons, opened at once by its own button.
+    CreditsWindow* credits = MenuBuilder::BuildCreditsWindow(canvas->get_transform(), made.flatSprite);
+    MenuButton("Credits", column, cell, made.flatSprite, credits, "Open", "menu.credits");
     screen->quitButton = MenuButton("Quit", column, cell, made.flatSprite, screen, "Quit", "menu.quit");
     screen->background = background;
     screen->mainPanel = mainPanel;

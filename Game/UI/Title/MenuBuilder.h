@@ -19,6 +19,7 @@ class Transform;
 
 namespace Game
 {
+class CreditsWindow;
 class GameMenuWindow;
 class LoadingScreen;
 class MainMenuScreen;
@@ -58,6 +59,8 @@ public:
                                              bool withLanguage);
     // A covering panel with the loading screen on a canvas of its own.
     static LoadingScreen* BuildLoadingScreen(VantoEngine::Transform* parent);
+    // The credits window (CreditsBuilder.cpp), its root hidden, under the title's canvas.
+    static CreditsWindow* BuildCreditsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     // A loading screen made the flow's persistent prefab, so that the flow has it from its start; the
     // asleep holder returned keeps the prefab in the scene.
     static VantoEngine::GameObject* BuildFlowLoadingScreen(SceneFlow& flow);

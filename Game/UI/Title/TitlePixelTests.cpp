@@ -110,17 +110,17 @@ TEST_F(TitlePixelTest, TheShownButtonsFillTheColumnsCellsFromTheTop)
     OpenTitle();
     Draw();
     // Continue and load (no saves), leaderboards and the web page (no touch) are hidden: new game,
-    // options, notice and quit take the first four cells.
-    for (const char* name : {"NewGame", "Options", "Notice", "Quit"})
+    // options, notice, credits and quit take the first five cells.
+    for (const char* name : {"NewGame", "Options", "Notice", "Credits", "Quit"})
         ASSERT_TRUE(m_Title.screen->get_transform()
                         ->Find(scriptrt::StringNew((std::string("MainPanel/") + name).c_str()))
                         ->get_gameObject()
                         ->get_activeSelf())
             << name;
-    for (int place = 0; place < 4; ++place)
+    for (int place = 0; place < 5; ++place)
         ExpectCell(place, Theme::kButtonColour, "shown button " + std::to_string(place));
-    ExpectCell(4, Theme::kTitleBackgroundColour, "below the last shown button");
-    for (int gap = 0; gap < 3; ++gap)
+    ExpectCell(5, Theme::kTitleBackgroundColour, "below the last shown button");
+    for (int gap = 0; gap < 4; ++gap)
     {
         const VantoEngine::Rect above = Theme::TitleButtonRect(gap);
         ExpectPixel(static_cast<int>(above.get_center().x),

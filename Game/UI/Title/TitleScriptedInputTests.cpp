@@ -74,4 +74,22 @@ wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/a
 )");
     EXPECT_EQ(0, played.exitCode) << played.out << played.err;
 }
+// The credits open from their title button over the column and close by their own button, after which
+// the column takes taps again.
+TEST(TitleScriptedInputTest, TheCreditsOpenFromTheTitleAndCloseByTheirButton)
+{
+    const ProgramRun played =
+        PlayTitleScript("titlecredits", R"(wait-shown TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English 600
+tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
+wait-shown TitleCanvas/MainPanel/Credits 300
+tap TitleCanvas/MainPanel/Credits
+wait-shown TitleCanvas/CreditsWindow/Root/Panel/Close 100
+wait-frames 30
+tap TitleCanvas/CreditsWindow/Root/Panel/Close
+wait-frames 10
+tap TitleCanvas/MainPanel/NewGame
+wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+)");
+    EXPECT_EQ(0, played.exitCode) << played.out << played.err;
+}
 } // namespace

@@ -46,8 +46,8 @@ constexpr float kTitleButtonGap = 10.0f;
 constexpr int kTitleFontSize = 40;
 constexpr float kTitleColumnTop = 560.0f;
 constexpr VantoEngine::Color kTitleBackgroundColour{0.08f, 0.12f, 0.20f, 1.0f};
-// Continue, load, new game, options, leaderboards, web page, notice, quit.
-constexpr int kTitleButtonCount = 8;
+// Continue, load, new game, options, leaderboards, web page, notice, credits, quit.
+constexpr int kTitleButtonCount = 9;
 // The loading screen covers every other canvas.
 constexpr int kLoadingCanvasOrder = 100;
 // The column's rectangle for that many shown buttons (reference pixels from the bottom left).
@@ -63,4 +63,12 @@ constexpr VantoEngine::Rect TitleButtonRect(int place)
             kTitleColumnTop - (place + 1) * kTitleButtonHeight - place * kTitleButtonGap, kTitleButtonWidth,
             kTitleButtonHeight};
 }
+
+// The credits window: the list of sections in a column over the cross-fading pictures, its scroll bar
+// at the right.
+constexpr float kCreditsTitleHeight = 40.0f;
+constexpr float kCreditsNameHeight = 28.0f;
+constexpr float kCreditsSectionGap = 24.0f;
+constexpr float kCreditsScrollBarWidth = 16.0f;
+constexpr int kCreditsTitleFontSize = 26;
 } // namespace Game::Authoring::Theme
