@@ -4,6 +4,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Nation/CategoryBar.h"
+#include "Game/UI/Nation/EconomyFiguresLabel.h"
 #include "Game/UI/Nation/EconomyPanel.h"
 #include "Game/UI/Nation/LevelOptionButton.h"
 #include "Game/UI/Nation/NationBuilder.h"
@@ -29,6 +30,7 @@ constexpr const char* kBalanceKey = "category.economy.balance";
 constexpr const char* kDecideKey = "category.economy.decide";
 constexpr const char* kStageKey = "category.economy.stage";
 constexpr const char* kThresholdsKey = "category.economy.thresholds";
+constexpr const char* kTierKey = "category.economy.tier";
 constexpr const char* kCategoryKeys[] = {"module.driftA", "module.driftB", "module.driftC"};
 constexpr const char* kCategoryNames[] = {"FirstCategory", "SecondCategory", "ThirdCategory"};
 
@@ -119,6 +121,22 @@ void ThresholdRow(VantoEngine::Transform* content, VantoEngine::Rect area, float
         label->label = RowNumber("Value", cell->get_transform(), 0.0f, 0.0f);
     }
 }
+// The economic tier's name, the output ratio over the tier's threshold, and the tier's second value.
+void TierRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y)
+{
+    RowCaption(content, area.get_x(), y, kTierKey);
+    VantoEngine::GameObject* row = RectObject("Tier", content);
+    Place(row, {area.get_x() + Theme::kEconomyCaptionWidth, y, area.get_width() - Theme::kEconomyCaptionWidth,
+                Theme::kEconomyLine});
+    auto* figures = row->AddComponent<EconomyFiguresLabel>();
+    VantoEngine::Transform* at = row->get_transform();
+    figures->label = RowNumber("Name", at, 0.0f, 0.0f);
+    VantoEngine::UI::Text* ratio = InertLabel(
+        "Figures", at, {Theme::kEconomyNumberWidth, 0.0f, 2.0f * Theme::kEconomyNumberWidth, Theme::kEconomyLine});
+    ratio->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    figures->figuresText = ratio;
+    figures->secondText = RowNumber("Second", at, 3.0f * Theme::kEconomyNumberWidth, 0.0f);
+}
 } // namespace
 
 void NationBuilder::BuildNationLevelWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
@@ -163,6 +181,8 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     StageRow(content, area, y, sprite);
     y -= step;
     ThresholdRow(content, area, y);
+    y -= step;
+    TierRow(content, area, y);
     y -= step;
 
     RowCaption(content, area.get_x(), y, kCashKey);

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Nation/CategoryBar.h"
+#include "Game/UI/Nation/EconomyFiguresLabel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
@@ -123,5 +126,34 @@ TEST_F(EconomyPanelTest, TheStageRowShowsTheTotalsAndMarksOneBelowEachStagesThre
     for (size_t i = 0; i < labels->Length(); ++i)
         thresholds.push_back(Utf8((*labels)[i]->label->get_text()));
     EXPECT_EQ((std::vector<std::string>{"31", "46"}), thresholds);
+}
+// The tier row: the tier's name, the output ratio over the tier's threshold and the tier's second value,
+// each with the label's decimals in the fixed-point form (1.5 with two decimals is 1.50).
+TEST_F(EconomyPanelTest, TheTierRowShowsItsFiguresWithTheLabelsDecimals)
+{
+    Clock()->Pause();
+    Game::ShownNationInfo* shown = Game::GameSession::GetSelectedNationStatic();
+    Game::EconomicTierRecord& record = shown->GetIndexEntry(true);
+    record.threshold = 1.5f;
+    record.secondValue = 0.25f;
+    record.name = scriptrt::StringNew("Middle");
+    auto* figures = OpenEconomy()->GetComponentInChildren<Game::EconomyFiguresLabel>();
+    ASSERT_NE(nullptr, figures);
+    EXPECT_EQ("Middle", Utf8(figures->label->get_text()));
+    EXPECT_EQ(Utf8(figures->FormatNumber(shown->GetEconomyFigure(true))) + " / 1.50",
+              Utf8(figures->figuresText->get_text()));
+    EXPECT_EQ("0.25", Utf8(figures->secondText->get_text()));
+
+    const struct
+    {
+        int32_t decimals;
+        float value;
+        const char* text;
+    } cases[] = {{2, 1.5f, "1.50"}, {0, 2.4f, "2"}, {1, -0.26f, "-0.3"}, {3, 1000.0f, "1000.000"}};
+    for (const auto& c : cases)
+    {
+        figures->decimals = c.decimals;
+        EXPECT_EQ(c.text, Utf8(figures->FormatNumber(c.value))) << c.decimals << " " << c.value;
+    }
 }
 } // namespace economypaneltests
