@@ -9,7 +9,7 @@
 
 namespace Game
 {
-void EconomyPanel::Refresh()
+void EconomyPanel::RefreshWidgets()
 {
     if (!ShownNationWidget::ShowsNation(usePlayerNation))
         return;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The Economy screen of the category window over the shown nation: the three category bars and the
-// cash and balance labels, refreshed together whenever the screen comes up, and the button that puts
-// the player's level decision before the player.
+// The Economy screen of the category window over the shown nation: its widgets (category bars, stage,
+// tier, cash and balance) refreshed together whenever the screen comes up (the category window refreshes
+// each of them with the game's time), and the button that puts the player's level decision before the
+// player.
 
 #include "Game/UI/Foundation/NationComponent.h"
 
@@ -12,9 +13,9 @@ class EconomyPanel : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(EconomyPanel)
 public:
-    void OnEnable() { Refresh(); }
+    void OnEnable() { RefreshWidgets(); }
     // The shown-nation widgets below the screen.
-    void Refresh() override;
+    void RefreshWidgets();
     // The level decision window for the player's nation.
     void OpenLevelDecision();
 };
