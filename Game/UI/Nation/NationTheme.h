@@ -183,9 +183,9 @@ constexpr VantoEngine::Rect LevelDecisionRect()
             kLevelDecisionWidth, kLevelDecisionHeight};
 }
 // The Economy screen: a captioned row per figure, the category bars two thin bars (value over limit)
-// beside their numbers.
+// beside their numbers; eight rows and the button fit the category window's content area.
 constexpr float kEconomyLine = 28.0f;
-constexpr float kEconomyGap = 8.0f;
+constexpr float kEconomyGap = 4.0f;
 constexpr float kEconomyCaptionWidth = 140.0f;
 constexpr float kEconomyNumberWidth = 88.0f;
 constexpr float kEconomyBarWidth = 200.0f;
