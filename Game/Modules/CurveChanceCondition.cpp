@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ActionRecords.h"
 #include "Game/Modules/DriftComponent.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -75,8 +77,9 @@ void CurveChanceCondition::Evaluate()
             }
         }
     }
-    // (Nation::ResolvePending) the components advance by the code; 0 ends the pending resolution.
-    nation->ResetComponents(code);
+    // The computer's answer to its pending stage change, through the state set as the player's window
+    // answers: the components advance by the code; 0 ends the pending resolution.
+    Checked::Ref(nation->GetStateSet(), "the nation's state set").AnswerLevelChange(code);
 }
 
 CurveChanceCondition* CurveChanceCondition::CreateInstance(Nation* parentNation) const

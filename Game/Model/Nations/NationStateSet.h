@@ -94,6 +94,26 @@ public:
     // The item registry's entry of the next level's item kind; null without a next level.
     ItemRegistryEntry* GetNextLevelItem() const;
 
+    // The five answers to the owner's pending stage change (the stage period that waits for its
+    // resolution): decline; accept, under a stage of the second advance kind; keep the first, second or
+    // third component (each resets the other two), under a stage of the first.
+    static constexpr int32_t kDeclineChange = 0;
+    static constexpr int32_t kAcceptChange = 1;
+    static constexpr int32_t kKeepFirst = 2;
+    static constexpr int32_t kKeepSecond = 3;
+    static constexpr int32_t kKeepThird = 4;
+    // The owner is alive and its stage period waits for an answer.
+    bool HasPendingLevelChange() const;
+    // The stage the owner's three components' current values together qualify for (0, 1 or 2); 0
+    // without an owner.
+    int32_t GetQualifiedStage() const;
+    // Decline is always on offer (without a pending change it answers nothing); the others only while a
+    // change waits, accept under a stage of the second advance kind, the keep answers under the first.
+    bool OffersLevelAnswer(int32_t answer) const;
+    // An answer on offer to a pending change resolves it (the owner's component resets, stage event and
+    // recomputation) and ends the wait; true then. Anything else changes nothing.
+    bool AnswerLevelChange(int32_t answer);
+
     // (rateA + rateB of the owner's script module) x upkeep units, truncated, never below 0; 0 without
     // the module.
     int32_t GetUpkeep() const;

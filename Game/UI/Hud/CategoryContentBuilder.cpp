@@ -9,6 +9,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/UiNavigator.h"
+#include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Projects/ProjectsBuilder.h"
 #include "Game/UI/Provinces/ProvinceListPanel.h"
 #include "Game/UI/War/WarBuilder.h"
@@ -97,6 +98,7 @@ constexpr struct
     const char* key;
     void (*build)(VantoEngine::Transform*, VantoEngine::Rect, VantoEngine::Sprite*);
 } kContents[] = {
+    {"category.nation.item2", NationBuilder::BuildEconomyContent},
     {"category.nation.item4", WarBuilder::BuildUnitsContent},
     {"category.nation.item5", ProvincesContent},
     {"category.war.item1", FrontsContent},

@@ -356,6 +356,7 @@ HudObjects HudBuilder::Build()
     // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildNationLevelWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationRankingWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationDirectoryWindow(main->get_transform(), made.flatSprite);

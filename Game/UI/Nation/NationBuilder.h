@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ScriptingAPI/Math/Rect.h"
+
 namespace VantoEngine
 {
 class Sprite;
@@ -22,6 +24,12 @@ class NationBuilder
 public:
     // The nation record window with its three choice panels (NationRecordBuilder.cpp).
     static void BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The level decision window and its answer button prefab (EconomyBuilder.cpp).
+    static void BuildNationLevelWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The category window's Economy screen within `area` of its content: the three category bars, the cash
+    // and balance, and the button to the level decision (EconomyBuilder.cpp).
+    static void BuildEconomyContent(VantoEngine::Transform* content, VantoEngine::Rect area,
+                                    VantoEngine::Sprite* sprite);
     // The Stages screen: the player's stage over the ladder's action cards (StagesBuilder.cpp).
     static void BuildStagesWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The player nation's option chooser on the HUD (NationOptionBuilder.cpp).

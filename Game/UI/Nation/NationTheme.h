@@ -168,4 +168,26 @@ constexpr VantoEngine::Rect NationDirectoryRect()
     return {(kReferenceWidth - kNationDirectoryWidth) / 2.0f, (kReferenceHeight - kNationDirectoryHeight) / 2.0f,
             kNationDirectoryWidth, kNationDirectoryHeight};
 }
+// The level decision window: its header over a column of answer buttons, one button high each.
+constexpr float kLevelDecisionWidth = 420.0f;
+constexpr float kLevelDecisionMargin = 16.0f;
+constexpr float kLevelDecisionHeaderHeight = 32.0f;
+constexpr float kLevelDecisionButtonHeight = 36.0f;
+constexpr float kLevelDecisionGap = 6.0f;
+constexpr int kLevelDecisionAnswers = 5;
+constexpr float kLevelDecisionHeight = 3.0f * kLevelDecisionMargin + kLevelDecisionHeaderHeight +
+                                       kLevelDecisionAnswers * (kLevelDecisionButtonHeight + kLevelDecisionGap);
+constexpr VantoEngine::Rect LevelDecisionRect()
+{
+    return {(kReferenceWidth - kLevelDecisionWidth) / 2.0f, (kReferenceHeight - kLevelDecisionHeight) / 2.0f,
+            kLevelDecisionWidth, kLevelDecisionHeight};
+}
+// The Economy screen: a captioned row per figure, the category bars two thin bars (value over limit)
+// beside their numbers; eight rows and the button fit the category window's content area.
+constexpr float kEconomyLine = 28.0f;
+constexpr float kEconomyGap = 4.0f;
+constexpr float kEconomyCaptionWidth = 140.0f;
+constexpr float kEconomyNumberWidth = 88.0f;
+constexpr float kEconomyBarWidth = 200.0f;
+constexpr float kEconomyBarHeight = 8.0f;
 } // namespace Game::Authoring::Theme

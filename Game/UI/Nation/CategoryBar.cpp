@@ -1,0 +1,39 @@
+#include "Game/UI/Nation/CategoryBar.h"
+
+#include <algorithm>
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/DriftComponent.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game
+{
+void CategoryBar::Refresh()
+{
+    if (!ShowsNation(usePlayerNation))
+        return;
+    DriftComponent* component = GetNation()->GetChoiceModule(2 + category);
+    if (component == nullptr)
+        return;
+    const int32_t level = std::max(0, component->GetValue());
+    const int32_t limit = std::max(0, component->target);
+    const float scale = static_cast<float>(kScale);
+    if (levelBar != nullptr)
+        levelBar->set_value(std::min(1.0f, static_cast<float>(level) / scale));
+    if (limitBar != nullptr)
+        limitBar->set_value(std::min(1.0f, static_cast<float>(limit) / scale));
+    if (valueLabel != nullptr)
+        valueLabel->set_text(ScreenText::Fill(kLabelFormat, ScreenText::Chars(ScreenText::Number(level)),
+                                              ScreenText::Chars(ScreenText::Number(limit))));
+}
+
+SCRIPTRT_CLASS(CategoryBar, "Game.dll", "Game", "CategoryBar", ShownNationWidget)
+{
+    c.AddField("category", &CategoryBar::category);
+    c.AddField("valueLabel", &CategoryBar::valueLabel);
+    c.AddField("levelBar", &CategoryBar::levelBar);
+    c.AddField("limitBar", &CategoryBar::limitBar);
+}
+} // namespace Game

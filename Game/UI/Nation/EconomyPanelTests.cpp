@@ -1,0 +1,159 @@
+// The category window's Economy screen in the played sample: opened from the Nation tab it shows the
+// player's three components against their targets and the player's cash and monthly balance; a value
+// above the category maximum fills its bar while the label keeps the true number, and one below 0 shows
+// 0 over an empty bar.
+
+#include <string>
+#include <vector>
+
+#include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/ShownNationInfo.h"
+#include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/UI/Nation/CategoryBar.h"
+#include "Game/UI/Nation/EconomyFiguresLabel.h"
+#include "Game/UI/Nation/NationLevelTestSupport.h"
+#include "Game/UI/Nation/ResourceLabels.h"
+#include "Game/UI/Nation/TotalCategoryPanel.h"
+#include "UILibrary/Controls/Slider.h"
+
+namespace economypaneltests
+{
+using screentestsupport::Utf8;
+using EconomyPanelTest = nationleveltestsupport::NationLevelTest;
+
+Game::CategoryBar* BarOf(VantoEngine::GameObject* economy, const char* name)
+{
+    VantoEngine::Transform* row = economy->get_transform()->Find(scriptrt::StringNew(name));
+    return row != nullptr ? row->GetComponent<Game::CategoryBar>() : nullptr;
+}
+
+TEST_F(EconomyPanelTest, TheEconomyItemShowsThePlayersComponentsCashAndBalance)
+{
+    // No day moves the components on.
+    Clock()->Pause();
+    const int32_t values[] = {4, 11, 17};
+    const int32_t targets[] = {6, 9, 20};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        m_Player->GetChoiceModule(2 + i)->SetValue(values[i]);
+        m_Player->GetChoiceModule(2 + i)->SetTarget(targets[i]);
+    }
+    VantoEngine::GameObject* economy = OpenEconomy();
+    ASSERT_TRUE(economy->get_activeInHierarchy());
+    const char* rows[] = {"FirstCategory", "SecondCategory", "ThirdCategory"};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Game::CategoryBar* bar = BarOf(economy, rows[i]);
+        ASSERT_NE(nullptr, bar) << rows[i];
+        EXPECT_EQ(std::to_string(values[i]) + " / " + std::to_string(targets[i]), Utf8(bar->valueLabel->get_text()));
+        EXPECT_FLOAT_EQ(static_cast<float>(values[i]) / 20.0f, bar->levelBar->get_value()) << rows[i];
+        EXPECT_FLOAT_EQ(static_cast<float>(targets[i]) / 20.0f, bar->limitBar->get_value()) << rows[i];
+    }
+
+    Game::TreasuryModule* treasury = Game::TreasuryModule::Of(m_Player->GetStateSet()->GetTreasury());
+    auto* cash = economy->GetComponentInChildren<Game::ResourceValueLabel>();
+    EXPECT_EQ(std::to_string(treasury->GetValue()), Utf8(cash->valueText->get_text()));
+    const int32_t balance = treasury->GetIncome(nullptr) - treasury->GetExpenses(nullptr);
+    auto* shown = economy->GetComponentInChildren<Game::ResourceBalanceLabel>();
+    EXPECT_EQ((balance > 0 ? "+" : "") + std::to_string(balance), Utf8(shown->valueText->get_text()));
+}
+
+TEST_F(EconomyPanelTest, AValueBeyondTheCategoryBoundsFillsOrEmptiesItsBarAndTheLabelKeepsItsNumber)
+{
+    const struct
+    {
+        int32_t value;
+        int32_t target;
+        std::string label;
+        float level;
+        float limit;
+    } cases[] = {
+        {25, 20, "25 / 20", 1.0f, 1.0f}, {20, 30, "20 / 30", 1.0f, 1.0f},  {-3, 5, "0 / 5", 0.0f, 0.25f},
+        {0, 0, "0 / 0", 0.0f, 0.0f},     {15, 10, "15 / 10", 0.75f, 0.5f},
+    };
+    Clock()->Pause();
+    Game::CategoryBar* bar = BarOf(OpenEconomy(), "SecondCategory");
+    for (const auto& c : cases)
+    {
+        m_Player->GetChoiceModule(3)->SetValue(c.value);
+        m_Player->GetChoiceModule(3)->SetTarget(c.target);
+        // The category window's refresh with the game's time.
+        Menu()->GetWindow()->RefreshItems();
+        EXPECT_EQ(c.label, Utf8(bar->valueLabel->get_text())) << c.value;
+        EXPECT_FLOAT_EQ(c.level, bar->levelBar->get_value()) << c.value;
+        EXPECT_FLOAT_EQ(c.limit, bar->limitBar->get_value()) << c.value;
+    }
+}
+
+// The stage row: the stage's name, the total over the total of targets, and the marks one below the
+// thresholds of stages 1 and 2, which the threshold labels show; without the player flag and with no
+// province focused it still shows the player's nation.
+TEST_F(EconomyPanelTest, TheStageRowShowsTheTotalsAndMarksOneBelowEachStagesThreshold)
+{
+    Clock()->Pause();
+    Game::NationStageTable* table = Game::DriftComponent::GetSettings();
+    table->GetStage(1)->threshold = 31.0f;
+    table->GetStage(2)->threshold = 46.0f;
+    table->GetStage(1)->titleKey = scriptrt::StringNew("stage.rising");
+    const int32_t values[] = {12, 10, 11};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        m_Player->GetChoiceModule(2 + i)->SetValue(values[i]);
+        m_Player->GetChoiceModule(2 + i)->SetTarget(values[i] + 2);
+    }
+    m_Player->RecomputeTier();
+    ASSERT_EQ(1, m_Player->GetTierIndex());
+
+    VantoEngine::GameObject* economy = OpenEconomy();
+    auto* panel = economy->GetComponentInChildren<Game::TotalCategoryPanel>();
+    ASSERT_NE(nullptr, panel);
+    for (bool usePlayer : {true, false})
+    {
+        panel->usePlayerNation = usePlayer;
+        panel->Refresh();
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp("stage.rising")), Utf8(panel->label->get_text())) << usePlayer;
+        EXPECT_EQ("33", Utf8(panel->levelLabel->get_text())) << usePlayer;
+        EXPECT_EQ("39", Utf8(panel->limitLabel->get_text())) << usePlayer;
+        EXPECT_FLOAT_EQ(33.0f / 60.0f, panel->levelBar->get_value());
+        EXPECT_FLOAT_EQ(39.0f / 60.0f, panel->limitBar->get_value());
+        EXPECT_FLOAT_EQ(30.0f / 60.0f, panel->firstMarkBar->get_value());
+        EXPECT_FLOAT_EQ(45.0f / 60.0f, panel->secondMarkBar->get_value());
+    }
+
+    std::vector<std::string> thresholds;
+    auto* labels = economy->GetComponentsInChildren<Game::StageThresholdLabel>(false);
+    for (size_t i = 0; i < labels->Length(); ++i)
+        thresholds.push_back(Utf8((*labels)[i]->label->get_text()));
+    EXPECT_EQ((std::vector<std::string>{"31", "46"}), thresholds);
+}
+// The tier row: the tier's name, the output ratio over the tier's threshold and the tier's second value,
+// each with the label's decimals in the fixed-point form (1.5 with two decimals is 1.50).
+TEST_F(EconomyPanelTest, TheTierRowShowsItsFiguresWithTheLabelsDecimals)
+{
+    Clock()->Pause();
+    Game::ShownNationInfo* shown = Game::GameSession::GetSelectedNationStatic();
+    Game::EconomicTierRecord& record = shown->GetIndexEntry(true);
+    record.threshold = 1.5f;
+    record.secondValue = 0.25f;
+    record.name = scriptrt::StringNew("Middle");
+    auto* figures = OpenEconomy()->GetComponentInChildren<Game::EconomyFiguresLabel>();
+    ASSERT_NE(nullptr, figures);
+    EXPECT_EQ("Middle", Utf8(figures->label->get_text()));
+    EXPECT_EQ(Utf8(figures->FormatNumber(shown->GetEconomyFigure(true))) + " / 1.50",
+              Utf8(figures->figuresText->get_text()));
+    EXPECT_EQ("0.25", Utf8(figures->secondText->get_text()));
+
+    const struct
+    {
+        int32_t decimals;
+        float value;
+        const char* text;
+    } cases[] = {{2, 1.5f, "1.50"}, {0, 2.4f, "2"}, {1, -0.26f, "-0.3"}, {3, 1000.0f, "1000.000"}};
+    for (const auto& c : cases)
+    {
+        figures->decimals = c.decimals;
+        EXPECT_EQ(c.text, Utf8(figures->FormatNumber(c.value))) << c.decimals << " " << c.value;
+    }
+}
+} // namespace economypaneltests
