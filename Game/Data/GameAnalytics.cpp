@@ -84,6 +84,11 @@ void GameAnalytics::BeginNationTime(const std::string& name)
     times.current = name;
 }
 
+void GameAnalytics::ForgetNationTimes()
+{
+    Times() = NationTimes();
+}
+
 void GameAnalytics::SendGameStart(const GameSession* session)
 {
     if (session == nullptr)

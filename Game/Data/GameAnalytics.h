@@ -39,6 +39,9 @@ public:
     // Ends the running nation's period (adding it to that nation's time) and starts one for `name`; the
     // empty name only ends it.
     static void BeginNationTime(const std::string& name);
+    // The run's nation times emptied and no nation timed: the state a run starts with. The times live for
+    // the whole run, so tests that each play a game start from this.
+    static void ForgetNationTimes();
     // Nothing without a session.
     static void SendGameStart(const GameSession* session);
     // A won campaign: the player's goal set (the nation scenario) by its key. Nothing without a session,

@@ -23,10 +23,13 @@ using VantoEngine::Analytics::UserCustomEvent;
 class GameAnalyticsTest : public GameSessionTest
 {
 protected:
-    // Made after the session fixture's set-up and gone before its tear-down.
+    // Made after the session fixture's set-up and gone before its tear-down. The nation times of games
+    // other tests played in this process are forgotten: past the service's parameter limit they would have
+    // the times event refused.
     void SetUp() override
     {
         GameSessionTest::SetUp();
+        GameAnalytics::ForgetNationTimes();
         m_Analytics.emplace();
     }
     void TearDown() override
