@@ -243,6 +243,8 @@ void TutorialWindow::Open(TutorialEntry* shown, bool continuing)
 {
     entry = shown;
     page = nullptr;
+    // The seen box is the held hint's only.
+    ShowRowIfChanged(hintRow, shown != nullptr && shown == hint);
     if (entry != nullptr)
     {
         if (continuing)
