@@ -89,7 +89,7 @@ Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transfor
     Bind(button, action, "OnClick");
     // A guide may name the button by its key: to lock the others, and to mark it with the pulsing bar
     // above it.
-    scriptrt::String* guideKey = scriptrt::StringNew((std::string(Keys::kRingGuideKeyPrefix) + name).c_str());
+    scriptrt::String* guideKey = scriptrt::StringNew((std::string(Keys::kRingGuidePrefix) + name).c_str());
     button->get_gameObject()->AddComponent<GuidedElement>()->key = guideKey;
     VantoEngine::UI::Image* mark =
         Panel("GuideMark", button->get_transform(), {0.0f, size + 2.0f, size, Theme::kHintMarkerThickness},
