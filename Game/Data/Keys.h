@@ -110,6 +110,8 @@ constexpr const char* kTutorialsEnabledKey = "tutorial.enabled";
 constexpr const char* kTutorialsProgressKey = "tutorial.progress";
 // The tutorial window's page counter: the page number, this text, the page count.
 constexpr const char* kTutorialPageCounterSeparator = " / ";
+// A map ring button's key in a guide's lists: the prefix and the button's object name.
+constexpr const char* kRingGuidePrefix = "ring.";
 // A line of a category tab's tooltip that stands for a separator after the line before it.
 constexpr const char* kTooltipSeparatorToken = "---";
 // Preference keys of the map's graphics options (each 1 on, 0 off): the depth effect, the light's

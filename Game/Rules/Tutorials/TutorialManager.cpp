@@ -1,5 +1,7 @@
 #include "Game/Rules/Tutorials/TutorialManager.h"
 
+#include <algorithm>
+
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
@@ -101,7 +103,8 @@ bool TutorialManager::ScenarioHasTutorialsOff()
 {
     const GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    return scenario != nullptr && scenario->IsTutorial();
+    // A scenario that holds back notifications holds back help with them.
+    return scenario != nullptr && (scenario->IsTutorial() || scenario->restrictsNotifications);
 }
 
 bool TutorialManager::IsEnabled() const
@@ -119,7 +122,12 @@ bool TutorialManager::IsEnabledInPreferences()
 {
     scriptrt::String* key = EnabledKey();
     if (VantoEngine::PlayerPrefs::HasKey(key))
-        return VantoEngine::PlayerPrefs::GetInt(key) > 0;
+    {
+        const int32_t stored = VantoEngine::PlayerPrefs::GetInt(key);
+        if (stored == 0 || stored == 1)
+            return stored == 1;
+    }
+    // Missing or neither 1 nor 0: on, and stored so.
     VantoEngine::PlayerPrefs::SetInt(key, 1);
     return true;
 }
@@ -146,7 +154,11 @@ void TutorialManager::Request(scriptrt::String* id)
     if (entry == nullptr)
         return;
     if (entry->isGuide)
+    {
+        if (HasEnded(entry))
+            return;
         SetCurrentGuide(entry);
+    }
     else
     {
         if (!IsEnabled() || entry->seen || !IsEnabledInPreferences())
@@ -169,6 +181,19 @@ void TutorialManager::Dismiss(const scriptrt::String* id)
         return;
     currentGuide = nullptr;
     GuideChanged.Raise(nullptr);
+}
+
+void TutorialManager::End(const scriptrt::String* id)
+{
+    if (currentGuide == nullptr || !scriptrt::StringEquals(currentGuide->id, id))
+        return;
+    ended.push_back(currentGuide);
+    Dismiss(id);
+}
+
+bool TutorialManager::HasEnded(const TutorialEntry* entry) const
+{
+    return std::find(ended.begin(), ended.end(), entry) != ended.end();
 }
 
 void TutorialManager::ClearHint()
@@ -200,6 +225,7 @@ void TutorialManager::ResetSeen()
     for (int32_t i = 0; i < entries->Count(); ++i)
         if (TutorialEntry* entry = (*entries)[i]; entry != nullptr && !entry->isGuide)
             entry->seen = false;
+    ended.clear();
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kTutorialsProgressKey), 0);
 }
 

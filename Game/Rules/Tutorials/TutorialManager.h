@@ -7,6 +7,7 @@
 // listens to the three events; the manager asks for screens only through its hook. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/OrderedMap.h"
@@ -50,7 +51,8 @@ public:
 
     // The current session's manager, null without a session or a live manager.
     static TutorialManager* OfSession();
-    // Whether the current session plays a guided-tutorial scenario, which keeps hints off.
+    // Whether the current session plays a guided-tutorial scenario or one that holds back notifications,
+    // which keeps hints off.
     static bool ScenarioHasTutorialsOff();
 
     CallbackList<TutorialEntry*> GuideChanged;
@@ -65,21 +67,26 @@ public:
     // The player's choice itself.
     bool IsEnabledChoice() const { return enabled; }
     void SetEnabled(bool on);
-    // A missing key is created as on.
+    // A missing key, or one holding neither 1 nor 0, is stored as on.
     static bool IsEnabledInPreferences();
     static void StoreEnabledPreference(bool on);
 
     TutorialEntry* Find(const scriptrt::String* id) const;
-    // A guide is shown whenever asked for; a hint only while tutorials are on and until it is seen.
+    // A guide is shown whenever asked for unless the player ended it; a hint only while tutorials are on and
+    // until it is seen.
     // An accepted entry that opens a screen opens it.
     void Request(scriptrt::String* id);
     void Dismiss(const scriptrt::String* id);
+    // The player closed the current guide: it goes, and requests do not start it again in this game
+    // (its tab asks on every tap) until ResetSeen.
+    void End(const scriptrt::String* id);
+    bool HasEnded(const TutorialEntry* entry) const;
     void ClearHint();
     void SetCurrentGuide(TutorialEntry* entry);
     void SetCurrentHint(TutorialEntry* entry);
     TutorialEntry* GetCurrentGuide() const { return currentGuide; }
     TutorialEntry* GetCurrentHint() const { return currentHint; }
-    // Every hint becomes unseen; guides keep their flag.
+    // Every hint becomes unseen; guides keep their flag, and the ended ones may start again.
     void ResetSeen();
     void RaiseGuideChanged();
     void RaiseGuidePageChanged(TutorialPage* page);
@@ -110,5 +117,6 @@ private:
     OrderedMap<scriptrt::String*, TutorialEntry*, ManagedStringHash, ManagedStringEqual> byId;
     TutorialEntry* currentGuide = nullptr;
     TutorialEntry* currentHint = nullptr;
+    std::vector<const TutorialEntry*> ended;
 };
 } // namespace Game

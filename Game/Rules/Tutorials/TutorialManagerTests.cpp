@@ -212,8 +212,34 @@ TEST_F(TutorialManagerTest, TheChoiceLivesInThePreferencesAndAMissingKeyIsOn)
     manager->SetEnabled(false);
     EXPECT_EQ(0, PlayerPrefs::GetInt(key));
     EXPECT_FALSE(MakeManager({})->IsEnabled()) << "a new manager reads the stored choice";
-    PlayerPrefs::SetInt(key, 5);
-    EXPECT_TRUE(TutorialManager::IsEnabledInPreferences());
+    for (const int32_t stored : {5, -1, 2})
+    {
+        PlayerPrefs::SetInt(key, stored);
+        EXPECT_TRUE(TutorialManager::IsEnabledInPreferences()) << stored;
+        EXPECT_EQ(1, PlayerPrefs::GetInt(key)) << stored << " is replaced by the default";
+    }
+}
+
+// A guide the player closed stays closed though its screen asks again; only the current guide ends, and
+// ResetSeen lets it start again.
+TEST_F(TutorialManagerTest, AGuideThePlayerEndedIsNotStartedAgainUntilResetSeen)
+{
+    TutorialEntry* guide = NewEntry("g", true, 1);
+    TutorialEntry* other = NewEntry("o", true, 1);
+    TutorialManager* manager = MakeManager({guide, other});
+    manager->End(scriptrt::StringNew("g"));
+    EXPECT_FALSE(manager->HasEnded(guide)) << "not current: nothing ends";
+    manager->Request(scriptrt::StringNew("g"));
+    g_Told.clear();
+    manager->End(scriptrt::StringNew("g"));
+    EXPECT_EQ(std::vector<std::string>{"guide none"}, g_Told) << "it goes";
+    manager->Request(scriptrt::StringNew("g"));
+    EXPECT_EQ(nullptr, manager->GetCurrentGuide());
+    manager->Request(scriptrt::StringNew("o"));
+    EXPECT_EQ(other, manager->GetCurrentGuide()) << "another guide still starts";
+    manager->ResetSeen();
+    manager->Request(scriptrt::StringNew("g"));
+    EXPECT_EQ(guide, manager->GetCurrentGuide());
 }
 
 TEST_F(TutorialManagerTest, ResetSeenMakesHintsUnseenAndLeavesGuides)

@@ -28,6 +28,8 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Tutorials/GuidedElement.h"
+#include "Game/UI/Tutorials/TutorialHighlight.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -85,6 +87,18 @@ Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transfor
     action->icon = image;
     action->tooltipKey = scriptrt::StringNew(titleKey);
     Bind(button, action, "OnClick");
+    // A guide may name the button by its key: to lock the others, and to mark it with the pulsing bar
+    // above it.
+    scriptrt::String* guideKey = scriptrt::StringNew((std::string(Keys::kRingGuidePrefix) + name).c_str());
+    button->get_gameObject()->AddComponent<GuidedElement>()->key = guideKey;
+    VantoEngine::UI::Image* mark =
+        Panel("GuideMark", button->get_transform(), {0.0f, size + 2.0f, size, Theme::kHintMarkerThickness},
+              Theme::kHintMarkerColour, image->get_sprite());
+    mark->set_raycastTarget(false);
+    mark->get_gameObject()->SetActive(false);
+    auto* highlight = button->get_gameObject()->AddComponent<TutorialHighlight>();
+    highlight->SetId(guideKey);
+    highlight->marker = mark->get_gameObject();
     return action;
 }
 

@@ -14,6 +14,8 @@
 
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Tutorials/TutorialEntry.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -224,6 +226,42 @@ TEST_F(MapActionRingClickTest, ATapPressedAndReleasedWithinAFrameOnARingButtonCl
     EXPECT_EQ(1, s_LeftClicks);
     m_Session->SetFloatSettings(nullptr);
 }
+// A guide whose page allows only another control locks the war button through its own lock: the tap
+// answers with the denied sound and declares nothing; once the guide ends the button acts again.
+TEST_F(MapActionRingClickTest, AGuideThatDoesNotAllowTheWarButtonLocksItUntilTheGuideEnds)
+{
+    Build();
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
+    auto* tutorials = holder->AddComponent<Game::TutorialManager>();
+    Game::TutorialEntry* guide = Game::TutorialEntry::New();
+    guide->id = scriptrt::StringNew("guide");
+    guide->isGuide = true;
+    Game::TutorialPage* page = Game::TutorialPage::New();
+    page->allowedIds->Add(scriptrt::StringNew("category.window"));
+    guide->pages->Add(page);
+    tutorials->entries->Add(guide);
+    tutorials->Awake();
+    m_Session->SetTutorialManager(tutorials);
+    tutorials->Request(guide->id);
+
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    EXPECT_TRUE(WarButton()->IsLocked()) << "the button took up the running guide";
+    m_Driver->Tap(WarButton()->get_gameObject());
+    EXPECT_EQ(soundtestsupport::kDenied, sounds.LastPlayed());
+    EXPECT_TRUE(s_Declarations.empty());
+    EXPECT_TRUE(Ring()->IsOpen());
+
+    tutorials->Dismiss(guide->id);
+    EXPECT_FALSE(WarButton()->IsLocked());
+    m_Driver->Tap(WarButton()->get_gameObject());
+    EXPECT_EQ(1u, s_Declarations.size()) << "usable again";
+    m_Session->SetTutorialManager(nullptr);
+    m_Session->SetFloatSettings(nullptr);
+}
+
 // The HUD listens to the map's selection: moved while a ring is open, the selection takes the menu to the
 // newly focused nation at the pointer (the player's own land gets its own ring); with none open it opens none.
 TEST_F(MapActionRingClickTest, AMenuOpenWhenTheSelectionMovesFollowsItToTheNewlyFocusedNation)

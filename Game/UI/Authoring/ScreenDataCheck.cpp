@@ -264,7 +264,11 @@ private:
                      {"pageLabel", tutorial->pageLabel},
                      {"nextButton", tutorial->nextButton},
                      {"previousButton", tutorial->previousButton},
-                     {"dontShowToggle", tutorial->dontShowToggle}});
+                     {"dontShowToggle", tutorial->dontShowToggle},
+                     {"seenToggle", tutorial->seenToggle},
+                     {"hintRow", tutorial->hintRow},
+                     {"switchRow", tutorial->switchRow},
+                     {"switchToggle", tutorial->switchToggle}});
         if (auto* choice = dynamic_cast<ProvinceChoiceWindow*>(component))
             Require(gameObject, choice,
                     {{"confirmButton", choice->confirmButton},

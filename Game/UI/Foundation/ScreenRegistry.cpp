@@ -24,6 +24,12 @@ void ScreenRegistry::Awake()
         (*releases)[i]->Register(*this);
 }
 
+void ScreenRegistry::Update()
+{
+    if (VantoEngine::IsAlive(tutorialWindow))
+        tutorialWindow->Subscribe();
+}
+
 void ScreenRegistry::OnDestroy()
 {
     if (s_Instance == this)
@@ -35,6 +41,7 @@ SCRIPTRT_CLASS(ScreenRegistry, "Game.dll", "Game", "ScreenRegistry", VantoEngine
     c.AddField("tutorialWindow", &ScreenRegistry::tutorialWindow);
     c.AddField("provinceReleaseWindow", &ScreenRegistry::provinceReleaseWindow);
     c.AddMethod<&ScreenRegistry::Awake>("Awake");
+    c.AddMethod<&ScreenRegistry::Update>("Update");
     c.AddMethod<&ScreenRegistry::OnDestroy>("OnDestroy");
 }
 } // namespace Game

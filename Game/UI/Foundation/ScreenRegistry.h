@@ -18,6 +18,8 @@ public:
     static ScreenRegistry* GetInstance();
 
     void Awake();
+    // The tutorial window follows the session's manager even while it is hidden.
+    void Update();
     void OnDestroy();
 
     TutorialWindow* GetTutorialWindow() const { return tutorialWindow; }

@@ -424,7 +424,8 @@ TEST_F(CategoryMenuMarkerTest, AMarkedPageShowsTheWindowMarkerOnlyOnTheTabTheMen
     TapTab(0);
     m_Manager->Request(m_Guide->id);
     ASSERT_TRUE(menu->GetWindow()->IsShown()) << "the guide's page allows the window";
-    m_Guide->NextPage(); // page 1, which marks: the menu marker names the open tab
+    // The tutorial window presents the guide from page 1, which marks: the menu marker names the open tab.
+    ASSERT_EQ(1, m_Guide->PageNumber());
     EXPECT_TRUE(WindowTarget()->get_activeSelf());
     m_Guide->NextPage(); // page 2 marks nothing: the announcement hides the remembered markers
     EXPECT_FALSE(WindowTarget()->get_activeSelf());

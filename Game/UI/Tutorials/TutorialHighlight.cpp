@@ -2,6 +2,9 @@
 
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -58,20 +61,43 @@ void TutorialHighlight::OnDestroy()
     Leave();
 }
 
-void TutorialHighlight::OnGuideChanged(TutorialEntry*)
+void TutorialHighlight::OnGuideChanged(TutorialEntry* guide)
 {
-    // Every announcement starts unmarked; a page that marks follows as its own event.
-    highlighted = false;
+    // The guide's own list; a page that marks follows as its own event.
+    SetMarker(!switchedOff && guide != nullptr && guide->isGuide && id != nullptr && Lists(guide->highlightIds, id));
 }
 
 void TutorialHighlight::OnGuidePageChanged(TutorialPage* page)
 {
-    highlighted = !switchedOff && page != nullptr && id != nullptr && Lists(page->highlightIds, id);
+    SetMarker(!switchedOff && page != nullptr && id != nullptr && Lists(page->highlightIds, id));
+}
+
+void TutorialHighlight::SetMarker(bool value)
+{
+    highlighted = value;
+    if (VantoEngine::IsAlive(marker) && marker->get_activeSelf() != value)
+        marker->SetActive(value);
+}
+
+void TutorialHighlight::Update()
+{
+    if (!VantoEngine::IsAlive(marker) || !marker->get_activeSelf())
+        return;
+    phase += VantoEngine::Time::get_deltaTime();
+    // A long frame must not leave the phase outside one period.
+    while (phase > kPulsePeriodSeconds)
+        phase -= kPulsePeriodSeconds;
+    const float half = kPulsePeriodSeconds / 2.0f;
+    const float rising = phase <= half ? phase / half : 1.0f - (phase - half) / half;
+    const float scale = rising * kPulseGrowth + 1.0f;
+    marker->get_transform()->set_localScale({scale, scale, scale});
 }
 
 SCRIPTRT_CLASS(TutorialHighlight, "Game.dll", "Game", "TutorialHighlight", VantoEngine::NovaBehaviour)
 {
     c.AddField("id", &TutorialHighlight::id);
+    c.AddField("marker", &TutorialHighlight::marker);
+    c.AddMethod<&TutorialHighlight::Update>("Update");
     c.AddMethod<&TutorialHighlight::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -1,9 +1,10 @@
 #pragma once
 
-// Marks a widget for the tutorial by its id: while the current guide's shown page lists the id, the
-// highlight is on. Its initialisation, run by every window at wake, subscribes to the session's
-// tutorial manager (once, however often it runs) and does nothing without one; switched off, it never
-// marks again.
+// Marks a widget for the tutorial by its id: the current guide's own list naming the id turns the
+// highlight on, a page's list (announced only when not empty) turns it on or off. Its marker, when it has
+// one, shows while highlighted and pulses in scale between 1.0 and 1.4 and back every two seconds. Its
+// initialisation, run by every window at wake, subscribes to the session's tutorial manager (once,
+// however often it runs) and does nothing without one; switched off, it never marks again.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -19,8 +20,14 @@ class TutorialHighlight : public VantoEngine::NovaBehaviour
 public:
     // Scene data.
     scriptrt::String* id = nullptr;
+    VantoEngine::GameObject* marker = nullptr;
+
+    static constexpr float kPulseGrowth = 0.4f;
+    static constexpr float kPulsePeriodSeconds = 2.0f;
 
     void Init();
+    void Update();
+    float GetPhase() const { return phase; }
     void SwitchOff();
     void OnDestroy();
     void SetId(scriptrt::String* value) { id = value; }
@@ -33,9 +40,11 @@ public:
 
 private:
     void Leave();
+    void SetMarker(bool value);
 
     TutorialManager* manager = nullptr;
     bool highlighted = false;
     bool switchedOff = false;
+    float phase = 0.0f;
 };
 } // namespace Game

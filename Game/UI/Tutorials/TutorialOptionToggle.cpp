@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/ScreenRegistry.h"
 #include "Game/UI/Tutorials/TutorialWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -27,14 +28,27 @@ void TutorialOptionToggle::Sync()
     syncing = wasSyncing;
 }
 
+void TutorialOptionToggle::Update()
+{
+    if (VantoEngine::IsAlive(manager) && VantoEngine::IsAlive(toggle) && toggle->get_value() != manager->IsEnabled())
+        Sync();
+}
+
 void TutorialOptionToggle::OnToggleChanged()
 {
     if (syncing || !VantoEngine::IsAlive(toggle))
         return;
     const bool on = toggle->get_value();
     TutorialManager::StoreEnabledPreference(on);
-    if (VantoEngine::IsAlive(manager))
-        manager->enabled = on;
+    if (!VantoEngine::IsAlive(manager))
+        return;
+    manager->enabled = on;
+    if (!manager->IsEnabled())
+        return;
+    ScreenRegistry* registry = ScreenRegistry::GetInstance();
+    TutorialWindow* window = registry != nullptr ? registry->GetTutorialWindow() : nullptr;
+    if (VantoEngine::IsAlive(window) && window->HasTopic())
+        window->ChooseTopic();
 }
 
 SCRIPTRT_CLASS(TutorialOptionToggle, "Game.dll", "Game", "TutorialOptionToggle", VantoEngine::NovaBehaviour)
@@ -42,6 +56,7 @@ SCRIPTRT_CLASS(TutorialOptionToggle, "Game.dll", "Game", "TutorialOptionToggle",
     c.AddField("toggle", &TutorialOptionToggle::toggle);
     c.AddMethod<&TutorialOptionToggle::Start>("Start");
     c.AddMethod<&TutorialOptionToggle::Sync>("Sync");
+    c.AddMethod<&TutorialOptionToggle::Update>("Update");
     c.AddMethod<&TutorialOptionToggle::OnToggleChanged>("OnToggleChanged");
 }
 } // namespace Game

@@ -24,6 +24,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -78,6 +79,9 @@ protected:
         m_Session->SetTutorialManager(m_Manager);
         Game::ScreenRegistry* registry = Game::ScreenRegistry::GetInstance();
         ASSERT_NE(nullptr, registry);
+        // The registry's frame takes the window to the session's manager.
+        m_Updated.push_back(static_cast<decltype(m_Updated)::value_type>(registry->GetNativePtr()));
+        Driver().Frame();
         m_Window = registry->GetTutorialWindow();
         ASSERT_NE(nullptr, m_Window);
     }
@@ -107,6 +111,22 @@ protected:
         return trigger;
     }
     static std::string TextOf(WidgetKit::KitLabel* label) { return scriptrt::StringToUTF8(label->get_text()); }
+    std::string Title() const { return TextOf(m_Window->titleLabel); }
+    bool Request(const char* id)
+    {
+        m_Manager->Request(scriptrt::StringNew(id));
+        Driver().Frame(); // controls switched on take taps from the next frame
+        return Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kOpen; }, 60, "the window open");
+    }
+    bool Closed()
+    {
+        return Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kHidden; }, 60, "closed");
+    }
+    static constexpr const char* kPanel = "MainCanvas(Clone)/TutorialWindow/Panel";
+    static bool Usable(VantoEngine::GameObject* button)
+    {
+        return button->GetComponent<VantoEngine::UI::Button>()->get_interactable();
+    }
     bool PageRowShown() const
     {
         return m_Window->nextButton->get_activeSelf() && m_Window->previousButton->get_activeSelf() &&
@@ -117,26 +137,36 @@ protected:
     TutorialWindow* m_Window = nullptr;
 };
 
-TEST_F(TutorialWindowTest, OnePageHidesThePageRowAndThePageButtonsWrapRoundBothEnds)
+// One page shows no page row. The page buttons say where the topic begins and ends: a tap on a disabled
+// one turns nothing, while the topic's own turns still wrap round both ends.
+TEST_F(TutorialWindowTest, OnePageHasNoPageRowAndThePageButtonsStopAtTheEndsWhileTheTopicsOwnTurnsWrap)
 {
     ASSERT_TRUE(ShowAndOpen("one"));
     EXPECT_EQ("one page 1", TextOf(m_Window->textLabel));
-    EXPECT_FALSE(m_Window->nextButton->get_activeSelf());
+    EXPECT_FALSE(m_Window->nextButton->get_activeSelf()) << "one page: no page row";
     EXPECT_FALSE(m_Window->previousButton->get_activeSelf());
     EXPECT_FALSE(m_Window->pageLabel->get_gameObject()->get_activeSelf());
 
     m_Window->Open(Entry("three"), false);
-    Driver().Frame(); // the page row, switched on, takes taps from the next frame
+    Driver().Frame();
     ASSERT_TRUE(PageRowShown());
     EXPECT_EQ("1 / 3", TextOf(m_Window->pageLabel));
+    EXPECT_FALSE(Usable(m_Window->previousButton)) << "the first page";
+    EXPECT_TRUE(Usable(m_Window->nextButton));
     Driver().Tap(m_Window->previousButton);
-    EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel)) << "previous on the first page";
+    EXPECT_EQ("1 / 3", TextOf(m_Window->pageLabel)) << "a disabled button turns nothing";
+    Driver().Tap(m_Window->nextButton);
+    Driver().Tap(m_Window->nextButton);
+    EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel));
     EXPECT_EQ("three page 3", TextOf(m_Window->textLabel));
+    EXPECT_TRUE(Usable(m_Window->previousButton));
+    EXPECT_FALSE(Usable(m_Window->nextButton)) << "the last page";
     Driver().Tap(m_Window->nextButton);
-    EXPECT_EQ("1 / 3", TextOf(m_Window->pageLabel)) << "next on the last page";
-    Driver().Tap(m_Window->nextButton);
-    EXPECT_EQ("2 / 3", TextOf(m_Window->pageLabel));
+    EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel));
+    EXPECT_EQ(Entry("three")->FirstPage(), Entry("three")->NextPage()) << "the topic wraps after its last";
+    EXPECT_EQ((*Entry("three")->pages)[2], Entry("three")->PreviousPage()) << "and before its first";
     // Shown again, the entry continues after the page last shown.
+    Entry("three")->SetPage(1);
     m_Window->Show(Entry("three"));
     EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel));
     EXPECT_EQ("three", TextOf(m_Window->titleLabel));
@@ -345,11 +375,120 @@ TEST_F(TutorialWindowTest, AHighlightFollowsTheGuidesShownPageOnceSubscribed)
     EXPECT_TRUE(highlight->IsHighlighted());
     m_Manager->Dismiss(scriptrt::StringNew("three"));
     EXPECT_FALSE(highlight->IsHighlighted());
-    EXPECT_EQ(5, told);
+    EXPECT_EQ(6, told) << "the request, the window's turn to the first page, three turns and the end";
     highlight->SwitchOff();
     m_Manager->Request(scriptrt::StringNew("three"));
     guide->SetPage(0);
     guide->NextPage();
     EXPECT_FALSE(highlight->IsHighlighted()) << "switched off";
+}
+// The window follows the manager: a guide arriving over a shown hint takes the window, the switch row
+// appears with both held, and the switch brings the hint back; turning the hint's pages (which announces
+// the guide again) keeps the hint up.
+TEST_F(TutorialWindowTest, AGuideOverAShownHintTakesTheWindowAndTheSwitchBringsTheHintBack)
+{
+    ASSERT_TRUE(Request("hint"));
+    EXPECT_EQ("hint", Title());
+    EXPECT_EQ("hint page 1", TextOf(m_Window->textLabel));
+    EXPECT_TRUE(m_Window->hintRow->get_activeSelf());
+    EXPECT_FALSE(m_Window->switchRow->get_activeSelf()) << "one topic held";
+
+    ASSERT_TRUE(Request("three"));
+    EXPECT_EQ("three", Title());
+    EXPECT_TRUE(m_Window->switchRow->get_activeSelf());
+    EXPECT_FALSE(m_Window->hintRow->get_activeSelf()) << "the seen row is a hint's";
+    EXPECT_TRUE(m_Window->switchToggle->get_value()) << "on: the guide";
+
+    Driver().Tap(m_Window->switchToggle->get_gameObject());
+    EXPECT_EQ("hint", Title());
+    EXPECT_TRUE(m_Window->hintRow->get_activeSelf());
+    Driver().Tap(m_Window->nextButton);
+    EXPECT_EQ("hint", Title()) << "the hint's page turn keeps the hint up";
+    EXPECT_EQ("hint page 2", TextOf(m_Window->textLabel));
+    Driver().Tap(m_Window->switchToggle->get_gameObject());
+    EXPECT_EQ("three", Title());
+    EXPECT_TRUE(m_Window->switchRow->get_activeSelf());
+}
+
+// Closing the hint while a guide is held shows the guide and hides the switch; closing the window on the
+// guide ends the guide, and with nothing held the window goes.
+TEST_F(TutorialWindowTest, ClosingTheHintShowsTheHeldGuideAndClosingTheGuideEndsIt)
+{
+    ASSERT_TRUE(Request("hint"));
+    ASSERT_TRUE(Request("three"));
+    Driver().Tap(m_Window->switchToggle->get_gameObject());
+    ASSERT_EQ("hint", Title());
+    Driver().Tap((std::string(kPanel) + "/HintRow/CloseHint").c_str());
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint());
+    EXPECT_EQ(nullptr, m_Window->GetHint());
+    EXPECT_EQ("three", Title());
+    EXPECT_FALSE(m_Window->switchRow->get_activeSelf());
+    EXPECT_EQ(TweenedWindow::kOpen, m_Window->GetState());
+
+    Driver().Frame();
+    Driver().Tap((std::string(kPanel) + "/Close").c_str());
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentGuide()) << "the guide ends with its window";
+    EXPECT_TRUE(Closed());
+}
+
+// A hint on screen is seen; its seen box shows that and lets the player take it back, so the hint comes
+// again, or keep it, so it does not.
+TEST_F(TutorialWindowTest, TheSeenBoxShowsAndSetsTheHintsFlag)
+{
+    ASSERT_FALSE(Entry("hint")->seen);
+    ASSERT_TRUE(Request("hint"));
+    ASSERT_TRUE(m_Window->hintRow->get_activeInHierarchy());
+    EXPECT_TRUE(Entry("hint")->seen) << "presented";
+    EXPECT_TRUE(m_Window->seenToggle->get_value());
+    Driver().Tap(m_Window->seenToggle->get_gameObject());
+    EXPECT_FALSE(Entry("hint")->seen);
+    Driver().Tap((std::string(kPanel) + "/Close").c_str());
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint()) << "the window's close closes the hint";
+    EXPECT_TRUE(Closed());
+    ASSERT_TRUE(Request("hint")) << "taken back: it comes again";
+    EXPECT_TRUE(m_Window->seenToggle->get_value());
+    Driver().Tap((std::string(kPanel) + "/Close").c_str());
+    EXPECT_TRUE(Closed());
+    m_Manager->Request(scriptrt::StringNew("hint"));
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint()) << "kept seen";
+
+    Entry("one")->seen = true;
+    ASSERT_TRUE(Request("one"));
+    EXPECT_FALSE(m_Window->hintRow->get_activeSelf()) << "no seen box for a guide";
+}
+
+// A topic without pages hides the window though the manager holds it.
+TEST_F(TutorialWindowTest, AHeldHintWithoutPagesShowsNothing)
+{
+    m_Manager->Request(scriptrt::StringNew("empty"));
+    ASSERT_EQ(Entry("empty"), m_Window->GetHint());
+    Driver().Frames(20);
+    EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState());
+}
+
+// Help switched on in the options while the window holds a guide it does not show brings it up at once.
+TEST_F(TutorialWindowTest, SwitchingHelpOnInTheOptionsShowsAHeldGuideAtOnce)
+{
+    ASSERT_TRUE(Request("three"));
+    m_Window->TweenedWindow::Close(); // closed by another screen: the guide stays held
+    ASSERT_TRUE(Closed());
+    m_Manager->SetEnabled(false);
+    Panels()->ShowGameWindows();
+    Driver().Frames(2);
+    auto* options = static_cast<Game::OptionsWindow*>(Panels()->GetOptionsWindow());
+    ASSERT_NE(nullptr, options);
+    options->Show();
+    Driver().Frames(2);
+    WidgetKit::KitToggle* toggle = options->tutorialOption->toggle;
+    ASSERT_FALSE(toggle->get_value());
+    Driver().Tap(toggle->get_gameObject());
+    EXPECT_TRUE(m_Manager->IsEnabled());
+    EXPECT_TRUE(m_Window->IsOpenOrOpening()) << "the held guide comes up with help switched on";
+    EXPECT_EQ("three", Title());
+    // A choice made elsewhere reaches the toggle by the next frame.
+    m_Updated.push_back(static_cast<decltype(m_Updated)::value_type>(options->tutorialOption->GetNativePtr()));
+    m_Manager->SetEnabled(false);
+    Driver().Frame();
+    EXPECT_FALSE(toggle->get_value());
 }
 } // namespace tutorialwindowtests

@@ -62,7 +62,9 @@ void TutorialsBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, Vanto
     // page buttons.
     const float toggleBottom = 24.0f + Theme::kTutorialButtonHeight;
     const float textBottom = toggleBottom + Theme::kTutorialToggleSize + 8.0f;
-    const float textHeight = height - 60.0f - textBottom;
+    // The guide-or-hint switch has its row under the title.
+    const float switchBottom = height - 52.0f - Theme::kTutorialToggleSize;
+    const float textHeight = switchBottom - 8.0f - textBottom;
     const PictureRow body = PictureBesideText(panel, {16.0f, textBottom, width - 56.0f, textHeight},
                                               {Theme::kTutorialPictureSize, Theme::kTutorialPictureSize}, 16.0f);
     window->pictureWidget = body.picture;
@@ -70,7 +72,7 @@ void TutorialsBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, Vanto
         TutorialText("Text", body.textParent, {0.0f, 0.0f, width - 72.0f - Theme::kTutorialPictureSize, textHeight});
     TakesTheRest(window->textLabel->get_gameObject());
     VantoEngine::GameObject* bar = RectObject("ScrollBar", panel);
-    Place(bar, {width - 32.0f, textBottom, 16.0f, height - 60.0f - textBottom});
+    Place(bar, {width - 32.0f, textBottom, 16.0f, textHeight});
     bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     bar->AddComponent<VantoEngine::UI::Scrollbar>();
     window->scrollBar = bar->AddComponent<WidgetKit::KitScrollBar>();
@@ -86,11 +88,39 @@ void TutorialsBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, Vanto
 
     const float toggle = Theme::kTutorialToggleSize;
     window->dontShowToggle = KitCheckBox("DontShow", panel, {16.0f, toggleBottom, toggle, toggle}, sprite);
+    const float half = width / 2.0f;
     VantoEngine::UI::Text* dontShow =
-        KeyedCaption(panel, {24.0f + toggle, toggleBottom, width - 40.0f - toggle, toggle}, "tutorial.dontShow");
+        KeyedCaption(panel, {24.0f + toggle, toggleBottom, half - 40.0f - toggle, toggle}, "tutorial.dontShow");
     dontShow->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     dontShow->get_gameObject()->set_name(scriptrt::StringNew("DontShowCaption"));
     Bind(window->dontShowToggle->onChange, window, "OnDontShowChanged");
+
+    // A hint's own row, right of the don't-show box: its seen box and its close button.
+    window->hintRow = RectObject("HintRow", panel);
+    Place(window->hintRow, {half, toggleBottom, half - 16.0f, toggle});
+    VantoEngine::Transform* hintRow = window->hintRow->get_transform();
+    window->seenToggle = KitCheckBox("Seen", hintRow, {0.0f, 0.0f, toggle, toggle}, sprite);
+    Bind(window->seenToggle->onChange, window, "OnSeenToggled");
+    const float closeWidth = Theme::kTutorialButtonWidth;
+    VantoEngine::UI::Text* seen =
+        KeyedCaption(hintRow, {toggle + 8.0f, 0.0f, half - 40.0f - toggle - closeWidth, toggle}, "tutorial.seen");
+    seen->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    seen->get_gameObject()->set_name(scriptrt::StringNew("SeenCaption"));
+    CaptionedButton("CloseHint", "tutorial.closeHint", hintRow, {half - 16.0f - closeWidth, 0.0f, closeWidth, toggle},
+                    window, "CloseHint", sprite);
+    window->hintRow->SetActive(false);
+
+    window->switchRow = RectObject("SwitchRow", panel);
+    Place(window->switchRow, {16.0f, switchBottom, width - 72.0f, toggle});
+    window->switchToggle =
+        KitCheckBox("Switch", window->switchRow->get_transform(), {0.0f, 0.0f, toggle, toggle}, sprite);
+    window->switchToggle->set_value(true);
+    Bind(window->switchToggle->onChange, window, "OnSwitchChanged");
+    VantoEngine::UI::Text* switchCaption = KeyedCaption(
+        window->switchRow->get_transform(), {toggle + 8.0f, 0.0f, width - 80.0f - toggle, toggle}, "tutorial.switch");
+    switchCaption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    switchCaption->get_gameObject()->set_name(scriptrt::StringNew("SwitchCaption"));
+    window->switchRow->SetActive(false);
 
     canvas->get_gameObject()->AddComponent<ScreenRegistry>();
 }
