@@ -1345,6 +1345,14 @@ constexpr const char* kItemTreeOverviewTitleKey = "items.overview";
 // error of a playlist name the audio package does not know.
 constexpr const char* kMasterVolumePreference = "Sound.MasterVolume";
 constexpr const char* kMusicVolumePreference = "Sound.MusicVolume";
+// The settings window's stored screen resolution and full-screen state.
+constexpr const char* kScreenWidthPreference = "Screen.Width";
+constexpr const char* kScreenHeightPreference = "Screen.Height";
+constexpr const char* kScreenRefreshPreference = "Screen.RefreshRate";
+constexpr const char* kScreenFullScreenPreference = "Screen.FullScreen";
+// The options window's autosave row: the interval ({0}: months) and no autosave.
+constexpr const char* kAutosaveEveryKey = "menu.autosave.every";
+constexpr const char* kAutosaveOffKey = "menu.autosave.off";
 constexpr const char* kUnknownPlaylistPrefix = "FloatSettings: the audio package has no playlist \"";
 constexpr const char* kUnknownPlaylistSuffix = "\"";
 
