@@ -1026,12 +1026,17 @@ constexpr const char* kSaveLoadNameFormat = "{0} {1}";
 constexpr const char* kSaveLoadDateFormat = "%04d-%02d-%02d";
 constexpr const char* kSaveLoadInfoFormat = "{0} - {1} - {2}";
 constexpr const char* kSaveLoadRemovedNameParts[] = {"..", ".sav"};
-// With every control character (NUL too), the characters a typed save name loses.
-constexpr const char* kSaveLoadNameFilter = "/\\:*?\"<>|";
 // The cloud section of the save and load window: the tag of the game's entries in the platform's
 // saved-games store and the section's title key.
 constexpr const char* kCloudSaveFileTag = "vanto.save";
 constexpr const char* kCloudSaveTitleKey = "saves.cloud.title";
+// The local tab's title, the notice of a failed upload or download, the rows' date text (date, time)
+// and the captions of the upload and download buttons.
+constexpr const char* kCloudSaveLocalTitleKey = "saves.local.title";
+constexpr const char* kCloudSaveFailedTitleKey = "saves.cloud.failed";
+constexpr const char* kCloudSaveDateFormat = "{0} {1}";
+constexpr const char* kCloudSaveUploadKey = "saves.cloud.upload";
+constexpr const char* kCloudSaveDownloadKey = "saves.cloud.download";
 
 // Mission slots (log texts; the slot key follows).
 constexpr const char* kMissionUnknownSlot = "MissionManager: no mission slot has the key ";
@@ -1343,6 +1348,14 @@ constexpr const char* kItemTreeOverviewTitleKey = "items.overview";
 // error of a playlist name the audio package does not know.
 constexpr const char* kMasterVolumePreference = "Sound.MasterVolume";
 constexpr const char* kMusicVolumePreference = "Sound.MusicVolume";
+// The settings window's stored screen resolution and full-screen state.
+constexpr const char* kScreenWidthPreference = "Screen.Width";
+constexpr const char* kScreenHeightPreference = "Screen.Height";
+constexpr const char* kScreenRefreshPreference = "Screen.RefreshRate";
+constexpr const char* kScreenFullScreenPreference = "Screen.FullScreen";
+// The options window's autosave row: the interval ({0}: months) and no autosave.
+constexpr const char* kAutosaveEveryKey = "menu.autosave.every";
+constexpr const char* kAutosaveOffKey = "menu.autosave.off";
 constexpr const char* kUnknownPlaylistPrefix = "FloatSettings: the audio package has no playlist \"";
 constexpr const char* kUnknownPlaylistSuffix = "\"";
 

@@ -16,6 +16,7 @@ class Object;
 namespace Game
 {
 class GameClock;
+class ScenarioEnding;
 class Nation;
 
 // What the daily test reads of the rest of the game, wired by the classes that own it (the goal

@@ -161,6 +161,30 @@ scriptrt::Enumerator SavedGames::AnswerSave(scriptrt::String* name, scriptrt::Ty
         scriptrt::DelegateCall(s_SavedGamesGameSaved, ok, record);
 }
 
+void SavedGames::LoadGame(SavedGameRecord* record, SavedGameLoaded* loaded)
+{
+    SavedGames& host = Host();
+    host.StartCoroutine(host.AnswerLoad(record, loaded));
+}
+
+scriptrt::Enumerator SavedGames::AnswerLoad(SavedGameRecord* record, SavedGameLoaded* loaded)
+{
+    co_yield nullptr;
+    const std::string text = record != nullptr ? scriptrt::StringToUTF8(record->name) : std::string();
+    bool ok = false;
+    SavedGameRecord* answer = nullptr;
+    std::error_code code;
+    if (IsValidName(text) && std::filesystem::is_regular_file(SavedGamesPath(text), code))
+    {
+        scriptrt::TypedArray<uint8_t>* data = SavedGamesRead(SavedGamesPath(text), ok);
+        answer = SavedGameRecord::New(record->name, SavedGamesModifiedAt(SavedGamesPath(text)), ok ? data : nullptr);
+    }
+    else if (record != nullptr)
+        answer = SavedGameRecord::New(record->name, record->modifiedAt, nullptr);
+    if (loaded != nullptr)
+        scriptrt::DelegateCall(loaded, ok, answer);
+}
+
 scriptrt::Enumerator SavedGames::AnswerList()
 {
     co_yield nullptr;
@@ -215,6 +239,12 @@ SCRIPTRT_CLASS(SavedGamesListFetched, kPluginAssembly, kPluginNamespace, "SavedG
 }
 
 SCRIPTRT_CLASS(SavedGameSaved, kPluginAssembly, kPluginNamespace, "SavedGameSaved", scriptrt::Delegate)
+{
+    c.Sealed();
+    scriptrt::DelegateSignature<void(bool, SavedGameRecord*)>::Add(c);
+}
+
+SCRIPTRT_CLASS(SavedGameLoaded, kPluginAssembly, kPluginNamespace, "SavedGameLoaded", scriptrt::Delegate)
 {
     c.Sealed();
     scriptrt::DelegateSignature<void(bool, SavedGameRecord*)>::Add(c);

@@ -2,9 +2,9 @@
 
 // The saved-games interface of the native-plugin package: named data saved, listed and deleted in the
 // platform's saved-games store, each operation answered by its completion event (success and the
-// records) on a later frame, never inside the call. On Linux the store is a folder under the persistent
-// data path, one file per name; names are refused like save-slot names (empty, a separator or NUL, a leading
-// dot, longer than 100 bytes), and a refusal is answered the same way, with success false.
+// records) on a later frame, never inside the call; a load answers its own callback the same way. On Linux the store is
+// a folder under the persistent data path, one file per name; names are refused like save-slot names (empty, a
+// separator or NUL, a leading dot, longer than 100 bytes), and a refusal is answered the same way, with success false.
 // Main thread only.
 
 #include <cstdint>
@@ -39,6 +39,11 @@ class SavedGameSaved final : public scriptrt::Delegate
 {
     SCRIPTRT_MANAGED_CLASS(SavedGameSaved)
 };
+// (success, the entry with the data read now; its data none on failure). Given to one load, not an event.
+class SavedGameLoaded final : public scriptrt::Delegate
+{
+    SCRIPTRT_MANAGED_CLASS(SavedGameLoaded)
+};
 // (success, the name)
 class SavedGameDeleted final : public scriptrt::Delegate
 {
@@ -63,6 +68,9 @@ public:
     static void SaveGame(scriptrt::String* name, scriptrt::TypedArray<uint8_t>* data);
     static void FetchList();
     static void DeleteGame(scriptrt::String* name);
+    // The listed entry's data as the store holds it now, to `loaded` on a later frame; an entry gone
+    // from the store since the list is a failure.
+    static void LoadGame(SavedGameRecord* record, SavedGameLoaded* loaded);
 
     static bool IsValidName(const std::string& name);
     // `<persistent data path>/SavedGames`.
@@ -74,5 +82,6 @@ private:
     scriptrt::Enumerator AnswerSave(scriptrt::String* name, scriptrt::TypedArray<uint8_t>* data);
     scriptrt::Enumerator AnswerList();
     scriptrt::Enumerator AnswerDelete(scriptrt::String* name);
+    scriptrt::Enumerator AnswerLoad(SavedGameRecord* record, SavedGameLoaded* loaded);
 };
 } // namespace NativePlugin

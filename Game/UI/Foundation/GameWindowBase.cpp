@@ -372,6 +372,8 @@ SCRIPTRT_CLASS(GameWindowBase, "Game.dll", "Game", "GameWindowBase", TouchAltern
     c.AddField("queueMode", &Self::queueMode);
     c.AddField("canvasLayer", &Self::canvasLayer);
     c.AddField("sortOrder", &Self::sortOrder);
+    c.AddField("sortGroup", &Self::sortGroup);
+    c.AddField("pinned", &Self::pinned);
     c.AddField("pausesGame", &Self::pausesGame);
     c.AddField("closesOnEscape", &Self::closesOnEscape);
     c.AddField("locksQueue", &Self::locksQueue);

@@ -52,6 +52,9 @@ public:
     int32_t queueMode = 0; // 0 at once, 1 wait in the queue, 2 replace the current, 3 interrupt it
     int32_t canvasLayer = 0;
     int32_t sortOrder = 0;
+    // The window layer's group: 0 first, then 2, then 1, 3 last (WindowCatalog::CompareWindows).
+    int32_t sortGroup = 0;
+    bool pinned = false;
     bool pausesGame = false;
     bool closesOnEscape = true;
     bool locksQueue = false;
@@ -125,6 +128,9 @@ public:
     int32_t GetQueueMode() const { return queueMode; }
     int32_t GetCanvasLayer() const { return canvasLayer; }
     int32_t GetSortOrder() const { return sortOrder; }
+    int32_t GetSortGroup() const { return sortGroup; }
+    // A pinned window is placed among the others by its order alone, whatever its group.
+    virtual bool IsPinned() const { return pinned; }
     bool GetPausesGame() const { return pausesGame; }
     bool GetClosesOnEscape() const { return closesOnEscape; }
     bool GetLocksQueue() const { return locksQueue; }

@@ -5,6 +5,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -27,6 +28,14 @@ void LocalizedText::Start()
         shown = scriptrt::StringNewUTF16(upper.data(), upper.size());
     }
     text->set_text(shown);
+}
+
+void LocalizedText::ReloadAll()
+{
+    scriptrt::TypedArray<LocalizedText*>* texts = VantoEngine::Object::FindObjectsOfType<LocalizedText>();
+    for (size_t i = 0; texts != nullptr && i < texts->Length(); ++i)
+        if (LocalizedText* each = (*texts)[i]; VantoEngine::IsAlive(each))
+            each->Start();
 }
 
 SCRIPTRT_CLASS(LocalizedText, "Game.dll", "Game", "LocalizedText", VantoEngine::NovaBehaviour)

@@ -1,7 +1,7 @@
 #pragma once
 
 // Puts the display text of a key into a text component when it starts (its own, else the first one
-// among its children), upper-cased when asked.
+// among its children), upper-cased when asked; ReloadAll puts it there again in every live one.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -21,5 +21,6 @@ public:
     bool upperCase = false;
 
     void Start();
+    static void ReloadAll();
 };
 } // namespace Game

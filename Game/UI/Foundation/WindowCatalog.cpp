@@ -1,5 +1,9 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 
+#include <algorithm>
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -31,11 +35,14 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
     }
     built = scriptrt::List<VantoEngine::GameObject*>::New();
     VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
+    GameSession* session = GameSession::GetCurrent();
+    const bool touch = session != nullptr && session->UsesTouchInput();
     for (int32_t i = 0; prefabs != nullptr && i < prefabs->Count(); ++i)
     {
         if (!VantoEngine::IsAlive((*prefabs)[i]))
             continue;
-        auto* window = VantoEngine::Object::Instantiate<VantoEngine::GameObject>((*prefabs)[i], parent);
+        auto* window =
+            VantoEngine::Object::Instantiate<VantoEngine::GameObject>(ChooseVariant((*prefabs)[i], touch), parent);
         built->Add(window);
         GameWindowBase* base = window->GetComponent<GameWindowBase>();
         PanelManager* panels = PanelManager::GetInstance();
@@ -46,6 +53,89 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
         else if (base->GetCanvasLayer() == 2)
             panels->AttachToThirdCanvas(window);
     }
+    OrderContainer();
+}
+
+VantoEngine::GameObject* WindowCatalog::ChooseVariant(VantoEngine::GameObject* prefab, bool touch)
+{
+    if (!touch)
+        return prefab;
+    auto* base = prefab->GetComponent<GameWindowBase>();
+    auto* alternative =
+        VantoEngine::IsAlive(base) ? dynamic_cast<VantoEngine::GameObject*>(base->GetTouchAlternative()) : nullptr;
+    return VantoEngine::IsAlive(alternative) ? alternative : prefab;
+}
+
+int32_t WindowCatalog::CompareWindows(GameWindowBase* a, GameWindowBase* b)
+{
+    if (!VantoEngine::IsAlive(a) || !VantoEngine::IsAlive(b))
+        return -1;
+    const int32_t first = a->GetSortGroup();
+    const int32_t second = b->GetSortGroup();
+    if (first != second && !a->IsPinned() && !b->IsPinned())
+    {
+        if (first == 0)
+            return -1;
+        if (second == 0)
+            return 1;
+        if (first == 3)
+            return 1;
+        if (second == 3)
+            return -1;
+        if (first == 2)
+            return -1;
+        if (second == 2)
+            return 1;
+        return 0;
+    }
+    return a->GetSortOrder() < b->GetSortOrder() ? -1 : a->GetSortOrder() > b->GetSortOrder() ? 1 : 0;
+}
+
+void WindowCatalog::SortWindows(std::vector<GameWindowBase*>& windows)
+{
+    for (size_t i = 1; i < windows.size(); ++i)
+    {
+        GameWindowBase* moved = windows[i];
+        size_t at = i;
+        while (at > 0 && CompareWindows(moved, windows[at - 1]) < 0)
+        {
+            windows[at] = windows[at - 1];
+            --at;
+        }
+        windows[at] = moved;
+    }
+}
+
+void WindowCatalog::OrderContainer()
+{
+    // The windows of both sets that stay under the container; those the layers moved to their canvases
+    // keep their places there.
+    VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
+    std::vector<GameWindowBase*> windows;
+    std::vector<int32_t> places;
+    for (scriptrt::List<VantoEngine::GameObject*>* set : {firstSet, secondSet})
+        for (int32_t i = 0; set != nullptr && i < set->Count(); ++i)
+            if (VantoEngine::GameObject* window = (*set)[i];
+                VantoEngine::IsAlive(window) && window->get_transform()->get_parent() == parent)
+                if (auto* base = window->GetComponent<GameWindowBase>(); VantoEngine::IsAlive(base))
+                {
+                    windows.push_back(base);
+                    places.push_back(window->get_transform()->GetSiblingIndex());
+                }
+    // Sorted by where they stand, so that equal windows keep their places; the sorted windows then
+    // take the same places in order, leaving the container's other children where they are.
+    std::vector<size_t> byPlace(windows.size());
+    for (size_t i = 0; i < byPlace.size(); ++i)
+        byPlace[i] = i;
+    std::sort(byPlace.begin(), byPlace.end(), [&](size_t x, size_t y) { return places[x] < places[y]; });
+    std::vector<GameWindowBase*> sorted;
+    for (size_t index : byPlace)
+        sorted.push_back(windows[index]);
+    std::sort(places.begin(), places.end());
+    SortWindows(sorted);
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i]->get_transform()->SetSiblingIndex(places[i]);
+    DrawOrder::KeepUnderWindowsFirst(parent);
 }
 
 void WindowCatalog::HideSet(scriptrt::List<VantoEngine::GameObject*>* built)

@@ -1,8 +1,13 @@
 #pragma once
 
-// The main canvas's catalogue of window prefabs: a first set shown before play and a second set shown
-// from the start of play. A set is built once under the container, each window placed in the canvas
-// its canvas layer names, and re-shown afterwards.
+// The main canvas's catalogue of window prefabs (the window layer): a first set shown before play and a
+// second set shown from the start of play. A set is built once under the container, from each prefab's
+// touch alternative where the session takes touch input, each window placed in the canvas its canvas
+// layer names, and re-shown afterwards. The container's windows are then ordered as siblings by their
+// sort group and order (CompareWindows), later siblings drawn over earlier ones.
+
+#include <cstdint>
+#include <vector>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -14,6 +19,8 @@ class Transform;
 
 namespace Game
 {
+class GameWindowBase;
+
 class WindowCatalog : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(WindowCatalog)
@@ -29,7 +36,18 @@ public:
     void ShowFirstSet();
     void ShowSecondSet();
 
+    // -1 when a goes first, 1 when b does, 0 when either may. Groups differing and neither window
+    // pinned: group 0 first, 3 last, 2 before the rest, other groups equal whatever their order values.
+    // Otherwise by order value, ascending. A missing window goes first.
+    static int32_t CompareWindows(GameWindowBase* a, GameWindowBase* b);
+    // The windows in CompareWindows's order, equal ones as they were: an insertion sort, which stays
+    // well defined for this comparison (it is not transitive across groups 1 and others).
+    static void SortWindows(std::vector<GameWindowBase*>& windows);
+    // What is made for the prefab: its touch alternative when touch input is used and it has one.
+    static VantoEngine::GameObject* ChooseVariant(VantoEngine::GameObject* prefab, bool touch);
+
 private:
+    void OrderContainer();
     void ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs, scriptrt::List<VantoEngine::GameObject*>*& built);
     static void HideSet(scriptrt::List<VantoEngine::GameObject*>* built);
 };

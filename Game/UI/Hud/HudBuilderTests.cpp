@@ -197,9 +197,9 @@ TEST_F(HudBuilderTest, TheBuiltHudPassesTheCheck)
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-// The game's options window has no language choice: a change of language goes back to the title, which in
-// play would drop the unsaved game (the title's options window has it).
-TEST_F(HudBuilderTest, TheGamesOptionsWindowOffersNoLanguageChoice)
+// The game's options window has the language choice, which there waits for the next start (a reload
+// would go back to the title and drop the unsaved game), with its note and the autosave row.
+TEST_F(HudBuilderTest, TheGamesOptionsWindowStoresTheLanguageForTheNextStart)
 {
     auto* catalog = m_Hud.mainCanvasPrefab->GetComponent<Game::WindowCatalog>();
     int found = 0;
@@ -207,7 +207,10 @@ TEST_F(HudBuilderTest, TheGamesOptionsWindowOffersNoLanguageChoice)
         if (auto* options = (*catalog->secondSetPrefabs)[i]->GetComponent<Game::OptionsWindow>())
         {
             ++found;
-            EXPECT_EQ(nullptr, options->languageChoice);
+            EXPECT_NE(nullptr, options->languageChoice);
+            EXPECT_TRUE(options->inGame);
+            EXPECT_NE(nullptr, options->restartNote);
+            EXPECT_NE(nullptr, options->optionObject);
         }
     EXPECT_EQ(1, found);
 }

@@ -1,13 +1,33 @@
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
+
 #include "Game/Data/Keys.h"
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/SaveLoad/CloudSaveRow.h"
+#include "Game/UI/SaveLoad/SaveNameRule.h"
+#include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Packages/NativePlugin/SavedGames.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -27,6 +47,18 @@ void CloudGameDeleted(CloudSaveLoadWindow* window, bool success, scriptrt::Strin
 {
     window->OnCloudGameDeleted(success, name);
 }
+void CloudGameLoaded(CloudSaveLoadWindow* window, bool success, NativePlugin::SavedGameRecord* record)
+{
+    window->OnCloudGameLoaded(success, record);
+}
+void CloudDoUpload(CloudSaveLoadWindow* window)
+{
+    window->DoUpload();
+}
+void CloudDoDownload(CloudSaveLoadWindow* window)
+{
+    window->DoDownload();
+}
 } // namespace
 
 void CloudSaveLoadWindow::Construct()
@@ -34,6 +66,8 @@ void CloudSaveLoadWindow::Construct()
     SaveLoadWindow::Construct();
     cloudFileTag = scriptrt::StringNew(Keys::kCloudSaveFileTag);
     cloudTitleKey = scriptrt::StringNew(Keys::kCloudSaveTitleKey);
+    localTitleKey = scriptrt::StringNew(Keys::kCloudSaveLocalTitleKey);
+    cloudRows = scriptrt::List<CloudSaveRow*>::New();
     cloudListA = scriptrt::List<NativePlugin::SavedGameRecord*>::New();
     cloudListB = scriptrt::List<scriptrt::String*>::New();
     cloudSlots = scriptrt::List<SaveSlotItem*>::New();
@@ -89,6 +123,11 @@ VantoEngine::Transform* CloudSaveLoadWindow::GetListParent()
 
 void CloudSaveLoadWindow::Show()
 {
+    // Each opening starts on the local tab.
+    mode = 0;
+    ShowCloudRows(false);
+    if (VantoEngine::IsAlive(tabLabel))
+        tabLabel->set_text(TextTable::LookUp(cloudTitleKey));
     SaveLoadWindow::Show();
     RefreshCloudSection();
 }
@@ -106,18 +145,39 @@ void CloudSaveLoadWindow::RefreshCloudSection()
 
 void CloudSaveLoadWindow::OnCloudListFetched(bool success, scriptrt::List<NativePlugin::SavedGameRecord*>* records)
 {
-    if (!success || records == nullptr)
-        return;
-    cloudListA = records;
+    // A failed fetch empties the list: nothing may be downloaded from a list the store did not confirm.
+    cloudListA = scriptrt::List<NativePlugin::SavedGameRecord*>::New();
     cloudListB->Clear();
+    SaveGameManager* saves = Saves();
+    for (int32_t i = 0; success && records != nullptr && saves != nullptr && i < records->Count(); ++i)
+    {
+        NativePlugin::SavedGameRecord* record = (*records)[i];
+        if (record == nullptr)
+            continue;
+        const std::string name = scriptrt::StringToUTF8(record->name);
+        if (const std::string problem = SaveNameRule::Problem(name, saves->GetSaveFolder()); !problem.empty())
+        {
+            GameLog::Warning("CloudSaveLoadWindow: the cloud save \"" + name + "\" is skipped: " + problem);
+            continue;
+        }
+        cloudListA->Add(record);
+    }
+    FillCloudRows();
 }
 
 void CloudSaveLoadWindow::OnCloudGameSaved(bool success, NativePlugin::SavedGameRecord* record)
 {
-    if (!success || record == nullptr)
-        return;
-    cloudListB->Add(record->name);
-    NativePlugin::SavedGames::FetchList();
+    if (success && record != nullptr)
+    {
+        cloudListB->Add(record->name);
+        NativePlugin::SavedGames::FetchList();
+    }
+    else if (VantoEngine::IsAlive(pendingUpload) && pendingUpload->GetSlot() != nullptr)
+        ReportCloudFailure("the save \"" + scriptrt::StringToUTF8(pendingUpload->GetSlot()->GetFileName()) +
+                           "\" cannot be uploaded: the store refused it");
+    if (VantoEngine::IsAlive(pendingUpload))
+        pendingUpload->SetUploadInteractable(true);
+    pendingUpload = nullptr;
 }
 
 void CloudSaveLoadWindow::OnCloudGameDeleted(bool success, scriptrt::String* name)
@@ -126,6 +186,228 @@ void CloudSaveLoadWindow::OnCloudGameDeleted(bool success, scriptrt::String* nam
         return;
     cloudListB->Add(name);
     NativePlugin::SavedGames::FetchList();
+}
+
+SaveGameManager* CloudSaveLoadWindow::Saves() const
+{
+    if (manager != nullptr)
+        return manager;
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetSaveGames() : nullptr;
+}
+
+NativePlugin::SavedGameRecord* CloudSaveLoadWindow::FindCloudRecord(scriptrt::String* name) const
+{
+    for (int32_t i = 0; name != nullptr && i < cloudListA->Count(); ++i)
+        if (NativePlugin::SavedGameRecord* record = (*cloudListA)[i]; scriptrt::StringEquals(record->name, name))
+            return record;
+    return nullptr;
+}
+
+void CloudSaveLoadWindow::ReportCloudFailure(const std::string& text)
+{
+    GameLog::Warning("CloudSaveLoadWindow: " + text);
+    ShowNotice(scriptrt::StringNew(Keys::kCloudSaveFailedTitleKey), text, nullptr);
+}
+
+void CloudSaveLoadWindow::RefreshList()
+{
+    SaveLoadWindow::RefreshList();
+    for (int32_t i = 0; i < items->Count(); ++i)
+        if (SaveSlotItem* item = (*items)[i]; VantoEngine::IsAlive(item->uploadButton))
+            item->uploadButton->get_gameObject()->SetActive(cloudAvailable);
+}
+
+void CloudSaveLoadWindow::ToggleTab()
+{
+    if (mode != 0)
+        ShowLocalTab();
+    else
+        ShowCloudTab();
+}
+
+void CloudSaveLoadWindow::ShowLocalTab()
+{
+    mode = 0;
+    if (VantoEngine::IsAlive(titleLabel))
+        titleLabel->set_text(TextTable::LookUp(saveMode ? saveTitleKey : loadTitleKey));
+    if (VantoEngine::IsAlive(tabLabel))
+        tabLabel->set_text(TextTable::LookUp(cloudTitleKey));
+    ShowCloudRows(false);
+    if (VantoEngine::IsAlive(saveRow))
+        saveRow->SetActive(saveMode);
+    Refresh();
+}
+
+void CloudSaveLoadWindow::ShowCloudTab()
+{
+    mode = 1;
+    if (VantoEngine::IsAlive(titleLabel))
+        titleLabel->set_text(TextTable::LookUp(cloudTitleKey));
+    if (VantoEngine::IsAlive(tabLabel))
+        tabLabel->set_text(TextTable::LookUp(localTitleKey));
+    for (int32_t i = 0; i < items->Count(); ++i)
+        (*items)[i]->get_gameObject()->SetActive(false);
+    if (VantoEngine::IsAlive(saveRow))
+        saveRow->SetActive(false);
+    // The last list until the store answers; none at all where there is no store.
+    FillCloudRows();
+    Refresh();
+}
+
+void CloudSaveLoadWindow::Refresh()
+{
+    if (mode == 1)
+    {
+        if (cloudAvailable)
+            NativePlugin::SavedGames::FetchList();
+        return;
+    }
+    RefreshList();
+}
+
+void CloudSaveLoadWindow::ShowCloudRows(bool shown)
+{
+    for (int32_t i = 0; i < cloudRows->Count(); ++i)
+        (*cloudRows)[i]->get_gameObject()->SetActive(shown && i < cloudListA->Count());
+}
+
+void CloudSaveLoadWindow::FillCloudRows()
+{
+    const int32_t count = cloudAvailable ? cloudListA->Count() : 0;
+    while (cloudRows->Count() < count)
+    {
+        auto* row =
+            VantoEngine::Object::Instantiate<CloudSaveRow>(&Checked::Ref(cloudRowPrefab, "the cloud row prefab"));
+        row->get_transform()->SetParent(cloudListParent, false);
+        row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        cloudRows->Add(row);
+    }
+    for (int32_t i = 0; i < cloudRows->Count(); ++i)
+    {
+        CloudSaveRow* row = (*cloudRows)[i];
+        row->get_gameObject()->SetActive(mode == 1 && i < count);
+        if (i >= count)
+            continue;
+        NativePlugin::SavedGameRecord* record = (*cloudListA)[i];
+        const auto when = static_cast<std::time_t>(record->modifiedAt);
+        std::tm local{};
+        ::localtime_r(&when, &local);
+        char date[32];
+        char time[16];
+        std::strftime(date, sizeof(date), "%Y-%m-%d", &local);
+        std::strftime(time, sizeof(time), "%H:%M", &local);
+        row->Set(record->name,
+                 ScreenText::Fill(Keys::kCloudSaveDateFormat, ScreenText::Utf16(date), ScreenText::Utf16(time)), this);
+    }
+    if (get_isActiveAndEnabled())
+        StartCoroutine(ScrollToTop());
+}
+
+void CloudSaveLoadWindow::Upload(SaveSlotItem* item)
+{
+    if (item == nullptr || item->GetSlot() == nullptr)
+        return;
+    pendingUpload = item;
+    if (FindCloudRecord(item->GetSlot()->GetFileName()) == nullptr)
+    {
+        DoUpload();
+        return;
+    }
+    PopupWindow::ShowChoice(
+        static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&CloudDoUpload>(PopupAction::StaticClass(), this)),
+        nullptr, TextTable::LookUp(overwriteTitleKey), TextTable::LookUp(overwriteTextKey), kOverwriteStyle, true,
+        nullptr);
+}
+
+void CloudSaveLoadWindow::DoUpload()
+{
+    if (!cloudAvailable || !VantoEngine::IsAlive(pendingUpload) || pendingUpload->GetSlot() == nullptr)
+        return;
+    SaveSlot* slot = pendingUpload->GetSlot();
+    const std::string name = scriptrt::StringToUTF8(slot->GetFileName());
+    const std::string path = scriptrt::StringToUTF8(slot->path);
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
+        return;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof())
+    {
+        ReportCloudFailure("the save \"" + name + "\" cannot be read for the upload: " + std::strerror(errno));
+        return;
+    }
+    auto* data = scriptrt::NewArray<uint8_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data->Data()));
+    NativePlugin::SavedGames::SaveGame(slot->GetFileName(), data);
+    pendingUpload->SetUploadInteractable(false);
+}
+
+void CloudSaveLoadWindow::Download(CloudSaveRow* row)
+{
+    if (!cloudAvailable || row == nullptr)
+        return;
+    // A name the last list no longer holds: nothing to load.
+    NativePlugin::SavedGameRecord* record = FindCloudRecord(row->GetSaveName());
+    SaveGameManager* saves = Saves();
+    if (record == nullptr || saves == nullptr)
+        return;
+    pendingDownload = row;
+    pendingName = record->name;
+    std::error_code code;
+    if (!std::filesystem::exists(saves->MakePath(scriptrt::StringToUTF8(pendingName)), code))
+    {
+        DoDownload();
+        return;
+    }
+    PopupWindow::ShowChoice(
+        static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&CloudDoDownload>(PopupAction::StaticClass(), this)),
+        nullptr, TextTable::LookUp(overwriteTitleKey), TextTable::LookUp(overwriteTextKey), kOverwriteStyle, true,
+        nullptr);
+}
+
+void CloudSaveLoadWindow::DoDownload()
+{
+    NativePlugin::SavedGameRecord* record = FindCloudRecord(pendingName);
+    if (!cloudAvailable || record == nullptr)
+        return;
+    NativePlugin::SavedGames::LoadGame(
+        record, static_cast<NativePlugin::SavedGameLoaded*>(scriptrt::DelegateFromFunction<&CloudGameLoaded>(
+                    NativePlugin::SavedGameLoaded::StaticClass(), this)));
+    if (VantoEngine::IsAlive(pendingDownload))
+        pendingDownload->SetDownloadInteractable(false);
+}
+
+void CloudSaveLoadWindow::Delete(CloudSaveRow* row)
+{
+    if (cloudAvailable && row != nullptr && row->GetSaveName() != nullptr)
+        NativePlugin::SavedGames::DeleteGame(row->GetSaveName());
+}
+
+void CloudSaveLoadWindow::OnCloudGameLoaded(bool success, NativePlugin::SavedGameRecord* record)
+{
+    SaveGameManager* saves = Saves();
+    const std::string name = record != nullptr ? scriptrt::StringToUTF8(record->name) : std::string();
+    if (!success || record == nullptr || record->data == nullptr)
+        ReportCloudFailure("the cloud save \"" + name + "\" cannot be downloaded: the store did not give its data");
+    else if (saves != nullptr)
+    {
+        // Checked again here: the file is written under this name.
+        const std::string problem = SaveNameRule::Problem(name, saves->GetSaveFolder());
+        std::string error;
+        std::error_code code;
+        std::filesystem::create_directories(saves->GetSaveFolder(), code);
+        const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(record->data->Data()), record->data->Length());
+        if (!problem.empty())
+            ReportCloudFailure("the cloud save \"" + name + "\" is not downloaded: " + problem);
+        else if (!SaveGameManager::WriteFileAtomically(saves->MakePath(name), bytes, error))
+            ReportCloudFailure("the cloud save \"" + name + "\" cannot be downloaded: " + error);
+        saves->ScanSlots();
+        Refresh();
+    }
+    if (VantoEngine::IsAlive(pendingDownload))
+        pendingDownload->SetDownloadInteractable(true);
+    pendingDownload = nullptr;
 }
 
 SCRIPTRT_CLASS(CloudSaveLoadWindow, "Game.dll", "Game", "CloudSaveLoadWindow", SaveLoadWindow)
@@ -137,6 +419,10 @@ SCRIPTRT_CLASS(CloudSaveLoadWindow, "Game.dll", "Game", "CloudSaveLoadWindow", S
     c.AddField("cloudHiddenObject", &Self::cloudHiddenObject);
     c.AddField("cloudFileTag", &Self::cloudFileTag);
     c.AddField("cloudTitleKey", &Self::cloudTitleKey);
+    c.AddField("localTitleKey", &Self::localTitleKey);
+    c.AddField("tabLabel", &Self::tabLabel);
+    c.AddField("cloudRowPrefab", &Self::cloudRowPrefab);
     c.AddMethod<&Self::Construct>(".ctor");
+    c.AddMethod<&Self::ToggleTab>("ToggleTab");
 }
 } // namespace Game

@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
+#include "Game/UI/SaveLoad/CloudSaveRow.h"
 #include "Game/UI/SaveLoad/SaveLoadTestSupport.h"
+#include "Game/UI/SaveLoad/SaveNameRule.h"
 #include "Packages/NativePlugin/SavedGames.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "Testing/LogCapture.h"
 
 namespace cloudsaveloadwindowtests
 {
+using saveloadtestsupport::SaveLoadFailOnRename;
 using saveloadtestsupport::SaveLoadReadFile;
 using saveloadtestsupport::SaveLoadText;
+using saveloadtestsupport::SaveLoadWriteFile;
 
 struct CloudSaveAnswer
 {
@@ -63,6 +68,45 @@ protected:
         for (int32_t i = 0; i < entries->Count(); ++i)
             names.push_back(scriptrt::StringToUTF8((*entries)[i]->name));
         return names;
+    }
+
+    static scriptrt::TypedArray<uint8_t>* Bytes(const std::vector<uint8_t>& bytes)
+    {
+        auto* data = scriptrt::NewArray<uint8_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data->Data()));
+        return data;
+    }
+    std::string StorePath(const char* name) const { return NativePlugin::SavedGames::GetFolder() + "/" + name; }
+    // An entry put into the store directly, as another device would, answered before the test goes on.
+    void PutInStore(const char* name, const std::vector<uint8_t>& bytes)
+    {
+        const int before = s_CloudSaveAnswer.count;
+        NativePlugin::SavedGames::SaveGame(scriptrt::StringNew(name), Bytes(bytes));
+        ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count > before; }, 10, "the store's answer"));
+    }
+    // The window opened for loading, on its cloud tab, once the store's list has come.
+    void OpenCloudTab(size_t expected)
+    {
+        m_Cloud->OpenLoad();
+        Driver().Frames(2);
+        Driver().Tap(InWindow("Panel/Cloud/Tab"));
+        ASSERT_EQ(1, m_Cloud->GetMode());
+        ASSERT_TRUE(Driver().RunUntil([&] { return ShownRows().size() == expected; }, 10, "the cloud rows"));
+    }
+    std::vector<Game::CloudSaveRow*> ShownRows() const
+    {
+        std::vector<Game::CloudSaveRow*> shown;
+        for (int32_t i = 0; i < m_Cloud->GetCloudRows()->Count(); ++i)
+            if (Game::CloudSaveRow* row = (*m_Cloud->GetCloudRows())[i]; row->get_gameObject()->get_activeSelf())
+                shown.push_back(row);
+        return shown;
+    }
+    Game::CloudSaveRow* RowOf(const char* name) const
+    {
+        for (Game::CloudSaveRow* row : ShownRows())
+            if (scriptrt::StringToUTF8(row->GetSaveName()) == name)
+                return row;
+        return nullptr;
     }
 
     Game::CloudSaveLoadWindow* m_Cloud = nullptr;
@@ -140,13 +184,184 @@ TEST_F(CloudSaveLoadWindowTest, AnEntryWhoseNameEndsLikeAWrittenFileIsKeptAndLis
     NativePlugin::SavedGames::SaveGame(scriptrt::StringNew("Game"), bytes(2));
     ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count == 2; }, 10, "the second save"));
     ASSERT_TRUE(s_CloudSaveAnswer.success);
+    // The store keeps both; the window lists only the one whose name a save may carry (no dots).
+    EXPECT_EQ((std::vector<uint8_t>{1, 1, 1}), SaveLoadReadFile(StorePath("Game.tmp")))
+        << "the other save wrote over it";
     NativePlugin::SavedGames::FetchList();
+    ASSERT_TRUE(
+        Driver().RunUntil([&] { return CloudNames() == std::vector<std::string>{"Game"}; }, 10, "the entry listed"));
+}
+
+TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAndLogged)
+{
+    struct Case
+    {
+        std::string name;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {"Good", true},
+        {"Größe 2", true},
+        {"a-b_c", true},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..", false},
+        {"x..y", false},
+        {".hidden", false},
+        {"bell\x07", false},
+        {"new\nline", false},
+        {std::string(200, 'x'), false},
+        {"", false},
+        {"semi;colon", false},
+    };
+    auto* records = scriptrt::List<NativePlugin::SavedGameRecord*>::New();
+    for (const Case& c : cases)
+        records->Add(NativePlugin::SavedGameRecord::New(scriptrt::StringNewLen(c.name.data(), c.name.size()), 0,
+                                                        Bytes({1, 2, 3})));
+    LogCapture log;
+    m_Cloud->OnCloudListFetched(true, records);
+    std::vector<std::string> listed;
+    for (const Case& c : cases)
+    {
+        if (c.listed)
+            listed.push_back(c.name);
+        else
+            EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: the cloud save \"" + c.name +
+                                      "\" is skipped: " + Game::SaveNameRule::Problem(c.name, m_SaveFolder)))
+                << c.name;
+    }
+    EXPECT_EQ(listed, CloudNames());
+    // A failed fetch empties the list: nothing is downloaded from a list the store did not confirm.
+    m_Cloud->OnCloudListFetched(false, records);
+    EXPECT_TRUE(CloudNames().empty());
+}
+
+TEST_F(CloudSaveLoadWindowTest, AnUploadOfANewNameGoesAtOnceAndOfAListedNameAsksAndDeclinedSendsNothing)
+{
+    SaveThroughWindow("Local");
+    const std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Local"));
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Local");
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(ItemButton(item, "Upload")->get_activeSelf()) << "shown where the store is";
+    Driver().Tap(ItemButton(item, "Upload"));
+    EXPECT_FALSE(PopupShown());
+    ASSERT_TRUE(
+        Driver().RunUntil([&] { return CloudNames() == std::vector<std::string>{"Local"}; }, 10, "the upload listed"));
+    EXPECT_EQ(bytes, SaveLoadReadFile(StorePath("Local")));
+    EXPECT_TRUE(item->uploadButton->get_interactable()) << "the answer gives the button back";
+
+    // Listed now: the question comes first, and a decline sends nothing.
+    SaveLoadWriteFile(StorePath("Local"), {9});
+    Driver().Tap(ItemButton(item, "Upload"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    EXPECT_EQ("Overwrite the save?", PopupTitle());
+    Driver().Tap(PopupAnswer("Second"));
+    Driver().Frames(6);
+    EXPECT_EQ(std::vector<uint8_t>{9}, SaveLoadReadFile(StorePath("Local")));
+    EXPECT_TRUE(item->uploadButton->get_interactable());
+
+    Driver().Tap(ItemButton(item, "Upload"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the question again"));
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(StorePath("Local")) == bytes; }, 10, "the upload"));
+}
+
+TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacingALocalOne)
+{
+    SaveThroughWindow("Remote");
+    const std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Remote"));
+    PutInStore("Remote", bytes);
+    PutInStore("Other", bytes);
+    OpenCloudTab(2);
+    EXPECT_FALSE(InWindow("Panel/SaveRow")->get_activeSelf()) << "no name row on the cloud tab";
+    EXPECT_TRUE(Items().empty()) << "the local items are hidden";
+
+    // No local file: loaded at once.
+    Driver().Tap(RowOf("Other")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
+    EXPECT_FALSE(PopupShown());
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Other")) == bytes; }, 10, "the download"));
+    EXPECT_NE(nullptr, m_Session->GetSaveGames()->FindSlot("Other")) << "the local list knows it";
+
+    // Over a local file: asked first, and a decline keeps the local file.
+    PutInStore("Remote", {7, 7});
+    m_Cloud->Refresh();
+    ASSERT_TRUE(Driver().RunUntil([&] { return RowOf("Remote") != nullptr; }, 10, "the list again"));
+    Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    Driver().Tap(PopupAnswer("Second"));
+    Driver().Frames(6);
+    EXPECT_EQ(bytes, SaveLoadReadFile(SlotPath("Remote")));
+    Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the question again"));
+    Driver().Tap(PopupAnswer("First"));
     ASSERT_TRUE(Driver().RunUntil(
         [&] {
-            return CloudNames() == std::vector<std::string>{"Game", "Game.tmp"};
+            return SaveLoadReadFile(SlotPath("Remote")) == std::vector<uint8_t>{7, 7};
         },
-        10, "both entries listed"));
-    auto* first = (*m_Cloud->GetCloudEntries())[1];
-    EXPECT_EQ(1, static_cast<const uint8_t*>(first->data->Data())[0]) << "the other save wrote over it";
+        10, "the download over the local file"));
+
+    // The switch goes back to the local tab.
+    Driver().Tap(InWindow("Panel/Cloud/Tab"));
+    EXPECT_EQ(0, m_Cloud->GetMode());
+    EXPECT_TRUE(ShownRows().empty());
+    EXPECT_FALSE(Items().empty());
+}
+
+TEST_F(CloudSaveLoadWindowTest, AFailedDownloadLeavesTheLocalSaveAndSaysSo)
+{
+    SaveThroughWindow("Kept");
+    const std::vector<uint8_t> kept = SaveLoadReadFile(SlotPath("Kept"));
+    PutInStore("Kept", {1, 2, 3});
+    OpenCloudTab(1);
+    // The write's last step fails: the local file stays whole.
+    Game::SaveGameManager::SetFaultHook(&SaveLoadFailOnRename);
+    m_Cloud->Download(RowOf("Kept"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(
+        Driver().RunUntil([&] { return PopupTitle() == "The cloud save did not complete"; }, 10, "the failure told"));
+    EXPECT_EQ(kept, SaveLoadReadFile(SlotPath("Kept")));
+    Game::SaveGameManager::SetFaultHook(nullptr);
+    Popup()->Hide();
+    Driver().Frames(2);
+
+    // Gone from the store between the list and the load: the store's refusal is told, the file kept.
+    std::filesystem::remove(StorePath("Kept"));
+    m_Cloud->pendingName = RowOf("Kept")->GetSaveName();
+    m_Cloud->DoDownload();
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the failure told"));
+    EXPECT_EQ("The cloud save did not complete", PopupTitle());
+    EXPECT_EQ(kept, SaveLoadReadFile(SlotPath("Kept")));
+    EXPECT_TRUE(RowOf("Kept")->downloadButton->get_interactable());
+}
+
+TEST_F(CloudSaveLoadWindowTest, ANameGoneFromTheListAndAPlatformWithoutTheStoreDoNothing)
+{
+    PutInStore("Gone", {1});
+    OpenCloudTab(1);
+    Game::CloudSaveRow* row = RowOf("Gone");
+    m_Cloud->OnCloudListFetched(true, scriptrt::List<NativePlugin::SavedGameRecord*>::New());
+    m_Cloud->Download(row);
+    Driver().Frames(6);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_FALSE(std::filesystem::exists(SlotPath("Gone")));
+
+    SaveThroughWindow("Local");
+    m_Cloud->WakeOn(11);
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    EXPECT_FALSE(ItemButton(ItemOf("Local"), "Upload")->get_activeSelf());
+    m_Cloud->ShowCloudTab();
+    Driver().Frames(6);
+    EXPECT_TRUE(ShownRows().empty()) << "an empty list";
+    m_Cloud->Upload(ItemOf("Local"));
+    m_Cloud->Download(row);
+    m_Cloud->Delete(row);
+    Driver().Frames(6);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_FALSE(std::filesystem::exists(StorePath("Local")));
+    EXPECT_TRUE(std::filesystem::exists(StorePath("Gone"))) << "no delete sent";
 }
 } // namespace cloudsaveloadwindowtests

@@ -7,6 +7,7 @@
 #include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
+#include "Game/UI/SaveLoad/CloudSaveRow.h"
 #include "Game/UI/SaveLoad/GameMenuWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadTheme.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
@@ -59,7 +60,9 @@ SaveSlotItem* BuildSlotItem(VantoEngine::Transform* holder, float width, VantoEn
     RectOf(prefab)->set_pivot({0.0f, 1.0f});
     auto* item = prefab->AddComponent<SaveSlotItem>();
     VantoEngine::Transform* row = prefab->get_transform();
-    const float textWidth = width - 2.0f * button - 4.0f * margin;
+    // Text, then the upload button (shown where there is a cloud store), the main action and delete.
+    const float upload = SaveLoadTheme::kSaveLoadUploadWidth;
+    const float textWidth = width - 2.0f * button - upload - 5.0f * margin;
     item->nameLabel = Label("Name", row, {margin, height / 2.0f, textWidth / 2.0f, height / 2.0f}, "");
     item->slotTextLabel =
         Label("SlotText", row, {margin + textWidth / 2.0f, height / 2.0f, textWidth / 2.0f, height / 2.0f}, "");
@@ -73,7 +76,7 @@ SaveSlotItem* BuildSlotItem(VantoEngine::Transform* holder, float width, VantoEn
         text->set_raycastTarget(false);
     }
     item->packMarker =
-        Panel("PackMarker", row, {width - 2.0f * button - 3.0f * margin - 16.0f, height - 20.0f, 12.0f, 12.0f},
+        Panel("PackMarker", row, {width - 2.0f * button - upload - 4.0f * margin - 16.0f, height - 20.0f, 12.0f, 12.0f},
               SaveLoadTheme::kToggleOffColour, sprite)
             ->get_gameObject();
     item->packIndicator = Panel("Indicator", item->packMarker->get_transform(), {2.0f, 2.0f, 8.0f, 8.0f},
@@ -88,8 +91,42 @@ SaveSlotItem* BuildSlotItem(VantoEngine::Transform* holder, float width, VantoEn
     item->firstButton = main;
     item->secondButton = SaveLoadButton("Delete", row, {width - button - margin, margin, button, buttonHeight}, sprite,
                                         item, "AskDelete", "X");
+    item->uploadButton = CaptionedButton("Upload", Keys::kCloudSaveUploadKey, row,
+                                         {width - 2.0f * button - upload - 3.0f * margin, margin, upload, buttonHeight},
+                                         item, "OnUploadClicked", sprite);
+    item->uploadButton->get_gameObject()->SetActive(false);
     prefab->SetActive(false);
     return item;
+}
+
+// A row of the cloud tab: the entry's name over its date, then download and delete.
+CloudSaveRow* BuildCloudRow(VantoEngine::Transform* holder, float width, VantoEngine::Sprite* sprite)
+{
+    const float height = SaveLoadTheme::kSaveLoadItemHeight;
+    const float button = SaveLoadTheme::kSaveLoadButtonWidth;
+    const float margin = SaveLoadTheme::kSaveLoadMargin / 2.0f;
+    VantoEngine::UI::Image* back =
+        Panel("CloudSaveRow", holder, {0.0f, 0.0f, width, height}, SaveLoadTheme::kWindowColour, sprite);
+    VantoEngine::GameObject* prefab = back->get_gameObject();
+    RectOf(prefab)->set_pivot({0.0f, 1.0f});
+    auto* row = prefab->AddComponent<CloudSaveRow>();
+    VantoEngine::Transform* place = prefab->get_transform();
+    const float textWidth = width - 2.0f * button - 4.0f * margin;
+    row->nameLabel = Label("Name", place, {margin, height / 2.0f, textWidth, height / 2.0f}, "");
+    row->dateLabel = Label("Date", place, {margin, 0.0f, textWidth, height / 2.0f}, "");
+    for (VantoEngine::UI::Text* text : {row->nameLabel, row->dateLabel})
+    {
+        text->set_color(SaveLoadTheme::kTextColour);
+        text->set_raycastTarget(false);
+    }
+    const float buttonHeight = height - 2.0f * margin;
+    row->downloadButton = CaptionedButton("Download", Keys::kCloudSaveDownloadKey, place,
+                                          {width - 2.0f * button - 2.0f * margin, margin, button, buttonHeight}, row,
+                                          "OnDownloadClicked", sprite);
+    row->deleteButton = SaveLoadButton("Delete", place, {width - button - margin, margin, button, buttonHeight}, sprite,
+                                       row, "OnDeleteClicked", "X");
+    prefab->SetActive(false);
+    return row;
 }
 } // namespace
 
@@ -156,14 +193,23 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     VantoEngine::GameObject* cloud = RectObject("Cloud", panel);
     Place(cloud, {margin + titleWidth, height - margin - rowHeight, titleWidth, rowHeight});
     window->cloudTitleText =
-        Label("Title", cloud->get_transform(), {rowHeight, 0.0f, titleWidth - rowHeight, rowHeight}, "");
+        Label("Title", cloud->get_transform(),
+              {rowHeight, 0.0f, titleWidth - rowHeight - SaveLoadTheme::kSaveLoadTabWidth, rowHeight}, "");
     window->cloudTitleText->set_color(SaveLoadTheme::kTextColour);
     const VantoEngine::Rect mark{rowHeight / 4.0f, rowHeight / 4.0f, rowHeight / 2.0f, rowHeight / 2.0f};
     window->cloudShownObject =
         Panel("InUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOnColour, sprite)->get_gameObject();
     window->cloudHiddenObject =
         Panel("NotInUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOffColour, sprite)->get_gameObject();
+    // The tab switch at the section's right, captioned with the other tab's title.
+    VantoEngine::UI::Button* tab = SaveLoadButton(
+        "Tab", cloud->get_transform(),
+        {titleWidth - SaveLoadTheme::kSaveLoadTabWidth, 0.0f, SaveLoadTheme::kSaveLoadTabWidth, rowHeight}, sprite,
+        window, "ToggleTab", "");
+    window->tabLabel =
+        tab->get_transform()->Find(scriptrt::StringNew("Caption"))->GetComponent<VantoEngine::UI::Text>();
     window->cloudListParent = content->get_transform();
+    window->cloudRowPrefab = BuildCloudRow(window->get_transform(), itemWidth, sprite);
     return window;
 }
 

@@ -28,6 +28,9 @@ constexpr float kSaveLoadRowHeight = 40.0f;
 constexpr float kSaveLoadItemHeight = 56.0f;
 constexpr float kSaveLoadButtonWidth = 120.0f;
 constexpr float kSaveLoadScrollbarWidth = 20.0f;
+// The slot item's upload button and the header's switch between the local and the cloud tab.
+constexpr float kSaveLoadUploadWidth = 72.0f;
+constexpr float kSaveLoadTabWidth = 110.0f;
 constexpr VantoEngine::Rect SaveLoadRect()
 {
     return {(kReferenceWidth - kSaveLoadWidth) / 2.0f, (kReferenceHeight - kSaveLoadHeight) / 2.0f, kSaveLoadWidth,

@@ -17,11 +17,13 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/SaveLoad/SaveNameRule.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Controls/Scrollbar.h"
@@ -39,16 +41,6 @@ scriptrt::String* SaveLoadText(scriptrt::String* key)
 std::string SaveLoadUtf8(scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-
-// Why a slot may not carry the name, as the slot's own check finds it.
-std::string SlotNameProblem(const std::string& name)
-{
-    if (name.size() > SaveGameManager::kMaximumNameBytes)
-        return "longer than " + std::to_string(SaveGameManager::kMaximumNameBytes) + " bytes";
-    if (name.front() == '.')
-        return "it begins with a dot";
-    return "it holds a path separator or a null character";
 }
 
 void SaveLoadConfirmOverwrite(SaveLoadWindow* window)
@@ -73,10 +65,6 @@ void SaveLoadWindow::Construct()
     packSaveButtonKey = scriptrt::StringNew(Keys::kSaveLoadPackButtonKey);
     packSaveTextKey = scriptrt::StringNew(Keys::kSaveLoadPackTextKey);
     items = scriptrt::List<SaveSlotItem*>::New();
-    std::string filter = Keys::kSaveLoadNameFilter;
-    for (char control = 0; control < 0x20; ++control)
-        filter += control;
-    nameFilter = scriptrt::StringNewLen(filter.data(), filter.size());
 }
 
 void SaveLoadWindow::RegisterWithPanelManager()
@@ -126,8 +114,9 @@ void SaveLoadWindow::OnShown()
         std::snprintf(date, sizeof(date), Keys::kSaveLoadDateFormat, clock.GetYear(), clock.GetMonth(),
                       clock.GetDayOfMonth());
         const std::u16string dateText = ScreenText::Utf16(date);
+        // The nation's name is the player's own typing: the default name keeps only what a typed one may.
         nameField->set_text(
-            ScreenText::Fill(Keys::kSaveLoadNameFormat, ScreenText::Chars(NationName(player)), dateText));
+            CleanName(ScreenText::Fill(Keys::kSaveLoadNameFormat, ScreenText::Chars(NationName(player)), dateText)));
     }
     StartCoroutine(ScrollToTop());
 }
@@ -189,11 +178,12 @@ void SaveLoadWindow::Save(bool force)
         AskOverwrite();
         return;
     }
-    SaveSlot* slot = manager->GetOrCreateSlot(name);
+    const std::string problem = SaveNameRule::Problem(name, manager->GetSaveFolder());
+    SaveSlot* slot = problem.empty() ? manager->GetOrCreateSlot(name) : nullptr;
     if (slot == nullptr)
     {
         ShowNotice(scriptrt::StringNew(Keys::kSaveLoadSaveFailedTitleKey),
-                   "the slot name \"" + name + "\" is not valid: " + SlotNameProblem(name), nullptr);
+                   "the slot name \"" + name + "\" is not valid: " + problem, nullptr);
         return;
     }
     Checked::Ref(SceneFlow::GetInstance(), "the scene flow").SaveWithScreenshot(slot, &SaveLoadWindow::OnSaveDone);
@@ -239,26 +229,9 @@ void SaveLoadWindow::ClearName()
         nameField->set_text(scriptrt::StringNew(""));
 }
 
-scriptrt::String* SaveLoadWindow::CleanName(scriptrt::String* text, scriptrt::String* filter)
+scriptrt::String* SaveLoadWindow::CleanName(scriptrt::String* text)
 {
-    std::string name = SaveLoadUtf8(text);
-    for (const char* part : Keys::kSaveLoadRemovedNameParts)
-    {
-        const std::string removed(part);
-        for (size_t at = name.find(removed); at != std::string::npos; at = name.find(removed))
-            name.erase(at, removed.size());
-    }
-    // The filter's characters are single bytes, so a UTF-8 name keeps its other characters whole.
-    const std::string removed = SaveLoadUtf8(filter);
-    std::erase_if(name, [&](char each) { return removed.find(each) != std::string::npos; });
-    // At most what a slot's name may hold, in bytes, cut before a character, never inside one.
-    if (name.size() > SaveGameManager::kMaximumNameBytes)
-    {
-        size_t end = SaveGameManager::kMaximumNameBytes;
-        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0u) == 0x80u)
-            --end;
-        name.resize(end);
-    }
+    const std::string name = SaveNameRule::Clean(SaveLoadUtf8(text));
     return scriptrt::StringNewLen(name.data(), name.size());
 }
 
@@ -266,7 +239,7 @@ void SaveLoadWindow::OnNameChanged(scriptrt::String* text)
 {
     if (!VantoEngine::IsAlive(nameField))
         return;
-    scriptrt::String* cleaned = CleanName(text, nameFilter);
+    scriptrt::String* cleaned = CleanName(text);
     // The field tells of its own change again: a clean text is left as it is.
     if (SaveLoadUtf8(cleaned) != SaveLoadUtf8(nameField->get_text()))
         nameField->set_text(cleaned);

@@ -52,8 +52,6 @@ public:
     scriptrt::List<SaveSlotItem*>* items = nullptr;
     SaveGameManager* manager = nullptr;
     bool saveMode = false;
-    // The characters every one of which leaves a typed name.
-    scriptrt::String* nameFilter = nullptr;
 
     // The popup styles of the two questions.
     static constexpr int32_t kOverwriteStyle = 13;
@@ -89,8 +87,8 @@ public:
     void OnNameChanged(scriptrt::String* text);
     void Hide() override;
 
-    // The typed text without the removed substrings, then without the filter's characters.
-    static scriptrt::String* CleanName(scriptrt::String* text, scriptrt::String* filter);
+    // The typed text as a save's name may hold it (SaveNameRule::Clean).
+    static scriptrt::String* CleanName(scriptrt::String* text);
     // A plain message over the popup window, closed by its one answer.
     static void ShowNotice(scriptrt::String* titleKey, const std::string& text, VantoEngine::Sprite* icon);
 
@@ -105,9 +103,11 @@ public:
     scriptrt::String* GetPackSaveTitleKey() const { return packSaveTitleKey; }
     scriptrt::String* GetPackSaveTextKey() const { return packSaveTextKey; }
 
-private:
+protected:
+    // After one frame and after the next, the list's bar at its top.
     scriptrt::Enumerator ScrollToTop();
 
+private:
     // No day passes while the window is open: the name it proposes and the slot it writes hold one day.
     PickWindowClock::PlayHold clockHold;
 };

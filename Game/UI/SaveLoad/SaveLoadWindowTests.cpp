@@ -189,7 +189,7 @@ TEST_F(SaveLoadWindowTest, ASaveInFlightWhenTheScreensGoStillWritesItsSlot)
     EXPECT_EQ(nullptr, Game::SaveLoadWindow::GetInstance());
 }
 
-TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
+TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothing)
 {
     m_Window->OpenSave();
     Driver().Frames(2);
@@ -198,14 +198,6 @@ TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
     Driver().Frames(6);
     EXPECT_TRUE(m_Window->IsShown());
     EXPECT_FALSE(PopupShown());
-    EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder));
-
-    // A leading dot is no filtered character, but no slot may have it.
-    Type(".hidden");
-    Driver().Tap(InWindow("Panel/SaveRow/Save"));
-    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal"));
-    EXPECT_EQ("The game was not saved", PopupTitle());
-    EXPECT_EQ("the slot name \".hidden\" is not valid: it begins with a dot", PopupText());
     EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder));
 }
 
@@ -221,7 +213,8 @@ TEST_F(SaveLoadWindowTest, ATypedNameShowsItsCleanedForm)
     for (const Case& c :
          {Case{"plain", "plain"}, Case{"a/b\\c", "abc"}, Case{"x..y", "xy"}, Case{"game.sav", "game"},
           Case{"w:h*a?t\"<>|", "what"}, Case{"tab\there", "tabhere"}, Case{"Aster 1900-01-01", "Aster 1900-01-01"},
-          Case{"Größe", "Größe"}, Case{"..sav.sav", "sav"}})
+          Case{"Größe", "Größe"}, Case{"..sav.sav", "sav"}, Case{".hidden", "hidden"}, Case{"a;b(c)!", "abc"},
+          Case{"Ελλάδα 東京", "Ελλάδα 東京"}})
     {
         Type(c.typed);
         EXPECT_EQ(c.shown, Typed()) << c.typed;

@@ -14,6 +14,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadWindow.h"
 #include "Game/UI/Title/LoadingScreen.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -193,6 +194,18 @@ void SaveSlotItem::SetSecondButtonInteractable(bool value)
         secondButton->set_interactable(value);
 }
 
+void SaveSlotItem::OnUploadClicked()
+{
+    if (auto* cloud = dynamic_cast<CloudSaveLoadWindow*>(listener); VantoEngine::IsAlive(cloud))
+        cloud->Upload(this);
+}
+
+void SaveSlotItem::SetUploadInteractable(bool value)
+{
+    if (VantoEngine::IsAlive(uploadButton))
+        uploadButton->set_interactable(value);
+}
+
 SCRIPTRT_CLASS(SaveSlotItem, "Game.dll", "Game", "SaveSlotItem", NationComponent)
 {
     using Self = SaveSlotItem;
@@ -212,8 +225,10 @@ SCRIPTRT_CLASS(SaveSlotItem, "Game.dll", "Game", "SaveSlotItem", NationComponent
     c.AddField("overwriteTextKey", &Self::overwriteTextKey);
     c.AddField("firstButton", &Self::firstButton);
     c.AddField("secondButton", &Self::secondButton);
+    c.AddField("uploadButton", &Self::uploadButton);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::OnMainClicked>("OnMainClicked");
     c.AddMethod<&Self::AskDelete>("AskDelete");
+    c.AddMethod<&Self::OnUploadClicked>("OnUploadClicked");
 }
 } // namespace Game

@@ -48,6 +48,8 @@ public:
     // Scene data.
     VantoEngine::UI::Selectable* firstButton = nullptr;
     VantoEngine::UI::Selectable* secondButton = nullptr;
+    // Sends the slot to the cloud store; shown only where the window has one.
+    VantoEngine::UI::Selectable* uploadButton = nullptr;
     // State.
     SaveSlot* slot = nullptr;
     bool saveMode = false;
@@ -66,6 +68,8 @@ public:
     void Overwrite();
     void SetFirstButtonInteractable(bool value);
     void SetSecondButtonInteractable(bool value);
+    void OnUploadClicked();
+    void SetUploadInteractable(bool value);
 
     SaveSlot* GetSlot() const { return slot; }
     bool IsSaveMode() const { return saveMode; }

@@ -3,6 +3,7 @@
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Title/LanguageRow.h"
 #include "Game/UI/Title/MainMenuScreen.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -44,7 +45,9 @@ void LanguageWindow::ChooseLanguage(int32_t index)
     if (VantoEngine::IsAlive(owner))
         owner->ShowMainPanel();
     // The title was built in the language loaded at start: another one brings it back in that language.
+    // An index outside the list changes nothing, yet the window has closed and the texts show again.
     SceneFlow::ChooseLanguage(index);
+    LocalizedText::ReloadAll();
 }
 
 SCRIPTRT_CLASS(LanguageWindow, "Game.dll", "Game", "LanguageWindow", GameWindowBase)

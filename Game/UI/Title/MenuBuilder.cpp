@@ -110,13 +110,57 @@ VantoEngine::UI::Slider* VolumeSlider(VantoEngine::Transform* panel, int32_t row
 }
 } // namespace
 
+namespace
+{
+// The options window's right column: the resolution choice, the full-screen switch and, in play, the
+// autosave interval's row with its two step buttons.
+void BuildOptionsScreenColumn(OptionsWindow* options, VantoEngine::Transform* panel, VantoEngine::Sprite* sprite,
+                              bool inGame)
+{
+    const float x = Theme::kOptionsColumnX;
+    const float width = Theme::kOptionsColumnWidth;
+    const float row = Theme::kOptionsDropdownHeight;
+    float y = Theme::kOptionsToggleY;
+    VantoEngine::UI::Text* caption = KeyedCaption(panel, {x, y, width, row}, "menu.resolution");
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    caption->get_gameObject()->set_name(scriptrt::StringNew("ResolutionCaption"));
+    y -= row + 8.0f;
+    options->resolutionChoice = ThemedDropdown("Resolution", panel, {x, y, width, row}, sprite);
+    y -= row + 16.0f;
+    const float box = Theme::kOptionsToggleSize;
+    options->fullScreenToggle = KitCheckBox("FullScreen", panel, {x, y, box, box}, sprite);
+    Bind(options->fullScreenToggle->onChange, options, "OnFullScreenChanged");
+    VantoEngine::UI::Text* full =
+        KeyedCaption(panel, {x + box + 12.0f, y, width - box - 12.0f, box}, "menu.fullScreen");
+    full->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    full->get_gameObject()->set_name(scriptrt::StringNew("FullScreenCaption"));
+    if (!inGame)
+        return;
+    y -= row + 24.0f;
+    VantoEngine::GameObject* option = RectObject("Autosave", panel);
+    Place(option, {x, y, width, row});
+    options->optionObject = option;
+    const float step = row;
+    VantoEngine::UI::Button* previous =
+        TextButton("Previous", option->get_transform(), {0.0f, 0.0f, step, row}, Theme::kButtonColour, sprite, "<");
+    Bind(previous, options, "OnPreviousOption");
+    options->optionLabel = Label("Label", option->get_transform(), {step, 0.0f, width - 2.0f * step, row}, "");
+    options->optionLabel->set_color(Theme::kTextColour);
+    options->optionLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    VantoEngine::UI::Button* next =
+        TextButton("Next", option->get_transform(), {width - step, 0.0f, step, row}, Theme::kButtonColour, sprite, ">");
+    Bind(next, options, "OnNextOption");
+}
+} // namespace
+
 OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
-                                               bool withLanguage)
+                                               bool onTitle)
 {
     VantoEngine::Transform* panel = nullptr;
-    auto* options = WindowWithRoot<OptionsWindow>("OptionsWindow", parent, Theme::WindowRect(), Theme::kWindowColour,
-                                                  sprite, &panel);
-    const VantoEngine::Rect area = Theme::WindowRect();
+    auto* options = WindowWithRoot<OptionsWindow>("OptionsWindow", parent, Theme::OptionsWindowRect(),
+                                                  Theme::kWindowColour, sprite, &panel);
+    const VantoEngine::Rect area = Theme::OptionsWindowRect();
+    options->inGame = !onTitle;
     KeyedCaption(panel, {16.0f, area.get_height() - 48.0f, area.get_width() - 32.0f, 32.0f}, "menu.options")
         ->get_gameObject()
         ->set_name(scriptrt::StringNew("Title"));
@@ -138,10 +182,7 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     ProjectsBuilder::BuildProgramsSwitchRow(panel, Theme::OptionsVolumeSliderRect(2), sprite);
     MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
                "Close", "menu.close");
-    // The language can change after the first launch, on the title only: the change reloads the texts by
-    // going back to the title, which in play would drop the unsaved game.
-    if (!withLanguage)
-        return options;
+    BuildOptionsScreenColumn(options, panel, sprite, !onTitle);
     const VantoEngine::Rect choice = Theme::OptionsLanguageDropdownRect();
     VantoEngine::UI::Text* language = KeyedCaption(
         panel, {choice.get_xMax() + 12.0f, choice.get_y(), Theme::kOptionsCaptionWidth, choice.get_height()},
@@ -149,6 +190,15 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     language->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     language->get_gameObject()->set_name(scriptrt::StringNew("LanguageCaption"));
     options->languageChoice = ThemedDropdown("Language", panel, choice, sprite);
+    // In play a new language waits for the next start: the note under the choice says so.
+    VantoEngine::UI::Text* note = KeyedCaption(panel,
+                                               {choice.get_x(), choice.get_y() - Theme::kOptionsNoteHeight,
+                                                area.get_width() / 2.0f, Theme::kOptionsNoteHeight},
+                                               "menu.restartNote");
+    note->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    note->get_gameObject()->set_name(scriptrt::StringNew("RestartNote"));
+    note->get_gameObject()->SetActive(false);
+    options->restartNote = note->get_gameObject();
     return options;
 }
 

@@ -54,9 +54,9 @@ public:
     static NationChoiceWindow* BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
                                                        VantoEngine::Sprite* star);
     static GameMenuWindow* BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
-    // The options window; the language choice only where a change of language cannot drop a game.
-    static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
-                                             bool withLanguage);
+    // The options window; on the title a change of language reloads the scenes, in play it waits for the
+    // next start, with a note saying so, and the autosave interval's row is shown.
+    static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite, bool onTitle);
     // A covering panel with the loading screen on a canvas of its own.
     static LoadingScreen* BuildLoadingScreen(VantoEngine::Transform* parent);
     // The credits window (CreditsBuilder.cpp), its root hidden, under the title's canvas.

@@ -3,18 +3,24 @@
 #include <string>
 
 #include "Game/Data/FloatSettings.h"
+#include "Game/Data/Keys.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/LanguageEntry.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace Game
 {
@@ -23,6 +29,17 @@ namespace
 void OptionsLanguageChosen(OptionsWindow* window, int32_t index)
 {
     window->ChooseLanguage(index);
+}
+void OptionsResolutionChosen(OptionsWindow* window, int32_t index)
+{
+    window->OnResolutionChanged(index);
+}
+VantoEngine::Resolution OptionsCurrentResolution()
+{
+    VantoEngine::Resolution current;
+    current.m_Width = VantoEngine::Screen::get_width();
+    current.m_Height = VantoEngine::Screen::get_height();
+    return current;
 }
 } // namespace
 
@@ -50,21 +67,61 @@ void OptionsWindow::OnStart()
         languageChoice->get_onValueChanged()->AddListener(
             VantoEngine::EventAction<int32_t>::FromFunction<&OptionsLanguageChosen>(this));
     }
-    // The player's one display mode: the window as it is.
-    resolutions = scriptrt::List<scriptrt::String*>::New();
-    const std::string mode =
-        std::to_string(VantoEngine::Screen::get_width()) + " x " + std::to_string(VantoEngine::Screen::get_height());
-    resolutions->Add(scriptrt::StringNew(mode.c_str()));
+    scriptrt::TypedArray<VantoEngine::Resolution>* reported = VantoEngine::Screen::get_resolutions();
+    BuildResolutionOptions(reported != nullptr
+                               ? std::span<const VantoEngine::Resolution>(
+                                     static_cast<const VantoEngine::Resolution*>(reported->Data()), reported->Length())
+                               : std::span<const VantoEngine::Resolution>());
     if (VantoEngine::IsAlive(resolutionChoice))
+        resolutionChoice->get_onValueChanged()->AddListener(
+            VantoEngine::EventAction<int32_t>::FromFunction<&OptionsResolutionChosen>(this));
+}
+
+void OptionsWindow::BuildResolutionOptions(std::span<const VantoEngine::Resolution> reported)
+{
+    m_Resolutions.Build(reported, OptionsCurrentResolution());
+    const VantoEngine::Resolution stored = ResolutionChoice::ReadStored(OptionsCurrentResolution());
+    m_Resolutions.Rebuild(ResolutionChoice::ReadStoredFullScreen(VantoEngine::Screen::get_fullScreen()), stored);
+    ShowResolutionOptions();
+}
+
+void OptionsWindow::ShowResolutionOptions()
+{
+    resolutions = scriptrt::List<scriptrt::String*>::New();
+    const VantoEngine::Resolution stored = ResolutionChoice::ReadStored(OptionsCurrentResolution());
+    int32_t shown = 0;
+    for (const std::string& option : m_Resolutions.Options())
     {
-        resolutionChoice->ClearOptions();
-        resolutionChoice->AddOptions(resolutions);
+        // The stored resolution's own text: the entries' order is not the choice's sorted one.
+        if (option == ResolutionChoice::OptionText(stored))
+            shown = resolutions->Count();
+        resolutions->Add(scriptrt::StringNew(option.c_str()));
     }
+    if (!VantoEngine::IsAlive(resolutionChoice))
+        return;
+    m_Syncing = true;
+    resolutionChoice->ClearOptions();
+    resolutionChoice->AddOptions(resolutions);
+    resolutionChoice->set_value(shown);
+    m_Syncing = false;
 }
 
 void OptionsWindow::OnShowing()
 {
     GameWindowBase::OnShowing();
+    m_Syncing = true;
+    if (VantoEngine::IsAlive(fullScreenToggle))
+        fullScreenToggle->set_value(ResolutionChoice::ReadStoredFullScreen(VantoEngine::Screen::get_fullScreen()));
+    m_Syncing = false;
+    ShowResolutionOptions();
+    // Shown as it is, without a report: opening chooses nothing.
+    m_Syncing = true;
+    if (TextTable* texts = TextTable::GetInstance();
+        VantoEngine::IsAlive(texts) && VantoEngine::IsAlive(languageChoice))
+        languageChoice->set_value(texts->GetChosenLanguage());
+    m_Syncing = false;
+    ShowRestartNote();
+    RefreshOption();
     if (VantoEngine::IsAlive(tutorialOption))
         tutorialOption->Sync();
     // The volumes as they are, set without a report: opening changes nothing.
@@ -91,7 +148,81 @@ void OptionsWindow::OnMusicVolume(float value)
 
 void OptionsWindow::ChooseLanguage(int32_t index)
 {
-    SceneFlow::ChooseLanguage(index);
+    if (m_Syncing)
+        return;
+    if (!inGame)
+    {
+        SceneFlow::ChooseLanguage(index);
+        return;
+    }
+    // In play a reload would go back to the title and drop the game: the choice waits for the next start.
+    if (TextTable* texts = TextTable::GetInstance(); VantoEngine::IsAlive(texts))
+        texts->SetLanguage(index);
+    ShowRestartNote();
+}
+
+void OptionsWindow::ShowRestartNote()
+{
+    TextTable* texts = TextTable::GetInstance();
+    if (VantoEngine::IsAlive(restartNote))
+        restartNote->SetActive(inGame && VantoEngine::IsAlive(texts) &&
+                               texts->GetChosenLanguage() != texts->GetLoadedLanguage());
+}
+
+void OptionsWindow::OnResolutionChanged(int32_t index)
+{
+    if (m_Syncing || resolutions == nullptr || index < 0 || index >= resolutions->Count())
+        return;
+    const VantoEngine::Resolution chosen =
+        m_Resolutions.Chosen(scriptrt::StringToUTF8((*resolutions)[index]), OptionsCurrentResolution());
+    const bool fullScreen = ResolutionChoice::ReadStoredFullScreen(VantoEngine::Screen::get_fullScreen());
+    ResolutionChoice::Store(chosen);
+    VantoEngine::Screen::SetResolution(chosen.m_Width, chosen.m_Height, fullScreen);
+}
+
+void OptionsWindow::OnFullScreenChanged()
+{
+    if (m_Syncing || !VantoEngine::IsAlive(fullScreenToggle))
+        return;
+    const bool on = fullScreenToggle->get_value();
+    ResolutionChoice::StoreFullScreen(on);
+    if (VantoEngine::Screen::get_fullScreen() != on)
+        VantoEngine::Screen::set_fullScreen(on);
+    const VantoEngine::Resolution target =
+        m_Resolutions.Rebuild(on, ResolutionChoice::ReadStored(OptionsCurrentResolution()));
+    ResolutionChoice::Store(target);
+    ShowResolutionOptions();
+    VantoEngine::Screen::SetResolution(target.m_Width, target.m_Height, on);
+}
+
+void OptionsWindow::OnNextOption()
+{
+    if (GameSession* session = GameSession::GetCurrent())
+        session->NextAutosaveOption();
+    RefreshOption();
+}
+
+void OptionsWindow::OnPreviousOption()
+{
+    if (GameSession* session = GameSession::GetCurrent())
+        session->PreviousAutosaveOption();
+    RefreshOption();
+}
+
+void OptionsWindow::RefreshOption()
+{
+    GameSession* session = GameSession::GetCurrent();
+    AutosaveOption* option = session != nullptr ? session->GetAutosaveOption() : nullptr;
+    if (VantoEngine::IsAlive(optionObject))
+        optionObject->SetActive(option != nullptr);
+    if (option == nullptr || !VantoEngine::IsAlive(optionLabel))
+        return;
+    const std::u16string months = ScreenText::Utf16(std::to_string(option->intervalMonths));
+    optionLabel->set_text(
+        option->intervalMonths > 0
+            ? ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(scriptrt::StringNew(Keys::kAutosaveEveryKey))),
+                               months)
+            : TextTable::LookUp(scriptrt::StringNew(Keys::kAutosaveOffKey)));
 }
 
 SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBase)
@@ -101,8 +232,16 @@ SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBas
     c.AddField("tutorialOption", &OptionsWindow::tutorialOption);
     c.AddField("masterVolumeSlider", &OptionsWindow::masterVolumeSlider);
     c.AddField("musicVolumeSlider", &OptionsWindow::musicVolumeSlider);
+    c.AddField("fullScreenToggle", &OptionsWindow::fullScreenToggle);
+    c.AddField("restartNote", &OptionsWindow::restartNote);
+    c.AddField("optionObject", &OptionsWindow::optionObject);
+    c.AddField("optionLabel", &OptionsWindow::optionLabel);
+    c.AddField("inGame", &OptionsWindow::inGame);
     c.AddMethod<&OptionsWindow::Close>("Close");
     c.AddMethod<&OptionsWindow::OnMasterVolume>("OnMasterVolume");
     c.AddMethod<&OptionsWindow::OnMusicVolume>("OnMusicVolume");
+    c.AddMethod<&OptionsWindow::OnFullScreenChanged>("OnFullScreenChanged");
+    c.AddMethod<&OptionsWindow::OnNextOption>("OnNextOption");
+    c.AddMethod<&OptionsWindow::OnPreviousOption>("OnPreviousOption");
 }
 } // namespace Game

@@ -1,20 +1,30 @@
 #pragma once
 
-// The options window: at its start it fills the language choice from the text table's languages and
-// the resolution choice from the display modes (this player has one, the window's own size); choosing
-// another language stores it and reloads the scenes in it. Each opening shows the tutorials' on/off
-// choice on its toggle and the sound settings' master and music volumes on their sliders, which set
-// them as they move.
+// The options window, on the title and in play: at its start it fills the language choice from the text
+// table's languages and the resolution choice from the display's modes (the current resolution alone
+// where it reports none). On the title another language stores it and reloads the scenes in it; in play
+// it is stored for the next start and a note says so while it differs from the loaded one. The
+// resolution and the full-screen switch apply at once and are stored; in full screen only the modes of
+// the display's own shape are offered, and a stored one outside them moves to the first larger offered.
+// Each opening shows the tutorials' on/off choice, the volumes, the screen state and, in play, the
+// autosave interval, which its two buttons step round.
 
 #include <cstdint>
+#include <span>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Title/ResolutionChoice.h"
 
 namespace VantoEngine::UI
 {
 class Dropdown;
 class Slider;
 } // namespace VantoEngine::UI
+
+namespace WidgetKit
+{
+class KitToggle;
+}
 
 namespace Game
 {
@@ -30,6 +40,14 @@ public:
     TutorialOptionToggle* tutorialOption = nullptr;
     VantoEngine::UI::Slider* masterVolumeSlider = nullptr;
     VantoEngine::UI::Slider* musicVolumeSlider = nullptr;
+    WidgetKit::KitToggle* fullScreenToggle = nullptr;
+    // Shown in play while the chosen language is not the loaded one.
+    VantoEngine::GameObject* restartNote = nullptr;
+    // The autosave interval's row (shown when the session has one) and its text.
+    VantoEngine::GameObject* optionObject = nullptr;
+    VantoEngine::UI::Text* optionLabel = nullptr;
+    // True for the game's window: a language is stored for the next start, not reloaded.
+    bool inGame = false;
     // State: the resolutions' texts, in the order of the choice.
     scriptrt::List<scriptrt::String*>* resolutions = nullptr;
 
@@ -44,5 +62,22 @@ public:
     // The volume sliders' handlers: the value to the sound settings, stored as the player's.
     void OnMasterVolume(float value);
     void OnMusicVolume(float value);
+    // The resolution choice's and the full-screen switch's handlers.
+    void OnResolutionChanged(int32_t index);
+    void OnFullScreenChanged();
+    // The autosave row's buttons.
+    void OnNextOption();
+    void OnPreviousOption();
+    void RefreshOption();
+    // What the choice offers now, and the reported modes it was built from (empty where none are).
+    const ResolutionChoice& GetResolutionChoice() const { return m_Resolutions; }
+    void BuildResolutionOptions(std::span<const VantoEngine::Resolution> reported);
+
+private:
+    void ShowResolutionOptions();
+    void ShowRestartNote();
+
+    ResolutionChoice m_Resolutions;
+    bool m_Syncing = false;
 };
 } // namespace Game

@@ -14,9 +14,21 @@ constexpr VantoEngine::Rect LanguageListRect()
 {
     return {(kPopupWidth - kPopupCellWidth) / 2.0f, 16.0f, kPopupCellWidth, kPopupHeight - 32.0f};
 }
+// The options window: larger than the title's other windows, for its second column (resolution, full
+// screen, autosave), which stands right of the first column's captions.
+constexpr float kOptionsWidth = 720.0f;
+constexpr float kOptionsHeight = 480.0f;
+constexpr VantoEngine::Rect OptionsWindowRect()
+{
+    return {(kReferenceWidth - kOptionsWidth) / 2.0f, (kReferenceHeight - kOptionsHeight) / 2.0f, kOptionsWidth,
+            kOptionsHeight};
+}
+constexpr float kOptionsColumnX = 16.0f + 240.0f + 12.0f + 180.0f + 16.0f; // past the first column and its captions
+constexpr float kOptionsColumnWidth = kOptionsWidth - kOptionsColumnX - 16.0f;
+constexpr float kOptionsNoteHeight = 20.0f;
 // The options window's tutorials check box under its title, in the window's panel, and its caption.
 constexpr float kOptionsToggleSize = 28.0f;
-constexpr float kOptionsCaptionWidth = 240.0f;
+constexpr float kOptionsCaptionWidth = 180.0f;
 constexpr float kOptionsToggleY = kReferenceHeight / 2.0f - 96.0f;
 constexpr VantoEngine::Rect OptionsTutorialToggleRect()
 {

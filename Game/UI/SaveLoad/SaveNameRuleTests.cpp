@@ -1,0 +1,57 @@
+// The one rule for save names: what a typed name keeps, and why a name from elsewhere is refused.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Game/UI/SaveLoad/SaveNameRule.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace savenameruletests
+{
+TEST(SaveNameRuleTest, ANameIsRefusedForTheFirstRuleItBreaks)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("savenamerule"));
+    struct Case
+    {
+        std::string name;
+        const char* problem;
+    };
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz";
+    for (const Case& c : {
+             Case{"Aster 1900-01-01", ""},
+             Case{"Größe_2", ""},
+             Case{"Ελλάδα 東京", ""},
+             Case{letters + "abcdefghijklmnopqrstuv", ""},
+             Case{"", "it is empty"},
+             Case{letters + "abcdefghijklmnopqrstuvw", "longer than 100 bytes"},
+             Case{std::string(200, 'x'), "longer than 100 bytes"},
+             Case{".hidden", "it begins with a dot"},
+             Case{"..", "it begins with a dot"},
+             Case{"a/b", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"a\\b", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"x..y", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{std::string("nul\0x", 5), "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"tab\there", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"cut\xC3", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+         })
+        EXPECT_EQ(c.problem, Game::SaveNameRule::Problem(c.name, folder.GetPath())) << c.name;
+}
+
+TEST(SaveNameRuleTest, ACleanedNameKeepsWholeCharactersUpToTheLimitAndPassesTheRule)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("savenamerule"));
+    std::string umlauts;
+    for (int i = 0; i < 60; ++i)
+        umlauts += "ä";
+    const std::string cleaned = Game::SaveNameRule::Clean("x" + umlauts);
+    EXPECT_EQ("x" + umlauts.substr(0, 98), cleaned);
+    EXPECT_EQ("", Game::SaveNameRule::Problem(cleaned, folder.GetPath()));
+    EXPECT_EQ("ab", Game::SaveNameRule::Clean("a\xC3\x28"
+                                              "b"))
+        << "a malformed byte goes, the rest stays";
+}
+} // namespace savenameruletests

@@ -1,0 +1,186 @@
+// The game's options window over a played sample game: a language stored for the next start with its
+// note, the autosave row's steps round the list, and the settings read back after a restart (the
+// preferences file read again).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Data/FloatSettings.h"
+#include "Game/Data/Keys.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/SaveLoad/SaveLoadTestSupport.h"
+#include "Game/UI/Title/OptionsWindow.h"
+#include "Game/UI/Title/ResolutionChoice.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "Runtime/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/Slider.h"
+
+namespace settingswindowtests
+{
+using saveloadtestsupport::SaveLoadText;
+
+VantoEngine::Resolution SettingsMode(int32_t width, int32_t height, int32_t rate = 60)
+{
+    VantoEngine::Resolution resolution;
+    resolution.m_Width = width;
+    resolution.m_Height = height;
+    resolution.m_RefreshRate = rate;
+    return resolution;
+}
+
+class SettingsWindowTest : public saveloadtestsupport::SaveLoadWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SaveLoadWindowTest::SetUp();
+        m_Options = dynamic_cast<Game::OptionsWindow*>(m_Hud.panels->GetOptionsWindow());
+        ASSERT_NE(nullptr, m_Options);
+    }
+    void TearDown() override
+    {
+        for (const char* key : {Game::Keys::kScreenWidthPreference, Game::Keys::kScreenHeightPreference,
+                                Game::Keys::kScreenRefreshPreference, Game::Keys::kScreenFullScreenPreference,
+                                Game::Keys::kAutosaveIndexKey})
+            VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(key));
+        SaveLoadWindowTest::TearDown();
+    }
+    void Open()
+    {
+        m_Options->Show();
+        Driver().Frames(2);
+        ASSERT_TRUE(m_Options->IsShown());
+    }
+    VantoEngine::GameObject* InOptions(const char* path) const
+    {
+        VantoEngine::Transform* found = m_Options->root->get_transform()->Find(scriptrt::StringNew(path));
+        return found != nullptr ? found->get_gameObject() : nullptr;
+    }
+
+    Game::OptionsWindow* m_Options = nullptr;
+};
+
+TEST_F(SettingsWindowTest, InPlayAnotherLanguageWaitsForTheNextStartAndTheLoadedOneHidesTheNote)
+{
+    Open();
+    Game::TextTable* texts = Game::TextTable::GetInstance();
+    ASSERT_GE(texts->GetLanguages()->Length(), 2u);
+    const int32_t loaded = texts->GetLoadedLanguage();
+    EXPECT_FALSE(m_Options->restartNote->get_activeSelf());
+    m_Options->languageChoice->set_value(1 - loaded);
+    EXPECT_EQ(1 - loaded, texts->GetChosenLanguage());
+    EXPECT_EQ(loaded, texts->GetLoadedLanguage()) << "no reload in play";
+    EXPECT_TRUE(m_Options->restartNote->get_activeSelf());
+    EXPECT_TRUE(m_Session->IsStartUpComplete()) << "the game goes on";
+    m_Options->languageChoice->set_value(loaded);
+    EXPECT_FALSE(m_Options->restartNote->get_activeSelf()) << "the loaded language again";
+    // Reopened, the window shows the choice without making one.
+    m_Options->Hide();
+    Open();
+    EXPECT_EQ(loaded, m_Options->languageChoice->get_value());
+    EXPECT_FALSE(m_Options->restartNote->get_activeSelf());
+}
+
+TEST_F(SettingsWindowTest, TheAutosaveRowStepsRoundTheListBothWaysAndStoresTheIndex)
+{
+    auto* options = m_Session->autosaveOptions;
+    options->Clear();
+    for (int32_t months : {0, 6, 12})
+    {
+        auto* option = static_cast<Game::AutosaveOption*>(scriptrt::ObjectNew(Game::AutosaveOption::StaticClass()));
+        option->intervalMonths = months;
+        options->Add(option);
+    }
+    m_Session->SetAutosaveOptionIndex(0);
+    m_Session->SetAutosaveOption((*options)[0]);
+    Open();
+    ASSERT_TRUE(m_Options->optionObject->get_activeSelf());
+    EXPECT_EQ("Autosave: off", SaveLoadText(m_Options->optionLabel));
+    Driver().Tap(InOptions("Panel/Autosave/Previous"));
+    EXPECT_EQ(2, m_Session->GetAutosaveOptionIndex()) << "before the first: the last";
+    EXPECT_EQ("Autosave: every 12 months", SaveLoadText(m_Options->optionLabel));
+    EXPECT_EQ(2, VantoEngine::PlayerPrefs::GetInt(scriptrt::StringNew(Game::Keys::kAutosaveIndexKey), -1));
+    Driver().Tap(InOptions("Panel/Autosave/Next"));
+    EXPECT_EQ(0, m_Session->GetAutosaveOptionIndex()) << "past the last: the first";
+    Driver().Tap(InOptions("Panel/Autosave/Next"));
+    EXPECT_EQ("Autosave: every 6 months", SaveLoadText(m_Options->optionLabel));
+
+    // A session without a current option hides the row.
+    m_Session->SetAutosaveOption(nullptr);
+    m_Options->RefreshOption();
+    EXPECT_FALSE(m_Options->optionObject->get_activeSelf());
+}
+
+TEST_F(SettingsWindowTest, TheSettingsAreReadBackAfterARestart)
+{
+    TemporaryFolder prefs;
+    ASSERT_TRUE(prefs.Create("settingsprefs"));
+    const std::string file = prefs.GetPath() + "/prefs";
+    PlayerPrefs::SetFilePath(file);
+    struct Restore
+    {
+        ~Restore() { PlayerPrefs::SetFilePath(""); }
+    } restore;
+
+    Open();
+    ASSERT_EQ(1, m_Options->resolutions->Count()) << "this player reports no modes: the current resolution alone";
+    const bool fullScreen = m_Options->fullScreenToggle->get_value();
+    Driver().Tap(m_Options->fullScreenToggle->get_gameObject());
+    ASSERT_NE(fullScreen, m_Options->fullScreenToggle->get_value());
+    m_Options->masterVolumeSlider->set_value(0.25f);
+    m_Options->musicVolumeSlider->set_value(0.5f);
+    m_Options->languageChoice->set_value(1);
+    VantoEngine::PlayerPrefs::Save();
+
+    // The program starts again: its preferences come from the file alone.
+    PlayerPrefs::SetFilePath("");
+    PlayerPrefs::SetFilePath(file);
+    EXPECT_EQ(!fullScreen, Game::ResolutionChoice::ReadStoredFullScreen(fullScreen));
+    EXPECT_FLOAT_EQ(
+        0.25f, VantoEngine::PlayerPrefs::GetFloat(scriptrt::StringNew(Game::Keys::kMasterVolumePreference), -1.0f));
+    EXPECT_FLOAT_EQ(0.5f,
+                    VantoEngine::PlayerPrefs::GetFloat(scriptrt::StringNew(Game::Keys::kMusicVolumePreference), -1.0f));
+    EXPECT_EQ(1, Game::TextTable::GetInstance()->ReadLanguagePreference());
+    m_Options->Hide();
+    Open();
+    EXPECT_EQ(!fullScreen, m_Options->fullScreenToggle->get_value()) << "the window shows the stored state";
+}
+// Every stored value is read back only when it is in range; otherwise it is the default.
+TEST_F(SettingsWindowTest, AStoredValueOutOfRangeReadsAsTheDefault)
+{
+    const VantoEngine::Resolution fallback = SettingsMode(1024, 768, 0);
+    EXPECT_EQ(0, Game::ResolutionChoice::Compare(fallback, Game::ResolutionChoice::ReadStored(fallback)))
+        << "nothing stored";
+    Game::ResolutionChoice::Store(SettingsMode(1920, 1080));
+    EXPECT_EQ(0,
+              Game::ResolutionChoice::Compare(SettingsMode(1920, 1080), Game::ResolutionChoice::ReadStored(fallback)));
+    struct Case
+    {
+        const char* key;
+        int32_t value;
+    };
+    for (const Case& c : {Case{Game::Keys::kScreenWidthPreference, 0}, Case{Game::Keys::kScreenWidthPreference, -5},
+                          Case{Game::Keys::kScreenHeightPreference, 100000}})
+    {
+        Game::ResolutionChoice::Store(SettingsMode(1920, 1080));
+        VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(c.key), c.value);
+        EXPECT_EQ(0, Game::ResolutionChoice::Compare(fallback, Game::ResolutionChoice::ReadStored(fallback)))
+            << c.key << c.value;
+    }
+    Game::ResolutionChoice::Store(SettingsMode(1920, 1080));
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Game::Keys::kScreenRefreshPreference), 5000);
+    EXPECT_EQ(
+        0, Game::ResolutionChoice::Compare(SettingsMode(1920, 1080, 0), Game::ResolutionChoice::ReadStored(fallback)))
+        << "a refresh rate out of range is none";
+
+    EXPECT_TRUE(Game::ResolutionChoice::ReadStoredFullScreen(true)) << "nothing stored";
+    Game::ResolutionChoice::StoreFullScreen(false);
+    EXPECT_FALSE(Game::ResolutionChoice::ReadStoredFullScreen(true));
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Game::Keys::kScreenFullScreenPreference), 7);
+    EXPECT_TRUE(Game::ResolutionChoice::ReadStoredFullScreen(true));
+}
+} // namespace settingswindowtests
