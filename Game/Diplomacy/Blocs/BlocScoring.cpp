@@ -713,6 +713,9 @@ void BlocScoring::NotifyListeners()
 
 SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::NovaBehaviour)
 {
+    c.AddField("leadershipEnabled", &BlocScoring::leadershipEnabled);
+    c.AddField("auxInterval", &BlocScoring::auxInterval);
+    c.AddField("auxObject", &BlocScoring::auxObject);
     c.AddField("extraCandidateSlots", &BlocScoring::extraCandidateSlots);
     c.AddField("candidateCost", &BlocScoring::candidateCost);
     c.AddField("slotCooldown", &BlocScoring::slotCooldown);

@@ -52,6 +52,11 @@ public:
     static constexpr int32_t kTimeGroup = 0;
     static constexpr int32_t kComponentCount = 5;
 
+    // The player's leadership screen starts a leadership only while set.
+    bool leadershipEnabled = false;
+    // Scene settings other rules may read; the scoring only keeps them.
+    int32_t auxInterval = 30;
+    scriptrt::ManagedObject* auxObject = nullptr;
     // A leadership's slot count is its level + this + 1 (the leader's own slot).
     int32_t extraCandidateSlots = 3;
     // Primary-module points a leader pays to add a member (itself is free).
@@ -95,8 +100,8 @@ public:
     // it must hold and what founding costs it.
     scriptrt::List<scriptrt::String*>* requirementKeys = nullptr;
     int32_t foundingThreshold = 0;
-    int32_t activationCost = 50; // primary-module points paid
-    int32_t foundingCashCost = 0;
+    int32_t activationCost = 50;    // primary-module points paid
+    int32_t foundingCashCost = 100; // taken from the treasury
     // Added to the income of a nation whose leadership is active (PrimaryModule::ComputeIncome).
     int32_t primaryBonus = 3;
     // The computer nations' bloc building: no new leadership once this many are listed (negative: no

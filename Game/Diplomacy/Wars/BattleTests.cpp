@@ -492,6 +492,33 @@ TEST_F(BattleOperationTest, TheContestRunsTheExchangeOfTheCommittedUnits)
     EXPECT_FLOAT_EQ(operation->GetProgressRate(), 60.0f);
     EXPECT_EQ(operation->GetContest()->exchange->GetOwnUnits().size(), 1u);
 }
+// The definition's contest factor scales each day's change of the contest (and so the operation's
+// progress); the battle exchange's own result is left as it is.
+TEST_F(BattleOperationTest, TheContestFactorScalesEachDaysChange)
+{
+    Game::BattleType* type = Game::BattleType::New("field");
+    type->chanceFactor = 0.0f;
+    type->attackEntries->Add(Game::BattleUnitEntry::New("infantry", 10, 1));
+    wars->battleTypes->Add(type);
+    definition->battleTypeKey = type->identifier;
+    for (const float factor : {1.0f, 0.5f, 2.0f, 0.0f})
+    {
+        SCOPED_TRACE(factor);
+        definition->contestFactor = factor;
+        for (Game::FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
+            side->GetForces()->FindEntry(infantry)->count = 4;
+        Game::WarOperation* operation = Launch();
+        operation->DailyStep();
+        // Four committed a side: (1 + 1) x 4 against 1 x 4, times 15.
+        EXPECT_FLOAT_EQ(operation->GetContest()->exchange->lastProgress, 60.0f);
+        EXPECT_FLOAT_EQ(operation->GetProgressRate(), 60.0f * factor);
+        EXPECT_FLOAT_EQ(operation->GetProgress(), 60.0f * factor);
+        if (!operation->IsFinished())
+            operation->Release();
+        front->Reset();
+    }
+}
+
 // The opponent's nation leaves the world while the contest runs: its stacks have no controller and
 // deal nothing (the launcher's still do), and the front closes on the next day.
 TEST_F(BattleOperationTest, AnOpponentLeavingTheWorldMidContestStopsItsFireAndClosesTheFront)

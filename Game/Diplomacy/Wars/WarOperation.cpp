@@ -165,7 +165,8 @@ void OperationContest::Step()
 {
     exchange->BindUnits();
     exchange->Exchange();
-    lastChange = exchange->lastProgress;
+    const WarOperationDefinition* definition = operation != nullptr ? operation->GetDefinition() : nullptr;
+    lastChange = exchange->lastProgress * (definition != nullptr ? definition->contestFactor : 1.0f);
     total += lastChange;
     ++turn;
 }
@@ -670,6 +671,7 @@ SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefiniti
     c.AddField("enemyType", &WarOperationDefinition::enemyType);
     c.AddField("enemyTypeKey", &WarOperationDefinition::enemyTypeKey);
     c.AddField("weight", &WarOperationDefinition::weight);
+    c.AddField("contestFactor", &WarOperationDefinition::contestFactor);
     c.AddField("danger", &WarOperationDefinition::danger);
     c.AddField("preparationDays", &WarOperationDefinition::preparationDays);
     c.AddField("holdsStacks", &WarOperationDefinition::holdsStacks);

@@ -71,6 +71,8 @@ public:
     // How risky the screens call it, 0 (safe) to 1: the tint of its row.
     float danger = 0.0f;
     int32_t preparationDays = 0;
+    // The contest's daily change is the battle exchange's progress times this.
+    float contestFactor = 1.0f;
     bool holdsStacks = false;
     bool endsFront = false;
     bool ignoresTargetProvince = false; // the target province's terrain modifiers count as 0

@@ -165,13 +165,17 @@ void Nation::ProcessDay()
     const MapModeController* map = worldRegistry != nullptr && worldRegistry->GetWorldIndex() != nullptr
                                        ? worldRegistry->GetWorldIndex()->GetMapModeController()
                                        : nullptr;
+    // The stability step's owner part, found once for the nation's provinces.
+    const WorldIndex* world = worldRegistry != nullptr ? worldRegistry->GetWorldIndex() : nullptr;
+    const ProvinceStabilityDay stabilityDay =
+        world != nullptr ? Province::BeginStabilityDay(*this, *world, day) : ProvinceStabilityDay{.day = day};
     for (size_t i = 0; i < provinces.size(); ++i)
     {
         Province* province = provinces[i];
         if (province == nullptr)
             continue;
         province->DailyEventStep(day, clock.GetMonth());
-        province->DailyStabilityStep(day);
+        province->DailyStabilityStep(stabilityDay);
         if (province->GetOwner() == nullptr || province->GetView() == nullptr)
         {
             province->SetOwner(this);

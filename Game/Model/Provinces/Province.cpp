@@ -61,13 +61,17 @@ float ProvinceLevelFactor()
     return tiers != nullptr ? tiers->levelFactor : 1.0f;
 }
 
-// The body of GetStabilityTarget, inline here: every province's day asks it.
-inline float ProvinceStabilityTarget(const Province& province)
+// The owner's kind-20 module's stability term (0 without a live owner or the module).
+float ProvinceOwnerStabilityTerm(const Nation* owner)
 {
-    const Nation* owner = province.GetOwner();
     const ProvinceAggregateModule* aggregate =
         Nation::IsAlive(owner) ? ProvinceAggregateModule::Of(owner->GetKind20Module()) : nullptr;
-    const float ownerTerm = aggregate != nullptr ? aggregate->GetStabilityTerm() : 0.0f;
+    return aggregate != nullptr ? aggregate->GetStabilityTerm() : 0.0f;
+}
+
+// The body of GetStabilityTarget with the owner's term given, inline here: every province's day asks it.
+inline float ProvinceStabilityTarget(const Province& province, float ownerTerm)
+{
     const ProvinceSeparatism* record = province.record;
     const float levelTerm = record != nullptr ? record->GetLevelModifier() : 0.0f;
     const float conversionTerm = record != nullptr ? record->GetConversionModifier() : 0.0f;
@@ -146,22 +150,47 @@ void Province::PickMonthEvent(int32_t month)
             : Checked::At(monthEvents, VantoEngine::Random::Range(0, static_cast<int32_t>(monthEvents.size())));
 }
 
+ProvinceStabilityDay Province::BeginStabilityDay(const Nation& owner, const WorldIndex& world, int32_t day)
+{
+    ProvinceStabilityDay today;
+    today.day = day;
+    if (!Nation::IsAlive(&owner))
+        return today;
+    const DefinitionTuning& tuning = Checked::Ref(world.GetDatabase().tuning, "the definition database's tuning");
+    today.owner = &owner;
+    today.world = &world;
+    today.due = GameClock::IsEveryNth(day, tuning.stabilityPeriod);
+    today.step = tuning.stabilityStep;
+    today.ownerTerm = ProvinceOwnerStabilityTerm(&owner);
+    return today;
+}
+
 void Province::DailyStabilityStep(int32_t day)
 {
     if (!Nation::IsAlive(owner))
         return;
-    const DefinitionTuning& tuning = Checked::Ref(World().GetDatabase().tuning, "the definition database's tuning");
-    if (!GameClock::IsEveryNth(day, tuning.stabilityPeriod))
+    DailyStabilityStep(BeginStabilityDay(*owner, World(), day));
+}
+
+void Province::DailyStabilityStep(const ProvinceStabilityDay& today)
+{
+    if (owner != today.owner || world != today.world)
+    {
+        // Another owner's (or no owner's) province: its own owner's part.
+        DailyStabilityStep(today.day);
         return;
-    const float target = ProvinceStabilityTarget(*this);
+    }
+    if (!today.due)
+        return;
+    const float target = ProvinceStabilityTarget(*this, today.ownerTerm);
     const float gap = target - stability;
-    stability += VantoEngine::Mathf::Sign(gap) * VantoEngine::Mathf::Min(std::fabs(gap), tuning.stabilityStep);
+    stability += VantoEngine::Mathf::Sign(gap) * VantoEngine::Mathf::Min(std::fabs(gap), today.step);
     stability = VantoEngine::Mathf::Clamp01(stability);
 }
 
 float Province::GetStabilityTarget() const
 {
-    return ProvinceStabilityTarget(*this);
+    return ProvinceStabilityTarget(*this, ProvinceOwnerStabilityTerm(owner));
 }
 
 void Province::PickWeightedRecord()

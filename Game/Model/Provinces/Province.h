@@ -53,6 +53,18 @@ struct ProvinceOwnerTerms
     float modifier = 0.0f;
 };
 
+// What the stability step of an owner's provinces reads of the owner and the day: the same for each of
+// them, so a nation's day finds it once.
+struct ProvinceStabilityDay
+{
+    const Nation* owner = nullptr; // live; the provinces of another owner find their own
+    const WorldIndex* world = nullptr;
+    int32_t day = 0;
+    bool due = false; // a stability day of the database
+    float step = 0.0f;
+    float ownerTerm = 0.0f;
+};
+
 class Province : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Province)
@@ -85,6 +97,9 @@ public:
     void PickMonthEvent(int32_t month);
     // On the database's stability days and with an owner: one step toward the target, then into [0, 1].
     void DailyStabilityStep(int32_t day);
+    // The same step with the owner's part found before (for a province of that owner and world).
+    void DailyStabilityStep(const ProvinceStabilityDay& today);
+    static ProvinceStabilityDay BeginStabilityDay(const Nation& owner, const WorldIndex& world, int32_t day);
     float GetStabilityTarget() const;
     // With definition, session, relations and owner: the penalties again from the owner's kind-20
     // module, for a culture and a civilisation the owner's definition does not list.

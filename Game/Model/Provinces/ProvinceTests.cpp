@@ -192,6 +192,34 @@ TEST_F(ProvinceTest, StabilityDriftsTowardItsTargetByAtMostOneStep)
     EXPECT_EQ(0.0f, province->GetStability());
 }
 
+// An owner's stability day serves that owner's provinces; a province of another owner (or of none)
+// in the same walk steps as its own owner's day has it.
+TEST_F(ProvinceTest, AnOwnersStabilityDayServesOnlyItsOwnProvinces)
+{
+    Game::Nation* first = MakeNation();
+    Game::Nation* second = MakeNation();
+    database->tuning->stabilityStep = 0.1f;
+    Game::ProvinceStabilityDay today = Province::BeginStabilityDay(*first, *index, 4);
+    ASSERT_TRUE(today.due);
+    today.due = false; // as the first owner's day would be off its period
+    const struct
+    {
+        const char* name;
+        Game::Nation* owner;
+        float after;
+    } cases[] = {{"the day's owner", first, 0.0f}, {"another owner", second, 0.1f}, {"no owner", nullptr, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Province* province = MadeProvince("p1");
+        province->SetOwner(c.owner);
+        province->termC = 0.5f;
+        province->SetStability(0.0f);
+        province->DailyStabilityStep(today);
+        EXPECT_NEAR(c.after, province->GetStability(), 1e-6f);
+    }
+}
+
 // The separatism record adds its level's modifier, and the manager's conversion modifier while the
 // conversion runs; the target stays within [-1, 1].
 TEST_F(ProvinceTest, TheStabilityTargetCountsTheSeparatismRecordsTerms)

@@ -46,11 +46,12 @@ bool TreasuryRunsShort(const Nation* nation)
     return static_cast<int64_t>(treasury->GetValue()) + treasury->GetIncome(nullptr) < treasury->GetExpenses(nullptr);
 }
 
-bool EconomyShrinks(const Nation* nation)
+// The economy's total growth is at or below the low-value threshold (0 by default: it grows no more).
+bool EconomyStalls(const Nation* nation, const NotificationThresholds& thresholds)
 {
     NationStateSet* set = StateSetOf(nation);
     const EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr;
-    return economy != nullptr && economy->GetTotalGrowth() < 0.0f;
+    return economy != nullptr && economy->GetTotalGrowth() <= thresholds.lowValueThreshold;
 }
 
 bool MissesOwnLevel(const Nation* nation)
@@ -131,7 +132,7 @@ bool PlayerAdvisor::RunChecks()
     const NotificationThresholds& limits = AdvisorThresholds(manager);
     Nation* nation = player;
     CheckCondition(3, 8, [&] { return TreasuryRunsShort(nation); });
-    CheckCondition(3, 9, [&] { return EconomyShrinks(nation); });
+    CheckCondition(3, 9, [&] { return EconomyStalls(nation, limits); });
     CheckCondition(3, 4, [&] { return MissesOwnLevel(nation); });
     CheckCondition(3, 7, [&] { return MayRaiseLevel(nation); });
     CheckCondition(3, 12, [&] { return MeterHasNextStage(); });

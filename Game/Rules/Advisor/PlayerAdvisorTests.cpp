@@ -162,6 +162,26 @@ TEST_F(PlayerAdvisorTest, EveryTypeIdKeepsItsAlertInStepAlsoAfterTheAdvisorWasWi
     }
 }
 
+// The stalling-economy alert (type 9) is due while the economy's total growth is at or below the
+// low-value threshold: a threshold above any growth posts it, one below any withdraws it.
+TEST_F(PlayerAdvisorTest, TheEconomyAlertFollowsTheLowValueThreshold)
+{
+    ASSERT_NE(nullptr, N(0)->GetStateSet()->GetEconomyModule());
+    Game::NotificationThresholds* limits = notifications->GetThresholds();
+    const struct
+    {
+        float threshold;
+        bool posted;
+    } cases[] = {{1.0e9f, true}, {-1.0e9f, false}, {1.0e9f, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.threshold);
+        limits->lowValueThreshold = c.threshold;
+        RefreshAlone(advisor);
+        EXPECT_EQ(c.posted, advisor->FindActive(9) != nullptr);
+    }
+}
+
 // An advisor whose refresh checks the types 8 and 9, both true: what the monitor's refresh finds of the
 // settings table is all that decides which alerts it keeps.
 class TwoTypeAdvisor : public Game::AdvisorBase

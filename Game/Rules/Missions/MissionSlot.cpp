@@ -122,6 +122,7 @@ void MissionSlot::Activate(bool resumed, ActiveMissionTracker* tracker)
         ObjectiveCheckContext context;
         context.registry = player != nullptr ? player->GetWorldRegistry() : nullptr;
         chosen->Validate(arguments, context);
+        chosen->CueHint();
     }
     chosen->started = true;
 }

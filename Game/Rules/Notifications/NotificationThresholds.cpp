@@ -20,5 +20,9 @@ SCRIPTRT_CLASS(NotificationThresholds, "Game.dll", "Game", "NotificationThreshol
     c.AddField("leadershipThreshold", &NotificationThresholds::leadershipThreshold);
     c.AddField("stateRatioThreshold", &NotificationThresholds::stateRatioThreshold);
     c.AddField("blocReminderDays", &NotificationThresholds::blocReminderDays);
+    c.AddField("lowValueThreshold", &NotificationThresholds::lowValueThreshold);
+    c.AddField("dayThreshold", &NotificationThresholds::dayThreshold);
+    c.AddField("moduleValueThreshold", &NotificationThresholds::moduleValueThreshold);
+    c.AddField("secondRatio", &NotificationThresholds::secondRatio);
 }
 } // namespace Game

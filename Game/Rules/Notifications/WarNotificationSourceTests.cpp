@@ -167,7 +167,8 @@ TEST_F(WarNotificationSourceTest, TheSourcesAreMadeOnlyInPlayWithAPlayersNation)
 {
     MakeAlertWorld(3);
     source->RefreshWarmongerNotifications();
-    EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty()) << "unset thresholds are never reached";
+    EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty())
+        << "the default thresholds are above 0 points";
     WarNotificationSource* first = source;
     const struct
     {

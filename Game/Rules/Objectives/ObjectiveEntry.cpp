@@ -1,5 +1,8 @@
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
 
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -29,6 +32,19 @@ ObjectiveEntry* ObjectiveEntry::Copy(const ObjectiveEntry& other)
     entry->flag4 = other.flag4;
     entry->amount = other.amount;
     return entry;
+}
+
+void ObjectiveEntry::Localize(const ItemRegistry* registry)
+{
+    displayText = TextTable::LookUp(textKey != nullptr ? textKey : scriptrt::StringNew(""));
+    if (!linked || registryKey == nullptr || registryKey->Length() == 0 || registry == nullptr)
+        return;
+    NationItemEntry* mirrored = registry->AddEntry(registryKey);
+    if (mirrored == nullptr)
+        return;
+    linkedEntry = mirrored;
+    number = mirrored->GetIdentifier();
+    displayText = mirrored->GetDisplayName();
 }
 
 SCRIPTRT_CLASS(ObjectiveEntry, "Game.dll", "Game", "ObjectiveEntry", scriptrt::ManagedObject)

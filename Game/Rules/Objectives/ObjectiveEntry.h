@@ -10,6 +10,8 @@
 
 namespace Game
 {
+class ItemRegistry;
+
 class ObjectiveEntry : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ObjectiveEntry)
@@ -18,6 +20,11 @@ public:
     static ObjectiveEntry* New();
     // Every field but the linked registry entry, which the copy finds again when its texts are prepared.
     static ObjectiveEntry* Copy(const ObjectiveEntry& other);
+
+    // The display text from the text key. A linked entry whose registry key names one of the registry's
+    // mirrored entries then keeps that entry and takes its identifier as the number and its display
+    // name as the text; a key that names none leaves the entry unlinked with its key's text.
+    void Localize(const ItemRegistry* registry);
 
     bool flag1 = false;
     int32_t number = 0;

@@ -24,6 +24,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
+#include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -223,6 +224,12 @@ bool ObjectiveManager::TryActivate(ScenarioObjective* objective)
     objective->started = true;
     objective->completed = false;
     active.push_back(objective);
+    // The description is checked against the parameters the start has just filled.
+    GameList<scriptrt::String*> arguments;
+    for (const ObjectiveTextParameter* parameter : objective->textParameters)
+        arguments.push_back(parameter != nullptr ? parameter->GetDisplay() : nullptr);
+    objective->CheckFormat(objective->description, arguments);
+    objective->CueHint();
     if (objective->openWindowOnStart && ObjectiveScreens::Hooks.showWindow != nullptr)
         ObjectiveScreens::Hooks.showWindow();
     if (NotificationManager* notifications = GetSessionNotifications())

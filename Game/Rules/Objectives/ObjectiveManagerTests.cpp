@@ -14,6 +14,9 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
@@ -54,6 +57,7 @@ protected:
     {
         Game::PopupScreens::Hooks = {};
         Game::ObjectiveSetHooks::Hooks = {};
+        Game::ObjectiveScreens::Hooks = {};
         manager->LeaveClock();
         ModuleWorldTest::TearDown();
     }
@@ -271,6 +275,77 @@ TEST_F(ObjectiveManagerTest, StartTakesTitlesDescriptionsAndEntryTextsFromTheTex
     EXPECT_EQ("goal.missing", Utf8(unknown->title)) << "the table's answer for a key it does not hold";
 }
 
+int32_t g_WindowRefreshes = 0;
+void CountWindowRefresh()
+{
+    ++g_WindowRefreshes;
+}
+
+// A linked entry takes the registry's mirrored entry of its key (its identifier and display name); an
+// unlinked entry, or one whose key names no entry, keeps its own text and no entry.
+TEST_F(ObjectiveManagerTest, ALinkedEntryTakesTheNumberAndNameOfTheRegistryEntryItsKeyNames)
+{
+    auto* items =
+        static_cast<Game::ItemRegistry*>(MakeBehaviour(Game::ItemRegistry::StaticClass(), "Items").GetInstance());
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->key = Text("item.harbour");
+    node->name = Text("Great Harbour");
+    node->id = 2042;
+    items->itemTemplates = scriptrt::List<Game::NationItemEntry*>::New();
+    items->itemTemplates->Add(Game::NationItemEntry::NewTemplate(node));
+    const struct
+    {
+        const char* name;
+        bool linked;
+        const char* key;
+        bool found;
+    } cases[] = {
+        {"linked, known key", true, "item.harbour", true},
+        {"linked, unknown key", true, "item.none", false},
+        {"linked, empty key", true, "", false},
+        {"not linked", false, "item.harbour", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Game::ObjectiveEntry* entry = Game::ObjectiveEntry::New();
+        entry->textKey = Text("entry.own");
+        entry->number = 5;
+        entry->linked = c.linked;
+        entry->registryKey = Text(c.key);
+        entry->Localize(items);
+        EXPECT_EQ(c.found, entry->linkedEntry != nullptr);
+        EXPECT_EQ(c.found ? 2042 : 5, entry->number);
+        EXPECT_EQ(c.found ? "Great Harbour" : "entry.own", Utf8(entry->displayText));
+    }
+}
+
+// An objective that starts checks its description against the parameters its start filled: a pattern
+// past them is warned of once, naming the objective; a pattern they fill is not.
+TEST_F(ObjectiveManagerTest, AStartedObjectivesDescriptionPastItsParametersIsWarnedOfOnce)
+{
+    SetPoints(0);
+    ScenarioObjective* fits = Add("fits", 10);
+    fits->description = Text("Reach the goal");
+    ScenarioObjective* past = Add("past", 10);
+    past->description = Text("Hold {3} provinces");
+    StartManually();
+    AdvanceTo(1);
+    LogCapture log;
+    manager->Tick();
+    manager->Tick();
+    ASSERT_EQ((std::vector<std::string>{"fits", "past"}), ActiveKeys());
+    size_t warned = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.find("Hold {3} provinces") != std::string::npos)
+        {
+            ++warned;
+            EXPECT_NE(std::string::npos, message.text.find("past")) << message.text;
+        }
+    EXPECT_EQ(1u, warned);
+    EXPECT_FALSE(log.Contains("Reach the goal"));
+}
+
 // Each reward reaches its own module through the confirm: points, cash, score (which ranks the world
 // again) and warmonger points; the province growth module is no reward's.
 TEST_F(ObjectiveManagerTest, EachRewardReachesItsModuleAndAScoreRewardRanksTheWorldAgain)
@@ -304,7 +379,10 @@ TEST_F(ObjectiveManagerTest, EachRewardReachesItsModuleAndAScoreRewardRanksTheWo
     registry->RefreshIfDirty();
     ASSERT_FALSE(registry->IsRankingDirty());
 
+    g_WindowRefreshes = 0;
+    Game::ObjectiveScreens::Hooks.refreshWindow = &CountWindowRefresh;
     manager->ConfirmWaitingCompletions();
+    EXPECT_GE(g_WindowRefreshes, 1) << "the window shows the values paid";
     for (size_t i = 0; i < std::size(paid); ++i)
         EXPECT_EQ(before[i] + static_cast<float>(paid[i].amount), a->GetModuleOfKind(paid[i].kind)->GetValueNumber())
             << "kind " << paid[i].kind;

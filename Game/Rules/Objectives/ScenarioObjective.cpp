@@ -16,10 +16,13 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
 #include "Game/Rules/Objectives/ObjectiveLink.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -437,10 +440,18 @@ void ScenarioObjective::Localize()
     };
     lookUp(titleKey, title);
     lookUp(descriptionKey, description);
+    const ItemRegistry* registry = ItemRegistry::GetCurrent();
     for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
         if (ObjectiveEntry* entry = (*entries)[i])
-            entry->displayText =
-                TextTable::LookUp(entry->textKey != nullptr ? entry->textKey : scriptrt::StringNew(""));
+            entry->Localize(registry);
+}
+
+void ScenarioObjective::CueHint() const
+{
+    if (hintKey == nullptr || hintKey->Length() == 0)
+        return;
+    if (TutorialManager* tutorials = TutorialManager::OfSession())
+        tutorials->Request(hintKey);
 }
 
 void ScenarioObjective::GrantReward(Nation* nation) const
@@ -460,6 +471,9 @@ void ScenarioObjective::GrantReward(Nation* nation) const
             module->ApplyModifier(kModifierAdd, scriptrt::StringNew(Keys::kConditionDefaultMember), nullptr, nullptr,
                                   static_cast<float>(rewards[i]));
     }
+    // The objectives window shows the values just paid.
+    if (ObjectiveScreens::Hooks.refreshWindow != nullptr)
+        ObjectiveScreens::Hooks.refreshWindow();
     ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
     if (followUpEventKey == nullptr || followUpEventKey->Length() == 0 || events == nullptr ||
         events->FindDefinition(followUpEventKey) == nullptr)

@@ -110,6 +110,9 @@ public:
     // Rebuilt by every EvaluateConditions: target nation, target province, then the conditions' values.
     GameList<ObjectiveTextParameter*> textParameters;
 
+    // A started objective's hint key, when not empty, is asked of the session's tutorials (shown while
+    // they are on and it is unseen).
+    void CueHint() const;
     // Title and description from their keys (an empty key or text keeps the one held), each entry's
     // display text from its key. Run when the objectives are indexed and when missions are copied.
     void Localize();

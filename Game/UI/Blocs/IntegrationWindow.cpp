@@ -188,12 +188,13 @@ void IntegrationProgramPanel::RefreshStartCosts(BlocLeadership& program, bool fo
     const int32_t pointCost = scoring != nullptr ? scoring->activationCost : 0;
     ProgramPanelText(moneyCostLabel, ScreenText::Number(moneyCost), kProgramWhite);
     ProgramPanelText(actionCostLabel, ScreenText::Number(pointCost), kProgramWhite);
-    const bool affordable = program.CanPayFoundingCost();
+    // The scenario's switch for leaderships gates the start as well.
+    const bool usable = program.CanPayFoundingCost() && !force && scoring != nullptr && scoring->leadershipEnabled;
     if (VantoEngine::IsAlive(startButton))
     {
-        startButton->set_interactable(affordable && !force);
+        startButton->set_interactable(usable);
         if (VantoEngine::UI::Graphic* graphic = startButton->get_targetGraphic())
-            graphic->set_color(affordable && !force ? kProgramWhite : kProgramGrey);
+            graphic->set_color(usable ? kProgramWhite : kProgramGrey);
     }
     // A shortfall shows red whether or not it stops the start: only the points gate it.
     const Nation* owner = program.GetNation();
@@ -226,6 +227,9 @@ void IntegrationProgramPanel::ConfirmStop()
 
 void IntegrationProgramPanel::StartProgram()
 {
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    if (scoring == nullptr || !scoring->leadershipEnabled)
+        return;
     if (BlocLeadership* program = IntegrationCandidateList::GetPlayerProgram())
         program->Found(false, true);
     Refresh();

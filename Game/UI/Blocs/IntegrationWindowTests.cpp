@@ -42,8 +42,8 @@ constexpr const char* kPopupFirst = "MainCanvas(Clone)/PopupWindow/Root/Panel/Op
 class IntegrationWindowTest : public blocscreentestsupport::BlocScreenTest
 {
 protected:
-    // Four nations, no bloc; the scoring with a founding cost of 100 cash and 50 points; the player (n1)
-    // holding 500 points; the map camera over n0 in map mode 7.
+    // Four nations, no bloc; the scoring with leaderships on and a founding cost of 100 cash and 50
+    // points; the player (n1) holding 500 points; the map camera over n0 in map mode 7.
     void SetUp() override
     {
         BlocScreenTest::SetUp();
@@ -51,6 +51,7 @@ protected:
         NovaBehaviour& native = Make(Game::BlocScoring::StaticClass(), false, "Scoring");
         native.GetGameObject().Activate();
         scoring = static_cast<Game::BlocScoring*>(native.GetInstance());
+        scoring->leadershipEnabled = true;
         scoring->candidateCost = 100;
         scoring->foundingCashCost = 100;
         scoring->activationCost = 50;
@@ -145,16 +146,34 @@ TEST_F(IntegrationWindowTest, WithoutMoneyButWithThePointsTheStartIsUsableAndThe
     EXPECT_EQ("0.00%", Utf8(Program()->shareLabel->get_text())) << "every total is 0";
 }
 
-TEST_F(IntegrationWindowTest, APlayerShortOfPointsSeesThemRedAndAGreyStartThatStartsNothing)
+// Short of points, or in a scenario whose leaderships are off: a grey start that starts nothing, even
+// when the confirmation is reached another way.
+TEST_F(IntegrationWindowTest, APlayerShortOfPointsOrWithLeadershipsOffSeesAGreyStartThatStartsNothing)
 {
-    Points(1)->Value = 49;
-    Open();
-    EXPECT_EQ(VantoEngine::Color(1.0f, 0.0f, 0.0f, 1.0f), Program()->actionCostLabel->get_color());
-    EXPECT_FALSE(Program()->startButton->get_interactable());
-    m_Driver->Tap(Program()->startButton->get_gameObject());
-    m_Driver->Frames(2);
-    EXPECT_FALSE(Popup()->IsShown());
-    EXPECT_FALSE(leadership->IsActive());
+    const struct
+    {
+        const char* name;
+        int32_t points;
+        bool enabled;
+    } cases[] = {{"short of points", 49, true}, {"leaderships off", 500, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Points(1)->Value = c.points;
+        scoring->leadershipEnabled = c.enabled;
+        if (&c == &cases[0])
+            Open();
+        else
+            Program()->Refresh();
+        EXPECT_EQ(c.points < 50, VantoEngine::Color(1.0f, 0.0f, 0.0f, 1.0f) == Program()->actionCostLabel->get_color());
+        EXPECT_FALSE(Program()->startButton->get_interactable());
+        m_Driver->Tap(Program()->startButton->get_gameObject());
+        m_Driver->Frames(2);
+        EXPECT_FALSE(Popup()->IsShown());
+        Program()->StartProgram();
+        EXPECT_FALSE(leadership->IsActive());
+        EXPECT_EQ(c.points, Points(1)->Value) << "nothing paid";
+    }
 }
 
 TEST_F(IntegrationWindowTest, AMissingRequirementShowsOnlyItsChip)
