@@ -1040,6 +1040,10 @@ constexpr const char* kMissionBadPattern = "Mission \"{0}\": the description \"{
 // The popup's option rows: the parameter text of an action that gives its row the popup's nation
 // instead of the popup's text (compared for exact equality).
 constexpr const char* kPopupOptionNationParameter = "TargetNation";
+// The scenario event window's outcome rows: an option's duration after a lasting outcome's title, and the
+// detail of an outcome naming a nation that none matches.
+constexpr const char* kEventOptionDurationKey = "event.option.duration";
+constexpr const char* kEventOptionSeveralKey = "event.option.several";
 // A tooltip's label-value line ({0} the label, {1} the value).
 constexpr const char* kLabelValueFormat = "{0}: {1}";
 // A popup's text with the reason its first answer is refused below it.
@@ -1422,6 +1426,7 @@ constexpr const char* kWarEffortEnemiesKey = "war.effort.enemies";
 // completed window's title and confirm caption, and a positive reward's form ({0}: the amount).
 constexpr const char* kObjectivesTitleKey = "objectives.title";
 constexpr const char* kObjectivesTrackerText = "objectives.tracker";
+constexpr const char* kObjectivesStandingsText = "objectives.standings";
 constexpr const char* kObjectiveCompletedTitleKey = "objectives.completed.title";
 constexpr const char* kObjectiveCompletedConfirmKey = "objectives.completed.confirm";
 constexpr const char* kObjectiveRewardPlusPattern = "+{0}";

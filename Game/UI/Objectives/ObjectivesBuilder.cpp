@@ -85,6 +85,11 @@ void ObjectivesBuilder::BuildObjectivesWindow(VantoEngine::Transform* canvas, Va
         "Tracker", Keys::kObjectivesTrackerText, panel,
         {margin, margin, Theme::kReportButtonWidth, Theme::kReportButtonHeight}, nullptr, nullptr, sprite);
     Bind(tracker, tracker->get_gameObject()->AddComponent<ObjectivesTrackerButton>(), "OnClick");
+    VantoEngine::UI::Button* standings = CaptionedButton(
+        "Standings", Keys::kObjectivesStandingsText, panel,
+        {width - margin - Theme::kReportButtonWidth, margin, Theme::kReportButtonWidth, Theme::kReportButtonHeight},
+        nullptr, nullptr, sprite);
+    Bind(standings, standings->get_gameObject()->AddComponent<ObjectivesStandingsButton>(), "OnClick");
     VantoEngine::Transform* beside = window->get_transform();
     window->slotPrefab = ObjectiveSlotPrototype("Slot", beside, inner, Theme::kObjectiveSlotColour, sprite);
     window->nationSlotPrefab =

@@ -243,11 +243,15 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     auto* item = prototype->AddComponent<ScenarioEventOptionItem>();
     const float half = Theme::kEventOptionWidth / 2.0f;
     item->label = KitText("Caption", prototype->get_transform(), {8.0f, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
-    item->effectsLabel =
-        KitText("Effects", prototype->get_transform(), {half, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    // The outcome rows stack down the button's second half; their template sleeps beside them.
+    const float rowWidth = half - 8.0f;
+    item->rowParent = Column("Outcomes", prototype->get_transform(), {half, 0.0f, rowWidth, Theme::kEventOptionHeight},
+                             {rowWidth, Theme::kEventOutcomeRowHeight})
+                          ->get_transform();
+    item->rowPrefab = BuildActionRow("OutcomeRow", prototype->get_transform(),
+                                     {half, 0.0f, rowWidth, Theme::kEventOutcomeRowHeight}, sprite);
     // Read on the button's middle line, as the other windows' answers are.
     item->label->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
-    item->effectsLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     Bind(button, item, "OnClick");
     prototype->SetActive(false);
     popup->optionPrefab = prototype;
