@@ -131,6 +131,11 @@ constexpr const char* kScenarioResultContinueKey = "ending.continue";
 constexpr const char* kScenarioResultLeaveKey = "ending.leave";
 constexpr const char* kScenarioResultMenuKey = "ending.menu";
 constexpr const char* kScenarioResultRankingKey = "ending.ranking";
+// The contest standings: the days left ({0}), the line shown while the player has not entered, the
+// objectives window's button that opens them.
+constexpr const char* kRankingDaysLeftKey = "ranking.daysLeft";
+constexpr const char* kRankingNotEnteredKey = "ranking.notEntered";
+constexpr const char* kRankingButtonKey = "ranking.button";
 // Leaderboards: the log lines of showing the boards (the services' connection state follows, or the
 // no-services text), of a direct report, of a board the game-services settings do not list (its
 // identifier follows) and of a looked-up report (the entry's title, then the score, between the two).

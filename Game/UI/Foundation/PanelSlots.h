@@ -90,4 +90,5 @@
     X(LobbyResultWindow, GameWindowBase)                                                                               \
     X(IntegrationWindow, GameWindowBase)                                                                               \
     X(SeparatismWindow, GameWindowBase)                                                                                \
-    X(NationDirectoryWindow, GameWindowBase)
+    X(NationDirectoryWindow, GameWindowBase)                                                                           \
+    X(RankingWindow, GameWindowBase)
