@@ -133,6 +133,11 @@ constexpr const char* kScenarioResultContinueKey = "ending.continue";
 constexpr const char* kScenarioResultLeaveKey = "ending.leave";
 constexpr const char* kScenarioResultMenuKey = "ending.menu";
 constexpr const char* kScenarioResultRankingKey = "ending.ranking";
+// The contest standings: the days left ({0}), the line shown while the player has not entered, the
+// objectives window's button that opens them.
+constexpr const char* kRankingDaysLeftKey = "ranking.daysLeft";
+constexpr const char* kRankingNotEnteredKey = "ranking.notEntered";
+constexpr const char* kRankingButtonKey = "ranking.button";
 // Leaderboards: the log lines of showing the boards (the services' connection state follows, or the
 // no-services text), of a direct report, of a board the game-services settings do not list (its
 // identifier follows) and of a looked-up report (the entry's title, then the score, between the two).
@@ -1047,6 +1052,10 @@ constexpr const char* kMissionBadPattern = "Mission \"{0}\": the description \"{
 // The popup's option rows: the parameter text of an action that gives its row the popup's nation
 // instead of the popup's text (compared for exact equality).
 constexpr const char* kPopupOptionNationParameter = "TargetNation";
+// The scenario event window's outcome rows: an option's duration after a lasting outcome's title, and the
+// detail of an outcome naming a nation that none matches.
+constexpr const char* kEventOptionDurationKey = "event.option.duration";
+constexpr const char* kEventOptionSeveralKey = "event.option.several";
 // A tooltip's label-value line ({0} the label, {1} the value).
 constexpr const char* kLabelValueFormat = "{0}: {1}";
 // A popup's text with the reason its first answer is refused below it.
@@ -1438,6 +1447,7 @@ constexpr const char* kWarEffortEnemiesKey = "war.effort.enemies";
 // completed window's title and confirm caption, and a positive reward's form ({0}: the amount).
 constexpr const char* kObjectivesTitleKey = "objectives.title";
 constexpr const char* kObjectivesTrackerText = "objectives.tracker";
+constexpr const char* kObjectivesStandingsText = "objectives.standings";
 constexpr const char* kObjectiveCompletedTitleKey = "objectives.completed.title";
 constexpr const char* kObjectiveCompletedConfirmKey = "objectives.completed.confirm";
 constexpr const char* kObjectiveRewardPlusPattern = "+{0}";

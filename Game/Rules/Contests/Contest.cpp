@@ -279,6 +279,22 @@ int32_t Contest::CompareEntries(const ContestEntry* a, const ContestEntry* b) co
     return a->nationIndex < b->nationIndex ? -1 : a->nationIndex > b->nationIndex ? 1 : 0;
 }
 
+GameList<ContestEntry*> Contest::GetStandings() const
+{
+    GameList<ContestEntry*> standings = participants;
+    std::stable_sort(standings.begin(), standings.end(),
+                     [this](const ContestEntry* a, const ContestEntry* b) { return CompareEntries(a, b) < 0; });
+    return standings;
+}
+
+float Contest::GetProgress() const
+{
+    if (isFinished || durationDays <= 0)
+        return 1.0f;
+    const float gone = static_cast<float>(durationDays - daysLeft) / static_cast<float>(durationDays);
+    return std::clamp(gone, 0.0f, 1.0f);
+}
+
 void Contest::Finish()
 {
     std::stable_sort(participants.begin(), participants.end(),

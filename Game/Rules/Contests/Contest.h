@@ -105,6 +105,10 @@ public:
     // More contributions first; on equal counts, with strict ranking, the player's nation and then the
     // larger economy value first (equal otherwise). Negative: a before b.
     int32_t CompareEntries(const ContestEntry* a, const ContestEntry* b) const;
+    // The entries in the order the contest would rank them today (equal ones in entry order).
+    GameList<ContestEntry*> GetStandings() const;
+    // The share of the running days gone, 0 to 1 (1 once finished or for a contest without days).
+    float GetProgress() const;
 
     void Write(BinaryWriter& writer) const;
     // The saved fields only, each count bounded by the bytes left: nothing of the session is touched

@@ -92,3 +92,4 @@
     X(SeparatismWindow, GameWindowBase)                                                                                \
     X(NationDirectoryWindow, GameWindowBase)                                                                           \
     X(NationLevelWindow, GameWindowBase)
+    X(RankingWindow, GameWindowBase)

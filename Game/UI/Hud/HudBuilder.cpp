@@ -370,6 +370,7 @@ HudObjects HudBuilder::Build()
     ObjectivesBuilder::BuildObjectivesWindow(main->get_transform(), made.flatSprite);
     ProjectsBuilder::BuildProgramsWindow(main->get_transform(), made.flatSprite);
     ScenarioResultBuilder::BuildScenarioResultWindow(main->get_transform(), made.flatSprite);
+    ScenarioResultBuilder::BuildRankingWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildPopupWindow(main->get_transform(), made.flatSprite);
     ObjectivesBuilder::BuildObjectiveCompletedWindow(main->get_transform(), made.flatSprite);
     ProjectsBuilder::BuildTaskCompletedWindow(main->get_transform(), made.flatSprite);

@@ -11,6 +11,7 @@
 #include "Game/UI/Objectives/ObjectiveTracker.h"
 #include "Game/UI/Objectives/ObjectivesTheme.h"
 #include "Game/UI/Objectives/ObjectivesWindow.h"
+#include "Game/UI/Objectives/RankingWindow.h"
 #include "Game/UI/Popups/DialogBuilder.h"
 #include "Game/UI/Popups/PopupsTheme.h"
 #include "Packages/WidgetKit/KitGrid.h"
@@ -85,6 +86,16 @@ void ObjectivesBuilder::BuildObjectivesWindow(VantoEngine::Transform* canvas, Va
         "Tracker", Keys::kObjectivesTrackerText, panel,
         {margin, margin, Theme::kReportButtonWidth, Theme::kReportButtonHeight}, nullptr, nullptr, sprite);
     Bind(tracker, tracker->get_gameObject()->AddComponent<ObjectivesTrackerButton>(), "OnClick");
+    VantoEngine::UI::Button* standings = CaptionedButton(
+        "Standings", Keys::kObjectivesStandingsText, panel,
+        {width - margin - Theme::kReportButtonWidth, margin, Theme::kReportButtonWidth, Theme::kReportButtonHeight},
+        nullptr, nullptr, sprite);
+    Bind(standings, standings->get_gameObject()->AddComponent<ObjectivesStandingsButton>(), "OnClick");
+    VantoEngine::UI::Button* contest = CaptionedButton(
+        "Contest", Keys::kRankingButtonKey, panel,
+        {(width - Theme::kReportButtonWidth) / 2.0f, margin, Theme::kReportButtonWidth, Theme::kReportButtonHeight},
+        nullptr, nullptr, sprite);
+    Bind(contest, contest->get_gameObject()->AddComponent<RankButton>(), "OnClick");
     VantoEngine::Transform* beside = window->get_transform();
     window->slotPrefab = ObjectiveSlotPrototype("Slot", beside, inner, Theme::kObjectiveSlotColour, sprite);
     window->nationSlotPrefab =

@@ -21,6 +21,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/UiNavigator.h"
 #include "Game/UI/Objectives/ObjectiveTracker.h"
+#include "Game/UI/Objectives/ScenarioResultWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -307,6 +308,12 @@ void ObjectivesTrackerButton::OnClick()
     tracker->OpenTracker();
 }
 
+void ObjectivesStandingsButton::OnClick()
+{
+    if (IsClickAllowed())
+        ScenarioResultWindow::OpenStandings();
+}
+
 SCRIPTRT_CLASS(ObjectiveLinkItem, "Game.dll", "Game", "ObjectiveLinkItem", NationComponent)
 {
     c.AddField("frameSprite", &ObjectiveLinkItem::frameSprite);
@@ -343,5 +350,10 @@ SCRIPTRT_CLASS(ObjectivesButton, "Game.dll", "Game", "ObjectivesButton", GameBut
 SCRIPTRT_CLASS(ObjectivesTrackerButton, "Game.dll", "Game", "ObjectivesTrackerButton", GameButton)
 {
     c.AddMethod<&ObjectivesTrackerButton::OnClick>("OnClick");
+}
+
+SCRIPTRT_CLASS(ObjectivesStandingsButton, "Game.dll", "Game", "ObjectivesStandingsButton", GameButton)
+{
+    c.AddMethod<&ObjectivesStandingsButton::OnClick>("OnClick");
 }
 } // namespace Game

@@ -125,4 +125,12 @@ class ObjectivesTrackerButton : public GameButton
 public:
     void OnClick();
 };
+
+// The objectives window's button that shows the scenario's standings in the result window.
+class ObjectivesStandingsButton : public GameButton
+{
+    SCRIPTRT_MANAGED_CLASS(ObjectivesStandingsButton)
+public:
+    void OnClick();
+};
 } // namespace Game

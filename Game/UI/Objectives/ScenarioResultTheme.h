@@ -16,6 +16,18 @@ constexpr float kResultRowGap = 2.0f;
 constexpr int kScenarioResultRowsShown = 11;
 constexpr VantoEngine::Color kResultRowOtherColour{0.20f, 0.23f, 0.28f, 1.0f};
 constexpr VantoEngine::Color kResultRowPlayerColour{0.55f, 0.45f, 0.15f, 1.0f};
+// The contest standings: place rows on the left, each place's reward icons beside them on the right.
+constexpr float kRankingWidth = 560.0f;
+constexpr float kRankingHeight = 420.0f;
+constexpr float kRankingRowsWidth = 300.0f;
+constexpr float kRankingIconWidth = 110.0f;
+constexpr int kRankingRowsShown = 6;
+constexpr VantoEngine::Color kRankingBarColour{0.35f, 0.60f, 0.35f, 1.0f};
+constexpr VantoEngine::Rect RankingRect()
+{
+    return {(kReferenceWidth - kRankingWidth) / 2.0f, (kReferenceHeight - kRankingHeight) / 2.0f, kRankingWidth,
+            kRankingHeight};
+}
 constexpr VantoEngine::Rect ScenarioResultRect()
 {
     return {(kReferenceWidth - kScenarioResultWidth) / 2.0f, (kReferenceHeight - kScenarioResultHeight) / 2.0f,

@@ -8,6 +8,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Objectives/RankingRow.h"
@@ -15,6 +16,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -77,6 +79,69 @@ void ScenarioResultWindow::Show(ScenarioEnding* settings, bool victory, bool che
     GameWindowBase::Show();
 }
 
+void ScenarioResultWindow::ShowStandings(ScenarioEnding* settings)
+{
+    GameSession* session = GameSession::GetCurrent();
+    if (settings == nullptr || session == nullptr || session->GetWorldRegistry() == nullptr ||
+        session->GetCurrentScenario() == nullptr)
+        return;
+    Fill(settings->title, settings->message);
+    // Neither won nor lost: no picture, and the game simply goes on once the window is left.
+    if (VantoEngine::IsAlive(imageObject))
+        NationComponent::SetActiveIfChanged(imageObject, false);
+    ShowRanking(*settings);
+    if (VantoEngine::IsAlive(continueObject))
+        continueObject->SetActive(false);
+    if (VantoEngine::IsAlive(leaveObject))
+        leaveObject->SetActive(true);
+    GameWindowBase::Show();
+}
+
+void ScenarioResultWindow::OpenStandings()
+{
+    GameSession* session = GameSession::GetCurrent();
+    ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (ScenarioResultWindow* window = Registered(); window != nullptr && scenario != nullptr)
+        window->ShowStandings(scenario->ending);
+}
+
+void ScenarioResultWindow::OnShowing()
+{
+    GameWindowBase::OnShowing();
+    if (holdsBackdrop)
+        return;
+    PanelManager* panels = PanelManager::GetInstance();
+    if (ModalBackdrop* backdrop = panels != nullptr ? panels->GetModalBackdrop() : nullptr;
+        VantoEngine::IsAlive(backdrop))
+    {
+        backdrop->Open();
+        holdsBackdrop = true;
+    }
+}
+
+void ScenarioResultWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    SetRowsShown(false);
+    if (!holdsBackdrop)
+        return;
+    holdsBackdrop = false;
+    PanelManager* panels = PanelManager::GetInstance();
+    if (ModalBackdrop* backdrop = panels != nullptr ? panels->GetModalBackdrop() : nullptr;
+        VantoEngine::IsAlive(backdrop))
+        backdrop->Close();
+}
+
+void ScenarioResultWindow::SetRowsShown(bool shown)
+{
+    for (int32_t i = 0, seen = 0; rows != nullptr && i < rows->Count() && seen < usedRows; ++i)
+        if (RankingRow* row = (*rows)[i]; VantoEngine::IsAlive(row))
+        {
+            NationComponent::SetActiveIfChanged(row->get_gameObject(), shown);
+            ++seen;
+        }
+}
+
 void ScenarioResultWindow::Fill(scriptrt::String* title, scriptrt::String* body)
 {
     if (VantoEngine::IsAlive(bodyText))
@@ -90,6 +155,7 @@ void ScenarioResultWindow::ShowRanking(ScenarioEnding& settings)
     for (int32_t i = 0; rows != nullptr && i < rows->Count(); ++i)
         if (VantoEngine::IsAlive((*rows)[i]))
             (*rows)[i]->get_gameObject()->SetActive(false);
+    usedRows = 0;
     const bool shown = settings.ShowsRanking();
     if (VantoEngine::IsAlive(rankingContainer))
         rankingContainer->SetActive(shown);
@@ -118,6 +184,7 @@ RankingRow* ScenarioResultWindow::TakeRow()
         if (RankingRow* row = (*rows)[i]; VantoEngine::IsAlive(row) && !row->get_gameObject()->get_activeSelf())
         {
             row->get_gameObject()->SetActive(true);
+            ++usedRows;
             return row;
         }
     RankingRow& prefab = Checked::Ref(VantoEngine::IsAlive(rowPrefab) ? rowPrefab : nullptr, "the ranking row prefab");
@@ -126,6 +193,7 @@ RankingRow* ScenarioResultWindow::TakeRow()
     copy->SetActive(true);
     auto* row = copy->GetComponent<RankingRow>();
     rows->Add(row);
+    ++usedRows;
     return row;
 }
 
@@ -149,6 +217,34 @@ RankingRow* ScenarioResultWindow::GetRow(int32_t index) const
 void ScenarioResultWindow::Continue()
 {
     Hide();
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* list = panels != nullptr ? panels->GetProvinceListWindow() : nullptr;
+    if (!VantoEngine::IsAlive(list))
+        return;
+    // The backdrop stays up under the province list; the list's closing gives it back.
+    if (ModalBackdrop* backdrop = panels->GetModalBackdrop(); VantoEngine::IsAlive(backdrop))
+    {
+        backdrop->Open();
+        listHoldsBackdrop = true;
+    }
+    list->ShowWithCallback(static_cast<WindowCloseCallback*>(
+        scriptrt::DelegateFromFunction<&ScenarioResultWindow::ListClosed>(WindowCloseCallback::StaticClass(), this)));
+}
+
+void ScenarioResultWindow::ListClosed(ScenarioResultWindow* window)
+{
+    if (!VantoEngine::IsAlive(window))
+        return;
+    window->SetRowsShown(true);
+    // Opened before the list's hold goes, so that the backdrop does not blink off between them.
+    window->GameWindowBase::Show();
+    if (!window->listHoldsBackdrop)
+        return;
+    window->listHoldsBackdrop = false;
+    PanelManager* panels = PanelManager::GetInstance();
+    if (ModalBackdrop* backdrop = panels != nullptr ? panels->GetModalBackdrop() : nullptr;
+        VantoEngine::IsAlive(backdrop))
+        backdrop->Close();
 }
 
 void ScenarioResultWindow::Leave()

@@ -1,10 +1,11 @@
 #pragma once
 
-// The end of a scenario (victory or defeat): the ending's texts and image over the first places of the
-// world ranking, the player's nation always among them. Opened
-// by the scenario ending on the day the game ends; Continue returns to the running game (offered only
-// outside the special mode), Leave closes the window, and the static leave-to-menu handler goes back
-// to the title. Main thread only.
+// The end of a scenario (victory or defeat), or its standings while it runs: the ending's texts and
+// image over the first places of the world ranking, the player's nation always among them. Opened by
+// the scenario ending on the day the game ends, or by the objectives window's standings button.
+// Open, it holds the modal backdrop. Continue (offered only outside the special mode) hands over to the
+// province list, whose closing brings this window back; Leave closes the window, and the static
+// leave-to-menu handler goes back to the title. Main thread only.
 
 #include <cstdint>
 
@@ -40,6 +41,9 @@ public:
     VantoEngine::Transform* rowParent = nullptr;
     // State.
     scriptrt::List<RankingRow*>* rows = nullptr;
+    int32_t usedRows = 0; // the rows of the last ranking, the first of the pool
+    bool holdsBackdrop = false;
+    bool listHoldsBackdrop = false; // Continue's hold for the province list
 
     void Construct();
     void RegisterWithPanelManager() override;
@@ -48,6 +52,10 @@ public:
     // every other window, which close.
     using GameWindowBase::Show;
     void Show(ScenarioEnding* settings, bool victory, bool checkAchievements);
+    // The ending's standings texts over the ranking, without victory or defeat.
+    void ShowStandings(ScenarioEnding* settings);
+    // The standings of the session's current scenario, in the registered window (none without one).
+    static void OpenStandings();
     // Button handlers.
     void Continue();
     void Leave();
@@ -62,7 +70,13 @@ public:
 
     static ScenarioResultWindow* Registered();
 
+    void OnShowing() override;
+    void OnHiding() override;
+
 private:
+    // The province list's close callback: the rows back, the window open again.
+    static void ListClosed(ScenarioResultWindow* window);
+    void SetRowsShown(bool shown);
     void ShowRanking(ScenarioEnding& settings);
     RankingRow* TakeRow();
     void Fill(scriptrt::String* title, scriptrt::String* body);

@@ -17,6 +17,8 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
 #include "Game/UI/Objectives/RankingRow.h"
 #include "Game/UI/Objectives/ScenarioResultWindow.h"
@@ -29,6 +31,8 @@ namespace scenarioresultwindowtests
 {
 constexpr const char* kContinue = "MainCanvas(Clone)/ScenarioResultWindow/Root/Panel/Continue";
 constexpr const char* kLeave = "MainCanvas(Clone)/ScenarioResultWindow/Root/Panel/Leave";
+constexpr const char* kObjectivesButton = "HudCanvas/ObjectivesButton";
+constexpr const char* kStandings = "MainCanvas(Clone)/ObjectivesWindow/Root/Panel/Standings";
 
 std::string Utf8(scriptrt::String* text)
 {
@@ -102,9 +106,9 @@ TEST_F(ScenarioResultWindowTest, TheRankingListsTheFirstPlacesThenThePlayersOwnR
 }
 
 // The day the game ends opens the window once with the defeat texts of the ending that decided it over
-// the ranking; Continue, tapped, returns to the running game. The sample's goals decide its end: a goal
-// whose deadline passes loses the game, and the result shows the goal set's own ending.
-TEST_F(ScenarioResultWindowTest, AMissedGoalDeadlineOpensTheWindowOnceAndContinueClosesIt)
+// the ranking. The sample's goals decide its end: a goal
+// whose deadline passes loses the game, and the result shows the goal set's own ending; Leave closes it.
+TEST_F(ScenarioResultWindowTest, AMissedGoalDeadlineOpensTheWindowOnceAndLeaveClosesIt)
 {
     StartSample();
     Game::ScenarioGoals* goals = Session()->GetGoals()->GetActiveGoals();
@@ -130,10 +134,80 @@ TEST_F(ScenarioResultWindowTest, AMissedGoalDeadlineOpensTheWindowOnceAndContinu
     EXPECT_FALSE(Active(Window()->imageObject)) << "an ending without pictures shows none";
     EXPECT_EQ(Player()->GetRank() <= 3 ? 3 : 4, Window()->GetShownRowCount());
     ASSERT_TRUE(Active(Window()->continueObject)) << "the sample's scenario is not in the special mode";
-    ASSERT_NE(nullptr, Game::Testing::ScreenDriver::Find(kLeave));
-    m_Driver->Tap(kContinue);
-    Until([&] { return !Window()->IsShown(); }, "Continue closes the window");
+    m_Driver->Tap(kLeave);
+    Until([&] { return !Window()->IsShown(); }, "Leave closes the window");
     PlayDays(2);
     EXPECT_FALSE(Window()->IsShown()) << "the game ends once";
+    EXPECT_EQ(0, Window()->GetShownRowCount()) << "a hidden window hides its rows";
+}
+
+// Continue hands over to the province list over the backdrop; the list's closing brings the window back
+// with the rows it had, and leaving it gives the backdrop back as it was before the window opened.
+TEST_F(ScenarioResultWindowTest, ContinueShowsTheProvinceListWhoseClosingBringsTheWindowBack)
+{
+    StartSample();
+    Game::ModalBackdrop* backdrop = Panels()->GetModalBackdrop();
+    Game::GameWindowBase* list = Panels()->GetProvinceListWindow();
+    ASSERT_NE(nullptr, backdrop);
+    ASSERT_NE(nullptr, list);
+    const int32_t before = backdrop->GetOpenCount();
+    Ending()->endValue = 3;
+    Ending()->showsResult = true;
+    Window()->Show(Ending(), true, false);
+    m_Driver->Frame();
+    ASSERT_TRUE(Window()->IsShown());
+    EXPECT_EQ(before + 1, backdrop->GetOpenCount());
+    const int32_t rows = Window()->GetShownRowCount();
+    ASSERT_GE(rows, 3);
+    m_Driver->Tap(kContinue);
+    Until([&] { return !Window()->IsShown() && list->IsShown(); }, "Continue hands over to the province list");
+    EXPECT_EQ(before + 1, backdrop->GetOpenCount()) << "the list keeps the backdrop up";
+    EXPECT_TRUE(backdrop->IsShown());
+    list->Hide();
+    m_Driver->Frame();
+    ASSERT_TRUE(Window()->IsShown()) << "the list's closing opens the window again";
+    EXPECT_FALSE(list->IsShown());
+    EXPECT_EQ(rows, Window()->GetShownRowCount());
+    EXPECT_EQ(before + 1, backdrop->GetOpenCount());
+    list->Show();
+    list->Hide();
+    m_Driver->Frame();
+    EXPECT_TRUE(Window()->IsShown()) << "the callback ran once: a later closing of the list changes nothing";
+    m_Driver->Tap(kLeave);
+    Until([&] { return !Window()->IsShown(); }, "Leave closes the window");
+    EXPECT_EQ(before, backdrop->GetOpenCount());
+}
+
+// The objectives window's standings button shows the ending's standings texts over the ranking while
+// the game runs: no picture, no Continue, the player's row after the first places.
+TEST_F(ScenarioResultWindowTest, TheStandingsButtonShowsTheRankingWithoutVictoryOrDefeat)
+{
+    StartSample();
+    PutThePlayerLast();
+    Ending()->title = scriptrt::StringNew("Standings");
+    Ending()->message = scriptrt::StringNew("The year so far.");
+    Ending()->winHeading = scriptrt::StringNew("Won");
+    Ending()->endValue = 2;
+    Ending()->showsResult = true;
+    m_Driver->Tap(kObjectivesButton);
+    Until(
+        [&]
+        {
+            return Game::Testing::ScreenDriver::Find(kStandings) != nullptr &&
+                   Game::Testing::ScreenDriver::Find(kStandings)->get_activeInHierarchy();
+        },
+        "the objectives window shown");
+    m_Driver->Frame();
+    m_Driver->Tap(kStandings);
+    Until([&] { return Window()->IsShown(); }, "the standings shown");
+    EXPECT_EQ("Standings", Utf8(Window()->titleText->get_text()));
+    EXPECT_EQ("The year so far.", Utf8(Window()->bodyText->get_text()));
+    EXPECT_FALSE(Active(Window()->imageObject));
+    EXPECT_FALSE(Active(Window()->continueObject));
+    EXPECT_TRUE(Active(Window()->leaveObject));
+    ASSERT_EQ(3, Window()->GetShownRowCount());
+    EXPECT_EQ(Player(), Window()->GetRow(2)->GetShownNation());
+    m_Driver->Tap(kLeave);
+    Until([&] { return !Window()->IsShown(); }, "Leave closes the standings");
 }
 } // namespace scenarioresultwindowtests

@@ -2,12 +2,14 @@
 // window and the scenario event popup, and the event report window beside them.
 
 #include "Game/UI/Popups/PopupsBuilder.h"
+
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Popups/EventReportWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/PopupsTheme.h"
@@ -29,6 +31,7 @@
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
+#include <initializer_list>
 
 namespace Game::Authoring
 {
@@ -209,6 +212,10 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     popup->targetNameLabel =
         KitText("Name", header->get_transform(),
                 {Theme::kEventTargetFlagWidth + margin, 0.0f, Theme::kEventTargetNameWidth, 32.0f});
+    // The header is a button: it takes the camera to the nation.
+    auto* focus = header->AddComponent<VantoEngine::UI::Button>();
+    focus->set_targetGraphic(popup->targetFlag);
+    Bind(focus, popup, "FocusTarget");
     header->SetActive(false);
     // The picture and the text side by side.
     const PictureRow body =
@@ -243,11 +250,21 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     auto* item = prototype->AddComponent<ScenarioEventOptionItem>();
     const float half = Theme::kEventOptionWidth / 2.0f;
     item->label = KitText("Caption", prototype->get_transform(), {8.0f, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
-    item->effectsLabel =
-        KitText("Effects", prototype->get_transform(), {half, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    // The outcome rows stack down the button's second half; their template sleeps beside them.
+    const float rowWidth = half - 8.0f;
+    item->rowParent = Column("Outcomes", prototype->get_transform(), {half, 0.0f, rowWidth, Theme::kEventOptionHeight},
+                             {rowWidth, Theme::kEventOutcomeRowHeight})
+                          ->get_transform();
+    item->rowPrefab = BuildActionRow("OutcomeRow", prototype->get_transform(),
+                                     {half, 0.0f, rowWidth, Theme::kEventOutcomeRowHeight}, sprite);
+    // A tap anywhere on the option chooses it: the rows take none of it.
+    item->rowPrefab->tooltipEnabled = false;
+    for (VantoEngine::UI::Graphic* graphic :
+         std::initializer_list<VantoEngine::UI::Graphic*>{item->rowPrefab->icon, item->rowPrefab->flagImage,
+                                                          item->rowPrefab->titleText, item->rowPrefab->detailText})
+        graphic->set_raycastTarget(false);
     // Read on the button's middle line, as the other windows' answers are.
     item->label->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
-    item->effectsLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     Bind(button, item, "OnClick");
     prototype->SetActive(false);
     popup->optionPrefab = prototype;

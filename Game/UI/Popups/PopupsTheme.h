@@ -39,6 +39,7 @@ constexpr float kEventPopupHeight = 400.0f;
 constexpr float kEventPopupMargin = 16.0f;
 constexpr float kEventOptionWidth = kEventPopupWidth - 2.0f * kEventPopupMargin;
 constexpr float kEventOptionHeight = 36.0f;
+constexpr float kEventOutcomeRowHeight = 18.0f; // two outcome rows to an option
 constexpr float kEventFadeSeconds = 0.2f;
 // The target nation's header at the end of the title line: its flag and its name.
 constexpr float kEventTargetFlagWidth = 48.0f;

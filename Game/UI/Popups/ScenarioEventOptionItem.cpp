@@ -1,20 +1,28 @@
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 
+#include <initializer_list>
 #include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/Text/GameTextFormat.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Selectable.h"
 
@@ -22,29 +30,6 @@ namespace Game
 {
 namespace
 {
-void AppendEffectLines(scriptrt::List<NationActionDefinition*>* actions, std::u16string& lines)
-{
-    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
-    {
-        const NationActionDefinition* action = (*actions)[i];
-        if (action == nullptr || ScreenText::IsNullOrEmpty(action->name))
-            continue;
-        if (!lines.empty())
-            lines.push_back(u'\n');
-        lines.append(ScreenText::Chars(action->name));
-    }
-}
-
-// The names of the option's actions, one a line: a two-sided option's first side, then its second.
-scriptrt::String* EffectLines(const EventStage& option)
-{
-    std::u16string lines;
-    AppendEffectLines(option.actions, lines);
-    if (option.twoSided)
-        AppendEffectLines(option.secondActions, lines);
-    return scriptrt::StringNewUTF16(lines.data(), lines.size());
-}
-
 // A two-sided option's title names its first side's nation; any other title is shown as it stands.
 scriptrt::String* OptionLabel(const EventStage& option)
 {
@@ -60,21 +45,230 @@ scriptrt::String* OptionLabel(const EventStage& option)
         GameLog::Error(UnformattableTextLine("The event option's title", option.stageTitle, failure));
     return label;
 }
+
+// How an outcome's parameter is named: which text of the outcome, looked up where, put where.
+enum class Source
+{
+    Value,       // the outcome's value (its target text)
+    Name,        // the action's name
+    NameOrValue, // the name, or the value when the name is empty
+};
+enum class Lookup
+{
+    NationByName, // the display name of the nation the text names
+    Text,         // the text table's text of the key
+};
+enum class Placement
+{
+    AppendToDetail,
+    ReplaceTitle,
+    AppendToTitle,
+};
+struct OutcomeRule
+{
+    std::initializer_list<int32_t> kinds;
+    const char* parameter;
+    Source source;
+    Lookup lookup;
+    Placement placement;
+    // When the lookup finds nothing, the detail becomes the text of the several-nations key.
+    bool severalWhenMissing = false;
+};
+
+// The scenario data's parameter names: an outcome naming a nation (the nation kinds and the script
+// kinds), and the script actions that start a contest or a program by the text key of its title.
+const OutcomeRule kOutcomeRules[] = {
+    {{4, 6, 19}, Keys::kPopupOptionNationParameter, Source::Value, Lookup::NationByName, Placement::AppendToTitle},
+    {{9, 22}, Keys::kPopupOptionNationParameter, Source::Value, Lookup::NationByName, Placement::ReplaceTitle, true},
+    {{9, 22}, Keys::ScriptMember::kStartContest, Source::Value, Lookup::Text, Placement::ReplaceTitle},
+    {{9, 22}, Keys::ScriptMember::kStartContestShown, Source::Value, Lookup::Text, Placement::ReplaceTitle},
+    {{9, 22}, Keys::ScriptMember::kStartProgram, Source::Value, Lookup::Text, Placement::ReplaceTitle},
+};
+
+bool Named(const scriptrt::String* text, const char* name)
+{
+    return text != nullptr && scriptrt::StringToUTF8(const_cast<scriptrt::String*>(text)) == name;
+}
+
+// The text the lookup finds for `text`, or null when it finds nothing.
+scriptrt::String* Resolve(Lookup lookup, scriptrt::String* text)
+{
+    if (ScreenText::IsNullOrEmpty(text))
+        return nullptr;
+    if (lookup == Lookup::Text)
+    {
+        TextTable* table = TextTable::GetInstance();
+        return table != nullptr ? table->Find(text) : nullptr;
+    }
+    GameSession* session = GameSession::GetCurrent();
+    WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    Nation* nation = registry != nullptr ? registry->FindNationByName(text) : nullptr;
+    NationDefinition* definition = Nation::IsAlive(nation) ? nation->GetDefinition() : nullptr;
+    return definition != nullptr ? definition->displayName : nullptr;
+}
+
+scriptrt::String* WithName(scriptrt::String* text, scriptrt::String* name)
+{
+    return ScreenText::Fill(Keys::kActionNationNameFormat, ScreenText::Chars(text), ScreenText::Chars(name));
+}
+
+// Outcomes that last: reversed at their end, or kept as a timed record.
+bool IsTimed(const NationActionDefinition& outcome)
+{
+    return outcome.tracking != NationActionDefinition::kTrackingNone;
+}
 } // namespace
+
+void ScenarioEventOptionItem::Construct()
+{
+    if (rows == nullptr)
+        rows = scriptrt::List<ActionMessageItem*>::New();
+}
+
+void ScenarioEventOptionItem::DescribeOutcome(scriptrt::String*& title, scriptrt::String*& detail,
+                                              const NationActionDefinition& outcome)
+{
+    for (const OutcomeRule& rule : kOutcomeRules)
+    {
+        bool kindMatches = false;
+        for (int32_t kind : rule.kinds)
+            kindMatches = kindMatches || kind == outcome.kind;
+        if (!kindMatches || !Named(outcome.key, rule.parameter))
+            continue;
+        scriptrt::String* text = outcome.targetText;
+        if (rule.source == Source::Name ||
+            (rule.source == Source::NameOrValue && !ScreenText::IsNullOrEmpty(outcome.name)))
+            text = outcome.name;
+        scriptrt::String* resolved = Resolve(rule.lookup, text);
+        if (resolved == nullptr)
+        {
+            if (rule.severalWhenMissing)
+                detail = TextTable::LookUp(Keys::kEventOptionSeveralKey);
+            return;
+        }
+        switch (rule.placement)
+        {
+        case Placement::AppendToDetail:
+            detail = ScreenText::IsNullOrEmpty(detail) ? resolved : WithName(detail, resolved);
+            break;
+        case Placement::ReplaceTitle:
+            title = resolved;
+            break;
+        case Placement::AppendToTitle:
+            title = WithName(title, resolved);
+            break;
+        }
+        return;
+    }
+}
 
 void ScenarioEventOptionItem::Refresh()
 {
+    HideRows();
     if (VantoEngine::IsAlive(label))
         label->set_text(option != nullptr ? OptionLabel(*option) : nullptr);
-    if (VantoEngine::IsAlive(effectsLabel))
+    ScenarioEventDefinition* event = VantoEngine::IsAlive(ownerWindow) ? ownerWindow->GetShownEvent() : nullptr;
+    // Another nation's event: the player sees what it is about, not what it does to that nation.
+    const bool players = event != nullptr && option != nullptr && event->nation != nullptr &&
+                         event->nation == GameSession::GetPlayerNationStatic();
+    if (players)
     {
-        ScenarioEventDefinition* event = VantoEngine::IsAlive(ownerWindow) ? ownerWindow->GetShownEvent() : nullptr;
-        const bool players = event != nullptr && option != nullptr && event->nation != nullptr &&
-                             event->nation == GameSession::GetPlayerNationStatic();
-        effectsLabel->set_text(players ? EffectLines(*option) : scriptrt::StringNew(""));
+        if (option->twoSided)
+        {
+            FillOutcomes(option->firstNation, option->actions, event);
+            FillOutcomes(option->secondNation, option->secondActions, event);
+        }
+        else
+        {
+            FillOutcomes(nullptr, option->actions, event);
+        }
     }
     if (VantoEngine::IsAlive(ownerWindow) && VantoEngine::IsAlive(ownerWindow->grid))
         ownerWindow->grid->repositionNow = true;
+}
+
+void ScenarioEventOptionItem::FillOutcomes(Nation* nation, scriptrt::List<NationActionDefinition*>* outcomes,
+                                           ScenarioEventDefinition* event)
+{
+    if (durationFormat == nullptr)
+        durationFormat = TextTable::LookUp(Keys::kEventOptionDurationKey);
+    const int32_t duration = option->GetDurationDays();
+    for (int32_t i = 0; outcomes != nullptr && i < outcomes->Count(); ++i)
+    {
+        NationActionDefinition* outcome = (*outcomes)[i];
+        if (outcome == nullptr)
+            continue;
+        ActionMessageItem* row = TakeRow();
+        // A pooled row keeps no words of the outcome it showed before; one no module describes shows
+        // its own name.
+        row->title = outcome->name != nullptr ? outcome->name : scriptrt::StringNew("");
+        row->detail = scriptrt::StringNew("");
+        row->iconSprite = nullptr;
+        row->Setup(outcome, 0.0f, nation, nullptr, nullptr, event->nation);
+        if (!row->get_gameObject()->get_activeSelf())
+            continue;
+        const bool oneSided = !option->twoSided;
+        if (oneSided)
+            DescribeOutcome(row->title, row->detail, *outcome);
+        if (duration >= 1 && IsTimed(*outcome))
+        {
+            scriptrt::String* days =
+                ScreenText::Fill(ScreenText::Chars(durationFormat), ScreenText::Utf16(std::to_string(duration)));
+            row->title = WithName(row->title, days);
+        }
+        row->Apply();
+        if (VantoEngine::IsAlive(row->marker))
+            NationComponent::SetActiveIfChanged(row->marker, oneSided && outcome->actsOnTarget);
+    }
+}
+
+void ScenarioEventOptionItem::HideRows()
+{
+    Construct();
+    for (int32_t i = rows->Count() - 1; i >= 0; --i)
+    {
+        if (!VantoEngine::IsAlive((*rows)[i]))
+        {
+            rows->RemoveAt(i);
+            continue;
+        }
+        NationComponent::SetActiveIfChanged((*rows)[i]->get_gameObject(), false);
+    }
+}
+
+ActionMessageItem* ScenarioEventOptionItem::TakeRow()
+{
+    Construct();
+    for (int32_t i = 0; i < rows->Count(); ++i)
+        if (ActionMessageItem* row = (*rows)[i]; !row->get_gameObject()->get_activeSelf())
+        {
+            row->get_gameObject()->SetActive(true);
+            return row;
+        }
+    ActionMessageItem& prefab =
+        Checked::Ref(VantoEngine::IsAlive(rowPrefab) ? rowPrefab : nullptr, "the option's outcome row prefab");
+    auto* row = VantoEngine::Object::Instantiate<ActionMessageItem>(&prefab);
+    row->get_transform()->SetParent(Checked::Ref(rowParent, "the option's outcome rows").get_transform());
+    row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+    row->get_gameObject()->SetActive(true);
+    rows->Add(row);
+    return row;
+}
+
+int32_t ScenarioEventOptionItem::GetShownRowCount() const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; rows != nullptr && i < rows->Count(); ++i)
+        count += VantoEngine::IsAlive((*rows)[i]) && (*rows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
+    return count;
+}
+
+ActionMessageItem* ScenarioEventOptionItem::GetShownRow(int32_t index) const
+{
+    for (int32_t i = 0, seen = 0; rows != nullptr && i < rows->Count(); ++i)
+        if (VantoEngine::IsAlive((*rows)[i]) && (*rows)[i]->get_gameObject()->get_activeSelf() && seen++ == index)
+            return (*rows)[i];
+    return nullptr;
 }
 
 VantoEngine::UI::Selectable* ScenarioEventOptionItem::GetButton()
@@ -98,8 +292,10 @@ void ScenarioEventOptionItem::OnClick()
 SCRIPTRT_CLASS(ScenarioEventOptionItem, "Game.dll", "Game", "ScenarioEventOptionItem", VantoEngine::NovaBehaviour)
 {
     c.AddField("label", &ScenarioEventOptionItem::label);
-    c.AddField("effectsLabel", &ScenarioEventOptionItem::effectsLabel);
+    c.AddField("rowParent", &ScenarioEventOptionItem::rowParent);
+    c.AddField("rowPrefab", &ScenarioEventOptionItem::rowPrefab);
     c.AddField("ownerWindow", &ScenarioEventOptionItem::ownerWindow);
+    c.AddMethod<&ScenarioEventOptionItem::Construct>(".ctor");
     c.AddMethod<&ScenarioEventOptionItem::OnClick>("OnClick");
 }
 } // namespace Game

@@ -10,6 +10,8 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ShownPicture.h"
@@ -118,6 +120,14 @@ void ScenarioEventPopup::ShowTarget(Nation* target, NationDefinition* definition
     targetFlag->get_gameObject()->SetActive(flag != nullptr);
     if (flag != nullptr)
         targetFlag->set_sprite(flag);
+}
+
+void ScenarioEventPopup::FocusTarget()
+{
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
+    ProvinceView* capital = Nation::IsAlive(focusNation) ? focusNation->GetCapitalView() : nullptr;
+    if (camera != nullptr && capital != nullptr)
+        camera->MoveTo(capital->GetAnchorPosition());
 }
 
 void ScenarioEventPopup::EnableOptionButtons()
@@ -253,6 +263,7 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("buttonDelay", &Self::buttonDelay);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::FocusTarget>("FocusTarget");
 }
 
 SCRIPTRT_CLASS(ScenarioEventPopupHolder, "Game.dll", "Game", "ScenarioEventPopupHolder", VantoEngine::NovaBehaviour)

@@ -7,7 +7,7 @@
 // closes the window. Items are made as events need them and reused; surplus ones are only deactivated.
 // With a mouse the option buttons wait half a second of real time after each showing, so that a click
 // meant for what was under the window does not answer the event unread; a touch screen has no such
-// stray click.
+// stray click. Tapping the header takes the map's camera to that nation's capital.
 
 #include <cstdint>
 
@@ -81,6 +81,8 @@ public:
     bool AreOptionsReady() const { return !buttonsWaiting; }
     // The target nation when it is not the player's, else none.
     Nation* GetFocusNation() const { return focusNation; }
+    // The target header's button: the map camera goes to the focus nation's capital.
+    void FocusTarget();
 
     void ResetContent() override;
     void OnTweenFinished() override;

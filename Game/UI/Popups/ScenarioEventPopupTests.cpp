@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -15,6 +18,7 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -107,6 +111,15 @@ protected:
         return items;
     }
     static std::string TextOf(WidgetKit::KitLabel* label) { return scriptrt::StringToUTF8(label->get_text()); }
+    static std::string Utf8(scriptrt::String* text) { return text != nullptr ? scriptrt::StringToUTF8(text) : ""; }
+    // The titles of the item's outcome rows in use, as shown.
+    static std::vector<std::string> RowTitles(Game::ScenarioEventOptionItem* item)
+    {
+        std::vector<std::string> titles;
+        for (int32_t i = 0; i < item->GetShownRowCount(); ++i)
+            titles.push_back(Utf8(item->GetShownRow(i)->titleText->get_text()));
+        return titles;
+    }
     Game::Nation* NamedNation(const char* name)
     {
         Game::Nation* nation = Nation(name);
@@ -221,26 +234,32 @@ TEST_F(ScenarioEventPopupTest, TheTextTakesAHiddenPicturesPlaceAndTheOptionsKeep
     VantoEngine::Object::DestroyImmediate(image);
 }
 
-TEST_F(ScenarioEventPopupTest, AnOptionShowsItsEffectsOnlyForAnEventOfThePlayersNation)
+// An option lists its outcomes as action rows only for an event of the player's own nation; the rows are
+// pooled: a later event with fewer outcomes hides the surplus and makes none.
+TEST_F(ScenarioEventPopupTest, AnOptionShowsItsOutcomeRowsOnlyForAnEventOfThePlayersNation)
 {
     ScenarioEventDefinition* event = Event("effects", "Effects", 1);
-    for (const char* name : {"Treasury +5", "Unrest -1"})
-    {
-        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
-        action->name = scriptrt::StringNew(name);
-        event->GetStage(0)->actions->Add(action);
-    }
+    for (const char* name : {"Treasury +5", "Unrest -1", "Army -2"})
+        event->GetStage(0)->actions->Add(Action(name));
     event->nation = m_Player;
     m_Popup->ShowEvent(event);
-    EXPECT_EQ("Treasury +5\nUnrest -1", TextOf(Items()[0]->effectsLabel));
+    Game::ScenarioEventOptionItem* item = Items()[0];
+    EXPECT_EQ((std::vector<std::string>{"Treasury +5", "Unrest -1", "Army -2"}), RowTitles(item));
+    const int32_t pooled = item->rows->Count();
+    event->GetStage(0)->actions->RemoveAt(2);
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ((std::vector<std::string>{"Treasury +5", "Unrest -1"}), RowTitles(item));
+    EXPECT_EQ(pooled, item->rows->Count()) << "surplus rows are hidden, not destroyed";
     event->nation = Nation("Other");
     m_Popup->ShowEvent(event);
-    EXPECT_EQ("", TextOf(Items()[0]->effectsLabel));
+    EXPECT_EQ(0, item->GetShownRowCount()) << "another nation's event shows no outcomes";
+    EXPECT_EQ(pooled, item->rows->Count());
 }
 
-// The first side's nation names a two-sided option, and its effects come before the second side's; a
-// one-sided option shows its own title as it stands and only its first list.
-TEST_F(ScenarioEventPopupTest, ATwoSidedOptionIsNamedForItsFirstSideAndListsThatSidesEffectsFirst)
+// The first side's nation names a two-sided option, and its outcomes come before the second side's; a
+// one-sided option shows its own title as it stands and only its first list. A lasting outcome takes the
+// option's duration after its title.
+TEST_F(ScenarioEventPopupTest, ATwoSidedOptionIsNamedForItsFirstSideAndListsThatSidesOutcomesFirst)
 {
     ScenarioEventDefinition* event = Event("sides", "Sides", 1);
     event->nation = m_Player;
@@ -248,23 +267,35 @@ TEST_F(ScenarioEventPopupTest, ATwoSidedOptionIsNamedForItsFirstSideAndListsThat
     option->stageTitle = scriptrt::StringNew("Side with {0}");
     option->firstNation = NamedNation("Aland");
     option->secondNation = NamedNation("Borea");
+    option->stageValue2 = 30;
+    Game::NationActionDefinition* lasting = Action("Unrest -1");
+    lasting->tracking = Game::NationActionDefinition::kTrackingReversed;
     option->actions->Add(Action("Treasury +5"));
-    option->actions->Add(Action("Unrest -1"));
+    option->actions->Add(lasting);
     option->secondActions->Add(Action("Army -2"));
+    // The duration's words are the text table's (this HUD has none: the key stands for them).
+    std::string days = Utf8(Game::TextTable::LookUp(Game::Keys::kEventOptionDurationKey));
+    if (const size_t at = days.find("{0}"); at != std::string::npos)
+        days.replace(at, 3, "30");
+    const std::string lastingTitle = "Unrest -1 (" + days + ")";
     struct Case
     {
         bool twoSided;
         const char* label;
-        const char* effects;
+        std::vector<std::string> rows;
     };
-    for (const Case& c : {Case{true, "Side with Aland", "Treasury +5\nUnrest -1\nArmy -2"},
-                          Case{false, "Side with {0}", "Treasury +5\nUnrest -1"}})
+    for (const Case& c : {Case{true, "Side with Aland", {"Treasury +5", lastingTitle, "Army -2"}},
+                          Case{false, "Side with {0}", {"Treasury +5", lastingTitle}}})
     {
         option->twoSided = c.twoSided;
         m_Popup->ShowEvent(event);
         EXPECT_EQ(c.label, TextOf(Items()[0]->label)) << c.twoSided;
-        EXPECT_EQ(c.effects, TextOf(Items()[0]->effectsLabel)) << c.twoSided;
+        EXPECT_EQ(c.rows, RowTitles(Items()[0])) << c.twoSided;
     }
+    option->stageValue2 = 0;
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ((std::vector<std::string>{"Treasury +5", "Unrest -1"}), RowTitles(Items()[0]))
+        << "no duration, no suffix";
 }
 
 // Another nation's event names that nation (its name and flag at the title line's end) and is what the
