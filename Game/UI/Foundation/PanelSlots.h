@@ -91,5 +91,5 @@
     X(IntegrationWindow, GameWindowBase)                                                                               \
     X(SeparatismWindow, GameWindowBase)                                                                                \
     X(NationDirectoryWindow, GameWindowBase)                                                                           \
-    X(NationLevelWindow, GameWindowBase)
+    X(NationLevelWindow, GameWindowBase)                                                                               \
     X(RankingWindow, GameWindowBase)
