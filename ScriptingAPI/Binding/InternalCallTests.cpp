@@ -29,7 +29,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
-    {"VantoEngine.Projector", "Runtime/Graphics"},
     {"VantoEngine.QualitySettings", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
     {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},
