@@ -4,6 +4,7 @@
 // does, and the clock after every answer as it was before the window came up.
 
 #include "Game/UI/Nation/NationLevelTestSupport.h"
+#include "Game/UI/Nation/NationRecordWindow.h"
 
 namespace nationlevelwindowtests
 {
@@ -122,5 +123,67 @@ TEST_F(NationLevelWindowTest, AfterEveryAnswerTheClockIsAsItWasBeforeTheWindow)
         EXPECT_FALSE(m_Player->HasPendingChoice()) << c.answer << "/" << c.pausedBefore;
         EXPECT_EQ(c.pausedBefore, Clock()->IsPaused()) << c.answer << "/" << c.pausedBefore;
     }
+}
+} // namespace nationlevelwindowtests
+
+namespace nationlevelwindowtests
+{
+// A day that starts the player's period puts the period choice up over the screens; answered there,
+// the level decision opened after it offers only its close, and the game runs again.
+TEST_F(NationLevelWindowTest, AfterTheDaysPeriodChoiceIsAnsweredTheDecisionOffersOnlyItsClose)
+{
+    Clock()->SetSpeed(1);
+    Pend(NationStage::kAdvanceFirstEvent);
+    ASSERT_NE(nullptr, Game::Nation::Screens.showPeriodChoice);
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    Driver().Frames(2);
+    auto* record = VantoEngine::CheckedCast<Game::NationRecordWindow>(Panels()->GetNationRecordWindow());
+    ASSERT_TRUE(record->IsShown());
+    EXPECT_TRUE(Clock()->IsPaused());
+
+    record->ApplyAndClose(NationStateSet::kKeepFirst);
+    Driver().Frames(2);
+    OpenDecision();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_EQ(Text("level.decision.idle"), Utf8(Window()->headerLabel->get_text()));
+    EXPECT_EQ((std::vector<std::string>{Text("level.decision.decline")}), VisibleCaptions());
+    EXPECT_FALSE(Clock()->IsPaused()) << "nothing waits any more";
+    TapAnswer(NationStateSet::kDeclineChange);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+} // namespace nationlevelwindowtests
+
+namespace nationlevelwindowtests
+{
+// Shown twice over the same wait, the window holds the clock once; a second tap on the closing window
+// answers nothing more; a nation gone while the window is up leaves the answer to nobody and the clock free.
+TEST_F(NationLevelWindowTest, ARepeatedShowOrTapOrAGoneNationLeavesTheClockAsItWas)
+{
+    Clock()->SetSpeed(1);
+    Pend(NationStage::kAdvanceFirstEvent, {3, 6, 9});
+    OpenDecision();
+    Window()->ShowNation(m_Player);
+    Driver().Frame();
+    Window()->Choose(NationStateSet::kKeepSecond);
+    const std::vector<int32_t> answered = Outcome();
+    Window()->Choose(NationStateSet::kKeepSecond);
+    Window()->Decline();
+    Driver().Frames(2);
+    EXPECT_EQ(answered, Outcome()) << "the second tap answers nothing";
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "one hold taken, one given back";
+
+    Pend(NationStage::kAdvanceFirstEvent, {3, 6, 9});
+    OpenDecision();
+    ASSERT_TRUE(Clock()->IsPaused());
+    Game::Nation* shown = Window()->GetNation();
+    Window()->nation = nullptr;
+    Window()->Choose(NationStateSet::kKeepFirst);
+    Driver().Frames(2);
+    Window()->nation = shown;
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "no nation, no answer";
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the hold goes back as the window hides";
 }
 } // namespace nationlevelwindowtests
