@@ -90,7 +90,7 @@ Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transfor
     // A guide may name the button by its key: to lock the others, and to mark it with the pulsing bar
     // above it.
     scriptrt::String* guideKey = scriptrt::StringNew((std::string(Keys::kRingGuidePrefix) + name).c_str());
-    button->get_gameObject()->AddComponent<GuidedElement>()->key = guideKey;
+    button->get_gameObject()->AddComponent<GuidedElement>()->SetKey(guideKey);
     VantoEngine::UI::Image* mark =
         Panel("GuideMark", button->get_transform(), {0.0f, size + 2.0f, size, Theme::kHintMarkerThickness},
               Theme::kHintMarkerColour, image->get_sprite());

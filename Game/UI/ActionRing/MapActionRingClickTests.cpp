@@ -262,6 +262,40 @@ TEST_F(MapActionRingClickTest, AGuideThatDoesNotAllowTheWarButtonLocksItUntilThe
     m_Session->SetFloatSettings(nullptr);
 }
 
+// The ring buttons' guide keys in play: a guide allowing the war button and marking it by its key leaves
+// that button usable and shows the pulsing bar above it; its end hides the bar.
+TEST_F(MapActionRingClickTest, AGuideAllowingTheWarButtonByItsKeyLeavesItUsableAndMarksIt)
+{
+    Build();
+    ASSERT_STREQ("War", scriptrt::StringToUTF8(WarButton()->get_gameObject()->get_name()).c_str());
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
+    auto* tutorials = holder->AddComponent<Game::TutorialManager>();
+    Game::TutorialEntry* guide = Game::TutorialEntry::New();
+    guide->id = scriptrt::StringNew("guide");
+    guide->isGuide = true;
+    Game::TutorialPage* page = Game::TutorialPage::New();
+    const char* key = "ring.War";
+    page->allowedIds = scriptrt::List<scriptrt::String*>::New();
+    page->allowedIds->Add(scriptrt::StringNew(key));
+    guide->highlightIds = scriptrt::List<scriptrt::String*>::New();
+    guide->highlightIds->Add(scriptrt::StringNew(key));
+    guide->pages->Add(page);
+    tutorials->entries->Add(guide);
+    tutorials->Awake();
+    m_Session->SetTutorialManager(tutorials);
+    tutorials->Request(guide->id);
+
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    EXPECT_FALSE(WarButton()->IsLocked()) << "the guide allows " << key;
+    VantoEngine::Transform* mark = WarButton()->get_transform()->Find(scriptrt::StringNew("GuideMark"));
+    ASSERT_NE(nullptr, mark);
+    EXPECT_TRUE(mark->get_gameObject()->get_activeSelf()) << "the guide marks " << key;
+    tutorials->Dismiss(guide->id);
+    EXPECT_FALSE(mark->get_gameObject()->get_activeSelf());
+    m_Session->SetTutorialManager(nullptr);
+}
+
 // The HUD listens to the map's selection: moved while a ring is open, the selection takes the menu to the
 // newly focused nation at the pointer (the player's own land gets its own ring); with none open it opens none.
 TEST_F(MapActionRingClickTest, AMenuOpenWhenTheSelectionMovesFollowsItToTheNewlyFocusedNation)

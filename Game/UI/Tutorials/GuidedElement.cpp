@@ -66,6 +66,13 @@ void GuidedElement::Subscribe()
     OnTutorialChanged(manager->GetCurrentGuide());
 }
 
+void GuidedElement::SetKey(scriptrt::String* value)
+{
+    key = value;
+    if (VantoEngine::IsAlive(manager))
+        OnTutorialChanged(manager->GetCurrentGuide());
+}
+
 void GuidedElement::OnDestroy()
 {
     if (VantoEngine::IsAlive(manager))

@@ -41,6 +41,8 @@ public:
 
     void Awake();
     void OnEnable();
+    // A key given after the lock woke (as the builders do) is judged against the running guide at once.
+    void SetKey(scriptrt::String* value);
     void OnDestroy();
     void OnTutorialChanged(TutorialEntry* topic);
     void Apply(bool value, bool overlayPermitted);

@@ -147,6 +147,22 @@ TEST_F(GuidedElementTest, AControlMadeDuringTheGuideTakesItsStateAtOnce)
     EXPECT_FALSE(late.lock->IsAllowed());
 }
 
+// As the builders make them: the lock joins an active control and gets its key afterwards. A guide
+// already running that allows the key leaves the control usable.
+TEST_F(GuidedElementTest, AKeyGivenAfterTheLockWokeDuringTheGuideIsHonoured)
+{
+    m_Guide->SetPage(0);
+    m_Manager->Request(m_Guide->id);
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("a")));
+    auto* button = holder->AddComponent<VantoEngine::UI::Button>();
+    auto* lock = holder->AddComponent<GuidedElement>();
+    lock->SetKey(scriptrt::StringNew("a"));
+    EXPECT_TRUE(button->get_interactable());
+    EXPECT_TRUE(lock->IsAllowed());
+    lock->SetKey(scriptrt::StringNew("c"));
+    EXPECT_FALSE(button->get_interactable()) << "another key is locked";
+}
+
 // The guide's own list marks "a" on every page; a page's empty list says nothing, a page's list without
 // "a" unmarks it. The marker pulses between 1.0 and 1.4 over five seconds of frames.
 TEST_F(GuidedElementTest, AHighlightFollowsTheGuideAndItsPagesAndItsPulseStaysInRange)

@@ -40,6 +40,19 @@ void TutorialHighlight::Init()
     manager->GuidePageChanged.Add(this, &HighlightPageChanged);
 }
 
+void TutorialHighlight::OnEnable()
+{
+    TutorialManager* found = TutorialManager::OfSession();
+    if (found == nullptr || found == manager)
+        return;
+    Init();
+    TutorialEntry* guide = manager->GetCurrentGuide();
+    OnGuideChanged(guide);
+    TutorialPage* page = guide != nullptr ? guide->GetCurrentPage() : nullptr;
+    if (page != nullptr && page->highlightIds != nullptr && page->highlightIds->Count() > 0)
+        OnGuidePageChanged(page);
+}
+
 void TutorialHighlight::Leave()
 {
     if (VantoEngine::IsAlive(manager))
@@ -97,6 +110,7 @@ SCRIPTRT_CLASS(TutorialHighlight, "Game.dll", "Game", "TutorialHighlight", Vanto
 {
     c.AddField("id", &TutorialHighlight::id);
     c.AddField("marker", &TutorialHighlight::marker);
+    c.AddMethod<&TutorialHighlight::OnEnable>("OnEnable");
     c.AddMethod<&TutorialHighlight::Update>("Update");
     c.AddMethod<&TutorialHighlight::OnDestroy>("OnDestroy");
 }

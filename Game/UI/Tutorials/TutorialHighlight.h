@@ -26,6 +26,9 @@ public:
     static constexpr float kPulsePeriodSeconds = 2.0f;
 
     void Init();
+    // A highlight outside any window (a map ring button) meets the session's manager here, and takes up a
+    // guide already running.
+    void OnEnable();
     void Update();
     float GetPhase() const { return phase; }
     void SwitchOff();
