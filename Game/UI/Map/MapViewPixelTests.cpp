@@ -23,6 +23,7 @@
 #include "Game/UI/Map/LabelIndicators.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapTheme.h"
+#include "Game/UI/Map/MapTileSpawner.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"

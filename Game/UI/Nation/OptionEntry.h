@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
