@@ -361,9 +361,10 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     EXPECT_TRUE(body->GetIsKinematic());
 
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "WarIndicator", "OperationIndicator", "ProvinceMarker"}),
+    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "WarIndicator", "OperationIndicator", "ModuleIconCell",
+                                        "ProvinceMarker"}),
               ChildNames(prefabs));
-    ASSERT_EQ(5u, prefabs.GetChildrenCount());
+    ASSERT_EQ(6u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(4u, map.GetChildrenCount()) << "the described views, no second map";
     // Each view is drawn with the province shader, has its box and its border frame.
@@ -412,7 +413,8 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
     const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
     EXPECT_EQ((std::vector<std::string>{"MapCamera"}), ChildNames(flow)) << "the rig and no second extent";
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    ASSERT_EQ(5u, prefabs.GetChildrenCount()) << "the map, the tile's, the two indicators' and the marker's prefabs";
+    ASSERT_EQ(6u, prefabs.GetChildrenCount())
+        << "the map, the tile's, the two indicators', the strip cell's and the marker's prefabs";
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(6u, map.GetChildrenCount()) << "the described extent, four views and the scenery over the extent";
     EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());

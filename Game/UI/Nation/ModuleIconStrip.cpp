@@ -25,6 +25,8 @@ ModuleIconCell* ModuleIconStrip::TakeCell()
         transform->set_localRotation(VantoEngine::Quaternion::get_identity());
         transform->set_localScale({1.0f, 1.0f, 1.0f});
         transform->set_localPosition({spacing * static_cast<float>(cells->Count()), 0.0f, 0.0f});
+        // Copies made after the label woke missed its font pass.
+        NationComponent::ApplySessionFont(transform, true);
         cells->Add(made);
     }
     return (*cells)[usedCells++];
