@@ -155,6 +155,21 @@ public:
     // The nation's free budget (0 without a budget module).
     int32_t GetFreeBudget() const;
 
+    // ---- What a nation's province labels show in the war map modes ----
+    // The units of the type the nation has at hand: its bloc members' together while it is in a bloc,
+    // else its own (0 without a nation). (also called ShownNationInfo::GetItemCount)
+    int32_t GetItemCount(UnitType* type) const;
+    // The units of the type held at the fronts of the nation's wars, on the side it or its bloc stands on
+    // (0 without a nation or type). (also called ShownNationInfo::GetWarStackCount)
+    int32_t GetWarStackCount(UnitType* type) const;
+    // The sum over the host's records (in list order) of the count a label's icon strip shows for each:
+    // GetItemCount with atHand, else GetWarStackCount. The war panel's first counter is this with atHand,
+    // so it always equals the sum of the first strip beside it.
+    int32_t GetTotalStrength(bool atHand) const;
+    // The units the nation's sides hold over all its wars with a front (each side's forces total): what
+    // the war panel's second counter shows against the units at hand.
+    int32_t GetWarStrength() const;
+
     // ---- Changes ----
     // False when the key names no unit type with a record here.
     bool AddBonus(scriptrt::String* key, int32_t count);

@@ -106,6 +106,32 @@ constexpr const char* kAssemblyLibrarySuffix = ".so";
 // Script assets in globalgamemanagers.assets start here (1 is its preload data).
 constexpr int64_t kFirstScriptPathID = 2;
 
+// The manager written into globalgamemanagers stands in the process's slot while the scene builders run
+// (a tag set by a builder is looked up there), and the slot's former holder returns before it is freed.
+class ManagerSlotStandIn
+{
+public:
+    explicit ManagerSlotStandIn(int slot) : m_Slot(slot), m_Previous(GetManagerByIndex(slot)) {}
+    ~ManagerSlotStandIn()
+    {
+        if (m_Placed)
+            SetManagerByIndex(m_Slot, m_Previous);
+    }
+    ManagerSlotStandIn(const ManagerSlotStandIn&) = delete;
+    ManagerSlotStandIn& operator=(const ManagerSlotStandIn&) = delete;
+
+    void Place(Object* manager)
+    {
+        SetManagerByIndex(m_Slot, manager);
+        m_Placed = true;
+    }
+
+private:
+    int m_Slot;
+    Object* m_Previous;
+    bool m_Placed = false;
+};
+
 // One file's objects, made with their path identifiers reserved in the persistent manager so that
 // references between them are written as (file 0, path id).
 class FileObjects
@@ -2963,6 +2989,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     const std::string managersPath = (data / "globalgamemanagers").string();
     fs::remove(managersPath, code);
     std::unique_ptr<FileObjects> managers;
+    // Declared after the managers, so that the slot is given back before they are freed.
+    ManagerSlotStandIn tagSlot(ManagerContext::kTagManager);
     NovaManager* scripting = nullptr;
     ScriptMapper* mapper = nullptr;
     bool graphicsSettings = false;
@@ -3039,6 +3067,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 for (size_t i = 0; i < m_Tags.size(); ++i)
                     static_cast<TagManager*>(manager)->RegisterTag(kFirstUserTag + static_cast<int32_t>(i),
                                                                    m_Tags[i].c_str());
+                tagSlot.Place(manager);
             }
             else if (type == &TypeOf::NovaManager && scripted)
             {

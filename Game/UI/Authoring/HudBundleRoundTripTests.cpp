@@ -361,9 +361,10 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     EXPECT_TRUE(body->GetIsKinematic());
 
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "WarIndicator", "OperationIndicator", "ProvinceMarker"}),
+    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "WarIndicator", "OperationIndicator", "ModuleIconCell",
+                                        "ProvinceMarker"}),
               ChildNames(prefabs));
-    ASSERT_EQ(5u, prefabs.GetChildrenCount());
+    ASSERT_EQ(6u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(4u, map.GetChildrenCount()) << "the described views, no second map";
     // Each view is drawn with the province shader, has its box and its border frame.
@@ -398,6 +399,43 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     }
 }
 
+// The map's pointer picks only objects tagged as its targets: a builder's tag must reach the bundle, numbered
+// as the player numbers the described tags (the first user tag 20000, "MapTarget" the second).
+TEST_F(HudBundleRoundTripTest, TheMarkersTappablePartsKeepTheBuildersTargetTagAndLayer)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
+    const std::map<std::string, int32_t> roots = LoadedRoots();
+    ASSERT_EQ(1u, roots.count("Prefabs"));
+    const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
+    const Transform* marker = nullptr;
+    for (size_t i = 0; i < prefabs.GetChildrenCount(); ++i)
+        if (std::string(prefabs.GetChild(i).GetGameObject().GetName()) == "ProvinceMarker")
+            marker = &prefabs.GetChild(i);
+    ASSERT_NE(nullptr, marker);
+    const auto find = [](const auto& self, const Transform& under, const std::string& name) -> const GameObject*
+    {
+        for (size_t i = 0; i < under.GetChildrenCount(); ++i)
+        {
+            const GameObject& child = under.GetChild(i).GetGameObject();
+            if (child.GetName() == name)
+                return &child;
+            if (const GameObject* deeper = self(self, under.GetChild(i), name))
+                return deeper;
+        }
+        return nullptr;
+    };
+    constexpr uint16_t kMapTargetTag = 20001;
+    constexpr uint32_t kInteractiveLayer = 8;
+    for (const char* part : {"Level", "Offer"})
+    {
+        SCOPED_TRACE(part);
+        const GameObject* found = find(find, *marker, part);
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(kMapTargetTag, found->GetTag());
+        EXPECT_EQ(kInteractiveLayer, found->GetLayer());
+    }
+}
+
 TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
 {
     std::string description = kMapDescription;
@@ -412,7 +450,8 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
     const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
     EXPECT_EQ((std::vector<std::string>{"MapCamera"}), ChildNames(flow)) << "the rig and no second extent";
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    ASSERT_EQ(5u, prefabs.GetChildrenCount()) << "the map, the tile's, the two indicators' and the marker's prefabs";
+    ASSERT_EQ(6u, prefabs.GetChildrenCount())
+        << "the map, the tile's, the two indicators', the strip cell's and the marker's prefabs";
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(6u, map.GetChildrenCount()) << "the described extent, four views and the scenery over the extent";
     EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());

@@ -58,6 +58,20 @@ constexpr int kIndicatorTexels = 4;      // the side of the indicators' one-colo
 constexpr float kWarPanelOffset = 40.0f; // the war panel left of the column's foot, label pixels
 constexpr float kWarPanelDrop = 40.0f;   // and below it, beside the name
 
+// The war panel's two counters, in the panel's own units (one is the panel's side): the units at hand
+// left of the plate, those at the fronts right of it.
+constexpr float kWarCountOffset = 1.4f;
+
+// The war modes' two icon strips under the card, below the level marker: one cell per unit type, its
+// icon with the count to its right, in card units.
+constexpr float kStripLeft = -0.9f;       // the first cell's middle, left of the card's middle
+constexpr float kStripFirstDrop = 1.25f;  // the units at hand
+constexpr float kStripSecondDrop = 1.6f;  // the units at the fronts
+constexpr float kStripCellSpacing = 0.6f; // between cells' middles
+constexpr float kStripIconSize = 0.24f;
+constexpr float kStripCountOffset = 0.3f; // the count's middle right of the icon's
+constexpr int kStripCountSize = 10;       // pixels
+
 // A war marker (a nation whose army is active) on its capital's card, below the owner's name and left of
 // the level marker, so that it hides none of the name.
 constexpr float kLabelWarMarkerSize = 0.28f;   // card units square

@@ -1,4 +1,5 @@
-// The map builder's province marker prefab, its plate sprite and the capital column's indicators.
+// The map builder's province marker prefab, its plate sprite, the capital column's indicators and the war
+// modes' icon strips.
 
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -14,6 +15,8 @@
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
 #include "Game/UI/Map/WarIndicator.h"
+#include "Game/UI/Nation/ModuleIconCell.h"
+#include "Game/UI/Nation/ModuleIconStrip.h"
 #include "Packages/TextMesh/MeshText3D.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -119,17 +122,40 @@ OperationIndicator* BuildOperationIndicatorPrefab(VantoEngine::Material* materia
     return indicator;
 }
 
-Packages::TextMesh::MeshText3D* Text(VantoEngine::GameObject* gameObject, int32_t size)
+// A text `size` pixels high under a parent `parentScale` card units a unit (the card's own: 1).
+Packages::TextMesh::MeshText3D* Text(VantoEngine::GameObject* gameObject, int32_t size, float parentScale = 1.0f)
 {
     gameObject->AddComponent<VantoEngine::MeshRenderer>();
     auto* textMesh = gameObject->AddComponent<VantoEngine::TextMesh>();
     textMesh->set_anchor(kMiddleCentreAnchor);
     textMesh->set_color(Theme::kTextColour);
-    const float scale = Theme::kMarkerTextScale / Theme::kTextMeshPixelScale;
+    const float scale = Theme::kMarkerTextScale / Theme::kTextMeshPixelScale / parentScale;
     gameObject->get_transform()->set_localScale({scale, scale, 1.0f});
     auto* text = gameObject->AddComponent<Packages::TextMesh::MeshText3D>();
     text->fontSize = size;
     return text;
+}
+
+ModuleIconCell* BuildModuleIconCellPrefab(VantoEngine::Material* material)
+{
+    VantoEngine::GameObject* root = PrefabRoot("ModuleIconCell");
+    auto* cell = root->AddComponent<ModuleIconCell>();
+    VantoEngine::Transform* transform = root->get_transform();
+    cell->icon = Quad("Icon", transform, {}, Theme::kStripIconSize, material, nullptr);
+    cell->countLabel = Text(Part("Count", transform, {Theme::kStripCountOffset, 0.0f, 0.0f}), Theme::kStripCountSize);
+    return cell;
+}
+
+// An icon strip under the card, hidden until a war mode shows it.
+ModuleIconStrip* Strip(const char* name, VantoEngine::Transform* card, float drop, ModuleIconCell* cellPrefab)
+{
+    VantoEngine::GameObject* object = Part(name, card, {Theme::kStripLeft, -drop, -Theme::kMarkerLift});
+    auto* strip = object->AddComponent<ModuleIconStrip>();
+    strip->cellPrefab = cellPrefab;
+    strip->container = object->get_transform();
+    strip->spacing = Theme::kStripCellSpacing;
+    object->SetActive(false);
+    return strip;
 }
 } // namespace
 
@@ -266,6 +292,13 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     warPanel->get_gameObject()->SetActive(false);
     marker->warIndicator = warPanel->get_gameObject();
     marker->warPanel = warPanel;
+    // Its counters, in the panel's units: a panel side is this many card units.
+    const float panelScale = Theme::kIndicatorColumnScale * Theme::kIndicatorSize;
+    VantoEngine::Transform* panelTransform = warPanel->get_transform();
+    marker->firstCountText = Text(Part("AtHand", panelTransform, {-Theme::kWarCountOffset, 0.0f, 0.0f}),
+                                  Theme::kMarkerSecondSize, panelScale);
+    marker->secondCountText = Text(Part("AtFronts", panelTransform, {Theme::kWarCountOffset, 0.0f, 0.0f}),
+                                   Theme::kMarkerSecondSize, panelScale);
     VantoEngine::GameObject* indicatorObject = Part("Indicators", column, {});
     indicatorObject->SetActive(false);
     marker->indicators = indicatorObject->AddComponent<LabelIndicators>();
@@ -276,6 +309,11 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->indicators->operationIndicatorPrefab = operation;
     made.prefabs.push_back(war->get_gameObject());
     made.prefabs.push_back(operation->get_gameObject());
+
+    ModuleIconCell* cell = BuildModuleIconCellPrefab(spriteMaterial);
+    made.prefabs.push_back(cell->get_gameObject());
+    marker->firstStrip = Strip("AtHandStrip", card, Theme::kStripFirstDrop, cell);
+    marker->secondStrip = Strip("AtFrontsStrip", card, Theme::kStripSecondDrop, cell);
 
     // The war marker of the nation whose capital this is, while its army is active (WarMarkerLayer).
     VantoEngine::Sprite* warMarkerSprite = SolidSprite(Theme::kWarMarkerColour, "WarMarker");

@@ -1,5 +1,7 @@
 #include "Game/UI/Map/ProvinceMarker.h"
 
+#include <string>
+
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -8,6 +10,7 @@
 #include "Game/Model/Nations/NationName.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -17,6 +20,7 @@
 #include "Game/UI/Map/LabelIndicators.h"
 #include "Game/UI/Map/OfferMarker.h"
 #include "Game/UI/Map/WarIndicator.h"
+#include "Game/UI/Nation/ModuleIconStrip.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -257,6 +261,7 @@ void ProvinceMarker::ShowNationParts(Nation* shown)
         if (!IsWarMode(currentBadge->GetMode()))
         {
             SetActiveIfChanged(indicatorObject, false);
+            ShowStrips(nullptr);
             SetActiveIfChanged(warIndicator, false);
         }
         else
@@ -274,15 +279,41 @@ void ProvinceMarker::ShowNationParts(Nation* shown)
                 if (VantoEngine::IsAlive(nameRoot) && anchorObject != nullptr && markerObject != nullptr)
                     indicators->Arrange(nameRoot, anchorObject, markerObject);
             }
+            ShowStrips(shown);
             const Bloc* bloc = shown->GetBloc();
             const bool fights = !shown->GetWars().empty() && (bloc == nullptr || bloc->IsLedBy(shown));
             if (fights)
+            {
                 ShowPlate(warPanel);
+                ShowCounts(*shown);
+            }
             SetActiveIfChanged(warIndicator, fights);
         }
     }
     if (VantoEngine::IsAlive(offerMarker))
         offerMarker->SetShown(OfferMarkersShown());
+}
+
+void ProvinceMarker::ShowStrips(Nation* shown)
+{
+    if (VantoEngine::IsAlive(firstStrip))
+        firstStrip->Show(shown, true);
+    if (VantoEngine::IsAlive(secondStrip))
+        secondStrip->Show(shown, false);
+}
+
+void ProvinceMarker::ShowCounts(const Nation& shown)
+{
+    const NationModuleHost* host = shown.GetModuleHost();
+    const int32_t first = host != nullptr ? host->GetTotalStrength(true) : 0;
+    const int32_t second = host != nullptr ? host->GetWarStrength() : 0;
+    // Written only when changed: the map modes' pass relabels every visible label.
+    if (first != firstCount && firstCountText != nullptr)
+        firstCountText->set_text(scriptrt::StringNew(std::to_string(first).c_str()));
+    if (second != secondCount && secondCountText != nullptr)
+        secondCountText->set_text(scriptrt::StringNew(std::to_string(second).c_str()));
+    firstCount = first;
+    secondCount = second;
 }
 
 void ProvinceMarker::SetNameShown(bool shown)
@@ -388,6 +419,8 @@ SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationCompo
     c.AddField("warIndicator", &Self::warIndicator);
     c.AddField("firstCountText", &Self::firstCountText);
     c.AddField("secondCountText", &Self::secondCountText);
+    c.AddField("firstStrip", &Self::firstStrip);
+    c.AddField("secondStrip", &Self::secondStrip);
     c.AddField("firstHiddenObject", &Self::firstHiddenObject);
     c.AddField("secondHiddenObject", &Self::secondHiddenObject);
     c.AddField("infoBadge", &Self::infoBadge);

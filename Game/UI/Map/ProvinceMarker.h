@@ -8,9 +8,10 @@
 // content is brought up to date on each hidden-to-visible step. While visible it scales with the
 // camera's gui scale and tilts with its pitch, writing its transform only when a value changed. A text
 // change refreshes the backplates at once and once more at the end of the frame. In the war map modes
-// (2 and 3) a nation's label shows its war panel (while the nation fights and has no bloc or leads
-// it) and, at its capital, the column of war and operation indicators; the event-offer marker shows in
-// the modes the offer manager names. Main thread only.
+// (2 and 3) a nation's label shows its two icon strips (per unit type, the units at hand and those at
+// the fronts), its war panel with the two totals (while the nation fights and has no bloc or leads it)
+// and, at its capital, the column of war and operation indicators; the event-offer marker shows in the
+// modes the offer manager names. Main thread only.
 
 #include <cstdint>
 
@@ -40,6 +41,7 @@ class LabelIndicators;
 class OfferMarker;
 class MapCameraController;
 class MapModeBadge;
+class ModuleIconStrip;
 class Nation;
 class Province;
 class ProvinceInfo;
@@ -58,12 +60,12 @@ public:
     Packages::TextMesh::MeshText* secondText = nullptr;
     VantoEngine::GameObject* detailObject = nullptr; // shown while the zoom fraction is below the threshold
     scriptrt::List<TextLabelBackplate*>* textBackplates = nullptr;
-    FilledSpriteQuad* ownerImage = nullptr;          // the owner's flag
-    VantoEngine::GameObject* warIndicator = nullptr; // the war panel of modes 2 and 3
-    FilledSpriteQuad* warPanel = nullptr;            // its plate (its mesh made when first shown)
-    Packages::TextMesh::MeshText* firstCountText = nullptr;
-    Packages::TextMesh::MeshText* secondCountText = nullptr;
-    VantoEngine::GameObject* firstHiddenObject = nullptr; // both deactivated whenever the marker hides
+    FilledSpriteQuad* ownerImage = nullptr;                  // the owner's flag
+    VantoEngine::GameObject* warIndicator = nullptr;         // the war panel of modes 2 and 3
+    FilledSpriteQuad* warPanel = nullptr;                    // its plate (its mesh made when first shown)
+    Packages::TextMesh::MeshText* firstCountText = nullptr;  // the units at hand (on the war panel)
+    Packages::TextMesh::MeshText* secondCountText = nullptr; // the units at the nation's fronts
+    VantoEngine::GameObject* firstHiddenObject = nullptr;    // both deactivated whenever the marker hides
     VantoEngine::GameObject* secondHiddenObject = nullptr;
     VantoEngine::Component* infoBadge = nullptr;
     float detailThreshold = 0.5f;
@@ -78,6 +80,9 @@ public:
     VantoEngine::Component* offerAnchor = nullptr; // stacked first in the indicators' column
     ProvinceLevelMarker* levelMarker = nullptr;    // bound to the province's level record, if any
     FilledSpriteQuad* warMarker = nullptr;         // shown by the war marker layer at a capital
+    // The war modes' icon strips: the units at hand, then those at the fronts, per unit type.
+    ModuleIconStrip* firstStrip = nullptr;
+    ModuleIconStrip* secondStrip = nullptr;
 
     // State.
     ProvinceView* provinceView = nullptr;
@@ -104,7 +109,9 @@ public:
     int32_t detailZoomState = -1; // 1 close, 0 far as last applied to the detail; -1 none since a switch
     int32_t transformWrites = 0;  // scale and tilt writes, for the callers that watch the frames' cost
     bool nameShown = true;
-    int32_t relayouts = 0; // end-of-frame backplate refreshes started
+    int32_t relayouts = 0;   // end-of-frame backplate refreshes started
+    int32_t firstCount = -1; // the counters last written (none yet)
+    int32_t secondCount = -1;
 
     void Construct();
     // Engine messages: wake gives the texts the session's mesh font; start takes the camera, the
@@ -144,6 +151,12 @@ public:
     void ShowWarMarker(bool shown);
     LabelIndicators* GetIndicators() const { return indicators; }
     VantoEngine::GameObject* GetWarPanel() const { return warIndicator; }
+    ModuleIconStrip* GetFirstStrip() const { return firstStrip; }
+    ModuleIconStrip* GetSecondStrip() const { return secondStrip; }
+    // The war panel's counters as last written: NationModuleHost::GetTotalStrength (at hand) and
+    // GetWarStrength of the nation shown; -1 before the first.
+    int32_t GetFirstCount() const { return firstCount; }
+    int32_t GetSecondCount() const { return secondCount; }
     int32_t GetRelayouts() const { return relayouts; }
     scriptrt::String* GetProvinceName() const { return name; }
     // The nations of a game that ends are let go (owner, shown owner, focused nation): the content is
@@ -184,6 +197,8 @@ public:
 
 private:
     void ShowNationParts(Nation* shown);
+    void ShowStrips(Nation* shown);
+    void ShowCounts(const Nation& shown);
     void Show();
     void Hide();
     void ChangeText(Packages::TextMesh::MeshText* text, scriptrt::String* value);

@@ -8,10 +8,13 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/SortColumnHeader.h"
 #include "Game/UI/Nation/NationRankingWindow.h"
 #include "Game/UI/Nation/NationTableList.h"
@@ -134,6 +137,41 @@ TEST_F(NationRankingWindowTest, TheFirstColumnsHeaderSortsDescendingFirstAndTheN
     const std::vector<Game::Nation*> listed = Listed();
     auto* top = static_cast<Game::NationTableRow*>((*Table()->GetRows())[0]);
     EXPECT_EQ("1. " + Utf8(Name(listed.front())), Utf8(top->placeNameText->get_text()));
+}
+
+// Each row is named by its nation's key whatever the sort, so that a tap on a given nation's row (through
+// the event system) reaches that row: it moves the camera to the nation's capital and puts the window away.
+TEST_F(NationRankingWindowTest, RowsAreNamedByNationKeyAndATapOnOneMovesTheCameraToItsCapital)
+{
+    Open();
+    for (int32_t column : {NationTableList::kNameColumn, NationTableList::kWarmongerColumn})
+    {
+        Table()->SortBy(column, column != NationTableList::kNameColumn);
+        m_Driver->Frame();
+        const std::vector<Game::Nation*> listed = Listed();
+        for (size_t i = 0; i < listed.size() && i < static_cast<size_t>(Table()->GetRows()->Count()); ++i)
+            EXPECT_EQ(Utf8(listed[i]->GetDefinition()->key),
+                      Utf8((*Table()->GetRows())[static_cast<int32_t>(i)]->get_gameObject()->get_name()))
+                << "row " << i << " after sorting by column " << column;
+    }
+    const std::vector<Game::Nation*> listed = Listed();
+    ASSERT_GE(listed.size(), 2u);
+    Game::Nation* chosen = listed[1];
+    ASSERT_NE(nullptr, chosen->GetCapitalView());
+    if (Game::GameSession::GetLiveMapCamera() == nullptr)
+        Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Camera Rig")))
+            ->AddComponent<Game::MapCameraController>();
+    Game::MapCameraController* camera = Game::GameSession::GetLiveMapCamera();
+    ASSERT_NE(nullptr, camera);
+    camera->SetDestination({0.0f, 0.0f, 0.0f});
+    m_Driver->Tap(
+        ("MainCanvas(Clone)/NationRankingWindow/Root/Panel/Nations/Rows/" + Utf8(chosen->GetDefinition()->key))
+            .c_str());
+    m_Driver->Frames(2);
+    const VantoEngine::Vector3 anchor = chosen->GetCapitalView()->GetAnchorPosition();
+    EXPECT_FLOAT_EQ(anchor.x, camera->GetDestination().x);
+    EXPECT_FLOAT_EQ(anchor.z, camera->GetDestination().z);
+    EXPECT_FALSE(Window()->IsShown());
 }
 
 // A nation announced twice is listed once, at its sorted place; one eliminated stays until the table is

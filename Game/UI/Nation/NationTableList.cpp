@@ -20,6 +20,7 @@
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Text.h"
@@ -230,6 +231,11 @@ void NationTableRow::Refresh()
     Nation* nation = GetNation();
     if (!Nation::IsAlive(nation))
         return;
+    // Named by the nation's key, so that a script taps a given nation's row whatever the sort.
+    if (const NationDefinition* definition = nation->GetDefinition();
+        definition != nullptr && definition->key != nullptr &&
+        !scriptrt::StringEquals(get_gameObject()->get_name(), definition->key))
+        get_gameObject()->set_name(definition->key);
     NationTablesSet(placeNameText, ScreenText::Fill("{0}. {1}", ScreenText::Utf16(std::to_string(placeIndex + 1)),
                                                     ScreenText::Chars(NationTablesName(nation))));
     if (specialUnitType == nullptr)
