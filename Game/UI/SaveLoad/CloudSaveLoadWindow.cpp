@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
@@ -386,6 +388,9 @@ void CloudSaveLoadWindow::Delete(CloudSaveRow* row)
 
 void CloudSaveLoadWindow::OnCloudGameLoaded(bool success, NativePlugin::SavedGameRecord* record)
 {
+    // The store answers on a later frame: a window destroyed since then has no list to show it in.
+    if (!VantoEngine::IsAlive(this))
+        return;
     SaveGameManager* saves = Saves();
     const std::string name = record != nullptr ? scriptrt::StringToUTF8(record->name) : std::string();
     if (!success || record == nullptr || record->data == nullptr)
@@ -398,8 +403,12 @@ void CloudSaveLoadWindow::OnCloudGameLoaded(bool success, NativePlugin::SavedGam
         std::error_code code;
         std::filesystem::create_directories(saves->GetSaveFolder(), code);
         const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(record->data->Data()), record->data->Length());
+        // Bytes that do not begin as a save (empty, cut, foreign) would replace a whole local save with junk.
+        BinaryReader reader(bytes);
         if (!problem.empty())
             ReportCloudFailure("the cloud save \"" + name + "\" is not downloaded: " + problem);
+        else if (SaveGameFile::ReadHeader(reader, nullptr) == nullptr)
+            ReportCloudFailure("the cloud save \"" + name + "\" is not downloaded: its data is no saved game");
         else if (!SaveGameManager::WriteFileAtomically(saves->MakePath(name), bytes, error))
             ReportCloudFailure("the cloud save \"" + name + "\" cannot be downloaded: " + error);
         saves->ScanSlots();

@@ -285,7 +285,9 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacin
     EXPECT_NE(nullptr, m_Session->GetSaveGames()->FindSlot("Other")) << "the local list knows it";
 
     // Over a local file: asked first, and a decline keeps the local file.
-    PutInStore("Remote", {7, 7});
+    std::vector<uint8_t> newer = bytes;
+    newer.push_back(7);
+    PutInStore("Remote", newer);
     m_Cloud->Refresh();
     ASSERT_TRUE(Driver().RunUntil([&] { return RowOf("Remote") != nullptr; }, 10, "the list again"));
     Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
@@ -296,11 +298,8 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacin
     Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the question again"));
     Driver().Tap(PopupAnswer("First"));
-    ASSERT_TRUE(Driver().RunUntil(
-        [&] {
-            return SaveLoadReadFile(SlotPath("Remote")) == std::vector<uint8_t>{7, 7};
-        },
-        10, "the download over the local file"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Remote")) == newer; }, 10,
+                                  "the download over the local file"));
 
     // The switch goes back to the local tab.
     Driver().Tap(InWindow("Panel/Cloud/Tab"));
@@ -313,7 +312,9 @@ TEST_F(CloudSaveLoadWindowTest, AFailedDownloadLeavesTheLocalSaveAndSaysSo)
 {
     SaveThroughWindow("Kept");
     const std::vector<uint8_t> kept = SaveLoadReadFile(SlotPath("Kept"));
-    PutInStore("Kept", {1, 2, 3});
+    std::vector<uint8_t> remote = kept;
+    remote.push_back(1);
+    PutInStore("Kept", remote);
     OpenCloudTab(1);
     // The write's last step fails: the local file stays whole.
     Game::SaveGameManager::SetFaultHook(&SaveLoadFailOnRename);
@@ -364,4 +365,47 @@ TEST_F(CloudSaveLoadWindowTest, ANameGoneFromTheListAndAPlatformWithoutTheStoreD
     EXPECT_FALSE(std::filesystem::exists(StorePath("Local")));
     EXPECT_TRUE(std::filesystem::exists(StorePath("Gone"))) << "no delete sent";
 }
+TEST_F(CloudSaveLoadWindowTest, AWindowDestroyedWhileADownloadRunsIsNotCalledAndWritesNothing)
+{
+    SaveThroughWindow("Source");
+    PutInStore("Late", SaveLoadReadFile(SlotPath("Source")));
+    OpenCloudTab(1);
+    m_Cloud->Download(RowOf("Late"));
+    EXPECT_FALSE(PopupShown()) << "no local file: the load starts at once";
+    VantoEngine::Object::DestroyImmediate(m_Cloud->get_gameObject());
+    Driver().Frames(6);
+    EXPECT_FALSE(std::filesystem::exists(SlotPath("Late"))) << "the answer came to no window";
+}
+
+TEST_F(CloudSaveLoadWindowTest, ADownloadThatIsNoSaveKeepsTheLocalOneAndSaysSo)
+{
+    SaveThroughWindow("Whole");
+    const std::vector<uint8_t> kept = SaveLoadReadFile(SlotPath("Whole"));
+    const std::vector<std::vector<uint8_t>> broken = {
+        {},
+        {0x00},
+        std::vector<uint8_t>(kept.begin(), kept.begin() + 3),
+    };
+    for (const std::vector<uint8_t>& bytes : broken)
+    {
+        PutInStore("Whole", bytes);
+        if (m_Cloud->GetMode() != 1)
+            OpenCloudTab(1);
+        else
+        {
+            m_Cloud->Refresh();
+            Driver().Frames(4);
+        }
+        m_Cloud->Download(RowOf("Whole"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+        Driver().Tap(PopupAnswer("First"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return PopupTitle() == "The cloud save did not complete"; }, 10,
+                                      "the failure told"))
+            << bytes.size() << " bytes";
+        EXPECT_EQ(kept, SaveLoadReadFile(SlotPath("Whole"))) << bytes.size() << " bytes";
+        Popup()->Hide();
+        Driver().Frames(2);
+    }
+}
+
 } // namespace cloudsaveloadwindowtests

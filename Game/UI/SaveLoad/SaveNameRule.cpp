@@ -41,6 +41,14 @@ char32_t SaveNameNext(const std::string& text, size_t at, size_t& length)
         }
         value = (value << 6) | (next & 0x3Fu);
     }
+    // A longer form of a shorter character, a surrogate half or past the last code point is no character:
+    // read as one, an overlong "A" would pass the rule as bytes no other program reads as the name.
+    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (lead >= 0xF8 || value < kShortest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+    {
+        length = 1;
+        return 0xFFFD;
+    }
     return value;
 }
 

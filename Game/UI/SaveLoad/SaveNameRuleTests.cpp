@@ -36,6 +36,11 @@ TEST(SaveNameRuleTest, ANameIsRefusedForTheFirstRuleItBreaks)
              Case{std::string("nul\0x", 5), "it holds a character other than letters, digits, spaces, '-' and '_'"},
              Case{"tab\there", "it holds a character other than letters, digits, spaces, '-' and '_'"},
              Case{"cut\xC3", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"long\xC1\x81", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"long\xE0\x80\xB1", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"half\xED\xA0\x80", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"over\xF4\x90\x80\x80", "it holds a character other than letters, digits, spaces, '-' and '_'"},
+             Case{"five\xF8\x88\x80\x80\x80", "it holds a character other than letters, digits, spaces, '-' and '_'"},
          })
         EXPECT_EQ(c.problem, Game::SaveNameRule::Problem(c.name, folder.GetPath())) << c.name;
 }
