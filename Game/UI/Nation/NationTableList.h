@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/SortedListPanel.h"
+#include "ScriptingAPI/Math/Color.h"
 
 namespace VantoEngine::UI
 {
