@@ -463,6 +463,23 @@ TEST_F(WarNotificationSourceTest, WarmongersGetOneAlertAtTheirThresholdAndAgainA
     EXPECT_EQ(AlertsOfType(Game::NationThresholdNotification::kTypeId), 3);
 }
 
+// A scene that leaves the thresholds unset plays with the defaults: every nation, the player's too, is
+// alerted from 5 warmonger points on, not at 4.
+TEST_F(WarNotificationSourceTest, UnsetThresholdsAlertFromFivePointsOn)
+{
+    MakeAlertWorld(4);
+    const int32_t points[] = {5, 4, 5, 0};
+    for (int32_t i = 0; i < 4; ++i)
+        SetWarmonger(N(i), points[i]);
+    source->RefreshWarmongerNotifications();
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(points[i] >= 5, source->FindWarmongerNotification(N(i)) != nullptr) << "n" << i;
+    EXPECT_TRUE(source->IsPlayerWarmongerAboveThreshold());
+    EXPECT_EQ(AlertsOfType(WarNotificationSource::kWarmongerAlertTypeId), 1) << "the player's own alert";
+    SetWarmonger(N(0), 4);
+    EXPECT_FALSE(source->IsPlayerWarmongerAboveThreshold());
+}
+
 // A handler of the first warmonger alert that takes the alert's nation out of the world: code a post of
 // the walk runs.
 Game::WorldRegistry* s_RemovingRegistry = nullptr;

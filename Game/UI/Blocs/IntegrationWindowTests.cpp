@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -27,6 +28,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -351,5 +353,38 @@ TEST_F(IntegrationWindowTest, WithoutAnyActiveLeadershipTheLeaderListShowsItsNot
     EXPECT_TRUE(Shown(Leaders()->emptyNotice));
     TapChild(Window()->root->GetComponent<VantoEngine::Transform>()->Find(scriptrt::StringNew("Panel")), "Close");
     EXPECT_FALSE(Window()->IsShown());
+}
+
+// The sample, played: its scenario turns leaderships on and leaves the founding cash cost at its default,
+// so the player's founding pays 100 cash and the activation points.
+class SampleLeadershipTest : public hudtestsupport::HudTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Game.Stop();
+        HudTest::TearDown();
+    }
+    livegametestsupport::LiveGame m_Game;
+};
+
+TEST_F(SampleLeadershipTest, ThePlayersFoundingInTheSamplePaysTheDefaultCashCost)
+{
+    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
+                               [this] { Frame(kFrameSeconds); }));
+    const Game::BlocScoring* scoring = Game::BlocScoring::GetInstance();
+    ASSERT_NE(nullptr, scoring);
+    EXPECT_TRUE(scoring->leadershipEnabled);
+    Game::Nation* player = m_Game.GetSession()->GetPlayerNation();
+    Game::BlocLeadership* own = Game::BlocLeadership::OfNation(player);
+    ASSERT_NE(nullptr, own);
+    ASSERT_FALSE(own->IsActive());
+    Game::PrimaryModule::Of(player->GetPrimaryModule())->Value = 500;
+    Game::TreasuryModule::Of(player->GetStateSet()->GetTreasury())->Value = 1000;
+    own->Found(false, true);
+    ASSERT_TRUE(own->IsActive());
+    EXPECT_EQ(900, Game::TreasuryModule::Of(player->GetStateSet()->GetTreasury())->Value);
+    EXPECT_EQ(500 - scoring->activationCost, Game::PrimaryModule::Of(player->GetPrimaryModule())->Value);
+    m_Game.PlayDays(2);
 }
 } // namespace integrationwindowtests
