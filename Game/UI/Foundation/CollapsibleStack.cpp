@@ -47,7 +47,8 @@ void CollapsibleStack::Relayout()
     for (int32_t i = 0; i < items->Count(); ++i)
     {
         CollapsibleStackItem* item = (*items)[i];
-        if (!item->IsVisible())
+        // An item destroyed since the stack gathered them takes no room.
+        if (!VantoEngine::IsAlive(item) || !item->IsVisible())
             continue;
         CollapsibleStackItem::SetLocalPosition(item, x, y);
         const float size = across ? item->GetWidth() : item->GetHeight();

@@ -100,4 +100,14 @@ TEST_F(CollapsibleStackTest, ShowingAShownItemOrHidingAHiddenOnePlacesNothing)
     EXPECT_FLOAT_EQ(5.0f, Place(stack, 1).y);
     EXPECT_FLOAT_EQ(5.0f, Place(stack, 1).x);
 }
+TEST_F(CollapsibleStackTest, AnItemDestroyedAfterTheGatheringTakesNoRoom)
+{
+    CollapsibleStack* stack = Stack(0, {30.0f, 20.0f, 40.0f});
+    Item(stack, 0)->Show();
+    Item(stack, 1)->Show();
+    VantoEngine::Object::DestroyImmediate(Item(stack, 0)->get_gameObject());
+    Item(stack, 2)->Show();
+    EXPECT_FLOAT_EQ(0.0f, Place(stack, 1).y);
+    EXPECT_FLOAT_EQ(-20.0f, Place(stack, 2).y);
+}
 } // namespace collapsiblestacktests

@@ -27,6 +27,8 @@ void SpriteSheetAnimation::Construct()
 void SpriteSheetAnimation::Init()
 {
     renderer = &Checked::Ref(GetComponent<VantoEngine::Renderer>(), "the sprite sheet's renderer");
+    // A sheet without tiles has no frame to address (the tile column and row divide by the tile counts).
+    GAME_ASSERT(tilesX > 0 && tilesY > 0);
     if (!renderer->get_enabled())
         renderer->set_enabled(true);
     cycled = false;
@@ -34,8 +36,7 @@ void SpriteSheetAnimation::Init()
     cycleDuration = static_cast<float>(frameCount) / framesPerSecond;
     frame = tilesX - 1;
     stepCounter = 0;
-    if (frameCount > 0)
-        startFrame %= frameCount;
+    startFrame %= frameCount;
     material = renderer->get_material();
     if (VantoEngine::IsAlive(material))
     {

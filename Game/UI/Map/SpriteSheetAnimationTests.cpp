@@ -11,6 +11,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "Shims/ScriptRuntime/ManagedObject.h"
 
 namespace spritesheetanimationtests
 {
@@ -126,5 +127,27 @@ TEST_F(SpriteSheetAnimationTest, AStartFrameBeyondTheCountIsKeptInsideIt)
     holder->SetActive(true);
     sheet->Init();
     EXPECT_EQ(2, sheet->startFrame);
+}
+
+TEST_F(SpriteSheetAnimationTest, ASheetWithoutTilesFailsItsStartInsteadOfDividingByZero)
+{
+    struct Case
+    {
+        int32_t tilesX;
+        int32_t tilesY;
+    };
+    for (const Case& c : {Case{0, 4}, Case{4, 0}, Case{-2, 3}})
+    {
+        VantoEngine::GameObject* holder = MeshObject("Effect");
+        holder->SetActive(false);
+        auto* sheet = holder->AddComponent<SpriteSheetAnimation>();
+        sheet->tilesX = c.tilesX;
+        sheet->tilesY = c.tilesY;
+        sheet->playOnStart = true;
+        holder->SetActive(true);
+        EXPECT_THROW(sheet->Start(), scriptrt::ManagedException) << c.tilesX << " x " << c.tilesY;
+        EXPECT_FALSE(sheet->started);
+        Frame(0.1);
+    }
 }
 } // namespace spritesheetanimationtests

@@ -81,7 +81,14 @@ void CreditsWindow::OnShowing()
         if (VantoEngine::IsAlive(pictureB) && pictureB->get_texture() == nullptr)
             pictureB->set_texture((*pictures)[1 % pictures->Count()]);
     }
-    StartCoroutine(StartRoutine());
+    RunScrollRoutine(StartRoutine());
+}
+
+void CreditsWindow::RunScrollRoutine(scriptrt::Enumerator routine)
+{
+    if (m_ScrollRoutine != nullptr)
+        StopCoroutine(m_ScrollRoutine);
+    m_ScrollRoutine = StartCoroutine(routine);
 }
 
 scriptrt::Enumerator CreditsWindow::StartRoutine()
@@ -145,7 +152,7 @@ void CreditsWindow::UpdateScroll(float seconds)
         return;
     position -= scrollSpeed * seconds;
     if (position < 0.0f)
-        StartCoroutine(TopPauseRoutine());
+        RunScrollRoutine(TopPauseRoutine());
     else if (VantoEngine::IsAlive(scrollBar))
         scrollBar->set_value(position);
 }

@@ -13,6 +13,7 @@
 namespace VantoEngine
 {
 class CanvasGroup;
+class Coroutine;
 class Texture;
 namespace UI
 {
@@ -68,7 +69,12 @@ public:
     void UpdateFade(float seconds);
 
 private:
+    // The running start or top-pause routine: a new one replaces it, so that a routine left from an
+    // earlier opening cannot start the scrolling early.
+    void RunScrollRoutine(scriptrt::Enumerator routine);
     scriptrt::Enumerator StartRoutine();
     scriptrt::Enumerator TopPauseRoutine();
+
+    VantoEngine::Coroutine* m_ScrollRoutine = nullptr;
 };
 } // namespace Game

@@ -139,6 +139,29 @@ TEST_F(CreditsWindowTest, ScrollingStartsAfterTheDelayAndThePauseAtTheTop)
     EXPECT_TRUE(window->scrolling);
 }
 
+TEST_F(CreditsWindowTest, ReopeningDuringTheStartPauseWaitsItsOwnDelayAndPause)
+{
+    CreditsWindow* window = Window();
+    window->Open();
+    for (int frame = 0; frame < 15; ++frame) // into the pause at the top
+        Frame(0.1);
+    window->root->SetActive(false); // closed
+    window->Open();
+    // The first opening's pause would have ended here; the second opening's has not begun.
+    for (int frame = 0; frame < 8; ++frame)
+        Frame(0.1);
+    EXPECT_FALSE(window->scrolling);
+    for (int frame = 0; frame < 14; ++frame)
+        Frame(0.1);
+    EXPECT_TRUE(window->scrolling);
+    EXPECT_FLOAT_EQ(1.0f, window->position);
+    // Scrolling from the top now, it is not sent back there by a routine left from the first opening.
+    window->UpdateScroll(0.5f);
+    for (int frame = 0; frame < 20; ++frame)
+        Frame(0.1);
+    EXPECT_NEAR(0.95f, window->position, 1e-6f);
+}
+
 TEST_F(CreditsWindowTest, HoldingThePointerFreezesThePositionAndReleasingResumesFromIt)
 {
     CreditsWindow* window = Window();
