@@ -16,6 +16,13 @@ namespace Game
 {
 namespace
 {
+// Where on its curve an effect lasting `duration` seconds stands after `elapsed`: one lasting no time (or
+// a negative one) is at its curve's end at once, so 0 / 0 never reaches a light, a scale or a shader value.
+float CurveTime(float elapsed, float duration)
+{
+    return duration > 0.0f ? elapsed / duration : 1.0f;
+}
+
 VantoEngine::AnimationCurve* EaseInOut()
 {
     return VantoEngine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
@@ -66,7 +73,7 @@ void LightIntensityCurve::Update()
 {
     const float elapsed = VantoEngine::Time::get_time() - startTime;
     if (playing && VantoEngine::IsAlive(light))
-        light->set_intensity(curve->Evaluate(elapsed / timeMultiplier) * intensityMultiplier);
+        light->set_intensity(curve->Evaluate(CurveTime(elapsed, timeMultiplier)) * intensityMultiplier);
     if (elapsed >= timeMultiplier)
         playing = false;
 }
@@ -93,11 +100,11 @@ void ScaleCurves::Update()
 {
     const float elapsed = VantoEngine::Time::get_time() - startTime;
     if (elapsed <= timeMultipliers.x)
-        currentScale.x = curveX->Evaluate(elapsed / timeMultipliers.x) * scaleMultipliers.x;
+        currentScale.x = curveX->Evaluate(CurveTime(elapsed, timeMultipliers.x)) * scaleMultipliers.x;
     if (elapsed <= timeMultipliers.y)
-        currentScale.y = curveY->Evaluate(elapsed / timeMultipliers.y) * scaleMultipliers.y;
+        currentScale.y = curveY->Evaluate(CurveTime(elapsed, timeMultipliers.y)) * scaleMultipliers.y;
     if (elapsed <= timeMultipliers.z)
-        currentScale.z = curveZ->Evaluate(elapsed / timeMultipliers.z) * scaleMultipliers.z;
+        currentScale.z = curveZ->Evaluate(CurveTime(elapsed, timeMultipliers.z)) * scaleMultipliers.z;
     ownTransform->set_localScale(currentScale);
 }
 
@@ -125,7 +132,7 @@ void ShaderColorGradient::Update()
     const float elapsed = VantoEngine::Time::get_time() - startTime;
     if (playing && VantoEngine::IsAlive(material))
     {
-        const VantoEngine::Color c = gradient->Evaluate(elapsed / timeMultiplier);
+        const VantoEngine::Color c = gradient->Evaluate(CurveTime(elapsed, timeMultiplier));
         material->SetColor(propertyId,
                            {c.r * startColour.r, c.g * startColour.g, c.b * startColour.b, c.a * startColour.a});
     }
@@ -154,7 +161,7 @@ void ShaderFloatCurve::Update()
 {
     const float elapsed = VantoEngine::Time::get_time() - startTime;
     if (playing && VantoEngine::IsAlive(material))
-        material->SetFloat(propertyId, curve->Evaluate(elapsed / timeMultiplier) * valueMultiplier);
+        material->SetFloat(propertyId, curve->Evaluate(CurveTime(elapsed, timeMultiplier)) * valueMultiplier);
     if (elapsed >= timeMultiplier)
         playing = false;
 }

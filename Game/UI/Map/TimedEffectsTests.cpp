@@ -85,6 +85,23 @@ TEST_F(TimedEffectsTest, ALightFollowsItsCurveOverTheStretchedTimeAndStopsAfterO
     EXPECT_TRUE(effect->playing);
 }
 
+// An effect lasting no time shows its curve's end on its first frame: never 0 / 0's NaN.
+TEST_F(TimedEffectsTest, ALightLastingNoTimeTakesItsCurvesEndAtOnce)
+{
+    VantoEngine::GameObject* holder = Holder("Light");
+    holder->SetActive(false);
+    auto* effect = holder->AddComponent<Game::LightIntensityCurve>();
+    effect->curve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    effect->timeMultiplier = 0.0f;
+    effect->intensityMultiplier = 3.0f;
+    holder->SetActive(true);
+    effect->Start();
+    Updated(effect);
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(3.0f, holder->GetComponent<VantoEngine::Light>()->get_intensity());
+    EXPECT_FALSE(effect->playing);
+}
+
 TEST_F(TimedEffectsTest, EachScaleAxisHoldsAfterItsOwnTime)
 {
     VantoEngine::GameObject* holder = Holder();
