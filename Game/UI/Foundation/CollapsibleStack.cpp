@@ -72,7 +72,9 @@ void CollapsibleStackItem::Show()
         return;
     SetPartsEnabled(true);
     visible = true;
-    stack->Relayout();
+    // Before its stack gathered it there is nothing to lay out: the stack's first relayout places it.
+    if (stack != nullptr)
+        stack->Relayout();
 }
 
 void CollapsibleStackItem::Hide()
@@ -81,7 +83,8 @@ void CollapsibleStackItem::Hide()
         return;
     SetPartsEnabled(false);
     visible = false;
-    stack->Relayout();
+    if (stack != nullptr)
+        stack->Relayout();
 }
 
 void CollapsibleStackItem::HideQuietly()
@@ -92,6 +95,9 @@ void CollapsibleStackItem::HideQuietly()
 
 void CollapsibleStackItem::SetPartsEnabled(bool on)
 {
+    // The parts are gathered with the stack; before that the item has none to switch.
+    if (images == nullptr)
+        return;
     for (int32_t i = 0; i < images->Count(); ++i)
         (*images)[i]->set_enabled(on);
     for (int32_t i = 0; i < texts->Count(); ++i)

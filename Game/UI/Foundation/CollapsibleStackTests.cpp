@@ -110,4 +110,24 @@ TEST_F(CollapsibleStackTest, AnItemDestroyedAfterTheGatheringTakesNoRoom)
     EXPECT_FLOAT_EQ(0.0f, Place(stack, 1).y);
     EXPECT_FLOAT_EQ(-20.0f, Place(stack, 2).y);
 }
+
+// An item shown before its stack gathered it (its stack's start not yet run) keeps the choice; the stack
+// places it once it lays out.
+TEST_F(CollapsibleStackTest, AnItemShownBeforeItsStackStartedIsPlacedByTheStacksFirstLayout)
+{
+    VantoEngine::GameObject* holder = MakeRectObject("Stack", ScreenCanvas());
+    auto* stack = holder->AddComponent<CollapsibleStack>();
+    VantoEngine::GameObject* first = MakeRectObject("Row", holder);
+    static_cast<VantoEngine::RectTransform*>(first->get_transform())->set_sizeDelta({30.0f, 30.0f});
+    auto* early = first->AddComponent<CollapsibleStackItem>();
+    VantoEngine::GameObject* second = MakeRectObject("Row", holder);
+    static_cast<VantoEngine::RectTransform*>(second->get_transform())->set_sizeDelta({20.0f, 20.0f});
+    second->AddComponent<CollapsibleStackItem>();
+    early->Show();
+    EXPECT_TRUE(early->IsVisible());
+    stack->Start();
+    Item(stack, 1)->Show();
+    EXPECT_FLOAT_EQ(0.0f, Place(stack, 0).y);
+    EXPECT_FLOAT_EQ(-30.0f, Place(stack, 1).y);
+}
 } // namespace collapsiblestacktests
