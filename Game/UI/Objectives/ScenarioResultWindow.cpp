@@ -216,6 +216,10 @@ RankingRow* ScenarioResultWindow::GetRow(int32_t index) const
 
 void ScenarioResultWindow::Continue()
 {
+    // A click on a window already left (a second click before the list closes) does nothing: the list
+    // holds the backdrop once.
+    if (!IsShown())
+        return;
     Hide();
     PanelManager* panels = PanelManager::GetInstance();
     GameWindowBase* list = panels != nullptr ? panels->GetProvinceListWindow() : nullptr;

@@ -178,6 +178,33 @@ TEST_F(ScenarioResultWindowTest, ContinueShowsTheProvinceListWhoseClosingBringsT
     EXPECT_EQ(before, backdrop->GetOpenCount());
 }
 
+// Continue run twice before the list closes (two clicks delivered together) hands over once: the
+// backdrop is held once for the list and given back when the window is left.
+TEST_F(ScenarioResultWindowTest, ContinueTwiceHoldsTheBackdropOnce)
+{
+    StartSample();
+    Game::ModalBackdrop* backdrop = Panels()->GetModalBackdrop();
+    Game::GameWindowBase* list = Panels()->GetProvinceListWindow();
+    ASSERT_NE(nullptr, backdrop);
+    ASSERT_NE(nullptr, list);
+    const int32_t before = backdrop->GetOpenCount();
+    Ending()->showsResult = false;
+    Window()->Show(Ending(), true, false);
+    m_Driver->Frame();
+    Window()->Continue();
+    Window()->Continue();
+    m_Driver->Frame();
+    ASSERT_TRUE(list->IsShown());
+    EXPECT_EQ(before + 1, backdrop->GetOpenCount());
+    list->Hide();
+    m_Driver->Frame();
+    ASSERT_TRUE(Window()->IsShown());
+    Window()->Leave();
+    m_Driver->Frame();
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_EQ(before, backdrop->GetOpenCount()) << "every hold given back";
+}
+
 // The objectives window's standings button shows the ending's standings texts over the ranking while
 // the game runs: no picture, no Continue, the player's row after the first places.
 TEST_F(ScenarioResultWindowTest, TheStandingsButtonShowsTheRankingWithoutVictoryOrDefeat)
