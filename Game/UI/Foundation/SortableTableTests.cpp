@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Foundation/SortableTable.h"
 #include "Game/UI/Nation/NationTableList.h"

@@ -168,4 +168,14 @@ constexpr VantoEngine::Rect NationDirectoryRect()
     return {(kReferenceWidth - kNationDirectoryWidth) / 2.0f, (kReferenceHeight - kNationDirectoryHeight) / 2.0f,
             kNationDirectoryWidth, kNationDirectoryHeight};
 }
+
+// The Budget screen in the category window: stacked rows of a caption and a value (or a bar), the rate's
+// slider and its bounds' bars over the same range of rates.
+constexpr float kBudgetLineHeight = 24.0f;
+constexpr float kBudgetGap = 8.0f;
+constexpr float kBudgetCaptionWidth = 200.0f;
+constexpr float kBudgetValueWidth = 160.0f;
+constexpr float kBudgetSliderWidth = 240.0f;
+constexpr float kBudgetRateMinimum = 0.0f;
+constexpr float kBudgetRateMaximum = 1.0f;
 } // namespace Game::Authoring::Theme

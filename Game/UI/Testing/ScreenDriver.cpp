@@ -15,6 +15,8 @@
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Nation/RateSliderPanel.h"
+#include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
@@ -115,6 +117,8 @@ void ScreenDriver::Frame()
     UpdateAll<ItemTreeWindow>();
     UpdateAll<TreeConnector>();
     UpdateAll<OperationRequirementsPanel>();
+    UpdateAll<RateSliderPanel>();
+    UpdateAll<ThresholdPanel>();
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
     UpdateAll<GameHud>();

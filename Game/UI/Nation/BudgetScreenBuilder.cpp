@@ -1,0 +1,111 @@
+// The Budget screen the category window's Budget item shows: the rate slider with its percentage, the
+// read-only bars of the permitted minimum and maximum, the revenue and the two effects of the rate, then
+// the ties level against the stage's threshold and the value that applies below it. The rows are stacked
+// in a column, each row's caption and value side by side.
+
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/StackLayout.h"
+#include "Game/UI/Nation/NationBuilder.h"
+#include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/RateSliderPanel.h"
+#include "Game/UI/Nation/ThresholdPanel.h"
+#include "Packages/WidgetKit/KitWidget.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+constexpr const char* kBudgetRateKey = "budget.rate";
+constexpr const char* kBudgetSliderKey = "budget.slider";
+constexpr const char* kBudgetMinimumKey = "budget.minimum";
+constexpr const char* kBudgetMaximumKey = "budget.maximum";
+constexpr const char* kBudgetRevenueKey = "budget.revenue";
+constexpr const char* kBudgetFirstEffectKey = "budget.effect1";
+constexpr const char* kBudgetSecondEffectKey = "budget.effect2";
+constexpr const char* kBudgetThresholdKey = "budget.level";
+constexpr const char* kBudgetShortfallKey = "budget.shortfall";
+
+// A stack under the parent whose container is its own kit widget.
+StackLayout* Stack(const char* name, VantoEngine::Transform* parent, bool horizontal, float spacing)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    holder->AddComponent<WidgetKit::KitWidget>();
+    auto* stack = holder->AddComponent<StackLayout>();
+    stack->horizontal = horizontal;
+    stack->spacing = static_cast<int32_t>(spacing);
+    return stack;
+}
+
+// The object as a stacked kit widget of the given size.
+template <class T> T* Stacked(T* component, float width)
+{
+    Place(component->get_gameObject(), {0.0f, 0.0f, width, Theme::kBudgetLineHeight});
+    component->get_gameObject()->template AddComponent<WidgetKit::KitWidget>();
+    return component;
+}
+
+// A row of the caption and a value label beside it.
+VantoEngine::UI::Text* CaptionedValue(const char* name, VantoEngine::Transform* column, const char* captionKey)
+{
+    VantoEngine::Transform* row = Stack(name, column, true, Theme::kBudgetGap)->get_transform();
+    VantoEngine::UI::Text* caption = Stacked(KeyedCaption(row, {}, captionKey), Theme::kBudgetCaptionWidth);
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    VantoEngine::UI::Text* value = Stacked(ValueText("Value", row, {}), Theme::kBudgetValueWidth);
+    value->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    return value;
+}
+
+// A read-only bar over the slider's range, to show one bound of the rate.
+VantoEngine::UI::Slider* BoundBar(const char* name, VantoEngine::Transform* column, const char* captionKey,
+                                  VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* row = Stack(name, column, true, Theme::kBudgetGap)->get_transform();
+    Stacked(KeyedCaption(row, {}, captionKey), Theme::kBudgetCaptionWidth)
+        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    VantoEngine::UI::Slider* bar = Stacked(Bar(row, {}, sprite, nullptr, true), Theme::kBudgetSliderWidth);
+    bar->set_minimum(Theme::kBudgetRateMinimum);
+    bar->set_maximum(Theme::kBudgetRateMaximum);
+    return bar;
+}
+} // namespace
+
+void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEngine::Rect area,
+                                       VantoEngine::Sprite* sprite)
+{
+    StackLayout* column = Stack("Budget", content, false, Theme::kBudgetGap);
+    // Held at the area's top-left corner: the column grows downward as the stack sizes it.
+    VantoEngine::GameObject* holder = column->get_gameObject();
+    Place(holder, {area.get_x(), area.get_yMax() - area.get_height(), area.get_width(), area.get_height()});
+    VantoEngine::RectTransform* rect = RectOf(holder);
+    rect->set_pivot({0.0f, 1.0f});
+    rect->set_anchoredPosition({area.get_x(), area.get_yMax()});
+    column->minWidth = static_cast<int32_t>(area.get_width());
+    VantoEngine::Transform* rows = column->get_transform();
+
+    auto* rate = holder->AddComponent<RateSliderPanel>();
+    rate->label = CaptionedValue("Rate", rows, kBudgetRateKey);
+    VantoEngine::Transform* sliderRow = Stack("RateSliderRow", rows, true, Theme::kBudgetGap)->get_transform();
+    Stacked(KeyedCaption(sliderRow, {}, kBudgetSliderKey), Theme::kBudgetCaptionWidth)
+        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    VantoEngine::UI::Slider* slider =
+        Stacked(ThemedSlider("RateSlider", sliderRow, {}, sprite), Theme::kBudgetSliderWidth);
+    slider->set_minimum(Theme::kBudgetRateMinimum);
+    slider->set_maximum(Theme::kBudgetRateMaximum);
+    rate->rateSlider = slider;
+    BindWithArgument(slider->get_valueChanged(), rate, "OnSliderChanged");
+    rate->minimumDisplay = BoundBar("Minimum", rows, kBudgetMinimumKey, sprite);
+    rate->maximumDisplay = BoundBar("Maximum", rows, kBudgetMaximumKey, sprite);
+    rate->revenueLabel = CaptionedValue("Revenue", rows, kBudgetRevenueKey);
+    rate->firstEffectLabel = CaptionedValue("FirstEffect", rows, kBudgetFirstEffectKey);
+    rate->secondEffectLabel = CaptionedValue("SecondEffect", rows, kBudgetSecondEffectKey);
+
+    auto* threshold = holder->AddComponent<ThresholdPanel>();
+    threshold->label = CaptionedValue("Threshold", rows, kBudgetThresholdKey);
+    threshold->shortfallLabel = CaptionedValue("Shortfall", rows, kBudgetShortfallKey);
+}
+} // namespace Game::Authoring

@@ -1,0 +1,167 @@
+// The Budget screen as the HUD builds it in the category window's Budget item, reached as a player does
+// (the nation tab, then the item), with the player's policy rate held between 20% and 80%: the rate shows
+// as a percentage, a press at the slider's left end sets the lowest permitted rate (the slider snaps back
+// to it), the slider's writes before the first frame change nothing, and the threshold panel shows the
+// ties level against the stage's threshold with the stage's value below it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/ShownNationInfo.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/UI/Hud/CategoryItemButton.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Nation/RateSliderPanel.h"
+#include "Game/UI/Nation/ThresholdPanel.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace budgetscreentests
+{
+using Game::RateSliderPanel;
+using Game::ThresholdPanel;
+using screentestsupport::Utf8;
+using VantoEngine::GameObject;
+
+constexpr int32_t kNationTab = 0;
+constexpr int32_t kBudgetItem = 2;
+
+class BudgetScreenTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        StartHud();
+        m_PreviousTexts = Game::TextTable::GetInstance();
+        UseTexts();
+        m_Session->selectedNation =
+            Keep(GameObject::New(scriptrt::StringNew("Shown")))->AddComponent<Game::ShownNationInfo>();
+        GameObject* stagesObject = Keep(GameObject::New(scriptrt::StringNew("Stages")));
+        stagesObject->SetActive(false);
+        auto* stages = stagesObject->AddComponent<Game::NationStageTable>();
+        stages->stages = scriptrt::List<Game::NationStage*>::New();
+        m_Stage = Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent);
+        m_Stage->threshold = 0.8f;
+        m_Stage->relationValue = 0.25f;
+        stages->stages->Add(m_Stage);
+        m_Session->SetStageTable(stages);
+        m_Player = Nation("Player");
+        m_Player->get_gameObject()->SetActive(true); // wakes with its modules
+        m_Session->SetPlayerNation(m_Player);
+        m_Rate = Game::PolicyRateModule::Of(m_Player->GetStateSet()->GetPolicyRate());
+        m_Rate->minOffset = 0.2f;
+        m_Rate->maxOffset = 0.8f;
+        m_Rate->SetLevel(0.5f);
+        Clock()->Pause();
+        Driver().Frames(2);
+    }
+    void TearDown() override
+    {
+        m_Session->SetStageTable(nullptr);
+        Game::TextTable::SetInstance(m_PreviousTexts);
+        HudTest::TearDown();
+    }
+
+    // The screen's texts as the sample tables give them.
+    void UseTexts()
+    {
+        GameObject* tableObject = Keep(GameObject::New(scriptrt::StringNew("Texts")));
+        tableObject->SetActive(false); // not woken: it loads no language
+        auto* table = tableObject->AddComponent<Game::TextTable>();
+        table->texts = Game::TextDictionary::New();
+        for (auto [key, text] :
+             {std::pair{RateSliderPanel::kRateFormatKey, "F0"}, std::pair{RateSliderPanel::kEffectFormatKey, "F1"},
+              std::pair{ThresholdPanel::kThresholdFormatKey, "{0} of {1}"}})
+            table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
+        Game::TextTable::SetInstance(table);
+    }
+    Game::CategoryMenu* Menu() const { return m_Hud.categoryMenu; }
+    GameObject* Content() const { return (*(*Menu()->GetTabButtons())[kNationTab]->contentObjects)[kBudgetItem]; }
+    RateSliderPanel* Panel() const { return Content()->GetComponentInChildren<RateSliderPanel>(true); }
+    ThresholdPanel* Threshold() const { return Content()->GetComponentInChildren<ThresholdPanel>(true); }
+    void Open()
+    {
+        Driver().Tap((*Menu()->GetTabButtons())[kNationTab]->get_gameObject());
+        Driver().Tap(Menu()->GetWindow()->GetItemButton(kBudgetItem)->get_gameObject());
+        Driver().Frames(2);
+    }
+
+    Game::TextTable* m_PreviousTexts = nullptr;
+    Game::NationStage* m_Stage = nullptr;
+    Game::Nation* m_Player = nullptr;
+    Game::PolicyRateModule* m_Rate = nullptr;
+};
+
+TEST_F(BudgetScreenTest, TheBudgetItemShowsTheRateItsBoundsAndTheThreshold)
+{
+    Open();
+    ASSERT_TRUE(Content()->get_activeInHierarchy());
+    RateSliderPanel* panel = Panel();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_FLOAT_EQ(0.5f, panel->rateSlider->get_value());
+    EXPECT_EQ("50%", Utf8(panel->label->get_text()));
+    EXPECT_FLOAT_EQ(0.2f, panel->minimumDisplay->get_value());
+    EXPECT_FLOAT_EQ(0.8f, panel->maximumDisplay->get_value());
+    EXPECT_EQ("0", Utf8(panel->revenueLabel->get_text())) << "no yield curve in this world";
+    EXPECT_EQ("0.0%", Utf8(panel->firstEffectLabel->get_text()));
+    EXPECT_EQ("0.0% of 80.0%", Utf8(Threshold()->label->get_text())) << "no ties";
+    EXPECT_EQ("25.0%", Utf8(Threshold()->shortfallLabel->get_text()));
+}
+
+TEST_F(BudgetScreenTest, APressBelowTheMinimumSetsTheMinimumAndTheSliderSnapsBack)
+{
+    Open();
+    RateSliderPanel* panel = Panel();
+    const VantoEngine::Rect track = Game::Testing::ScreenDriver::ScreenRect(panel->rateSlider->get_gameObject());
+    const VantoEngine::Vector2 leftEnd{track.get_xMin() + 1.0f, track.get_y() + track.get_height() / 2.0f};
+    Driver().PressAt(leftEnd);
+    Driver().Frame();
+    Driver().ReleaseAt(leftEnd);
+    Driver().Frame();
+    EXPECT_FLOAT_EQ(0.2f, m_Rate->GetLevel());
+    EXPECT_FLOAT_EQ(0.2f, panel->rateSlider->get_value());
+    EXPECT_EQ("20%", Utf8(panel->label->get_text()));
+}
+
+TEST_F(BudgetScreenTest, TheSlidersWritesBeforeTheFirstFrameDoNotChangeTheRate)
+{
+    RateSliderPanel* panel = Panel();
+    ASSERT_TRUE(panel->initialising) << "the screen was never shown";
+    panel->rateSlider->set_value(0.7f);
+    EXPECT_FLOAT_EQ(0.5f, m_Rate->GetLevel());
+
+    Open();
+    EXPECT_FALSE(panel->initialising);
+    EXPECT_FLOAT_EQ(0.5f, panel->rateSlider->get_value()) << "the frame wrote the module's rate back";
+    panel->rateSlider->set_value(0.7f);
+    EXPECT_FLOAT_EQ(0.7f, m_Rate->GetLevel()) << "after the first frame a change is the player's";
+}
+
+TEST_F(BudgetScreenTest, TheLevelIsClampedAgainstTheThresholdAndTheValueAppliesOnlyBelowIt)
+{
+    struct Case
+    {
+        float level;
+        const char* shown;
+        const char* shortfall;
+    };
+    for (const Case& c : {Case{1.2f, "100.0% of 80.0%", "0.0%"}, Case{0.8f, "80.0% of 80.0%", "0.0%"},
+                          Case{0.5f, "50.0% of 80.0%", "25.0%"}})
+    {
+        EXPECT_EQ(c.shown, Utf8(ThresholdPanel::FormatLevel(c.level, 0.8f))) << c.level;
+        EXPECT_EQ(c.shortfall, Utf8(ThresholdPanel::FormatShortfall(0.8f, 0.25f, c.level))) << c.level;
+    }
+}
+} // namespace budgetscreentests
