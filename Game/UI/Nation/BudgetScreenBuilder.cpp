@@ -1,10 +1,13 @@
 // The Budget screen the category window's Budget item shows: the rate slider with its percentage, the
 // read-only bars of the permitted minimum and maximum, the revenue and the two effects of the rate, then
-// the ties level against the stage's threshold and the value that applies below it. The rows are stacked
+// the nation's cash and free budget, each explained part by part on hover, then the ties level against
+// the stage's threshold and the value that applies below it. The rows are stacked
 // in a column, each row's caption and value side by side.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/StackLayout.h"
+#include "Game/UI/Foundation/ValueBreakdownTooltip.h"
+#include "Game/UI/Nation/BreakdownTooltips.h"
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
@@ -29,6 +32,26 @@ constexpr const char* kBudgetFirstEffectKey = "budget.effect1";
 constexpr const char* kBudgetSecondEffectKey = "budget.effect2";
 constexpr const char* kBudgetThresholdKey = "budget.level";
 constexpr const char* kBudgetShortfallKey = "budget.shortfall";
+constexpr const char* kCashKey = "budget.cash";
+constexpr const char* kFreeBudgetKey = "budget.free";
+constexpr const char* kCashHeaderKey = "breakdown.cash.header";
+constexpr const char* kFreeBudgetHeaderKey = "breakdown.free.header";
+// The parts each tooltip explains, by kind, with their captions' keys.
+struct Part
+{
+    int32_t kind;
+    const char* captionKey;
+};
+constexpr Part kCashParts[] = {
+    {0, "breakdown.cash.policy"}, {1, "breakdown.cash.leadership"}, {2, "breakdown.cash.members"},
+    {4, "breakdown.cash.debt"},   {5, "breakdown.cash.bloc"},       {6, "breakdown.cash.upkeep"},
+    {7, "breakdown.cash.stock"},  {8, "breakdown.cash.army"},
+};
+constexpr Part kFreeBudgetParts[] = {
+    {0, "breakdown.free.base"},   {2, "breakdown.free.fixed"},   {6, "breakdown.free.members"},
+    {7, "breakdown.free.leader"}, {3, "breakdown.free.host"},    {4, "breakdown.free.items"},
+    {5, "breakdown.free.army"},   {8, "breakdown.free.actions"},
+};
 
 // A stack under the parent whose container is its own kit widget.
 StackLayout* Stack(const char* name, VantoEngine::Transform* parent, bool horizontal, float spacing)
@@ -72,6 +95,18 @@ VantoEngine::UI::Slider* BoundBar(const char* name, VantoEngine::Transform* colu
     bar->set_maximum(Theme::kBudgetRateMaximum);
     return bar;
 }
+// The value label of a row becomes the figure's breakdown tooltip, with an entry per part.
+template <class Tooltip, size_t N>
+void Explained(VantoEngine::UI::Text* value, const char* headerKey, const Part (&parts)[N])
+{
+    value->set_raycastTarget(true);
+    auto* tooltip = value->get_gameObject()->AddComponent<Tooltip>();
+    tooltip->label = value;
+    tooltip->headerKey = scriptrt::StringNew(headerKey);
+    tooltip->entries = scriptrt::List<BreakdownEntry*>::New();
+    for (const auto& part : parts)
+        tooltip->entries->Add(BreakdownEntry::New(part.kind, part.captionKey));
+}
 } // namespace
 
 void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEngine::Rect area,
@@ -103,6 +138,10 @@ void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEng
     rate->revenueLabel = CaptionedValue("Revenue", rows, kBudgetRevenueKey);
     rate->firstEffectLabel = CaptionedValue("FirstEffect", rows, kBudgetFirstEffectKey);
     rate->secondEffectLabel = CaptionedValue("SecondEffect", rows, kBudgetSecondEffectKey);
+
+    Explained<ResourceBreakdownTooltip>(CaptionedValue("Cash", rows, kCashKey), kCashHeaderKey, kCashParts);
+    Explained<BudgetBreakdownTooltip>(CaptionedValue("FreeBudget", rows, kFreeBudgetKey), kFreeBudgetHeaderKey,
+                                      kFreeBudgetParts);
 
     auto* threshold = holder->AddComponent<ThresholdPanel>();
     threshold->label = CaptionedValue("Threshold", rows, kBudgetThresholdKey);

@@ -2,26 +2,35 @@
 // (the nation tab, then the item), with the player's policy rate held between 20% and 80%: the rate shows
 // as a percentage, a press at the slider's left end sets the lowest permitted rate (the slider snaps back
 // to it), the slider's writes before the first frame change nothing, and the threshold panel shows the
-// ties level against the stage's threshold with the stage's value below it.
+// ties level against the stage's threshold with the stage's value below it; the cash and the free budget
+// open their breakdowns, whose parts add up to the figures.
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ShownNationInfo.h"
+#include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/CategoryItemButton.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Nation/BreakdownTooltips.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
 #include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Slider.h"
@@ -56,6 +65,10 @@ protected:
         m_Stage->threshold = 0.8f;
         m_Stage->relationValue = 0.25f;
         stages->stages->Add(m_Stage);
+        // Flat level curves: the stock's upkeep factor the cash's costs read.
+        for (VantoEngine::AnimationCurve** curve : {&stages->curve1, &stages->curve2, &stages->curve3, &stages->curve4,
+                                                    &stages->curve5, &stages->curve6, &stages->curve7, &stages->curve8})
+            *curve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
         m_Session->SetStageTable(stages);
         m_Player = Nation("Player");
         m_Player->get_gameObject()->SetActive(true); // wakes with its modules
@@ -83,7 +96,9 @@ protected:
         table->texts = Game::TextDictionary::New();
         for (auto [key, text] :
              {std::pair{RateSliderPanel::kRateFormatKey, "F0"}, std::pair{RateSliderPanel::kEffectFormatKey, "F1"},
-              std::pair{ThresholdPanel::kThresholdFormatKey, "{0} of {1}"}})
+              std::pair{ThresholdPanel::kThresholdFormatKey, "{0} of {1}"},
+              std::pair{Game::ResourceBreakdownTooltip::kNetKey, "{0} (+{1})"},
+              std::pair{Game::ResourceBreakdownTooltip::kNegativeNetKey, "{0} ({1})"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         Game::TextTable::SetInstance(table);
     }
@@ -96,6 +111,17 @@ protected:
         Driver().Tap((*Menu()->GetTabButtons())[kNationTab]->get_gameObject());
         Driver().Tap(Menu()->GetWindow()->GetItemButton(kBudgetItem)->get_gameObject());
         Driver().Frames(2);
+    }
+
+    // The numbers of the tooltip panel's active lines ("-7 upkeep" gives -7), in order.
+    static std::vector<int> ShownNumbers()
+    {
+        std::vector<int> numbers;
+        Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+        for (int32_t i = 0; i < panel->GetLineCount(); ++i)
+            if (Game::TooltipLine* line = (*panel->lines)[i]; line->get_gameObject()->get_activeSelf())
+                numbers.push_back(std::stoi(Utf8(line->GetLabel()->get_text())));
+        return numbers;
     }
 
     Game::TextTable* m_PreviousTexts = nullptr;
@@ -147,6 +173,42 @@ TEST_F(BudgetScreenTest, TheSlidersWritesBeforeTheFirstFrameDoNotChangeTheRate)
     EXPECT_FLOAT_EQ(0.5f, panel->rateSlider->get_value()) << "the frame wrote the module's rate back";
     panel->rateSlider->set_value(0.7f);
     EXPECT_FLOAT_EQ(0.7f, m_Rate->GetLevel()) << "after the first frame a change is the player's";
+}
+
+TEST_F(BudgetScreenTest, TappedTheCashAndTheFreeBudgetListPartsThatAddUpToTheirLabels)
+{
+    Game::NationStateSet* set = m_Player->GetStateSet();
+    Game::TreasuryModule::Of(set->GetTreasury())->upkeepReduction = -7; // an upkeep of 7
+    Game::BudgetModule* budget = Game::BudgetModule::Of(set->GetBudget());
+    budget->fixedAmount = 10;
+    budget->baseIncome = 2.7f;
+    budget->hostCommitted = 4;
+    budget->actionCommitted = 1;
+    Open();
+    auto* cash = Content()->GetComponentInChildren<Game::ResourceBreakdownTooltip>();
+    auto* free = Content()->GetComponentInChildren<Game::BudgetBreakdownTooltip>();
+    ASSERT_NE(nullptr, cash);
+    ASSERT_NE(nullptr, free);
+    EXPECT_EQ("0 (-7)", Utf8(cash->label->get_text()));
+    EXPECT_EQ("7", Utf8(free->label->get_text()));
+    EXPECT_EQ(Game::BudgetBreakdownTooltip::kColour, free->label->get_color());
+
+    // A touch screen: the finger's landing on a figure opens its tooltip.
+    Driver().Tap(cash->get_gameObject());
+    ASSERT_EQ(cash->get_gameObject(), Game::TooltipPanel::GetInstance()->GetAnchor())
+        << Utf8(Game::TooltipPanel::GetInstance()->GetAnchor()->get_name());
+    EXPECT_EQ((std::vector<int>{-7}), ShownNumbers()) << "the zero parts are hidden";
+
+    Driver().Tap(free->get_gameObject());
+    ASSERT_EQ(free->get_gameObject(), Game::TooltipPanel::GetInstance()->GetAnchor());
+    const std::vector<int> parts = ShownNumbers();
+    EXPECT_EQ((std::vector<int>{2, 10, -4, -1}), parts);
+    EXPECT_EQ(budget->GetFree(), std::accumulate(parts.begin(), parts.end(), 0));
+
+    budget->hostCommitted = 20;
+    Driver().Frame();
+    EXPECT_EQ("-9", Utf8(free->label->get_text()));
+    EXPECT_EQ(Game::BudgetBreakdownTooltip::kNegativeColour, free->label->get_color());
 }
 
 TEST_F(BudgetScreenTest, TheLevelIsClampedAgainstTheThresholdAndTheValueAppliesOnlyBelowIt)

@@ -10,6 +10,7 @@
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
+#include "Game/UI/Foundation/ValueBreakdownTooltip.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/TimeControlBar.h"
@@ -119,6 +120,7 @@ void ScreenDriver::Frame()
     UpdateAll<OperationRequirementsPanel>();
     UpdateAll<RateSliderPanel>();
     UpdateAll<ThresholdPanel>();
+    UpdateAll<ValueBreakdownTooltip>();
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
     UpdateAll<GameHud>();
