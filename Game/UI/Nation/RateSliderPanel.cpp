@@ -43,8 +43,10 @@ void RateSliderPanel::Update()
 
 void RateSliderPanel::ShowRate(float rate)
 {
+    // Written without notifying: a rate outside the slider's range would otherwise come back clamped
+    // to it through the handler and change the nation's rate.
     if (VantoEngine::IsAlive(rateSlider))
-        rateSlider->set_value(rate);
+        rateSlider->Set(rate, false);
     if (VantoEngine::IsAlive(label))
         label->set_text(FormatPercent(TextTable::LookUp(kRateFormatKey), rate));
 }
@@ -58,8 +60,7 @@ void RateSliderPanel::Step()
     if (VantoEngine::IsAlive(maximumDisplay))
         maximumDisplay->set_value(module.GetMaximum());
     const float rate = module.GetLevel();
-    // The first frame's writes into the slider reported back through its handler, which ignored them:
-    // shown once more with the module's own rate.
+    // While initialising the rate is shown once more, as read after the bounds were written.
     if (initialising)
         ShowRate(rate);
     RefreshDetails(rate);
