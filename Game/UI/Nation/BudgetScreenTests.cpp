@@ -211,6 +211,13 @@ TEST_F(BudgetScreenTest, TappedTheCashAndTheFreeBudgetListPartsThatAddUpToTheirL
     EXPECT_EQ(Game::BudgetBreakdownTooltip::kNegativeColour, free->label->get_color());
 }
 
+TEST_F(BudgetScreenTest, ANegativeNetTakesTheNegativeFormAndZeroTheOther)
+{
+    EXPECT_EQ("5 (-3)", Utf8(Game::ResourceBreakdownTooltip::FormatValueAndNet(5, -3)));
+    EXPECT_EQ("5 (+0)", Utf8(Game::ResourceBreakdownTooltip::FormatValueAndNet(5, 0)));
+    EXPECT_EQ("5 (+2)", Utf8(Game::ResourceBreakdownTooltip::FormatValueAndNet(5, 2)));
+}
+
 TEST_F(BudgetScreenTest, TheLevelIsClampedAgainstTheThresholdAndTheValueAppliesOnlyBelowIt)
 {
     struct Case
