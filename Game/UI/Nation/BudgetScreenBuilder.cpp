@@ -1,13 +1,17 @@
 // The Budget screen the category window's Budget item shows: the rate slider with its percentage, the
-// read-only bars of the permitted minimum and maximum, the revenue and the two effects of the rate, then
-// the nation's cash and free budget, each explained part by part on hover, then the ties level against
-// the stage's threshold and the value that applies below it. The rows are stacked
-// in a column, each row's caption and value side by side.
+// read-only bars of the permitted minimum and maximum, the revenue and the two effects of the rate, the
+// icons of the lines now acting on the rate and the cash, then the nation's cash and free budget, each
+// explained part by part on hover, then the ties level against the stage's threshold and the value that
+// applies below it. The rows are stacked in a column, each row's caption and value side by side.
 
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/TreasuryModule.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/StackLayout.h"
 #include "Game/UI/Foundation/ValueBreakdownTooltip.h"
 #include "Game/UI/Nation/BreakdownTooltips.h"
+#include "Game/UI/Nation/ModuleEffectRow.h"
+#include "Game/UI/Nation/ModuleEffectsPanel.h"
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
@@ -17,6 +21,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game::Authoring
@@ -32,6 +37,7 @@ constexpr const char* kBudgetFirstEffectKey = "budget.effect1";
 constexpr const char* kBudgetSecondEffectKey = "budget.effect2";
 constexpr const char* kBudgetThresholdKey = "budget.level";
 constexpr const char* kBudgetShortfallKey = "budget.shortfall";
+constexpr const char* kBudgetEffectsKey = "budget.effects";
 constexpr const char* kCashKey = "budget.cash";
 constexpr const char* kFreeBudgetKey = "budget.free";
 constexpr const char* kCashHeaderKey = "breakdown.cash.header";
@@ -107,6 +113,29 @@ void Explained(VantoEngine::UI::Text* value, const char* headerKey, const Part (
     for (const auto& part : parts)
         tooltip->entries->Add(BreakdownEntry::New(part.kind, part.captionKey));
 }
+// The row of the rate's and the cash's effect icons, its icon template kept inactive beside it.
+void EffectsRow(VantoEngine::Transform* column)
+{
+    VantoEngine::Transform* row = Stack("Effects", column, true, Theme::kBudgetGap)->get_transform();
+    Stacked(KeyedCaption(row, {}, kBudgetEffectsKey), Theme::kBudgetCaptionWidth)
+        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    StackLayout* icons = Stack("EffectIcons", row, true, Theme::kBudgetEffectGap);
+    icons->minHeight = static_cast<int32_t>(Theme::kBudgetEffectIconSize);
+    auto* panel = icons->get_gameObject()->AddComponent<ModuleEffectsPanel>();
+    panel->grid = icons;
+    panel->moduleKinds->Add(PolicyRateModule::kKind);
+    panel->moduleKinds->Add(TreasuryModule::kKind);
+
+    VantoEngine::UI::Image* icon =
+        Panel("EffectIcon", row, {0.0f, 0.0f, Theme::kBudgetEffectIconSize, Theme::kBudgetEffectIconSize},
+              Theme::kBudgetEffectIconColour);
+    icon->set_raycastTarget(true);
+    VantoEngine::GameObject* prefab = icon->get_gameObject();
+    prefab->AddComponent<WidgetKit::KitWidget>();
+    prefab->AddComponent<ModuleEffectRow>()->icon = icon;
+    prefab->SetActive(false);
+    panel->rowPrefab = prefab;
+}
 } // namespace
 
 void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEngine::Rect area,
@@ -138,6 +167,7 @@ void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEng
     rate->revenueLabel = CaptionedValue("Revenue", rows, kBudgetRevenueKey);
     rate->firstEffectLabel = CaptionedValue("FirstEffect", rows, kBudgetFirstEffectKey);
     rate->secondEffectLabel = CaptionedValue("SecondEffect", rows, kBudgetSecondEffectKey);
+    EffectsRow(rows);
 
     Explained<ResourceBreakdownTooltip>(CaptionedValue("Cash", rows, kCashKey), kCashHeaderKey, kCashParts);
     Explained<BudgetBreakdownTooltip>(CaptionedValue("FreeBudget", rows, kFreeBudgetKey), kFreeBudgetHeaderKey,

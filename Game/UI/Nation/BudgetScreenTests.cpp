@@ -3,7 +3,8 @@
 // as a percentage, a press at the slider's left end sets the lowest permitted rate (the slider snaps back
 // to it), the slider's writes before the first frame change nothing, and the threshold panel shows the
 // ties level against the stage's threshold with the stage's value below it; the cash and the free budget
-// open their breakdowns, whose parts add up to the figures.
+// open their breakdowns, whose parts add up to the figures; the effect icons list the lines acting on the
+// rate.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,14 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/ActionEffectLine.h"
 #include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/DetailTooltipEntry.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -27,6 +32,8 @@
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Nation/BreakdownTooltips.h"
+#include "Game/UI/Nation/ModuleEffectRow.h"
+#include "Game/UI/Nation/ModuleEffectsPanel.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
 #include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
@@ -232,5 +239,190 @@ TEST_F(BudgetScreenTest, TheLevelIsClampedAgainstTheThresholdAndTheValueAppliesO
         EXPECT_EQ(c.shown, Utf8(ThresholdPanel::FormatLevel(c.level, 0.8f))) << c.level;
         EXPECT_EQ(c.shortfall, Utf8(ThresholdPanel::FormatShortfall(0.8f, 0.25f, c.level))) << c.level;
     }
+}
+
+// The Budget screen's row of effect icons: the rate's and the cash's value lines that are not zero and
+// their running action lines, one pooled icon each, its hover text the line's title and value.
+class ModuleEffectsPanelTest : public BudgetScreenTest
+{
+protected:
+    Game::ModuleEffectsPanel* Effects() const
+    {
+        return Content()->GetComponentInChildren<Game::ModuleEffectsPanel>(true);
+    }
+    Game::ModuleStat* RateLine() const { return m_Rate->GetStatLines()[0]; }
+    void SetUp() override
+    {
+        BudgetScreenTest::SetUp();
+        RateLine()->displayName = scriptrt::StringNew("Rate");
+        Game::NationModule::SetLineValue(RateLine(), 0.5f);
+    }
+    // An action line on the rate module, aimed at `target`.
+    Game::ActionEffectLine* AddAction(const char* id, float value, Game::Nation* target)
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->key = scriptrt::StringNew(id);
+        action->value = value;
+        Game::ActionEffectLine* line = Game::ActionEffectLine::New(m_Rate, action, target);
+        line->title = scriptrt::StringNew(id);
+        if (m_Rate->actionEffects == nullptr)
+            m_Rate->actionEffects = scriptrt::List<Game::ActionEffectLine*>::New();
+        m_Rate->actionEffects->Add(line);
+        return line;
+    }
+    // The hover texts of the active rows, in order.
+    std::vector<std::string> ShownRows() const
+    {
+        std::vector<std::string> texts;
+        Game::ModuleEffectsPanel* panel = Effects();
+        for (int32_t i = 0; i < panel->rows->Count(); ++i)
+            if (Game::ModuleEffectRow* row = (*panel->rows)[i]; row->get_gameObject()->get_activeSelf())
+                texts.push_back(Utf8(row->GetTooltipText()));
+        return texts;
+    }
+};
+
+TEST_F(ModuleEffectsPanelTest, OpeningTheScreenShowsTheLinesThatAreNotZeroAndATapShowsOnesText)
+{
+    Open();
+    Game::ModuleEffectsPanel* panel = Effects();
+    ASSERT_NE(nullptr, panel);
+    const std::vector<std::string> rows = ShownRows();
+    ASSERT_EQ(1u, rows.size()) << "the cash's lines are all zero";
+    EXPECT_EQ("Rate: " + Utf8(RateLine()->valueText), rows[0]);
+    EXPECT_EQ(1, panel->GetVisibleCount());
+    EXPECT_GE(panel->GetRowsUsed(), panel->GetVisibleCount());
+
+    Game::ModuleEffectRow* row = (*panel->rows)[0];
+    Driver().Tap(row->get_gameObject());
+    EXPECT_EQ(row->get_gameObject(), Game::TooltipPanel::GetInstance()->GetAnchor());
+}
+
+TEST_F(ModuleEffectsPanelTest, AZeroLineTakesARowAndHidesItAndAMissingKindTakesNone)
+{
+    Open();
+    Game::ModuleEffectsPanel* panel = Effects();
+    panel->moduleKinds->Clear();
+    panel->moduleKinds->Add(9999); // no nation has it
+    panel->moduleKinds->Add(Game::PolicyRateModule::kKind);
+    panel->Refresh();
+    ASSERT_EQ(1, panel->GetRowsUsed()) << "the missing kind consumed no row";
+    EXPECT_EQ(1, panel->GetVisibleCount());
+
+    Game::NationModule::SetLineValue(RateLine(), 0.0f);
+    panel->Refresh();
+    EXPECT_EQ(1, panel->GetRowsUsed());
+    EXPECT_EQ(0, panel->GetVisibleCount());
+    EXPECT_TRUE(ShownRows().empty());
+}
+
+TEST_F(ModuleEffectsPanelTest, ShownKeysOverrideTheHiddenLists)
+{
+    RateLine()->filterKey = scriptrt::StringNew("level");
+    AddAction("boost", 0.5f, nullptr);
+    Open();
+    Game::ModuleEffectsPanel* panel = Effects();
+    struct Case
+    {
+        std::vector<const char*> hiddenLines, hiddenActions, shown;
+        size_t rows;
+    };
+    for (const Case& c :
+         {Case{{}, {}, {}, 2}, Case{{"level"}, {}, {}, 1}, Case{{"level"}, {"boost"}, {}, 0},
+          Case{{"level"}, {"boost"}, {"level"}, 1}, Case{{}, {}, {"boost", "level"}, 2}, Case{{}, {}, {"other"}, 0}})
+    {
+        SCOPED_TRACE(c.rows);
+        for (auto [list, keys] :
+             {std::pair{panel->hiddenLineKeys, &c.hiddenLines}, std::pair{panel->hiddenActionIds, &c.hiddenActions},
+              std::pair{panel->shownKeys, &c.shown}})
+        {
+            list->Clear();
+            for (const char* key : *keys)
+                list->Add(scriptrt::StringNew(key));
+        }
+        panel->Refresh();
+        EXPECT_EQ(c.rows, ShownRows().size());
+    }
+}
+
+TEST_F(ModuleEffectsPanelTest, AnActionLineAimedAtAnotherNationThanTheFocusedOneIsHidden)
+{
+    Game::Nation* other = Nation("Other");
+    AddAction("aimed", 0.25f, other);
+    AddAction("open", -0.1f, nullptr);
+    AddAction("spent", 0.0f, nullptr);
+    Open();
+    Game::ModuleEffectsPanel* panel = Effects();
+    panel->mode = Game::ModuleEffectsPanel::kActionLinesOnly;
+    panel->Refresh();
+    EXPECT_EQ(3, panel->GetRowsUsed());
+    const std::vector<std::string> rows = ShownRows();
+    ASSERT_EQ(1u, rows.size()) << "nothing is focused on the map, so the aimed line is another nation's";
+    EXPECT_EQ(0u, rows[0].rfind("open: ", 0)) << rows[0];
+
+    panel->mode = Game::ModuleEffectsPanel::kValueLinesOnly;
+    panel->Refresh();
+    EXPECT_EQ(1, panel->GetRowsUsed()) << "only the rate's own line";
+}
+
+TEST_F(ModuleEffectsPanelTest, OnlyAChangedRowCountSuspendsTheRowLayoutsUntilTheNextSelection)
+{
+    Open();
+    Game::ModuleEffectsPanel* panel = Effects();
+    Game::ModuleEffectRow* row = (*panel->rows)[0];
+    row->layoutBehaviour = row;
+    const int32_t before = panel->GetLayoutState();
+    panel->Refresh();
+    EXPECT_EQ(before, panel->GetLayoutState()) << "the same rows as before";
+    panel->OnSelectionChanged();
+    EXPECT_EQ(0, panel->GetLayoutState());
+    EXPECT_TRUE(row->get_enabled());
+
+    AddAction("new", 1.0f, nullptr);
+    panel->Refresh();
+    EXPECT_EQ(Game::ModuleEffectsPanel::kLayoutSuspended, panel->GetLayoutState());
+    EXPECT_FALSE(row->get_enabled());
+    panel->OnSelectionChanged();
+    EXPECT_EQ(0, panel->GetLayoutState());
+    EXPECT_TRUE(row->get_enabled());
+}
+
+TEST_F(ModuleEffectsPanelTest, TheBlocShareLineShowsItsAmountRoundedAwayFromZeroAndTheDaysLeft)
+{
+    const int32_t today = Clock()->GetCurrentDay();
+    struct Case
+    {
+        const char* id;
+        float amount;
+        int32_t daysLeft;
+        const char* title;
+        const char* column;
+    };
+    for (const Case& c : {Case{Game::ActionEffectLine::kBlocActionId, 2.5f, 0, "Share +3", ""},
+                          Case{Game::ActionEffectLine::kBlocActionId, -2.5f, 0, "Share -3", ""},
+                          Case{Game::ActionEffectLine::kBlocActionId, 0.4f, 2, "Share 0", "2 days"},
+                          Case{"boost", 0.0f, 3, "Share", "+1 3 days"}, Case{"boost", 0.0f, -1, "Share", "+1"}})
+    {
+        SCOPED_TRACE(c.amount);
+        Game::ActionEffectLine* line = AddAction(c.id, 1.0f, nullptr);
+        line->title = scriptrt::StringNew("Share");
+        line->daysText = scriptrt::StringNew("days");
+        line->valueKind = 0;
+        line->decimals = 0;
+        line->action->amount = c.amount;
+        line->action->endDay = today + c.daysLeft;
+        Game::DetailTooltipEntry entry;
+        ASSERT_TRUE(line->FillTooltipLine(entry, m_Player, nullptr));
+        ASSERT_EQ(1u, entry.rows.size());
+        EXPECT_EQ(c.title, entry.rows[0].first);
+        EXPECT_EQ(c.column, entry.rows[0].second);
+        EXPECT_EQ("+1", entry.valueText);
+    }
+}
+
+TEST_F(ModuleEffectsPanelTest, AValueLinesSummaryIsItsNameAndPlainNumber)
+{
+    Game::NationModule::SetLineValue(RateLine(), 0.25f);
+    EXPECT_EQ("Rate: 0.25", Utf8(RateLine()->GetSummary()));
 }
 } // namespace budgetscreentests
