@@ -1,11 +1,11 @@
 // The Budget screen the category window's Budget item shows: the rate slider with its percentage, the
 // read-only bars of the permitted minimum and maximum, the revenue and the two effects of the rate, the
-// icons of the lines now acting on the rate and the cash, then the nation's cash and free budget, each
+// icons of the lines now acting on the rate and the free budget, then the nation's cash and free budget, each
 // explained part by part on hover, then the ties level against the stage's threshold and the value that
 // applies below it. The rows are stacked in a column, each row's caption and value side by side.
 
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/PolicyRateModule.h"
-#include "Game/Modules/TreasuryModule.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/StackLayout.h"
 #include "Game/UI/Foundation/ValueBreakdownTooltip.h"
@@ -113,8 +113,8 @@ void Explained(VantoEngine::UI::Text* value, const char* headerKey, const Part (
     for (const auto& part : parts)
         tooltip->entries->Add(BreakdownEntry::New(part.kind, part.captionKey));
 }
-// The row of the rate's and the cash's effect icons, its icon template kept inactive beside it.
-void EffectsRow(VantoEngine::Transform* column)
+// The row of the rate's and the free budget's effect icons, its icon template kept inactive beside it.
+void EffectsRow(VantoEngine::Transform* column, VantoEngine::Sprite* sprite)
 {
     VantoEngine::Transform* row = Stack("Effects", column, true, Theme::kBudgetGap)->get_transform();
     Stacked(KeyedCaption(row, {}, kBudgetEffectsKey), Theme::kBudgetCaptionWidth)
@@ -124,11 +124,11 @@ void EffectsRow(VantoEngine::Transform* column)
     auto* panel = icons->get_gameObject()->AddComponent<ModuleEffectsPanel>();
     panel->grid = icons;
     panel->moduleKinds->Add(PolicyRateModule::kKind);
-    panel->moduleKinds->Add(TreasuryModule::kKind);
+    panel->moduleKinds->Add(BudgetModule::kKind);
 
     VantoEngine::UI::Image* icon =
         Panel("EffectIcon", row, {0.0f, 0.0f, Theme::kBudgetEffectIconSize, Theme::kBudgetEffectIconSize},
-              Theme::kBudgetEffectIconColour);
+              Theme::kBudgetEffectIconColour, sprite);
     icon->set_raycastTarget(true);
     VantoEngine::GameObject* prefab = icon->get_gameObject();
     prefab->AddComponent<WidgetKit::KitWidget>();
@@ -167,7 +167,7 @@ void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEng
     rate->revenueLabel = CaptionedValue("Revenue", rows, kBudgetRevenueKey);
     rate->firstEffectLabel = CaptionedValue("FirstEffect", rows, kBudgetFirstEffectKey);
     rate->secondEffectLabel = CaptionedValue("SecondEffect", rows, kBudgetSecondEffectKey);
-    EffectsRow(rows);
+    EffectsRow(rows, sprite);
 
     Explained<ResourceBreakdownTooltip>(CaptionedValue("Cash", rows, kCashKey), kCashHeaderKey, kCashParts);
     Explained<BudgetBreakdownTooltip>(CaptionedValue("FreeBudget", rows, kFreeBudgetKey), kFreeBudgetHeaderKey,

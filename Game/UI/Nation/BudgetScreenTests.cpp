@@ -187,11 +187,13 @@ TEST_F(BudgetScreenTest, TappedTheCashAndTheFreeBudgetListPartsThatAddUpToTheirL
     Game::NationStateSet* set = m_Player->GetStateSet();
     Game::TreasuryModule::Of(set->GetTreasury())->upkeepReduction = -7; // an upkeep of 7
     Game::BudgetModule* budget = Game::BudgetModule::Of(set->GetBudget());
+    // Set once the screen is open: its effect icons let the budget recompute its own parts first.
+    Open();
     budget->fixedAmount = 10;
     budget->baseIncome = 2.7f;
     budget->hostCommitted = 4;
     budget->actionCommitted = 1;
-    Open();
+    Driver().Frame();
     auto* cash = Content()->GetComponentInChildren<Game::ResourceBreakdownTooltip>();
     auto* free = Content()->GetComponentInChildren<Game::BudgetBreakdownTooltip>();
     ASSERT_NE(nullptr, cash);
@@ -241,7 +243,7 @@ TEST_F(BudgetScreenTest, TheLevelIsClampedAgainstTheThresholdAndTheValueAppliesO
     }
 }
 
-// The Budget screen's row of effect icons: the rate's and the cash's value lines that are not zero and
+// The Budget screen's row of effect icons: the rate's and the free budget's value lines that are not zero and
 // their running action lines, one pooled icon each, its hover text the line's title and value.
 class ModuleEffectsPanelTest : public BudgetScreenTest
 {
@@ -288,7 +290,7 @@ TEST_F(ModuleEffectsPanelTest, OpeningTheScreenShowsTheLinesThatAreNotZeroAndATa
     Game::ModuleEffectsPanel* panel = Effects();
     ASSERT_NE(nullptr, panel);
     const std::vector<std::string> rows = ShownRows();
-    ASSERT_EQ(1u, rows.size()) << "the cash's lines are all zero";
+    ASSERT_EQ(1u, rows.size()) << "the budget has computed nothing yet";
     EXPECT_EQ("Rate: " + Utf8(RateLine()->valueText), rows[0]);
     EXPECT_EQ(1, panel->GetVisibleCount());
     EXPECT_GE(panel->GetRowsUsed(), panel->GetVisibleCount());
@@ -362,7 +364,8 @@ TEST_F(ModuleEffectsPanelTest, AnActionLineAimedAtAnotherNationThanTheFocusedOne
 
     panel->mode = Game::ModuleEffectsPanel::kValueLinesOnly;
     panel->Refresh();
-    EXPECT_EQ(1, panel->GetRowsUsed()) << "only the rate's own line";
+    ASSERT_EQ(1u, ShownRows().size()) << "the rate's own line, the budget's all zero";
+    EXPECT_EQ(0u, ShownRows()[0].rfind("Rate: ", 0)) << ShownRows()[0];
 }
 
 TEST_F(ModuleEffectsPanelTest, OnlyAChangedRowCountSuspendsTheRowLayoutsUntilTheNextSelection)

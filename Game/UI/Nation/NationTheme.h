@@ -178,7 +178,7 @@ constexpr float kBudgetValueWidth = 160.0f;
 constexpr float kBudgetSliderWidth = 240.0f;
 constexpr float kBudgetRateMinimum = 0.0f;
 constexpr float kBudgetRateMaximum = 1.0f;
-// The row of effect icons under the rate: the rate's and the cash's lines, one square icon each.
+// The row of effect icons under the rate: the rate's and the free budget's lines, one square icon each.
 constexpr float kBudgetEffectIconSize = 24.0f;
 constexpr float kBudgetEffectGap = 4.0f;
 constexpr VantoEngine::Color kBudgetEffectIconColour{0.85f, 0.75f, 0.35f, 1.0f};
