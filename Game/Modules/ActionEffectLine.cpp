@@ -1,5 +1,7 @@
 #include "Game/Modules/ActionEffectLine.h"
 
+#include <string>
+
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"

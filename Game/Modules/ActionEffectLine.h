@@ -5,7 +5,6 @@
 // zero. The line only displays and decays; undoing the action exactly is its NationActionRecord's job.
 
 #include <cstdint>
-#include <string>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
