@@ -16,6 +16,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/DayDriver.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ActionEffectLine.h"
 #include "Game/Modules/BudgetModule.h"
@@ -187,7 +188,6 @@ TEST_F(BudgetScreenTest, TappedTheCashAndTheFreeBudgetListPartsThatAddUpToTheirL
     Game::NationStateSet* set = m_Player->GetStateSet();
     Game::TreasuryModule::Of(set->GetTreasury())->upkeepReduction = -7; // an upkeep of 7
     Game::BudgetModule* budget = Game::BudgetModule::Of(set->GetBudget());
-    // Set once the screen is open: its effect icons let the budget recompute its own parts first.
     Open();
     budget->fixedAmount = 10;
     budget->baseIncome = 2.7f;
@@ -298,6 +298,40 @@ TEST_F(ModuleEffectsPanelTest, OpeningTheScreenShowsTheLinesThatAreNotZeroAndATa
     Game::ModuleEffectRow* row = (*panel->rows)[0];
     Driver().Tap(row->get_gameObject());
     EXPECT_EQ(row->get_gameObject(), Game::TooltipPanel::GetInstance()->GetAnchor());
+}
+
+// A screen reads the game and never moves it: the budget's parts stand as the day last computed them
+// (here older than its inputs) while the screen opens, is shown again and follows a selection change,
+// and the days played with it open hash as the state they started from leads them to.
+TEST_F(ModuleEffectsPanelTest, ShowingTheScreenLeavesTheGameStateAsItWas)
+{
+    Game::BudgetModule* budget = Game::BudgetModule::Of(m_Player->GetStateSet()->GetBudget());
+    budget->SetValue(100);
+    budget->rate = 0.3f; // a recomputation would make the income 30
+    budget->baseIncome = 2.0f;
+    const uint64_t before = Game::DayDriver::ComputeStateHash(*m_Session);
+
+    Open();
+    ASSERT_NE(nullptr, Effects());
+    EXPECT_EQ(before, Game::DayDriver::ComputeStateHash(*m_Session)) << "opened";
+    Content()->SetActive(false);
+    Content()->SetActive(true);
+    Effects()->OnSelectionChanged();
+    Driver().Frames(2);
+    EXPECT_EQ(before, Game::DayDriver::ComputeStateHash(*m_Session)) << "shown again";
+    EXPECT_EQ(2.0f, budget->baseIncome);
+
+    // Day by day: each day's state with the screen open equals that day's state read again after the
+    // screen refreshes on it.
+    Game::DayDriver days(*Clock());
+    for (int32_t day = 0; day < 3; ++day)
+    {
+        days.AdvanceDay();
+        const uint64_t played = Game::DayDriver::ComputeStateHash(*m_Session);
+        Effects()->Refresh();
+        Driver().Frame();
+        EXPECT_EQ(played, Game::DayDriver::ComputeStateHash(*m_Session)) << "day " << day;
+    }
 }
 
 TEST_F(ModuleEffectsPanelTest, AZeroLineTakesARowAndHidesItAndAMissingKindTakesNone)

@@ -92,11 +92,10 @@ void ModuleEffectsPanel::Refresh()
     Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
     if (nation != nullptr && moduleKinds != nullptr)
         for (int32_t i = 0; i < moduleKinds->Count(); ++i)
+            // The lines as the day last computed them: a module's own refresh would recompute its
+            // state (the budget's parts), and a screen never moves the game.
             if (NationModule* module = nation->GetModuleOfKind((*moduleKinds)[i]))
-            {
-                module->Refresh();
                 ListModule(*module, focused);
-            }
     for (int32_t i = rowsUsed; i < rows->Count(); ++i)
         SetActiveIfChanged((*rows)[i]->get_gameObject(), false);
     if (VantoEngine::IsAlive(grid))

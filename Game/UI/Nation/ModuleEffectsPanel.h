@@ -3,7 +3,8 @@
 // The contributions now acting on some of a nation's modules, as a row of icons with hover texts: the
 // non-zero value lines and the running action lines of each listed module kind, in list order. Shows a
 // fixed nation when one is set, else the shown nation; rebuilds when the map selection changes and when
-// its owner asks. Rows are pooled and reused in order; the pool only grows. Main thread only.
+// its owner asks, reading the lines as they stand (never recomputing a module). Rows are pooled and
+// reused in order; the pool only grows. Main thread only.
 
 #include <cstdint>
 
