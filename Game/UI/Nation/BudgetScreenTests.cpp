@@ -301,14 +301,15 @@ TEST_F(ModuleEffectsPanelTest, OpeningTheScreenShowsTheLinesThatAreNotZeroAndATa
 }
 
 // A screen reads the game and never moves it: the budget's parts stand as the day last computed them
-// (here older than its inputs) while the screen opens, is shown again and follows a selection change,
-// and the days played with it open hash as the state they started from leads them to.
+// (here older than its inputs) and the rate stands outside its bounds while the screen opens, is shown again and
+// follows a selection change, and the days played with it open hash as the state they started from leads them to.
 TEST_F(ModuleEffectsPanelTest, ShowingTheScreenLeavesTheGameStateAsItWas)
 {
     Game::BudgetModule* budget = Game::BudgetModule::Of(m_Player->GetStateSet()->GetBudget());
     budget->SetValue(100);
     budget->rate = 0.3f; // a recomputation would make the income 30
     budget->baseIncome = 2.0f;
+    m_Rate->level = 0.95f; // above the rate's bounds, as a load or a rule may leave it until the next write
     const uint64_t before = Game::DayDriver::ComputeStateHash(*m_Session);
 
     Open();
@@ -320,6 +321,7 @@ TEST_F(ModuleEffectsPanelTest, ShowingTheScreenLeavesTheGameStateAsItWas)
     Driver().Frames(2);
     EXPECT_EQ(before, Game::DayDriver::ComputeStateHash(*m_Session)) << "shown again";
     EXPECT_EQ(2.0f, budget->baseIncome);
+    EXPECT_EQ(0.95f, m_Rate->GetLevel()) << "the slider shows the rate without writing it back clamped";
 
     // Day by day: each day's state with the screen open equals that day's state read again after the
     // screen refreshes on it.
