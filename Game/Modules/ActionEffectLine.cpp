@@ -1,6 +1,13 @@
 #include "Game/Modules/ActionEffectLine.h"
 
+#include <string>
+
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/DetailTooltipEntry.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -21,6 +28,7 @@ ActionEffectLine* ActionEffectLine::New(NationModule* holder, NationActionDefini
         line->valueKind = holder->displayMode;
         line->decimals = holder->decimals;
     }
+    line->daysText = TextTable::LookUp(kDaysTextKey);
     return line;
 }
 
@@ -61,6 +69,32 @@ scriptrt::String* ActionEffectLine::FormatValue()
 {
     valueText = FormatActionLineValueText(valueKind, decimals, GetValue());
     return valueText;
+}
+
+bool ActionEffectLine::FillTooltipLine(DetailTooltipEntry& entry, Nation* nation, Province* province)
+{
+    if (module == nullptr || !module->ShowsEffect(this, nation, province))
+        return false;
+    entry.icon = icon;
+    entry.secondIcon = secondIcon;
+    const std::string value = scriptrt::StringToUTF8(FormatValue());
+    std::string heading = scriptrt::StringToUTF8(title);
+    std::string column = value;
+    if (actionId != nullptr && scriptrt::StringToUTF8(actionId) == kBlocActionId)
+    {
+        const int32_t converted = BlocLeadership::ConvertAmount(action != nullptr ? action->amount : 0.0f);
+        heading += " " + std::string(converted > 0 ? kPositiveSign : "") + std::to_string(converted);
+        column.clear();
+    }
+    const GameSession* session = GameSession::GetCurrent();
+    GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
+    const int32_t remaining = VantoEngine::IsAlive(clock) ? GetEndDay() - clock->GetCurrentDay() : 0;
+    if (remaining > 0)
+        column += (column.empty() ? "" : " ") + std::to_string(remaining) + " " + scriptrt::StringToUTF8(daysText);
+    entry.Clear();
+    entry.AddValueRow(std::move(heading), std::move(column));
+    entry.SetValueText(value);
+    return true;
 }
 
 SCRIPTRT_CLASS(ActionEffectLine, "Game.dll", "Game", "ActionEffectLine", scriptrt::ManagedObject) {}

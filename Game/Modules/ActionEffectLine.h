@@ -8,8 +8,15 @@
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
+namespace VantoEngine
+{
+class Object;
+}
+
 namespace Game
 {
+struct DetailTooltipEntry;
+class Province;
 class Nation;
 class NationActionDefinition;
 class NationModule;
@@ -18,6 +25,13 @@ class ActionEffectLine : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ActionEffectLine)
 public:
+    // The bloc leadership's share: its title carries the amount converted by the owner's leadership
+    // (BlocLeadership::ConvertAmount of the action's amount), signed, and its value column stays empty.
+    static constexpr const char* kBlocActionId = "BlocShare";
+    // The text after the remaining days.
+    static constexpr const char* kDaysTextKey = "effect.days";
+    static constexpr const char* kPositiveSign = "+";
+
     // Takes the module's number display (mode and decimals) and the action's identifier.
     static ActionEffectLine* New(NationModule* module, NationActionDefinition* action, Nation* target);
 
@@ -34,6 +48,10 @@ public:
     // The value with the positive sign before 0 or more (percent mode shows it x 100); also kept in
     // valueText.
     scriptrt::String* FormatValue();
+    // The line as a tooltip entry for the nation and province (false, the entry untouched, when the
+    // module does not show it there): one value row of the title and the value, the days the action
+    // still runs after the value when above 0.
+    bool FillTooltipLine(DetailTooltipEntry& entry, Nation* nation, Province* province);
 
     NationModule* module = nullptr;
     Nation* owner = nullptr;
@@ -42,9 +60,14 @@ public:
     float dailyStep = 0.0f;
     scriptrt::String* actionId = nullptr;
     scriptrt::String* title = nullptr;
+    scriptrt::String* iconName = nullptr; // the sprite of the line's icon row
+    VantoEngine::Object* icon = nullptr;
+    VantoEngine::Object* secondIcon = nullptr;
+    bool flag = false;
     int32_t valueKind = 0; // ValueDisplayMode
     int32_t decimals = 0;
     bool decaysFromPositive = true;
     scriptrt::String* valueText = nullptr;
+    scriptrt::String* daysText = nullptr; // looked up once per line
 };
 } // namespace Game

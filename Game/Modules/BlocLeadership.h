@@ -9,6 +9,7 @@
 // leader that loses a required item sees its leadership dissolved. A nation founding a bloc founds its
 // leadership with it; a leadership that ends takes the bloc it leads with it.
 
+#include <cmath>
 #include <span>
 
 #include "Game/Diplomacy/Blocs/BlocScoreRecords.h"
@@ -57,6 +58,10 @@ public:
     static BlocLeadership* Of(NationModule* module) { return NationModule::As<BlocLeadership>(module); }
     // The nation's state-set leadership; null for null and for a nation without one.
     static BlocLeadership* OfNation(const Nation* nation);
+    // An action's amount in whole points of leadership, as the bloc share's effect line shows it: the
+    // nearest integer, halves away from zero (2.5 is 3, -2.5 is -3). No rule scales it, so the
+    // leadership's state does not enter.
+    static int32_t ConvertAmount(float amount) { return static_cast<int32_t>(std::lround(amount)); }
 
     float strengthRate = 0.0f;      // rate of the member strength in the total
     float extraStrengthRate = 0.0f; // second rate of the member strength

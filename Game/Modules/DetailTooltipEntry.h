@@ -17,13 +17,14 @@ namespace Game
 struct DetailTooltipEntry
 {
     VantoEngine::Object* icon = nullptr;
+    VantoEngine::Object* secondIcon = nullptr; // shown beside the icon when set
     std::string title;
     std::string valueText;
     std::string daysText;
     // Title and value of each row, in order.
     std::vector<std::pair<std::string, std::string>> rows;
 
-    // Everything but the icon.
+    // Everything but the icons.
     void Clear()
     {
         title.clear();

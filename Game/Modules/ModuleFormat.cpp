@@ -108,4 +108,9 @@ scriptrt::String* FormatActionLineValueText(int32_t displayMode, int32_t decimal
     const scriptrt::String* suffixed = FormatValueText(displayMode, decimals, value);
     return Place(Keys::kSignedForm, sign, std::u16string(suffixed->Chars(), static_cast<size_t>(suffixed->Length())));
 }
+
+std::string FormatValueRow(const std::string& title, const std::string& value)
+{
+    return title + ": " + value;
+}
 } // namespace Game

@@ -4,6 +4,7 @@
 // texts of action amounts and the display text of a value module.
 
 #include <cstdint>
+#include <string>
 
 namespace scriptrt
 {
@@ -29,4 +30,7 @@ scriptrt::String* FormatValueText(int32_t displayMode, int32_t decimals, double 
 scriptrt::String* FormatLineValueText(int32_t displayMode, int32_t decimals, double value);
 // An action effect line's text: as FormatLineValueText, and the suffixed mode takes the positive sign too.
 scriptrt::String* FormatActionLineValueText(int32_t displayMode, int32_t decimals, double value);
+
+// A line's one-row form in the effects panel and its summaries: "title: value".
+std::string FormatValueRow(const std::string& title, const std::string& value);
 } // namespace Game

@@ -9,6 +9,7 @@
 #include "Game/Modules/ShownNationInfo.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace Game
 {
@@ -105,6 +106,16 @@ bool ModuleStat::FillTooltipLine(DetailTooltipEntry& entry) const
     return FillTooltipLine(entry, IsShownForCurrentView(), session != nullptr && session->UsesTouchInput());
 }
 
+scriptrt::String* ModuleStat::GetSummary() const
+{
+    std::u16string number;
+    scriptrt::AppendFormattedNumber(number, value, true, u"");
+    const std::string row =
+        FormatValueRow(scriptrt::StringToUTF8(displayName),
+                       scriptrt::StringToUTF8(scriptrt::StringNewUTF16(number.data(), number.size())));
+    return scriptrt::StringNew(row.c_str());
+}
+
 SCRIPTRT_CLASS(ModuleFieldInfo, "Game.dll", "Game", "ModuleFieldInfo", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -152,6 +163,10 @@ SCRIPTRT_CLASS(ModuleStat, "Game.dll", "Game", "ModuleStat", scriptrt::ManagedOb
     c.AddField("decimals", &ModuleStat::decimals);
     c.AddField("order", &ModuleStat::order);
     c.AddField("hidden", &ModuleStat::hidden);
+    c.AddField("subtitle", &ModuleStat::subtitle);
+    c.AddField("iconName", &ModuleStat::iconName);
+    c.AddField("filterKey", &ModuleStat::filterKey);
+    c.AddField("flag", &ModuleStat::flag);
     c.AddField("value", &ModuleStat::value, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("valueText", &ModuleStat::valueText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("hasExtraText", &ModuleStat::hasExtraText);

@@ -87,6 +87,12 @@ public:
     int32_t decimals = 0;
     int32_t order = 0;
     bool hidden = false;
+    // What the effects panel reads: the line's second text, the sprite name of its icon row and the key
+    // the panel's lists include or exclude it by.
+    scriptrt::String* subtitle = nullptr;
+    scriptrt::String* iconName = nullptr;
+    scriptrt::String* filterKey = nullptr;
+    bool flag = false;
     // The number last stored and its text.
     float value = 0.0f;
     scriptrt::String* valueText = nullptr;
@@ -115,6 +121,8 @@ public:
     // of 0 or a line the view does not show.
     virtual bool FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const;
     bool FillTooltipLine(DetailTooltipEntry& entry) const;
+    // The name and the number as plain float text, in the value-row form ("name: 0.25").
+    scriptrt::String* GetSummary() const;
 
 private:
     // Stores the number and makes its text.

@@ -11,6 +11,7 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ActionEffectLine.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/ModuleRecords.h"
@@ -514,5 +515,6 @@ SCRIPTRT_CLASS(NationModule, "Game.dll", "Game", "NationModule", scriptrt::Manag
     c.AddField("owner", &NationModule::owner, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("description", &NationModule::description, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("stats", &NationModule::stats);
+    c.AddField("actionEffects", &NationModule::actionEffects, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
 }
 } // namespace Game

@@ -22,8 +22,10 @@ class Object;
 
 namespace Game
 {
+class ActionEffectLine;
 class BinaryReader;
 class Bloc;
+class Province;
 class BinaryWriter;
 class Nation;
 class NationActionDefinition;
@@ -73,6 +75,8 @@ public:
     ModuleDescription* description = nullptr;
     scriptrt::List<ModuleStat*>* stats = nullptr;
     GameList<NationActionRecord*> actionRecords; // running actions (runtime only)
+    // The lines the panels show of the actions now changing the module (runtime only).
+    scriptrt::List<ActionEffectLine*>* actionEffects = nullptr;
 
     int32_t GetKind() const { return kind; }
     Nation* GetNation() const { return owner; }
@@ -92,6 +96,17 @@ public:
     // Stores the value in the line (formatting it only when it changed); nothing for a missing line.
     static void SetLineValue(ModuleStat* line, float value);
     virtual scriptrt::List<NationModuleEffect*>* GetEffects() { return nullptr; }
+    // The action effect lines; null until the first is filed.
+    scriptrt::List<ActionEffectLine*>* GetActionEffects() const { return actionEffects; }
+    // Whether the line is shown for the nation and province: every line is (no kind hides any); a
+    // module with its own rule overrides this.
+    virtual bool ShowsEffect(const ActionEffectLine* line, const Nation* nation, const Province* province) const
+    {
+        static_cast<void>(line);
+        static_cast<void>(nation);
+        static_cast<void>(province);
+        return true;
+    }
 
     // Builds the stat lines (one per stat name when the kind has stat names), then OnCreated, whose
     // failure is logged as a warning with the kind, message and stack trace; creation goes on.

@@ -12,6 +12,8 @@ struct ValueBreakdown
     static constexpr int32_t kLineCount = 9;
     float lines[kLineCount] = {};
     bool written[kLineCount] = {};
+    // The line holds a cost, stored negated.
+    bool cost[kLineCount] = {};
 
     void SetLine(int32_t id, float amount, bool negative)
     {
@@ -19,6 +21,7 @@ struct ValueBreakdown
             return;
         lines[id] = negative ? -amount : amount;
         written[id] = true;
+        cost[id] = negative;
     }
 };
 } // namespace Game

@@ -1,7 +1,8 @@
 // The category items' screens: the army item holds the unit list and the order queue (WarBuilder); the
 // provinces item holds the province list of the player's nation (its
 // count, a check box that lists them, one button per province gliding the camera to it); the fronts item
-// opens the war-effort window, whose war overview holds a card per war the player fights.
+// opens the war-effort window, whose war overview holds a card per war the player fights; the budget item
+// holds the Budget screen (NationBuilder).
 
 #include "Game/UI/Hud/CategoryContentBuilder.h"
 
@@ -99,6 +100,7 @@ constexpr struct
     void (*build)(VantoEngine::Transform*, VantoEngine::Rect, VantoEngine::Sprite*);
 } kContents[] = {
     {"category.nation.item2", NationBuilder::BuildEconomyContent},
+    {"category.nation.item3", NationBuilder::BuildBudgetContent},
     {"category.nation.item4", WarBuilder::BuildUnitsContent},
     {"category.nation.item5", ProvincesContent},
     {"category.war.item1", FrontsContent},

@@ -32,6 +32,10 @@ public:
                                     VantoEngine::Sprite* sprite);
     // The Stages screen: the player's stage over the ladder's action cards (StagesBuilder.cpp).
     static void BuildStagesWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The Budget screen in the category window's Budget item, within `area` of its content
+    // (BudgetScreenBuilder.cpp).
+    static void BuildBudgetContent(VantoEngine::Transform* content, VantoEngine::Rect area,
+                                   VantoEngine::Sprite* sprite);
     // The player nation's option chooser on the HUD (NationOptionBuilder.cpp).
     static void BuildOptionChooser(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The overview of the player's modules, and the HUD button that opens it (ModuleOverviewBuilder.cpp);

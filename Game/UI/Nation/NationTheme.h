@@ -190,4 +190,18 @@ constexpr float kEconomyCaptionWidth = 140.0f;
 constexpr float kEconomyNumberWidth = 88.0f;
 constexpr float kEconomyBarWidth = 200.0f;
 constexpr float kEconomyBarHeight = 8.0f;
+
+// The Budget screen in the category window: stacked rows of a caption and a value (or a bar), the rate's
+// slider and its bounds' bars over the same range of rates.
+constexpr float kBudgetLineHeight = 24.0f;
+constexpr float kBudgetGap = 8.0f;
+constexpr float kBudgetCaptionWidth = 200.0f;
+constexpr float kBudgetValueWidth = 160.0f;
+constexpr float kBudgetSliderWidth = 240.0f;
+constexpr float kBudgetRateMinimum = 0.0f;
+constexpr float kBudgetRateMaximum = 1.0f;
+// The row of effect icons under the rate: the rate's and the free budget's lines, one square icon each.
+constexpr float kBudgetEffectIconSize = 24.0f;
+constexpr float kBudgetEffectGap = 4.0f;
+constexpr VantoEngine::Color kBudgetEffectIconColour{0.85f, 0.75f, 0.35f, 1.0f};
 } // namespace Game::Authoring::Theme

@@ -10,11 +10,14 @@
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
+#include "Game/UI/Foundation/ValueBreakdownTooltip.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/GameHud.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Nation/RateSliderPanel.h"
+#include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Notifications/ItemOperationNotificationItem.h"
 #include "Game/UI/Notifications/NotificationBar.h"
@@ -115,6 +118,9 @@ void ScreenDriver::Frame()
     UpdateAll<ItemTreeWindow>();
     UpdateAll<TreeConnector>();
     UpdateAll<OperationRequirementsPanel>();
+    UpdateAll<RateSliderPanel>();
+    UpdateAll<ThresholdPanel>();
+    UpdateAll<ValueBreakdownTooltip>();
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
     UpdateAll<GameHud>();

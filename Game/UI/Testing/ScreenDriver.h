@@ -15,9 +15,9 @@
 //   the event system (its raycast turns touches into clicks), the panel manager's window queue, the time
 //   bar; the widget kit's hover sources, tweens and grids; the slider tick sound, the playlist
 //   controller; the hover tooltip window, the scenario event popup, the item tree window and its
-//   connectors, the operation requirements panel, the nation choice window, the war window, the game
-//   HUD (which refreshes its widgets), the notification bars and their war and item operation items; the
-//   loading screen.
+//   connectors, the operation requirements panel, the Budget screen's rate slider, threshold panel and
+//   breakdown tooltips, the nation choice window, the war window, the game HUD (which refreshes its
+//   widgets), the notification bars and their war and item operation items; the loading screen.
 // A screen class whose own Update matters to a test joins the list (ScreenDriver.cpp's Frame); a widget
 // made at run time from a prefab hears no Update here unless its class is listed or its holder (as the
 // HUD its widgets) steps it.
