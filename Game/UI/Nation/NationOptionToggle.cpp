@@ -7,6 +7,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace Game
 {
