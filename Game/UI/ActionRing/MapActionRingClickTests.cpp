@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,33 @@ using VantoEngine::Vector2;
 class MapActionRingClickTest : public mapviewtestsupport::MapViewTest
 {
 protected:
+    // A tutorial manager on the session running one guide of one page that allows the given keys and marks
+    // the highlighted ones.
+    Game::TutorialManager* StartGuide(std::initializer_list<const char*> allowed,
+                                      std::initializer_list<const char*> highlighted = {})
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
+        auto* tutorials = holder->AddComponent<Game::TutorialManager>();
+        Game::TutorialEntry* guide = Game::TutorialEntry::New();
+        guide->id = scriptrt::StringNew("guide");
+        guide->isGuide = true;
+        Game::TutorialPage* page = Game::TutorialPage::New();
+        page->allowedIds = scriptrt::List<scriptrt::String*>::New();
+        for (const char* key : allowed)
+            page->allowedIds->Add(scriptrt::StringNew(key));
+        if (highlighted.size() != 0)
+        {
+            guide->highlightIds = scriptrt::List<scriptrt::String*>::New();
+            for (const char* key : highlighted)
+                guide->highlightIds->Add(scriptrt::StringNew(key));
+        }
+        guide->pages->Add(page);
+        tutorials->entries->Add(guide);
+        tutorials->Awake();
+        m_Session->SetTutorialManager(tutorials);
+        tutorials->Request(guide->id);
+        return tutorials;
+    }
     void SetUp() override
     {
         MapViewTest::SetUp();
@@ -233,18 +261,7 @@ TEST_F(MapActionRingClickTest, AGuideThatDoesNotAllowTheWarButtonLocksItUntilThe
     Build();
     soundtestsupport::SoundRig sounds;
     m_Session->SetFloatSettings(sounds.Wake());
-    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
-    auto* tutorials = holder->AddComponent<Game::TutorialManager>();
-    Game::TutorialEntry* guide = Game::TutorialEntry::New();
-    guide->id = scriptrt::StringNew("guide");
-    guide->isGuide = true;
-    Game::TutorialPage* page = Game::TutorialPage::New();
-    page->allowedIds->Add(scriptrt::StringNew("category.window"));
-    guide->pages->Add(page);
-    tutorials->entries->Add(guide);
-    tutorials->Awake();
-    m_Session->SetTutorialManager(tutorials);
-    tutorials->Request(guide->id);
+    Game::TutorialManager* tutorials = StartGuide({"category.window"});
 
     OpenRingOnProvince();
     ASSERT_TRUE(Ring()->IsOpen());
@@ -254,7 +271,7 @@ TEST_F(MapActionRingClickTest, AGuideThatDoesNotAllowTheWarButtonLocksItUntilThe
     EXPECT_TRUE(s_Declarations.empty());
     EXPECT_TRUE(Ring()->IsOpen());
 
-    tutorials->Dismiss(guide->id);
+    tutorials->Dismiss(scriptrt::StringNew("guide"));
     EXPECT_FALSE(WarButton()->IsLocked());
     m_Driver->Tap(WarButton()->get_gameObject());
     EXPECT_EQ(1u, s_Declarations.size()) << "usable again";
@@ -268,22 +285,8 @@ TEST_F(MapActionRingClickTest, AGuideAllowingTheWarButtonByItsKeyLeavesItUsableA
 {
     Build();
     ASSERT_STREQ("War", scriptrt::StringToUTF8(WarButton()->get_gameObject()->get_name()).c_str());
-    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
-    auto* tutorials = holder->AddComponent<Game::TutorialManager>();
-    Game::TutorialEntry* guide = Game::TutorialEntry::New();
-    guide->id = scriptrt::StringNew("guide");
-    guide->isGuide = true;
-    Game::TutorialPage* page = Game::TutorialPage::New();
     const char* key = "ring.War";
-    page->allowedIds = scriptrt::List<scriptrt::String*>::New();
-    page->allowedIds->Add(scriptrt::StringNew(key));
-    guide->highlightIds = scriptrt::List<scriptrt::String*>::New();
-    guide->highlightIds->Add(scriptrt::StringNew(key));
-    guide->pages->Add(page);
-    tutorials->entries->Add(guide);
-    tutorials->Awake();
-    m_Session->SetTutorialManager(tutorials);
-    tutorials->Request(guide->id);
+    Game::TutorialManager* tutorials = StartGuide({key}, {key});
 
     OpenRingOnProvince();
     ASSERT_TRUE(Ring()->IsOpen());
@@ -291,7 +294,7 @@ TEST_F(MapActionRingClickTest, AGuideAllowingTheWarButtonByItsKeyLeavesItUsableA
     VantoEngine::Transform* mark = WarButton()->get_transform()->Find(scriptrt::StringNew("GuideMark"));
     ASSERT_NE(nullptr, mark);
     EXPECT_TRUE(mark->get_gameObject()->get_activeSelf()) << "the guide marks " << key;
-    tutorials->Dismiss(guide->id);
+    tutorials->Dismiss(scriptrt::StringNew("guide"));
     EXPECT_FALSE(mark->get_gameObject()->get_activeSelf());
     m_Session->SetTutorialManager(nullptr);
 }
