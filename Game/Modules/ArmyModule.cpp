@@ -214,6 +214,8 @@ void ArmyModule::TearDown()
         items->stateChanged = nullptr;
         items->handlerContext = nullptr;
     }
+    if (settings != nullptr)
+        settings->RemoveNation(owner);
 }
 
 void ArmyModule::SetActive(bool value)

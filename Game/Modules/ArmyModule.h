@@ -140,6 +140,7 @@ public:
     // its first units (the definition's count when it has one, else the scenario's default) unless a
     // save gave it its count.
     void SetUp();
+    // Stops listening to the owner's item states and takes the owner off the settings' list of nations.
     void TearDown();
     void SetActive(bool value);
     void SetBlocked(bool value);

@@ -222,6 +222,18 @@ TEST_F(ArmyModuleTest, LosingAPrerequisiteDisbandsTheForceAndCompletingItRestore
     EXPECT_TRUE(army->missingPrerequisites.empty());
 }
 
+TEST_F(ArmyModuleTest, AnActiveArmyListsItsNationInTheSettingsUntilItIsTornDown)
+{
+    // The settings are the scenario's and outlive the game: a nation they kept would keep its ended game.
+    ASSERT_EQ(1u, settings->nations.size());
+    EXPECT_EQ(a, settings->nations[0]);
+    army->SetActive(true);
+    EXPECT_EQ(1u, settings->nations.size()) << "a nation is listed once";
+    army->TearDown();
+    EXPECT_TRUE(settings->nations.empty());
+    EXPECT_EQ(nullptr, settings->nations.data()[0]) << "the slot let go holds no reference";
+}
+
 TEST_F(ArmyModuleTest, SetUpGivesTheDefinitionCountOrTheScenarioDefault)
 {
     Game::SetSessionlessModuleWorld({table, cycle, registry, a, nullptr, nullptr, nullptr, nullptr, settings, 7});

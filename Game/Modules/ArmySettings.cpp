@@ -54,6 +54,11 @@ void ArmySettings::AddNation(Nation* nation)
         nations.push_back(nation);
 }
 
+void ArmySettings::RemoveNation(const Nation* nation)
+{
+    nations.erase(std::remove(nations.begin(), nations.end(), nation), nations.end());
+}
+
 void ArmySettings::Refresh()
 {
     nations.erase(std::remove_if(nations.begin(), nations.end(), [](Nation* n) { return !Nation::IsAlive(n); }),

@@ -46,6 +46,8 @@ public:
     bool IsPrerequisite(const scriptrt::String* key) const;
     // The nation joins the list once; nations no longer alive leave it.
     void AddNation(Nation* nation);
+    // A nation torn down leaves at once: the settings outlive the game, and would keep an ended game.
+    void RemoveNation(const Nation* nation);
     void Refresh();
 };
 } // namespace Game
