@@ -1,20 +1,17 @@
-// A load tears the game before it down whole: after a second load no nation of an earlier game is
-// reachable on the collected heap (the collector scans conservatively, so this walks what it really
-// keeps, spare list capacity included), and the map shows the loaded game's owners before its first day.
+// A load tears the game before it down whole: after a second load no nation of an earlier game is held
+// by the program (spare list capacity included), and the map shows the loaded game's owners before its
+// first day.
 
 #include <gtest/gtest.h>
 
-#include <gc/gc.h>
-#include <gc/gc_mark.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Data/Saves/HeldObjectsTestSupport.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -32,56 +29,6 @@
 
 namespace loadteardowntests
 {
-// The blocks the last full collection marked, gathered under the collector's lock into plain memory
-// (which the collector does not scan, so the walk itself keeps nothing alive).
-struct MarkedBlocks
-{
-    std::vector<uintptr_t> starts;
-};
-
-void CollectMarkedBlock(void* block, size_t, void* blocks)
-{
-    static_cast<MarkedBlocks*>(blocks)->starts.push_back(reinterpret_cast<uintptr_t>(block));
-}
-
-void* EnumerateMarkedBlocks(void* blocks)
-{
-    GC_enumerate_reachable_objects_inner(&CollectMarkedBlock, blocks);
-    return nullptr;
-}
-
-// Finalisers that make garbage with finalisers of its own could chain; a handful of collections covers
-// any chain this game makes.
-constexpr int kMaxCollections = 8;
-
-// The addresses of the managed objects of exactly `klass` that a full collection finds reachable.
-std::vector<uintptr_t> ReachableObjectsOf(const scriptrt::Class* klass)
-{
-    // A collection marks what unreachable objects awaiting their finalisers reach, so a game that became
-    // garbage since the last collection still shows marked after the first one; once those finalisers
-    // have run, the next collection frees it. Collect until one leaves no finaliser to run.
-    scriptrt::CollectFull();
-    for (int pass = 0; pass < kMaxCollections; ++pass)
-    {
-        GC_gcollect();
-        if (scriptrt::RunPendingFinalizers() == 0)
-            break;
-    }
-    MarkedBlocks blocks;
-    blocks.starts.reserve(1 << 16);
-    GC_call_with_alloc_lock(&EnumerateMarkedBlocks, &blocks);
-    std::vector<uintptr_t> found;
-    for (const uintptr_t start : blocks.starts)
-    {
-        // A managed object's header is its vtable word and then its class word.
-        const scriptrt::Class* blockClass = nullptr;
-        std::memcpy(&blockClass, reinterpret_cast<const uint8_t*>(start) + sizeof(void*), sizeof(blockClass));
-        if (blockClass == klass)
-            found.push_back(start);
-    }
-    return found;
-}
-
 class LoadTeardownTest : public describedgametestsupport::DescribedGameTest
 {
 protected:
@@ -99,12 +46,8 @@ protected:
         ASSERT_TRUE(loaded.ok) << loaded.message;
     }
 
-    // The steps below run in frames of their own that have ended before the collection that checks them: the
-    // collector scans the live frames conservatively, and a word an inlined step left in the test's own frame
-    // would keep an earlier game's nation reachable however well the game let it go.
-
     // The sample played 30 days and saved.
-    [[gnu::noinline]] std::vector<uint8_t> PlayAndSave()
+    std::vector<uint8_t> PlayAndSave()
     {
         EXPECT_EQ(
             "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
@@ -115,7 +58,7 @@ protected:
     }
 
     // The bytes loaded `loads` times and two days played; the current game's nations (and the prefab).
-    [[gnu::noinline]] std::unordered_set<uintptr_t> LoadAndPlay(const std::vector<uint8_t>& bytes, int loads)
+    std::unordered_set<uintptr_t> LoadAndPlay(const std::vector<uint8_t>& bytes, int loads)
     {
         for (int load = 0; load < loads; ++load)
         {
@@ -133,38 +76,41 @@ protected:
         return current;
     }
 
-    // The reachable nations neither of the current game nor left by earlier tests.
-    static size_t StaleNations(const std::unordered_set<uintptr_t>& current,
-                               const std::unordered_set<uintptr_t>& earlier)
+    // How each held nation neither of the current game nor left by earlier tests is held; a nation of the
+    // current game found not held is named too (the walk would then prove nothing).
+    static std::string StaleNations(const std::unordered_set<uintptr_t>& current,
+                                    const std::unordered_set<uintptr_t>& earlier)
     {
-        size_t stale = 0;
-        for (const uintptr_t nation : ReachableObjectsOf(Game::Nation::StaticClass()))
-            stale += current.count(nation) == 0 && earlier.count(nation) == 0 ? 1 : 0;
+        std::string stale;
+        std::unordered_set<uintptr_t> unheld = current;
+        for (const heldobjectstestsupport::HeldObject& nation :
+             heldobjectstestsupport::HeldObjectsOf(Game::Nation::StaticClass()))
+        {
+            unheld.erase(nation.address);
+            if (current.count(nation.address) == 0 && earlier.count(nation.address) == 0)
+                stale += nation.chain + "\n";
+        }
+        if (!unheld.empty())
+            stale += std::to_string(unheld.size()) + " nations of the current game are not held\n";
         return stale;
     }
 };
 
-TEST_F(LoadTeardownTest, ASecondLoadLeavesNoNationOfAnEarlierGameReachable)
+TEST_F(LoadTeardownTest, ASecondLoadLeavesNoNationOfAnEarlierGameHeld)
 {
     if (!scriptrt::CollectionEnabled())
         GTEST_SKIP() << "this build's heap only grows: nothing is ever found unreachable";
-    // What tests before this one left reachable in the process is not this game's to answer for.
-    const std::vector<uintptr_t> before = ReachableObjectsOf(Game::Nation::StaticClass());
-    const std::unordered_set<uintptr_t> earlier(before.begin(), before.end());
+    // What tests before this one left held in the process is not this game's to answer for.
+    std::unordered_set<uintptr_t> earlier;
+    for (const heldobjectstestsupport::HeldObject& nation :
+         heldobjectstestsupport::HeldObjectsOf(Game::Nation::StaticClass()))
+        earlier.insert(nation.address);
     const std::vector<uint8_t> bytes = PlayAndSave();
     ASSERT_FALSE(bytes.empty());
     // Each load sets the world up twice (the scenario, then the new game the file is applied over): three
     // loads end four games' worth of nations, which the markers, the bloc scoring, the alert sources and spare
     // list capacity all used to keep.
-    const size_t stale = StaleNations(LoadAndPlay(bytes, 3), earlier);
-    if (stale == 0)
-        return;
-    // A root area the collector scans conservatively (a stack, a static area) can hold a dead word that once
-    // pointed at a nation, and keep it until the word is written over. A game that keeps an earlier game keeps
-    // it through every further load; a dead word does not last through the next load's writes. So after one
-    // more load no nation of any earlier game may be reachable, those seen just now included.
-    EXPECT_EQ(0u, StaleNations(LoadAndPlay(bytes, 1), earlier))
-        << stale << " nations of an earlier game were reachable, and after one more load some still are";
+    EXPECT_EQ("", StaleNations(LoadAndPlay(bytes, 3), earlier));
 }
 
 TEST_F(LoadTeardownTest, RightAfterALoadEveryMarkerShowsItsProvincesOwnerOfTheLoadedGame)
