@@ -91,7 +91,7 @@ int32_t WindowCatalog::CompareWindows(GameWindowBase* a, GameWindowBase* b)
     return a->GetSortOrder() < b->GetSortOrder() ? -1 : a->GetSortOrder() > b->GetSortOrder() ? 1 : 0;
 }
 
-void WindowCatalog::SortWindows(std::vector<GameWindowBase*>& windows)
+void WindowCatalog::SortWindows(GameList<GameWindowBase*>& windows)
 {
     for (size_t i = 1; i < windows.size(); ++i)
     {
@@ -111,7 +111,7 @@ void WindowCatalog::OrderContainer()
     // The windows of both sets that stay under the container; those the layers moved to their canvases
     // keep their places there.
     VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
-    std::vector<GameWindowBase*> windows;
+    GameList<GameWindowBase*> windows;
     std::vector<int32_t> places;
     for (scriptrt::List<VantoEngine::GameObject*>* set : {firstSet, secondSet})
         for (int32_t i = 0; set != nullptr && i < set->Count(); ++i)
@@ -128,7 +128,7 @@ void WindowCatalog::OrderContainer()
     for (size_t i = 0; i < byPlace.size(); ++i)
         byPlace[i] = i;
     std::sort(byPlace.begin(), byPlace.end(), [&](size_t x, size_t y) { return places[x] < places[y]; });
-    std::vector<GameWindowBase*> sorted;
+    GameList<GameWindowBase*> sorted;
     for (size_t index : byPlace)
         sorted.push_back(windows[index]);
     std::sort(places.begin(), places.end());

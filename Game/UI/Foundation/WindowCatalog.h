@@ -7,8 +7,8 @@
 // sort group and order (CompareWindows), later siblings drawn over earlier ones.
 
 #include <cstdint>
-#include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -42,7 +42,7 @@ public:
     static int32_t CompareWindows(GameWindowBase* a, GameWindowBase* b);
     // The windows in CompareWindows's order, equal ones as they were: an insertion sort, which stays
     // well defined for this comparison (it is not transitive across groups 1 and others).
-    static void SortWindows(std::vector<GameWindowBase*>& windows);
+    static void SortWindows(GameList<GameWindowBase*>& windows);
     // What is made for the prefab: its touch alternative when touch input is used and it has one.
     static VantoEngine::GameObject* ChooseVariant(VantoEngine::GameObject* prefab, bool touch);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace windowcatalogtests
 {
+using Game::GameList;
 using Game::GameWindowBase;
 using Game::WindowCatalog;
 using VantoEngine::GameObject;
@@ -32,7 +34,7 @@ protected:
         Keep(window->get_gameObject());
         return window;
     }
-    static std::string Names(const std::vector<GameWindowBase*>& windows)
+    static std::string Names(std::span<GameWindowBase* const> windows)
     {
         std::string names;
         for (GameWindowBase* window : windows)
@@ -61,7 +63,7 @@ TEST_F(WindowCatalogTest, GroupsSortZeroTwoOneThreeAndAPinnedWindowGoesByItsOrde
     };
     for (const Case& c : cases)
     {
-        std::vector<GameWindowBase*> windows = c.windows;
+        GameList<GameWindowBase*> windows(c.windows.begin(), c.windows.end());
         WindowCatalog::SortWindows(windows);
         EXPECT_EQ(c.sorted, Names(windows)) << Names(c.windows);
     }
