@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ScreenRegistry.h"
 #include "Game/UI/Foundation/ShownPicture.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -213,9 +214,17 @@ void TutorialWindow::OnSeenToggled()
 
 void TutorialWindow::Close()
 {
+    // The second tap of a pair whose first closed the hint was aimed at the hint, not at the guide shown
+    // in its place.
+    if (QuickTapGuard::RefusesCurrentTap())
+        return;
     TutorialManager* manager = GetManager();
     if (entry != nullptr && entry == hint)
+    {
         CloseHint();
+        if (entry != nullptr)
+            QuickTapGuard::NoteWindowClosed();
+    }
     else if (entry != nullptr && entry == tutorial && manager != nullptr)
         manager->End(entry->id);
     else

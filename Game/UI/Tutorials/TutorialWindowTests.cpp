@@ -431,6 +431,28 @@ TEST_F(TutorialWindowTest, ClosingTheHintShowsTheHeldGuideAndClosingTheGuideEnds
     EXPECT_TRUE(Closed());
 }
 
+// A double tap on Close over a hint with a guide held closes only the hint: the second tap was aimed at
+// the hint, and the guide shown in its place stays.
+TEST_F(TutorialWindowTest, ADoubleTapOnCloseOverAHintWithAGuideHeldClosesOnlyTheHint)
+{
+    ASSERT_TRUE(Request("hint"));
+    ASSERT_TRUE(Request("three"));
+    Driver().Tap(m_Window->switchToggle->get_gameObject());
+    ASSERT_EQ("hint", Title());
+    Driver().Frame();
+    using Game::Testing::ScreenDriver;
+    Driver().DoubleTapAt(ScreenDriver::ScreenCentre(ScreenDriver::Find((std::string(kPanel) + "/Close").c_str())));
+    Driver().Frames(3);
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint());
+    EXPECT_EQ(Entry("three"), m_Manager->GetCurrentGuide()) << "the second tap did not end the guide";
+    EXPECT_EQ("three", Title());
+    EXPECT_EQ(TweenedWindow::kOpen, m_Window->GetState());
+
+    Driver().Frames(30);
+    Driver().Tap((std::string(kPanel) + "/Close").c_str());
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentGuide()) << "a tap of its own still ends it";
+}
+
 // A hint on screen is seen; its seen box shows that and lets the player take it back, so the hint comes
 // again, or keep it, so it does not.
 TEST_F(TutorialWindowTest, TheSeenBoxShowsAndSetsTheHintsFlag)
