@@ -67,12 +67,18 @@ void TutorialWindow::Subscribe()
         subscribed->GuideChanged.Remove(this, &WindowGuideChanged);
         subscribed->HintChanged.Remove(this, &WindowHintChanged);
     }
+    // A topic the earlier manager held is that game's: it leaves the screen with it.
+    const bool showedHeld = entry != nullptr && (entry == tutorial || entry == hint);
     subscribed = manager;
     hint = nullptr;
     tutorial = nullptr;
     showingHint = false;
     if (manager == nullptr)
+    {
+        if (showedHeld)
+            CloseWindow();
         return;
+    }
     manager->GuideChanged.Remove(this, &WindowGuideChanged);
     manager->GuideChanged.Add(this, &WindowGuideChanged);
     manager->HintChanged.Remove(this, &WindowHintChanged);
@@ -80,7 +86,7 @@ void TutorialWindow::Subscribe()
     // What the manager held before the window woke over it.
     tutorial = manager->GetCurrentGuide();
     hint = manager->GetCurrentHint();
-    if (HasTopic())
+    if (HasTopic() || showedHeld)
         ChooseTopic();
 }
 
