@@ -227,14 +227,16 @@ void UnitDetailWindow::RefreshComponents()
                 entry = &candidate;
                 break;
             }
-        const bool shown = entry != nullptr && component != nullptr && !component->locked;
+        // A component whose count and bonuses come to nothing is no part of the type as it stands.
+        const int32_t amount = entry != nullptr ? entry->count + stock->GetAvailableBonus() : 0;
+        const bool shown = amount != 0 && component != nullptr && !component->locked;
         SetActiveIfChanged(row->get_gameObject(), shown);
         if (!shown)
             continue;
         if (row->iconImage != nullptr)
             row->iconImage->set_sprite(component->GetIcon());
         if (row->countLabel != nullptr)
-            row->countLabel->set_text(ScreenText::Number(std::max(0, entry->count + stock->GetAvailableBonus())));
+            row->countLabel->set_text(UnitComponentRow::FormatCount(amount));
     }
     for (int32_t j = count; componentRows != nullptr && j < componentRows->Count(); ++j)
         SetActiveIfChanged((*componentRows)[j]->get_gameObject(), false);
