@@ -186,6 +186,7 @@ void CategoryMenu::ForgetSelectedTab()
     // A closed window is opened again by the player, on the tab the player chooses.
     selectedTab = nullptr;
     rememberedTab = nullptr;
+    lastFocus = nullptr;
     RefreshTabs();
 }
 
@@ -225,7 +226,6 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
 {
     Province* province = view != nullptr ? view->GetProvince() : nullptr;
     Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
-    Nation* const focusBefore = std::exchange(lastFocus, owner);
     if (!window->IsShown() || defaultTab == nullptr)
         return;
     if (TutorialManager::ScenarioHasTutorialsOff())
@@ -234,6 +234,8 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
     if (const MapModeController* map = MapModeController::GetCurrent();
         map != nullptr && GameButton::IsPickMode(map->GetMode()))
         return;
+    // Only a click the window takes moves its focus: one it refused leaves the next to take the open tab.
+    Nation* const focusBefore = std::exchange(lastFocus, owner);
     if (owner != nullptr && owner != GetPlayerNation())
     {
         // Taken only as the focus moves: from one foreign nation to another the open tab is already the

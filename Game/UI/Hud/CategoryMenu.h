@@ -62,7 +62,7 @@ private:
     CategoryWindow* window = nullptr;
     scriptrt::List<CategoryTabButton*>* tabButtons = nullptr;
     Nation* clickedNation = nullptr;
-    Nation* lastFocus = nullptr; // the owner of the province clicked last (null: none or unowned)
+    Nation* lastFocus = nullptr; // the owner of the province of the last click the open window took
     // The tab open before a foreign nation's province switched the window to the default tab; the
     // player's own nation, or no nation, clicked after brings it back.
     CategoryTabButton* rememberedTab = nullptr;

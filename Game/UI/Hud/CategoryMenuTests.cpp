@@ -239,6 +239,28 @@ TEST_F(CategoryMenuTest, TheTabOpenBeforeAForeignNationComesBackWithThePlayersOw
     EXPECT_EQ(Tab(1), Menu()->GetSelectedTab()) << "closed: the tab before is forgotten";
 }
 
+// A tap the window did not take (hidden, or the map picking provinces) is no change of its focus: the
+// same foreign nation tapped again once the window is open still takes the open tab, and the player's
+// own nation brings it back.
+TEST_F(CategoryMenuTest, AForeignTapTheWindowDidNotTakeLeavesTheNextOneToRememberTheOpenTab)
+{
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false); // hidden
+    TapTab(2);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    ASSERT_EQ(Tab(0), Menu()->GetSelectedTab());
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(2), Menu()->GetSelectedTab()) << "after a tap while hidden";
+
+    TapTab(1);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    TapTab(0); // closes the window while the foreign nation has the focus
+    ASSERT_FALSE(WindowShown());
+    TapTab(2);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(2), Menu()->GetSelectedTab()) << "after the window closed on the foreign nation";
+}
+
 TEST_F(CategoryMenuTest, AScreenLinkAndATutorialThatOpensItsScreenOpenTheirTabAndItem)
 {
     Game::ScreenLinkRegistry* links = Game::ScreenLinkRegistry::GetInstance();

@@ -1,6 +1,8 @@
 #include "Game/UI/War/UnitDetailWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -228,7 +230,12 @@ void UnitDetailWindow::RefreshComponents()
                 break;
             }
         // A component whose count and bonuses come to nothing is no part of the type as it stands.
-        const int32_t amount = entry != nullptr ? entry->count + stock->GetAvailableBonus() : 0;
+        // Summed wide: a count near the top of its range (a save may hold it) stays at the top.
+        const int32_t amount =
+            entry != nullptr
+                ? static_cast<int32_t>(std::clamp<int64_t>(
+                      static_cast<int64_t>(entry->count) + stock->GetAvailableBonus(), INT32_MIN, INT32_MAX))
+                : 0;
         const bool shown = amount != 0 && component != nullptr && !component->locked;
         SetActiveIfChanged(row->get_gameObject(), shown);
         if (!shown)

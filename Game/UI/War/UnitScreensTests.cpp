@@ -369,6 +369,15 @@ TEST_F(UnitScreensTest, AComponentRowShowsItsCountWithTheBonusesAndAComponentCom
     std::vector<std::string> counts = shownCounts();
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ((std::vector<std::string>{"-2", Utf8(UnitComponentRow::FormatCount(3))}), counts);
+
+    // A count at the top of its range (a save may hold it) stays at the top with a bonus, not below zero.
+    const int32_t ownBonus = record->bonus;
+    record->bonus += 5 - bonus;
+    for (Game::StockComponent& component : record->components)
+        component.count = INT32_MAX;
+    m_Driver->Frames(2);
+    EXPECT_EQ(std::vector<std::string>(2, Utf8(UnitComponentRow::FormatCount(INT32_MAX))), shownCounts());
+    record->bonus = ownBonus;
 }
 
 TEST_F(UnitScreensTest, CapacityExactlyUsedDisablesTheOrderButtonAndALockedTypeHidesItsComponents)
