@@ -1606,13 +1606,15 @@ void WriteSaveFileSeeds()
     // This format's mark, the UTC offset and the checksum, which the target seals in.
     for (int32_t value : {Game::SaveGameFile::kFormatMark, 0, 0})
         AppendSeedInt(header, value);
-    // The tutorials' block: on, two entries with their seen flags.
+    // The tutorials' block: on, three entries with their flags (seen; none; a guide the player closed).
     header.push_back(1);
-    AppendSeedInt(header, 2);
+    AppendSeedInt(header, 3);
     AppendSeedText(header, "intro");
     header.push_back(1);
     AppendSeedText(header, "war.hint");
     header.push_back(0);
+    AppendSeedText(header, "war");
+    header.push_back(2);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     // Record 15 is there only with missions (header value 1).
     const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,

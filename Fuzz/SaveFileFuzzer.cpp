@@ -46,7 +46,7 @@ void FuzzSaveFile(std::span<const uint8_t> bytes)
     const Game::WorldSaveRecord& world = *parsed.contents->world;
     const size_t entries = world.savedNations.size() + world.savedRebelNations.size() + world.transfers.size() +
                            parsed.contents->relations->SavedBytes() / 4;
-    // Each tutorial record takes at least its id's count byte and its flag.
+    // Each tutorial record takes at least its id's count byte and its flags byte.
     if (parsed.contents->tutorials == nullptr ||
         2 * static_cast<size_t>(parsed.contents->tutorials->entries->Count()) > size)
         std::abort();

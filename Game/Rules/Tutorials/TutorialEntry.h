@@ -60,6 +60,7 @@ public:
     scriptrt::String* title = nullptr; // filled by Localize
     bool seen = false;                 // set by the presenting screens
     bool isGuide = false;
+    bool ended = false; // a guide the player closed in this game (kept by the manager and the saves)
     scriptrt::List<TutorialPage*>* pages = nullptr;
     bool opensScreen = false;
     scriptrt::String* screenId = nullptr; // the screen link requesting the entry opens

@@ -1,7 +1,5 @@
 #include "Game/Rules/Tutorials/TutorialManager.h"
 
-#include <algorithm>
-
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
@@ -15,8 +13,12 @@ namespace Game
 {
 namespace
 {
-// A saved record is at least an empty id's count byte and the seen flag.
+// A saved record is at least an empty id's count byte and its flags byte.
 constexpr size_t kLeastRecordBytes = 2;
+// The flags byte: bit 0 seen, bit 1 a guide the player closed. Earlier files only ever hold 0 or 1 there,
+// which still means what it meant.
+constexpr uint8_t kSeenFlag = 1;
+constexpr uint8_t kEndedFlag = 2;
 
 scriptrt::String* EnabledKey()
 {
@@ -26,10 +28,15 @@ scriptrt::String* EnabledKey()
 void WriteRecord(BinaryWriter& writer, const TutorialEntry* entry)
 {
     writer.WriteText(entry != nullptr ? entry->id : nullptr);
-    writer.WriteBool(entry != nullptr && entry->seen);
+    uint8_t flags = 0;
+    if (entry != nullptr && entry->seen)
+        flags |= kSeenFlag;
+    if (entry != nullptr && entry->ended)
+        flags |= kEndedFlag;
+    writer.WriteByte(flags);
 }
 
-// The count and the records after it, as entries carrying only id and seen.
+// The count and the records after it, as entries carrying only id and flags.
 void ReadRecords(BinaryReader& reader, scriptrt::List<TutorialEntry*>& into)
 {
     const int32_t count = reader.ReadCount(kLeastRecordBytes);
@@ -37,7 +44,9 @@ void ReadRecords(BinaryReader& reader, scriptrt::List<TutorialEntry*>& into)
     {
         TutorialEntry* entry = TutorialEntry::New();
         entry->id = reader.ReadText();
-        entry->seen = reader.ReadBool();
+        const uint8_t flags = reader.ReadByte();
+        entry->seen = (flags & kSeenFlag) != 0;
+        entry->ended = (flags & kEndedFlag) != 0;
         into.Add(entry);
     }
 }
@@ -187,13 +196,13 @@ void TutorialManager::End(const scriptrt::String* id)
 {
     if (currentGuide == nullptr || !scriptrt::StringEquals(currentGuide->id, id))
         return;
-    ended.push_back(currentGuide);
+    currentGuide->ended = true;
     Dismiss(id);
 }
 
 bool TutorialManager::HasEnded(const TutorialEntry* entry) const
 {
-    return std::find(ended.begin(), ended.end(), entry) != ended.end();
+    return entry != nullptr && entry->isGuide && entry->ended;
 }
 
 void TutorialManager::ClearHint()
@@ -223,9 +232,12 @@ void TutorialManager::SetCurrentHint(TutorialEntry* entry)
 void TutorialManager::ResetSeen()
 {
     for (int32_t i = 0; i < entries->Count(); ++i)
-        if (TutorialEntry* entry = (*entries)[i]; entry != nullptr && !entry->isGuide)
-            entry->seen = false;
-    ended.clear();
+        if (TutorialEntry* entry = (*entries)[i]; entry != nullptr)
+        {
+            if (!entry->isGuide)
+                entry->seen = false;
+            entry->ended = false;
+        }
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kTutorialsProgressKey), 0);
 }
 
@@ -261,11 +273,22 @@ TutorialState* TutorialManager::GetState() const
 void TutorialManager::LoadState(const TutorialState& state)
 {
     SetEnabled(state.enabled);
+    // The loaded game starts with nothing on screen and only its own closed guides: what the game before
+    // held or closed is not that game's.
+    if (currentGuide != nullptr)
+        Dismiss(currentGuide->id);
+    ClearHint();
+    for (int32_t i = 0; i < entries->Count(); ++i)
+        if (TutorialEntry* entry = (*entries)[i]; entry != nullptr)
+            entry->ended = false;
     for (int32_t i = 0; state.entries != nullptr && i < state.entries->Count(); ++i)
     {
         const TutorialEntry* saved = (*state.entries)[i];
         if (TutorialEntry* entry = saved != nullptr ? Find(saved->id) : nullptr)
+        {
             entry->seen = saved->seen;
+            entry->ended = saved->ended;
+        }
     }
 }
 

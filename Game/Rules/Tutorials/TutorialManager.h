@@ -7,7 +7,6 @@
 // listens to the three events; the manager asks for screens only through its hook. Main thread only.
 
 #include <cstdint>
-#include <vector>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/OrderedMap.h"
@@ -20,7 +19,7 @@ class BinaryWriter;
 class TutorialEntry;
 class TutorialPage;
 
-// The saved form: on writing the manager's own entries, on reading new entries with only id and seen.
+// The saved form: on writing the manager's own entries, on reading new entries with only id, seen and ended.
 class TutorialState : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(TutorialState)
@@ -78,7 +77,7 @@ public:
     void Request(scriptrt::String* id);
     void Dismiss(const scriptrt::String* id);
     // The player closed the current guide: it goes, and requests do not start it again in this game
-    // (its tab asks on every tap) until ResetSeen.
+    // (its tab asks on every tap) until ResetSeen. Saves keep that.
     void End(const scriptrt::String* id);
     bool HasEnded(const TutorialEntry* entry) const;
     void ClearHint();
@@ -117,6 +116,5 @@ private:
     OrderedMap<scriptrt::String*, TutorialEntry*, ManagedStringHash, ManagedStringEqual> byId;
     TutorialEntry* currentGuide = nullptr;
     TutorialEntry* currentHint = nullptr;
-    std::vector<const TutorialEntry*> ended;
 };
 } // namespace Game

@@ -348,4 +348,46 @@ TEST_F(TutorialManagerTest, ASavedGameCarriesTheSeenFlagsAndAGuidedTutorialSaveL
     EXPECT_TRUE(hint->seen);
     session->SetTutorialManager(nullptr);
 }
+
+// A closed guide stays closed through a save, and a load takes the loaded game's closed guides only: the
+// guide and hint on screen before and the guides closed since are the earlier game's.
+TEST_F(TutorialManagerTest, ASavedGameKeepsItsClosedGuidesAndALoadDropsWhatTheGameBeforeHeld)
+{
+    Game::GameSession* session = PlayNewGame(2);
+    TutorialEntry* closed = NewEntry("closed", true, 1);
+    TutorialEntry* later = NewEntry("later", true, 1);
+    TutorialEntry* hint = NewEntry("h", false, 1);
+    TutorialManager* manager = MakeManager({closed, later, hint});
+    session->SetTutorialManager(manager);
+    manager->Request(scriptrt::StringNew("closed"));
+    manager->End(scriptrt::StringNew("closed"));
+    BinaryWriter state;
+    manager->WriteState(state);
+    EXPECT_EQ((std::vector<uint8_t>{1, 3, 0,   0,   0,   6,   'c', 'l', 'o', 's', 'e', 'd',
+                                    2, 5, 'l', 'a', 't', 'e', 'r', 0,   1,   'h', 0}),
+              Bytes(state))
+        << "the closed guide's flags byte holds the closed bit";
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+
+    manager->ResetSeen();
+    manager->Request(scriptrt::StringNew("later"));
+    manager->End(scriptrt::StringNew("later"));
+    manager->Request(scriptrt::StringNew("closed"));
+    manager->Request(scriptrt::StringNew("h"));
+    ASSERT_EQ(closed, manager->GetCurrentGuide());
+    ASSERT_EQ(hint, manager->GetCurrentHint());
+    g_Told.clear();
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    EXPECT_EQ((std::vector<std::string>{"guide none", "hint none"}), g_Told) << "the screens are told";
+    EXPECT_EQ(nullptr, manager->GetCurrentGuide());
+    EXPECT_EQ(nullptr, manager->GetCurrentHint());
+    manager->Request(scriptrt::StringNew("closed"));
+    EXPECT_EQ(nullptr, manager->GetCurrentGuide()) << "closed in the loaded game";
+    manager->Request(scriptrt::StringNew("later"));
+    EXPECT_EQ(later, manager->GetCurrentGuide()) << "closed only after the save";
+    session->SetTutorialManager(nullptr);
+}
 } // namespace tutorialmanagertests

@@ -2,7 +2,7 @@
 // provinces item holds the province list of the player's nation (its
 // count, a check box that lists them, one button per province gliding the camera to it); the fronts item
 // opens the war-effort window, whose war overview holds a card per war the player fights; the budget item
-// holds the Budget screen (NationBuilder).
+// holds the Budget screen (NationBuilder); the relations item opens the nation directory.
 
 #include "Game/UI/Hud/CategoryContentBuilder.h"
 
@@ -11,6 +11,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/UiNavigator.h"
 #include "Game/UI/Nation/NationBuilder.h"
+#include "Game/UI/Nation/NationDirectoryWindow.h"
 #include "Game/UI/Projects/ProjectsBuilder.h"
 #include "Game/UI/Provinces/ProvinceListPanel.h"
 #include "Game/UI/War/WarBuilder.h"
@@ -31,6 +32,7 @@ namespace
 constexpr const char* kProvinceCountKey = "category.provinces.count";
 constexpr const char* kProvinceListKey = "category.provinces.list";
 constexpr const char* kFrontsTextKey = "category.fronts.text";
+constexpr const char* kRelationsTextKey = "category.relations.text";
 constexpr float kLine = 28.0f;
 constexpr float kGap = 8.0f;
 // The province buttons, two to a row.
@@ -94,6 +96,18 @@ void FrontsContent(VantoEngine::Transform* content, VantoEngine::Rect area, Vant
     Bind(open, open->get_gameObject()->AddComponent<WarEffortButton>(), "OnClick");
 }
 
+// A line on the directory and the button that opens it.
+void RelationsContent(VantoEngine::Transform* content, VantoEngine::Rect area, VantoEngine::Sprite* sprite)
+{
+    const float row = area.get_yMax() - kLine;
+    LeftCaption(content, {area.get_x(), row, area.get_width(), kLine}, kRelationsTextKey);
+    VantoEngine::UI::Button* open = CaptionedButton("OpenNationDirectory", Keys::kNationDirectoryTitleKey, content,
+                                                    {area.get_x(), row - kGap - Theme::kNoticeButtonHeight,
+                                                     2.0f * Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+                                                    nullptr, nullptr, sprite);
+    Bind(open, open->get_gameObject()->AddComponent<NationDirectoryButton>(), "OnClick");
+}
+
 constexpr struct
 {
     const char* key;
@@ -105,6 +119,7 @@ constexpr struct
     {"category.nation.item5", ProvincesContent},
     {"category.war.item1", FrontsContent},
     {"category.nation.item8", ProjectsBuilder::BuildProgramsContent},
+    {"category.diplomacy.item1", RelationsContent},
 };
 } // namespace
 

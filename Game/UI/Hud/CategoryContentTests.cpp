@@ -1,7 +1,7 @@
 // The category items' screens as the HUD builds them, reached as a player does (the tab, then the
 // item) with the game paused so no daily refresh helps: the provinces item counts and lists the
 // player's provinces and a listed one glides the camera there; the fronts item opens the war-effort
-// window.
+// window; the relations item opens the nation directory.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Hud/CategoryItemButton.h"
@@ -34,6 +35,7 @@ using VantoEngine::GameObject;
 
 constexpr int32_t kNationTab = 0;
 constexpr int32_t kProvincesItem = 4;
+constexpr int32_t kDiplomacyTab = 1;
 constexpr int32_t kWarTab = 2;
 
 class CategoryContentTest : public hudtestsupport::HudTest
@@ -155,5 +157,28 @@ TEST_F(CategoryContentTest, TheFrontsItemOpensTheWarEffortWindow)
     Driver().Tap("HudCanvas/WarEffort");
     EXPECT_FALSE(warEffort->IsShown());
     EXPECT_TRUE(Menu()->get_gameObject()->get_activeInHierarchy());
+}
+// While the map picks provinces the button keeps the click; otherwise the directory opens in the
+// category window's place.
+TEST_F(CategoryContentTest, TheRelationsItemOpensTheNationDirectoryUnlessTheMapPicksProvinces)
+{
+    Game::GameWindowBase* directory = Panels()->GetNationDirectoryWindow();
+    ASSERT_NE(nullptr, directory);
+    GameObject* content = Open(kDiplomacyTab, 0);
+    ASSERT_TRUE(content->get_activeInHierarchy());
+    Game::MapModeController* map = Game::MapModeController::New(nullptr);
+    struct PlainModeAfter
+    {
+        Game::MapModeController* map;
+        ~PlainModeAfter() { map->SetMode(Game::MapModeController::Political); }
+    } restore{map};
+    map->SetMode(Game::MapModeController::ProvincePick);
+    Driver().Tap(Child(content, "OpenNationDirectory"));
+    EXPECT_FALSE(directory->IsShown());
+    EXPECT_TRUE(Menu()->GetWindow()->IsShown());
+    map->SetMode(Game::MapModeController::Political);
+    Driver().Tap(Child(content, "OpenNationDirectory"));
+    EXPECT_TRUE(directory->IsShown());
+    EXPECT_FALSE(Menu()->GetWindow()->IsShown());
 }
 } // namespace categorycontenttests

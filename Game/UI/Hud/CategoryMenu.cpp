@@ -1,6 +1,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -182,7 +183,10 @@ void CategoryMenu::ResetWindow()
 
 void CategoryMenu::ForgetSelectedTab()
 {
+    // A closed window is opened again by the player, on the tab the player chooses.
     selectedTab = nullptr;
+    rememberedTab = nullptr;
+    lastFocus = nullptr;
     RefreshTabs();
 }
 
@@ -222,7 +226,7 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
 {
     Province* province = view != nullptr ? view->GetProvince() : nullptr;
     Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
-    if (owner == nullptr || !window->IsShown() || defaultTab == nullptr || owner == GetPlayerNation())
+    if (!window->IsShown() || defaultTab == nullptr)
         return;
     if (TutorialManager::ScenarioHasTutorialsOff())
         return;
@@ -230,8 +234,21 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
     if (const MapModeController* map = MapModeController::GetCurrent();
         map != nullptr && GameButton::IsPickMode(map->GetMode()))
         return;
-    SelectTab(defaultTab, false);
-    clickedNation = owner;
+    // Only a click the window takes moves its focus: one it refused leaves the next to take the open tab.
+    Nation* const focusBefore = std::exchange(lastFocus, owner);
+    if (owner != nullptr && owner != GetPlayerNation())
+    {
+        // Taken only as the focus moves: from one foreign nation to another the open tab is already the
+        // default one, and that is what the player's return then shows.
+        if (owner != focusBefore)
+            rememberedTab = selectedTab;
+        SelectTab(defaultTab, false);
+        clickedNation = owner;
+    }
+    else if (owner != focusBefore && rememberedTab != nullptr)
+    {
+        SelectTab(rememberedTab, false);
+    }
 }
 
 void CategoryMenu::ShowMarkers()

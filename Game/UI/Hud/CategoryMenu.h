@@ -2,7 +2,8 @@
 
 // The HUD's row of category tabs and the one content window they share: a tab's click opens the window
 // on the tab's items (the open tab's click closes it), a link of the screen-link registry opens a given
-// tab and item, a tap on a foreign nation's province switches the open window to the default tab, and a
+// tab and item, a tap on a foreign nation's province switches the open window to the default tab (a tap on
+// the player's own or on no nation after it goes back to the tab open before), and a
 // guide's page may raise the markers of a tab. Built once on wake from scene data; buttons and content
 // objects live as long as the menu. Main thread only.
 
@@ -61,6 +62,10 @@ private:
     CategoryWindow* window = nullptr;
     scriptrt::List<CategoryTabButton*>* tabButtons = nullptr;
     Nation* clickedNation = nullptr;
+    Nation* lastFocus = nullptr; // the owner of the province of the last click the open window took
+    // The tab open before a foreign nation's province switched the window to the default tab; the
+    // player's own nation, or no nation, clicked after brings it back.
+    CategoryTabButton* rememberedTab = nullptr;
     CategoryTabButton* defaultTab = nullptr;
     CategoryTabButton* selectedTab = nullptr;
     scriptrt::TypedArray<HintMarker*>* hintMarkers = nullptr;

@@ -194,6 +194,73 @@ TEST_F(CategoryMenuTest, OnlyAForeignProvinceWhileTheWindowIsShownSwitchesToTheD
     EXPECT_TRUE(WindowShown());
 }
 
+// The tab open before a foreign nation's province switched the window comes back with a tap on the
+// player's own province or on no nation; from one foreign nation straight to another, the tab open at
+// that change is the default one, and that is what comes back. A closed window forgets the tab.
+TEST_F(CategoryMenuTest, TheTabOpenBeforeAForeignNationComesBackWithThePlayersOwnOrNoNation)
+{
+    Game::Nation* third = Nation("Third");
+    const auto tapForeign = [&](Game::Nation* owner)
+    {
+        m_Foreign->GetProvince()->SetOwner(owner);
+        m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    };
+    TapTab(2);
+    tapForeign(m_Other);
+    ASSERT_EQ(Tab(0), Menu()->GetSelectedTab());
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(2), Menu()->GetSelectedTab()) << "the player's own nation";
+    EXPECT_EQ((std::vector<bool>{false, false, true}), Selected());
+
+    TapTab(1);
+    tapForeign(m_Other);
+    m_Camera->ProvinceButtonClicked.Raise(nullptr, false);
+    EXPECT_EQ(Tab(1), Menu()->GetSelectedTab()) << "no nation";
+
+    TapTab(2);
+    tapForeign(m_Other);
+    tapForeign(third);
+    EXPECT_EQ(Tab(0), Menu()->GetSelectedTab());
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(0), Menu()->GetSelectedTab()) << "taken at the change to the second nation: the default tab";
+
+    TapTab(1);
+    tapForeign(m_Other);
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(1), Menu()->GetSelectedTab()) << "the same focus again changes nothing";
+
+    TapTab(2);
+    tapForeign(m_Other);
+    TapTab(0); // the open tab's tap closes the window
+    ASSERT_FALSE(WindowShown());
+    TapTab(1);
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(1), Menu()->GetSelectedTab()) << "closed: the tab before is forgotten";
+}
+
+// A tap the window did not take (hidden, or the map picking provinces) is no change of its focus: the
+// same foreign nation tapped again once the window is open still takes the open tab, and the player's
+// own nation brings it back.
+TEST_F(CategoryMenuTest, AForeignTapTheWindowDidNotTakeLeavesTheNextOneToRememberTheOpenTab)
+{
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false); // hidden
+    TapTab(2);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    ASSERT_EQ(Tab(0), Menu()->GetSelectedTab());
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(2), Menu()->GetSelectedTab()) << "after a tap while hidden";
+
+    TapTab(1);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    TapTab(0); // closes the window while the foreign nation has the focus
+    ASSERT_FALSE(WindowShown());
+    TapTab(2);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(2), Menu()->GetSelectedTab()) << "after the window closed on the foreign nation";
+}
+
 TEST_F(CategoryMenuTest, AScreenLinkAndATutorialThatOpensItsScreenOpenTheirTabAndItem)
 {
     Game::ScreenLinkRegistry* links = Game::ScreenLinkRegistry::GetInstance();

@@ -63,11 +63,28 @@ void NationDirectoryWindow::OnDestroy()
     GameWindowBase::OnDestroy();
 }
 
+void NationDirectoryButton::OnClick()
+{
+    if (!IsClickAllowed())
+        return;
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetNationDirectoryWindow() : nullptr;
+    if (!VantoEngine::IsAlive(window))
+        return;
+    GameWindowBase::HideWindowHolding(*this, window);
+    if (!window->IsShown())
+        window->Show();
+}
+
 SCRIPTRT_CLASS(NationDirectoryWindow, "Game.dll", "Game", "NationDirectoryWindow", GameWindowBase)
 {
     using Self = NationDirectoryWindow;
     c.AddField("nationList", &Self::nationList);
     c.AddField("itemList", &Self::itemList);
     c.AddMethod<&Self::Hide>("Hide");
+}
+SCRIPTRT_CLASS(NationDirectoryButton, "Game.dll", "Game", "NationDirectoryButton", GameButton)
+{
+    c.AddMethod<&NationDirectoryButton::OnClick>("OnClick");
 }
 } // namespace Game

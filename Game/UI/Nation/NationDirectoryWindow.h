@@ -5,6 +5,7 @@
 // registry's nations, the player's item module) from then on. Shown, it clears the nation list's rows
 // and dims what lies under it; its close callback runs once. Main thread only.
 
+#include "Game/UI/Foundation/GameButton.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 
 namespace Game
@@ -27,5 +28,14 @@ public:
     void OnShowing() override;
     void OnHiding() override;
     void OnDestroy() override;
+};
+
+// The relations page's button: opens the directory, closing the window it sits in first; a map that
+// picks provinces keeps the click.
+class NationDirectoryButton : public GameButton
+{
+    SCRIPTRT_MANAGED_CLASS(NationDirectoryButton)
+public:
+    void OnClick();
 };
 } // namespace Game

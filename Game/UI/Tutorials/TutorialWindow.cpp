@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ScreenRegistry.h"
 #include "Game/UI/Foundation/ShownPicture.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -66,12 +67,18 @@ void TutorialWindow::Subscribe()
         subscribed->GuideChanged.Remove(this, &WindowGuideChanged);
         subscribed->HintChanged.Remove(this, &WindowHintChanged);
     }
+    // A topic the earlier manager held is that game's: it leaves the screen with it.
+    const bool showedHeld = entry != nullptr && (entry == tutorial || entry == hint);
     subscribed = manager;
     hint = nullptr;
     tutorial = nullptr;
     showingHint = false;
     if (manager == nullptr)
+    {
+        if (showedHeld)
+            CloseWindow();
         return;
+    }
     manager->GuideChanged.Remove(this, &WindowGuideChanged);
     manager->GuideChanged.Add(this, &WindowGuideChanged);
     manager->HintChanged.Remove(this, &WindowHintChanged);
@@ -79,7 +86,7 @@ void TutorialWindow::Subscribe()
     // What the manager held before the window woke over it.
     tutorial = manager->GetCurrentGuide();
     hint = manager->GetCurrentHint();
-    if (HasTopic())
+    if (HasTopic() || showedHeld)
         ChooseTopic();
 }
 
@@ -213,9 +220,17 @@ void TutorialWindow::OnSeenToggled()
 
 void TutorialWindow::Close()
 {
+    // The second tap of a pair whose first closed the hint was aimed at the hint, not at the guide shown
+    // in its place.
+    if (QuickTapGuard::RefusesCurrentTap())
+        return;
     TutorialManager* manager = GetManager();
     if (entry != nullptr && entry == hint)
+    {
         CloseHint();
+        if (entry != nullptr)
+            QuickTapGuard::NoteWindowClosed();
+    }
     else if (entry != nullptr && entry == tutorial && manager != nullptr)
         manager->End(entry->id);
     else

@@ -431,6 +431,50 @@ TEST_F(TutorialWindowTest, ClosingTheHintShowsTheHeldGuideAndClosingTheGuideEnds
     EXPECT_TRUE(Closed());
 }
 
+// A double tap on Close over a hint with a guide held closes only the hint: the second tap was aimed at
+// the hint, and the guide shown in its place stays.
+TEST_F(TutorialWindowTest, ADoubleTapOnCloseOverAHintWithAGuideHeldClosesOnlyTheHint)
+{
+    ASSERT_TRUE(Request("hint"));
+    ASSERT_TRUE(Request("three"));
+    Driver().Tap(m_Window->switchToggle->get_gameObject());
+    ASSERT_EQ("hint", Title());
+    Driver().Frame();
+    using Game::Testing::ScreenDriver;
+    Driver().DoubleTapAt(ScreenDriver::ScreenCentre(ScreenDriver::Find((std::string(kPanel) + "/Close").c_str())));
+    Driver().Frames(3);
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint());
+    EXPECT_EQ(Entry("three"), m_Manager->GetCurrentGuide()) << "the second tap did not end the guide";
+    EXPECT_EQ("three", Title());
+    EXPECT_EQ(TweenedWindow::kOpen, m_Window->GetState());
+
+    Driver().Frames(30);
+    Driver().Tap((std::string(kPanel) + "/Close").c_str());
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentGuide()) << "a tap of its own still ends it";
+}
+
+// The window follows the session's manager: when it goes, the guide it held leaves the screen too, and a
+// later manager's held guide takes the window.
+TEST_F(TutorialWindowTest, AGuideLeavesTheScreenWithItsManagerAndALaterManagersGuideTakesTheWindow)
+{
+    ASSERT_TRUE(Request("three"));
+    m_Session->SetTutorialManager(nullptr);
+    EXPECT_TRUE(Closed()) << "no manager: nothing holds the guide";
+
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Later")));
+    holder->SetActive(false);
+    auto* later = holder->AddComponent<TutorialManager>();
+    later->entries->Add(Pages("later", true, 1));
+    holder->SetActive(true);
+    later->Request(scriptrt::StringNew("later"));
+    m_Session->SetTutorialManager(later);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kOpen; }, 60, "open"));
+    EXPECT_EQ("later", Title());
+    m_Session->SetTutorialManager(m_Manager);
+    Driver().Frames(2);
+    EXPECT_EQ("three", Title()) << "the first manager still holds its guide";
+}
+
 // A hint on screen is seen; its seen box shows that and lets the player take it back, so the hint comes
 // again, or keep it, so it does not.
 TEST_F(TutorialWindowTest, TheSeenBoxShowsAndSetsTheHintsFlag)

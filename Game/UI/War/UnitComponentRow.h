@@ -2,6 +2,8 @@
 
 // One component of a unit type in the unit detail window: the component's icon and its count.
 
+#include <cstdint>
+
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine::UI
@@ -18,5 +20,10 @@ class UnitComponentRow : public VantoEngine::NovaBehaviour
 public:
     VantoEngine::UI::Image* iconImage = nullptr;
     VantoEngine::UI::Text* countLabel = nullptr;
+
+    // The positive form's format, one argument (text data).
+    static constexpr const char* kPositiveCountKey = "unit.component.count";
+    // The empty text for 0, the plain number below 0, the positive form above.
+    static scriptrt::String* FormatCount(int32_t count);
 };
 } // namespace Game

@@ -1,6 +1,8 @@
 #include "Game/UI/War/UnitDetailWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -227,14 +229,21 @@ void UnitDetailWindow::RefreshComponents()
                 entry = &candidate;
                 break;
             }
-        const bool shown = entry != nullptr && component != nullptr && !component->locked;
+        // A component whose count and bonuses come to nothing is no part of the type as it stands.
+        // Summed wide: a count near the top of its range (a save may hold it) stays at the top.
+        const int32_t amount =
+            entry != nullptr
+                ? static_cast<int32_t>(std::clamp<int64_t>(
+                      static_cast<int64_t>(entry->count) + stock->GetAvailableBonus(), INT32_MIN, INT32_MAX))
+                : 0;
+        const bool shown = amount != 0 && component != nullptr && !component->locked;
         SetActiveIfChanged(row->get_gameObject(), shown);
         if (!shown)
             continue;
         if (row->iconImage != nullptr)
             row->iconImage->set_sprite(component->GetIcon());
         if (row->countLabel != nullptr)
-            row->countLabel->set_text(ScreenText::Number(std::max(0, entry->count + stock->GetAvailableBonus())));
+            row->countLabel->set_text(UnitComponentRow::FormatCount(amount));
     }
     for (int32_t j = count; componentRows != nullptr && j < componentRows->Count(); ++j)
         SetActiveIfChanged((*componentRows)[j]->get_gameObject(), false);

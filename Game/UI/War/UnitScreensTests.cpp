@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -330,6 +331,53 @@ TEST_F(UnitScreensTest, TheDetailWindowHidesZeroRowsShowsANegativeLoadAndCompone
     EXPECT_EQ("-2", TextOf(window->loadRowLabel));
     infantry->primaryCost = cost;
     infantry->upkeep = upkeep;
+}
+
+// A component row shows the component's count with the bonuses: nothing at all comes to no row, below
+// nothing the plain number, above it the positive form of the text table.
+TEST_F(UnitScreensTest, AComponentRowShowsItsCountWithTheBonusesAndAComponentComingToNothingShowsNone)
+{
+    using Game::UnitComponentRow;
+    EXPECT_EQ("", Utf8(UnitComponentRow::FormatCount(0)));
+    EXPECT_EQ("-3", Utf8(UnitComponentRow::FormatCount(-3)));
+    EXPECT_EQ("\u00D73", Utf8(UnitComponentRow::FormatCount(3))) << "the English table's positive form";
+
+    OpenArmyPage();
+    Game::UnitDetailWindow* window = DetailWindow();
+    UnitType* armour = (*Session()->GetDefinitionDatabase()->unitTypes)[1];
+    Game::StockRecord* record = Host()->FindItem(armour);
+    ASSERT_EQ(2u, record->components.size()) << "armour lists armour and infantry";
+    const int32_t bonus = record->GetAvailableBonus();
+    const auto shownCounts = [&]
+    {
+        std::vector<std::string> shown;
+        for (int32_t i = 0; i < window->componentRows->Count(); ++i)
+            if (UnitComponentRow* row = (*window->componentRows)[i]; row->get_gameObject()->get_activeSelf())
+                shown.push_back(TextOf(row->countLabel));
+        return shown;
+    };
+    for (Game::StockComponent& component : record->components)
+        component.count = -bonus;
+    Host()->OpenUnitDetail(armour);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(shownCounts().empty()) << "every component comes to nothing";
+
+    record->components[0].count = -bonus - 2;
+    record->components[1].count = 3 - bonus;
+    m_Driver->Frames(2);
+    std::vector<std::string> counts = shownCounts();
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ((std::vector<std::string>{"-2", Utf8(UnitComponentRow::FormatCount(3))}), counts);
+
+    // A count at the top of its range (a save may hold it) stays at the top with a bonus, not below zero.
+    const int32_t ownBonus = record->bonus;
+    record->bonus += 5 - bonus;
+    for (Game::StockComponent& component : record->components)
+        component.count = INT32_MAX;
+    m_Driver->Frames(2);
+    EXPECT_EQ(std::vector<std::string>(2, Utf8(UnitComponentRow::FormatCount(INT32_MAX))), shownCounts());
+    record->bonus = ownBonus;
 }
 
 TEST_F(UnitScreensTest, CapacityExactlyUsedDisablesTheOrderButtonAndALockedTypeHidesItsComponents)
