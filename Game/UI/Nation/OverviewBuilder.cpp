@@ -1,6 +1,8 @@
 // The category window's Overview screen (the shown nation's civilisations, its state set's level and
 // its three level modules) and the level panel window those modules' buttons open.
 
+#include <iterator>
+
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
