@@ -17,6 +17,8 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
+#include "Game/UI/Items/ItemCostPanel.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
@@ -359,5 +361,43 @@ TEST_F(NationOverviewTest, TheCivilisationsOfTheTraitsAreListedOnceEachInOrderOf
         EXPECT_EQ(c.shown, Utf8(label->label->get_text()));
     }
     definition->traits = saved;
+}
+} // namespace nationoverviewtests
+
+namespace nationoverviewtests
+{
+// Through the real windows of a played game: Raise opens the level item's request, its confirm pays for
+// the item, and when the item completes days later the Overview left open lights the new level's marker.
+TEST_F(NationOverviewTest, ARaiseConfirmedInThePlayedGameLiftsTheLevelShownOnTheOpenOverview)
+{
+    Game::ItemRegistry::Screens.showPanel = m_SavedPanel;
+    NextLevelCosts(0, 0, 0);
+    VantoEngine::GameObject* overview = ReopenOverview();
+    NationLevelPanel* panel = LevelPanelOf(overview);
+    ASSERT_TRUE(panel->levelUpButton->get_interactable());
+    const int32_t cost = m_Set->GetNextLevelItem()->fixedResourceCost;
+    const int32_t treasury = Treasury();
+    Driver().Tap(panel->levelUpButton->get_gameObject());
+    auto* request = VantoEngine::CheckedCast<Game::ItemRequestWindow>(Panels()->GetItemRequestWindow());
+    ASSERT_TRUE(Driver().RunUntil([&] { return request->IsShown(); }, 60, "the level item's request"));
+    ASSERT_TRUE(request->confirmButton->get_interactable());
+    Driver().Tap(request->confirmButton->get_gameObject());
+    Driver().Frames(2);
+    EXPECT_FALSE(request->IsShown());
+    EXPECT_EQ(treasury - cost, Treasury()) << "the confirm paid for the level item";
+
+    Clock()->Resume();
+    for (int32_t day = 0; day < 400 && m_Set->GetLevel() == 0; ++day)
+        m_Game.PlayDays(1);
+    Clock()->Pause();
+    ASSERT_EQ(1, m_Set->GetLevel()) << "the level item completed";
+    Driver().Frames(2);
+    ASSERT_TRUE(overview->get_activeInHierarchy()) << "the Overview stayed open";
+    std::vector<bool> lit;
+    for (int32_t i = 0; i < panel->levelMarkers->Count(); ++i)
+        lit.push_back((*panel->levelMarkers)[i]->get_activeSelf());
+    EXPECT_EQ((std::vector<bool>{false, true, false}), lit);
+    EXPECT_FLOAT_EQ(0.5f, panel->levelBar->get_value());
+    EXPECT_TRUE(panel->levelDownButton->get_interactable());
 }
 } // namespace nationoverviewtests
