@@ -21,5 +21,14 @@ void ShownNationWidget::RefreshIfShown()
         Refresh();
 }
 
+void ShownNationWidget::RefreshAllBelow(NationComponent& holder)
+{
+    if (!ShowsNation(holder.usePlayerNation))
+        return;
+    scriptrt::TypedArray<ShownNationWidget*>* widgets = holder.GetComponentsInChildren<ShownNationWidget>(false);
+    for (size_t i = 0; i < widgets->Length(); ++i)
+        (*widgets)[i]->Refresh();
+}
+
 SCRIPTRT_CLASS(ShownNationWidget, "Game.dll", "Game", "ShownNationWidget", NationComponent) {}
 } // namespace Game

@@ -16,5 +16,7 @@ public:
     static bool ShowsNation(bool usePlayer);
     // Refresh when the session shows a nation and the widget is on screen.
     void RefreshIfShown();
+    // Every active widget below the holder refreshed, when the session shows a nation for the holder's flag.
+    static void RefreshAllBelow(NationComponent& holder);
 };
 } // namespace Game

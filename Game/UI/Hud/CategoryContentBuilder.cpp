@@ -113,6 +113,7 @@ constexpr struct
     const char* key;
     void (*build)(VantoEngine::Transform*, VantoEngine::Rect, VantoEngine::Sprite*);
 } kContents[] = {
+    {"category.nation.item1", NationBuilder::BuildOverviewContent},
     {"category.nation.item2", NationBuilder::BuildEconomyContent},
     {"category.nation.item3", NationBuilder::BuildBudgetContent},
     {"category.nation.item4", WarBuilder::BuildUnitsContent},

@@ -357,6 +357,7 @@ HudObjects HudBuilder::Build()
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationLevelWindow(main->get_transform(), made.flatSprite);
+    NationBuilder::BuildLevelPanel(main->get_transform(), made.flatSprite);
     NationBuilder::BuildModuleOverviewWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationRankingWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationDirectoryWindow(main->get_transform(), made.flatSprite);

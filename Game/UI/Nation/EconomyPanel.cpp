@@ -11,11 +11,7 @@ namespace Game
 {
 void EconomyPanel::RefreshWidgets()
 {
-    if (!ShownNationWidget::ShowsNation(usePlayerNation))
-        return;
-    scriptrt::TypedArray<ShownNationWidget*>* widgets = GetComponentsInChildren<ShownNationWidget>(false);
-    for (size_t i = 0; i < widgets->Length(); ++i)
-        (*widgets)[i]->Refresh();
+    ShownNationWidget::RefreshAllBelow(*this);
 }
 
 void EconomyPanel::OpenLevelDecision()

@@ -30,6 +30,12 @@ public:
     // and balance, and the button to the level decision (EconomyBuilder.cpp).
     static void BuildEconomyContent(VantoEngine::Transform* content, VantoEngine::Rect area,
                                     VantoEngine::Sprite* sprite);
+    // The category window's Overview screen within `area` of its content: the civilisations, the state
+    // set's level with its buttons, the three level modules; and the level panel their buttons open
+    // (OverviewBuilder.cpp).
+    static void BuildOverviewContent(VantoEngine::Transform* content, VantoEngine::Rect area,
+                                     VantoEngine::Sprite* sprite);
+    static void BuildLevelPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The Stages screen: the player's stage over the ladder's action cards (StagesBuilder.cpp).
     static void BuildStagesWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The Budget screen in the category window's Budget item, within `area` of its content

@@ -1,7 +1,7 @@
 #pragma once
 
 // The played sample with the HUD built over it, for the screens of the player's levels: the category
-// window's Economy screen reached as a player does (the Nation tab, its Economy item), the level
+// window's Overview and Economy screens reached as a player does (the Nation tab, its items), the level
 // decision through that screen's button, and the player's components and stage set as a test needs.
 
 #include <gtest/gtest.h>
@@ -36,6 +36,7 @@ using Game::NationStateSet;
 using screentestsupport::Utf8;
 
 constexpr int32_t kNationTab = 0;
+constexpr int32_t kOverviewItem = 0;
 constexpr int32_t kEconomyItem = 1;
 
 class NationLevelTest : public hudtestsupport::HudTest
@@ -73,15 +74,16 @@ protected:
     }
     Game::CategoryMenu* Menu() const { return m_Hud.categoryMenu; }
 
-    // The Economy screen, opened from the Nation tab.
-    VantoEngine::GameObject* OpenEconomy()
+    // A screen of the Nation tab, opened as a player does.
+    VantoEngine::GameObject* OpenNationItem(int32_t item)
     {
         if (!Menu()->GetWindow()->IsShown())
             Driver().Tap((*Menu()->GetTabButtons())[kNationTab]->get_gameObject());
-        Driver().Tap(Menu()->GetWindow()->GetItemButton(kEconomyItem)->get_gameObject());
+        Driver().Tap(Menu()->GetWindow()->GetItemButton(item)->get_gameObject());
         Driver().Frames(2);
-        return (*(*Menu()->GetTabButtons())[kNationTab]->contentObjects)[kEconomyItem];
+        return (*(*Menu()->GetTabButtons())[kNationTab]->contentObjects)[item];
     }
+    VantoEngine::GameObject* OpenEconomy() { return OpenNationItem(kEconomyItem); }
     // The level decision, through the Economy screen's button.
     void OpenDecision()
     {

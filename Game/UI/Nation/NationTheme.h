@@ -191,6 +191,27 @@ constexpr float kEconomyNumberWidth = 88.0f;
 constexpr float kEconomyBarWidth = 200.0f;
 constexpr float kEconomyBarHeight = 8.0f;
 
+// The Overview screen: seven rows in the category window's content area (civilisations, the state set's
+// level with its markers and buttons, budget and capability, the two ratios, the three level modules);
+// the level panel window, one page per level module.
+constexpr float kOverviewLine = 24.0f;
+constexpr float kOverviewGap = 4.0f;
+constexpr float kOverviewCaptionWidth = 100.0f;
+constexpr float kOverviewNumberWidth = 72.0f;
+constexpr float kOverviewBarWidth = 120.0f;
+constexpr float kOverviewBarHeight = 8.0f;
+constexpr float kOverviewMarkerSize = 8.0f;
+constexpr float kOverviewButtonWidth = 56.0f;
+constexpr VantoEngine::Color kLevelMetColour = kTextColour;
+constexpr VantoEngine::Color kLevelShortColour = kCostShortColour;
+constexpr float kLevelPanelWidth = 360.0f;
+constexpr float kLevelPanelHeight = 140.0f;
+constexpr VantoEngine::Rect LevelPanelRect()
+{
+    return {(kReferenceWidth - kLevelPanelWidth) / 2.0f, (kReferenceHeight - kLevelPanelHeight) / 2.0f,
+            kLevelPanelWidth, kLevelPanelHeight};
+}
+
 // The Budget screen in the category window: stacked rows of a caption and a value (or a bar), the rate's
 // slider and its bounds' bars over the same range of rates.
 constexpr float kBudgetLineHeight = 24.0f;

@@ -31,6 +31,7 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Nation/LevelPanel.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadWindow.h"
@@ -226,6 +227,13 @@ TEST_F(LoadOverOpenWindowsTest, EveryOpenedWindowClosesOverTheLoadAndTheLoadedGa
          {
              Panels()->GetWarEffortWindow()->Show();
              return Panels()->GetWarEffortWindow();
+         }},
+        {"the level panel",
+         [this]
+         {
+             auto* panel = VantoEngine::CheckedCast<Game::LevelPanel>(Panels()->GetLevelPanel());
+             panel->ShowModuleC(0);
+             return panel;
          }},
         {"the item window waiting behind the record window",
          [this]
