@@ -67,6 +67,12 @@ BlocScoring* BlocScoring::GetInstance()
     return VantoEngine::IsAlive(s_BlocScoring) ? s_BlocScoring : nullptr;
 }
 
+bool BlocScoring::LeadershipScreensAct()
+{
+    const BlocScoring* scoring = GetInstance();
+    return scoring != nullptr && scoring->leadershipEnabled;
+}
+
 void BlocScoring::Awake()
 {
     s_BlocScoring = this;

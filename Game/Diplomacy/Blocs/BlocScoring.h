@@ -52,7 +52,7 @@ public:
     static constexpr int32_t kTimeGroup = 0;
     static constexpr int32_t kComponentCount = 5;
 
-    // The player's leadership screen starts a leadership only while set.
+    // The player's leadership screens act (start, stop, add, raise, lower, remove) only while set.
     bool leadershipEnabled = false;
     // Scene settings other rules may read; the scoring only keeps them.
     int32_t auxInterval = 30;
@@ -130,6 +130,8 @@ public:
 
     // The instance of the last Awake; null once it is destroyed.
     static BlocScoring* GetInstance();
+    // The instance's leadership switch; false without an instance.
+    static bool LeadershipScreensAct();
     // Stores the instance; the components' maxima and the display weights' sum.
     void Awake();
     void OnDestroy();

@@ -652,6 +652,13 @@ void SideForces::Attrition()
         AutoDeploy();
 }
 
+void SideForces::RemoveFlaggedUnits()
+{
+    for (const auto& [type, entry] : entries)
+        if (type != nullptr && type->removalFlag && entry->GetAvailable() > 0)
+            entry->Lose(kFlaggedStackLoss, false);
+}
+
 bool SideForces::CanDeploy() const
 {
     if (rebellionWar || fixed)

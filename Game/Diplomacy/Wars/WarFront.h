@@ -128,6 +128,8 @@ class SideForces : public scriptrt::ManagedObject
     SCRIPTRT_MANAGED_CLASS(SideForces)
 public:
     static constexpr int32_t kAttritionStep = 1;
+    // The units each flagged entry loses to an operation that destroys flagged stacks.
+    static constexpr int32_t kFlaggedStackLoss = 1;
 
     // One entry per unit type of the session's definitions (or of `unitTypes` when given).
     static SideForces* New(FrontSide* side, scriptrt::List<UnitType*>* unitTypes);
@@ -151,6 +153,9 @@ public:
     void ReleaseNation(Nation* nation);
     int32_t ApplyLosses(float fraction);
     void Attrition();
+    // Every entry whose unit type carries the removal flag and has units available loses
+    // kFlaggedStackLoss of them.
+    void RemoveFlaggedUnits();
     void AutoDeploy();
     void WithdrawCore();
     void ManageCore();

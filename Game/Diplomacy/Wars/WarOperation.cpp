@@ -133,7 +133,7 @@ std::optional<OperationOutcomePreview> WarOperationDefinition::PreviewOutcome(co
         const GameList<WarOperationDefinition*>& completed = side->GetCompletedOperations();
         return std::find(completed.begin(), completed.end(), this) != completed.end();
     };
-    const bool movesLists = !holdsStacks && !consumesLoserItem;
+    const bool movesLists = !holdsStacks && !consumesLoserItem && !destroysFlaggedStacks;
     const bool gains = movesLists && (holds(opponent) || !holds(launcher));
     // The front's sum goes past the bound the balance is read within: a win moves the sum, so a front
     // held at the bound by more than the operation's points stays there.
@@ -407,7 +407,9 @@ void WarOperation::Resolve(FrontSide* win)
     if (front->GetBalance() == 0 && loser->GetActiveOperation() != nullptr && loser->GetActiveOperation() != this &&
         !loser->GetActiveOperation()->GetDefinition()->holdsStacks)
         loser->GetActiveOperation()->Lose(loser, true);
-    if (definition->consumesLoserItem)
+    if (definition->destroysFlaggedStacks)
+        loser->GetForces()->RemoveFlaggedUnits();
+    else if (definition->consumesLoserItem)
     {
         if (ForceEntry* entry = loser->GetForces()->FindEntryByKey(definition->consumedItemKey))
             entry->Lose(1, entry->GetAvailable() <= 0);
@@ -678,6 +680,7 @@ SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefiniti
     c.AddField("pictures", &WarOperationDefinition::pictures);
     c.AddField("endsFront", &WarOperationDefinition::endsFront);
     c.AddField("ignoresTargetProvince", &WarOperationDefinition::ignoresTargetProvince);
+    c.AddField("destroysFlaggedStacks", &WarOperationDefinition::destroysFlaggedStacks);
     c.AddField("consumesLoserItem", &WarOperationDefinition::consumesLoserItem);
     c.AddField("consumedItemKey", &WarOperationDefinition::consumedItemKey);
     c.AddField("loserPenaltyWhenFirstWins", &WarOperationDefinition::loserPenaltyWhenFirstWins);

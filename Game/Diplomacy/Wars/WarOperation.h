@@ -76,6 +76,9 @@ public:
     bool holdsStacks = false;
     bool endsFront = false;
     bool ignoresTargetProvince = false; // the target province's terrain modifiers count as 0
+    // On a win the loser's flagged unit types lose units (SideForces::RemoveFlaggedUnits); before the
+    // consumed item, and like it the lists of completed operations stay as they are.
+    bool destroysFlaggedStacks = false;
     bool consumesLoserItem = false;
     scriptrt::String* consumedItemKey = nullptr;
     int32_t loserPenaltyWhenFirstWins = 0;

@@ -221,6 +221,49 @@ TEST_F(WarOperationOrderTest, TheOutcomePreviewIsTheBalanceEachOutcomeLeaves)
     definition->alwaysAvailable = false;
 }
 
+// A win of an operation that destroys flagged stacks takes the loser's units of each flagged type with
+// units available (and of no other type), and moves no list of completed operations, as its preview
+// says; without the flag on the type, or on the operation, the loser keeps its units.
+TEST_F(WarOperationOrderTest, AWinThatDestroysFlaggedStacksTakesTheLosersFlaggedUnitsOnly)
+{
+    FrontSide* first = front->GetFirstSide();
+    FrontSide* second = front->GetSecondSide();
+    struct Case
+    {
+        const char* name;
+        bool typeFlagged;
+        bool destroys;
+        int32_t lost;
+        bool listMoves;
+    };
+    for (const Case& c : {Case{"flagged, destroying", true, true, Game::SideForces::kFlaggedStackLoss, false},
+                          Case{"not flagged, destroying", false, true, 0, false},
+                          Case{"flagged, not destroying", true, false, 0, true}})
+    {
+        SCOPED_TRACE(c.name);
+        front->Reset();
+        infantry->removalFlag = c.typeFlagged;
+        definition->destroysFlaggedStacks = c.destroys;
+        const std::optional<Game::OperationOutcomePreview> preview = definition->PreviewOutcome(first, second);
+        ASSERT_TRUE(preview.has_value());
+        WarOperation* operation = Launch(first);
+        ASSERT_NE(nullptr, operation);
+        Game::ForceEntry* losing = second->GetForces()->FindEntry(infantry);
+        const int32_t before = losing->count;
+        ASSERT_GT(losing->GetAvailable(), 0);
+        const int32_t winnersBefore = first->GetForces()->FindEntry(infantry)->count;
+        operation->Resolve(first);
+        ASSERT_TRUE(operation->IsFinished());
+        EXPECT_EQ(c.lost, before - losing->count);
+        EXPECT_EQ(winnersBefore, first->GetForces()->FindEntry(infantry)->count) << "the winner keeps its own";
+        const auto& won = first->GetCompletedOperations();
+        EXPECT_EQ(c.listMoves, std::find(won.begin(), won.end(), definition) != won.end());
+        EXPECT_EQ(preview->balanceOnWin, front->GetBalanceFor(first));
+    }
+    infantry->removalFlag = false;
+    definition->destroysFlaggedStacks = false;
+}
+
 TEST_F(WarOperationOrderTest, AProvinceFindsItsRegionsBonusOfEitherKindForAUnitType)
 {
     Game::Province* province = front->GetBattlefield();

@@ -104,6 +104,7 @@ SCRIPTRT_CLASS(UnitType, "Game.dll", "Game", "UnitType", DefinitionRecord)
     c.AddField("modifiers", &UnitType::modifiers);
     c.AddField("targetPreferences", &UnitType::targetPreferences);
     c.AddField("locked", &UnitType::locked);
+    c.AddField("removalFlag", &UnitType::removalFlag);
     c.AddField("descriptionKey", &UnitType::descriptionKey);
 }
 } // namespace Game

@@ -65,6 +65,8 @@ public:
     VantoEngine::Sprite* icon = nullptr;
     // A locked type is shown but never ordered, listed as a component or given a tooltip.
     bool locked = false;
+    // A side beaten by an operation that destroys flagged stacks loses units of this type.
+    bool removalFlag = false;
     scriptrt::String* descriptionKey = nullptr;
     // The texts of descriptionKey and of the kind's category key, made with the display name.
     scriptrt::String* description = nullptr;

@@ -3,6 +3,7 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -12,6 +13,7 @@
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/TreasuryModule.h"
@@ -99,6 +101,32 @@ bool DebtReachesWarning(const Nation* nation, const NotificationThresholds& thre
     return set != nullptr && static_cast<float>(ValueOf(set->GetDebt())) >= thresholds.debtWarningThreshold;
 }
 
+// Some treaty of the player's ends within the day threshold: its end day, counted from today on the
+// game clock, is not past and at most that many days away.
+bool TreatyEndsSoon(const Nation* nation, const NotificationThresholds& thresholds)
+{
+    WarManager* wars = GetSessionWarManager();
+    const AgreementRegistry* treaties = VantoEngine::IsAlive(wars) ? wars->GetAgreements() : nullptr;
+    if (!Nation::IsAlive(nation) || treaties == nullptr)
+        return false;
+    // The clock that dated the treaties.
+    const int32_t today = wars->Today();
+    for (const AgreementRecord* record : treaties->GetRecords())
+    {
+        const int32_t daysLeft = record->endDay - today;
+        if (record->Involves(nation) && daysLeft >= 0 && daysLeft <= thresholds.dayThreshold)
+            return true;
+    }
+    return false;
+}
+
+bool Kind21ValueReaches(const Nation* nation, const NotificationThresholds& thresholds)
+{
+    const NationStateSet* set = StateSetOf(nation);
+    KindTwentyOneModule* module = set != nullptr ? KindTwentyOneModule::Of(set->GetKind21Module()) : nullptr;
+    return module != nullptr && module->GetValue() >= thresholds.moduleValueThreshold;
+}
+
 // The leadership is active and holds at most the threshold's share of all leaderships' strength.
 bool LeadershipIsWeak(Nation* nation, NotificationManager* manager)
 {
@@ -139,9 +167,9 @@ bool PlayerAdvisor::RunChecks()
     CheckCondition(3, 13, [&] { return HasFreeItemSlots(nation); });
     CheckCondition(3, 22, [&] { return WaitsLongOutsideBloc(nation, limits); });
     CheckCondition(3, 27, [&] { return DebtReachesWarning(nation, limits); });
-    // Alerts the notification data keeps for conditions this game does not raise.
-    CheckCondition(2, 28, [] { return false; });
-    CheckCondition(2, 26, [] { return false; });
+    CheckCondition(2, kKind21TypeId, [&] { return Kind21ValueReaches(nation, limits); });
+    CheckCondition(2, kTreatyEndingTypeId, [&] { return TreatyEndsSoon(nation, limits); });
+    // An alert the notification data keeps for a condition this game does not raise.
     CheckCondition(1, 31, [] { return false; });
     CheckLeadership();
     return CheckStateRatio();

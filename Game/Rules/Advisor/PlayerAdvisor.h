@@ -2,8 +2,8 @@
 
 // Warns the player about situations that need attention: on every check of the alert monitor it
 // keeps a fixed set of alerts about the player's nation in step with the game, warns about
-// members of the player's bloc that may leave it, about a weak bloc leadership and about a debt ratio
-// near the level that starts the ratio event. Main thread only.
+// members of the player's bloc that may leave it, about a weak bloc leadership, about a debt ratio
+// near the level that starts the ratio event and about a treaty of the player's that ends soon. Main thread only.
 
 #include <cstdint>
 
@@ -43,6 +43,9 @@ public:
 
     // The type id of the leadership warning.
     static constexpr int32_t kLeadershipTypeId = 34;
+    // The diplomacy alerts: a treaty of the player's ends soon; the kind-21 value reached its threshold.
+    static constexpr int32_t kTreatyEndingTypeId = 26;
+    static constexpr int32_t kKind21TypeId = 28;
 
 private:
     void CheckBlocMembers(Bloc* bloc);

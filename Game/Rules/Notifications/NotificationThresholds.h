@@ -41,8 +41,9 @@ public:
     float stateRatioThreshold = 0.7f;
     int32_t blocReminderDays = 365;
     float lowValueThreshold = 0.0f;
-    // Scene settings kept for the scenes that set them; no check of ours reads them: a day count at or
-    // below which, and a module value at or above which, an alert would be due, and a second ratio.
+    // The days left of a treaty of the player's at or below which the advisor says it ends soon, and
+    // the kind-21 value at or above which it alerts the player. The second ratio is a scene setting
+    // offered to scripts; no check reads it.
     int32_t dayThreshold = 7;
     float moduleValueThreshold = 0.1f;
     float secondRatio = 0.6f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Diplomacy/Wars/Actions/WarActionFacts.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -236,6 +237,12 @@ bool WarNotificationSource::IsPlayerWarmongerAboveThreshold() const
                                           Checked::Ref(thresholds, "the thresholds").GetPlayerWarmongerThreshold();
 }
 
+bool WarNotificationSource::IsPlayerKind5AtThreshold() const
+{
+    return Nation::IsAlive(player) &&
+           Kind5ValueOf(player) >= static_cast<float>(Checked::Ref(thresholds, "the thresholds").GetModuleThreshold());
+}
+
 bool WarNotificationSource::IsAnyChainActive() const
 {
     for (SecessionChain* chain : chains)
@@ -248,6 +255,7 @@ void WarNotificationSource::RefreshWarmongerNotifications()
 {
     SyncKind(kWarmongerAlertTypeId, [this] { return IsPlayerWarmongerAboveThreshold(); });
     SyncKind(kChainAlertTypeId, [this] { return IsAnyChainActive(); });
+    SyncKind(kKind5AlertTypeId, [this] { return IsPlayerKind5AtThreshold(); });
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     // A post's handlers may change the registry's list: the walk goes on over the list as it was. Nothing
     // before the first post changes it, so the copy is taken then (most passes post nothing).

@@ -4,8 +4,9 @@
 // lasts once the last one expired), one per province a secession chain starts to track, one per active
 // secession chain, one per nation whose warmonger points reached its threshold, and the source's own
 // alerts: type id 1 while the player's warmonger points are at the player's threshold, type id 2 while
-// some secession chain is active. Made by the alert monitor once play has begun (it then listens to the
-// session's chains until Unsubscribe) and refreshed by the monitor's checks.
+// some secession chain is active, type id 3 while the player's kind-5 value is at the module threshold. Made by the
+// alert monitor once play has begun (it then listens to the session's chains until Unsubscribe) and refreshed by the
+// monitor's checks.
 
 #include <cstdint>
 
@@ -26,10 +27,11 @@ class WarNotificationSource : public NotificationSource
 {
     SCRIPTRT_MANAGED_CLASS(WarNotificationSource)
 public:
-    // The type ids of the source's own alerts, kept in step with IsPlayerWarmongerAboveThreshold and
-    // IsAnyChainActive.
+    // The type ids of the source's own alerts, kept in step with IsPlayerWarmongerAboveThreshold,
+    // IsAnyChainActive and IsPlayerKind5AtThreshold.
     static constexpr int32_t kWarmongerAlertTypeId = 1;
     static constexpr int32_t kChainAlertTypeId = 2;
+    static constexpr int32_t kKind5AlertTypeId = 3;
     static constexpr int32_t kOwnAlertCategory = 1;
 
     // Listens to the secession chains (null: the current session's) and announces the provinces they
@@ -60,6 +62,8 @@ public:
     bool IsPlayerWarmongerAboveThreshold() const;
     // Some chain the source was set up with is active.
     bool IsAnyChainActive() const;
+    // The player's kind-5 value is at least the module threshold.
+    bool IsPlayerKind5AtThreshold() const;
 
     // The chains' events: an active chain gets one alert, which is done once the chain is not active;
     // a tracked province gets an alert of its own.

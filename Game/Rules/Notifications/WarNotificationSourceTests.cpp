@@ -20,9 +20,12 @@
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/AlertMonitor.h"
@@ -1090,5 +1093,92 @@ TEST_F(WarNotificationSourceTest, ATreatyThatRunsOutLeavesTheWatcherAndIsAnnounc
     ASSERT_EQ(nullptr, wars->GetAgreements()->Find(N(0), N(2), 0));
     watcher->Check();
     EXPECT_EQ(nullptr, watcher->GetShown().Find(truce));
+}
+// ---- The monitor's thresholds the sources read ----
+
+// The war source's alert of type id 3 stands while the player's kind-5 value is at or above the module
+// threshold, on the monitor's checks: not at one below it, posted at it, once, and withdrawn below it.
+TEST_F(WarNotificationSourceTest, ItsKind5AlertFollowsTheModuleThreshold)
+{
+    MakeAlertWorld(3);
+    Game::FloatValueModule* kind5 = Game::FloatValueModule::Of(N(0)->GetKind5Module());
+    ASSERT_NE(kind5, nullptr);
+    notifications->GetThresholds()->moduleThreshold = 12;
+    Game::FloatValueModule::Of(N(1)->GetKind5Module())->SetValue(50.0f);
+    const int32_t id = WarNotificationSource::kKind5AlertTypeId;
+    const struct
+    {
+        float value;
+        int32_t alerts;
+    } cases[] = {{11.0f, 0}, {12.0f, 1}, {40.0f, 1}, {11.5f, 0}, {12.0f, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        kind5->SetValue(c.value);
+        notifications->GetSettings()->CheckProducers();
+        notifications->Update();
+        EXPECT_EQ(AlertsOfType(id), c.alerts) << "another nation's value is not the player's";
+        EXPECT_EQ(source->FindKindNotification(id) != nullptr, c.alerts == 1);
+    }
+}
+
+// The advisor's treaty alert (type id 26) stands while a treaty of the player's ends within the day
+// threshold of today: a treaty of two other nations does not count, and one past its end day neither.
+TEST_F(WarNotificationSourceTest, TheAdvisorsTreatyAlertFollowsTheDayThreshold)
+{
+    MakeAlertWorld(3);
+    Game::PlayerAdvisor* advisor = notifications->GetAdvisor();
+    ASSERT_NE(advisor, nullptr);
+    const int32_t id = Game::PlayerAdvisor::kTreatyEndingTypeId;
+    notifications->GetThresholds()->dayThreshold = 3;
+    auto check = [&]
+    {
+        notifications->GetSettings()->CheckProducers();
+        return advisor->FindActive(id) != nullptr;
+    };
+    wars->GetAgreements()->MakeOrRenew(N(1), N(2), 0, 1);
+    EXPECT_FALSE(check()) << "not the player's treaty";
+    Game::AgreementRecord* truce = wars->GetAgreements()->MakeOrRenew(N(0), N(1), 1, 5);
+    ASSERT_NE(truce, nullptr);
+    EXPECT_FALSE(check()) << "5 days left";
+    NextDay();
+    EXPECT_FALSE(check()) << "4 days left";
+    NextDay();
+    EXPECT_TRUE(check()) << "3 days left: at the threshold";
+    Game::Notification* alert = advisor->FindActive(id);
+    EXPECT_EQ(alert->GetCategory(), 2);
+    NextDay();
+    EXPECT_TRUE(check());
+    EXPECT_EQ(advisor->FindActive(id), alert) << "one alert while it holds";
+    notifications->GetThresholds()->dayThreshold = 1;
+    EXPECT_FALSE(check()) << "2 days left, threshold 1";
+    EXPECT_TRUE(alert->IsDone());
+}
+
+// The advisor's kind-21 alert (type id 28) stands while the player's kind-21 value is at or above the
+// module value threshold.
+TEST_F(WarNotificationSourceTest, TheAdvisorsKind21AlertFollowsTheModuleValueThreshold)
+{
+    MakeAlertWorld(2);
+    Game::NationStateSet* set = N(0)->GetStateSet();
+    ASSERT_NE(set, nullptr);
+    if (set->GetKind21Module() == nullptr)
+        set->SetKind21Module(Game::KindTwentyOneModule::New(Game::KindTwentyOneModule::kKind, N(0)));
+    auto* kind21 = Game::KindTwentyOneModule::Of(set->GetKind21Module());
+    ASSERT_NE(kind21, nullptr);
+    notifications->GetThresholds()->moduleValueThreshold = 0.25f;
+    const int32_t id = Game::PlayerAdvisor::kKind21TypeId;
+    const struct
+    {
+        float value;
+        bool posted;
+    } cases[] = {{0.0f, false}, {0.24f, false}, {0.25f, true}, {0.9f, true}, {0.1f, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        kind21->SetValue(c.value);
+        notifications->GetSettings()->CheckProducers();
+        EXPECT_EQ(notifications->GetAdvisor()->FindActive(id) != nullptr, c.posted);
+    }
 }
 } // namespace wartests

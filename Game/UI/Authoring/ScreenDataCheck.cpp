@@ -401,6 +401,7 @@ private:
                      {"firstOrderPanel", war->firstOrderPanel},
                      {"secondOrderPanel", war->secondOrderPanel},
                      {"actionWindow", war->actionWindow},
+                     {"recordPanel", war->recordPanel},
                      {"titleLabel", war->titleLabel},
                      {"firstNameLabel", war->firstNameLabel},
                      {"secondNameLabel", war->secondNameLabel},

@@ -188,7 +188,7 @@ bool BlocCandidateRow::FillTooltip()
 
 void BlocCandidateRow::OnClickRemove()
 {
-    if (candidate == nullptr || IsOwnNation())
+    if (candidate == nullptr || IsOwnNation() || !BlocScoring::LeadershipScreensAct())
         return;
     scriptrt::String* name = CandidateRowName(candidate);
     // The text is filled twice: a translation may name the nation in a part of it that itself holds {0}.
@@ -202,14 +202,14 @@ void BlocCandidateRow::OnClickRemove()
 void BlocCandidateRow::ConfirmRemove()
 {
     BlocLeadership* leadership = candidate != nullptr ? candidate->GetLeadership() : nullptr;
-    if (leadership != nullptr && !IsOwnNation())
+    if (leadership != nullptr && !IsOwnNation() && BlocScoring::LeadershipScreensAct())
         leadership->RemoveMember(candidate->GetNation(), false);
 }
 
 void BlocCandidateRow::OnClickRaise()
 {
     BlocLeadership* leadership = candidate != nullptr ? candidate->GetLeadership() : nullptr;
-    if (leadership == nullptr || !leadership->CanAffordLevel())
+    if (leadership == nullptr || !leadership->CanAffordLevel() || !BlocScoring::LeadershipScreensAct())
         return;
     const BlocScoring* scoring = BlocScoring::GetInstance();
     const int32_t cost = scoring != nullptr ? scoring->GetCandidateStepCost() : 1;
@@ -225,14 +225,15 @@ void BlocCandidateRow::OnClickRaise()
 
 void BlocCandidateRow::ConfirmRaise()
 {
-    if (BlocLeadership* leadership = candidate != nullptr ? candidate->GetLeadership() : nullptr)
+    BlocLeadership* leadership = candidate != nullptr ? candidate->GetLeadership() : nullptr;
+    if (leadership != nullptr && BlocScoring::LeadershipScreensAct())
         leadership->RaiseMemberLevel(candidate->GetNation(), true);
     Refresh();
 }
 
 void BlocCandidateRow::OnClickLower()
 {
-    if (candidate == nullptr)
+    if (candidate == nullptr || !BlocScoring::LeadershipScreensAct())
         return;
     PopupWindow::ShowChoice(CandidateRowAction<&BlocCandidateRow::ConfirmLower>(this), nullptr, scriptrt::StringNew(""),
                             ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kIntegrationLowerTitleKey)),
@@ -242,7 +243,8 @@ void BlocCandidateRow::OnClickLower()
 
 void BlocCandidateRow::ConfirmLower()
 {
-    if (BlocLeadership* leadership = candidate != nullptr ? candidate->GetLeadership() : nullptr)
+    BlocLeadership* leadership = candidate != nullptr ? candidate->GetLeadership() : nullptr;
+    if (leadership != nullptr && BlocScoring::LeadershipScreensAct())
         leadership->LowerMemberLevel(candidate->GetNation(), true);
     Refresh();
 }

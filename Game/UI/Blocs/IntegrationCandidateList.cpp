@@ -71,7 +71,8 @@ void IntegrationSlotButton::Refresh(BlocLeadership* program)
 void IntegrationSlotButton::OnClick()
 {
     BlocLeadership* program = IntegrationCandidateList::GetPlayerProgram();
-    if (slot == nullptr || program == nullptr || !program->IsActive() || !VantoEngine::IsAlive(owner))
+    if (slot == nullptr || program == nullptr || !program->IsActive() || !VantoEngine::IsAlive(owner) ||
+        !BlocScoring::LeadershipScreensAct())
         return;
     if (NationStock::ActionPoints(program->GetNation()) < IntegrationCandidateList::GetPickCost() ||
         slot->cooldown >= 1)
@@ -264,7 +265,7 @@ void IntegrationCandidateList::OpenMapPicker()
     PanelManager* panels = PanelManager::GetInstance();
     auto* picker = panels != nullptr ? VantoEngine::TryCast<BlocInvitePicker>(panels->GetBlocInvitePicker()) : nullptr;
     BlocLeadership* program = GetPlayerProgram();
-    if (picker == nullptr || program == nullptr)
+    if (picker == nullptr || program == nullptr || !BlocScoring::LeadershipScreensAct())
         return;
     if (VantoEngine::IsAlive(integrationWindow))
         integrationWindow->Hide();

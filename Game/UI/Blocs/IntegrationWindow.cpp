@@ -189,7 +189,7 @@ void IntegrationProgramPanel::RefreshStartCosts(BlocLeadership& program, bool fo
     ProgramPanelText(moneyCostLabel, ScreenText::Number(moneyCost), kProgramWhite);
     ProgramPanelText(actionCostLabel, ScreenText::Number(pointCost), kProgramWhite);
     // The scenario's switch for leaderships gates the start as well.
-    const bool usable = program.CanPayFoundingCost() && !force && scoring != nullptr && scoring->leadershipEnabled;
+    const bool usable = program.CanPayFoundingCost() && !force && BlocScoring::LeadershipScreensAct();
     if (VantoEngine::IsAlive(startButton))
     {
         startButton->set_interactable(usable);
@@ -220,6 +220,8 @@ void IntegrationProgramPanel::ConfirmStart()
 
 void IntegrationProgramPanel::ConfirmStop()
 {
+    if (!BlocScoring::LeadershipScreensAct())
+        return;
     currentPopup = PopupWindow::ShowChoice(ProgramPanelAction<&IntegrationProgramPanel::StopProgram>(this), nullptr,
                                            scriptrt::StringNew(""), TextTable::LookUp(Keys::kIntegrationStopTitleKey),
                                            kStopPopupKind, true, nullptr);
@@ -227,8 +229,7 @@ void IntegrationProgramPanel::ConfirmStop()
 
 void IntegrationProgramPanel::StartProgram()
 {
-    const BlocScoring* scoring = BlocScoring::GetInstance();
-    if (scoring == nullptr || !scoring->leadershipEnabled)
+    if (!BlocScoring::LeadershipScreensAct())
         return;
     if (BlocLeadership* program = IntegrationCandidateList::GetPlayerProgram())
         program->Found(false, true);
@@ -239,6 +240,8 @@ void IntegrationProgramPanel::StartProgram()
 
 void IntegrationProgramPanel::StopProgram()
 {
+    if (!BlocScoring::LeadershipScreensAct())
+        return;
     if (BlocLeadership* program = IntegrationCandidateList::GetPlayerProgram())
         program->Dissolve(true);
     Refresh();

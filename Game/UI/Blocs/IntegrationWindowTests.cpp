@@ -178,6 +178,50 @@ TEST_F(IntegrationWindowTest, APlayerShortOfPointsOrWithLeadershipsOffSeesAGreyS
     }
 }
 
+// With leaderships switched off after the player's one began, every control of the screen that would
+// change it asks nothing and changes nothing, also when its confirmation is reached another way: the
+// stop, a free slot's pick, a candidate's raise, lower and removal.
+TEST_F(IntegrationWindowTest, WithLeadershipsOffTheScreenStopsAddsRaisesAndRemovesNothing)
+{
+    Lead({0, 2});
+    leadership->FindCandidate(N(2))->SetLevel(1);
+    Open();
+    ASSERT_GT(Candidates()->slotButtons->Count(), 0);
+    scoring->leadershipEnabled = false;
+    const int32_t points = Points(1)->Value;
+    auto unchanged = [&](const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(Popup()->IsShown()) << "nothing asked";
+        EXPECT_FALSE(Picker()->IsShown());
+        EXPECT_TRUE(leadership->IsActive());
+        EXPECT_EQ(3, static_cast<int32_t>(leadership->GetMembers().size()));
+        EXPECT_EQ(0, leadership->FindCandidate(N(0))->GetLevel());
+        EXPECT_EQ(1, leadership->FindCandidate(N(2))->GetLevel());
+        EXPECT_EQ(points, Points(1)->Value) << "nothing paid";
+    };
+    TapChild(Program()->runningGroup->GetComponent<VantoEngine::Transform>(), "StopButton");
+    unchanged("stop tapped");
+    Program()->StopProgram();
+    unchanged("stop confirmed");
+    m_Driver->Tap(Slot(0)->get_gameObject());
+    m_Driver->Frames(2);
+    unchanged("free slot tapped");
+    Candidates()->OpenMapPicker();
+    unchanged("picker opened");
+    for (const char* control : {"Raise", "Lower", "Remove"})
+    {
+        TapChild(RowOf(0), control);
+        unchanged(control);
+    }
+    RowOf(0)->ConfirmRaise();
+    unchanged("raise confirmed");
+    RowOf(2)->ConfirmLower();
+    unchanged("lower confirmed");
+    RowOf(2)->ConfirmRemove();
+    unchanged("removal confirmed");
+}
+
 TEST_F(IntegrationWindowTest, AMissingRequirementShowsOnlyItsChip)
 {
     scoring->requirementKeys = scriptrt::List<scriptrt::String*>::New();

@@ -67,6 +67,8 @@ constexpr VantoEngine::Rect WarModuleWindowRect()
             kWarModuleWindowWidth, kWarModuleWindowHeight};
 }
 constexpr float kActionWindowWidth = 760.0f;
+// In a scenario without help the action window's panel stands this far right of the middle.
+constexpr float kWarRecordWindowOffsetX = 140.0f;
 constexpr float kActionWindowHeight = 520.0f;
 constexpr float kActionRowWidth = 420.0f;
 constexpr float kActionRowHeight = 96.0f;

@@ -11,6 +11,7 @@
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -40,6 +41,7 @@
 #include "Game/UI/War/WarPairTooltip.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Input/Input.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
@@ -72,6 +74,12 @@ void SetActive(VantoEngine::GameObject* object, bool active)
     if (VantoEngine::IsAlive(object))
         NationComponent::SetActiveIfChanged(object, active);
 }
+// The scene's key, else the game's own.
+scriptrt::String* KeyText(scriptrt::String* key, const char* fallback)
+{
+    return key != nullptr ? TextTable::LookUp(key) : TextTable::LookUp(fallback);
+}
+
 constexpr int32_t kBalanceUpKey = 51;
 constexpr int32_t kBalanceDownKey = 52;
 constexpr int32_t kBalanceKeyStep = 10;
@@ -115,13 +123,32 @@ float WarWindow::BalanceRatio(int32_t balance)
 
 void WarWindow::ShowLink(WarFront* front)
 {
-    if (front == nullptr || setUpPending || (IsShown() && front == link))
+    if (front != nullptr && !setUpPending && !(IsShown() && front == link))
+    {
+        // Set before the set-up: its show refreshes the window, which clears the flag again.
+        setUpPending = true;
+        SetLink(front);
+        if (link != front || !IsShown())
+            setUpPending = false; // nothing was set up: the next request must not be dropped
+    }
+    PlaceRecordWindow();
+}
+
+void WarWindow::PlaceRecordWindow()
+{
+    if (!VantoEngine::IsAlive(recordPanel))
         return;
-    // Set before the set-up: its show refreshes the window, which clears the flag again.
-    setUpPending = true;
-    SetLink(front);
-    if (link != front || !IsShown())
-        setUpPending = false; // nothing was set up: the next request must not be dropped
+    // The scenario's notification restriction is its no-help flag.
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    const float wanted = scenario != nullptr && scenario->restrictsNotifications ? recordWindowOffsetX : 0.0f;
+    if (wanted == recordPanelShift)
+        return;
+    // Moved by the difference, so that the panel keeps its laid-out place whatever the screen's size.
+    VantoEngine::Vector2 at = recordPanel->get_anchoredPosition();
+    at.x += wanted - recordPanelShift;
+    recordPanel->set_anchoredPosition(at);
+    recordPanelShift = wanted;
 }
 
 void WarWindow::SetLink(WarFront* front)
@@ -277,13 +304,15 @@ void WarWindow::UpdateWarModuleStatus()
         moduleStatusGraphic->set_color(ready ? moduleReadyColour : moduleWaitingColour);
     if (!VantoEngine::IsAlive(moduleStatusTooltip))
         return;
+    // Looked up on each refresh rather than once at start, so that a language switch shows at once.
     if (ready)
-        moduleStatusTooltip->text = TextTable::LookUp(Keys::kWarModuleReadyKey);
+        moduleStatusTooltip->text = KeyText(moduleReadyKey, Keys::kWarModuleReadyKey);
     else if (module->GetCurrentTarget() == nullptr)
-        moduleStatusTooltip->text = ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kWarModuleCooldownKey)),
-                                                     ScreenText::Chars(ScreenText::Number(module->GetCooldownDays())));
+        moduleStatusTooltip->text =
+            ScreenText::Fill(ScreenText::Chars(KeyText(moduleCooldownKey, Keys::kWarModuleCooldownKey)),
+                             ScreenText::Chars(ScreenText::Number(module->GetCooldownDays())));
     else
-        moduleStatusTooltip->text = TextTable::LookUp(Keys::kWarModuleBusyKey);
+        moduleStatusTooltip->text = KeyText(moduleBusyKey, Keys::kWarModuleBusyKey);
 }
 
 void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first, const Nation* second) const
@@ -536,6 +565,9 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("moduleStatusObject", &Self::moduleStatusObject);
     c.AddField("moduleStatusGraphic", &Self::moduleStatusGraphic);
     c.AddField("moduleStatusTooltip", &Self::moduleStatusTooltip);
+    c.AddField("moduleReadyKey", &Self::moduleReadyKey);
+    c.AddField("moduleCooldownKey", &Self::moduleCooldownKey);
+    c.AddField("moduleBusyKey", &Self::moduleBusyKey);
     c.AddField("playerActionsObject", &Self::playerActionsObject);
     c.AddField("peaceButtonObject", &Self::peaceButtonObject);
     c.AddField("peaceButton", &Self::peaceButton);
@@ -549,6 +581,8 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("firstOrderPanel", &Self::firstOrderPanel);
     c.AddField("secondOrderPanel", &Self::secondOrderPanel);
     c.AddField("actionWindow", &Self::actionWindow);
+    c.AddField("recordPanel", &Self::recordPanel);
+    c.AddField("recordWindowOffsetX", &Self::recordWindowOffsetX);
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OpenActions>("OpenActions");
     c.AddMethod<&Self::CloseIfAllowed>("CloseIfAllowed");

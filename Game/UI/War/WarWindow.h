@@ -16,6 +16,7 @@
 
 namespace VantoEngine
 {
+class RectTransform;
 class Sprite;
 namespace UI
 {
@@ -71,6 +72,10 @@ public:
     TooltipText* moduleStatusTooltip = nullptr;
     VantoEngine::Color moduleReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
     VantoEngine::Color moduleWaitingColour{0.5f, 0.5f, 0.5f, 1.0f};
+    // The text keys of the module status's tooltip: ready, resting ({0}: the days left), busy.
+    scriptrt::String* moduleReadyKey = nullptr;
+    scriptrt::String* moduleCooldownKey = nullptr;
+    scriptrt::String* moduleBusyKey = nullptr;
     VantoEngine::GameObject* playerActionsObject = nullptr;
     VantoEngine::GameObject* peaceButtonObject = nullptr;
     VantoEngine::UI::Button* peaceButton = nullptr;
@@ -84,9 +89,13 @@ public:
     UnitDeploymentPanel* secondDeploymentPanel = nullptr;
     FrontOrderPanel* firstOrderPanel = nullptr;
     FrontOrderPanel* secondOrderPanel = nullptr;
-    FrontActionWindow* actionWindow = nullptr;
+    FrontActionWindow* actionWindow = nullptr; // also called the record window
+    // The action window's panel and how far right of its place it stands in a scenario without help.
+    VantoEngine::RectTransform* recordPanel = nullptr;
+    float recordWindowOffsetX = 0.0f;
     // State.
-    WarFront* link = nullptr; // also called NationBoundLink
+    float recordPanelShift = 0.0f; // the part of the offset the panel has been moved by
+    WarFront* link = nullptr;      // also called NationBoundLink
     bool locked = false;
     bool busy = false;
     // Set up for a link and not refreshed since: a second request before the refresh sets nothing up.
@@ -113,8 +122,11 @@ public:
     // and w the second panel's.
     void Update();
 
-    // Shows the window over the front, setting it up again only for another front or a hidden window.
+    // Shows the window over the front, setting it up again only for another front or a hidden window;
+    // places the action window's panel for the scenario in either case.
     void ShowLink(WarFront* front);
+    // The action window's panel by the offset in a scenario without help, at its place otherwise.
+    void PlaceRecordWindow();
     // The war effort and the war window fill the same middle of the screen: while the effort is open, the
     // shown window's parts are put away (it stays shown on its front, also one shown meanwhile), and they
     // come back when the effort goes.

@@ -431,6 +431,9 @@ void WarBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->moduleStatusTooltip = module->get_gameObject()->AddComponent<TooltipText>();
     window->moduleReadyColour = Theme::kWarModuleReadyColour;
     window->moduleWaitingColour = Theme::kWarModuleWaitingColour;
+    window->moduleReadyKey = scriptrt::StringNew(Keys::kWarModuleReadyKey);
+    window->moduleCooldownKey = scriptrt::StringNew(Keys::kWarModuleCooldownKey);
+    window->moduleBusyKey = scriptrt::StringNew(Keys::kWarModuleBusyKey);
 
     VantoEngine::GameObject* actions = RectObject("PlayerActions", panel);
     Place(actions, {middle, 16.0f, buttonWidth, buttonHeight});
@@ -451,6 +454,9 @@ void WarBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->root = root;
     window->actionWindow = BuildActionWindow(canvas, sprite);
     window->actionWindow->warWindow = window;
+    window->recordPanel = static_cast<VantoEngine::RectTransform*>(
+        window->actionWindow->get_transform()->Find(scriptrt::StringNew("Panel")));
+    window->recordWindowOffsetX = Theme::kWarRecordWindowOffsetX;
 }
 
 void WarBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

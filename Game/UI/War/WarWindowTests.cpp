@@ -11,6 +11,7 @@
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
@@ -20,7 +21,9 @@
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -336,6 +339,31 @@ TEST_F(WarWindowTest, TheArmyStatusIsTheFirstSidesBlocLeadersReadyRestingOrBusy)
     army->SetActive(false);
     Window()->RefreshContent();
     EXPECT_FALSE(Window()->moduleStatusObject->get_activeSelf());
+}
+
+// The module status's texts come from the window's own keys, which a scene may set: a ready army and a
+// resting one (the days filled in) each show their key's text.
+TEST_F(WarWindowTest, TheArmyStatusShowsTheTextsOfTheWindowsOwnKeys)
+{
+    StartFront();
+    m_PreviousTexts = Game::TextTable::GetInstance();
+    m_TextsHolder = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+    auto* table = m_TextsHolder->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    for (auto [key, text] : {std::pair{"scene.ready", "set"}, std::pair{"scene.rest", "back in {0}"}})
+        table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
+    Game::TextTable::SetInstance(table);
+    Window()->moduleReadyKey = scriptrt::StringNew("scene.ready");
+    Window()->moduleCooldownKey = scriptrt::StringNew("scene.rest");
+    ArmyModule* army = PlayerArmy();
+    army->SetActive(true);
+    army->cooldown = 0;
+    Window()->RefreshContent();
+    ASSERT_TRUE(Window()->moduleStatusObject->get_activeSelf());
+    EXPECT_EQ("set", Utf8(Window()->moduleStatusTooltip->text));
+    army->cooldown = 4;
+    Window()->RefreshContent();
+    EXPECT_EQ("back in 4", Utf8(Window()->moduleStatusTooltip->text));
 }
 
 TEST_F(WarWindowTest, ACampaignAtFortyPercentAndTwoAndAHalfADayNeedsTwentyFourDays)
@@ -684,3 +712,39 @@ TEST_F(WarWindowTest, ALineTooltipShowsItsLinesWithOneSeparatorAfterTheFirst)
     EXPECT_EQ("second", Utf8((*tooltip->lines)[0]->text));
 }
 } // namespace warwindowtests
+
+namespace warwindowplacementtests
+{
+// The action window's panel in a scenario without help stands by the window's offset right of its place,
+// and comes back once the scenario has help again; asking twice moves it once.
+class WarWindowPlacementTest : public gamesessiontests::GameSessionTest
+{
+};
+
+TEST_F(WarWindowPlacementTest, TheActionPanelStandsAsideOnlyInAScenarioWithoutHelp)
+{
+    MakeSceneFlow();
+    Game::GameSession* session = MakeSession();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::ScenarioDefinition* scenario = session->GetCurrentScenario();
+    ASSERT_NE(nullptr, scenario);
+    auto* window = Instance<Game::WarWindow>(Make(Game::WarWindow::StaticClass(), false, "War"));
+    VantoEngine::GameObject* panel = Game::Authoring::RectObject("Panel", window->get_transform());
+    window->recordPanel = static_cast<VantoEngine::RectTransform*>(panel->get_transform());
+    window->recordPanel->set_anchoredPosition({100.0f, 50.0f});
+    window->recordWindowOffsetX = 30.0f;
+    const struct
+    {
+        bool withoutHelp;
+        float x;
+    } cases[] = {{false, 100.0f}, {true, 130.0f}, {true, 130.0f}, {false, 100.0f}, {true, 130.0f}};
+    for (const auto& c : cases)
+    {
+        scenario->restrictsNotifications = c.withoutHelp;
+        window->ShowLink(nullptr);
+        EXPECT_EQ(c.x, window->recordPanel->get_anchoredPosition().x) << "without help " << c.withoutHelp;
+        EXPECT_EQ(50.0f, window->recordPanel->get_anchoredPosition().y);
+    }
+}
+} // namespace warwindowplacementtests
