@@ -1,7 +1,9 @@
-// The province level markers in the played sample, a game started from the title (seed 7) and paused on its
-// first day: the marker of each province with a level record shows below its label, whole and in its
-// level's colour, over the province. The label tilts toward the camera, which takes the parts below its
-// name under the ground, where the scenery's depth would hide them.
+// The province level markers in the played sample on its first day, in a game started from the title
+// (seed 7) and in one played headless: the marker of each province with a level record shows below its
+// label, whole and in its level's colour, over the province. The label tilts toward the camera, which
+// takes the parts below its name under the ground, where the scenery's depth would hide them; a game
+// played headless installs no window's hooks, but its map binds the markers to the records as a
+// windowed game's does.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +15,13 @@
 
 #include <rapidjson/document.h>
 
+#include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Testing/SamplePlayScreenshot.h"
 
 namespace provincelevelmarkerplaytests
 {
+namespace Theme = Game::Authoring::Theme;
+
 constexpr int kWidth = Game::Testing::kSampleShotWidth;
 constexpr int kHeight = Game::Testing::kSampleShotHeight;
 
@@ -122,12 +127,9 @@ std::vector<Patch> FindPatches(const std::vector<uint32_t>& pixels, uint32_t col
     return patches;
 }
 
-TEST(ProvinceLevelMarkerPlayTest, EachLevelRecordsMarkerShowsWholeBelowItsLabelOnTheFirstDay)
+// The playthrough's first stage (title, nation choice, start of play), then paused.
+std::string FirstDayFromTheTitle()
 {
-    const SampleLevels levels = ReadSampleLevels();
-    ASSERT_GT(levels.records, 0) << "the sample names no province with a level record";
-
-    // The playthrough's first stage (title, nation choice, start of play), then paused.
     std::ifstream playthrough(SampleFolder() / "PlayThrough.txt");
     std::string steps;
     bool started = false;
@@ -136,10 +138,34 @@ TEST(ProvinceLevelMarkerPlayTest, EachLevelRecordsMarkerShowsWholeBelowItsLabelO
         steps += line + "\n";
         started = line.starts_with("wait-day 0 ");
     }
-    ASSERT_TRUE(started) << "the playthrough no longer waits for the first day";
-    steps += "tap HudCanvas/TimeBar/Pause\nwait-frames 60\n";
+    return started ? steps + "tap HudCanvas/TimeBar/Pause\nwait-frames 60\n" : std::string();
+}
+
+// A game started from the title and one played headless with --days (which installs no window's hooks,
+// but draws the same map).
+enum class Start
+{
+    FromTheTitle,
+    Headless,
+};
+
+class ProvinceLevelMarkerPlayTest : public testing::TestWithParam<Start>
+{
+};
+
+TEST_P(ProvinceLevelMarkerPlayTest, EachLevelRecordsMarkerShowsWholeBelowItsLabelOnTheFirstDay)
+{
+    const SampleLevels levels = ReadSampleLevels();
+    ASSERT_GT(levels.records, 0) << "the sample names no province with a level record";
     std::vector<uint32_t> pixels;
-    ASSERT_NO_FATAL_FAILURE(Game::Testing::PlaySampleScriptAndReadScreenshot("levelmarkerplay", steps, pixels));
+    if (GetParam() == Start::FromTheTitle)
+    {
+        const std::string steps = FirstDayFromTheTitle();
+        ASSERT_FALSE(steps.empty()) << "the playthrough no longer waits for the first day";
+        ASSERT_NO_FATAL_FAILURE(Game::Testing::PlaySampleScriptAndReadScreenshot("levelmarkerplay", steps, pixels));
+    }
+    else
+        ASSERT_NO_FATAL_FAILURE(Game::Testing::PlaySampleAndReadScreenshot("levelmarkerdays", 2, pixels));
 
     // The sample's level provinces (Juniper Vale among them) all lie in the first day's view. Each marker is
     // a square quad of a white sprite tinted opaque: a whole square of exactly the level's colour, a few
@@ -148,9 +174,34 @@ TEST(ProvinceLevelMarkerPlayTest, EachLevelRecordsMarkerShowsWholeBelowItsLabelO
     const uint32_t colour = Game::Testing::OpaqueRGB(levels.firstColour);
     int squares = 0;
     for (const Patch& patch : FindPatches(pixels, colour))
-        if (patch.Width() >= 6 && std::abs(patch.Width() - patch.Height()) <= 1 &&
-            patch.pixels * 10 >= patch.Width() * patch.Height() * 9)
-            ++squares;
+    {
+        if (patch.Width() < 6 || std::abs(patch.Width() - patch.Height()) > 1 ||
+            patch.pixels * 10 < patch.Width() * patch.Height() * 9)
+            continue;
+        ++squares;
+        // The first war mode shows on the first day: the first icon strip lies below the marker, laid out
+        // in the card's units, which the marker's side gives in pixels. Its first cell's icon (a unit type's,
+        // drawn light) covers a good part of its square there.
+        const float unit = static_cast<float>(patch.Width()) / Theme::kLevelMarkerSize;
+        const float middleX = (static_cast<float>(patch.left + patch.right) * 0.5f) + Theme::kStripLeft * unit;
+        const float middleY = (static_cast<float>(patch.top + patch.bottom) * 0.5f) +
+                              (Theme::kStripFirstDrop - Theme::kLevelMarkerDrop) * unit;
+        const float half = Theme::kStripIconSize * 0.5f * unit + 2.0f;
+        int light = 0;
+        for (int y = static_cast<int>(middleY - half); y <= static_cast<int>(middleY + half); ++y)
+            for (int x = static_cast<int>(middleX - half); x <= static_cast<int>(middleX + half); ++x)
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+                    if (const uint32_t drawn = pixels[static_cast<size_t>(y * kWidth + x)];
+                        (drawn >> 16 & 0xff) >= 0xd0 && (drawn >> 8 & 0xff) >= 0xd0 && (drawn & 0xff) >= 0xd0)
+                        ++light;
+        const float icon = Theme::kStripIconSize * unit;
+        EXPECT_GE(static_cast<float>(light) * 10.0f, icon * icon)
+            << "no strip cell's icon below the level marker at (" << patch.left << ", " << patch.top << ")";
+    }
     EXPECT_EQ(levels.records, squares) << "level markers shown in the level's colour";
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, ProvinceLevelMarkerPlayTest, testing::Values(Start::FromTheTitle, Start::Headless),
+                         [](const testing::TestParamInfo<Start>& info)
+                         { return info.param == Start::FromTheTitle ? "FromTheTitle" : "Headless"; });
 } // namespace provincelevelmarkerplaytests
