@@ -56,6 +56,11 @@ void Install()
     InstallMap();
 }
 
+void InstallMapOnly()
+{
+    InstallMap();
+}
+
 void Clear()
 {
     ClearPopups();

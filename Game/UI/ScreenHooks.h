@@ -7,5 +7,9 @@
 namespace Game::ScreenHooks
 {
 void Install();
+// Only the map's hooks, for a game played without screens: they show on the map what the model holds
+// (level records, event offers) and never open a window or hold the game, so its played frames draw
+// the labels a windowed game's do.
+void InstallMapOnly();
 void Clear();
 } // namespace Game::ScreenHooks

@@ -83,7 +83,9 @@ PanelManager* PanelManager::GetInstance()
 void PanelManager::Awake()
 {
     s_Instance = this;
-    if (!PlayedWithoutScreens())
+    if (PlayedWithoutScreens())
+        ScreenHooks::InstallMapOnly();
+    else
         ScreenHooks::Install();
     if (VantoEngine::GameObject* main = InstantiateCanvas(mainCanvasPrefab, mainCanvasScaler))
         mainCanvas = main->GetComponent<WindowCatalog>();

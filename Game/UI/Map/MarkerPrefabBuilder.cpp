@@ -1,6 +1,9 @@
 // The map builder's province marker prefab, its plate sprite, the capital column's indicators and the war
 // modes' icon strips.
 
+#include <cmath>
+
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
@@ -42,6 +45,17 @@ constexpr auto kPointFilter = static_cast<VantoEngine::FilterMode>(0);
 constexpr int32_t kBadgeModes = 6;
 // The plate sits this far behind the name, seen from the camera.
 constexpr float kPlateDepth = 0.01f;
+
+// The marker tilts to face the camera (its top toward it), which sinks whatever lies below the name into
+// the map: a part whose lowest edge is `drop` card units below the name is raised by as much as the tilt
+// sinks it there, so that it stays the card's lift above the ground the scenery's depth hides things under.
+// The rig's camera keeps the controller's pitch.
+float LiftBelowName(float drop)
+{
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+    const float tilt = (90.0f - MapCameraController::kDefaultPitch) * kDegrees;
+    return Theme::kMarkerLift + drop * std::tan(tilt);
+}
 
 VantoEngine::GameObject* Part(const char* name, VantoEngine::Transform* parent, Vector3 position)
 {
@@ -149,7 +163,8 @@ ModuleIconCell* BuildModuleIconCellPrefab(VantoEngine::Material* material)
 // An icon strip under the card, hidden until a war mode shows it.
 ModuleIconStrip* Strip(const char* name, VantoEngine::Transform* card, float drop, ModuleIconCell* cellPrefab)
 {
-    VantoEngine::GameObject* object = Part(name, card, {Theme::kStripLeft, -drop, -Theme::kMarkerLift});
+    const float lowest = drop + Theme::kStripIconSize * 0.5f;
+    VantoEngine::GameObject* object = Part(name, card, {Theme::kStripLeft, -drop, -LiftBelowName(lowest)});
     auto* strip = object->AddComponent<ModuleIconStrip>();
     strip->cellPrefab = cellPrefab;
     strip->container = object->get_transform();
@@ -225,8 +240,11 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     const float unscale = Theme::kTextMeshPixelScale / Theme::kMarkerTextScale;
     plateObject->get_transform()->set_localScale({unscale, unscale, 1.0f});
     SlicedSpritePanel* plate = Plate(plateObject, spriteMaterial, plateSprite);
+    // In the plate's units, which are the card's, in front of the plate as the name is.
+    const float secondLowest = Theme::kMarkerSecondDrop + Theme::kMarkerSecondSize * Theme::kMarkerTextScale * 0.5f;
     VantoEngine::GameObject* secondObject =
-        Part("Second", plateObject->get_transform(), {0.0f, -Theme::kMarkerSecondDrop, -kPlateDepth});
+        Part("Second", plateObject->get_transform(),
+             {0.0f, -Theme::kMarkerSecondDrop, -(kPlateDepth + LiftBelowName(secondLowest) - Theme::kMarkerLift)});
     marker->secondText = Text(secondObject, Theme::kMarkerSecondSize);
 
     auto* backplate = plateObject->AddComponent<TextLabelBackplate>();
@@ -318,16 +336,18 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     // The war marker of the nation whose capital this is, while its army is active (WarMarkerLayer).
     VantoEngine::Sprite* warMarkerSprite = SolidSprite(Theme::kWarMarkerColour, "WarMarker");
     made.sprites.push_back(warMarkerSprite);
-    FilledSpriteQuad* warMark =
-        Quad("WarMarker", card, {-Theme::kLabelWarMarkerOffset, -Theme::kLevelMarkerDrop, -Theme::kMarkerLift},
-             Theme::kLabelWarMarkerSize, spriteMaterial, warMarkerSprite);
+    FilledSpriteQuad* warMark = Quad("WarMarker", card,
+                                     {-Theme::kLabelWarMarkerOffset, -Theme::kLevelMarkerDrop,
+                                      -LiftBelowName(Theme::kLevelMarkerDrop + Theme::kLabelWarMarkerSize * 0.5f)},
+                                     Theme::kLabelWarMarkerSize, spriteMaterial, warMarkerSprite);
     marker->warMarker = warMark;
     warMark->get_gameObject()->SetActive(false);
 
     // The province's level marker below the card, tappable, hidden until bound to a level record.
     VantoEngine::Sprite* levelSprite = SolidSprite(Theme::kLevelMarkerSpriteColour, "LevelMarker");
     made.sprites.push_back(levelSprite);
-    FilledSpriteQuad* levelPlate = Quad("Level", card, {0.0f, -Theme::kLevelMarkerDrop, -Theme::kMarkerLift},
+    const float levelLift = LiftBelowName(Theme::kLevelMarkerDrop + Theme::kLevelMarkerSize * 0.5f);
+    FilledSpriteQuad* levelPlate = Quad("Level", card, {0.0f, -Theme::kLevelMarkerDrop, -levelLift},
                                         Theme::kLevelMarkerSize, spriteMaterial, levelSprite);
     VantoEngine::GameObject* levelObject = levelPlate->get_gameObject();
     levelObject->set_layer(MapNames::kInteractiveLayer);
