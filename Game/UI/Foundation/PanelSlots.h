@@ -92,4 +92,5 @@
     X(SeparatismWindow, GameWindowBase)                                                                                \
     X(NationDirectoryWindow, GameWindowBase)                                                                           \
     X(NationLevelWindow, GameWindowBase)                                                                               \
-    X(RankingWindow, GameWindowBase)
+    X(RankingWindow, GameWindowBase)                                                                                   \
+    X(InfoCardWindow, GameWindowBase)
