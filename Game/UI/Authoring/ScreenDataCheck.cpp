@@ -24,6 +24,8 @@
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Hud/DateLabel.h"
+#include "Game/UI/Hud/InfoCardWindow.h"
+#include "Game/UI/Hud/InfoLineItem.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemFilterToggle.h"
 #include "Game/UI/Items/ItemFocusButton.h"
@@ -49,9 +51,11 @@
 #include "Game/UI/Projects/ProjectRows.h"
 #include "Game/UI/Projects/ProjectWindow.h"
 #include "Game/UI/Provinces/ProvinceChoiceWindow.h"
+#include "Game/UI/Provinces/ProvinceConstructionWindow.h"
 #include "Game/UI/Provinces/ProvinceListPanel.h"
 #include "Game/UI/Provinces/ProvincePickerWindow.h"
 #include "Game/UI/Provinces/ProvinceReleaseWindow.h"
+#include "Game/UI/Provinces/ProvinceTerrainTooltip.h"
 #include "Game/UI/Title/OptionsWindow.h"
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
 #include "Game/UI/Tutorials/TutorialWindow.h"
@@ -301,6 +305,16 @@ private:
                      {"rankingContainer", result->rankingContainer},
                      {"rowPrefab", result->rowPrefab},
                      {"rowParent", result->rowParent}});
+        if (auto* cards = dynamic_cast<InfoCardWindow*>(component))
+            Require(gameObject, cards,
+                    {{"titleLabel", cards->titleLabel},
+                     {"pictureImage", cards->pictureImage},
+                     {"linePrefab", cards->linePrefab},
+                     {"lineContainer", cards->lineContainer},
+                     {"extraPrefab", cards->extraPrefab},
+                     {"extraContainer", cards->extraContainer}});
+        if (auto* construction = dynamic_cast<ProvinceConstructionWindow*>(component))
+            Require(gameObject, construction, {{"terrainTooltip", construction->terrainTooltip}});
         if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))

@@ -93,4 +93,5 @@
     X(NationDirectoryWindow, GameWindowBase)                                                                           \
     X(NationLevelWindow, GameWindowBase)                                                                               \
     X(RankingWindow, GameWindowBase)                                                                                   \
-    X(LevelPanel, GameWindowBase)
+    X(LevelPanel, GameWindowBase)                                                                                      \
+    X(InfoCardWindow, GameWindowBase)

@@ -380,6 +380,7 @@ HudObjects HudBuilder::Build()
     PopupsBuilder::BuildReportWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
     BuildAmountDialog(main->get_transform(), made.flatSprite);
+    BuildInfoCards(main->get_transform(), made.flatSprite, made.icons);
     ItemsBuilder::BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildEventTestWindow(main->get_transform(), made.flatSprite);

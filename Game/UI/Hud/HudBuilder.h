@@ -70,6 +70,9 @@ public:
     static void BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The dialog that spends a chosen share of a nation's stock (AmountDialogBuilder.cpp).
     static void BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The information card window and the HUD's cards (InfoCardBuilder.cpp).
+    static void BuildInfoCards(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite,
+                               std::vector<VantoEngine::Sprite*>& icons);
     // The category menu's tab row, its window and item templates and the screen-link registry
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,

@@ -84,4 +84,20 @@ constexpr VantoEngine::Rect CategoryWindowRect()
     return {kCategoryMargin, kReferenceHeight / 2.0f - 2.0f * kCategoryMargin - kCategoryTabHeight,
             kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
 }
+
+// The information card window over the main canvas's centre: the picture and the title at the top, the
+// lines below them, the extras in a row at the bottom.
+constexpr float kInfoCardWidth = 460.0f;
+constexpr float kInfoCardHeight = 380.0f;
+constexpr float kInfoCardMargin = 14.0f;
+constexpr float kInfoCardRowHeight = 26.0f;
+constexpr float kInfoCardPictureSize = 56.0f;
+constexpr float kInfoCardCaptionWidth = 150.0f;
+constexpr float kInfoCardExtraWidth = 200.0f;
+constexpr VantoEngine::Color kInfoCardIconColour{0.9f, 0.8f, 0.45f, 1.0f};
+constexpr VantoEngine::Rect InfoCardRect()
+{
+    return {(kReferenceWidth - kInfoCardWidth) / 2.0f, (kReferenceHeight - kInfoCardHeight) / 2.0f, kInfoCardWidth,
+            kInfoCardHeight};
+}
 } // namespace Game::Authoring::Theme

@@ -9,6 +9,8 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/StackLayout.h"
 #include "Game/UI/Foundation/ValueBreakdownTooltip.h"
+#include "Game/UI/Hud/InfoCardWindow.h"
+#include "Game/UI/Hud/InfoEntryManager.h"
 #include "Game/UI/Nation/BreakdownTooltips.h"
 #include "Game/UI/Nation/ModuleEffectRow.h"
 #include "Game/UI/Nation/ModuleEffectsPanel.h"
@@ -20,6 +22,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -38,6 +41,7 @@ constexpr const char* kBudgetSecondEffectKey = "budget.effect2";
 constexpr const char* kBudgetThresholdKey = "budget.level";
 constexpr const char* kBudgetShortfallKey = "budget.shortfall";
 constexpr const char* kBudgetEffectsKey = "budget.effects";
+constexpr const char* kBudgetAboutKey = "budget.about";
 constexpr const char* kCashKey = "budget.cash";
 constexpr const char* kFreeBudgetKey = "budget.free";
 constexpr const char* kCashHeaderKey = "breakdown.cash.header";
@@ -176,5 +180,12 @@ void NationBuilder::BuildBudgetContent(VantoEngine::Transform* content, VantoEng
     auto* threshold = holder->AddComponent<ThresholdPanel>();
     threshold->label = CaptionedValue("Threshold", rows, kBudgetThresholdKey);
     threshold->shortfallLabel = CaptionedValue("Shortfall", rows, kBudgetShortfallKey);
+
+    // The screen's information card, opened from the last row.
+    VantoEngine::UI::Button* about = Stacked(
+        CaptionedButton("About", kBudgetAboutKey, rows, {}, nullptr, nullptr, sprite), Theme::kBudgetCaptionWidth);
+    auto* opener = about->get_gameObject()->AddComponent<InfoCardButton>();
+    opener->cardId = InfoEntryManager::kBudgetCardId;
+    Bind(about, opener, "OnClick");
 }
 } // namespace Game::Authoring

@@ -32,6 +32,8 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Hud/InfoCardWindow.h"
+#include "Game/UI/Hud/InfoLineItem.h"
 #include "Game/UI/Nation/BreakdownTooltips.h"
 #include "Game/UI/Nation/ModuleEffectRow.h"
 #include "Game/UI/Nation/ModuleEffectsPanel.h"
@@ -241,6 +243,25 @@ TEST_F(BudgetScreenTest, TheLevelIsClampedAgainstTheThresholdAndTheValueAppliesO
         EXPECT_EQ(c.shown, Utf8(ThresholdPanel::FormatLevel(c.level, 0.8f))) << c.level;
         EXPECT_EQ(c.shortfall, Utf8(ThresholdPanel::FormatShortfall(0.8f, 0.25f, c.level))) << c.level;
     }
+}
+
+// The screen's last row opens the budget's information card: its title, its lines and the extra.
+TEST_F(BudgetScreenTest, TheAboutButtonOpensTheBudgetsInformationCard)
+{
+    Open();
+    auto* opener = Content()->GetComponentInChildren<Game::InfoCardButton>(false);
+    ASSERT_NE(nullptr, opener);
+    GameObject* about = opener->get_gameObject();
+    Game::InfoCardWindow* window = Game::InfoCardWindow::Find();
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(window->IsShown());
+    Driver().Tap(about);
+    Driver().Frames(2);
+    ASSERT_TRUE(window->IsShown()) << "the tap opened the card";
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp("card.budget.title")), Utf8(window->titleLabel->get_text()));
+    ASSERT_EQ(3, window->lineItems->Count());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp("budget.free")), Utf8((*window->lineItems)[1]->captionText->get_text()));
+    EXPECT_EQ(1, window->extraItems->Count());
 }
 
 // The Budget screen's row of effect icons: the rate's and the free budget's value lines that are not zero and

@@ -17,6 +17,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationOption.h"
 #include "Game/Model/Session/NationOptionManager.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Nation/NationOptionChooser.h"
 #include "Game/UI/Nation/NationOptionToggle.h"
 #include "Game/UI/Testing/HudTestSupport.h"

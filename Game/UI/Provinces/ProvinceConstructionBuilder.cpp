@@ -6,6 +6,7 @@
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Provinces/ProvinceConstructionWindow.h"
+#include "Game/UI/Provinces/ProvinceTerrainTooltip.h"
 #include "Game/UI/Provinces/ProvincesBuilder.h"
 #include "Game/UI/Provinces/ProvincesTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -48,7 +49,11 @@ void ProvincesBuilder::BuildConstructionWindow(VantoEngine::Transform* canvas, V
     window->titleText = ValueText("Title", panel, {margin, y, width, row});
     y -= row + 4.0f;
     window->icon = Panel("Icon", panel, {margin, y, row, row}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    window->nameText = ValueText("Name", panel, {margin + row + 8.0f, y, width - row - 8.0f, row});
+    window->nameText = ValueText("Name", panel, {margin + row + 8.0f, y, width - 2.0f * (row + 8.0f), row});
+    // The terrain has no picture of its own in the data: a tinted square stands for it.
+    VantoEngine::UI::Image* terrain =
+        Panel("Terrain", panel, {margin + width - row, y, row, row}, Theme::kConstructionTerrainColour, sprite);
+    window->terrainTooltip = terrain->get_gameObject()->AddComponent<ProvinceTerrainTooltip>();
     y -= row + 4.0f;
     window->figureTextA = ConstructionFigure("Money", "construction.money", panel, y, window->figureRowA);
     y -= row;

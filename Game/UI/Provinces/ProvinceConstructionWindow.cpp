@@ -21,6 +21,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Provinces/ProvinceTerrainTooltip.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -65,6 +66,7 @@ void ProvinceConstructionWindow::Clear()
     province = nullptr;
     definition = nullptr;
     record = nullptr;
+    ShowTerrain();
 }
 
 void ProvinceConstructionWindow::ShowButtons(bool existing)
@@ -79,6 +81,12 @@ void ProvinceConstructionWindow::ShowName()
         nameText->set_text(definition->displayName);
     if (VantoEngine::IsAlive(icon))
         icon->set_sprite(definition->icon);
+}
+
+void ProvinceConstructionWindow::ShowTerrain()
+{
+    if (VantoEngine::IsAlive(terrainTooltip))
+        terrainTooltip->SetProvince(province);
 }
 
 void ProvinceConstructionWindow::ShowPlain(VantoEngine::GameObject* row, VantoEngine::UI::Text* text, int32_t value)
@@ -143,6 +151,7 @@ void ProvinceConstructionWindow::ShowNew(Province* shownProvince, BuildingDefini
     province = shownProvince;
     definition = shownDefinition;
     ShowName();
+    ShowTerrain();
     Nation* displayed = province->GetOwner();
     ShowPlain(figureRowA, figureTextA, definition->price);
     ShowHaveNeed(figureRowB, figureTextB, NationStock::ActionPoints(displayed), definition->primaryCost);
@@ -175,6 +184,7 @@ void ProvinceConstructionWindow::ShowExisting(Construction* shownRecord)
     province = shownRecord->province;
     definition = shownRecord->definition;
     ShowName();
+    ShowTerrain();
     ShowPlain(figureRowA, figureTextA, definition->price);
     NationComponent::SetActiveIfChanged(figureRowB, false);
     ShowPlain(figureRowC, figureTextC, definition->budgetRequirement);
@@ -232,6 +242,7 @@ SCRIPTRT_CLASS(ProvinceConstructionWindow, "Game.dll", "Game", "ProvinceConstruc
     using Self = ProvinceConstructionWindow;
     c.AddField("icon", &Self::icon);
     c.AddField("nameText", &Self::nameText);
+    c.AddField("terrainTooltip", &Self::terrainTooltip);
     c.AddField("buildButton", &Self::buildButton);
     c.AddField("cancelButton", &Self::cancelButton);
     c.AddField("busyIndicator", &Self::busyIndicator);

@@ -31,6 +31,7 @@ class BuildingDefinition;
 class Construction;
 class ItemFocusButton;
 class Province;
+class ProvinceTerrainTooltip;
 
 class ProvinceConstructionWindow : public GameWindowBase
 {
@@ -39,6 +40,8 @@ public:
     // Scene data.
     VantoEngine::UI::Image* icon = nullptr;
     VantoEngine::UI::Text* nameText = nullptr;
+    // The icon of the province's terrain; hovering it explains the terrain's war modifiers.
+    ProvinceTerrainTooltip* terrainTooltip = nullptr;
     VantoEngine::UI::Button* buildButton = nullptr;
     VantoEngine::UI::Button* cancelButton = nullptr;
     VantoEngine::GameObject* busyIndicator = nullptr;
@@ -88,6 +91,8 @@ private:
     void Clear();
     void ShowButtons(bool existing);
     void ShowName();
+    // The terrain icon's tooltip follows the shown province (none while cleared).
+    void ShowTerrain();
     void ShowPlain(VantoEngine::GameObject* row, VantoEngine::UI::Text* text, int32_t value);
     void ShowHaveNeed(VantoEngine::GameObject* row, VantoEngine::UI::Text* text, int64_t have, int32_t need);
     void ShowEffects();

@@ -49,6 +49,8 @@ constexpr int32_t kConstructionEffectRows = 3;
 // Have/need figures in white while enough, red while short.
 constexpr VantoEngine::Color kConstructionEnoughColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr VantoEngine::Color kConstructionShortColour{1.0f, 0.25f, 0.25f, 1.0f};
+// The square standing for the province's terrain beside the building's name.
+constexpr VantoEngine::Color kConstructionTerrainColour{0.55f, 0.7f, 0.4f, 1.0f};
 constexpr VantoEngine::Rect ConstructionRect()
 {
     return {(kReferenceWidth - kConstructionWidth) / 2.0f, (kReferenceHeight - kConstructionHeight) / 2.0f,

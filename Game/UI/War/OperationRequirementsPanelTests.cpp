@@ -318,4 +318,21 @@ TEST_F(OperationRequirementsPanelTest, TheShownTooltipStaysAtAPointerExactlyOneH
         }
     }
 }
+
+TEST_F(OperationRequirementsPanelTest, ARowWithoutItsPanelIgnoresThePointerEitherWay)
+{
+    StartPreparing(Raid(1));
+    OperationRequirementsPanel* panel = Panel();
+    Game::RequirementCountRow* row = (*panel->launcherRows)[0];
+    EXPECT_TRUE(row->forLauncher) << "every row explains the launching side";
+    row->panel = nullptr;
+    const VantoEngine::Vector2 centre = Game::Testing::ScreenDriver::ScreenCentre(row->get_gameObject());
+    m_Driver->PressAt(centre);
+    m_Driver->Frame();
+    EXPECT_EQ(OperationRequirementsPanel::kHidden, panel->tooltipState) << "entered: nothing shown";
+    m_Driver->ReleaseAt(centre);
+    m_Driver->HoverAt({1.0f, 1.0f});
+    m_Driver->Frame();
+    EXPECT_EQ(OperationRequirementsPanel::kHidden, panel->tooltipState) << "left: nothing hidden or raised";
+}
 } // namespace operationrequirementspaneltests
