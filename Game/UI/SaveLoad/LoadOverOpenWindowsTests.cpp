@@ -16,13 +16,16 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/DriftComponent.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/CategoryItemButton.h"
 #include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemEntryButton.h"
@@ -31,7 +34,9 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
+#include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/SaveLoad/SaveLoadWindow.h"
@@ -319,6 +324,44 @@ TEST_F(LoadOverOpenWindowsTest, TheCategoryWindowClosedByTheLoadOpensAgainWithOn
     EXPECT_EQ(nullptr, m_Hud.categoryMenu->GetSelectedTab()) << "no tab lit for a closed window";
     m_Driver->Tap(tab);
     EXPECT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "shown again by one tap"));
+}
+
+// The Overview left open over a load shows, opened again, the loaded game's level and modules, not
+// the figures of the game that went.
+TEST_F(LoadOverOpenWindowsTest, TheOverviewOpenedAgainAfterALoadShowsTheLoadedPlayersLevel)
+{
+    const int32_t savedLevel = Player()->GetStateSet()->GetLevel();
+    const int32_t shownLevel = savedLevel == 2 ? 0 : 2;
+    const char* tab = "HudCanvas/CategoryMenu/Tabs/category.nation";
+    const auto openOverview = [&]
+    {
+        m_Driver->Tap(tab);
+        Game::CategoryWindow* window = m_Hud.categoryMenu->GetWindow();
+        EXPECT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 3, "the category window"));
+        m_Driver->Tap(window->GetItemButton(0)->get_gameObject());
+        m_Driver->Frames(2);
+        auto* tabButton = (*m_Hud.categoryMenu->GetTabButtons())[0];
+        return (*tabButton->contentObjects)[0]->GetComponentInChildren<Game::NationLevelPanel>();
+    };
+    Player()->GetStateSet()->SetLevelForced(shownLevel);
+    Player()->GetChoiceModule(4)->SetValue(Player()->GetChoiceModule(4)->GetCurrent() == 3 ? 4 : 3);
+    Game::NationLevelPanel* panel = openOverview();
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE((*panel->levelMarkers)[shownLevel]->get_activeSelf());
+    auto* third = panel->get_transform()->get_parent()->Find(scriptrt::StringNew("ThirdModule"));
+    ASSERT_NE(nullptr, third);
+    const std::string oldThird =
+        scriptrt::StringToUTF8(third->GetComponent<Game::LevelModuleBars>()->levelLabel->get_text());
+
+    LoadFromMenu("Before");
+    ASSERT_EQ(savedLevel, Player()->GetStateSet()->GetLevel());
+    panel = openOverview();
+    ASSERT_NE(nullptr, panel);
+    for (int32_t i = 0; i < panel->levelMarkers->Count(); ++i)
+        EXPECT_EQ(i == savedLevel, (*panel->levelMarkers)[i]->get_activeSelf()) << "marker " << i;
+    const std::string loadedThird =
+        scriptrt::StringToUTF8(third->GetComponent<Game::LevelModuleBars>()->levelLabel->get_text());
+    EXPECT_EQ(std::to_string(Player()->GetChoiceModule(4)->GetCurrent()), loadedThird) << "was " << oldThird;
 }
 
 // A game loaded as its scene's screens wake (the title's load enters a fresh game scene): windows whose
