@@ -101,22 +101,18 @@ bool DebtReachesWarning(const Nation* nation, const NotificationThresholds& thre
     return set != nullptr && static_cast<float>(ValueOf(set->GetDebt())) >= thresholds.debtWarningThreshold;
 }
 
-// Some treaty of the player's ends within the day threshold: its end day, counted from today on the
-// game clock, is not past and at most that many days away.
+// Some treaty of the player's ends within the day threshold: the days it has left on the game clock's
+// daily count are at most that many. The count, not the shown end day, says when it ends: a renewed
+// truce keeps its first end day on show.
 bool TreatyEndsSoon(const Nation* nation, const NotificationThresholds& thresholds)
 {
     WarManager* wars = GetSessionWarManager();
     const AgreementRegistry* treaties = VantoEngine::IsAlive(wars) ? wars->GetAgreements() : nullptr;
     if (!Nation::IsAlive(nation) || treaties == nullptr)
         return false;
-    // The clock that dated the treaties.
-    const int32_t today = wars->Today();
     for (const AgreementRecord* record : treaties->GetRecords())
-    {
-        const int32_t daysLeft = record->endDay - today;
-        if (record->Involves(nation) && daysLeft >= 0 && daysLeft <= thresholds.dayThreshold)
+        if (record->Involves(nation) && record->daysLeft >= 0 && record->daysLeft <= thresholds.dayThreshold)
             return true;
-    }
     return false;
 }
 

@@ -237,7 +237,7 @@ bool WarNotificationSource::IsPlayerWarmongerAboveThreshold() const
                                           Checked::Ref(thresholds, "the thresholds").GetPlayerWarmongerThreshold();
 }
 
-bool WarNotificationSource::IsPlayerKind5AtThreshold() const
+bool WarNotificationSource::IsPlayerModuleAboveThreshold() const
 {
     return Nation::IsAlive(player) &&
            Kind5ValueOf(player) >= static_cast<float>(Checked::Ref(thresholds, "the thresholds").GetModuleThreshold());
@@ -255,7 +255,7 @@ void WarNotificationSource::RefreshWarmongerNotifications()
 {
     SyncKind(kWarmongerAlertTypeId, [this] { return IsPlayerWarmongerAboveThreshold(); });
     SyncKind(kChainAlertTypeId, [this] { return IsAnyChainActive(); });
-    SyncKind(kKind5AlertTypeId, [this] { return IsPlayerKind5AtThreshold(); });
+    SyncKind(kKind5AlertTypeId, [this] { return IsPlayerModuleAboveThreshold(); });
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     // A post's handlers may change the registry's list: the walk goes on over the list as it was. Nothing
     // before the first post changes it, so the copy is taken then (most passes post nothing).

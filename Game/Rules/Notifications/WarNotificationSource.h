@@ -28,7 +28,7 @@ class WarNotificationSource : public NotificationSource
     SCRIPTRT_MANAGED_CLASS(WarNotificationSource)
 public:
     // The type ids of the source's own alerts, kept in step with IsPlayerWarmongerAboveThreshold,
-    // IsAnyChainActive and IsPlayerKind5AtThreshold.
+    // IsAnyChainActive and IsPlayerModuleAboveThreshold.
     static constexpr int32_t kWarmongerAlertTypeId = 1;
     static constexpr int32_t kChainAlertTypeId = 2;
     static constexpr int32_t kKind5AlertTypeId = 3;
@@ -63,7 +63,7 @@ public:
     // Some chain the source was set up with is active.
     bool IsAnyChainActive() const;
     // The player's kind-5 value is at least the module threshold.
-    bool IsPlayerKind5AtThreshold() const;
+    bool IsPlayerModuleAboveThreshold() const;
 
     // The chains' events: an active chain gets one alert, which is done once the chain is not active;
     // a tracked province gets an alert of its own.

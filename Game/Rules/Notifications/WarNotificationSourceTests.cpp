@@ -1155,6 +1155,33 @@ TEST_F(WarNotificationSourceTest, TheAdvisorsTreatyAlertFollowsTheDayThreshold)
     EXPECT_TRUE(alert->IsDone());
 }
 
+// A renewed truce keeps its first end day on show but ends when its renewed days run out: the advisor's
+// treaty alert follows the days it has left, not the shown end day.
+TEST_F(WarNotificationSourceTest, TheAdvisorsTreatyAlertFollowsARenewedTrucesDaysLeft)
+{
+    MakeAlertWorld(2);
+    Game::PlayerAdvisor* advisor = notifications->GetAdvisor();
+    ASSERT_NE(advisor, nullptr);
+    const int32_t id = Game::PlayerAdvisor::kTreatyEndingTypeId;
+    notifications->GetThresholds()->dayThreshold = 3;
+    auto check = [&]
+    {
+        notifications->GetSettings()->CheckProducers();
+        return advisor->FindActive(id) != nullptr;
+    };
+    Game::AgreementRecord* truce = wars->GetAgreements()->MakeOrRenew(N(0), N(1), 0, 2);
+    ASSERT_NE(truce, nullptr);
+    EXPECT_TRUE(check()) << "2 days left";
+    NextDay();
+    wars->GetAgreements()->MakeOrRenew(N(0), N(1), 0, 5);
+    ASSERT_EQ(truce->daysLeft, 5);
+    EXPECT_FALSE(check()) << "renewed: 5 days left, though its shown end day is tomorrow";
+    NextDay();
+    NextDay();
+    ASSERT_EQ(truce->daysLeft, 3);
+    EXPECT_TRUE(check()) << "3 days left, its shown end day past";
+}
+
 // The advisor's kind-21 alert (type id 28) stands while the player's kind-21 value is at or above the
 // module value threshold.
 TEST_F(WarNotificationSourceTest, TheAdvisorsKind21AlertFollowsTheModuleValueThreshold)
