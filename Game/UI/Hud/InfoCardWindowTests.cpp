@@ -188,6 +188,13 @@ TEST_F(InfoCardWindowTest, ADoubleTapOnCloseHidesTheWindowAndTheNextCardStillOpe
     Driver().Frames(30);
     EXPECT_TRUE(Window()->IsShown());
     EXPECT_EQ((std::vector<Item>{{"Speed", "Slow", m_First, true}}), Lines());
+
+    // A card asked for while the window is still closing opens it again.
+    Driver().Tap(close);
+    Window()->ShowCard(7);
+    Driver().Frames(30);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ("Army", Title());
 }
 
 // An item destroyed by something else before the next card: the next card still clears the list and shows.
