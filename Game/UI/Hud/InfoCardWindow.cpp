@@ -35,7 +35,8 @@ void InfoCardWindow::RegisterWithPanelManager()
 InfoCardWindow* InfoCardWindow::Find()
 {
     PanelManager* panels = PanelManager::GetInstance();
-    return panels != nullptr ? VantoEngine::TryCast<InfoCardWindow>(panels->GetInfoCardWindow()) : nullptr;
+    auto* window = panels != nullptr ? VantoEngine::TryCast<InfoCardWindow>(panels->GetInfoCardWindow()) : nullptr;
+    return VantoEngine::IsAlive(window) ? window : nullptr;
 }
 
 void InfoCardWindow::ClearItems(scriptrt::List<InfoLineItem*>* items)
@@ -53,7 +54,7 @@ InfoLineItem* InfoCardWindow::MakeItem(InfoLineItem* prefab, VantoEngine::GameOb
 {
     auto* item = VantoEngine::Object::Instantiate<InfoLineItem>(&Checked::Ref(prefab, "the card item template"));
     VantoEngine::Transform* transform = item->get_transform();
-    transform->SetParent(container != nullptr ? container->get_transform() : get_transform(), true);
+    transform->SetParent(VantoEngine::IsAlive(container) ? container->get_transform() : get_transform(), true);
     transform->set_localScale({1.0f, 1.0f, 1.0f});
     items->Add(item);
     return item;

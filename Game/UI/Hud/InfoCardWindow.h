@@ -47,7 +47,7 @@ public:
     void ShowFirstGeneralCard(int32_t) { ShowSimpleCard(0); }
     void ShowSecondGeneralCard(int32_t) { ShowSimpleCard(1); }
     void ShowThirdGeneralCard(int32_t) { ShowSimpleCard(2); }
-    // The registry's card window, or none.
+    // The registry's card window, or none (also once it is destroyed).
     static InfoCardWindow* Find();
 
     // Destroys every item's object at once and empties the list.

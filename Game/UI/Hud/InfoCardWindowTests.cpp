@@ -169,3 +169,52 @@ TEST_F(InfoCardWindowTest, AnUnknownIdShowsTheWindowBareUnderThePreviousTitleAnd
     }
 }
 } // namespace infocardwindowtests
+
+namespace infocardwindowtests
+{
+// Two taps on the close button, then a card again: the window closes once and opens again with only the
+// new card's items.
+TEST_F(InfoCardWindowTest, ADoubleTapOnCloseHidesTheWindowAndTheNextCardStillOpens)
+{
+    Window()->ShowCard(7);
+    Driver().Frames(30);
+    GameObject* close = Window()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Close"))->get_gameObject();
+    ASSERT_NE(nullptr, close);
+    Driver().Tap(close);
+    Driver().Tap(close);
+    Driver().Frames(30);
+    EXPECT_FALSE(Window()->IsShown());
+    Window()->ShowCard(8);
+    Driver().Frames(30);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ((std::vector<Item>{{"Speed", "Slow", m_First, true}}), Lines());
+
+    // A card asked for while the window is still closing opens it again.
+    Driver().Tap(close);
+    Window()->ShowCard(7);
+    Driver().Frames(30);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ("Army", Title());
+}
+
+// An item destroyed by something else before the next card: the next card still clears the list and shows.
+TEST_F(InfoCardWindowTest, AnItemDestroyedElsewhereIsSkippedWhenTheNextCardClears)
+{
+    Window()->ShowCard(7);
+    VantoEngine::Object::DestroyImmediate((*Window()->lineItems)[0]->get_gameObject());
+    Window()->ShowCard(8);
+    EXPECT_EQ(1, Window()->lineItems->Count());
+    EXPECT_EQ((std::vector<Item>{{"Speed", "Slow", m_First, true}}), Lines());
+    EXPECT_TRUE(Extras().empty());
+}
+
+// A card button pressed after the card window has gone does nothing.
+TEST_F(InfoCardWindowTest, AButtonPressedAfterTheWindowIsDestroyedDoesNothing)
+{
+    auto* button = Keep(GameObject::New(scriptrt::StringNew("Opener")))->AddComponent<Game::InfoCardButton>();
+    button->cardId = 7;
+    VantoEngine::Object::DestroyImmediate(Window()->get_gameObject());
+    EXPECT_EQ(nullptr, Window());
+    button->OnClick();
+}
+} // namespace infocardwindowtests

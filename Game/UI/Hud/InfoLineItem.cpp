@@ -10,7 +10,7 @@ namespace Game
 void InfoLineItem::SetUpLine(scriptrt::String* caption, VantoEngine::Sprite* icon, scriptrt::String* detail)
 {
     SetUpExtra(caption, icon);
-    if (detailRichText != nullptr)
+    if (VantoEngine::IsAlive(detailRichText))
         detailRichText->set_text(detail);
     if (VantoEngine::IsAlive(detailText))
         detailText->set_text(detail);

@@ -262,6 +262,15 @@ TEST_F(BudgetScreenTest, TheAboutButtonOpensTheBudgetsInformationCard)
     ASSERT_EQ(3, window->lineItems->Count());
     EXPECT_EQ(Utf8(Game::TextTable::LookUp("budget.free")), Utf8((*window->lineItems)[1]->captionText->get_text()));
     EXPECT_EQ(1, window->extraItems->Count());
+
+    // The card lies over the screen: a tap on its title and then on its close button reach the card.
+    Driver().Tap(window->titleLabel->get_gameObject());
+    EXPECT_TRUE(window->IsShown()) << "a tap on the card falls on the card, not on the screen below";
+    EXPECT_TRUE(Content()->get_activeInHierarchy()) << "the screen stays open under the card";
+    Driver().Tap(window->get_transform()->Find(scriptrt::StringNew("Root/Panel/Close"))->get_gameObject());
+    Driver().Frames(30);
+    EXPECT_FALSE(window->IsShown()) << "the card's close button took the tap";
+    EXPECT_TRUE(Content()->get_activeInHierarchy());
 }
 
 // The Budget screen's row of effect icons: the rate's and the free budget's value lines that are not zero and

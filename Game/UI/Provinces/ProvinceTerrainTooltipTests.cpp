@@ -200,3 +200,41 @@ TEST_F(ProvinceTerrainTooltipTest, WithoutAProvinceHoveringLeavesThePanelAsItWas
     EXPECT_EQ(nullptr, Window()->terrainTooltip->GetProvince()) << "a hidden window explains no province";
 }
 } // namespace provinceterraintooltiptests
+
+namespace provinceterraintooltiptests
+{
+// The captions are looked up at every hover: another language between two hovers shows at the second.
+TEST_F(ProvinceTerrainTooltipTest, AChangeOfLanguageShowsAtTheNextHover)
+{
+    GiveTerrain("Hills")->attackBonuses = Modifiers({{"air", 4}});
+    Window()->ShowNew(Shown(), m_Mill);
+    HoverTerrain();
+    ASSERT_EQ((std::vector<Line>{{Expected(Type(2), 4, Game::Keys::kUnitBonusAttackKey), Type(2)->icon}}), Lines());
+
+    Game::TextTable* previous = Game::TextTable::GetInstance();
+    VantoEngine::GameObject* tableObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Texts")));
+    tableObject->SetActive(false); // not woken: it loads no language
+    auto* table = tableObject->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(scriptrt::StringNew(Game::Keys::kUnitBonusAttackKey), scriptrt::StringNew("Angriff"));
+    Game::TextTable::SetInstance(table);
+    HoverTerrain();
+    const std::vector<Line> lines = Lines();
+    Game::TextTable::SetInstance(previous);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].text.find("Angriff")) << lines[0].text;
+}
+
+// Closing the window under a shown tooltip takes the tooltip away with it.
+TEST_F(ProvinceTerrainTooltipTest, HidingTheWindowUnderTheTooltipHidesTheTooltip)
+{
+    GiveTerrain("Hills")->attackBonuses = Modifiers({{"infantry", 2}});
+    Window()->ShowNew(Shown(), m_Mill);
+    HoverTerrain();
+    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+    ASSERT_TRUE(panel->IsShown());
+    Window()->Hide();
+    m_Driver->Frames(30);
+    EXPECT_FALSE(panel->IsShown() && panel->GetAnchor() == Window()->terrainTooltip->get_gameObject());
+}
+} // namespace provinceterraintooltiptests
