@@ -447,9 +447,9 @@ int32_t BlocLeadership::GetSecondCurveComponent() const
 int32_t BlocLeadership::GetDevelopmentComponent() const
 {
     const WorldCycleManager* tiers = GetSessionTierSettings();
-    const BlocManager* settings = GetSettings();
+    const BlocScoring* scoring = BlocScoring::GetInstance();
     const float development = tiers != nullptr ? tiers->globalGrowth : 0.0f;
-    const float factor = settings != nullptr ? settings->developmentStrengthFactor : 0.0f;
+    const float factor = scoring != nullptr ? scoring->worldShareFactor : 0.0f;
     return VantoEngine::Mathf::FloorToInt(development * factor * static_cast<float>(memberStrength));
 }
 

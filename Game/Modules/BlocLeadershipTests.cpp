@@ -129,7 +129,7 @@ TEST_F(BlocLeadershipTest, TheTotalAddsTheRateCurveAndDevelopmentComponentsOfThe
     Game::DriftComponentA::Of(N(0)->GetKind13Module())->Value = 2;
     Game::DriftComponentB::Of(N(0)->GetKind14Module())->Value = 5;
     cycle->globalGrowth = 0.5f;
-    blocs->developmentStrengthFactor = 0.1f;
+    scoring->worldShareFactor = 0.1f;
     const int32_t total = leadership->GetTotal();
     EXPECT_EQ(275, leadership->GetFirstCurveComponent());
     EXPECT_EQ(687, leadership->GetSecondCurveComponent());

@@ -1022,7 +1022,6 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("warChoiceDetailKey", &BlocManager::warChoiceDetailKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);
     c.AddField("strengthCurve", &BlocManager::strengthCurve);
-    c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);
     c.AddField("memberBonusRate", &BlocManager::memberBonusRate);
     c.AddField("leadershipFee", &BlocManager::leadershipFee);
     c.AddField("projectCatalogue", &BlocManager::projectCatalogue);

@@ -143,11 +143,11 @@ public:
     scriptrt::String* warChoiceDetailKey = nullptr;
     // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
     // attraction share x its economy; the total adds rates, the strength curve (read at the leader's
-    // two drift components) and the development term of the members' strength; members get
-    // memberBonusRate of the total, and an active leadership costs leadershipFee points a month.
+    // two drift components) and the development term of the members' strength (its factor is the bloc
+    // scoring's); members get memberBonusRate of the total, and an active leadership costs leadershipFee
+    // points a month.
     float contributionFactor = 0.0f;
     VantoEngine::AnimationCurve* strengthCurve = nullptr;
-    float developmentStrengthFactor = 0.0f;
     float memberBonusRate = 0.1f;
     int32_t leadershipFee = 0;
     // The bloc projects the player's bloc can run (the tracked list holds these same objects).

@@ -728,6 +728,7 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("scoreMultiplier", &BlocScoring::scoreMultiplier);
     c.AddField("attractedValueFactor", &BlocScoring::attractedValueFactor);
     c.AddField("shareFactor", &BlocScoring::shareFactor);
+    c.AddField("worldShareFactor", &BlocScoring::worldShareFactor);
     c.AddField("countShareFactor", &BlocScoring::countShareFactor);
     c.AddField("maxCandidateLevel", &BlocScoring::maxCandidateLevel);
     c.AddField("levelMultiplier", &BlocScoring::levelMultiplier);

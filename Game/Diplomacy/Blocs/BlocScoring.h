@@ -68,6 +68,8 @@ public:
     float attractedValueFactor = 0.5f;
     // A member's attraction income = CeilToInt(this x its share).
     float shareFactor = 0.5f;
+    // Development component = FloorToInt(the world's development x this x the leadership's member strength).
+    float worldShareFactor = 0.1f;
     // Development income = FloorToInt(the world's development x this x the leadership's summed attraction incomes).
     float countShareFactor = 0.1f;
     int32_t maxCandidateLevel = 2;
