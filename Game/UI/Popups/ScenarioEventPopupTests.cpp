@@ -433,6 +433,37 @@ TEST_F(ScenarioEventPopupTest, DraggingTheBarDownBringsTheLastOptionUpAndTheNext
                 ScreenDriver::ScreenRect(Items()[0]->get_gameObject()).get_yMax(), 0.5f);
 }
 
+// Options scrolled out of the view take no taps where they lie hidden: below the view, past the
+// panel's edge, and above it over the text once the bar is at its bottom.
+TEST_F(ScenarioEventPopupTest, AnOptionScrolledOutOfViewTakesNoTap)
+{
+    using Game::Testing::ScreenDriver;
+    const float screen = ScreenDriver::ScreenRect(m_Popup->get_gameObject()).get_height();
+    const int count = static_cast<int>((screen - m_Popup->chromeHeight) / m_Popup->grid->GetCellHeight()) + 2;
+    ASSERT_TRUE(ShowAndOpen(Event("hidden", "Hidden", count)));
+    Driver().Frame();
+    ASSERT_TRUE(m_Popup->Scrolls());
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(m_Popup->optionView->get_gameObject());
+    // The first option wholly below the view.
+    const int below =
+        static_cast<int>(m_Popup->optionView->get_rect().get_height() / m_Popup->grid->GetCellHeight()) + 1;
+    const VantoEngine::Vector2 under = ScreenDriver::ScreenCentre(Items()[below]->get_gameObject());
+    ASSERT_LT(under.y, view.get_yMin());
+    ASSERT_GT(under.y, 0.0f) << "the hidden option lies on the screen";
+    Driver().TapAt(under);
+    Driver().Frames(2);
+    EXPECT_TRUE(m_Events->GetRunningEvents().empty()) << "an option below the view";
+
+    m_Popup->scrollbar->set_value(0.0f);
+    Driver().Frames(2);
+    const VantoEngine::Vector2 over = ScreenDriver::ScreenCentre(Items()[0]->get_gameObject());
+    ASSERT_GT(over.y, view.get_yMax());
+    Driver().TapAt(over);
+    Driver().Frames(2);
+    EXPECT_TRUE(m_Events->GetRunningEvents().empty()) << "an option scrolled up over the text";
+    EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState());
+}
+
 TEST_F(ScenarioEventPopupTest, EachOpeningLaysTheContainerOutExactlyOnce)
 {
     Game::ContentSizeLayout* container = m_Popup->container;
