@@ -148,8 +148,7 @@ constexpr float kNationRankingRowHeight = 26.0f;
 constexpr float kNationRankingNameWidth = 184.0f;
 constexpr float kNationRankingFigureWidth = 88.0f;
 constexpr VantoEngine::Color kNationRankingRowColour = kItemListRowColour;
-// The player's own row in a deep yellow: the row's light text keeps a contrast of more than 4.5 to 1.
-constexpr VantoEngine::Color kNationRankingPlayerRowColour{0.50f, 0.42f, 0.05f, 1.0f};
+constexpr VantoEngine::Color kNationRankingPlayerRowColour = kPlayerListRowColour;
 constexpr VantoEngine::Rect NationRankingRect()
 {
     return {(kReferenceWidth - kNationRankingWidth) / 2.0f, (kReferenceHeight - kNationRankingHeight) / 2.0f,
