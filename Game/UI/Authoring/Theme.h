@@ -58,8 +58,10 @@ constexpr VantoEngine::Color kUsableColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr VantoEngine::Color kUnusableColour{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kRunCaptionColour{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr VantoEngine::Color kCostShortColour{0.90f, 0.25f, 0.20f, 1.0f};
-// A list's rows.
+// A list's rows, and the player's own row in a deep yellow: the rows' light text keeps a contrast of more
+// than 4.5 to 1 on both.
 constexpr VantoEngine::Color kItemListRowColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kPlayerListRowColour{0.50f, 0.42f, 0.05f, 1.0f};
 // The buttons of the notices and reports, and of the windows laid out like them.
 constexpr float kNoticeButtonWidth = 150.0f;
 constexpr float kNoticeButtonHeight = 36.0f;

@@ -52,6 +52,8 @@ NationTableRow* NationBuilder::BuildNationRow(VantoEngine::Transform* parent, fl
     background->set_sprite(sprite);
     auto* row = button->get_gameObject()->AddComponent<NationTableRow>();
     row->tint = background;
+    row->playerTint = Theme::kNationRankingPlayerRowColour;
+    row->otherTint = Theme::kNationRankingRowColour;
     VantoEngine::Transform* inside = button->get_transform();
     row->placeNameText = InertLabel("Name", inside, {4.0f, 0.0f, Theme::kNationRankingNameWidth - 8.0f, height});
     float x = Theme::kNationRankingNameWidth;

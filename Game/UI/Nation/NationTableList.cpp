@@ -251,7 +251,7 @@ void NationTableRow::Refresh()
                             : ScreenText::Number(NationTableList::Figure(nation, column, specialUnitType)));
     }
     if (VantoEngine::IsAlive(tint))
-        tint->set_color(nation->IsPlayer() ? kPlayerTint : kOtherTint);
+        tint->set_color(nation->IsPlayer() ? playerTint : otherTint);
 }
 
 void NationTableRow::OnClick()
@@ -280,6 +280,8 @@ SCRIPTRT_CLASS(NationTableRow, "Game.dll", "Game", "NationTableRow", SortedListR
     c.AddField("placeNameText", &Self::placeNameText);
     c.AddField("figureTexts", &Self::figureTexts);
     c.AddField("tint", &Self::tint);
+    c.AddField("playerTint", &Self::playerTint);
+    c.AddField("otherTint", &Self::otherTint);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::OnClick>("OnClick");
 }

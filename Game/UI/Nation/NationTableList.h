@@ -79,13 +79,14 @@ class NationTableRow : public SortedListRow
 {
     SCRIPTRT_MANAGED_CLASS(NationTableRow)
 public:
-    static constexpr VantoEngine::Color kPlayerTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-    static constexpr VantoEngine::Color kOtherTint{1.0f, 1.0f, 1.0f, 1.0f};
-
     // Scene data: the place and name, then the figures in column order (the stage's text at its place).
     VantoEngine::UI::Text* placeNameText = nullptr;
     scriptrt::List<VantoEngine::UI::Text*>* figureTexts = nullptr;
     VantoEngine::UI::Graphic* tint = nullptr;
+    // The tint multiplies the row's sprite: the builder gives the theme's row colours, so that the light
+    // text reads on both.
+    VantoEngine::Color playerTint = VantoEngine::Color::get_white();
+    VantoEngine::Color otherTint = VantoEngine::Color::get_white();
     // State: the special type, looked up once.
     UnitType* specialUnitType = nullptr;
 

@@ -148,6 +148,7 @@ constexpr float kNationRankingRowHeight = 26.0f;
 constexpr float kNationRankingNameWidth = 184.0f;
 constexpr float kNationRankingFigureWidth = 88.0f;
 constexpr VantoEngine::Color kNationRankingRowColour = kItemListRowColour;
+constexpr VantoEngine::Color kNationRankingPlayerRowColour = kPlayerListRowColour;
 constexpr VantoEngine::Rect NationRankingRect()
 {
     return {(kReferenceWidth - kNationRankingWidth) / 2.0f, (kReferenceHeight - kNationRankingHeight) / 2.0f,

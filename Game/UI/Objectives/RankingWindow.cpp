@@ -1,10 +1,13 @@
 #include "Game/UI/Objectives/RankingWindow.h"
 
+#include <algorithm>
+
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -14,6 +17,7 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Objectives/RankingRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -96,12 +100,12 @@ void ActionIconList::Show(scriptrt::List<NationActionDefinition*>* actions, Nati
     for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
     {
         NationActionDefinition* action = (*actions)[i];
+        // What follows a hidden action is not the player's to see either.
+        if (ItemActionRow::IsHidden(action))
+            break;
         NationModule* module = action != nullptr ? ModuleOfKind(action->kind) : nullptr;
         if (module == nullptr)
             continue;
-        // The player is never shown what a hidden module does, nor anything listed after it.
-        if (module->IsHidden())
-            break;
         ModuleDescription* description = module->DescribeAction(action, false, nation, false);
         if (description == nullptr)
             continue;
@@ -190,7 +194,32 @@ void RankingWindow::OnDestroy()
     if (ContestRegistry* contests = session != nullptr ? session->GetContestRegistry() : nullptr;
         VantoEngine::IsAlive(contests))
         contests->PanelRequested.Remove(this, &RankingWindow::OnPanelRequested);
+    if (WorldRegistry* world = session != nullptr ? session->GetWorldRegistry() : nullptr; world != nullptr)
+    {
+        world->NationCreated.Remove(this, &RankingWindow::OnNationListChanged);
+        world->NationRemoved.Remove(this, &RankingWindow::OnNationListChanged);
+    }
     GameWindowBase::OnDestroy();
+}
+
+void RankingWindow::OnEnable()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WorldRegistry* world = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    if (world == nullptr)
+        return;
+    world->NationCreated.Remove(this, &RankingWindow::OnNationListChanged);
+    world->NationCreated.Add(this, &RankingWindow::OnNationListChanged);
+    world->NationRemoved.Remove(this, &RankingWindow::OnNationListChanged);
+    world->NationRemoved.Add(this, &RankingWindow::OnNationListChanged);
+}
+
+void RankingWindow::OnNationListChanged(scriptrt::ManagedObject* listener, Nation*)
+{
+    auto* window = static_cast<RankingWindow*>(listener);
+    if (VantoEngine::IsAlive(window) && window->IsShown() && window->get_gameObject()->get_activeInHierarchy() &&
+        !window->alternateMode)
+        window->Refresh(false);
 }
 
 void RankingWindow::OnPanelRequested(scriptrt::ManagedObject* listener, Contest* contest)
@@ -240,7 +269,15 @@ void RankingWindow::Refresh(bool alternate)
         firstText->set_text(competition->titleText);
     if (VantoEngine::IsAlive(secondText))
         secondText->set_text(alternate ? competition->descriptionText : competition->thirdText);
-    const GameList<ContestEntry*> standings = competition->GetStandings();
+    // Only the entrants still in the world: a nation removed is out of the registry's list before the
+    // contest hears of it (after this window) and drops its entry.
+    GameList<ContestEntry*> standings = competition->GetStandings();
+    if (const GameSession* session = GameSession::GetCurrent(); session != nullptr && session->GetWorldRegistry())
+    {
+        const auto& listed = session->GetWorldRegistry()->GetNations();
+        std::erase_if(standings, [&listed](const ContestEntry* entry)
+                      { return std::find(listed.begin(), listed.end(), entry->nation) == listed.end(); });
+    }
     const int32_t places = competition->rewards != nullptr ? competition->rewards->Count() : 0;
     Nation* player = GameSession::GetPlayerNationStatic();
     int32_t count = 0;
@@ -317,8 +354,13 @@ void RankButton::OnClick()
     GameSession* session = GameSession::GetCurrent();
     ContestRegistry* contests = session != nullptr ? session->GetContestRegistry() : nullptr;
     RankingWindow* window = RankingWindow::Registered();
-    if (!IsClickAllowed() || !VantoEngine::IsAlive(contests) || contests->GetRunning().empty() ||
-        (window != nullptr && window->IsShown()))
+    if (!IsClickAllowed())
+        return;
+    PanelManager* panels = PanelManager::GetInstance();
+    if (GameWindowBase* tree = VantoEngine::IsAlive(panels) ? panels->GetItemMapWindow() : nullptr;
+        VantoEngine::IsAlive(tree) && tree->IsShown())
+        tree->Hide();
+    if (!VantoEngine::IsAlive(contests) || contests->GetRunning().empty() || (window != nullptr && window->IsShown()))
         return;
     contests->PanelRequested.Raise(contests->GetRunning().front());
 }
@@ -357,6 +399,7 @@ SCRIPTRT_CLASS(RankingWindow, "Game.dll", "Game", "RankingWindow", GameWindowBas
     c.AddField("entryActions", &Self::entryActions);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Hide>("Hide");
+    c.AddMethod<&Self::OnEnable>("OnEnable");
 }
 
 SCRIPTRT_CLASS(RankButton, "Game.dll", "Game", "RankButton", GameButton)

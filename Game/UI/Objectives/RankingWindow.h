@@ -4,7 +4,8 @@
 // reward icons for each rewarded place, the player's own row after them when the player is not among
 // the rewarded, and a bar of the contest's days gone with the days left. The contest registry's panel
 // requests open it (a contest started with its panel, its result, its notification) and so does the
-// objectives window's contest button; it follows the contest day by day while shown. Main thread only.
+// objectives window's contest button; it follows the contest day by day while shown, and the world's
+// nations coming and going. Main thread only.
 
 #include <cstdint>
 
@@ -48,7 +49,7 @@ public:
     scriptrt::List<ActionIcon*>* icons = nullptr;
 
     // An icon per action in order, as its kind's module describes it for the nation; an action without
-    // a module or a description shows nothing. Stops at the first action of a hidden module.
+    // a module or a description shows nothing. Stops at the first hidden action.
     void Show(scriptrt::List<NationActionDefinition*>* actions, Nation* nation);
     int32_t GetShownCount() const;
     ActionIcon* GetShown(int32_t index) const;
@@ -101,6 +102,9 @@ public:
     void RegisterWithPanelManager() override;
     void OnStart() override;
     void OnDestroy() override;
+    // Engine message: enabled, the world registry's nation list followed (held once); a change of it
+    // refreshes the standings while they are shown.
+    void OnEnable();
 
     // The contest's standings under the title (the contest kept when none is given), then opened.
     using GameWindowBase::Show;
@@ -119,13 +123,15 @@ public:
 
 private:
     static void OnPanelRequested(scriptrt::ManagedObject* listener, Contest* contest);
+    static void OnNationListChanged(scriptrt::ManagedObject* listener, Nation* nation);
     void Listen();
     RankingRow* RowAt(int32_t index);
     ActionIconList* ActionRowAt(int32_t index);
     void HideFrom(int32_t rowsFrom, int32_t actionRowsFrom);
 };
 
-// The objectives window's button that asks for the first running contest's standings.
+// The objectives window's button that asks for the first running contest's standings, putting the item
+// tree away first.
 class RankButton : public GameButton
 {
     SCRIPTRT_MANAGED_CLASS(RankButton)

@@ -11,6 +11,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Contests/Contest.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -178,5 +179,102 @@ TEST_F(RankingWindowTest, TheContestButtonShowsTheRunningContest)
     EXPECT_EQ(contest, Window()->GetContest());
     ASSERT_EQ(1, Window()->GetShownRowCount()) << "no entries yet: only the player's row";
     EXPECT_EQ(Player(), Window()->GetRow(0)->GetShownNation());
+}
+// A nation leaving the world while the standings are up: its place goes to the next entrant at once,
+// without waiting for the day's refresh (the clock stands still here).
+TEST_F(RankingWindowTest, TheStandingsFollowANationRemovedFromTheWorld)
+{
+    StartSample();
+    Game::Contest* contest = StartFair();
+    ASSERT_TRUE(Window()->IsShown());
+    const std::vector<Game::Nation*> others = Others();
+    ASSERT_GE(others.size(), 3u);
+    Game::Nation* a = others[0];
+    Game::Nation* b = others[1];
+    Game::Nation* c = others[2];
+    Enter(contest, a, 8);
+    Enter(contest, b, 5);
+    Enter(contest, c, 2);
+    Enter(contest, Player(), 1);
+    scriptrt::List<Game::ContestReward*>* rewards = contest->rewards;
+    auto* places = scriptrt::List<Game::ContestReward*>::New();
+    for (int i = 0; i < 2; ++i)
+        places->Add((*rewards)[0]);
+    contest->rewards = places;
+    Window()->Show(contest, contest->titleText, false);
+    m_Driver->Frame();
+    using Shown = std::vector<std::pair<Game::Nation*, std::string>>;
+    ASSERT_EQ((Shown{{a, "1."}, {b, "2."}, {Player(), "4."}}), Rows());
+    Session()->GetWorldRegistry()->RemoveNation(a);
+    m_Driver->Frame();
+    EXPECT_EQ((Shown{{b, "1."}, {c, "2."}, {Player(), "3."}}), Rows());
+    // A hidden window is left hidden.
+    Window()->Hide();
+    m_Driver->Frame();
+    Session()->GetWorldRegistry()->RemoveNation(b);
+    m_Driver->Frame();
+    EXPECT_FALSE(Window()->IsShown());
+    contest->rewards = rewards;
+}
+
+// The icons stop at the first hidden action: neither it nor anything after it is shown.
+TEST_F(RankingWindowTest, AnActionListStopsAtItsFirstHiddenAction)
+{
+    StartSample();
+    Game::Contest* contest = StartFair();
+    ASSERT_TRUE(Window()->IsShown());
+    ASSERT_EQ(1, contest->rewards->Count());
+    scriptrt::List<Game::NationActionDefinition*>* reward = (*contest->rewards)[0]->actions;
+    ASSERT_EQ(1, reward->Count());
+    Game::NationActionDefinition* shown = (*reward)[0];
+    Game::NationActionDefinition* hidden = Game::NationActionDefinition::New();
+    hidden->kind = Game::NationActionDefinition::kListedKind;
+    hidden->key = scriptrt::StringNew("Hidden");
+    struct Case
+    {
+        const char* what;
+        std::vector<Game::NationActionDefinition*> actions;
+        int32_t icons;
+    };
+    const Case cases[] = {
+        {"shown only", {shown, shown}, 2},
+        {"hidden between", {shown, hidden, shown}, 1},
+        {"hidden first", {hidden, shown}, 0},
+    };
+    Game::ActionIconList* list = Window()->entryActions;
+    for (const Case& each : cases)
+    {
+        auto* actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        for (Game::NationActionDefinition* action : each.actions)
+            actions->Add(action);
+        list->Show(actions, Player());
+        EXPECT_EQ(each.icons, list->GetShownCount()) << each.what;
+    }
+}
+
+// The contest button puts the item tree away before it asks for the standings.
+TEST_F(RankingWindowTest, TheContestButtonHidesTheItemTree)
+{
+    StartSample();
+    Game::GameWindowBase* tree = Panels()->GetItemMapWindow();
+    ASSERT_NE(nullptr, tree);
+    ASSERT_NE(nullptr, Contests()->StartContest(scriptrt::StringNew("contest.fair"), false));
+    m_Driver->Tap(kObjectivesButton);
+    Until(
+        [&]
+        {
+            VantoEngine::GameObject* button = Game::Testing::ScreenDriver::Find(kContestButton);
+            return button != nullptr && button->get_activeInHierarchy();
+        },
+        "the objectives window shown");
+    tree->Show();
+    Until([&] { return tree->IsShown(); }, "the item tree shown");
+    auto* button = Game::Testing::ScreenDriver::Find(kContestButton)->GetComponent<Game::RankButton>();
+    ASSERT_NE(nullptr, button);
+    m_Driver->Frames(2);
+    button->OnClick();
+    m_Driver->Frame();
+    EXPECT_FALSE(tree->IsShown());
+    Until([&] { return Window()->IsShown(); }, "the contest's standings shown");
 }
 } // namespace rankingwindowtests

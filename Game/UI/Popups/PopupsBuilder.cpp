@@ -27,14 +27,31 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
+#include "UILibrary/Masking/RectMask2D.h"
 #include <initializer_list>
 
 namespace Game::Authoring
 {
+namespace
+{
+// An object placed from the bottom of a parent of the given height, held at the same distance from its
+// top when the parent's height changes.
+void KeptToTop(VantoEngine::GameObject* gameObject, float parentHeight)
+{
+    VantoEngine::RectTransform* at = RectOf(gameObject);
+    const VantoEngine::Vector2 position = at->get_anchoredPosition();
+    at->set_anchorMin({0.0f, 1.0f});
+    at->set_anchorMax({0.0f, 1.0f});
+    at->set_anchoredPosition({position.x, position.y - parentHeight});
+}
+} // namespace
+
 namespace
 {
 WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
@@ -192,18 +209,30 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     auto* popup = WindowRoot<ScenarioEventPopup>("ScenarioEventPopup", canvas);
     VantoEngine::UI::Image* panelImage = EdgedPanel(popup->get_transform(), area, Theme::kWindowColour, sprite);
     popup->panel = panelImage->get_gameObject();
+    // Held at the screen's middle whatever size the event gives it.
+    VantoEngine::RectTransform* panelRect = RectOf(popup->panel);
+    panelRect->set_anchorMin({0.5f, 0.5f});
+    panelRect->set_anchorMax({0.5f, 0.5f});
+    panelRect->set_pivot({0.5f, 0.5f});
+    panelRect->set_anchoredPosition({0.0f, 0.0f});
     popup->panelTween = FadedPanel(popup->panel, popup, Theme::kEventFadeSeconds);
     popup->panel->AddComponent<WidgetKit::KitBoxCollider>();
     popup->colliderSize = {width, height, 1.0f};
+    popup->narrowWidth = Theme::kEventPopupWidth;
+    popup->wideWidth = Theme::kEventPopupWideWidth;
+    popup->margin = Theme::kEventPopupScreenMargin;
+    popup->chromeHeight = Theme::kEventPopupChromeHeight;
     VantoEngine::Transform* panel = popup->panel->get_transform();
 
     const float margin = Theme::kEventPopupMargin;
     const float headerWidth = Theme::kEventTargetFlagWidth + Theme::kEventTargetNameWidth + margin;
     popup->eventTitleLabel =
         KitText("Title", panel, {margin, height - 44.0f, width - 3.0f * margin - headerWidth, 32.0f});
+    KeptToTop(popup->eventTitleLabel->get_gameObject(), height);
     // The target nation's flag and name at the title line's end, shown when it is not the player's.
     VantoEngine::GameObject* header = RectObject("Target", panel);
     Place(header, {width - margin - headerWidth, height - 44.0f, headerWidth, 32.0f});
+    KeptToTop(header, height);
     popup->targetHeader = header;
     popup->targetFlag = Panel("Flag", header->get_transform(),
                               {0.0f, (32.0f - Theme::kEventTargetFlagHeight) / 2.0f, Theme::kEventTargetFlagWidth,
@@ -220,14 +249,19 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     // The picture and the text side by side.
     const PictureRow body =
         PictureBesideText(panel, {margin, height - 156.0f, width - 2.0f * margin, 96.0f}, {128.0f, 96.0f}, margin);
+    KeptToTop(body.textParent->get_gameObject(), height);
     popup->picture = body.picture;
     popup->textLabel = KitText("Text", body.textParent, {0.0f, 0.0f, width - 2.0f * margin, 96.0f});
     TakesTheRest(popup->textLabel->get_gameObject());
 
     // The grid sets its own local position from its parent's origin: that parent stands on the panel's
-    // margin, so the options keep it on every side.
+    // margin, so the options keep it on every side. The parent is the options' view: it clips them, and
+    // the popup moves them under it as its scroll bar moves.
+    const float view = height - Theme::kEventPopupChromeHeight;
     VantoEngine::GameObject* optionArea = RectObject("OptionArea", panel);
-    Place(optionArea, {margin, margin, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
+    Place(optionArea, {margin, margin, Theme::kEventOptionWidth, view});
+    optionArea->AddComponent<VantoEngine::UI::RectMask2D>();
+    popup->optionView = RectOf(optionArea);
     VantoEngine::GameObject* options = RectObject("Options", optionArea->get_transform());
     Place(options, {0.0f, 0.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
     popup->grid = options->AddComponent<WidgetKit::KitGrid>();
@@ -238,6 +272,16 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     popup->container = options->AddComponent<ContentSizeLayout>();
     popup->container->direction = ContentSizeLayout::kVertical;
     popup->container->minWidth = Theme::kEventOptionWidth;
+    VantoEngine::GameObject* bar = VantoEngine::UI::ControlFactory::CreateScrollbar(FactoryResources(sprite));
+    bar->set_name(scriptrt::StringNew("Scrollbar"));
+    bar->get_transform()->SetParent(panel, false);
+    // In the room the popup gains when it widens, right of the options.
+    const float room = Theme::kEventPopupWideWidth - Theme::kEventPopupWidth;
+    Place(bar, {margin + Theme::kEventOptionWidth + (room - Theme::kEventScrollbarWidth) / 2.0f, margin,
+                Theme::kEventScrollbarWidth, view});
+    popup->scrollbar = bar->GetComponent<VantoEngine::UI::Scrollbar>();
+    popup->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, false);
+    bar->SetActive(false);
 
     // The option template sleeps beside the panel; the popup copies it into the container.
     VantoEngine::UI::Button* button =

@@ -33,11 +33,18 @@ constexpr VantoEngine::Rect ReportWindowRect()
             kReportWindowWidth, kReportWindowHeight};
 }
 
-// The scenario event popup, centred, and its option cells.
-constexpr float kEventPopupWidth = 520.0f;
-constexpr float kEventPopupHeight = 400.0f;
+// The scenario event popup, centred, and its option cells. The popup's height follows its options up
+// to the screen's height less a margin above and below; beyond that the options scroll, and the popup
+// widens by the room of their scroll bar.
+constexpr float kEventPopupWidth = 500.0f;
+constexpr float kEventPopupWideWidth = 520.0f;
+constexpr float kEventPopupHeight = 400.0f; // as built, before the first event sizes it
 constexpr float kEventPopupMargin = 16.0f;
+constexpr float kEventPopupScreenMargin = 24.0f;
+// The title line and the picture with the text above the options, and the margins around the options.
+constexpr float kEventPopupChromeHeight = 156.0f + 2.0f * kEventPopupMargin;
 constexpr float kEventOptionWidth = kEventPopupWidth - 2.0f * kEventPopupMargin;
+constexpr float kEventScrollbarWidth = 14.0f;
 constexpr float kEventOptionHeight = 36.0f;
 constexpr float kEventOutcomeRowHeight = 18.0f; // two outcome rows to an option
 constexpr float kEventFadeSeconds = 0.2f;

@@ -1,5 +1,6 @@
 #include "Game/UI/Popups/ScenarioEventPopup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Data/Text/GameTextFormat.h"
@@ -26,7 +27,9 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Settings/Time.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
 
 namespace Game
@@ -41,6 +44,13 @@ void ScenarioEventPopup::Construct()
 
 void ScenarioEventPopup::Update()
 {
+    if (scrollResetFrames > 0 && VantoEngine::IsAlive(scrollbar))
+    {
+        scrollbar->set_value(1.0f);
+        --scrollResetFrames;
+    }
+    if (IsOpenOrOpening())
+        FitHeight();
     if (layoutPending && !laidOut && IsOpenOrOpening())
         Layout();
     if (buttonsWaiting && VantoEngine::Time::get_unscaledTime() >= buttonsReadyAt)
@@ -73,7 +83,6 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
     ShowPicture(picture, event->image);
 
     const int32_t count = event->GetStageCount();
-    grid->get_transform()->set_localPosition({0.0f, grid->GetCellHeight() * static_cast<float>(count), 0.0f});
     while (GetOptionItemCount() < count)
         AddOptionItem();
     for (int32_t i = 0; i < optionItems->Count(); ++i)
@@ -99,6 +108,66 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
         (*optionItems)[i]->SetButtonEnabled(touch);
     buttonsWaiting = !touch;
     buttonsReadyAt = VantoEngine::Time::get_unscaledTime() + buttonDelay;
+    if (VantoEngine::IsAlive(scrollbar))
+        scrollbar->set_value(1.0f);
+    StartScrollReset();
+    FitHeight();
+}
+
+namespace
+{
+void SetSize(VantoEngine::RectTransform* at, VantoEngine::Vector2 size)
+{
+    if (at->get_sizeDelta() != size)
+        at->set_sizeDelta(size);
+}
+} // namespace
+
+void ScenarioEventPopup::FitHeight()
+{
+    if (shownEvent == nullptr || !VantoEngine::IsAlive(panel) || !VantoEngine::IsAlive(optionView))
+        return;
+    // The root stretches over the canvas: its height is the screen's in the canvas's units.
+    const float screen = VantoEngine::CheckedCast<VantoEngine::RectTransform>(get_transform())->get_rect().get_height();
+    const float maxHeight = screen - 2.0f * margin;
+    const float options = grid->GetCellHeight() * static_cast<float>(shownEvent->GetStageCount());
+    const float content = chromeHeight + options;
+    const bool scrolls = content > maxHeight;
+    const float height = scrolls ? std::max(maxHeight, chromeHeight) : content;
+    const float width = scrolls ? wideWidth : narrowWidth;
+    const float view = height - chromeHeight;
+    SetSize(VantoEngine::CheckedCast<VantoEngine::RectTransform>(panel->get_transform()), {width, height});
+    SetSize(optionView, {optionView->get_sizeDelta().x, view});
+    if (colliderSize.x != width || colliderSize.y != height)
+    {
+        colliderSize = {width, height, 1.0f};
+        if (auto* collider = panel->GetComponent<WidgetKit::KitBoxCollider>(); collider != nullptr)
+            collider->set_size(colliderSize);
+    }
+    float offset = 0.0f;
+    if (VantoEngine::IsAlive(scrollbar))
+    {
+        VantoEngine::GameObject* bar = scrollbar->get_gameObject();
+        if (bar->get_activeSelf() != scrolls)
+            bar->SetActive(scrolls);
+        if (scrolls)
+        {
+            auto* barAt = VantoEngine::CheckedCast<VantoEngine::RectTransform>(scrollbar->get_transform());
+            SetSize(barAt, {barAt->get_sizeDelta().x, view});
+            if (const float handle = view / options; scrollbar->get_handleSize() != handle)
+                scrollbar->set_handleSize(handle);
+            offset = (1.0f - scrollbar->get_value()) * (options - view);
+        }
+    }
+    // The grid hangs its options down from its own origin: at the view's top, less what is scrolled past.
+    const VantoEngine::Vector3 at{0.0f, view + offset, 0.0f};
+    if (grid->get_transform()->get_localPosition() != at)
+        grid->get_transform()->set_localPosition(at);
+}
+
+bool ScenarioEventPopup::Scrolls() const
+{
+    return VantoEngine::IsAlive(scrollbar) && scrollbar->get_gameObject()->get_activeSelf();
 }
 
 void ScenarioEventPopup::ShowTarget(Nation* target, NationDefinition* definition)
@@ -261,6 +330,12 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("targetNameLabel", &Self::targetNameLabel);
     c.AddField("targetFlag", &Self::targetFlag);
     c.AddField("buttonDelay", &Self::buttonDelay);
+    c.AddField("optionView", &Self::optionView);
+    c.AddField("scrollbar", &Self::scrollbar);
+    c.AddField("margin", &Self::margin);
+    c.AddField("chromeHeight", &Self::chromeHeight);
+    c.AddField("narrowWidth", &Self::narrowWidth);
+    c.AddField("wideWidth", &Self::wideWidth);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::FocusTarget>("FocusTarget");

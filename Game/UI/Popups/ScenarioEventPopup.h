@@ -7,16 +7,24 @@
 // closes the window. Items are made as events need them and reused; surplus ones are only deactivated.
 // With a mouse the option buttons wait half a second of real time after each showing, so that a click
 // meant for what was under the window does not answer the event unread; a touch screen has no such
-// stray click. Tapping the header takes the map's camera to that nation's capital.
+// stray click. Tapping the header takes the map's camera to that nation's capital. Each frame the popup
+// fits its height to its options, up to the screen's height less a margin above and below; options
+// beyond that scroll under a bar that widens the popup, and each showing starts at the first option.
 
 #include <cstdint>
 
 #include "Game/UI/Foundation/TweenedWindow.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
+namespace VantoEngine
+{
+class RectTransform;
+} // namespace VantoEngine
+
 namespace VantoEngine::UI
 {
 class Image;
+class Scrollbar;
 } // namespace VantoEngine::UI
 
 namespace WidgetKit
@@ -52,7 +60,13 @@ public:
     VantoEngine::GameObject* targetHeader = nullptr;
     WidgetKit::KitLabel* targetNameLabel = nullptr;
     VantoEngine::UI::Image* targetFlag = nullptr;
-    float buttonDelay = 0.5f; // seconds of real time
+    float buttonDelay = 0.5f;                         // seconds of real time
+    VantoEngine::RectTransform* optionView = nullptr; // clips the options; its height is fitted
+    VantoEngine::UI::Scrollbar* scrollbar = nullptr;  // value 1 at the first option
+    float margin = 24.0f;                             // kept free above and below the popup
+    float chromeHeight = 188.0f;                      // the popup less its options' view
+    float narrowWidth = 500.0f;
+    float wideWidth = 520.0f; // with the scroll bar
     // State.
     scriptrt::List<ScenarioEventOptionItem*>* optionItems = nullptr;
     ScenarioEventDefinition* shownEvent = nullptr;
@@ -61,6 +75,7 @@ public:
     Nation* focusNation = nullptr;
     float buttonsReadyAt = 0.0f;
     bool buttonsWaiting = false;
+    int32_t scrollResetFrames = 0;
 
     void Construct();
     void Update();
@@ -89,6 +104,12 @@ public:
     void Close() override;
     void Layout();
     bool NeedsLayout() const { return layoutPending && !laidOut; }
+    // The popup's size from its options and the screen's height, the options placed under the bar.
+    void FitHeight();
+    // The options' view back at the first option on each of the next two frames (the bar's handle
+    // settles over the first of them).
+    void StartScrollReset() { scrollResetFrames = 2; }
+    bool Scrolls() const;
     ScenarioEventDefinition* GetShownEvent() const { return shownEvent; }
     int32_t GetOptionItemCount() const { return optionItems != nullptr ? optionItems->Count() : 0; }
 };

@@ -34,7 +34,9 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/Time.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Selectable.h"
 
 namespace scenarioeventpopuptests
@@ -349,6 +351,117 @@ TEST_F(ScenarioEventPopupTest, WithAMouseTheOptionsIgnoreClicksForHalfASecondAft
         EXPECT_EQ(1, m_Events->GetRunningEvents().back()->optionIndex) << mouse;
         ASSERT_TRUE(CloseFully());
     }
+}
+
+// The popup fits its options up to the screen's height less its margin above and below; past that it
+// takes that height and the wide width, and its options scroll under the bar, first option at the top.
+TEST_F(ScenarioEventPopupTest, ThePopupFitsItsOptionsUpToTheScreensHeightAndScrollsThoseBeyond)
+{
+    using Game::Testing::ScreenDriver;
+    const float screen = ScreenDriver::ScreenRect(m_Popup->get_gameObject()).get_height();
+    const float maxHeight = screen - 2.0f * m_Popup->margin;
+    const float cell = m_Popup->grid->GetCellHeight();
+    // The most options that fit, and one more.
+    const int fitting = static_cast<int>((maxHeight - m_Popup->chromeHeight) / cell);
+    struct Case
+    {
+        int options;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{2, false}, Case{fitting, false}, Case{fitting + 1, true}, Case{1, false}})
+    {
+        ASSERT_TRUE(ShowAndOpen(Event("sized", "Sized", c.options))) << c.options;
+        Driver().Frame();
+        const VantoEngine::Rect panel = ScreenDriver::ScreenRect(m_Popup->panel);
+        const float content = m_Popup->chromeHeight + cell * static_cast<float>(c.options);
+        EXPECT_EQ(c.scrolls, m_Popup->Scrolls()) << c.options;
+        EXPECT_NEAR(c.scrolls ? 520.0f : 500.0f, panel.get_width(), 0.5f) << c.options;
+        EXPECT_NEAR(c.scrolls ? maxHeight : content, panel.get_height(), 0.5f) << c.options;
+        EXPECT_NEAR(screen / 2.0f, panel.get_center().y, 0.5f) << "kept at the screen's middle";
+        EXPECT_EQ(VantoEngine::Vector3(panel.get_width(), panel.get_height(), 1.0f),
+                  m_Popup->panel->GetComponent<WidgetKit::KitBoxCollider>()->get_size())
+            << "the box takes clicks over the whole panel";
+        // The first option right under the picture's row, the last at the bottom margin or hidden below it.
+        const VantoEngine::Rect first = ScreenDriver::ScreenRect(Items()[0]->get_gameObject());
+        const VantoEngine::Rect view = ScreenDriver::ScreenRect(m_Popup->optionView->get_gameObject());
+        EXPECT_NEAR(view.get_yMax(), first.get_yMax(), 0.5f) << c.options;
+        EXPECT_NEAR(panel.get_yMin() + 16.0f, view.get_yMin(), 0.5f) << c.options;
+        const VantoEngine::Rect last = ScreenDriver::ScreenRect(Items()[c.options - 1]->get_gameObject());
+        if (c.scrolls)
+            EXPECT_LT(last.get_yMin(), view.get_yMin() - 0.5f) << "the last option runs on below the view";
+        else
+            EXPECT_NEAR(view.get_yMin(), last.get_yMin(), 0.5f) << c.options;
+        ASSERT_TRUE(AnswerAndCloseFully());
+    }
+}
+
+// The bar dragged to its bottom through the event system brings the last option into view at the
+// options' bottom, where a tap chooses it; the next showing starts at the first option again.
+TEST_F(ScenarioEventPopupTest, DraggingTheBarDownBringsTheLastOptionUpAndTheNextShowingStartsAtTheTop)
+{
+    using Game::Testing::ScreenDriver;
+    const float screen = ScreenDriver::ScreenRect(m_Popup->get_gameObject()).get_height();
+    const int count = static_cast<int>((screen - m_Popup->chromeHeight) / m_Popup->grid->GetCellHeight()) + 2;
+    ScenarioEventDefinition* event = Event("long", "Long", count);
+    ASSERT_TRUE(ShowAndOpen(event));
+    Driver().Frame();
+    ASSERT_TRUE(m_Popup->Scrolls());
+    VantoEngine::GameObject* handle = m_Popup->scrollbar->get_handle()->get_gameObject();
+    const VantoEngine::Rect bar = ScreenDriver::ScreenRect(m_Popup->scrollbar->get_gameObject());
+    const VantoEngine::Vector2 from = ScreenDriver::ScreenCentre(handle);
+    Driver().PressAt(from);
+    Driver().Frame();
+    Driver().MoveTo({from.x, bar.get_yMin() - 40.0f});
+    Driver().Frame();
+    Driver().ReleaseAt({from.x, bar.get_yMin() - 40.0f});
+    Driver().Frames(2);
+    EXPECT_NEAR(0.0f, m_Popup->scrollbar->get_value(), 1e-3f);
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(m_Popup->optionView->get_gameObject());
+    const VantoEngine::Rect last = ScreenDriver::ScreenRect(Items()[count - 1]->get_gameObject());
+    EXPECT_NEAR(view.get_yMin(), last.get_yMin(), 0.5f);
+    EXPECT_GT(ScreenDriver::ScreenRect(Items()[0]->get_gameObject()).get_yMin(), view.get_yMax() - 0.5f)
+        << "the first option is scrolled up, out of view";
+    Driver().Tap(Items()[count - 1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(count - 1, m_Events->GetRunningEvents()[0]->optionIndex);
+    ASSERT_TRUE(CloseFully());
+
+    ASSERT_TRUE(ShowAndOpen(Event("again", "Again", count)));
+    Driver().Frame();
+    EXPECT_FLOAT_EQ(1.0f, m_Popup->scrollbar->get_value());
+    EXPECT_NEAR(ScreenDriver::ScreenRect(m_Popup->optionView->get_gameObject()).get_yMax(),
+                ScreenDriver::ScreenRect(Items()[0]->get_gameObject()).get_yMax(), 0.5f);
+}
+
+// Options scrolled out of the view take no taps where they lie hidden: below the view, past the
+// panel's edge, and above it over the text once the bar is at its bottom.
+TEST_F(ScenarioEventPopupTest, AnOptionScrolledOutOfViewTakesNoTap)
+{
+    using Game::Testing::ScreenDriver;
+    const float screen = ScreenDriver::ScreenRect(m_Popup->get_gameObject()).get_height();
+    const int count = static_cast<int>((screen - m_Popup->chromeHeight) / m_Popup->grid->GetCellHeight()) + 2;
+    ASSERT_TRUE(ShowAndOpen(Event("hidden", "Hidden", count)));
+    Driver().Frame();
+    ASSERT_TRUE(m_Popup->Scrolls());
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(m_Popup->optionView->get_gameObject());
+    // The first option wholly below the view.
+    const int below =
+        static_cast<int>(m_Popup->optionView->get_rect().get_height() / m_Popup->grid->GetCellHeight()) + 1;
+    const VantoEngine::Vector2 under = ScreenDriver::ScreenCentre(Items()[below]->get_gameObject());
+    ASSERT_LT(under.y, view.get_yMin());
+    ASSERT_GT(under.y, 0.0f) << "the hidden option lies on the screen";
+    Driver().TapAt(under);
+    Driver().Frames(2);
+    EXPECT_TRUE(m_Events->GetRunningEvents().empty()) << "an option below the view";
+
+    m_Popup->scrollbar->set_value(0.0f);
+    Driver().Frames(2);
+    const VantoEngine::Vector2 over = ScreenDriver::ScreenCentre(Items()[0]->get_gameObject());
+    ASSERT_GT(over.y, view.get_yMax());
+    Driver().TapAt(over);
+    Driver().Frames(2);
+    EXPECT_TRUE(m_Events->GetRunningEvents().empty()) << "an option scrolled up over the text";
+    EXPECT_EQ(TweenedWindow::kOpen, m_Popup->GetState());
 }
 
 TEST_F(ScenarioEventPopupTest, EachOpeningLaysTheContainerOutExactlyOnce)

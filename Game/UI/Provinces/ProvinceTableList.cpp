@@ -274,7 +274,7 @@ void ProvinceTableRow::Refresh()
     ProvinceTablesSet(countText, ScreenText::Number(province->GetLevel()));
     Nation* owner = province->GetOwner();
     if (VantoEngine::IsAlive(ownerTint))
-        ownerTint->set_color(Nation::IsAlive(owner) && owner->IsPlayer() ? kPlayerTint : kOtherTint);
+        ownerTint->set_color(Nation::IsAlive(owner) && owner->IsPlayer() ? playerTint : otherTint);
     const NationDefinition* definition = Nation::IsAlive(owner) ? owner->GetDefinition() : nullptr;
     if (definition == nullptr)
         return;
@@ -322,6 +322,8 @@ SCRIPTRT_CLASS(ProvinceTableRow, "Game.dll", "Game", "ProvinceTableRow", SortedL
     c.AddField("percentText", &Self::percentText);
     c.AddField("countText", &Self::countText);
     c.AddField("ownerTint", &Self::ownerTint);
+    c.AddField("playerTint", &Self::playerTint);
+    c.AddField("otherTint", &Self::otherTint);
     c.AddField("ownerNameText", &Self::ownerNameText);
     c.AddField("ownerFlag", &Self::ownerFlag);
     c.AddMethod<&Self::OnClick>("OnClick");

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/SortedListPanel.h"
+#include "ScriptingAPI/Math/Color.h"
 
 namespace VantoEngine
 {
@@ -96,9 +97,6 @@ class ProvinceTableRow : public SortedListRow
 {
     SCRIPTRT_MANAGED_CLASS(ProvinceTableRow)
 public:
-    static constexpr VantoEngine::Color kPlayerTint{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-    static constexpr VantoEngine::Color kOtherTint{1.0f, 1.0f, 1.0f, 1.0f};
-
     // Scene data.
     VantoEngine::UI::Text* placeAndNameText = nullptr;
     VantoEngine::UI::Text* figureAText = nullptr;
@@ -108,6 +106,10 @@ public:
     VantoEngine::UI::Text* percentText = nullptr;
     VantoEngine::UI::Text* countText = nullptr;
     VantoEngine::UI::Graphic* ownerTint = nullptr;
+    // The tint multiplies the row's sprite: the builder gives the theme's row colours, so that the light
+    // text reads on both.
+    VantoEngine::Color playerTint = VantoEngine::Color::get_white();
+    VantoEngine::Color otherTint = VantoEngine::Color::get_white();
     VantoEngine::UI::Text* ownerNameText = nullptr;
     VantoEngine::UI::Image* ownerFlag = nullptr;
 

@@ -53,6 +53,8 @@ ProvinceTableRow* ProvinceTablesRowTemplate(VantoEngine::Transform* parent, floa
     background->set_sprite(sprite);
     auto* row = button->get_gameObject()->AddComponent<ProvinceTableRow>();
     row->ownerTint = background;
+    row->playerTint = Theme::kProvinceTablesPlayerRowColour;
+    row->otherTint = Theme::kProvinceTablesRowColour;
     VantoEngine::Transform* inside = button->get_transform();
     std::vector<VantoEngine::Rect> cells;
     float x = 0.0f;

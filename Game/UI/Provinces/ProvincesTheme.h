@@ -92,6 +92,7 @@ constexpr float kProvinceTablesTabWidth = 96.0f;
 // region.
 constexpr float kProvinceTablesColumns[] = {200.0f, 160.0f, 90.0f, 90.0f, 100.0f, 70.0f, 80.0f, 146.0f};
 constexpr VantoEngine::Color kProvinceTablesRowColour = kItemListRowColour;
+constexpr VantoEngine::Color kProvinceTablesPlayerRowColour = kPlayerListRowColour;
 constexpr VantoEngine::Rect ProvinceTablesRect()
 {
     return {(kReferenceWidth - kProvinceTablesWidth) / 2.0f, (kReferenceHeight - kProvinceTablesHeight) / 2.0f,
