@@ -18,6 +18,7 @@
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -1019,5 +1020,62 @@ TEST_F(SampleSavedGameTest, TheFestivalIsThePlayersFirstEventOfTheSampleOnSeedSe
         EXPECT_NE("event.works", key);
         EXPECT_NE("event.fair", key);
     }
+}
+// The sample's bloc settings in a played game: founding with a nation outside the blocs is certain (the
+// member count's points alone reach 100), the trade roads take the sample's 30 days to establish whether
+// or not the game is saved and loaded on the way, and once revoked they cool down for its 15 days.
+TEST_F(SampleSavedGameTest, APlayersBlocFoundedInTheSampleEstablishesItsPolicyInItsDaysThroughASaveAndLoad)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::Nation* player = m_Session->GetPlayerNation();
+    Game::Nation* hollin = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (scriptrt::StringToUTF8(nation->GetDefinition()->key) == "hollin")
+            hollin = nation;
+    ASSERT_NE(nullptr, hollin);
+    Game::BlocManager* blocs = m_Session->GetBlocManager();
+    EXPECT_FLOAT_EQ(100.0f, blocs->ScoreMembership(player, hollin));
+    ASSERT_TRUE(blocs->CreateBloc(player, hollin, false)) << "the founding draw cannot fail at a score of 100";
+    ASSERT_NE(nullptr, player->GetBloc());
+    ASSERT_TRUE(player->GetBloc()->IsLedBy(player));
+
+    const auto roads = [this]() -> Game::BlocProject*
+    {
+        scriptrt::List<Game::BlocProject*>* catalogue = m_Session->GetBlocManager()->GetProjectCatalogue();
+        for (int32_t i = 0; i < catalogue->Count(); ++i)
+            if (scriptrt::StringToUTF8((*catalogue)[i]->id) == "tradeRoads")
+                return (*catalogue)[i];
+        return nullptr;
+    };
+    ASSERT_NE(nullptr, roads());
+    const int32_t started = m_Session->GetClock()->GetDay();
+    blocs->ToggleProject(roads());
+    ASSERT_EQ(Game::BlocProject::kStateRunning, roads()->state);
+    PlayDays(10);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const auto establish = [&](const char* game)
+    {
+        SCOPED_TRACE(game);
+        ASSERT_NE(nullptr, roads());
+        PlayDays(started + 29 - m_Session->GetClock()->GetDay());
+        EXPECT_EQ(Game::BlocProject::kStateRunning, roads()->state) << "day " << m_Session->GetClock()->GetDay();
+        EXPECT_EQ(1, roads()->GetDaysRemaining());
+        PlayDays(1);
+        EXPECT_EQ(Game::BlocProject::kStateCompleted, roads()->state) << "day " << m_Session->GetClock()->GetDay();
+    };
+    establish("the game that carried on");
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    ASSERT_EQ(started + 10, m_Session->GetClock()->GetDay());
+    EXPECT_EQ(Game::BlocProject::kStateRunning, roads()->state);
+    EXPECT_EQ(m_Session->GetBlocManager()->GetCurrentProject(), roads()) << "the loaded game goes on establishing it";
+    establish("the loaded game");
+
+    m_Session->GetBlocManager()->ToggleProject(roads());
+    ASSERT_EQ(Game::BlocProject::kStateRevoked, roads()->state);
+    EXPECT_EQ(15, roads()->GetDaysRemaining());
+    PlayDays(15);
+    EXPECT_EQ(Game::BlocProject::kStateIdle, roads()->state) << "the cooldown has ended";
 }
 } // namespace samplegametests

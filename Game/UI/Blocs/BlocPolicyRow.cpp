@@ -23,6 +23,9 @@ void BlocPolicyRow::Init(BlocProject* shown)
     policy = shown;
     if (policy == nullptr)
         return;
+    // Named by the policy's id, so that a script taps a given policy's row whatever the catalogue's order.
+    if (policy->id != nullptr)
+        get_gameObject()->set_name(policy->id);
     if (VantoEngine::IsAlive(nameLabel))
         nameLabel->set_text(policy->title);
     if (VantoEngine::IsAlive(icon))

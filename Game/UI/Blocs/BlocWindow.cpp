@@ -10,6 +10,7 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/BlocLeadership.h"
@@ -53,6 +54,17 @@ void BlocWindowSetText(VantoEngine::UI::Text* label, scriptrt::String* text)
 scriptrt::String* BlocWindowKeyOr(scriptrt::String* key, const char* fallback)
 {
     return key != nullptr ? key : scriptrt::StringNew(fallback);
+}
+
+// A member row is named by its nation's key while it shows one, so that a script taps a given member's row
+// whatever its place; a hidden row goes back to the plain name, so that no hidden row answers for a member.
+void BlocWindowNameMemberRow(BlocMemberRow& row, const Nation* member)
+{
+    const NationDefinition* definition = member != nullptr ? member->GetDefinition() : nullptr;
+    scriptrt::String* name =
+        definition != nullptr && definition->key != nullptr ? definition->key : scriptrt::StringNew("MemberRow");
+    if (!scriptrt::StringEquals(row.get_gameObject()->get_name(), name))
+        row.get_gameObject()->set_name(name);
 }
 
 int32_t BlocWindowCount(const scriptrt::List<NationActionDefinition*>* definitions)
@@ -261,6 +273,7 @@ void BlocWindow::RefreshMembers()
         // The leader has no row; nor has a place a gone member left.
         const bool shown = member != nullptr && member != leader && Nation::IsAlive(member);
         NationComponent::SetActiveIfChanged(row->get_gameObject(), shown);
+        BlocWindowNameMemberRow(*row, shown ? member : nullptr);
         if (!shown)
             continue;
         row->Set(member, leader, debugView);

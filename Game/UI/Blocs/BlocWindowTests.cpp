@@ -23,6 +23,7 @@
 #include "Game/UI/Nation/QuickAccessWindow.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -115,12 +116,29 @@ TEST_F(BlocWindowTest, ABlocOfTwoShowsOneMemberRowTheMemberNotTheLeader)
     EXPECT_EQ("roads", Utf8(Row(0)->nameLabel->get_text()));
     EXPECT_EQ(Row(0), window->GetSelectedRow()) << "the first row is selected on opening";
 
+    // Shown rows are named by their nation's key (a script taps them by it); the leader's hidden row is not.
+    const auto named = [window](const char* name)
+    {
+        VantoEngine::Transform* found = window->memberRowParent->Find(scriptrt::StringNew(name));
+        return found != nullptr && found->get_gameObject()->get_activeSelf() ? found->get_gameObject() : nullptr;
+    };
+    EXPECT_EQ(FirstShownMemberRow()->get_gameObject(), named("n0"));
+    EXPECT_EQ(nullptr, named("n1"));
+
     bloc->AddMember(N(2), true);
     window->RefreshItems();
     EXPECT_EQ(2, ShownMemberRows()) << "a row is added for a new member";
-    ASSERT_TRUE(blocs->LeaveBloc(N(2), bloc, true));
+    ASSERT_NE(nullptr, named("n2"));
+    ASSERT_TRUE(blocs->LeaveBloc(N(0), bloc, true));
     window->RefreshItems();
     EXPECT_EQ(1, ShownMemberRows()) << "the surplus row is hidden";
+    EXPECT_EQ(nullptr, named("n0"));
+    ASSERT_NE(nullptr, named("n2")) << "the member that moved up a row keeps its name on the row it moved to";
+    EXPECT_EQ(N(2), named("n2")->GetComponent<Game::BlocMemberRow>()->GetMember());
+    int32_t rowsNamedN2 = 0;
+    for (int32_t i = 0; i < window->memberRows->Count(); ++i)
+        rowsNamedN2 += Utf8((*window->memberRows)[i]->get_gameObject()->get_name()) == "n2" ? 1 : 0;
+    EXPECT_EQ(1, rowsNamedN2) << "the row hidden at the end no longer answers to the name of the member it showed";
 }
 
 TEST_F(BlocWindowTest, APolicyThroughStartCancelCompleteEndAndCooldownShowsItsCaptionDaysAndFill)
@@ -292,6 +310,22 @@ TEST_F(BlocWindowTest, OnlyTheDebugViewShowsRelationsStatusScoreAndTheDebugOnlyE
     EXPECT_FALSE(member->relationArea->get_activeSelf());
     EXPECT_EQ(1, shownLines());
     VantoEngine::PlayerPrefs::DeleteKey(special);
+}
+
+TEST_F(BlocWindowTest, PolicyRowsAreNamedByPolicyIdAndATapOnTheNamedRowSelectsThatPolicy)
+{
+    StartBlocWorld();
+    Game::BlocWindow* window = Open();
+    for (int32_t i = 0; i < window->policyRows->Count(); ++i)
+        EXPECT_EQ(Utf8(Row(i)->GetPolicy()->id), Utf8(Row(i)->get_gameObject()->get_name()));
+    // A script names the row by id, not by its place in the column.
+    VantoEngine::Transform* named = window->policyRowParent->Find(scriptrt::StringNew("ports"));
+    ASSERT_NE(nullptr, named);
+    m_Driver->Tap(named->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(ports, window->GetSelectedRow()->GetPolicy());
+    TapAction();
+    EXPECT_EQ(BlocProject::kStateRunning, ports->state);
 }
 
 TEST_F(BlocWindowTest, ANewGamesCatalogueReplacesThePolicyRowsAtTheNextOpening)
