@@ -35,6 +35,9 @@ void CollapsibleStack::Start()
     get_gameObject()->GetComponentsInChildren<CollapsibleStackItem>(true, items);
     for (int32_t i = 0; i < items->Count(); ++i)
         (*items)[i]->Init(this);
+    // Items a window showed before the stack started (it fills on the frame it opens) are placed now;
+    // with none visible this places nothing.
+    Relayout();
 }
 
 void CollapsibleStack::Relayout()
@@ -64,12 +67,16 @@ void CollapsibleStackItem::Init(CollapsibleStack* owner)
     images = Collect<VantoEngine::UI::Image>(get_gameObject());
     texts = Collect<VantoEngine::UI::Text>(get_gameObject());
     controls = Collect<VantoEngine::UI::Selectable>(get_gameObject());
+    // A choice made before the gathering had no parts to switch: a row hidden then must not draw.
+    if (m_ChosenBeforeInit)
+        SetPartsEnabled(visible);
 }
 
 void CollapsibleStackItem::Show()
 {
     if (visible)
         return;
+    m_ChosenBeforeInit = images == nullptr;
     SetPartsEnabled(true);
     visible = true;
     // Before its stack gathered it there is nothing to lay out: the stack's first relayout places it.
@@ -81,6 +88,7 @@ void CollapsibleStackItem::Hide()
 {
     if (!visible)
         return;
+    m_ChosenBeforeInit = images == nullptr;
     SetPartsEnabled(false);
     visible = false;
     if (stack != nullptr)
@@ -89,6 +97,7 @@ void CollapsibleStackItem::Hide()
 
 void CollapsibleStackItem::HideQuietly()
 {
+    m_ChosenBeforeInit = images == nullptr;
     SetPartsEnabled(false);
     visible = false;
 }
