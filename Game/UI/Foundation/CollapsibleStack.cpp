@@ -22,6 +22,13 @@ template <class T> scriptrt::List<T*>* Collect(VantoEngine::GameObject* gameObje
     gameObject->GetComponentsInChildren<T>(true, list);
     return list;
 }
+// A part destroyed since the gathering (a row's content replaced) is passed over.
+template <class T> void EnableParts(scriptrt::List<T*>* parts, bool on)
+{
+    for (int32_t i = 0; i < parts->Count(); ++i)
+        if (VantoEngine::IsAlive((*parts)[i]))
+            (*parts)[i]->set_enabled(on);
+}
 } // namespace
 
 void CollapsibleStack::Construct()
@@ -107,12 +114,9 @@ void CollapsibleStackItem::SetPartsEnabled(bool on)
     // The parts are gathered with the stack; before that the item has none to switch.
     if (images == nullptr)
         return;
-    for (int32_t i = 0; i < images->Count(); ++i)
-        (*images)[i]->set_enabled(on);
-    for (int32_t i = 0; i < texts->Count(); ++i)
-        (*texts)[i]->set_enabled(on);
-    for (int32_t i = 0; i < controls->Count(); ++i)
-        (*controls)[i]->set_enabled(on);
+    EnableParts(images, on);
+    EnableParts(texts, on);
+    EnableParts(controls, on);
 }
 
 float CollapsibleStackItem::GetWidth() const

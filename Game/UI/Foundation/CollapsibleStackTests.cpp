@@ -111,6 +111,19 @@ TEST_F(CollapsibleStackTest, AnItemDestroyedAfterTheGatheringTakesNoRoom)
     EXPECT_FLOAT_EQ(-20.0f, Place(stack, 2).y);
 }
 
+// A part destroyed after the gathering (a row's icon replaced) is skipped when the item switches its parts.
+TEST_F(CollapsibleStackTest, APartDestroyedAfterTheGatheringIsSkippedWhenTheItemHides)
+{
+    CollapsibleStack* stack = Stack(0, {30.0f, 20.0f});
+    Item(stack, 0)->Show();
+    Item(stack, 1)->Show();
+    VantoEngine::Object::DestroyImmediate(Item(stack, 0)->GetComponent<VantoEngine::UI::Image>());
+    Item(stack, 0)->Hide();
+    EXPECT_FLOAT_EQ(0.0f, Place(stack, 1).y);
+    Item(stack, 0)->Show();
+    EXPECT_FLOAT_EQ(-30.0f, Place(stack, 1).y);
+}
+
 // An item shown before its stack gathered it (its stack's start not yet run) keeps the choice; the stack
 // places it once it lays out.
 TEST_F(CollapsibleStackTest, AnItemShownBeforeItsStackStartedIsPlacedByTheStacksFirstLayout)
