@@ -22,6 +22,13 @@ template <class T> scriptrt::List<T*>* Collect(VantoEngine::GameObject* gameObje
     gameObject->GetComponentsInChildren<T>(true, list);
     return list;
 }
+// A part destroyed since the gathering (a row's content replaced) is passed over.
+template <class T> void EnableParts(scriptrt::List<T*>* parts, bool on)
+{
+    for (int32_t i = 0; i < parts->Count(); ++i)
+        if (VantoEngine::IsAlive((*parts)[i]))
+            (*parts)[i]->set_enabled(on);
+}
 } // namespace
 
 void CollapsibleStack::Construct()
@@ -35,6 +42,9 @@ void CollapsibleStack::Start()
     get_gameObject()->GetComponentsInChildren<CollapsibleStackItem>(true, items);
     for (int32_t i = 0; i < items->Count(); ++i)
         (*items)[i]->Init(this);
+    // Items a window showed before the stack started (it fills on the frame it opens) are placed now;
+    // with none visible this places nothing.
+    Relayout();
 }
 
 void CollapsibleStack::Relayout()
@@ -64,12 +74,16 @@ void CollapsibleStackItem::Init(CollapsibleStack* owner)
     images = Collect<VantoEngine::UI::Image>(get_gameObject());
     texts = Collect<VantoEngine::UI::Text>(get_gameObject());
     controls = Collect<VantoEngine::UI::Selectable>(get_gameObject());
+    // A choice made before the gathering had no parts to switch: a row hidden then must not draw.
+    if (m_ChosenBeforeInit)
+        SetPartsEnabled(visible);
 }
 
 void CollapsibleStackItem::Show()
 {
     if (visible)
         return;
+    m_ChosenBeforeInit = images == nullptr;
     SetPartsEnabled(true);
     visible = true;
     // Before its stack gathered it there is nothing to lay out: the stack's first relayout places it.
@@ -81,6 +95,7 @@ void CollapsibleStackItem::Hide()
 {
     if (!visible)
         return;
+    m_ChosenBeforeInit = images == nullptr;
     SetPartsEnabled(false);
     visible = false;
     if (stack != nullptr)
@@ -89,6 +104,7 @@ void CollapsibleStackItem::Hide()
 
 void CollapsibleStackItem::HideQuietly()
 {
+    m_ChosenBeforeInit = images == nullptr;
     SetPartsEnabled(false);
     visible = false;
 }
@@ -98,12 +114,9 @@ void CollapsibleStackItem::SetPartsEnabled(bool on)
     // The parts are gathered with the stack; before that the item has none to switch.
     if (images == nullptr)
         return;
-    for (int32_t i = 0; i < images->Count(); ++i)
-        (*images)[i]->set_enabled(on);
-    for (int32_t i = 0; i < texts->Count(); ++i)
-        (*texts)[i]->set_enabled(on);
-    for (int32_t i = 0; i < controls->Count(); ++i)
-        (*controls)[i]->set_enabled(on);
+    EnableParts(images, on);
+    EnableParts(texts, on);
+    EnableParts(controls, on);
 }
 
 float CollapsibleStackItem::GetWidth() const

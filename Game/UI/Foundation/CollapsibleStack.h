@@ -30,6 +30,7 @@ class CollapsibleStack : public VantoEngine::NovaBehaviour
     SCRIPTRT_MANAGED_CLASS(CollapsibleStack)
 public:
     // Directions: 0 down, 1 up, 2 right, 3 left. Anything else is a caller's error.
+    static constexpr int32_t kDirectionDown = 0;
     static constexpr int32_t kDirectionCount = 4;
 
     // State: every item under the stack (inactive ones included), in hierarchy order, found at start.
@@ -67,5 +68,9 @@ public:
     float GetWidth() const;
     float GetHeight() const;
     static void SetLocalPosition(CollapsibleStackItem* item, float x, float y);
+
+private:
+    // Shown or hidden before the stack gathered the parts: the gathering switches them to match.
+    bool m_ChosenBeforeInit = false;
 };
 } // namespace Game

@@ -111,6 +111,19 @@ TEST_F(CollapsibleStackTest, AnItemDestroyedAfterTheGatheringTakesNoRoom)
     EXPECT_FLOAT_EQ(-20.0f, Place(stack, 2).y);
 }
 
+// A part destroyed after the gathering (a row's icon replaced) is skipped when the item switches its parts.
+TEST_F(CollapsibleStackTest, APartDestroyedAfterTheGatheringIsSkippedWhenTheItemHides)
+{
+    CollapsibleStack* stack = Stack(0, {30.0f, 20.0f});
+    Item(stack, 0)->Show();
+    Item(stack, 1)->Show();
+    VantoEngine::Object::DestroyImmediate(Item(stack, 0)->GetComponent<VantoEngine::UI::Image>());
+    Item(stack, 0)->Hide();
+    EXPECT_FLOAT_EQ(0.0f, Place(stack, 1).y);
+    Item(stack, 0)->Show();
+    EXPECT_FLOAT_EQ(-30.0f, Place(stack, 1).y);
+}
+
 // An item shown before its stack gathered it (its stack's start not yet run) keeps the choice; the stack
 // places it once it lays out.
 TEST_F(CollapsibleStackTest, AnItemShownBeforeItsStackStartedIsPlacedByTheStacksFirstLayout)
@@ -129,5 +142,39 @@ TEST_F(CollapsibleStackTest, AnItemShownBeforeItsStackStartedIsPlacedByTheStacks
     Item(stack, 1)->Show();
     EXPECT_FLOAT_EQ(0.0f, Place(stack, 0).y);
     EXPECT_FLOAT_EQ(-30.0f, Place(stack, 1).y);
+}
+
+// A window fills its rows on the frame it opens, before its stack starts: a row hidden then has its parts
+// switched off when the stack gathers them, and the start places the rows shown then.
+TEST_F(CollapsibleStackTest, ChoicesMadeBeforeTheStackStartedTakeEffectAtItsStart)
+{
+    VantoEngine::GameObject* holder = MakeRectObject("Stack", ScreenCanvas());
+    auto* stack = holder->AddComponent<CollapsibleStack>();
+    std::vector<CollapsibleStackItem*> rows;
+    for (float size : {30.0f, 20.0f, 40.0f})
+    {
+        VantoEngine::GameObject* row = MakeRectObject("Row", holder);
+        static_cast<VantoEngine::RectTransform*>(row->get_transform())->set_sizeDelta({size, size});
+        row->get_transform()->set_localPosition({0.0f, 99.0f, 0.0f});
+        row->AddComponent<VantoEngine::UI::Image>();
+        rows.push_back(row->AddComponent<CollapsibleStackItem>());
+    }
+    rows[0]->HideQuietly();
+    rows[1]->Show();
+    rows[2]->Show();
+    stack->Start();
+    EXPECT_FALSE(rows[0]->GetComponent<VantoEngine::UI::Image>()->get_enabled()) << "hidden before the gathering";
+    EXPECT_TRUE(rows[1]->GetComponent<VantoEngine::UI::Image>()->get_enabled());
+    EXPECT_FLOAT_EQ(0.0f, Place(stack, 1).y);
+    EXPECT_FLOAT_EQ(-20.0f, Place(stack, 2).y);
+    EXPECT_FLOAT_EQ(99.0f, Place(stack, 0).y) << "a hidden item keeps its place";
+}
+
+// Never chosen before the gathering, an item's parts stay as the scene made them.
+TEST_F(CollapsibleStackTest, AnItemLeftAloneKeepsItsPartsAsTheSceneMadeThem)
+{
+    CollapsibleStack* stack = Stack(0, {30.0f});
+    EXPECT_FALSE(Item(stack, 0)->IsVisible());
+    EXPECT_TRUE(Item(stack, 0)->GetComponent<VantoEngine::UI::Image>()->get_enabled());
 }
 } // namespace collapsiblestacktests

@@ -14,6 +14,7 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/CollapsibleStack.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Hud/GameHud.h"
@@ -70,7 +71,20 @@ void ItemEntryView::SetRowShown(VantoEngine::UI::Text* row, bool shown)
     if (row == nullptr)
         return;
     VantoEngine::Transform* parent = row->get_transform()->get_parent();
-    SetActiveIfChanged(parent != nullptr ? parent->get_gameObject() : row->get_gameObject(), shown);
+    VantoEngine::GameObject* holder = parent != nullptr ? parent->get_gameObject() : row->get_gameObject();
+    // A row of a collapsing column gives up its room to the rows after it instead of leaving a gap.
+    if (auto* item = holder->GetComponent<CollapsibleStackItem>(); VantoEngine::IsAlive(item))
+    {
+        // A row never shown yet takes no room: hiding it only switches its parts off.
+        if (shown)
+            item->Show();
+        else if (item->IsVisible())
+            item->Hide();
+        else
+            item->HideQuietly();
+        return;
+    }
+    SetActiveIfChanged(holder, shown);
 }
 
 bool ItemEntryView::SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int32_t have, bool plain)

@@ -123,7 +123,8 @@ public:
     // A module's whole value (0 without one), and a nation's money (0 without its state set).
     static int32_t ValueOf(NationModule* module);
     static int32_t MoneyOf(Nation* nation);
-    // A row's holder (its parent, else the row) shown or hidden.
+    // A row's holder (its parent, else the row) shown or hidden; a collapsing column's row through its
+    // stack, so that the rows after it close up.
     static void SetRowShown(VantoEngine::UI::Text* row, bool shown);
     // A plain figure row: shown when the value is not 0 (or forced), with the value.
     static bool SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool force);

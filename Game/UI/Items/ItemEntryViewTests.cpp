@@ -28,6 +28,7 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/CollapsibleStack.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemCostPanel.h"
@@ -63,9 +64,18 @@ using VantoEngine::GameObject;
 constexpr VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
+// A card's row hides with its holder; a line of the request window's collapsing columns gives up its room.
 bool Shown(VantoEngine::UI::Text* row)
 {
-    return row->get_transform()->get_parent()->get_gameObject()->get_activeSelf();
+    GameObject* holder = row->get_transform()->get_parent()->get_gameObject();
+    if (auto* item = holder->GetComponent<Game::CollapsibleStackItem>())
+        return item->IsVisible() && row->get_enabled();
+    return holder->get_activeSelf();
+}
+
+float LineTop(VantoEngine::UI::Text* row)
+{
+    return row->get_transform()->get_parent()->get_localPosition().y;
 }
 
 class ItemEntryViewTest : public hudtestsupport::HudTest
@@ -376,6 +386,42 @@ TEST_F(ItemEntryViewTest, TheOwnRequestShowsItsCostsAndRequirementsAndConfirmsTh
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(1u, m_Items->orders.size());
     EXPECT_EQ(1, m_Items->GetUsedSlots());
+}
+
+// The cost lines close up over an amount of 0, from the first opening on (the window fills them on the
+// frame it opens, before its columns start), and open a gap again for an amount that returns.
+TEST_F(ItemEntryViewTest, TheRequestsCostLinesCloseUpOverAnAmountOfNothing)
+{
+    const float row = Game::Authoring::Theme::kItemRequestRowHeight;
+    ItemRequestWindow* window = RequestWindow();
+    const auto open = [&](NationItemEntry* entry)
+    {
+        window->ShowRequest(ItemRequest::New(m_Player, nullptr, entry, nullptr, false, ItemRequest::Action::StartItem));
+        ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+        Driver().Frames(2);
+    };
+    open(m_Census);
+    EXPECT_FALSE(Shown(window->moneyLine)) << "the census costs no money";
+    EXPECT_TRUE(window->moneyLine->get_transform()->get_parent()->get_gameObject()->get_activeSelf())
+        << "a hidden line keeps its object: only its parts go off";
+    EXPECT_FLOAT_EQ(0.0f, LineTop(window->actionPointLine)) << "the points move up into the money's place";
+    EXPECT_FLOAT_EQ(-row, LineTop(window->durationLine));
+    EXPECT_EQ("20", Utf8(window->durationLine->get_text()));
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Cancel");
+    ASSERT_FALSE(window->IsShown());
+
+    open(m_Railways);
+    EXPECT_TRUE(Shown(window->moneyLine));
+    EXPECT_FLOAT_EQ(0.0f, LineTop(window->moneyLine));
+    EXPECT_FLOAT_EQ(-row, LineTop(window->actionPointLine));
+    EXPECT_FLOAT_EQ(-2.0f * row, LineTop(window->durationLine));
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Cancel");
+
+    // Shown, then hidden again: the lines after it close up once more.
+    open(m_Census);
+    EXPECT_FALSE(Shown(window->moneyLine));
+    EXPECT_FLOAT_EQ(0.0f, LineTop(window->actionPointLine));
+    EXPECT_FLOAT_EQ(-row, LineTop(window->durationLine));
 }
 
 // A second tap on Confirm in the frames the window still closes starts nothing more; a window a load

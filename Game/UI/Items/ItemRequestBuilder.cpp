@@ -3,6 +3,7 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/CollapsibleStack.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
 #include "Game/UI/Items/ItemFocusButton.h"
@@ -13,6 +14,7 @@
 #include "Game/UI/Items/ItemsTheme.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -30,12 +32,33 @@ VantoEngine::UI::Text* RequestText(const char* name, VantoEngine::Transform* par
     return text;
 }
 
-// A line in its own holder (what the window shows and hides) at the height.
-VantoEngine::UI::Text* RequestLine(const char* name, VantoEngine::Transform* parent, float y, float width)
+// A column of lines of which any may be left out (an amount of 0): the lines below a hidden one move
+// up. The column hangs from its top edge, where its stack starts.
+VantoEngine::GameObject* CollapsingColumn(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
 {
-    VantoEngine::GameObject* holder = RectObject(name, parent);
-    Place(holder, {0.0f, y, width, Theme::kItemRequestRowHeight});
-    return RequestText("Text", holder->get_transform(), {0.0f, 0.0f, width, Theme::kItemRequestRowHeight});
+    VantoEngine::GameObject* column = RectObject(name, parent);
+    Place(column, rect);
+    auto* transform = static_cast<VantoEngine::RectTransform*>(column->get_transform());
+    transform->set_pivot({0.0f, 1.0f});
+    transform->set_anchoredPosition({rect.get_x(), rect.get_yMax()});
+    column->AddComponent<CollapsibleStack>()->direction = CollapsibleStack::kDirectionDown;
+    return column;
+}
+
+// A line of a collapsing column in its own holder (what the window shows and hides), the index-th from
+// the top until the column first places it.
+VantoEngine::UI::Text* RequestLine(const char* name, VantoEngine::Transform* column, int32_t index, float width)
+{
+    const float row = Theme::kItemRequestRowHeight;
+    VantoEngine::GameObject* holder = RectObject(name, column);
+    auto* transform = static_cast<VantoEngine::RectTransform*>(holder->get_transform());
+    transform->set_anchorMin({0.0f, 1.0f});
+    transform->set_anchorMax({0.0f, 1.0f});
+    transform->set_pivot({0.0f, 1.0f});
+    transform->set_anchoredPosition({0.0f, -static_cast<float>(index) * row});
+    transform->set_sizeDelta({width, row});
+    holder->AddComponent<CollapsibleStackItem>();
+    return RequestText("Text", holder->get_transform(), {0.0f, 0.0f, width, row});
 }
 
 ItemSlotIcon* RequirementRowTemplate(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite)
@@ -76,18 +99,17 @@ void ItemsBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoE
 
     // What it costs on the left, what it yields on the right.
     const float half = (width - 8.0f) / 2.0f;
-    VantoEngine::GameObject* costs = RectObject("Costs", panel);
-    Place(costs, {margin, y - 3.0f * row, half, 3.0f * row});
+    VantoEngine::GameObject* costs = CollapsingColumn("Costs", panel, {margin, y - 3.0f * row, half, 3.0f * row});
     window->costsArea = costs;
-    window->moneyLine = RequestLine("Money", costs->get_transform(), 2.0f * row, half);
-    window->actionPointLine = RequestLine("ActionPoints", costs->get_transform(), row, half);
-    window->durationLine = RequestLine("Duration", costs->get_transform(), 0.0f, half);
-    VantoEngine::GameObject* gains = RectObject("Gains", panel);
-    Place(gains, {margin + half + 8.0f, y - 3.0f * row, half, 3.0f * row});
+    window->moneyLine = RequestLine("Money", costs->get_transform(), 0, half);
+    window->actionPointLine = RequestLine("ActionPoints", costs->get_transform(), 1, half);
+    window->durationLine = RequestLine("Duration", costs->get_transform(), 2, half);
+    VantoEngine::GameObject* gains =
+        CollapsingColumn("Gains", panel, {margin + half + 8.0f, y - 3.0f * row, half, 3.0f * row});
     window->gainsArea = gains;
-    window->gainLineA = RequestLine("GainA", gains->get_transform(), 2.0f * row, half);
-    window->gainLineB = RequestLine("GainB", gains->get_transform(), row, half);
-    window->poolLine = RequestLine("Pool", gains->get_transform(), 0.0f, half);
+    window->gainLineA = RequestLine("GainA", gains->get_transform(), 0, half);
+    window->gainLineB = RequestLine("GainB", gains->get_transform(), 1, half);
+    window->poolLine = RequestLine("Pool", gains->get_transform(), 2, half);
     y -= 3.0f * row + 8.0f;
 
     VantoEngine::GameObject* actions = RectObject("Actions", panel);

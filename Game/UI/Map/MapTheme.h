@@ -54,6 +54,7 @@ constexpr VantoEngine::Color kWarIndicatorColour{0.78f, 0.16f, 0.14f, 1.0f};
 constexpr VantoEngine::Color kOperationIndicatorColour{0.22f, 0.42f, 0.78f, 1.0f};
 constexpr VantoEngine::Color kOperationTimeColour{0.95f, 0.85f, 0.3f, 1.0f};
 constexpr VantoEngine::Color kOfferMarkerColour{0.96f, 0.72f, 0.12f, 1.0f};
+constexpr float kOfferPopSeconds = 0.4f; // a new offer's marker grows from nothing to its size
 constexpr int kIndicatorTexels = 4;      // the side of the indicators' one-colour sprites
 constexpr float kWarPanelOffset = 40.0f; // the war panel left of the column's foot, label pixels
 constexpr float kWarPanelDrop = 40.0f;   // and below it, beside the name

@@ -6,6 +6,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Map/CurveEffects.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/LabelBackplate.h"
 #include "Game/UI/Map/LabelIndicators.h"
@@ -21,6 +22,7 @@
 #include "Game/UI/Nation/ModuleIconCell.h"
 #include "Game/UI/Nation/ModuleIconStrip.h"
 #include "Packages/TextMesh/MeshText3D.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
@@ -303,6 +305,11 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     offerObject->AddComponent<VantoEngine::BoxCollider>()->set_size({1.0f, 1.0f, 0.1f});
     marker->offerMarker = offerObject->AddComponent<OfferMarker>();
     marker->offerMarker->plate = offerPlate;
+    // Each showing draws the eye: the marker grows to its size, its depth (the collider's) whole at once.
+    auto* pop = offerObject->AddComponent<ScaleCurves>();
+    pop->curveZ = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    pop->timeMultipliers = {Theme::kOfferPopSeconds, Theme::kOfferPopSeconds, Theme::kOfferPopSeconds};
+    pop->scaleMultipliers = {Theme::kIndicatorSize, Theme::kIndicatorSize, 1.0f};
     offerObject->SetActive(false);
     // The war panel of the war modes, beside the name.
     FilledSpriteQuad* warPanel = Quad("WarPanel", column, {-Theme::kWarPanelOffset, -Theme::kWarPanelDrop, 0.0f},

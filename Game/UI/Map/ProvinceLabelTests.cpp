@@ -20,6 +20,7 @@
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Map/LabelIndicators.h"
+#include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/OfferMarker.h"
 #include "Game/UI/Map/OperationIndicator.h"
@@ -28,6 +29,7 @@
 #include "Game/UI/ScreenHooks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Time.h"
 
 namespace provincelabeltests
 {
@@ -272,6 +274,45 @@ TEST_F(ProvinceLabelTest, TheColumnStacksTheAnchorTheOfferMarkerAndTheIndicators
         EXPECT_FLOAT_EQ(test.markerY, LocalY(marker)) << test.nameShown;
         EXPECT_FLOAT_EQ(test.nextY, LocalY((*indicators->GetWarIndicators())[0]->get_gameObject())) << test.nameShown;
     }
+}
+
+// Played frames grow a shown offer's marker from nothing to its size, where it stays; showing it again
+// replays the growth.
+TEST_F(ProvinceLabelTest, AShownOfferMarkerGrowsToItsSizeAndDoesSoAgainAtTheNextShowing)
+{
+    BuildLabelledMap();
+    ProvinceMarker* label = Capital();
+    label->ShowOffer(Game::EventOffer::New(m_Owner, 5, nullptr, nullptr, nullptr));
+    label->offerMarker->SetShown(true);
+    VantoEngine::Transform* marker = label->offerMarker->get_transform();
+    const float size = Game::Authoring::Theme::kIndicatorSize;
+    const float pop = Game::Authoring::Theme::kOfferPopSeconds;
+    const auto playFor = [&](float seconds)
+    {
+        const float from = VantoEngine::Time::get_time();
+        for (int frame = 0; frame < 1000 && VantoEngine::Time::get_time() - from < seconds; ++frame)
+            m_Driver->Frame();
+    };
+    m_Driver->Frame();
+    const VantoEngine::Vector3 early = marker->get_localScale();
+    EXPECT_LT(early.x, size) << "growing, not yet whole";
+    EXPECT_FLOAT_EQ(early.x, early.y);
+    EXPECT_FLOAT_EQ(1.0f, early.z) << "its depth (the collider's) whole from the start";
+    playFor(pop * 0.5f);
+    const float midway = marker->get_localScale().x;
+    EXPECT_GT(midway, early.x);
+    EXPECT_LT(midway, size);
+    playFor(pop);
+    EXPECT_FLOAT_EQ(size, marker->get_localScale().x);
+    EXPECT_FLOAT_EQ(size, marker->get_localScale().y);
+    playFor(pop);
+    EXPECT_FLOAT_EQ(size, marker->get_localScale().x) << "held";
+
+    label->offerMarker->SetShown(false);
+    m_Driver->Frame();
+    label->offerMarker->SetShown(true);
+    m_Driver->Frame();
+    EXPECT_LT(marker->get_localScale().x, size) << "grown again";
 }
 
 TEST_F(ProvinceLabelTest, ApplyLabelWithoutTheNationHidesTheNameButTakesTheProvinceName)

@@ -16,6 +16,7 @@
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Map/CurveEffects.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
 #include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
@@ -128,6 +129,7 @@ void ScreenDriver::Frame()
     UpdateAll<WarNotificationItem>();
     UpdateAll<ItemOperationNotificationItem>();
     UpdateAll<LoadingScreen>();
+    UpdateAll<ScaleCurves>();
     // The late pass after every update, as the player loop runs it: the scroll views sync their bars
     // and run their inertia there, the map's markers and labels follow the camera.
     GetLateBehaviourManager().Update();
