@@ -87,7 +87,7 @@ void HudObjects::Activate() const
     ActivateRoots(roots);
 }
 
-void HudObjects::Destroy() const
+void HudObjects::Destroy()
 {
     DestroyBuilt(panels, roots, prefabs);
     // The registry made the scene's display settings when none existed; they go with it.
@@ -106,6 +106,7 @@ void HudObjects::Destroy() const
         if (VantoEngine::IsAlive(texture))
             VantoEngine::Object::DestroyImmediate(texture);
     }
+    *this = {};
 }
 
 VantoEngine::Sprite* HudBuilder::FlatSprite()

@@ -46,8 +46,9 @@ struct HudObjects
 
     // Wakes the roots (the panel registry first, so windows find it).
     void Activate() const;
-    // Destroys the roots, what the registry instantiated from them and the flat sprite with its texture.
-    void Destroy() const;
+    // Destroys the roots, what the registry instantiated from them and the flat sprite with its texture, and
+    // forgets them: nothing else holds them, and a second call must not reach objects the collector took.
+    void Destroy();
 };
 
 class HudBuilder

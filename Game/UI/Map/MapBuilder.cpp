@@ -190,7 +190,7 @@ void MapObjects::Activate() const
         root->SetActive(true);
 }
 
-void MapObjects::Destroy() const
+void MapObjects::Destroy()
 {
     for (size_t i = 0; i + 1 < roots.size(); ++i)
         if (VantoEngine::IsAlive(roots[i]))
@@ -213,6 +213,7 @@ void MapObjects::Destroy() const
             if (VantoEngine::IsAlive(texture))
                 VantoEngine::Object::DestroyImmediate(texture);
         }
+    *this = {};
 }
 
 MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material* material,

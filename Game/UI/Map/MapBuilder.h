@@ -69,8 +69,8 @@ struct MapObjects
 
     void Activate() const;
     // Destroys the extent, the rig, the scenery and the prefabs (the marker prefab among them; the map object is the
-    // caller's), the meshes and the plate sprite with its texture.
-    void Destroy() const;
+    // caller's), the meshes and the plate sprite with its texture, and forgets them (a second call does nothing).
+    void Destroy();
 };
 
 class MapBuilder

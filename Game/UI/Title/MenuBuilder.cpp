@@ -259,7 +259,7 @@ void MenuObjects::Activate() const
     ActivateRoots(roots);
 }
 
-void MenuObjects::Destroy() const
+void MenuObjects::Destroy()
 {
     DestroyBuilt(panels, roots, prefabs);
     // The loading screen survives scene loads, so no root takes it.
@@ -272,6 +272,7 @@ void MenuObjects::Destroy() const
         if (VantoEngine::IsAlive(texture))
             VantoEngine::Object::DestroyImmediate(texture);
     }
+    *this = {};
 }
 
 LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)

@@ -40,8 +40,9 @@ struct MenuObjects
     VantoEngine::Sprite* flatSprite = nullptr;
 
     void Activate() const;
-    // Destroys the roots, the prefabs, what the screen and the registry made of them and the sprite.
-    void Destroy() const;
+    // Destroys the roots, the prefabs, what the screen and the registry made of them and the sprite, and
+    // forgets them (a second call does nothing).
+    void Destroy();
 };
 
 class MenuBuilder
