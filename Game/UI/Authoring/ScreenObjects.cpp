@@ -526,6 +526,14 @@ VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect r
     return slider;
 }
 
+VantoEngine::UI::Slider* NamedBar(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                  VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Slider* bar = Bar(parent, rect, sprite, nullptr, true);
+    bar->get_gameObject()->set_name(scriptrt::StringNew(name));
+    return bar;
+}
+
 PictureRow PictureBesideText(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Vector2 pictureSize,
                              float spacing)
 {

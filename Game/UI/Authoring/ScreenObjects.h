@@ -210,6 +210,9 @@ void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object
 // control.
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
                              VantoEngine::UI::Image** fillImage, bool untinted = false);
+// An untinted read-only bar under its own name, for a row that finds or a script that taps it.
+VantoEngine::UI::Slider* NamedBar(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                  VantoEngine::Sprite* sprite);
 // A slider of the control factory placed at the rectangle, its track, fill and handle in the theme's slider
 // colours (the factory leaves all three white).
 VantoEngine::UI::Slider* ThemedSlider(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,

@@ -49,14 +49,6 @@ VantoEngine::UI::Text* RowNumber(const char* name, VantoEngine::Transform* paren
     return number;
 }
 
-VantoEngine::UI::Slider* NamedBar(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                                  VantoEngine::Sprite* sprite)
-{
-    VantoEngine::UI::Slider* bar = Bar(parent, rect, sprite, nullptr, true);
-    bar->get_gameObject()->set_name(scriptrt::StringNew(name));
-    return bar;
-}
-
 void CategoryRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y, int32_t category,
                  VantoEngine::Sprite* sprite)
 {

@@ -57,14 +57,6 @@ VantoEngine::UI::Text* Number(const char* name, VantoEngine::Transform* parent, 
     return number;
 }
 
-VantoEngine::UI::Slider* NamedBar(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                                  VantoEngine::Sprite* sprite)
-{
-    VantoEngine::UI::Slider* bar = Bar(parent, rect, sprite, nullptr, true);
-    bar->get_gameObject()->set_name(scriptrt::StringNew(name));
-    return bar;
-}
-
 VantoEngine::GameObject* Row(const char* name, VantoEngine::Transform* content, VantoEngine::Rect area, float y)
 {
     VantoEngine::GameObject* row = RectObject(name, content);
