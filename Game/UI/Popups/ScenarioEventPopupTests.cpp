@@ -378,7 +378,7 @@ TEST_F(ScenarioEventPopupTest, ThePopupFitsItsOptionsUpToTheScreensHeightAndScro
         EXPECT_NEAR(c.scrolls ? 520.0f : 500.0f, panel.get_width(), 0.5f) << c.options;
         EXPECT_NEAR(c.scrolls ? maxHeight : content, panel.get_height(), 0.5f) << c.options;
         EXPECT_NEAR(screen / 2.0f, panel.get_center().y, 0.5f) << "kept at the screen's middle";
-        EXPECT_EQ(VantoEngine::Vector3(panel.get_width(), panel.get_height(), 1.0f),
+        EXPECT_EQ((VantoEngine::Vector3{panel.get_width(), panel.get_height(), 1.0f}),
                   m_Popup->panel->GetComponent<WidgetKit::KitBoxCollider>()->get_size())
             << "the box takes clicks over the whole panel";
         // The first option right under the picture's row, the last at the bottom margin or hidden below it.
