@@ -35,7 +35,7 @@ using Game::ItemRegistryEntry;
 using Game::NationLevelPanel;
 using screentestsupport::Utf8;
 
-std::vector<Game::ItemRequest*> s_Requests;
+Game::GameList<Game::ItemRequest*> s_Requests; // on the collected heap: nothing else may hold a request the hook saw
 
 class NationOverviewTest : public nationleveltestsupport::NationLevelTest
 {
