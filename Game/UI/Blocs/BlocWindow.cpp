@@ -60,9 +60,10 @@ scriptrt::String* BlocWindowKeyOr(scriptrt::String* key, const char* fallback)
 // whatever its place; a hidden row goes back to the plain name, so that no hidden row answers for a member.
 void BlocWindowNameMemberRow(BlocMemberRow& row, const Nation* member)
 {
+    // Made once: the window names its hidden rows on every refresh.
+    static scriptrt::String* const plainName = scriptrt::StringNew("MemberRow");
     const NationDefinition* definition = member != nullptr ? member->GetDefinition() : nullptr;
-    scriptrt::String* name =
-        definition != nullptr && definition->key != nullptr ? definition->key : scriptrt::StringNew("MemberRow");
+    scriptrt::String* name = definition != nullptr && definition->key != nullptr ? definition->key : plainName;
     if (!scriptrt::StringEquals(row.get_gameObject()->get_name(), name))
         row.get_gameObject()->set_name(name);
 }

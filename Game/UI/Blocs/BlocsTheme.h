@@ -50,6 +50,7 @@ constexpr VantoEngine::Rect IntegrationWindowRect()
 constexpr float kIntegrationColumnWidth = 440.0f;
 constexpr float kIntegrationProgramHeight = 180.0f;
 constexpr float kIntegrationRowHeight = 40.0f;
+constexpr float kIntegrationLeaderRowHeight = 2.0f * kIntegrationRowHeight;
 constexpr float kIntegrationPipSize = 10.0f;
 constexpr VantoEngine::Color kIntegrationPipColour{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr VantoEngine::Color kIntegrationMarkerColour{0.35f, 0.70f, 0.95f, 1.0f};

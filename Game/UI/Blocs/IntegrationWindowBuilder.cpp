@@ -116,30 +116,38 @@ IntegrationSlotButton* SlotButtonPrefab(VantoEngine::Transform* beside, VantoEng
     KeyedCaption(ready->get_transform(), {8.0f, 0.0f, 120.0f, height}, Keys::kIntegrationSlotPickKey);
     slot->readyGroup = ready;
     slot->progressLabel = IntegrationValue("Progress", ready->get_transform(), {136.0f, 0.0f, 120.0f, height});
+    // On the caption's line, beside it.
+    slot->progressLabel->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     VantoEngine::GameObject* cooling = RectObject("Cooldown", at);
     Place(cooling, {0.0f, 0.0f, width, height});
     KeyedCaption(cooling->get_transform(), {8.0f, 0.0f, 120.0f, height}, Keys::kIntegrationSlotCooldownKey);
     slot->cooldownGroup = cooling;
     slot->cooldownLabel = IntegrationValue("Days", cooling->get_transform(), {136.0f, 0.0f, 120.0f, height});
+    slot->cooldownLabel->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     return slot;
 }
 
+// A leader row has two lines: the leader's figures above, the player's answers to its courting below, so that
+// the narrow right column never lays a button over a figure.
 IntegrationLeaderRow* LeaderRowPrefab(VantoEngine::Transform* beside, VantoEngine::Sprite* sprite, float width)
 {
-    const float height = kIntegrationRowHeight;
+    const float line = kIntegrationRowHeight;
     VantoEngine::GameObject* object =
-        Panel("LeaderRow", beside, {0.0f, 0.0f, width, height}, Theme::kButtonColour, sprite)->get_gameObject();
+        Panel("LeaderRow", beside, {0.0f, 0.0f, width, Theme::kIntegrationLeaderRowHeight}, Theme::kButtonColour,
+              sprite)
+            ->get_gameObject();
     object->SetActive(false);
     auto* row = object->AddComponent<IntegrationLeaderRow>();
     VantoEngine::Transform* at = object->get_transform();
-    row->flagImage = Panel("Flag", at, {4.0f, 4.0f, height - 8.0f, height - 8.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    row->nameLabel = ValueText("Name", at, {height, 0.0f, 96.0f, height});
+    const float top = Theme::kIntegrationLeaderRowHeight - line;
+    row->flagImage = Panel("Flag", at, {4.0f, top + 4.0f, line - 8.0f, line - 8.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    row->nameLabel = ValueText("Name", at, {line, top, 96.0f, line});
     row->membersTooltip = row->nameLabel->get_gameObject()->AddComponent<IntegrationMembersTooltip>();
-    row->shareLabel = IntegrationValue("Share", at, {height + 100.0f, 0.0f, 64.0f, height});
-    row->attractionLabel = IntegrationValue("Attraction", at, {height + 168.0f, 20.0f, 48.0f, 20.0f});
-    row->attractionBar = IntegrationBar("AttractionBar", at, {height + 168.0f, 4.0f, 48.0f, 12.0f}, sprite);
+    row->shareLabel = IntegrationValue("Share", at, {line + 100.0f, top, 64.0f, line});
+    row->attractionLabel = IntegrationValue("Attraction", at, {line + 168.0f, top + 20.0f, 48.0f, 20.0f});
+    row->attractionBar = IntegrationBar("AttractionBar", at, {line + 168.0f, top + 4.0f, 48.0f, 12.0f}, sprite);
     VantoEngine::GameObject* any = RectObject("Markers", at);
-    Place(any, {height + 220.0f, 0.0f, 36.0f, height});
+    Place(any, {line + 220.0f, top, 36.0f, line});
     row->anyMarker = any;
     row->candidateMarker =
         Panel("Candidate", any->get_transform(), {0.0f, 22.0f, 12.0f, 12.0f}, Theme::kIntegrationMarkerColour, sprite)
@@ -148,9 +156,9 @@ IntegrationLeaderRow* LeaderRowPrefab(VantoEngine::Transform* beside, VantoEngin
         Panel("OptedOut", any->get_transform(), {0.0f, 6.0f, 12.0f, 12.0f}, Theme::kIntegrationShortColour, sprite)
             ->get_gameObject();
     VantoEngine::GameObject* memberShare = RectObject("MemberShare", any->get_transform());
-    Place(memberShare, {14.0f, 0.0f, 22.0f, height});
-    row->memberShareLabel = IntegrationValue("Value", memberShare->get_transform(), {0.0f, 0.0f, 22.0f, height});
-    const float button = height - 8.0f;
+    Place(memberShare, {14.0f, 0.0f, 22.0f, line});
+    row->memberShareLabel = IntegrationValue("Value", memberShare->get_transform(), {0.0f, 0.0f, 22.0f, line});
+    const float button = line - 8.0f;
     CaptionedButton("OptOut", Keys::kIntegrationOptOutKey, at,
                     {width - 3.0f * (button + 4.0f) - 40.0f, 4.0f, button + 20.0f, button}, row, "OnClickOptOut",
                     sprite);
@@ -247,9 +255,10 @@ void BlocsBuilder::BuildIntegrationWindow(VantoEngine::Transform* canvas, VantoE
 
     const float right = 16.0f + kIntegrationColumnWidth + 16.0f;
     const float inner = width - right - 16.0f;
+    // The list starts below its title, not under it.
     KeyedCaption(panel, {right, top - 24.0f, inner, 24.0f}, Keys::kIntegrationLeadersKey);
     VantoEngine::GameObject* leaders =
-        Column("Leaders", panel, {right, 16.0f, inner, top - 32.0f}, {inner, kIntegrationRowHeight}, 2.0f);
+        Column("Leaders", panel, {right, 16.0f, inner, top - 48.0f}, {inner, Theme::kIntegrationLeaderRowHeight}, 2.0f);
     auto* leaderList = leaders->AddComponent<IntegrationLeaderList>();
     leaderList->content = leaders->get_transform();
     leaderList->rowPrefab = LeaderRowPrefab(beside, sprite, inner);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/GameList.h"
@@ -25,6 +26,7 @@
 #include "Game/UI/Blocs/IntegrationCandidateList.h"
 #include "Game/UI/Blocs/IntegrationLeaderList.h"
 #include "Game/UI/Blocs/IntegrationWindow.h"
+#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Popups/PopupWindow.h"
@@ -388,6 +390,45 @@ TEST_F(IntegrationWindowTest, LeadersOfEqualKeysGoZToAAndThePlayersOwnRowHasNoCa
     EXPECT_EQ(nullptr, Game::BlocLeadership::OfNation(N(0))->FindCandidate(N(1)));
     EXPECT_TRUE(Shown(second->optedOutMarker));
     EXPECT_FALSE(Shown(second->candidateMarker));
+}
+
+// The right column is narrow: a leader row's answers must not cover its figures, nor the list its title.
+TEST_F(IntegrationWindowTest, ALeaderRowsButtonsCoverNoneOfItsFiguresAndTheListStartsBelowItsTitle)
+{
+    leadership->BeginLeading(true);
+    Open();
+    ASSERT_EQ(1, Leaders()->rows->Count());
+    Game::IntegrationLeaderRow* row = (*Leaders()->rows)[0];
+    const auto rectOf = [](VantoEngine::Component* part)
+    { return Game::Testing::ScreenDriver::ScreenRect(part->get_gameObject()); };
+    const auto overlap = [](VantoEngine::Rect a, VantoEngine::Rect b)
+    {
+        return a.get_x() < b.get_xMax() && b.get_x() < a.get_xMax() && a.get_y() < b.get_yMax() &&
+               b.get_y() < a.get_yMax();
+    };
+    const VantoEngine::Rect figures[] = {rectOf(row->nameLabel), rectOf(row->shareLabel), rectOf(row->attractionLabel),
+                                         rectOf(row->attractionBar),
+                                         Game::Testing::ScreenDriver::ScreenRect(row->anyMarker)};
+    VantoEngine::Transform* at = row->get_transform();
+    for (const char* button : {"OptOut", "OptIn", "GoTo"})
+    {
+        const VantoEngine::Rect place =
+            Game::Testing::ScreenDriver::ScreenRect(at->Find(scriptrt::StringNew(button))->get_gameObject());
+        for (const VantoEngine::Rect& figure : figures)
+            EXPECT_FALSE(overlap(place, figure)) << button;
+    }
+    VantoEngine::Transform* panel =
+        Window()->root->GetComponent<VantoEngine::Transform>()->Find(scriptrt::StringNew("Panel"));
+    VantoEngine::GameObject* title = nullptr;
+    for (int32_t i = 0; i < panel->get_childCount(); ++i)
+    {
+        VantoEngine::GameObject* child = panel->GetChild(i)->get_gameObject();
+        auto* caption = child->GetComponent<Game::LocalizedText>();
+        if (caption != nullptr && Utf8(caption->key) == Game::Keys::kIntegrationLeadersKey)
+            title = child;
+    }
+    ASSERT_NE(nullptr, title);
+    EXPECT_FALSE(overlap(Game::Testing::ScreenDriver::ScreenRect(title), rectOf(row)));
 }
 
 TEST_F(IntegrationWindowTest, WithoutAnyActiveLeadershipTheLeaderListShowsItsNotice)
