@@ -8,9 +8,6 @@
 #include <memory>
 
 #include "Game/Data/LiveGameTestSupport.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
-#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Nation/NationOptionChooser.h"
 #include "Game/UI/Nation/NationOptionToggle.h"
 #include "Game/UI/Nation/NationTheme.h"
@@ -44,11 +41,7 @@ protected:
 TEST_F(NationOptionChooserPixelTest, TheChosenRowAndTheMasterShowTheirMarksInTheThemesColours)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", StartSample());
-    m_Game.GetSession()->GetClock()->SetSpeed(0);
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Hud.Activate();
-    m_Driver->Frames(2);
+    ASSERT_EQ("", StartPausedSampleWithHud());
     VantoEngine::GameObject* object = Game::Testing::ScreenDriver::Find("HudCanvas/OptionChooser");
     ASSERT_NE(nullptr, object);
     auto* chooser = object->GetComponent<Game::NationOptionChooser>();

@@ -8,10 +8,7 @@
 #include <cmath>
 
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Nation/NationRankingWindow.h"
 #include "Game/UI/Nation/NationTableList.h"
 #include "Game/UI/Nation/NationTheme.h"
@@ -35,11 +32,7 @@ class NationRankingPixelTest : public Game::Testing::SamplePixelTest
 TEST_F(NationRankingPixelTest, ThePlayersRowIsYellowAndTheOthersTakeTheRowColour)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", StartSample());
-    m_Game.GetSession()->GetClock()->SetSpeed(0);
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Hud.Activate();
-    m_Driver->Frames(2);
+    ASSERT_EQ("", StartPausedSampleWithHud());
     m_Driver->Tap("HudCanvas/NationRankingButton");
     auto* window =
         VantoEngine::CheckedCast<Game::NationRankingWindow>(Game::PanelManager::GetInstance()->GetNationListWindow());

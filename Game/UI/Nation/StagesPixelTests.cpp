@@ -8,10 +8,7 @@
 #include <memory>
 
 #include "Game/Data/LiveGameTestSupport.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/StageActionCard.h"
 #include "Game/UI/Nation/StageListPanel.h"
@@ -44,11 +41,7 @@ protected:
 TEST_F(StagesPixelTest, EachCardOfTheLadderIsDrawnInItsStatesColour)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", StartSample());
-    m_Game.GetSession()->GetClock()->SetSpeed(0);
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Hud.Activate();
-    m_Driver->Frames(2);
+    ASSERT_EQ("", StartPausedSampleWithHud());
     auto* window = VantoEngine::CheckedCast<Game::StagesWindow>(m_Hud.panels->GetStagesWindow());
     window->Show();
     ASSERT_TRUE(m_Driver->RunUntil([&] { return window->IsShown(); }, 10, "the Stages screen"));

@@ -9,10 +9,7 @@
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Provinces/ProvinceTableList.h"
 #include "Game/UI/Provinces/ProvinceTablesWindow.h"
 #include "Game/UI/Provinces/ProvincesTheme.h"
@@ -36,11 +33,7 @@ class ProvinceTablesPixelTest : public Game::Testing::SamplePixelTest
 TEST_F(ProvinceTablesPixelTest, ThePlayersProvincesAreYellowAndTheOthersTakeTheRowColour)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    ASSERT_EQ("", StartSample());
-    m_Game.GetSession()->GetClock()->SetSpeed(0);
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Hud.Activate();
-    m_Driver->Frames(2);
+    ASSERT_EQ("", StartPausedSampleWithHud());
     m_Driver->Tap("HudCanvas/ProvinceListButton");
     auto* window = VantoEngine::CheckedCast<Game::ProvinceTablesWindow>(
         Game::PanelManager::GetInstance()->GetProvinceListWindow());

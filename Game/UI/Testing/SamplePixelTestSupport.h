@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -51,6 +53,20 @@ protected:
     {
         return m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
                             [this] { Frame(kFrameSeconds); });
+    }
+
+    // The sample started with its clock paused, then the HUD built and through its start; "" or why the
+    // sample could not start.
+    std::string StartPausedSampleWithHud()
+    {
+        const std::string why = StartSample();
+        if (!why.empty())
+            return why;
+        m_Game.GetSession()->GetClock()->SetSpeed(0);
+        m_Hud = Authoring::HudBuilder::Build();
+        m_Hud.Activate();
+        m_Driver->Frames(2);
+        return "";
     }
 
     std::unique_ptr<InputManager> m_Input;
