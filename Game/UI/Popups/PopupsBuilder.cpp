@@ -75,11 +75,10 @@ VantoEngine::GameObject* HungFromTop(const char* name, VantoEngine::Transform* p
 // A row's flag or icon at its start, vertically centred; it shows what it is given, untinted.
 VantoEngine::UI::Image* RowIcon(VantoEngine::Transform* row, float rowHeight, VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Image* icon =
-        Panel("Icon", row,
-              {0.0f, (rowHeight - Theme::kEventRowIconHeight) / 2.0f, Theme::kEventRowIconWidth,
-               Theme::kEventRowIconHeight},
-              {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    VantoEngine::UI::Image* icon = Panel(
+        "Icon", row,
+        {0.0f, (rowHeight - Theme::kEventRowIconHeight) / 2.0f, Theme::kEventRowIconWidth, Theme::kEventRowIconHeight},
+        {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
     icon->set_raycastTarget(false);
     return icon;
 }
@@ -100,8 +99,8 @@ EventSubjectRow* SubjectLayout(const char* name, VantoEngine::Transform* details
     const float width = Theme::kEventOptionWidth;
     const float height = Theme::kEventSubjectRowHeight;
     *container = HungFromTop(name, details, 0.0f, 0.0f, width, 0.0f);
-    VantoEngine::GameObject* prototype = HungFromTop("SubjectRow", (*container)->get_transform(), 0.0f, 0.0f, width,
-                                                     height);
+    VantoEngine::GameObject* prototype =
+        HungFromTop("SubjectRow", (*container)->get_transform(), 0.0f, 0.0f, width, height);
     auto* row = prototype->AddComponent<EventSubjectRow>();
     row->icon = RowIcon(prototype->get_transform(), height, sprite);
     const float textX = Theme::kEventRowIconWidth + 8.0f;
@@ -134,8 +133,8 @@ void BuildEventDetails(ScenarioEventPopup* popup, VantoEngine::Transform* panel,
     const char* names[] = {"LevelA", "LevelB", "LevelC"};
     for (int i = 0; i < 3; ++i)
     {
-        VantoEngine::GameObject* level =
-            HungFromTop(names[i], popup->levelsObject->get_transform(), 0.0f, static_cast<float>(i) * line, width, line);
+        VantoEngine::GameObject* level = HungFromTop(names[i], popup->levelsObject->get_transform(), 0.0f,
+                                                     static_cast<float>(i) * line, width, line);
         auto* label = level->AddComponent<LevelPairLabel>();
         label->format = scriptrt::StringNew(keys[i]);
         label->label = RowText("Text", level->get_transform(), 0.0f, width, line);
@@ -156,9 +155,8 @@ void BuildEventDetails(ScenarioEventPopup* popup, VantoEngine::Transform* panel,
     relationRow->flag = RowIcon(relation->get_transform(), row, sprite);
     relationRow->nameText =
         RowText("Name", relation->get_transform(), textX, width - textX - Theme::kEventRelationValueWidth, row);
-    relationRow->valueText =
-        RowText("Value", relation->get_transform(), width - Theme::kEventRelationValueWidth,
-                Theme::kEventRelationValueWidth, row);
+    relationRow->valueText = RowText("Value", relation->get_transform(), width - Theme::kEventRelationValueWidth,
+                                     Theme::kEventRelationValueWidth, row);
     relationRow->valueText->set_alignment(VantoEngine::TextAnchor::MiddleRight);
     auto* focus = relation->AddComponent<VantoEngine::UI::Button>();
     focus->set_targetGraphic(back);

@@ -276,9 +276,8 @@ void ScenarioEventPopup::ShowDetails(ScenarioEventDefinition* event)
     for (int32_t k = 0; listed && k < count; ++k)
     {
         const ScenarioEventSubject* subject = event->GetSubject(k);
-        EventSubjectRow* row =
-            PooledRow(own, subjectRows, records ? recordSubjectPrefab : nationSubjectPrefab,
-                      records ? recordSubjectsObject : nationSubjectsObject, subjectRowHeight);
+        EventSubjectRow* row = PooledRow(own, subjectRows, records ? recordSubjectPrefab : nationSubjectPrefab,
+                                         records ? recordSubjectsObject : nationSubjectsObject, subjectRowHeight);
         if (records && subject != nullptr && subject->GetRecord() != nullptr)
             row->Set(RecordName(subject->GetRecord()), RecordIcon(subject->GetRecord()), nullptr);
         else if (!records && subject != nullptr && Nation::IsAlive(subject->GetNation()))
