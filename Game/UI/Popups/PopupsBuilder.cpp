@@ -117,7 +117,6 @@ void BuildEventDetails(ScenarioEventPopup* popup, VantoEngine::Transform* panel,
     const float width = Theme::kEventOptionWidth;
     VantoEngine::GameObject* details =
         HungFromTop("Details", panel, margin, Theme::kEventPopupChromeHeight - margin, width, 0.0f);
-    popup->details = RectOf(details);
     VantoEngine::Transform* at = details->get_transform();
     popup->subjectRowHeight = Theme::kEventSubjectRowHeight;
     popup->levelLineHeight = Theme::kEventLevelLineHeight;

@@ -487,7 +487,6 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("chromeHeight", &Self::chromeHeight);
     c.AddField("narrowWidth", &Self::narrowWidth);
     c.AddField("wideWidth", &Self::wideWidth);
-    c.AddField("details", &Self::details);
     c.AddField("nationSubjectsObject", &Self::nationSubjectsObject);
     c.AddField("nationSubjectPrefab", &Self::nationSubjectPrefab);
     c.AddField("recordSubjectsObject", &Self::recordSubjectsObject);

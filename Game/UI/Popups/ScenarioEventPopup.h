@@ -75,9 +75,8 @@ public:
     float chromeHeight = 188.0f;                      // the popup less its options' view
     float narrowWidth = 500.0f;
     float wideWidth = 520.0f; // with the scroll bar
-    // The block between the text and the options, hung from its top; each part of it is a container
-    // whose rows hang from its top, one row height apart.
-    VantoEngine::RectTransform* details = nullptr;
+    // The parts of the block between the text and the options, stacked from the block's top; each is a
+    // container whose rows hang from its top, one row height apart.
     VantoEngine::GameObject* nationSubjectsObject = nullptr;
     EventSubjectRow* nationSubjectPrefab = nullptr;
     VantoEngine::GameObject* recordSubjectsObject = nullptr;
