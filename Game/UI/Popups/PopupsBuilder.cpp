@@ -117,6 +117,8 @@ void BuildEventDetails(ScenarioEventPopup* popup, VantoEngine::Transform* panel,
     const float width = Theme::kEventOptionWidth;
     VantoEngine::GameObject* details =
         HungFromTop("Details", panel, margin, Theme::kEventPopupChromeHeight - margin, width, 0.0f);
+    details->AddComponent<VantoEngine::UI::RectMask2D>();
+    popup->details = RectOf(details);
     VantoEngine::Transform* at = details->get_transform();
     popup->subjectRowHeight = Theme::kEventSubjectRowHeight;
     popup->levelLineHeight = Theme::kEventLevelLineHeight;

@@ -320,4 +320,56 @@ TEST_F(ScenarioEventDetailsTest, TheSamplesFestivalShowsThePlayersLevels)
     EXPECT_EQ(Level(Game::Keys::kEventLevelBKey, Player()->GetChoiceModule(3)),
               Utf8(Popup()->levelLabelB->label->get_text()));
 }
+
+// A block taller than the screen is cut at its bottom: the popup stays on the screen and its first
+// option in view under the block, so the event can still be answered.
+TEST_F(ScenarioEventDetailsTest, ABlockTallerThanTheScreenLeavesAnOptionInView)
+{
+    StartSample();
+    Game::ScenarioEventPopup* popup = Popup();
+    Game::ScenarioEventDefinition* event = Event(Player(), 3);
+    for (int i = 0; i < 14; ++i)
+        event->AddSubject(ScenarioEventSubject::OfRecord(Record("event.fair.title", 2)));
+    event->showLevels = true;
+    event->showSubjectDetails = true;
+    Open(event);
+    const float maxHeight = ScreenDriver::ScreenRect(popup->get_gameObject()).get_height() - 2.0f * popup->margin;
+    ASSERT_GT(popup->chromeHeight + popup->detailsHeight, maxHeight) << "the case needs a block taller than that";
+    const VantoEngine::Rect panel = ScreenDriver::ScreenRect(popup->panel);
+    EXPECT_NEAR(maxHeight, panel.get_height(), 0.5f);
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(popup->optionView->get_gameObject());
+    EXPECT_NEAR(popup->grid->GetCellHeight(), view.get_height(), 0.5f);
+    const VantoEngine::Rect first = ScreenDriver::ScreenRect((*popup->optionItems)[0]->get_gameObject());
+    EXPECT_NEAR(view.get_yMax(), first.get_yMax(), 0.5f) << "the first option at the view's top";
+    const VantoEngine::Rect block = ScreenDriver::ScreenRect(popup->details->get_gameObject());
+    EXPECT_NEAR(view.get_yMax(), block.get_yMin(), 0.5f) << "the block cut where the options begin";
+    EXPECT_TRUE(popup->Scrolls());
+}
+
+// Rows destroyed from outside the window are dropped from its pools; the next event makes new ones.
+TEST_F(ScenarioEventDetailsTest, DestroyedRowsAreReplacedOnTheNextShowing)
+{
+    StartSample();
+    const std::vector<Game::Nation*> others = Others();
+    ASSERT_GE(others.size(), 2u);
+    Game::ScenarioEventPopup* popup = Popup();
+    Game::ScenarioEventDefinition* event = Event(Player());
+    event->AddSubject(ScenarioEventSubject::OfNation(others[0]));
+    event->AddSubject(ScenarioEventSubject::OfNation(others[1]));
+    event->showSubjectDetails = true;
+    Open(event);
+    CloseFully();
+    VantoEngine::Object::DestroyImmediate((*popup->nationSubjectRows)[0]->get_gameObject());
+    VantoEngine::Object::DestroyImmediate((*popup->relationRows)[1]->get_gameObject());
+    Open(event);
+    const auto subjects = ActiveRows(popup->nationSubjectRows);
+    const auto relations = ActiveRows(popup->relationRows);
+    ASSERT_EQ(2u, subjects.size());
+    ASSERT_EQ(2u, relations.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(Name(others[i]), Utf8(subjects[i]->nameText->get_text()));
+        EXPECT_EQ(Name(others[i]), Utf8(relations[i]->nameText->get_text()));
+    }
+}
 } // namespace scenarioeventdetailstests

@@ -143,7 +143,13 @@ void ScenarioEventPopup::FitHeight()
     const float screen = VantoEngine::CheckedCast<VantoEngine::RectTransform>(get_transform())->get_rect().get_height();
     const float maxHeight = screen - 2.0f * margin;
     const float options = grid->GetCellHeight() * static_cast<float>(shownEvent->GetStageCount());
-    const float fixed = chromeHeight + detailsHeight;
+    // A block too tall for the screen is cut at its bottom, so that at least one option (all of them, if
+    // fewer) stays in view: an event the player cannot answer would stop the game.
+    const float kept = std::min(options, grid->GetCellHeight());
+    const float block = std::clamp(maxHeight - chromeHeight - kept, 0.0f, detailsHeight);
+    if (VantoEngine::IsAlive(details))
+        SetSize(details, {details->get_sizeDelta().x, block});
+    const float fixed = chromeHeight + block;
     const float content = fixed + options;
     const bool scrolls = content > maxHeight;
     const float height = scrolls ? std::max(maxHeight, fixed) : content;
@@ -216,6 +222,10 @@ namespace
 template <class Row>
 Row* PooledRow(scriptrt::List<Row*>* pool, int32_t k, Row* prefab, VantoEngine::GameObject* container, float height)
 {
+    // A row destroyed from outside is dropped, not reused.
+    for (int32_t i = pool->Count() - 1; i >= 0; --i)
+        if (!VantoEngine::IsAlive((*pool)[i]))
+            pool->RemoveAt(i);
     while (pool->Count() <= k)
     {
         Row& from = Checked::Ref(VantoEngine::IsAlive(prefab) ? prefab : nullptr, "the event window's row prefab");
@@ -487,6 +497,7 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("chromeHeight", &Self::chromeHeight);
     c.AddField("narrowWidth", &Self::narrowWidth);
     c.AddField("wideWidth", &Self::wideWidth);
+    c.AddField("details", &Self::details);
     c.AddField("nationSubjectsObject", &Self::nationSubjectsObject);
     c.AddField("nationSubjectPrefab", &Self::nationSubjectPrefab);
     c.AddField("recordSubjectsObject", &Self::recordSubjectsObject);

@@ -75,8 +75,9 @@ public:
     float chromeHeight = 188.0f;                      // the popup less its options' view
     float narrowWidth = 500.0f;
     float wideWidth = 520.0f; // with the scroll bar
-    // The parts of the block between the text and the options, stacked from the block's top; each is a
-    // container whose rows hang from its top, one row height apart.
+    // The block between the text and the options, hung from its top: it clips its parts to the height
+    // the options leave it. Each part is a container whose rows hang from its top, one row height apart.
+    VantoEngine::RectTransform* details = nullptr;
     VantoEngine::GameObject* nationSubjectsObject = nullptr;
     EventSubjectRow* nationSubjectPrefab = nullptr;
     VantoEngine::GameObject* recordSubjectsObject = nullptr;
