@@ -372,4 +372,67 @@ TEST_F(ScenarioEventDetailsTest, DestroyedRowsAreReplacedOnTheNextShowing)
         EXPECT_EQ(Name(others[i]), Utf8(relations[i]->nameText->get_text()));
     }
 }
+
+// An outcome on the event's target names the subjects it acts on after its title: the one nation, the
+// one record, or several records; no one nation for several nations, nor for one out of the game. Its
+// marker points at a nation, so an event about records shows none.
+TEST_F(ScenarioEventDetailsTest, AnOutcomeOnTheTargetNamesTheEventsSubjects)
+{
+    StartSample();
+    const std::vector<Game::Nation*> others = Others();
+    ASSERT_GE(others.size(), 3u);
+    const std::string several = Utf8(Game::TextTable::LookUp(Game::Keys::kEventOptionSeveralKey));
+    const std::string record = Utf8(Game::TextTable::LookUp("event.fair.title"));
+    const std::string first = Name(others[0]);
+    const std::string ally = Name(others[2]);
+    struct Case
+    {
+        const char* name;
+        int nations;
+        int records;
+        bool removed;
+        std::string seize;
+        std::string allied;
+        bool marker;
+    };
+    const Case cases[] = {
+        {"no subjects", 0, 0, false, "Seize", "Ally (" + ally + ")", true},
+        {"one nation", 1, 0, false, "Seize (" + first + ")", "Ally (" + first + ") (" + ally + ")", true},
+        {"two nations", 2, 0, false, "Seize", "Ally (" + several + ")", true},
+        {"one record", 0, 1, false, "Seize (" + record + ")", "Ally (" + record + ") (" + ally + ")", false},
+        {"two records", 0, 2, false, "Seize (" + several + ")", "Ally (" + several + ") (" + several + ")", false},
+        {"one nation out of the game", 1, 0, true, "Seize", "Ally (" + ally + ")", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.removed)
+            others[0]->MarkRemoved();
+        Game::ScenarioEventDefinition* event = Event(Player());
+        Game::EventStage* option = event->GetStage(0);
+        option->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        Game::NationActionDefinition* seize = Game::NationActionDefinition::New();
+        seize->name = scriptrt::StringNew("Seize");
+        seize->actsOnTarget = true;
+        Game::NationActionDefinition* allied = Game::NationActionDefinition::New();
+        allied->name = scriptrt::StringNew("Ally");
+        allied->kind = 4;
+        allied->key = scriptrt::StringNew(Game::Keys::kPopupOptionNationParameter);
+        allied->targetText = others[2]->GetDefinition()->key;
+        allied->actsOnTarget = true;
+        option->actions->Add(seize);
+        option->actions->Add(allied);
+        for (int i = 0; i < c.nations; ++i)
+            event->AddSubject(ScenarioEventSubject::OfNation(others[i]));
+        for (int i = 0; i < c.records; ++i)
+            event->AddSubject(ScenarioEventSubject::OfRecord(Record("event.fair.title", 1)));
+        Open(event);
+        Game::ScenarioEventOptionItem* item = (*Popup()->optionItems)[0];
+        ASSERT_EQ(2, item->GetShownRowCount());
+        EXPECT_EQ(c.seize, Utf8(item->GetShownRow(0)->titleText->get_text()));
+        EXPECT_EQ(c.allied, Utf8(item->GetShownRow(1)->titleText->get_text()));
+        EXPECT_EQ(c.marker, Active(item->GetShownRow(0)->marker));
+        CloseFully();
+    }
+}
 } // namespace scenarioeventdetailstests
