@@ -1056,6 +1056,10 @@ constexpr const char* kPopupOptionNationParameter = "TargetNation";
 // detail of an outcome naming a nation that none matches.
 constexpr const char* kEventOptionDurationKey = "event.option.duration";
 constexpr const char* kEventOptionSeveralKey = "event.option.several";
+// The event window's level lines: the player's current and target level of each level module.
+constexpr const char* kEventLevelAKey = "event.levels.a";
+constexpr const char* kEventLevelBKey = "event.levels.b";
+constexpr const char* kEventLevelCKey = "event.levels.c";
 // A tooltip's label-value line ({0} the label, {1} the value).
 constexpr const char* kLabelValueFormat = "{0}: {1}";
 // A popup's text with the reason its first answer is refused below it.

@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Events/ScenarioEventSubject.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
@@ -352,6 +353,12 @@ void ScenarioEventDefinition::CopyTo(ScenarioEventDefinition& other) const
     other.nation = nation;
     other.excludedFromRandomPools = excludedFromRandomPools;
     other.chainKey = chainKey;
+    other.subjects = scriptrt::List<ScenarioEventSubject*>::New();
+    for (int32_t i = 0; i < GetSubjectCount(); ++i)
+        other.subjects->Add((*subjects)[i]);
+    other.showLevels = showLevels;
+    other.showSubjectDetails = showSubjectDetails;
+    other.hideSubjects = hideSubjects;
     other.conditionOverride = conditionOverride;
     other.targetOverride = targetOverride;
     // The base part: the targets reference, the conditions as a new list, its settings.
@@ -650,6 +657,24 @@ bool ScenarioEventDefinition::ResolvesWithoutPopup(const Nation* nation) const
     return (resolveForComputer && computer) || resolveWithoutPopup;
 }
 
+ScenarioEventSubject* ScenarioEventDefinition::GetSubject(int32_t index) const
+{
+    return index >= 0 && index < GetSubjectCount() ? (*subjects)[index] : nullptr;
+}
+
+void ScenarioEventDefinition::AddSubject(ScenarioEventSubject* subject)
+{
+    if (subjects == nullptr)
+        subjects = scriptrt::List<ScenarioEventSubject*>::New();
+    subjects->Add(subject);
+}
+
+bool ScenarioEventDefinition::UsesRecordLayout() const
+{
+    const ScenarioEventSubject* first = GetSubject(0);
+    return first != nullptr && first->GetKind() == ScenarioEventSubject::kRecord;
+}
+
 SCRIPTRT_CLASS(ScenarioEventDefinition, "Game.dll", "Game", "ScenarioEventDefinition", EventTargetSelector)
 {
     c.Serializable();
@@ -679,5 +704,9 @@ SCRIPTRT_CLASS(ScenarioEventDefinition, "Game.dll", "Game", "ScenarioEventDefini
     c.AddField("chainStartDelay", &ScenarioEventDefinition::chainStartDelay);
     c.AddField("serial", &ScenarioEventDefinition::serial, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("chainKey", &ScenarioEventDefinition::chainKey);
+    c.AddField("subjects", &ScenarioEventDefinition::subjects, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("showLevels", &ScenarioEventDefinition::showLevels);
+    c.AddField("showSubjectDetails", &ScenarioEventDefinition::showSubjectDetails);
+    c.AddField("hideSubjects", &ScenarioEventDefinition::hideSubjects);
 }
 } // namespace Game

@@ -18,6 +18,7 @@ class BinaryReader;
 class BinaryWriter;
 class Nation;
 class NationActionDefinition;
+class ScenarioEventSubject;
 class WorldRegistry;
 
 // One carried-out action of a running stage: its own copy of the action (which holds the records it
@@ -136,11 +137,23 @@ public:
     scriptrt::ManagedObject* owner = nullptr;      // not copied
     int32_t serial = 0;
     scriptrt::String* chainKey = nullptr;
+    // What the window shows above the options: the nations or records the event is about, the player's
+    // three levels, and per subject its relation to the event's nation or its record's effects.
+    scriptrt::List<ScenarioEventSubject*>* subjects = nullptr;
+    bool showLevels = false;
+    bool showSubjectDetails = false;
+    bool hideSubjects = false;
 
     EventStage* GetStage(int32_t index) const;
     int32_t GetStageCount() const { return stages != nullptr ? stages->Count() : 0; }
     // Shown for the nation, the event takes its first stage at once instead of opening its popup.
     bool ResolvesWithoutPopup(const Nation* nation) const;
+    int32_t GetSubjectCount() const { return subjects != nullptr ? subjects->Count() : 0; }
+    ScenarioEventSubject* GetSubject(int32_t index) const;
+    void AddSubject(ScenarioEventSubject* subject);
+    // The window lists record subjects (with their effects) instead of nations (with their relations):
+    // the event is about records, its first subject being one.
+    bool UsesRecordLayout() const;
     void AddStage(EventStage* stage);
     // Title and body from their keys, then each stage's texts. (also called LoadTexts)
     void PrepareTexts();

@@ -607,6 +607,21 @@ TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
     popup->ChooseSecond();
 }
 
+// After its first showing has stored 0, the preference set to 1 brings the prompt back over the choice,
+// and that showing leaves the 1 in place.
+TEST_F(NationChoiceTest, TheTutorialPromptComesBackWhenItsPreferenceIsSetToOne)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    livegametestsupport::MarkFirstScenarioAsTutorial();
+    VantoEngine::PlayerPrefs::SetInt(TutorialKey(), 1);
+    ASSERT_NE(nullptr, OpenChoice());
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    EXPECT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    EXPECT_TRUE(popup->IsChoiceShown());
+    EXPECT_EQ(1, VantoEngine::PlayerPrefs::GetInt(TutorialKey())) << "a showing asked for keeps its preference";
+    popup->ChooseSecond();
+}
+
 // The sample has no tutorial scenario: a prompt whose accept could start nothing is not shown, and its one
 // showing is kept.
 TEST_F(NationChoiceTest, WithoutATutorialScenarioThePromptIsNotShownAndItsShowingIsKept)

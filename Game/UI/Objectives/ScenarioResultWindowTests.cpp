@@ -8,6 +8,7 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoal.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
@@ -236,5 +237,55 @@ TEST_F(ScenarioResultWindowTest, TheStandingsButtonShowsTheRankingWithoutVictory
     EXPECT_EQ(Player(), Window()->GetRow(2)->GetShownNation());
     m_Driver->Tap(kLeave);
     Until([&] { return !Window()->IsShown(); }, "Leave closes the standings");
+}
+
+// The played sample's own texts, none set by the test: the standings from the objectives window, the
+// goal set's defeat when a deadline passes, and the scenario's victory and defeat at its end.
+TEST_F(ScenarioResultWindowTest, ThePlayedSamplesEndingsShowTheirTitlesAndBodies)
+{
+    StartSample();
+    const auto text = [](const char* key) { return Utf8(Game::TextTable::LookUp(key)); };
+    const auto expectShown = [&](const char* titleKey, const char* bodyKey)
+    {
+        SCOPED_TRACE(titleKey);
+        ASSERT_TRUE(Window()->IsShown());
+        ASSERT_NE(titleKey, text(titleKey)) << "the sample's table has the text";
+        ASSERT_NE(bodyKey, text(bodyKey)) << "the sample's table has the text";
+        EXPECT_EQ(text(titleKey), Utf8(Window()->titleText->get_text()));
+        EXPECT_EQ(text(bodyKey), Utf8(Window()->bodyText->get_text()));
+        m_Driver->Tap(kLeave);
+        Until([&] { return !Window()->IsShown(); }, "Leave closes the window");
+    };
+
+    m_Driver->Tap(kObjectivesButton);
+    Until(
+        [&]
+        {
+            return Game::Testing::ScreenDriver::Find(kStandings) != nullptr &&
+                   Game::Testing::ScreenDriver::Find(kStandings)->get_activeInHierarchy();
+        },
+        "the objectives window shown");
+    m_Driver->Frame();
+    m_Driver->Tap(kStandings);
+    Until([&] { return Window()->IsShown(); }, "the standings shown");
+    expectShown("ending.standings.title", "ending.standings.text");
+
+    // The scenario's end as its daily test reports it, won and lost.
+    ASSERT_NE(nullptr, Game::ScenarioEnding::Screens.showResult);
+    Game::ScenarioEnding::Screens.showResult(Ending(), true, false);
+    expectShown("ending.won.title", "ending.won.text");
+    Game::ScenarioEnding::Screens.showResult(Ending(), false, false);
+    expectShown("ending.lost.title", "ending.lost.text");
+
+    Game::ScenarioGoals* goals = Session()->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    PlayDays(1);
+    ASSERT_FALSE(goals->GetCurrent().empty());
+    Game::ScenarioGoal* goal = goals->GetCurrent().front();
+    goal->hasDeadline = true;
+    goal->deadlineDay = Clock()->GetDay() + 1;
+    PlayDays(2);
+    ASSERT_EQ(-1, goals->GetResult());
+    expectShown("goals.aster.lost.title", "goals.aster.lost.text");
 }
 } // namespace scenarioresultwindowtests

@@ -3,10 +3,12 @@
 
 #include "Game/UI/Popups/PopupsBuilder.h"
 
+#include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
+#include "Game/UI/Foundation/IconRow.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -16,6 +18,7 @@
 #include "Game/UI/Popups/ReportWindow.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
+#include "Game/UI/Popups/ScenarioEventRows.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -32,6 +35,7 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
 #include "UILibrary/Masking/RectMask2D.h"
 #include <initializer_list>
@@ -54,6 +58,136 @@ void KeptToTop(VantoEngine::GameObject* gameObject, float parentHeight)
 
 namespace
 {
+// Hung from the parent's top left: x across, `top` down to the object's own top.
+VantoEngine::GameObject* HungFromTop(const char* name, VantoEngine::Transform* parent, float x, float top, float width,
+                                     float height)
+{
+    VantoEngine::GameObject* gameObject = RectObject(name, parent);
+    VantoEngine::RectTransform* at = RectOf(gameObject);
+    at->set_anchorMin({0.0f, 1.0f});
+    at->set_anchorMax({0.0f, 1.0f});
+    at->set_pivot({0.0f, 1.0f});
+    at->set_anchoredPosition({x, -top});
+    at->set_sizeDelta({width, height});
+    return gameObject;
+}
+
+// A row's flag or icon at its start, vertically centred; it shows what it is given, untinted.
+VantoEngine::UI::Image* RowIcon(VantoEngine::Transform* row, float rowHeight, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* icon = Panel(
+        "Icon", row,
+        {0.0f, (rowHeight - Theme::kEventRowIconHeight) / 2.0f, Theme::kEventRowIconWidth, Theme::kEventRowIconHeight},
+        {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    icon->set_raycastTarget(false);
+    return icon;
+}
+
+VantoEngine::UI::Text* RowText(const char* name, VantoEngine::Transform* row, float x, float width, float height)
+{
+    VantoEngine::UI::Text* text = Label(name, row, {x, 0.0f, width, height}, "");
+    text->set_color(Theme::kTextColour);
+    text->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    text->set_raycastTarget(false);
+    return text;
+}
+
+// A subject layout's container under the block and its sleeping row template.
+EventSubjectRow* SubjectLayout(const char* name, VantoEngine::Transform* details, VantoEngine::Sprite* sprite,
+                               VantoEngine::GameObject** container)
+{
+    const float width = Theme::kEventOptionWidth;
+    const float height = Theme::kEventSubjectRowHeight;
+    *container = HungFromTop(name, details, 0.0f, 0.0f, width, 0.0f);
+    VantoEngine::GameObject* prototype =
+        HungFromTop("SubjectRow", (*container)->get_transform(), 0.0f, 0.0f, width, height);
+    auto* row = prototype->AddComponent<EventSubjectRow>();
+    row->icon = RowIcon(prototype->get_transform(), height, sprite);
+    const float textX = Theme::kEventRowIconWidth + 8.0f;
+    row->nameText = RowText("Name", prototype->get_transform(), textX, width - textX, height);
+    prototype->SetActive(false);
+    (*container)->SetActive(false);
+    return row;
+}
+
+// The block between the popup's text and its options: subjects, the player's levels, the detail rows.
+void BuildEventDetails(ScenarioEventPopup* popup, VantoEngine::Transform* panel, VantoEngine::Sprite* sprite)
+{
+    const float margin = Theme::kEventPopupMargin;
+    const float width = Theme::kEventOptionWidth;
+    VantoEngine::GameObject* details =
+        HungFromTop("Details", panel, margin, Theme::kEventPopupChromeHeight - margin, width, 0.0f);
+    details->AddComponent<VantoEngine::UI::RectMask2D>();
+    popup->details = RectOf(details);
+    VantoEngine::Transform* at = details->get_transform();
+    popup->subjectRowHeight = Theme::kEventSubjectRowHeight;
+    popup->levelLineHeight = Theme::kEventLevelLineHeight;
+    popup->detailRowHeight = Theme::kEventDetailRowHeight;
+
+    popup->nationSubjectPrefab = SubjectLayout("NationSubjects", at, sprite, &popup->nationSubjectsObject);
+    popup->recordSubjectPrefab = SubjectLayout("RecordSubjects", at, sprite, &popup->recordSubjectsObject);
+
+    const float line = Theme::kEventLevelLineHeight;
+    popup->levelsObject = HungFromTop("Levels", at, 0.0f, 0.0f, width, 3.0f * line);
+    const char* keys[] = {Keys::kEventLevelAKey, Keys::kEventLevelBKey, Keys::kEventLevelCKey};
+    LevelPairLabel** labels[] = {&popup->levelLabelA, &popup->levelLabelB, &popup->levelLabelC};
+    const char* names[] = {"LevelA", "LevelB", "LevelC"};
+    for (int i = 0; i < 3; ++i)
+    {
+        VantoEngine::GameObject* level = HungFromTop(names[i], popup->levelsObject->get_transform(), 0.0f,
+                                                     static_cast<float>(i) * line, width, line);
+        auto* label = level->AddComponent<LevelPairLabel>();
+        label->format = scriptrt::StringNew(keys[i]);
+        label->label = RowText("Text", level->get_transform(), 0.0f, width, line);
+        *labels[i] = label;
+    }
+    popup->levelsObject->SetActive(false);
+
+    const float row = Theme::kEventDetailRowHeight;
+    const float textX = Theme::kEventRowIconWidth + 8.0f;
+    popup->relationsObject = HungFromTop("Relations", at, 0.0f, 0.0f, width, 0.0f);
+    VantoEngine::GameObject* relation =
+        HungFromTop("RelationRow", popup->relationsObject->get_transform(), 0.0f, 0.0f, width, row);
+    // The whole row is the button that takes the camera to the nation; its own graphic is clear.
+    VantoEngine::UI::Image* back = relation->AddComponent<VantoEngine::UI::Image>();
+    back->set_color({1.0f, 1.0f, 1.0f, 0.0f});
+    back->set_sprite(sprite);
+    auto* relationRow = relation->AddComponent<NationRelationRow>();
+    relationRow->flag = RowIcon(relation->get_transform(), row, sprite);
+    relationRow->nameText =
+        RowText("Name", relation->get_transform(), textX, width - textX - Theme::kEventRelationValueWidth, row);
+    relationRow->valueText = RowText("Value", relation->get_transform(), width - Theme::kEventRelationValueWidth,
+                                     Theme::kEventRelationValueWidth, row);
+    relationRow->valueText->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    auto* focus = relation->AddComponent<VantoEngine::UI::Button>();
+    focus->set_targetGraphic(back);
+    Bind(focus, relationRow, "OnClick");
+    relation->SetActive(false);
+    popup->relationRowPrefab = relationRow;
+    popup->relationsObject->SetActive(false);
+
+    popup->recordEffectsObject = HungFromTop("RecordEffects", at, 0.0f, 0.0f, width, 0.0f);
+    VantoEngine::GameObject* effectRow =
+        HungFromTop("RecordEffectRow", popup->recordEffectsObject->get_transform(), 0.0f, 0.0f, width, row);
+    auto* recordRow = effectRow->AddComponent<RecordEffectRow>();
+    recordRow->icon = RowIcon(effectRow->get_transform(), row, sprite);
+    const float icon = Theme::kEventEffectIconSize;
+    VantoEngine::GameObject* icons = RectObject("EffectIcons", effectRow->get_transform());
+    Place(icons, {textX, (row - icon) / 2.0f, width - textX, icon});
+    auto* iconLayout = icons->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    iconLayout->set_spacing(2.0f);
+    iconLayout->set_controlChildrenWidth(false);
+    iconLayout->set_controlChildrenHeight(false);
+    recordRow->effects = icons->AddComponent<EffectIconRow>();
+    recordRow->effects->imagePrefab =
+        Panel("EffectIcon", effectRow->get_transform(), {0.0f, 0.0f, icon, icon}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    recordRow->effects->imagePrefab->set_raycastTarget(false);
+    recordRow->effects->imagePrefab->get_gameObject()->SetActive(false);
+    effectRow->SetActive(false);
+    popup->recordEffectRowPrefab = recordRow;
+    popup->recordEffectsObject->SetActive(false);
+}
+
 WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
 {
     VantoEngine::UI::Text* text = Label(name, parent, rect, "");
@@ -253,6 +387,7 @@ void PopupsBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, Vant
     popup->picture = body.picture;
     popup->textLabel = KitText("Text", body.textParent, {0.0f, 0.0f, width - 2.0f * margin, 96.0f});
     TakesTheRest(popup->textLabel->get_gameObject());
+    BuildEventDetails(popup, panel, sprite);
 
     // The grid sets its own local position from its parent's origin: that parent stands on the panel's
     // margin, so the options keep it on every side. The parent is the options' view: it clips them, and

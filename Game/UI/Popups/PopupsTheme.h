@@ -52,6 +52,15 @@ constexpr float kEventFadeSeconds = 0.2f;
 constexpr float kEventTargetFlagWidth = 48.0f;
 constexpr float kEventTargetFlagHeight = 24.0f;
 constexpr float kEventTargetNameWidth = 140.0f;
+// The block between the text and the options: the subject rows (a flag or icon beside a name), the three
+// level lines and the detail rows (a relation's value, or a record's effect icons, at the row's end).
+constexpr float kEventSubjectRowHeight = 24.0f;
+constexpr float kEventLevelLineHeight = 18.0f;
+constexpr float kEventDetailRowHeight = 24.0f;
+constexpr float kEventRowIconWidth = 36.0f;
+constexpr float kEventRowIconHeight = 18.0f;
+constexpr float kEventRelationValueWidth = 64.0f;
+constexpr float kEventEffectIconSize = 18.0f;
 constexpr VantoEngine::Rect EventPopupRect()
 {
     return {(kReferenceWidth - kEventPopupWidth) / 2.0f, (kReferenceHeight - kEventPopupHeight) / 2.0f,

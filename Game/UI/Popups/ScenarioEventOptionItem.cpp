@@ -7,6 +7,7 @@
 #include "Game/Data/Text/GameTextFormat.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventSubject.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
@@ -14,6 +15,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -73,12 +75,20 @@ struct OutcomeRule
     Placement placement;
     // When the lookup finds nothing, the detail becomes the text of the several-nations key.
     bool severalWhenMissing = false;
+    // A targeted outcome of an event about more than one subject takes the several-nations text instead.
+    bool severalForSubjects = false;
 };
 
 // The scenario data's parameter names: an outcome naming a nation (the nation kinds and the script
 // kinds), and the script actions that start a contest or a program by the text key of its title.
 const OutcomeRule kOutcomeRules[] = {
-    {{4, 6, 19}, Keys::kPopupOptionNationParameter, Source::Value, Lookup::NationByName, Placement::AppendToTitle},
+    {{4, 6, 19},
+     Keys::kPopupOptionNationParameter,
+     Source::Value,
+     Lookup::NationByName,
+     Placement::AppendToTitle,
+     false,
+     true},
     {{9, 22}, Keys::kPopupOptionNationParameter, Source::Value, Lookup::NationByName, Placement::ReplaceTitle, true},
     {{9, 22}, Keys::ScriptMember::kStartContest, Source::Value, Lookup::Text, Placement::ReplaceTitle},
     {{9, 22}, Keys::ScriptMember::kStartContestShown, Source::Value, Lookup::Text, Placement::ReplaceTitle},
@@ -112,6 +122,26 @@ scriptrt::String* WithName(scriptrt::String* text, scriptrt::String* name)
     return ScreenText::Fill(Keys::kActionNationNameFormat, ScreenText::Chars(text), ScreenText::Chars(name));
 }
 
+// Whom a targeted outcome of the event's subjects acts on, put after its title: the one subject nation
+// (nothing once it is out of the game), the one record, or several records; null adds nothing.
+scriptrt::String* SubjectText(const ScenarioEventDefinition& event)
+{
+    const ScenarioEventSubject* first = event.GetSubject(0);
+    if (first == nullptr)
+        return nullptr;
+    const bool one = event.GetSubjectCount() == 1;
+    if (one && first->GetNation() != nullptr)
+    {
+        const Nation* nation = first->GetNation();
+        const NationDefinition* definition =
+            Nation::IsAlive(nation) && !nation->IsRemoved() ? nation->GetDefinition() : nullptr;
+        return definition != nullptr ? definition->displayName : nullptr;
+    }
+    if (first->GetRecord() == nullptr)
+        return nullptr;
+    return one ? TextTable::LookUp(first->GetRecord()->nameKey) : TextTable::LookUp(Keys::kEventOptionSeveralKey);
+}
+
 // Outcomes that last: reversed at their end, or kept as a timed record.
 bool IsTimed(const NationActionDefinition& outcome)
 {
@@ -126,7 +156,7 @@ void ScenarioEventOptionItem::Construct()
 }
 
 void ScenarioEventOptionItem::DescribeOutcome(scriptrt::String*& title, scriptrt::String*& detail,
-                                              const NationActionDefinition& outcome)
+                                              const NationActionDefinition& outcome, int32_t subjectCount)
 {
     for (const OutcomeRule& rule : kOutcomeRules)
     {
@@ -139,7 +169,9 @@ void ScenarioEventOptionItem::DescribeOutcome(scriptrt::String*& title, scriptrt
         if (rule.source == Source::Name ||
             (rule.source == Source::NameOrValue && !ScreenText::IsNullOrEmpty(outcome.name)))
             text = outcome.name;
-        scriptrt::String* resolved = Resolve(rule.lookup, text);
+        scriptrt::String* resolved = rule.severalForSubjects && outcome.actsOnTarget && subjectCount > 1
+                                         ? TextTable::LookUp(Keys::kEventOptionSeveralKey)
+                                         : Resolve(rule.lookup, text);
         if (resolved == nullptr)
         {
             if (rule.severalWhenMissing)
@@ -208,8 +240,12 @@ void ScenarioEventOptionItem::FillOutcomes(Nation* nation, scriptrt::List<Nation
         if (!row->get_gameObject()->get_activeSelf())
             continue;
         const bool oneSided = !option->twoSided;
+        const bool aboutSubjects = oneSided && outcome->actsOnTarget && event->GetSubjectCount() > 0;
+        if (aboutSubjects)
+            if (scriptrt::String* subjects = SubjectText(*event); !ScreenText::IsNullOrEmpty(subjects))
+                row->title = WithName(row->title, subjects);
         if (oneSided)
-            DescribeOutcome(row->title, row->detail, *outcome);
+            DescribeOutcome(row->title, row->detail, *outcome, event->GetSubjectCount());
         if (duration >= 1 && IsTimed(*outcome))
         {
             scriptrt::String* days =
@@ -217,8 +253,11 @@ void ScenarioEventOptionItem::FillOutcomes(Nation* nation, scriptrt::List<Nation
             row->title = WithName(row->title, days);
         }
         row->Apply();
+        // The marker points at a nation: none when the event is about records.
+        const ScenarioEventSubject* first = event->GetSubject(0);
+        const bool aboutNation = first == nullptr || first->GetKind() == ScenarioEventSubject::kNation;
         if (VantoEngine::IsAlive(row->marker))
-            NationComponent::SetActiveIfChanged(row->marker, oneSided && outcome->actsOnTarget);
+            NationComponent::SetActiveIfChanged(row->marker, oneSided && outcome->actsOnTarget && aboutNation);
     }
 }
 

@@ -54,9 +54,10 @@ public:
     void OnClick();
 
     // Completes an outcome row's title and detail from the outcome's kind and parameter name: the nation,
-    // record or text its value names. Kinds and names outside the table leave both unchanged.
+    // record or text its value names. Kinds and names outside the table leave both unchanged. An outcome
+    // on the target of an event about several subjects names no one nation but "several".
     static void DescribeOutcome(scriptrt::String*& title, scriptrt::String*& detail,
-                                const NationActionDefinition& outcome);
+                                const NationActionDefinition& outcome, int32_t subjectCount = 0);
 
     void SetOwnerWindow(ScenarioEventPopup* value) { ownerWindow = value; }
     void SetOption(EventStage* value) { option = value; }

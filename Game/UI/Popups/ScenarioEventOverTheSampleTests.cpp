@@ -12,7 +12,9 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -146,5 +148,50 @@ TEST_F(ScenarioEventOverTheSampleTest, TappingTheTargetHeaderTakesTheCameraToThe
     EXPECT_FALSE(Active(popup->targetHeader));
     popup->FocusTarget();
     EXPECT_FLOAT_EQ(0.0f, camera->GetDestination().x) << "no nation to go to";
+}
+
+// The sample's harvest, answered by a tap on its option, moves the player's treasury exactly as the
+// event manager's own choice of that option does: its one outcome, once, on the effect day.
+TEST_F(ScenarioEventOverTheSampleTest, ATappedOptionChangesTheModelAsTheManagersChoiceDoes)
+{
+    StartSample();
+    Game::ScenarioEventManager* events = Session()->GetEventManager();
+    Game::ScenarioEventDefinition* harvest = events->FindDefinition(scriptrt::StringNew("event.harvest"));
+    ASSERT_NE(nullptr, harvest);
+    ASSERT_EQ(1, harvest->GetStageCount());
+    const auto treasury = [&]
+    { return dynamic_cast<Game::IntValueModule&>(*Player()->GetStateSet()->GetTreasury()).GetValue(); };
+    const auto playUntilSettled = [&]
+    {
+        for (int day = 0; day < 3; ++day)
+        {
+            m_Game.PlayDays(1);
+            m_Driver->Frame();
+        }
+    };
+    Game::ScenarioEventPopup* popup = Game::ScenarioEventPopupHolder::GetCurrent()->popup;
+
+    const int32_t beforeTap = treasury();
+    Game::ScenarioEventDefinition* tapped = harvest->Clone();
+    events->ShowEvent(tapped, Player());
+    Until([&] { return popup->GetState() == Game::TweenedWindow::kOpen && popup->AreOptionsReady(); },
+          "the harvest's popup open with its options ready");
+    m_Driver->Tap((*popup->optionItems)[0]->get_gameObject());
+    m_Driver->Tap((*popup->optionItems)[0]->get_gameObject());
+    ASSERT_EQ(nullptr, events->GetCurrentEvent());
+    playUntilSettled();
+    const int32_t byTap = treasury() - beforeTap;
+
+    const int32_t beforeChoice = treasury();
+    Game::ScenarioEventDefinition* chosen = harvest->Clone();
+    events->ShowEvent(chosen, Player());
+    ASSERT_EQ(chosen, events->GetCurrentEvent());
+    events->ChooseOption(chosen, 0, Player(), false);
+    popup->Close();
+    playUntilSettled();
+    const int32_t byChoice = treasury() - beforeChoice;
+
+    EXPECT_EQ(60, byTap) << "the harvest's outcome, once";
+    EXPECT_EQ(byChoice, byTap);
 }
 } // namespace scenarioeventoverthesampletests

@@ -4,19 +4,22 @@
 #include <string>
 
 #include "Game/Data/Text/GameTextFormat.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventSubject.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Rules/Map/MapCameraController.h"
-#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Modules/DriftComponent.h"
+#include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ShownPicture.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
+#include "Game/UI/Popups/ScenarioEventRows.h"
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -40,6 +43,14 @@ void ScenarioEventPopup::Construct()
 {
     if (optionItems == nullptr)
         optionItems = scriptrt::List<ScenarioEventOptionItem*>::New();
+    if (nationSubjectRows == nullptr)
+        nationSubjectRows = scriptrt::List<EventSubjectRow*>::New();
+    if (recordSubjectRows == nullptr)
+        recordSubjectRows = scriptrt::List<EventSubjectRow*>::New();
+    if (relationRows == nullptr)
+        relationRows = scriptrt::List<NationRelationRow*>::New();
+    if (recordEffectRows == nullptr)
+        recordEffectRows = scriptrt::List<RecordEffectRow*>::New();
 }
 
 void ScenarioEventPopup::Update()
@@ -102,6 +113,7 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
     grid->repositionNow = true;
     grid->set_enabled(true);
     ShowTarget(target, definition);
+    ShowDetails(event);
 
     const bool touch = UsesTouch();
     for (int32_t i = 0; i < optionItems->Count(); ++i)
@@ -131,11 +143,18 @@ void ScenarioEventPopup::FitHeight()
     const float screen = VantoEngine::CheckedCast<VantoEngine::RectTransform>(get_transform())->get_rect().get_height();
     const float maxHeight = screen - 2.0f * margin;
     const float options = grid->GetCellHeight() * static_cast<float>(shownEvent->GetStageCount());
-    const float content = chromeHeight + options;
+    // A block too tall for the screen is cut at its bottom, so that at least one option (all of them, if
+    // fewer) stays in view: an event the player cannot answer would stop the game.
+    const float kept = std::min(options, grid->GetCellHeight());
+    const float block = std::clamp(maxHeight - chromeHeight - kept, 0.0f, detailsHeight);
+    if (VantoEngine::IsAlive(details))
+        SetSize(details, {details->get_sizeDelta().x, block});
+    const float fixed = chromeHeight + block;
+    const float content = fixed + options;
     const bool scrolls = content > maxHeight;
-    const float height = scrolls ? std::max(maxHeight, chromeHeight) : content;
+    const float height = scrolls ? std::max(maxHeight, fixed) : content;
     const float width = scrolls ? wideWidth : narrowWidth;
-    const float view = height - chromeHeight;
+    const float view = height - fixed;
     SetSize(VantoEngine::CheckedCast<VantoEngine::RectTransform>(panel->get_transform()), {width, height});
     SetSize(optionView, {optionView->get_sizeDelta().x, view});
     if (colliderSize.x != width || colliderSize.y != height)
@@ -193,10 +212,152 @@ void ScenarioEventPopup::ShowTarget(Nation* target, NationDefinition* definition
 
 void ScenarioEventPopup::FocusTarget()
 {
-    MapCameraController* camera = GameSession::GetLiveMapCamera();
-    ProvinceView* capital = Nation::IsAlive(focusNation) ? focusNation->GetCapitalView() : nullptr;
-    if (camera != nullptr && capital != nullptr)
-        camera->MoveTo(capital->GetAnchorPosition());
+    FocusNationCapital(focusNation);
+}
+
+namespace
+{
+// Row k of the pool, made from the prefab under the container when the pool is shorter, hung k rows
+// down from the container's top; it is left as it was (active or not).
+template <class Row>
+Row* PooledRow(scriptrt::List<Row*>* pool, int32_t k, Row* prefab, VantoEngine::GameObject* container, float height)
+{
+    // A row destroyed from outside is dropped, not reused.
+    for (int32_t i = pool->Count() - 1; i >= 0; --i)
+        if (!VantoEngine::IsAlive((*pool)[i]))
+            pool->RemoveAt(i);
+    while (pool->Count() <= k)
+    {
+        Row& from = Checked::Ref(VantoEngine::IsAlive(prefab) ? prefab : nullptr, "the event window's row prefab");
+        auto* made = VantoEngine::Object::Instantiate<Row>(&from);
+        made->get_transform()->SetParent(Checked::Ref(container, "the event window's row container").get_transform(),
+                                         false);
+        made->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        made->get_gameObject()->SetActive(false);
+        pool->Add(made);
+    }
+    Row* row = (*pool)[k];
+    auto* at = VantoEngine::CheckedCast<VantoEngine::RectTransform>(row->get_transform());
+    at->set_anchoredPosition({0.0f, -static_cast<float>(k) * height});
+    return row;
+}
+
+template <class Row> void HideRows(scriptrt::List<Row*>* pool, int32_t from)
+{
+    for (int32_t i = from; i < pool->Count(); ++i)
+        if (VantoEngine::IsAlive((*pool)[i]))
+            (*pool)[i]->get_gameObject()->SetActive(false);
+}
+
+void SetActive(VantoEngine::GameObject* gameObject, bool active)
+{
+    if (VantoEngine::IsAlive(gameObject) && gameObject->get_activeSelf() != active)
+        gameObject->SetActive(active);
+}
+
+// The part hangs `offset` below the block's top; it takes its rows' height when shown.
+float Stack(VantoEngine::GameObject* part, float offset, float height)
+{
+    if (!VantoEngine::IsAlive(part) || !part->get_activeSelf())
+        return 0.0f;
+    VantoEngine::CheckedCast<VantoEngine::RectTransform>(part->get_transform())->set_anchoredPosition({0.0f, -offset});
+    return height;
+}
+
+scriptrt::String* RecordName(const ItemNode* record)
+{
+    TextTable* table = TextTable::GetInstance();
+    return table != nullptr && record->nameKey != nullptr ? table->Get(record->nameKey) : record->nameKey;
+}
+} // namespace
+
+void ScenarioEventPopup::ShowDetails(ScenarioEventDefinition* event)
+{
+    Construct();
+    const int32_t count = event->GetSubjectCount();
+    const bool records = event->UsesRecordLayout();
+    Nation* target = event->nation;
+
+    // The subjects: the layout of the first subject's kind; a subject of the other kind has no row in it.
+    const bool listed = !event->hideSubjects && count > 0;
+    scriptrt::List<EventSubjectRow*>* own = records ? recordSubjectRows : nationSubjectRows;
+    HideRows(records ? nationSubjectRows : recordSubjectRows, 0);
+    int32_t subjectRows = 0;
+    for (int32_t k = 0; listed && k < count; ++k)
+    {
+        const ScenarioEventSubject* subject = event->GetSubject(k);
+        EventSubjectRow* row = PooledRow(own, subjectRows, records ? recordSubjectPrefab : nationSubjectPrefab,
+                                         records ? recordSubjectsObject : nationSubjectsObject, subjectRowHeight);
+        if (records && subject != nullptr && subject->GetRecord() != nullptr)
+            row->Set(RecordName(subject->GetRecord()), RecordIcon(subject->GetRecord()), nullptr);
+        else if (!records && subject != nullptr && Nation::IsAlive(subject->GetNation()))
+        {
+            NationDefinition* definition = subject->GetNation()->GetDefinition();
+            row->Set(definition != nullptr ? definition->displayName : nullptr,
+                     definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite)
+                                           : nullptr,
+                     subject->GetNation());
+        }
+        else
+            continue;
+        row->get_gameObject()->SetActive(true);
+        ++subjectRows;
+    }
+    HideRows(own, subjectRows);
+    SetActive(records ? recordSubjectsObject : nationSubjectsObject, subjectRows > 0);
+    SetActive(records ? nationSubjectsObject : recordSubjectsObject, false);
+
+    // The player's levels, on the player's own events that ask for them.
+    Nation* player = GameSession::GetPlayerNationStatic();
+    const bool levels = event->showLevels && Nation::IsAlive(target) && target == player;
+    SetActive(levelsObject, levels);
+    LevelPairLabel* labels[] = {levelLabelA, levelLabelB, levelLabelC};
+    for (int32_t i = 0; levels && i < 3; ++i)
+    {
+        const DriftComponent* module = target->GetChoiceModule(2 + i);
+        if (VantoEngine::IsAlive(labels[i]))
+            labels[i]->SetValues(module != nullptr ? module->GetCurrent() : 0,
+                                 module != nullptr ? module->GetTarget() : 0);
+    }
+
+    // Per subject its relation to the event's nation, or its record's effects.
+    const bool detailed = event->showSubjectDetails && count > 0;
+    int32_t detailRows = 0;
+    for (int32_t k = 0; detailed && k < count; ++k)
+    {
+        const ScenarioEventSubject* subject = event->GetSubject(k);
+        VantoEngine::GameObject* row = nullptr;
+        if (records && subject != nullptr && subject->GetRecord() != nullptr)
+        {
+            RecordEffectRow* effects =
+                PooledRow(recordEffectRows, detailRows, recordEffectRowPrefab, recordEffectsObject, detailRowHeight);
+            effects->Set(subject->GetRecord());
+            row = effects->get_gameObject();
+        }
+        else if (!records && subject != nullptr && Nation::IsAlive(subject->GetNation()))
+        {
+            NationRelationRow* relation =
+                PooledRow(relationRows, detailRows, relationRowPrefab, relationsObject, detailRowHeight);
+            relation->Set(target, subject->GetNation());
+            row = relation->get_gameObject();
+        }
+        if (row == nullptr)
+            continue;
+        row->SetActive(true);
+        ++detailRows;
+    }
+    HideRows(relationRows, records ? 0 : detailRows);
+    HideRows(recordEffectRows, records ? detailRows : 0);
+    SetActive(relationsObject, !records && detailRows > 0);
+    SetActive(recordEffectsObject, records && detailRows > 0);
+
+    float offset = 0.0f;
+    offset += Stack(nationSubjectsObject, offset, subjectRowHeight * static_cast<float>(subjectRows));
+    offset += Stack(recordSubjectsObject, offset, subjectRowHeight * static_cast<float>(subjectRows));
+    offset += Stack(levelsObject, offset, 3.0f * levelLineHeight);
+    offset += Stack(relationsObject, offset, detailRowHeight * static_cast<float>(detailRows));
+    offset += Stack(recordEffectsObject, offset, detailRowHeight * static_cast<float>(detailRows));
+    detailsHeight = offset;
 }
 
 void ScenarioEventPopup::EnableOptionButtons()
@@ -336,6 +497,22 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("chromeHeight", &Self::chromeHeight);
     c.AddField("narrowWidth", &Self::narrowWidth);
     c.AddField("wideWidth", &Self::wideWidth);
+    c.AddField("details", &Self::details);
+    c.AddField("nationSubjectsObject", &Self::nationSubjectsObject);
+    c.AddField("nationSubjectPrefab", &Self::nationSubjectPrefab);
+    c.AddField("recordSubjectsObject", &Self::recordSubjectsObject);
+    c.AddField("recordSubjectPrefab", &Self::recordSubjectPrefab);
+    c.AddField("levelsObject", &Self::levelsObject);
+    c.AddField("levelLabelA", &Self::levelLabelA);
+    c.AddField("levelLabelB", &Self::levelLabelB);
+    c.AddField("levelLabelC", &Self::levelLabelC);
+    c.AddField("relationsObject", &Self::relationsObject);
+    c.AddField("relationRowPrefab", &Self::relationRowPrefab);
+    c.AddField("recordEffectsObject", &Self::recordEffectsObject);
+    c.AddField("recordEffectRowPrefab", &Self::recordEffectRowPrefab);
+    c.AddField("subjectRowHeight", &Self::subjectRowHeight);
+    c.AddField("levelLineHeight", &Self::levelLineHeight);
+    c.AddField("detailRowHeight", &Self::detailRowHeight);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::FocusTarget>("FocusTarget");

@@ -10,6 +10,10 @@
 // stray click. Tapping the header takes the map's camera to that nation's capital. Each frame the popup
 // fits its height to its options, up to the screen's height less a margin above and below; options
 // beyond that scroll under a bar that widens the popup, and each showing starts at the first option.
+// Between the text and the options a block lists what the event is about (its nations, or its records),
+// the player's three levels when the event is the player's and asks for them, and per subject its
+// relation to the event's nation or its record's effects when the event asks for details; the popup's
+// height counts that block too. Its rows are made as events need them and reused.
 
 #include <cstdint>
 
@@ -38,6 +42,10 @@ namespace Game
 {
 class ContentSizeLayout;
 class EventStage;
+class EventSubjectRow;
+class LevelPairLabel;
+class NationRelationRow;
+class RecordEffectRow;
 class ScenarioEventDefinition;
 class ScenarioEventManager;
 class ScenarioEventOptionItem;
@@ -67,7 +75,30 @@ public:
     float chromeHeight = 188.0f;                      // the popup less its options' view
     float narrowWidth = 500.0f;
     float wideWidth = 520.0f; // with the scroll bar
+    // The block between the text and the options, hung from its top: it clips its parts to the height
+    // the options leave it. Each part is a container whose rows hang from its top, one row height apart.
+    VantoEngine::RectTransform* details = nullptr;
+    VantoEngine::GameObject* nationSubjectsObject = nullptr;
+    EventSubjectRow* nationSubjectPrefab = nullptr;
+    VantoEngine::GameObject* recordSubjectsObject = nullptr;
+    EventSubjectRow* recordSubjectPrefab = nullptr;
+    VantoEngine::GameObject* levelsObject = nullptr;
+    LevelPairLabel* levelLabelA = nullptr;
+    LevelPairLabel* levelLabelB = nullptr;
+    LevelPairLabel* levelLabelC = nullptr;
+    VantoEngine::GameObject* relationsObject = nullptr;
+    NationRelationRow* relationRowPrefab = nullptr;
+    VantoEngine::GameObject* recordEffectsObject = nullptr;
+    RecordEffectRow* recordEffectRowPrefab = nullptr;
+    float subjectRowHeight = 24.0f;
+    float levelLineHeight = 18.0f;
+    float detailRowHeight = 24.0f;
     // State.
+    scriptrt::List<EventSubjectRow*>* nationSubjectRows = nullptr;
+    scriptrt::List<EventSubjectRow*>* recordSubjectRows = nullptr;
+    scriptrt::List<NationRelationRow*>* relationRows = nullptr;
+    scriptrt::List<RecordEffectRow*>* recordEffectRows = nullptr;
+    float detailsHeight = 0.0f; // of the block's shown parts
     scriptrt::List<ScenarioEventOptionItem*>* optionItems = nullptr;
     ScenarioEventDefinition* shownEvent = nullptr;
     bool laidOut = false;
@@ -84,6 +115,8 @@ public:
     void ShowEvent(ScenarioEventDefinition* event);
     // The target header: shown with the target's name and flag unless the target is the player's nation.
     void ShowTarget(Nation* target, NationDefinition* definition);
+    // The block's parts for the shown event, stacked from its top; detailsHeight is what they take.
+    void ShowDetails(ScenarioEventDefinition* event);
     void AddOptionItems(int32_t count);
     void AddOptionItem();
     static ScenarioEventManager* GetEventManager();
