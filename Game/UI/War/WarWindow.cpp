@@ -239,11 +239,8 @@ void WarWindow::RefreshContent()
     for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
         if (VantoEngine::IsAlive(panel))
             panel->OnOperationSelected(selected);
-    if (link->IsEnded())
-    {
-        Hide();
+    if (CloseIfEnded(link))
         return;
-    }
     const War* war = link->GetWar();
     SetActive(playerItemsObject, war != nullptr && war->IsPlayerInvolved() && CountAttachedItems(PlayerNation()) > 0);
     UpdatePeaceButton();
@@ -259,6 +256,14 @@ void WarWindow::RefreshContent()
                     ScreenText::Number(static_cast<int64_t>(std::lround((100.0f - progress->progress) / daily))));
     }
     setUpPending = false;
+}
+
+bool WarWindow::CloseIfEnded(const WarFront* front)
+{
+    if (front == nullptr || !front->IsEnded())
+        return false;
+    Hide();
+    return true;
 }
 
 void WarWindow::UpdatePeaceButton()
@@ -376,7 +381,7 @@ WarOperation* WarWindow::GetOrOpenOperation(FrontSide* side)
         actionWindow->SetWarWindow(this);
         actionWindow->Open(side);
     }
-    HideAmountWindows();
+    HideInfoPanels();
     return nullptr;
 }
 
@@ -438,7 +443,7 @@ void WarWindow::SetLocked(bool value)
         RefreshContent();
 }
 
-void WarWindow::HideAmountWindows()
+void WarWindow::HideInfoPanels()
 {
     for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
         if (VantoEngine::IsAlive(panel))
@@ -526,7 +531,7 @@ void WarWindow::OnHiding()
     SetCovered(false);
     busy = false;
     setUpPending = false;
-    HideAmountWindows();
+    HideInfoPanels();
     // Left open, its front's actions would hold the clock, the backdrop and the lock for a front that
     // may be gone (a load, the war's end) and keep the window from acting on the next one.
     if (VantoEngine::IsAlive(actionWindow))

@@ -153,7 +153,8 @@ public:
     void SetBusy(bool value) { busy = value; }
     // The buttons act: not locked, not busy and the front action window not open in front of it.
     bool CanAct() const;
-    void HideAmountWindows();
+    // Hides both deployment panels' amount windows.
+    void HideInfoPanels();
     // Hides unless it cannot act.
     void CloseIfAllowed();
     // The front action window for the player's side of the shown front.
@@ -187,6 +188,8 @@ public:
     // by the campaign's name and first province); hides the window and is false for a nation gone.
     bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
                   VantoEngine::UI::Image* flagImage2);
+    // Hides the window over an ended front; true when it did.
+    bool CloseIfEnded(const WarFront* front);
     void UpdatePeaceButton();
     void UpdateWarModuleStatus();
     // The tooltip lines of a pair of nations: at peace, or at war with the balance of their front seen
