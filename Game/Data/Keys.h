@@ -1207,6 +1207,11 @@ constexpr const char* kWarWindowModuleKey = "war.window.module";
 constexpr const char* kWarModuleReadyKey = "war.window.module.ready";
 constexpr const char* kWarModuleCooldownKey = "war.window.module.cooldown";
 constexpr const char* kWarModuleBusyKey = "war.window.module.busy";
+// A side's place in the war window without an operation (the player's: pick one; another's: none under
+// way), and the line of the player's completed items.
+constexpr const char* kWarSideChooseKey = "war.window.side.choose";
+constexpr const char* kWarSideIdleKey = "war.window.side.idle";
+constexpr const char* kWarPlayerItemsKey = "war.window.items";
 constexpr const char* kCountLineFormat = "{0}: {1}";
 // A pair of nations' tooltip: at peace, at war, and the balance of their front ({0}: signed, the first's).
 constexpr const char* kWarPairPeaceKey = "war.pair.peace";

@@ -83,14 +83,24 @@ bool ActionEffectLine::FillTooltipLine(DetailTooltipEntry& entry, Nation* nation
     if (actionId != nullptr && scriptrt::StringToUTF8(actionId) == kBlocActionId)
     {
         const int32_t converted = BlocLeadership::ConvertAmount(action != nullptr ? action->amount : 0.0f);
-        heading += " " + std::string(converted > 0 ? kPositiveSign : "") + std::to_string(converted);
+        // Appended piece by piece: GCC 12 at -O2 reports an impossible overlap in the inlined prefixing insert.
+        heading += ' ';
+        if (converted > 0)
+            heading += kPositiveSign;
+        heading += std::to_string(converted);
         column.clear();
     }
     const GameSession* session = GameSession::GetCurrent();
     GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
     const int32_t remaining = VantoEngine::IsAlive(clock) ? GetEndDay() - clock->GetCurrentDay() : 0;
     if (remaining > 0)
-        column += (column.empty() ? "" : " ") + std::to_string(remaining) + " " + scriptrt::StringToUTF8(daysText);
+    {
+        if (!column.empty())
+            column += ' ';
+        column += std::to_string(remaining);
+        column += ' ';
+        column += scriptrt::StringToUTF8(daysText);
+    }
     entry.Clear();
     entry.AddValueRow(std::move(heading), std::move(column));
     entry.SetValueText(value);

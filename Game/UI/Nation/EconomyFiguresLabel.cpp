@@ -14,7 +14,9 @@ namespace Game
 {
 scriptrt::String* EconomyFiguresLabel::FormatNumber(float value) const
 {
-    const std::string format = std::string(kNumberFormatPrefix) + std::to_string(decimals);
+    // Appended, not joined with +: GCC 12 at -O2 reports an impossible overlap in the inlined join.
+    std::string format(kNumberFormatPrefix);
+    format += std::to_string(decimals);
     std::u16string number;
     scriptrt::AppendFormattedNumber(number, static_cast<double>(value), true, ScreenText::Utf16(format));
     return scriptrt::StringNewUTF16(number.data(), number.size());

@@ -46,6 +46,11 @@ constexpr float kWarSideWidth = 260.0f;
 constexpr int32_t kWarParticipantRows = 3;
 constexpr float kOrderPanelWidth = 316.0f;
 constexpr float kOrderPanelHeight = 230.0f;
+// The frame round the order panel of a side the player acts for, this far out of the panel's edges.
+constexpr float kOwnOrderFrameMargin = 4.0f;
+constexpr VantoEngine::Color kOwnOrderFrameColour{0.95f, 0.75f, 0.20f, 1.0f};
+// The line of the player's completed items between the two order panels.
+constexpr float kWarItemsLineHeight = 24.0f;
 constexpr float kOrderRowHeight = 24.0f;
 constexpr float kOrderIconSize = 24.0f;
 // The requirements panel's breakdown tooltip, before it sizes itself to its text.

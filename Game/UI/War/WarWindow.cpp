@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "Game/Data/FloatSettings.h"
@@ -25,7 +26,9 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Console/DeveloperKeys.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/LineTooltip.h"
@@ -229,22 +232,19 @@ void WarWindow::RefreshContent()
     if (VantoEngine::IsAlive(balanceBar))
         balanceBar->set_value(ratio);
     SetText(balanceLabel, MapTooltipTrigger::FormatSigned(static_cast<int32_t>(std::lround(ratio * 200.0f - 100.0f))));
-    SetPanelOrder(firstOrderPanel, first->GetActiveOperation(), true);
-    SetPanelOrder(secondOrderPanel, second->GetActiveOperation(), true);
+    UpdateSidePanels();
     // The side panels list who takes part in the first side's operation, else in the second's.
     WarOperation* selected =
         first->GetActiveOperation() != nullptr ? first->GetActiveOperation() : second->GetActiveOperation();
     for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
         if (VantoEngine::IsAlive(panel))
             panel->OnOperationSelected(selected);
-    if (link->IsEnded())
-    {
-        Hide();
+    if (CloseIfEnded(link))
         return;
-    }
+    const War* war = link->GetWar();
+    SetActive(playerItemsObject, war != nullptr && war->IsPlayerInvolved() && CountAttachedItems(PlayerNation()) > 0);
     UpdatePeaceButton();
     UpdateWarModuleStatus();
-    const War* war = link->GetWar();
     const CampaignProvince* progress = war != nullptr ? war->GetCampaignProvince() : nullptr;
     if (progress != nullptr && VantoEngine::IsAlive(progress->campaign))
     {
@@ -256,6 +256,14 @@ void WarWindow::RefreshContent()
                     ScreenText::Number(static_cast<int64_t>(std::lround((100.0f - progress->progress) / daily))));
     }
     setUpPending = false;
+}
+
+bool WarWindow::CloseIfEnded(const WarFront* front)
+{
+    if (front == nullptr || !front->IsEnded())
+        return false;
+    Hide();
+    return true;
 }
 
 void WarWindow::UpdatePeaceButton()
@@ -334,6 +342,80 @@ void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation
                        nullptr, false);
 }
 
+void WarWindow::UpdateSidePanels()
+{
+    const bool ordersAllowed = link != nullptr && !IsFlagged(link->GetWar());
+    for (const auto& [side, panel, select, extra, action] :
+         {std::tuple{link->GetFirstSide(), firstOrderPanel, firstSelectObject, firstExtraObject, firstActionObject},
+          std::tuple{link->GetSecondSide(), secondOrderPanel, secondSelectObject, secondExtraObject,
+                     secondActionObject}})
+        UpdateSidePanel(side != nullptr ? side->GetActiveOperation() : nullptr, panel, select, extra, action, side,
+                        ordersAllowed);
+}
+
+void WarWindow::UpdateSidePanel(WarOperation* order, FrontOrderPanel* panel, VantoEngine::GameObject* select,
+                                VantoEngine::GameObject* extra, VantoEngine::GameObject* action, const FrontSide* side,
+                                bool ordersAllowed)
+{
+    SetPanelOrder(panel, order, true);
+    const bool acting = CanControl(side);
+    SetActive(action, order != nullptr && acting);
+    SetActive(select, order == nullptr && acting && ordersAllowed);
+    SetActive(extra, order == nullptr && !(acting && ordersAllowed));
+}
+
+bool WarWindow::CanControl(const FrontSide* side)
+{
+    const Nation* player = PlayerNation();
+    return side != nullptr && player != nullptr && side->GetEffectiveController() == player;
+}
+
+WarOperation* WarWindow::GetOrOpenOperation(FrontSide* side)
+{
+    if (side == nullptr)
+        return nullptr;
+    if (side->GetActiveOperation() != nullptr)
+        return side->GetActiveOperation();
+    if (VantoEngine::IsAlive(actionWindow))
+    {
+        actionWindow->SetWarWindow(this);
+        actionWindow->Open(side);
+    }
+    HideInfoPanels();
+    return nullptr;
+}
+
+void WarWindow::OnSideClicked(FrontSide* side, FrontOrderPanel* panel)
+{
+    if (!CanControl(side) || !CanAct())
+        return;
+    GetOrOpenOperation(side);
+    if (VantoEngine::IsAlive(panel))
+        panel->Refresh();
+}
+
+void WarWindow::OnFirstSideClicked()
+{
+    if (link != nullptr && !IsFlagged(link->GetWar()))
+        OnSideClicked(link->GetFirstSide(), firstOrderPanel);
+}
+
+void WarWindow::OnSecondSideClicked()
+{
+    if (link != nullptr && !IsFlagged(link->GetWar()))
+        OnSideClicked(link->GetSecondSide(), secondOrderPanel);
+}
+
+int32_t WarWindow::CountAttachedItems(const Nation* nation)
+{
+    const NationItemModule* items = nation != nullptr ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+    if (items == nullptr)
+        return 0;
+    return static_cast<int32_t>(std::count_if(items->entries.begin(), items->entries.end(),
+                                              [](const NationItemEntry* entry)
+                                              { return entry != nullptr && entry->IsCompleted(); }));
+}
+
 void WarWindow::SetPanelOrder(FrontOrderPanel* panel, WarOperation* order, bool show)
 {
     if (!VantoEngine::IsAlive(panel))
@@ -361,7 +443,7 @@ void WarWindow::SetLocked(bool value)
         RefreshContent();
 }
 
-void WarWindow::HideAmountWindows()
+void WarWindow::HideInfoPanels()
 {
     for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
         if (VantoEngine::IsAlive(panel))
@@ -449,7 +531,7 @@ void WarWindow::OnHiding()
     SetCovered(false);
     busy = false;
     setUpPending = false;
-    HideAmountWindows();
+    HideInfoPanels();
     // Left open, its front's actions would hold the clock, the backdrop and the lock for a front that
     // may be gone (a load, the war's end) and keep the window from acting on the next one.
     if (VantoEngine::IsAlive(actionWindow))
@@ -583,6 +665,13 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("actionWindow", &Self::actionWindow);
     c.AddField("recordPanel", &Self::recordPanel);
     c.AddField("recordWindowOffsetX", &Self::recordWindowOffsetX);
+    c.AddField("firstSelectObject", &Self::firstSelectObject);
+    c.AddField("firstActionObject", &Self::firstActionObject);
+    c.AddField("firstExtraObject", &Self::firstExtraObject);
+    c.AddField("secondSelectObject", &Self::secondSelectObject);
+    c.AddField("secondActionObject", &Self::secondActionObject);
+    c.AddField("secondExtraObject", &Self::secondExtraObject);
+    c.AddField("playerItemsObject", &Self::playerItemsObject);
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OpenActions>("OpenActions");
     c.AddMethod<&Self::CloseIfAllowed>("CloseIfAllowed");
@@ -590,5 +679,7 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddMethod<&Self::OpenWarModuleWindow>("OpenWarModuleWindow");
     c.AddMethod<&Self::FocusFirstSide>("FocusFirstSide");
     c.AddMethod<&Self::FocusSecondSide>("FocusSecondSide");
+    c.AddMethod<&Self::OnFirstSideClicked>("OnFirstSideClicked");
+    c.AddMethod<&Self::OnSecondSideClicked>("OnSecondSideClicked");
 }
 } // namespace Game

@@ -89,6 +89,17 @@ public:
     UnitDeploymentPanel* secondDeploymentPanel = nullptr;
     FrontOrderPanel* firstOrderPanel = nullptr;
     FrontOrderPanel* secondOrderPanel = nullptr;
+    // Per side, at its order panel: the button that picks an operation for a side the player acts for
+    // and that runs none, the frame round a running operation of such a side, and the note that a side
+    // the player does not act for runs none.
+    VantoEngine::GameObject* firstSelectObject = nullptr;
+    VantoEngine::GameObject* firstActionObject = nullptr;
+    VantoEngine::GameObject* firstExtraObject = nullptr;
+    VantoEngine::GameObject* secondSelectObject = nullptr;
+    VantoEngine::GameObject* secondActionObject = nullptr;
+    VantoEngine::GameObject* secondExtraObject = nullptr;
+    // Shown while the war involves the player and the player's nation has completed items.
+    VantoEngine::GameObject* playerItemsObject = nullptr;
     FrontActionWindow* actionWindow = nullptr; // also called the record window
     // The action window's panel and how far right of its place it stands in a scenario without help.
     VantoEngine::RectTransform* recordPanel = nullptr;
@@ -142,7 +153,8 @@ public:
     void SetBusy(bool value) { busy = value; }
     // The buttons act: not locked, not busy and the front action window not open in front of it.
     bool CanAct() const;
-    void HideAmountWindows();
+    // Hides both deployment panels' amount windows.
+    void HideInfoPanels();
     // Hides unless it cannot act.
     void CloseIfAllowed();
     // The front action window for the player's side of the shown front.
@@ -153,11 +165,31 @@ public:
     void OpenWarModuleWindow();
     void FocusFirstSide();
     void FocusSecondSide();
+    // A side's order panel tapped: the front action window for a side the player acts for that runs no
+    // operation, then the side's panel shown again.
+    void OnFirstSideClicked();
+    void OnSecondSideClicked();
+    // The player acts for the side: its controller is the player's nation.
+    static bool CanControl(const FrontSide* side);
+    // The side's running operation, or none after opening the front action window for it.
+    WarOperation* GetOrOpenOperation(FrontSide* side);
+    // Each side's order panel with its select, action and extra objects, first side then second.
+    void UpdateSidePanels();
+    // The side's panel shows its order. With an order, the action object shows when the player acts for
+    // the side; without one, the select object when the player acts for it and may give orders (not in a
+    // secession's or a rebellion's war), the extra object otherwise.
+    static void UpdateSidePanel(WarOperation* order, FrontOrderPanel* panel, VantoEngine::GameObject* select,
+                                VantoEngine::GameObject* extra, VantoEngine::GameObject* action, const FrontSide* side,
+                                bool ordersAllowed);
+    // The items of the nation's item module that are completed.
+    static int32_t CountAttachedItems(const Nation* nation);
 
     // The name and flags of the side's controller, or its bloc's leader in its place (a campaign's rebels
     // by the campaign's name and first province); hides the window and is false for a nation gone.
     bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
                   VantoEngine::UI::Image* flagImage2);
+    // Hides the window over an ended front; true when it did.
+    bool CloseIfEnded(const WarFront* front);
     void UpdatePeaceButton();
     void UpdateWarModuleStatus();
     // The tooltip lines of a pair of nations: at peace, or at war with the balance of their front seen
@@ -175,6 +207,7 @@ public:
 
 private:
     static void FocusCapital(const FrontSide* side);
+    void OnSideClicked(FrontSide* side, FrontOrderPanel* panel);
     // The war music (or the normal music again) through the session's settings, once per switch.
     void SwitchMusic(bool war);
 

@@ -402,9 +402,51 @@ void WarBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->secondDeploymentPanel->showFirstSide = false;
     for (UnitDeploymentPanel* deployment : {window->firstDeploymentPanel, window->secondDeploymentPanel})
         BuildParticipantRows(deployment, sprite);
-    window->firstOrderPanel =
-        OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, canvas, sprite);
-    window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, canvas, sprite);
+    const float firstOrderY = height - 16.0f - Theme::kOrderPanelHeight;
+    const float secondOrderY = 72.0f;
+    // Made before the panels, so that each frame lies under its panel and shows only round its edges.
+    const float margin = Theme::kOwnOrderFrameMargin;
+    for (auto [name, y, object] : {std::tuple{"FirstOwnOrder", firstOrderY, &window->firstActionObject},
+                                   std::tuple{"SecondOwnOrder", secondOrderY, &window->secondActionObject}})
+    {
+        VantoEngine::UI::Image* frame = Panel(name, panel,
+                                              {middle - margin, y - margin, Theme::kOrderPanelWidth + 2.0f * margin,
+                                               Theme::kOrderPanelHeight + 2.0f * margin},
+                                              Theme::kOwnOrderFrameColour, sprite);
+        frame->set_raycastTarget(false);
+        frame->get_gameObject()->SetActive(false);
+        *object = frame->get_gameObject();
+    }
+    window->firstOrderPanel = OrderPanel("FirstOrder", panel, middle, firstOrderY, canvas, sprite);
+    window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, secondOrderY, canvas, sprite);
+    // Where a side runs no operation: the player's picks one, another's says none is under way.
+    for (auto [select, idle, y, method, selectObject, idleObject] :
+         {std::tuple{"FirstSelect", "FirstIdle", firstOrderY, "OnFirstSideClicked", &window->firstSelectObject,
+                     &window->firstExtraObject},
+          std::tuple{"SecondSelect", "SecondIdle", secondOrderY, "OnSecondSideClicked", &window->secondSelectObject,
+                     &window->secondExtraObject}})
+    {
+        const float placeWidth = Theme::kNoticeButtonWidth * 1.5f;
+        const float placeHeight = Theme::kNoticeButtonHeight;
+        const VantoEngine::Rect place{(width - placeWidth) / 2.0f, y + (Theme::kOrderPanelHeight - placeHeight) / 2.0f,
+                                      placeWidth, placeHeight};
+        VantoEngine::UI::Button* button =
+            CaptionedButton(select, Keys::kWarSideChooseKey, panel, place, window, method, sprite);
+        button->get_gameObject()->SetActive(false);
+        *selectObject = button->get_gameObject();
+        VantoEngine::GameObject* note = RectObject(idle, panel);
+        Place(note, place);
+        KeyedCaption(note->get_transform(), {0.0f, 0.0f, placeWidth, placeHeight}, Keys::kWarSideIdleKey);
+        note->SetActive(false);
+        *idleObject = note;
+    }
+    VantoEngine::GameObject* items = RectObject("PlayerItems", panel);
+    Place(items, {middle, (secondOrderY + Theme::kOrderPanelHeight + firstOrderY - Theme::kWarItemsLineHeight) / 2.0f,
+                  Theme::kOrderPanelWidth, Theme::kWarItemsLineHeight});
+    KeyedCaption(items->get_transform(), {0.0f, 0.0f, Theme::kOrderPanelWidth, Theme::kWarItemsLineHeight},
+                 Keys::kWarPlayerItemsKey);
+    items->SetActive(false);
+    window->playerItemsObject = items;
 
     const float buttonWidth = Theme::kNoticeButtonWidth;
     const float buttonHeight = Theme::kNoticeButtonHeight;

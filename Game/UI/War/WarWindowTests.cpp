@@ -23,6 +23,9 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
@@ -35,6 +38,7 @@
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/War/FrontActionWindow.h"
+#include "Game/UI/War/FrontOrderPanel.h"
 #include "Game/UI/War/OperationNationRow.h"
 #include "Game/UI/War/UnitDeploymentPanel.h"
 #include "Game/UI/War/UnitItem.h"
@@ -412,6 +416,88 @@ TEST_F(WarWindowTest, WhileBusyOrLockedTheCloseActionsPeaceAndArmyButtonsDoNothi
     Window()->SetLocked(false);
     TapWar("Close");
     EXPECT_FALSE(Window()->IsShown());
+}
+
+// Each side's place shows what the side does: the player's side picks an operation while it runs none
+// and is framed while it runs one; a side the player does not act for says it runs none. In a
+// rebellion's war the player picks none.
+TEST_F(WarWindowTest, EachSidesPlaceShowsThePickTheFrameOrTheIdleNoteForWhatTheSideDoes)
+{
+    StartFront();
+    Game::WarOperationDefinition* raid = Game::WarOperationDefinition::New("raid", 10);
+    wars->operations->Add(raid);
+    using Objects = std::vector<bool>; // first select, action, extra; second select, action, extra
+    const auto shown = [&]
+    {
+        Window()->RefreshContent();
+        Objects result;
+        for (VantoEngine::GameObject* object :
+             {Window()->firstSelectObject, Window()->firstActionObject, Window()->firstExtraObject,
+              Window()->secondSelectObject, Window()->secondActionObject, Window()->secondExtraObject})
+            result.push_back(object->get_activeSelf());
+        return result;
+    };
+    ASSERT_EQ(N(1), front->GetFirstSide()->GetEffectiveController()) << "the player leads the first side";
+    EXPECT_EQ((Objects{true, false, false, false, false, true}), shown()) << "neither side runs an operation";
+
+    Game::WarOperation* own = front->GetFirstSide()->LaunchOperation(raid);
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ((Objects{false, true, false, false, false, true}), shown()) << "the player's side runs one";
+    EXPECT_TRUE(Window()->firstOrderPanel->get_gameObject()->get_activeSelf());
+
+    Game::WarOperation* other = front->GetSecondSide()->LaunchOperation(raid);
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ((Objects{false, true, false, false, false, false}), shown()) << "both run one";
+
+    own->EndFor(front->GetSecondSide());
+    other->EndFor(front->GetFirstSide());
+    war->SetRebellionWar(true);
+    EXPECT_EQ((Objects{false, false, true, false, false, true}), shown()) << "a rebellion's war, no operations";
+    war->SetRebellionWar(false);
+}
+
+// The pick is tapped through the screen: the front action window opens on the player's side, and while
+// it is open (or the window is busy) the pick does nothing more.
+TEST_F(WarWindowTest, ThePlayersPickOpensTheFrontActionsForItsSideAndDoesNothingWhileTheWindowCannotAct)
+{
+    StartFront();
+    Window()->SetBusy(true);
+    TapWar("FirstSelect");
+    EXPECT_FALSE(Window()->actionWindow->IsOpen()) << "busy";
+    Window()->SetBusy(false);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Window()->firstSelectObject->get_activeInHierarchy());
+    TapWar("FirstSelect");
+    ASSERT_TRUE(Window()->actionWindow->IsOpen());
+    EXPECT_EQ(front->GetFirstSide(), Window()->actionWindow->side);
+    EXPECT_FALSE(Window()->CanAct());
+    Window()->OnSecondSideClicked();
+    EXPECT_EQ(front->GetFirstSide(), Window()->actionWindow->side) << "the computer's side is not the player's";
+}
+
+// The line of the player's completed items shows only in a war of the player's with at least one.
+TEST_F(WarWindowTest, ThePlayersItemsLineShowsInItsOwnWarOnceOneOfItsItemsIsCompleted)
+{
+    StartFront();
+    auto* items = Game::NationItemModule::Of(N(1)->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    Game::NationItemEntry* entry =
+        Game::NationItemEntry::NewCopy(N(1), Game::NationItemEntry::NewTemplate(Game::ItemNode::New()));
+    items->entries.push_back(entry);
+    for (int32_t status : {Game::NationItemEntry::kStatusIdle, Game::NationItemEntry::kStatusRunning,
+                           Game::NationItemEntry::kStatusRevoked})
+    {
+        entry->status = status;
+        Window()->RefreshContent();
+        EXPECT_FALSE(Window()->playerItemsObject->get_activeSelf()) << status;
+    }
+    entry->status = Game::NationItemEntry::kStatusCompleted;
+    Window()->RefreshContent();
+    EXPECT_TRUE(Window()->playerItemsObject->get_activeSelf());
+
+    War* others = wars->StartWar(N(2), N(0), false, true);
+    Window()->ShowLink(Fighting(others));
+    EXPECT_FALSE(Window()->playerItemsObject->get_activeSelf()) << "a war without the player";
 }
 
 // Probe: a tap on the window's buttons in the frames its close still shows it does nothing.
