@@ -252,6 +252,31 @@ TEST_F(SaveLoadWindowTest, ASaveFailureShowsTheReasonAndKeepsTheOldFile)
     EXPECT_EQ(old, SaveLoadReadFile(SlotPath("Old")));
 }
 
+TEST_F(SaveLoadWindowTest, AFailedFirstSaveOfANewNameLeavesNoFileNoItemAndTheNameFree)
+{
+    Game::SaveGameManager::SetFaultHook(&SaveLoadFailOnRename);
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("Fresh");
+    LogCapture failure;
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown() && PopupTitle() == "The game was not saved"; }, 20,
+                                  "the failure's message"));
+    EXPECT_FALSE(std::filesystem::exists(SlotPath("Fresh")));
+    EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder)) << "no slot file and no temporary file stay";
+    EXPECT_EQ(nullptr, ItemOf("Fresh"));
+    EXPECT_FALSE(m_Session->GetSaveGames()->SlotExists("Fresh"));
+    Popup()->Hide();
+    Driver().Frames(2);
+
+    // The name is free again: the next save asks nothing and writes the slot.
+    Game::SaveGameManager::SetFaultHook(nullptr);
+    Type("Fresh");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !m_Window->IsShown(); }, 20, "the save without a question"));
+    EXPECT_FALSE(SaveLoadReadFile(SlotPath("Fresh")).empty());
+}
+
 TEST_F(SaveLoadWindowTest, SaveLoadSaveThroughTheWindowGivesTheSameBodyAndTheSameGame)
 {
     m_Game.PlayDays(5);
