@@ -408,4 +408,77 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadThatIsNoSaveKeepsTheLocalOneAndSaysSo)
     }
 }
 
+TEST_F(CloudSaveLoadWindowTest, ADeleteTakesTheEntryOutAndOneTheStoreRefusesKeepsTheListAndSaysSo)
+{
+    PutInStore("First", {1});
+    PutInStore("Second", {2});
+    OpenCloudTab(2);
+    Driver().Tap(RowOf("First")->get_transform()->Find(scriptrt::StringNew("Delete"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return ShownRows().size() == 1; }, 10, "the list without the entry"));
+    EXPECT_FALSE(std::filesystem::exists(StorePath("First")));
+    EXPECT_EQ(std::vector<std::string>{"Second"}, CloudNames());
+    EXPECT_FALSE(PopupShown()) << "the delete of a listed entry asks nothing";
+
+    // Gone from the store since the list (another device): the refusal is told, the list kept.
+    std::filesystem::remove(StorePath("Second"));
+    LogCapture log;
+    Driver().Tap(RowOf("Second")->get_transform()->Find(scriptrt::StringNew("Delete"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal told"));
+    EXPECT_EQ("The cloud save did not complete", PopupTitle());
+    EXPECT_EQ("the cloud save \"Second\" cannot be deleted: the store refused it", PopupText());
+    // Logged from the store's answer, a coroutine: the capture keeps the frame line after the text.
+    const auto logged = [&](const std::string& text)
+    {
+        const std::vector<LogCapture::Message> messages = log.Messages();
+        return std::count_if(messages.begin(), messages.end(),
+                             [&](const LogCapture::Message& message)
+                             { return message.text.substr(0, message.text.find('\n')) == text; });
+    };
+    EXPECT_EQ(1, logged("CloudSaveLoadWindow: the cloud save \"Second\" cannot be deleted: the store refused it"));
+    EXPECT_EQ(std::vector<std::string>{"Second"}, CloudNames()) << "no refresh after a failed delete";
+}
+
+TEST_F(CloudSaveLoadWindowTest, AFetchTheStoreCannotAnswerEmptiesTheListAndSaysSo)
+{
+    PutInStore("Listed", {1});
+    OpenCloudTab(1);
+    // A file where the store's folder goes: the list cannot be read.
+    std::filesystem::remove_all(NativePlugin::SavedGames::GetFolder());
+    SaveLoadWriteFile(NativePlugin::SavedGames::GetFolder(), {0});
+    m_Cloud->Refresh();
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the failure told"));
+    EXPECT_EQ("the list of cloud saves cannot be read: the store refused it", PopupText());
+    EXPECT_TRUE(CloudNames().empty());
+    EXPECT_TRUE(ShownRows().empty());
+}
+
+TEST_F(CloudSaveLoadWindowTest, ALocalSaveWhoseNameNoCloudSaveMayCarryIsNotSentAndThePlayerIsTold)
+{
+    SaveThroughWindow("Source");
+    const std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Source"));
+    // Names a file in the save folder may have (put there by hand) but a cloud save may not.
+    for (const char* name : {"my.game", "semi;colon"})
+    {
+        SaveLoadWriteFile(SlotPath(name), bytes);
+        m_Cloud->OpenLoad();
+        Driver().Frames(2);
+        Game::SaveSlotItem* item = ItemOf(name);
+        ASSERT_NE(nullptr, item) << name << ": the local list shows it";
+        LogCapture log;
+        Driver().Tap(ItemButton(item, "Upload"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal told")) << name;
+        const std::string told = "the save \"" + std::string(name) +
+                                 "\" cannot be uploaded: " + Game::SaveNameRule::Problem(name, m_SaveFolder);
+        EXPECT_EQ(told, PopupText());
+        EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: " + told)) << name;
+        Driver().Frames(6);
+        EXPECT_EQ(0, s_CloudSaveAnswer.count) << name << ": nothing sent";
+        EXPECT_TRUE(item->uploadButton->get_interactable()) << name;
+        Popup()->Hide();
+        m_Cloud->Hide();
+        Driver().Frames(2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(NativePlugin::SavedGames::GetFolder()));
+}
+
 } // namespace cloudsaveloadwindowtests
