@@ -1,11 +1,7 @@
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -348,15 +344,16 @@ void CloudSaveLoadWindow::DoUpload()
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
         return;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof())
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // A part of a save sent after a failed read would replace the whole one in the store.
+    if (!SaveGameManager::ReadFileWhole(path, bytes, error))
     {
-        ReportCloudFailure("the save \"" + name + "\" cannot be read for the upload: " + std::strerror(errno));
+        ReportCloudFailure("the save \"" + name + "\" cannot be read for the upload: " + error);
         return;
     }
     auto* data = scriptrt::NewArray<uint8_t>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data->Data()));
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data->Data()));
     NativePlugin::SavedGames::SaveGame(slot->GetFileName(), data);
     pendingUpload->SetUploadInteractable(false);
 }

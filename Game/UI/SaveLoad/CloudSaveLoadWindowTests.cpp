@@ -450,6 +450,17 @@ TEST_F(CloudSaveLoadWindowTest, AFetchTheStoreCannotAnswerEmptiesTheListAndSaysS
     EXPECT_EQ("the list of cloud saves cannot be read: the store refused it", PopupText());
     EXPECT_TRUE(CloudNames().empty());
     EXPECT_TRUE(ShownRows().empty());
+    Popup()->Hide();
+    Driver().Frames(2);
+
+    // An entry whose data cannot be read (the process's memory file fails its first read): the same.
+    std::filesystem::remove(NativePlugin::SavedGames::GetFolder());
+    PutInStore("Listed", {1});
+    std::filesystem::create_symlink("/proc/self/mem", StorePath("Unreadable"));
+    m_Cloud->Refresh();
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the failure told"));
+    EXPECT_EQ("the list of cloud saves cannot be read: the store refused it", PopupText());
+    EXPECT_TRUE(CloudNames().empty());
 }
 
 TEST_F(CloudSaveLoadWindowTest, ALocalSaveWhoseNameNoCloudSaveMayCarryIsNotSentAndThePlayerIsTold)
