@@ -109,6 +109,16 @@ protected:
         return nullptr;
     }
 
+    // How often the text was logged. A message logged from the store's answer, a coroutine, is kept
+    // with the frame line after it.
+    static long Logged(const LogCapture& log, const std::string& text)
+    {
+        const std::vector<LogCapture::Message> messages = log.Messages();
+        return std::count_if(messages.begin(), messages.end(),
+                             [&](const LogCapture::Message& message)
+                             { return message.text.substr(0, message.text.find('\n')) == text; });
+    }
+
     Game::CloudSaveLoadWindow* m_Cloud = nullptr;
     NativePlugin::SavedGameSaved* m_Probe = nullptr;
 };
@@ -426,15 +436,7 @@ TEST_F(CloudSaveLoadWindowTest, ADeleteTakesTheEntryOutAndOneTheStoreRefusesKeep
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal told"));
     EXPECT_EQ("The cloud save did not complete", PopupTitle());
     EXPECT_EQ("the cloud save \"Second\" cannot be deleted: the store refused it", PopupText());
-    // Logged from the store's answer, a coroutine: the capture keeps the frame line after the text.
-    const auto logged = [&](const std::string& text)
-    {
-        const std::vector<LogCapture::Message> messages = log.Messages();
-        return std::count_if(messages.begin(), messages.end(),
-                             [&](const LogCapture::Message& message)
-                             { return message.text.substr(0, message.text.find('\n')) == text; });
-    };
-    EXPECT_EQ(1, logged("CloudSaveLoadWindow: the cloud save \"Second\" cannot be deleted: the store refused it"));
+    EXPECT_EQ(1, Logged(log, "CloudSaveLoadWindow: the cloud save \"Second\" cannot be deleted: the store refused it"));
     EXPECT_EQ(std::vector<std::string>{"Second"}, CloudNames()) << "no refresh after a failed delete";
 }
 
@@ -453,12 +455,22 @@ TEST_F(CloudSaveLoadWindowTest, AFetchTheStoreCannotAnswerEmptiesTheListAndSaysS
     Popup()->Hide();
     Driver().Frames(2);
 
-    // An entry whose data cannot be read (the process's memory file fails its first read): the same.
+    // An entry whose data cannot be read (the process's memory file fails its first read): the store
+    // answers, with a failure, and the same is told.
     std::filesystem::remove(NativePlugin::SavedGames::GetFolder());
     PutInStore("Listed", {1});
+    Driver().Frames(4);
+    ASSERT_EQ(std::vector<std::string>{"Listed"}, CloudNames());
     std::filesystem::create_symlink("/proc/self/mem", StorePath("Unreadable"));
+    LogCapture log;
     m_Cloud->Refresh();
-    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the failure told"));
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            return Logged(log, "CloudSaveLoadWindow: the list of cloud saves cannot be read: the store refused it") ==
+                   1;
+        },
+        10, "the failure logged"));
+    EXPECT_TRUE(PopupShown());
     EXPECT_EQ("the list of cloud saves cannot be read: the store refused it", PopupText());
     EXPECT_TRUE(CloudNames().empty());
 }
