@@ -278,6 +278,25 @@ TEST_F(CloudSaveLoadWindowTest, AnUploadOfANewNameGoesAtOnceAndOfAListedNameAsks
     ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(StorePath("Local")) == bytes; }, 10, "the upload"));
 }
 
+TEST_F(CloudSaveLoadWindowTest, AnUploadTheStoreRefusesIsToldAndGivesTheButtonBack)
+{
+    SaveThroughWindow("Local");
+    // A file where the store's folder goes: the store cannot keep the save.
+    SaveLoadWriteFile(NativePlugin::SavedGames::GetFolder(), {0});
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Local");
+    ASSERT_NE(nullptr, item);
+    Driver().Tap(ItemButton(item, "Upload"));
+    EXPECT_FALSE(item->uploadButton->get_interactable()) << "until the store answers";
+    ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count == 1; }, 10, "the store's answer"));
+    EXPECT_FALSE(s_CloudSaveAnswer.success);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ("The cloud save did not complete", PopupTitle());
+    EXPECT_EQ("the save \"Local\" cannot be uploaded: the store refused it", PopupText());
+    EXPECT_TRUE(item->uploadButton->get_interactable());
+}
+
 TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacingALocalOne)
 {
     SaveThroughWindow("Remote");

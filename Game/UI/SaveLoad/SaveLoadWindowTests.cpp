@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -48,6 +50,35 @@ TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeH
     Driver().Frames(2);
     EXPECT_FALSE(m_Window->GetSaveRow()->get_activeSelf());
     EXPECT_EQ("Load a game", SaveLoadText(m_Window->titleLabel));
+}
+
+// The nation's name is the player's own typing: the default name built from it keeps only what a typed
+// name may, and a save under it lands inside the save folder.
+TEST_F(SaveLoadWindowTest, TheDefaultNameKeepsOfTheNationsNameOnlyWhatATypedNameMay)
+{
+    Game::NationDefinition* definition = m_Session->GetPlayerNation()->GetDefinition();
+    scriptrt::String* before = definition->displayName;
+    struct Case
+    {
+        const char* nation;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"../../Evil/Land", "EvilLand"}, Case{"Größe.sav", "Größe"}, Case{"a\tb;c\\d", "abcd"},
+                          Case{".hidden", "hidden"}, Case{"東京", "東京"}})
+    {
+        definition->displayName = scriptrt::StringNew(c.nation);
+        m_Window->OpenSave();
+        Driver().Frames(2);
+        EXPECT_EQ(std::string(c.kept) + " 2000-01-01", Typed()) << c.nation;
+        m_Window->Hide();
+    }
+    definition->displayName = scriptrt::StringNew("../../Evil/Land");
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !m_Window->IsShown(); }, 20, "the save"));
+    EXPECT_FALSE(SaveLoadReadFile(SlotPath("EvilLand 2000-01-01")).empty());
+    definition->displayName = before;
 }
 
 // The list's bar stands upright at the list's right edge inside the panel, as tall as the list: a bar
