@@ -346,7 +346,7 @@ void CloudSaveLoadWindow::DoUpload()
         return;
     std::vector<uint8_t> bytes;
     std::string error;
-    // A part of a save sent after a failed read would replace the whole one in the store.
+    // A failed read is told here, never let out of the button's handler nor sent as part of a save.
     if (!SaveGameManager::ReadFileWhole(path, bytes, error))
     {
         ReportCloudFailure("the save \"" + name + "\" cannot be read for the upload: " + error);
