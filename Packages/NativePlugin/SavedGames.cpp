@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "Packages/NativePlugin/NativePluginAssembly.h"
@@ -37,11 +36,19 @@ int64_t SavedGamesModifiedAt(const std::filesystem::path& path)
     return ::stat(path.c_str(), &status) == 0 ? static_cast<int64_t>(status.st_mtime) : 0;
 }
 
+// Read to the end in a stream's reads, not through its iterator: the file buffer raises a failed read,
+// which a read turns into the stream's state and the iterator lets out of the answer.
 scriptrt::TypedArray<uint8_t>* SavedGamesRead(const std::filesystem::path& path, bool& ok)
 {
     std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ok = file.good() || file.eof();
+    std::vector<char> bytes;
+    std::vector<char> chunk(1 << 16);
+    while (file)
+    {
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + file.gcount());
+    }
+    ok = file.eof() && !file.bad();
     auto* data = scriptrt::NewArray<uint8_t>(bytes.size());
     std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data->Data()));
     return data;

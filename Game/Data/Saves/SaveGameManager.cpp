@@ -68,22 +68,6 @@ scriptrt::String* SaveLookUpText(scriptrt::String* key)
     return text != nullptr ? text : key;
 }
 
-bool SaveReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    // One read of the size the file has (a save of many nations runs to tens of megabytes).
-    bytes.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    return !file.bad();
-}
-
 // At most `limit` bytes from the start of the file; `cut` tells whether the file goes on.
 bool SaveReadFilePrefix(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, bool& cut)
 {
@@ -520,6 +504,47 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
     return true;
 }
 
+bool SaveGameManager::ReadFileWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    bytes.clear();
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+    {
+        error = "cannot open \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    // Sized once from the file (a save of many nations runs to tens of megabytes), one byte over so
+    // that the read which finds the end needs no more room; a file that grows meanwhile is read on.
+    struct stat status
+    {
+    };
+    const size_t expected =
+        ::fstat(handle, &status) == 0 && status.st_size > 0 ? static_cast<size_t>(status.st_size) : 0;
+    bytes.resize(expected + 1);
+    size_t filled = 0;
+    for (;;)
+    {
+        if (filled == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t step = ::read(handle, bytes.data() + filled, bytes.size() - filled);
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+        {
+            error = "cannot read \"" + path + "\": " + std::strerror(errno);
+            ::close(handle);
+            bytes.clear();
+            return false;
+        }
+        if (step == 0)
+            break;
+        filled += static_cast<size_t>(step);
+    }
+    ::close(handle);
+    bytes.resize(filled);
+    return true;
+}
+
 SaveHeader* SaveGameManager::ReadSlotHeader(const std::string& path)
 {
     // The list needs the header only: a stray large file must not be read whole for it.
@@ -627,12 +652,12 @@ SaveResult SaveGameManager::AutoSave()
     const std::string path = MakePath(GetAutosaveSlotName());
     std::error_code code;
     std::vector<uint8_t> previous;
-    if (std::filesystem::exists(path, code) && SaveReadWholeFile(path, previous) && !previous.empty())
+    std::string error;
+    if (std::filesystem::exists(path, code) && ReadFileWhole(path, previous, error) && !previous.empty())
     {
         // A broken auto-save would replace the one good copy the backup holds.
         GameSession* session = GameSession::GetCurrent();
         const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
-        std::string error;
         if (SaveGameFile::Parse(previous, session != nullptr ? SaveReferences::Of(*session) : SaveReferences(index),
                                 nullptr)
                 .contents == nullptr)
@@ -662,8 +687,9 @@ SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
     // The bytes read once are the ones applied: reading the file again could find another file (an
     // auto-save, a second copy of the game) or none, after the session was already set up again.
     std::vector<uint8_t> bytes;
+    std::string error;
     const std::string path = MakePath(name);
-    if (path.empty() || !SaveReadWholeFile(path, bytes))
+    if (path.empty() || !ReadFileWhole(path, bytes, error))
     {
         SaveResult refused{false, "the save \"" + name + "\" cannot be opened"};
         GameLog::Error("SaveGameManager: " + refused.message);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Model/Base/GameList.h"
@@ -145,6 +146,9 @@ public:
     // The header of a save file; null for a missing, empty or unreadable file.
     static SaveHeader* ReadSlotHeader(const std::string& path);
 
+    // The whole file, read to its end; false with the reason in `error` (and no bytes) when it cannot
+    // be opened or a read fails.
+    static bool ReadFileWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
     // Writes `bytes` to `path` whole or not at all; the old file stays when any step fails.
     static bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
     // A test's hook: a step for which it answers true fails.

@@ -470,6 +470,39 @@ TEST_F(SaveGameTest, AFailedWriteSyncOrRenameKeepsTheOldSaveAndLeavesNoTemporary
     EXPECT_EQ(fresh, SaveTestReadFile(path));
 }
 
+// A file is read to its end whatever its size, and a failed open or read is an answer with its reason,
+// never a part of the file. The process's own memory file is a regular file whose first read fails.
+TEST_F(SaveGameTest, AWholeFileReadGivesEveryByteOrTheReasonAndNone)
+{
+    std::vector<uint8_t> large(3 * 1000 * 1000);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    SaveTestWriteFile(SlotPath("large"), large);
+    SaveTestWriteFile(SlotPath("empty"), {});
+    struct Case
+    {
+        std::string path;
+        std::vector<uint8_t> bytes;
+        const char* reason; // the start of the error; none for a read that succeeds
+    };
+    const std::vector<Case> cases = {
+        {SlotPath("large"), large, nullptr},      {SlotPath("empty"), {}, nullptr},
+        {SlotPath("missing"), {}, "cannot open"}, {m_Folder.GetPath(), {}, "cannot read"},
+        {"/proc/self/mem", {}, "cannot read"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = {1, 2, 3};
+        std::string error;
+        EXPECT_EQ(c.reason == nullptr, SaveGameManager::ReadFileWhole(c.path, bytes, error)) << c.path;
+        EXPECT_EQ(c.bytes, bytes) << c.path;
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ(0u, error.find(std::string(c.reason) + " \"" + c.path + "\": ")) << error;
+        }
+    }
+}
+
 // Each slot writes through a temporary file of its own: two slots saved at once from two threads both
 // end whole, with their own last content, and leave no temporary file.
 TEST_F(SaveGameTest, TwoSlotsSavedAtOnceEachEndWhole)

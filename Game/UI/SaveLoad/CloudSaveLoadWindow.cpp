@@ -1,11 +1,7 @@
 #include "Game/UI/SaveLoad/CloudSaveLoadWindow.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
@@ -150,6 +146,8 @@ void CloudSaveLoadWindow::OnCloudListFetched(bool success, scriptrt::List<Native
     // A failed fetch empties the list: nothing may be downloaded from a list the store did not confirm.
     cloudListA = scriptrt::List<NativePlugin::SavedGameRecord*>::New();
     cloudListB->Clear();
+    if (!success)
+        ReportCloudFailure("the list of cloud saves cannot be read: the store refused it");
     SaveGameManager* saves = Saves();
     for (int32_t i = 0; success && records != nullptr && saves != nullptr && i < records->Count(); ++i)
     {
@@ -184,8 +182,13 @@ void CloudSaveLoadWindow::OnCloudGameSaved(bool success, NativePlugin::SavedGame
 
 void CloudSaveLoadWindow::OnCloudGameDeleted(bool success, scriptrt::String* name)
 {
+    // The list stays as it was: the entry may still be in the store.
     if (!success)
+    {
+        ReportCloudFailure("the cloud save \"" + (name != nullptr ? scriptrt::StringToUTF8(name) : std::string()) +
+                           "\" cannot be deleted: the store refused it");
         return;
+    }
     cloudListB->Add(name);
     NativePlugin::SavedGames::FetchList();
 }
@@ -308,8 +311,17 @@ void CloudSaveLoadWindow::FillCloudRows()
 
 void CloudSaveLoadWindow::Upload(SaveSlotItem* item)
 {
-    if (item == nullptr || item->GetSlot() == nullptr)
+    SaveGameManager* saves = Saves();
+    if (!cloudAvailable || item == nullptr || item->GetSlot() == nullptr || saves == nullptr)
         return;
+    // A local file may carry a name no cloud save may (put there by hand): sent, it would vanish from
+    // the list that skips such names, and a later upload would replace it without the question.
+    const std::string name = scriptrt::StringToUTF8(item->GetSlot()->GetFileName());
+    if (const std::string problem = SaveNameRule::Problem(name, saves->GetSaveFolder()); !problem.empty())
+    {
+        ReportCloudFailure("the save \"" + name + "\" cannot be uploaded: " + problem);
+        return;
+    }
     pendingUpload = item;
     if (FindCloudRecord(item->GetSlot()->GetFileName()) == nullptr)
     {
@@ -332,15 +344,16 @@ void CloudSaveLoadWindow::DoUpload()
     std::error_code code;
     if (!std::filesystem::is_regular_file(path, code))
         return;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof())
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // A failed read is told here, never let out of the button's handler nor sent as part of a save.
+    if (!SaveGameManager::ReadFileWhole(path, bytes, error))
     {
-        ReportCloudFailure("the save \"" + name + "\" cannot be read for the upload: " + std::strerror(errno));
+        ReportCloudFailure("the save \"" + name + "\" cannot be read for the upload: " + error);
         return;
     }
     auto* data = scriptrt::NewArray<uint8_t>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data->Data()));
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data->Data()));
     NativePlugin::SavedGames::SaveGame(slot->GetFileName(), data);
     pendingUpload->SetUploadInteractable(false);
 }

@@ -76,7 +76,8 @@ public:
     // The cloud tab's list fetched again (the local tab's read again): its answer fills the tab.
     void Refresh();
 
-    // The rows' commands. An upload or a download over an entry or a file of the same name asks first.
+    // The rows' commands. An upload or a download over an entry or a file of the same name asks first;
+    // a local save whose name no cloud save may carry is not sent, and the player is told.
     void Upload(SaveSlotItem* item);
     void DoUpload();
     void Download(CloudSaveRow* row);
@@ -84,7 +85,8 @@ public:
     void Delete(CloudSaveRow* row);
 
     // The store's answers: the fetched list is kept; a saved or deleted entry is noted and the list
-    // fetched again.
+    // fetched again; a refusal is told to the player and leaves the list as it was (a failed fetch
+    // empties it).
     void OnCloudListFetched(bool success, scriptrt::List<NativePlugin::SavedGameRecord*>* records);
     void OnCloudGameSaved(bool success, NativePlugin::SavedGameRecord* record);
     void OnCloudGameDeleted(bool success, scriptrt::String* name);

@@ -109,6 +109,16 @@ protected:
         return nullptr;
     }
 
+    // How often the text was logged. A message logged from the store's answer, a coroutine, is kept
+    // with the frame line after it.
+    static long Logged(const LogCapture& log, const std::string& text)
+    {
+        const std::vector<LogCapture::Message> messages = log.Messages();
+        return std::count_if(messages.begin(), messages.end(),
+                             [&](const LogCapture::Message& message)
+                             { return message.text.substr(0, message.text.find('\n')) == text; });
+    }
+
     Game::CloudSaveLoadWindow* m_Cloud = nullptr;
     NativePlugin::SavedGameSaved* m_Probe = nullptr;
 };
@@ -268,6 +278,25 @@ TEST_F(CloudSaveLoadWindowTest, AnUploadOfANewNameGoesAtOnceAndOfAListedNameAsks
     ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(StorePath("Local")) == bytes; }, 10, "the upload"));
 }
 
+TEST_F(CloudSaveLoadWindowTest, AnUploadTheStoreRefusesIsToldAndGivesTheButtonBack)
+{
+    SaveThroughWindow("Local");
+    // A file where the store's folder goes: the store cannot keep the save.
+    SaveLoadWriteFile(NativePlugin::SavedGames::GetFolder(), {0});
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Local");
+    ASSERT_NE(nullptr, item);
+    Driver().Tap(ItemButton(item, "Upload"));
+    EXPECT_FALSE(item->uploadButton->get_interactable()) << "until the store answers";
+    ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count == 1; }, 10, "the store's answer"));
+    EXPECT_FALSE(s_CloudSaveAnswer.success);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ("The cloud save did not complete", PopupTitle());
+    EXPECT_EQ("the save \"Local\" cannot be uploaded: the store refused it", PopupText());
+    EXPECT_TRUE(item->uploadButton->get_interactable());
+}
+
 TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacingALocalOne)
 {
     SaveThroughWindow("Remote");
@@ -406,6 +435,92 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadThatIsNoSaveKeepsTheLocalOneAndSaysSo)
         Popup()->Hide();
         Driver().Frames(2);
     }
+}
+
+TEST_F(CloudSaveLoadWindowTest, ADeleteTakesTheEntryOutAndOneTheStoreRefusesKeepsTheListAndSaysSo)
+{
+    PutInStore("First", {1});
+    PutInStore("Second", {2});
+    OpenCloudTab(2);
+    Driver().Tap(RowOf("First")->get_transform()->Find(scriptrt::StringNew("Delete"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return ShownRows().size() == 1; }, 10, "the list without the entry"));
+    EXPECT_FALSE(std::filesystem::exists(StorePath("First")));
+    EXPECT_EQ(std::vector<std::string>{"Second"}, CloudNames());
+    EXPECT_FALSE(PopupShown()) << "the delete of a listed entry asks nothing";
+
+    // Gone from the store since the list (another device): the refusal is told, the list kept.
+    std::filesystem::remove(StorePath("Second"));
+    LogCapture log;
+    Driver().Tap(RowOf("Second")->get_transform()->Find(scriptrt::StringNew("Delete"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal told"));
+    EXPECT_EQ("The cloud save did not complete", PopupTitle());
+    EXPECT_EQ("the cloud save \"Second\" cannot be deleted: the store refused it", PopupText());
+    EXPECT_EQ(1, Logged(log, "CloudSaveLoadWindow: the cloud save \"Second\" cannot be deleted: the store refused it"));
+    EXPECT_EQ(std::vector<std::string>{"Second"}, CloudNames()) << "no refresh after a failed delete";
+}
+
+TEST_F(CloudSaveLoadWindowTest, AFetchTheStoreCannotAnswerEmptiesTheListAndSaysSo)
+{
+    PutInStore("Listed", {1});
+    OpenCloudTab(1);
+    // A file where the store's folder goes: the list cannot be read.
+    std::filesystem::remove_all(NativePlugin::SavedGames::GetFolder());
+    SaveLoadWriteFile(NativePlugin::SavedGames::GetFolder(), {0});
+    m_Cloud->Refresh();
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the failure told"));
+    EXPECT_EQ("the list of cloud saves cannot be read: the store refused it", PopupText());
+    EXPECT_TRUE(CloudNames().empty());
+    EXPECT_TRUE(ShownRows().empty());
+    Popup()->Hide();
+    Driver().Frames(2);
+
+    // An entry whose data cannot be read (the process's memory file fails its first read): the store
+    // answers, with a failure, and the same is told.
+    std::filesystem::remove(NativePlugin::SavedGames::GetFolder());
+    PutInStore("Listed", {1});
+    Driver().Frames(4);
+    ASSERT_EQ(std::vector<std::string>{"Listed"}, CloudNames());
+    std::filesystem::create_symlink("/proc/self/mem", StorePath("Unreadable"));
+    LogCapture log;
+    m_Cloud->Refresh();
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            return Logged(log, "CloudSaveLoadWindow: the list of cloud saves cannot be read: the store refused it") ==
+                   1;
+        },
+        10, "the failure logged"));
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ("the list of cloud saves cannot be read: the store refused it", PopupText());
+    EXPECT_TRUE(CloudNames().empty());
+}
+
+TEST_F(CloudSaveLoadWindowTest, ALocalSaveWhoseNameNoCloudSaveMayCarryIsNotSentAndThePlayerIsTold)
+{
+    SaveThroughWindow("Source");
+    const std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Source"));
+    // Names a file in the save folder may have (put there by hand) but a cloud save may not.
+    for (const char* name : {"my.game", "semi;colon"})
+    {
+        SaveLoadWriteFile(SlotPath(name), bytes);
+        m_Cloud->OpenLoad();
+        Driver().Frames(2);
+        Game::SaveSlotItem* item = ItemOf(name);
+        ASSERT_NE(nullptr, item) << name << ": the local list shows it";
+        LogCapture log;
+        Driver().Tap(ItemButton(item, "Upload"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal told")) << name;
+        const std::string told = "the save \"" + std::string(name) +
+                                 "\" cannot be uploaded: " + Game::SaveNameRule::Problem(name, m_SaveFolder);
+        EXPECT_EQ(told, PopupText());
+        EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: " + told)) << name;
+        Driver().Frames(6);
+        EXPECT_EQ(0, s_CloudSaveAnswer.count) << name << ": nothing sent";
+        EXPECT_TRUE(item->uploadButton->get_interactable()) << name;
+        Popup()->Hide();
+        m_Cloud->Hide();
+        Driver().Frames(2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(NativePlugin::SavedGames::GetFolder()));
 }
 
 } // namespace cloudsaveloadwindowtests

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -48,6 +50,35 @@ TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeH
     Driver().Frames(2);
     EXPECT_FALSE(m_Window->GetSaveRow()->get_activeSelf());
     EXPECT_EQ("Load a game", SaveLoadText(m_Window->titleLabel));
+}
+
+// The nation's name is the player's own typing: the default name built from it keeps only what a typed
+// name may, and a save under it lands inside the save folder.
+TEST_F(SaveLoadWindowTest, TheDefaultNameKeepsOfTheNationsNameOnlyWhatATypedNameMay)
+{
+    Game::NationDefinition* definition = m_Session->GetPlayerNation()->GetDefinition();
+    scriptrt::String* before = definition->displayName;
+    struct Case
+    {
+        const char* nation;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"../../Evil/Land", "EvilLand"}, Case{"Größe.sav", "Größe"}, Case{"a\tb;c\\d", "abcd"},
+                          Case{".hidden", "hidden"}, Case{"東京", "東京"}})
+    {
+        definition->displayName = scriptrt::StringNew(c.nation);
+        m_Window->OpenSave();
+        Driver().Frames(2);
+        EXPECT_EQ(std::string(c.kept) + " 2000-01-01", Typed()) << c.nation;
+        m_Window->Hide();
+    }
+    definition->displayName = scriptrt::StringNew("../../Evil/Land");
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !m_Window->IsShown(); }, 20, "the save"));
+    EXPECT_FALSE(SaveLoadReadFile(SlotPath("EvilLand 2000-01-01")).empty());
+    definition->displayName = before;
 }
 
 // The list's bar stands upright at the list's right edge inside the panel, as tall as the list: a bar
@@ -250,6 +281,31 @@ TEST_F(SaveLoadWindowTest, ASaveFailureShowsTheReasonAndKeepsTheOldFile)
     EXPECT_NE(std::string::npos, PopupText().find("the game cannot be saved into \"Old\"")) << PopupText();
     EXPECT_TRUE(m_Window->IsShown()) << "a failed save does not close the window as a save does";
     EXPECT_EQ(old, SaveLoadReadFile(SlotPath("Old")));
+}
+
+TEST_F(SaveLoadWindowTest, AFailedFirstSaveOfANewNameLeavesNoFileNoItemAndTheNameFree)
+{
+    Game::SaveGameManager::SetFaultHook(&SaveLoadFailOnRename);
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("Fresh");
+    LogCapture failure;
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown() && PopupTitle() == "The game was not saved"; }, 20,
+                                  "the failure's message"));
+    EXPECT_FALSE(std::filesystem::exists(SlotPath("Fresh")));
+    EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder)) << "no slot file and no temporary file stay";
+    EXPECT_EQ(nullptr, ItemOf("Fresh"));
+    EXPECT_FALSE(m_Session->GetSaveGames()->SlotExists("Fresh"));
+    Popup()->Hide();
+    Driver().Frames(2);
+
+    // The name is free again: the next save asks nothing and writes the slot.
+    Game::SaveGameManager::SetFaultHook(nullptr);
+    Type("Fresh");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !m_Window->IsShown(); }, 20, "the save without a question"));
+    EXPECT_FALSE(SaveLoadReadFile(SlotPath("Fresh")).empty());
 }
 
 TEST_F(SaveLoadWindowTest, SaveLoadSaveThroughTheWindowGivesTheSameBodyAndTheSameGame)

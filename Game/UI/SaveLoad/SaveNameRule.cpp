@@ -12,6 +12,9 @@ namespace Game::SaveNameRule
 {
 namespace
 {
+// As many links as the system follows in one path before it gives up.
+constexpr int kMaximumLinkHops = 40;
+
 // The classification of every script, whatever locale the program runs in; none when the C library
 // has no UTF-8 locale, and then only ASCII letters and digits pass.
 locale_t SaveNameLocale()
@@ -107,8 +110,20 @@ std::string Problem(const std::string& name, const std::string& folder)
     // Resolved as the file system would, links included: the slot's file must stay in the folder.
     std::error_code code;
     const std::filesystem::path base = std::filesystem::weakly_canonical(folder, code);
-    const std::filesystem::path file =
-        std::filesystem::weakly_canonical(std::filesystem::path(folder) / (name + SaveGameManager::kExtension), code);
+    std::filesystem::path file = std::filesystem::path(folder) / (name + SaveGameManager::kExtension);
+    // A link to a missing file is followed too: a file made through it would be made at its target. A
+    // loop of links is left to the resolution below, which refuses it.
+    for (int hop = 0; hop < kMaximumLinkHops; ++hop)
+    {
+        std::error_code absent;
+        if (!std::filesystem::is_symlink(file, absent))
+            break;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, absent);
+        if (absent)
+            break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    file = std::filesystem::weakly_canonical(file, code);
     if (code || file.parent_path() != base)
         return "its file would lie outside the save folder";
     return {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Game/UI/SaveLoad/SaveNameRule.h"
@@ -59,4 +60,40 @@ TEST(SaveNameRuleTest, ACleanedNameKeepsWholeCharactersUpToTheLimitAndPassesTheR
                                               "b"))
         << "a malformed byte goes, the rest stays";
 }
+TEST(SaveNameRuleTest, ANameWhoseFileLeadsOutOfTheSaveFolderIsRefused)
+{
+    TemporaryFolder root;
+    ASSERT_TRUE(root.Create("savenamerule"));
+    const std::string folder = root.GetPath() + "/saves";
+    const std::string elsewhere = root.GetPath() + "/elsewhere";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere + "/victim").put('x');
+    std::ofstream(folder + "/other.sav").put('x');
+    struct Case
+    {
+        const char* name;
+        std::string linkTarget; // the slot's file is a link to this; none when empty
+        const char* problem;
+    };
+    for (const Case& c : {
+             Case{"plain", "", ""},
+             Case{"out", elsewhere + "/victim", "its file would lie outside the save folder"},
+             Case{"dangling", elsewhere + "/missing", "its file would lie outside the save folder"},
+             Case{"up", "../elsewhere/victim", "its file would lie outside the save folder"},
+             Case{"inside", folder + "/other.sav", ""},
+             Case{"loop", "loop.sav", "its file would lie outside the save folder"},
+         })
+    {
+        if (!c.linkTarget.empty())
+            std::filesystem::create_symlink(c.linkTarget, folder + "/" + c.name + ".sav");
+        EXPECT_EQ(c.problem, Game::SaveNameRule::Problem(c.name, folder)) << c.name;
+    }
+    // Reached through a link to it, the folder is still the one the names are checked against.
+    std::filesystem::create_directory_symlink(folder, root.GetPath() + "/linked");
+    EXPECT_EQ("", Game::SaveNameRule::Problem("plain", root.GetPath() + "/linked"));
+    EXPECT_EQ("its file would lie outside the save folder",
+              Game::SaveNameRule::Problem("out", root.GetPath() + "/linked"));
+}
+
 } // namespace savenameruletests
