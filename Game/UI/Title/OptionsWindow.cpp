@@ -19,6 +19,7 @@
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -44,6 +45,12 @@ VantoEngine::Resolution OptionsCurrentResolution()
     current.m_Width = VantoEngine::Screen::get_width();
     current.m_Height = VantoEngine::Screen::get_height();
     return current;
+}
+// Touch input with no pointer seen: the screen is the device's own. The shell answers as the phone
+// platform, so the session's touch flag alone would also hide the controls in a window used with a mouse.
+bool OptionsOnTouchDevice()
+{
+    return DisplaySettings::SessionUsesTouchInput() && !VantoEngine::Input::get_mousePresent();
 }
 // A display option's value for its toggle, applied and stored.
 int32_t OptionsToggleValue(WidgetKit::KitToggle* toggle)
@@ -133,7 +140,7 @@ void OptionsWindow::OnShowing()
     RefreshOption();
     ShowDisplayOptions();
     if (VantoEngine::IsAlive(desktopOnlyObject))
-        desktopOnlyObject->SetActive(!DisplaySettings::SessionUsesTouchInput());
+        desktopOnlyObject->SetActive(!OptionsOnTouchDevice());
     if (VantoEngine::IsAlive(tutorialOption))
         tutorialOption->Sync();
     // The volumes as they are, set without a report: opening changes nothing.

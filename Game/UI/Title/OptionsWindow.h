@@ -9,7 +9,8 @@
 // Each opening shows the tutorials' on/off choice, the volumes, the screen state and, in play, the
 // autosave interval, which its two buttons step round, and the map's four display options (depth effect,
 // shadows, terrain detail, decorations), each applied and stored as it is switched; a button there makes
-// every hint unseen again. The screen's controls are hidden with touch input, where the display is fixed.
+// every hint unseen again. The screen's controls are hidden on a touch device (touch input, no pointer), whose display
+// is fixed.
 
 #include <cstdint>
 #include <span>
@@ -53,7 +54,7 @@ public:
     WidgetKit::KitToggle* shadowsToggle = nullptr;
     WidgetKit::KitToggle* terrainDetailToggle = nullptr;
     WidgetKit::KitToggle* decorationsToggle = nullptr;
-    // The resolution and full-screen controls, hidden with touch input.
+    // The resolution and full-screen controls, hidden on a touch device.
     VantoEngine::GameObject* desktopOnlyObject = nullptr;
     // True for the game's window: a language is stored for the next start, not reloaded.
     bool inGame = false;

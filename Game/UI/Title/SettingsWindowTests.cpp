@@ -20,6 +20,7 @@
 #include "Game/UI/Title/ResolutionChoice.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Platform/TouchTable.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Slider.h"
@@ -46,6 +47,7 @@ protected:
         // A desktop player with a mouse: the screen's controls are shown and the display options read
         // their stored values.
         m_Session->SetMouseInput(true);
+        ::SetMousePresent(true);
         m_Options = dynamic_cast<Game::OptionsWindow*>(m_Hud.panels->GetOptionsWindow());
         ASSERT_NE(nullptr, m_Options);
     }
@@ -56,6 +58,7 @@ protected:
                                 Game::Keys::kAutosaveIndexKey, Game::Keys::kDepthEffectKey, Game::Keys::kShadowsKey,
                                 Game::Keys::kTerrainDetailKey, Game::Keys::kDecorationsKey})
             VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(key));
+        ::SetMousePresent(false);
         SaveLoadWindowTest::TearDown();
     }
     void Open()
@@ -230,17 +233,26 @@ TEST_F(SettingsWindowTest, TheHintsResetMakesSeenHintsUnseen)
     EXPECT_TRUE(guide->seen);
 }
 
-// With touch input the display is the device's: the resolution and full-screen controls are hidden.
-TEST_F(SettingsWindowTest, TheScreenControlsAreHiddenWithTouchInputAndShownWithout)
+// On a touch device (touch input and no pointer seen) the display is the device's: the resolution and
+// full-screen controls are hidden. A pointer, or mouse input, shows them.
+TEST_F(SettingsWindowTest, TheScreenControlsAreHiddenOnlyOnATouchDevice)
 {
-    for (const bool touch : {true, false})
+    struct Case
     {
-        m_Session->SetMouseInput(!touch);
-        m_Session->touchSimulation = touch;
+        bool touch;
+        bool pointer;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}})
+    {
+        m_Session->SetMouseInput(!c.touch);
+        m_Session->touchSimulation = c.touch;
+        ::SetMousePresent(c.pointer);
         Open();
         ASSERT_NE(nullptr, m_Options->desktopOnlyObject);
-        EXPECT_EQ(!touch, m_Options->desktopOnlyObject->get_activeSelf()) << touch;
-        EXPECT_EQ(!touch, m_Options->resolutionChoice->get_gameObject()->get_activeInHierarchy()) << touch;
+        EXPECT_EQ(c.shown, m_Options->resolutionChoice->get_gameObject()->get_activeInHierarchy())
+            << "touch " << c.touch << ", pointer " << c.pointer;
+        EXPECT_EQ(c.shown, m_Options->fullScreenToggle->get_gameObject()->get_activeInHierarchy());
         m_Options->Hide();
         Driver().Frames(1);
     }
