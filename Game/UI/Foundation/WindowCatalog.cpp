@@ -6,9 +6,11 @@
 #include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/SafeAreaLayout.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
 
 namespace Game
 {
@@ -34,6 +36,8 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
         return;
     }
     built = scriptrt::List<VantoEngine::GameObject*>::New();
+    if (SafeAreaLayout* layout = GetLayout())
+        layout->Restore();
     VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
     GameSession* session = GameSession::GetCurrent();
     const bool touch = session != nullptr && session->UsesTouchInput();
@@ -54,6 +58,25 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
             panels->AttachToThirdCanvas(window);
     }
     OrderContainer();
+    ordering = true;
+    StartCoroutine(OrderingRoutine());
+}
+
+SafeAreaLayout* WindowCatalog::GetLayout()
+{
+    VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
+    auto* layout = parent->GetComponent<SafeAreaLayout>();
+    return VantoEngine::IsAlive(layout) ? layout : nullptr;
+}
+
+scriptrt::Enumerator WindowCatalog::OrderingRoutine()
+{
+    // The windows stand and lay themselves out first.
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    co_yield VantoEngine::WaitForSeconds::New(kLayoutFitDelay);
+    if (SafeAreaLayout* layout = GetLayout())
+        layout->Fit();
+    ordering = false;
 }
 
 VantoEngine::GameObject* WindowCatalog::ChooseVariant(VantoEngine::GameObject* prefab, bool touch)

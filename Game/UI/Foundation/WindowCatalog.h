@@ -4,12 +4,15 @@
 // second set shown from the start of play. A set is built once under the container, from each prefab's
 // touch alternative where the session takes touch input, each window placed in the canvas its canvas
 // layer names, and re-shown afterwards. The container's windows are then ordered as siblings by their
-// sort group and order (CompareWindows), later siblings drawn over earlier ones.
+// sort group and order (CompareWindows), later siblings drawn over earlier ones. The container's
+// safe-area layout is restored before a set is made and, once the windows stand (a frame and a tenth of a
+// second later), fits itself to the shell's safe area.
 
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {
@@ -20,6 +23,7 @@ class Transform;
 namespace Game
 {
 class GameWindowBase;
+class SafeAreaLayout;
 
 class WindowCatalog : public VantoEngine::NovaBehaviour
 {
@@ -32,9 +36,15 @@ public:
     // State: the built windows of each set.
     scriptrt::List<VantoEngine::GameObject*>* firstSet = nullptr;
     scriptrt::List<VantoEngine::GameObject*>* secondSet = nullptr;
+    // While the layout waits for its fit after a set is made.
+    bool ordering = false;
+
+    static constexpr float kLayoutFitDelay = 0.1f; // seconds
 
     void ShowFirstSet();
     void ShowSecondSet();
+    // The safe-area layout on the container, or none.
+    SafeAreaLayout* GetLayout();
 
     // -1 when a goes first, 1 when b does, 0 when either may. Groups differing and neither window
     // pinned: group 0 first, 3 last, 2 before the rest, other groups equal whatever their order values.
@@ -48,6 +58,7 @@ public:
 
 private:
     void OrderContainer();
+    scriptrt::Enumerator OrderingRoutine();
     void ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs, scriptrt::List<VantoEngine::GameObject*>*& built);
     static void HideSet(scriptrt::List<VantoEngine::GameObject*>* built);
 };

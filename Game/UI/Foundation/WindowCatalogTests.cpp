@@ -9,10 +9,12 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/SafeAreaLayout.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 
 namespace windowcatalogtests
 {
@@ -94,5 +96,76 @@ TEST_F(WindowCatalogTest, TouchInputMakesAPrefabsTouchAlternative)
     EXPECT_EQ(desktop->get_gameObject(), WindowCatalog::ChooseVariant(desktop->get_gameObject(), false));
     EXPECT_EQ(touch->get_gameObject(), WindowCatalog::ChooseVariant(desktop->get_gameObject(), true));
     EXPECT_EQ(touch->get_gameObject(), WindowCatalog::ChooseVariant(touch->get_gameObject(), true)) << "none: itself";
+}
+} // namespace windowcatalogtests
+
+namespace windowcatalogtests
+{
+using Game::SafeAreaLayout;
+
+// The fit's insets: none for a safe area that is the whole screen, each edge outside it taken off the
+// rect in canvas units, and a safe area reaching past the screen insetting nothing on that side.
+TEST(SafeAreaLayoutTest, TheRectIsInsetByTheEdgesOutsideTheSafeArea)
+{
+    struct Case
+    {
+        VantoEngine::Rect safe;
+        float unitsPerPixel;
+        SafeAreaLayout::Placement placed;
+        const char* why;
+    };
+    const SafeAreaLayout::Placement stored{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    const VantoEngine::Vector2 screen{2436.0f, 1125.0f};
+    const Case cases[] = {
+        {{0.0f, 0.0f, 2436.0f, 1125.0f}, 1.0f, {{0.0f, 0.0f}, {0.0f, 0.0f}}, "the whole screen"},
+        {{132.0f, 0.0f, 2172.0f, 1125.0f}, 0.5f, {{-132.0f, 0.0f}, {0.0f, 0.0f}}, "both sides alike"},
+        {{132.0f, 63.0f, 2304.0f, 1062.0f}, 1.0f, {{-132.0f, -63.0f}, {66.0f, 31.5f}}, "left and bottom"},
+        {{-40.0f, 0.0f, 2600.0f, 1125.0f}, 1.0f, {{0.0f, 0.0f}, {0.0f, 0.0f}}, "past the screen"},
+    };
+    for (const Case& c : cases)
+    {
+        const SafeAreaLayout::Placement placed = SafeAreaLayout::Inset(stored, c.safe, screen, c.unitsPerPixel);
+        EXPECT_FLOAT_EQ(c.placed.size.x, placed.size.x) << c.why;
+        EXPECT_FLOAT_EQ(c.placed.size.y, placed.size.y) << c.why;
+        EXPECT_FLOAT_EQ(c.placed.position.x, placed.position.x) << c.why;
+        EXPECT_FLOAT_EQ(c.placed.position.y, placed.position.y) << c.why;
+    }
+}
+
+// A set made restores the container's recorded rect; a tenth of a second after the windows stand the
+// rect is fitted to the shell's safe area, which here is the whole window: the recorded rect again.
+TEST_F(WindowCatalogTest, TheContainersLayoutIsRestoredBeforeASetAndFittedAfterIt)
+{
+    GameObject* canvas = Keep(ScreenCanvas("Main"));
+    GameObject* root = Game::Authoring::RectObject("Windows", canvas->get_transform());
+    Game::Authoring::Place(root, {10.0f, 20.0f, 300.0f, 200.0f});
+    auto* rect = dynamic_cast<VantoEngine::RectTransform*>(root->get_transform());
+    auto* layout = root->AddComponent<SafeAreaLayout>();
+    ASSERT_TRUE(layout->recorded);
+    const VantoEngine::Vector2 size = rect->get_sizeDelta();
+    const VantoEngine::Vector2 position = rect->get_anchoredPosition();
+    auto* catalog = canvas->AddComponent<WindowCatalog>();
+    catalog->container = root->get_transform();
+    ASSERT_EQ(layout, catalog->GetLayout());
+    catalog->firstSetPrefabs = scriptrt::List<GameObject*>::New();
+    catalog->firstSetPrefabs->Add(Window("Only", 0, 0)->get_gameObject());
+
+    rect->set_sizeDelta({1.0f, 1.0f});
+    rect->set_anchoredPosition({5.0f, 5.0f});
+    catalog->ShowFirstSet();
+    EXPECT_EQ(size, rect->get_sizeDelta()) << "restored before the windows are made";
+    EXPECT_EQ(position, rect->get_anchoredPosition());
+
+    rect->set_sizeDelta({1.0f, 1.0f});
+    // Frames of a fixed step, however loaded the machine: the wait counts their time.
+    Frame(0.02);
+    Frame(0.02);
+    EXPECT_TRUE(catalog->ordering) << "the fit waits a tenth of a second";
+    EXPECT_EQ((VantoEngine::Vector2{1.0f, 1.0f}), rect->get_sizeDelta());
+    for (int frames = 0; frames < 20 && catalog->ordering; ++frames)
+        Frame(0.02);
+    ASSERT_FALSE(catalog->ordering) << "the steps end";
+    EXPECT_EQ(size, rect->get_sizeDelta()) << "fitted to a safe area that is the whole window";
+    EXPECT_EQ(position, rect->get_anchoredPosition());
 }
 } // namespace windowcatalogtests

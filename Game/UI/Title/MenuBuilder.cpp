@@ -121,6 +121,11 @@ void BuildOptionsScreenColumn(OptionsWindow* options, VantoEngine::Transform* pa
     const float width = Theme::kOptionsColumnWidth;
     const float row = Theme::kOptionsDropdownHeight;
     float y = Theme::kOptionsToggleY;
+    // The screen's controls in one object that spans the panel, which touch input hides.
+    VantoEngine::GameObject* screen = RectObject("Screen", panel);
+    Stretch(screen);
+    options->desktopOnlyObject = screen;
+    panel = screen->get_transform();
     VantoEngine::UI::Text* caption = KeyedCaption(panel, {x, y, width, row}, "menu.resolution");
     caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     caption->get_gameObject()->set_name(scriptrt::StringNew("ResolutionCaption"));
@@ -136,6 +141,7 @@ void BuildOptionsScreenColumn(OptionsWindow* options, VantoEngine::Transform* pa
     full->get_gameObject()->set_name(scriptrt::StringNew("FullScreenCaption"));
     if (!inGame)
         return;
+    panel = screen->get_transform()->get_parent();
     y -= row + 24.0f;
     VantoEngine::GameObject* option = RectObject("Autosave", panel);
     Place(option, {x, y, width, row});
@@ -150,6 +156,34 @@ void BuildOptionsScreenColumn(OptionsWindow* options, VantoEngine::Transform* pa
     VantoEngine::UI::Button* next =
         TextButton("Next", option->get_transform(), {width - step, 0.0f, step, row}, Theme::kButtonColour, sprite, ">");
     Bind(next, options, "OnNextOption");
+
+    struct DisplayOption
+    {
+        const char* name;
+        const char* captionKey;
+        const char* method;
+        WidgetKit::KitToggle** field;
+    };
+    const DisplayOption displayOptions[] = {
+        {"DepthEffect", "menu.depthEffect", "OnDepthChanged", &options->depthToggle},
+        {"Shadows", "menu.shadows", "OnShadowsChanged", &options->shadowsToggle},
+        {"TerrainDetail", "menu.terrainDetail", "OnTerrainDetailChanged", &options->terrainDetailToggle},
+        {"Decorations", "menu.decorations", "OnDecorationsChanged", &options->decorationsToggle},
+    };
+    const float size = Theme::kOptionsDisplayToggleSize;
+    y -= 10.0f;
+    for (const DisplayOption& display : displayOptions)
+    {
+        y -= Theme::kOptionsDisplayRowStep;
+        WidgetKit::KitToggle* toggle = KitCheckBox(display.name, panel, {x, y, size, size}, sprite);
+        Bind(toggle->onChange, options, display.method);
+        *display.field = toggle;
+        VantoEngine::UI::Text* label =
+            KeyedCaption(panel, {x + size + 12.0f, y, width - size - 12.0f, size}, display.captionKey);
+        label->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+        label->get_gameObject()->set_name(scriptrt::StringNew((std::string(display.name) + "Caption").c_str()));
+    }
+    MenuButton("ResetHints", panel, Theme::OptionsResetHintsRect(), sprite, options, "OnResetHints", "menu.resetHints");
 }
 } // namespace
 

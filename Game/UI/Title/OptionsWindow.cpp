@@ -9,12 +9,17 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/Rules/Map/EffectPool.h"
+#include "Game/Rules/Map/MapViewOptions.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Tutorials/TutorialOptionToggle.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -40,6 +45,17 @@ VantoEngine::Resolution OptionsCurrentResolution()
     current.m_Width = VantoEngine::Screen::get_width();
     current.m_Height = VantoEngine::Screen::get_height();
     return current;
+}
+// Touch input with no pointer seen: the screen is the device's own. The shell answers as the phone
+// platform, so the session's touch flag alone would also hide the controls in a window used with a mouse.
+bool OptionsOnTouchDevice()
+{
+    return DisplaySettings::SessionUsesTouchInput() && !VantoEngine::Input::get_mousePresent();
+}
+// A display option's value for its toggle, applied and stored.
+int32_t OptionsToggleValue(WidgetKit::KitToggle* toggle)
+{
+    return toggle->get_value() ? 1 : 0;
 }
 } // namespace
 
@@ -122,6 +138,9 @@ void OptionsWindow::OnShowing()
     m_Syncing = false;
     ShowRestartNote();
     RefreshOption();
+    ShowDisplayOptions();
+    if (VantoEngine::IsAlive(desktopOnlyObject))
+        desktopOnlyObject->SetActive(!OptionsOnTouchDevice());
     if (VantoEngine::IsAlive(tutorialOption))
         tutorialOption->Sync();
     // The volumes as they are, set without a report: opening changes nothing.
@@ -225,6 +244,54 @@ void OptionsWindow::RefreshOption()
             : TextTable::LookUp(scriptrt::StringNew(Keys::kAutosaveOffKey)));
 }
 
+void OptionsWindow::ShowDisplayOptions()
+{
+    // Shown as stored, without a report: opening applies nothing.
+    m_Syncing = true;
+    const struct
+    {
+        WidgetKit::KitToggle* toggle;
+        int32_t (*read)();
+    } shown[] = {{depthToggle, &MapViewOptions::GetDepthSetting},
+                 {shadowsToggle, &MapViewOptions::GetShadowSetting},
+                 {terrainDetailToggle, &EffectPool::GetTerrainDetail},
+                 {decorationsToggle, &EffectPool::GetDecorations}};
+    for (const auto& option : shown)
+        if (VantoEngine::IsAlive(option.toggle))
+            option.toggle->set_value(option.read() > 0);
+    m_Syncing = false;
+}
+
+void OptionsWindow::OnDepthChanged()
+{
+    if (!m_Syncing && VantoEngine::IsAlive(depthToggle))
+        MapViewOptions::ApplyDepthSetting(OptionsToggleValue(depthToggle), true);
+}
+
+void OptionsWindow::OnShadowsChanged()
+{
+    if (!m_Syncing && VantoEngine::IsAlive(shadowsToggle))
+        MapViewOptions::ApplyShadowSetting(OptionsToggleValue(shadowsToggle), true);
+}
+
+void OptionsWindow::OnTerrainDetailChanged()
+{
+    if (!m_Syncing && VantoEngine::IsAlive(terrainDetailToggle))
+        EffectPool::SetTerrainDetail(OptionsToggleValue(terrainDetailToggle), true);
+}
+
+void OptionsWindow::OnDecorationsChanged()
+{
+    if (!m_Syncing && VantoEngine::IsAlive(decorationsToggle))
+        EffectPool::SetDecorations(OptionsToggleValue(decorationsToggle), true);
+}
+
+void OptionsWindow::OnResetHints()
+{
+    if (TutorialManager* manager = TutorialManager::OfSession())
+        manager->ResetSeen();
+}
+
 SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBase)
 {
     c.AddField("languageChoice", &OptionsWindow::languageChoice);
@@ -236,6 +303,11 @@ SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBas
     c.AddField("restartNote", &OptionsWindow::restartNote);
     c.AddField("optionObject", &OptionsWindow::optionObject);
     c.AddField("optionLabel", &OptionsWindow::optionLabel);
+    c.AddField("depthToggle", &OptionsWindow::depthToggle);
+    c.AddField("shadowsToggle", &OptionsWindow::shadowsToggle);
+    c.AddField("terrainDetailToggle", &OptionsWindow::terrainDetailToggle);
+    c.AddField("decorationsToggle", &OptionsWindow::decorationsToggle);
+    c.AddField("desktopOnlyObject", &OptionsWindow::desktopOnlyObject);
     c.AddField("inGame", &OptionsWindow::inGame);
     c.AddMethod<&OptionsWindow::Close>("Close");
     c.AddMethod<&OptionsWindow::OnMasterVolume>("OnMasterVolume");
@@ -243,5 +315,10 @@ SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBas
     c.AddMethod<&OptionsWindow::OnFullScreenChanged>("OnFullScreenChanged");
     c.AddMethod<&OptionsWindow::OnNextOption>("OnNextOption");
     c.AddMethod<&OptionsWindow::OnPreviousOption>("OnPreviousOption");
+    c.AddMethod<&OptionsWindow::OnDepthChanged>("OnDepthChanged");
+    c.AddMethod<&OptionsWindow::OnShadowsChanged>("OnShadowsChanged");
+    c.AddMethod<&OptionsWindow::OnTerrainDetailChanged>("OnTerrainDetailChanged");
+    c.AddMethod<&OptionsWindow::OnDecorationsChanged>("OnDecorationsChanged");
+    c.AddMethod<&OptionsWindow::OnResetHints>("OnResetHints");
 }
 } // namespace Game

@@ -7,7 +7,10 @@
 // resolution and the full-screen switch apply at once and are stored; in full screen only the modes of
 // the display's own shape are offered, and a stored one outside them moves to the first larger offered.
 // Each opening shows the tutorials' on/off choice, the volumes, the screen state and, in play, the
-// autosave interval, which its two buttons step round.
+// autosave interval, which its two buttons step round, and the map's four display options (depth effect,
+// shadows, terrain detail, decorations), each applied and stored as it is switched; a button there makes
+// every hint unseen again. The screen's controls are hidden on a touch device (touch input, no pointer), whose display
+// is fixed.
 
 #include <cstdint>
 #include <span>
@@ -46,6 +49,13 @@ public:
     // The autosave interval's row (shown when the session has one) and its text.
     VantoEngine::GameObject* optionObject = nullptr;
     VantoEngine::UI::Text* optionLabel = nullptr;
+    // In play: the map's display options.
+    WidgetKit::KitToggle* depthToggle = nullptr;
+    WidgetKit::KitToggle* shadowsToggle = nullptr;
+    WidgetKit::KitToggle* terrainDetailToggle = nullptr;
+    WidgetKit::KitToggle* decorationsToggle = nullptr;
+    // The resolution and full-screen controls, hidden on a touch device.
+    VantoEngine::GameObject* desktopOnlyObject = nullptr;
     // True for the game's window: a language is stored for the next start, not reloaded.
     bool inGame = false;
     // State: the resolutions' texts, in the order of the choice.
@@ -69,6 +79,13 @@ public:
     void OnNextOption();
     void OnPreviousOption();
     void RefreshOption();
+    // The display options' handlers: the toggle's value applied and stored.
+    void OnDepthChanged();
+    void OnShadowsChanged();
+    void OnTerrainDetailChanged();
+    void OnDecorationsChanged();
+    // Every hint shown before may come up again.
+    void OnResetHints();
     // What the choice offers now, and the reported modes it was built from (empty where none are).
     const ResolutionChoice& GetResolutionChoice() const { return m_Resolutions; }
     void BuildResolutionOptions(std::span<const VantoEngine::Resolution> reported);
@@ -76,6 +93,7 @@ public:
 private:
     void ShowResolutionOptions();
     void ShowRestartNote();
+    void ShowDisplayOptions();
 
     ResolutionChoice m_Resolutions;
     bool m_Syncing = false;

@@ -1,6 +1,7 @@
 // The game's options window over a played sample game: a language stored for the next start with its
-// note, the autosave row's steps round the list, and the settings read back after a restart (the
-// preferences file read again).
+// note, the autosave row's steps round the list, the map's display options and the hints' reset, the
+// screen's controls under touch input, and the settings read back after a restart (the preferences file
+// read again).
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,17 @@
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/EffectPool.h"
+#include "Game/Rules/Map/MapViewOptions.h"
+#include "Game/Rules/Tutorials/TutorialEntry.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/SaveLoad/SaveLoadTestSupport.h"
 #include "Game/UI/Title/OptionsWindow.h"
 #include "Game/UI/Title/ResolutionChoice.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Platform/TouchTable.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Slider.h"
@@ -38,6 +44,10 @@ protected:
     void SetUp() override
     {
         SaveLoadWindowTest::SetUp();
+        // A desktop player with a mouse: the screen's controls are shown and the display options read
+        // their stored values.
+        m_Session->SetMouseInput(true);
+        ::SetMousePresent(true);
         m_Options = dynamic_cast<Game::OptionsWindow*>(m_Hud.panels->GetOptionsWindow());
         ASSERT_NE(nullptr, m_Options);
     }
@@ -45,8 +55,10 @@ protected:
     {
         for (const char* key : {Game::Keys::kScreenWidthPreference, Game::Keys::kScreenHeightPreference,
                                 Game::Keys::kScreenRefreshPreference, Game::Keys::kScreenFullScreenPreference,
-                                Game::Keys::kAutosaveIndexKey})
+                                Game::Keys::kAutosaveIndexKey, Game::Keys::kDepthEffectKey, Game::Keys::kShadowsKey,
+                                Game::Keys::kTerrainDetailKey, Game::Keys::kDecorationsKey})
             VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(key));
+        ::SetMousePresent(false);
         SaveLoadWindowTest::TearDown();
     }
     void Open()
@@ -149,6 +161,103 @@ TEST_F(SettingsWindowTest, TheSettingsAreReadBackAfterARestart)
     Open();
     EXPECT_EQ(!fullScreen, m_Options->fullScreenToggle->get_value()) << "the window shows the stored state";
 }
+// Each display option's check box shows the stored option on opening (storing nothing), and a tap on it
+// stores the other value for that option alone.
+TEST_F(SettingsWindowTest, EachDisplayOptionShowsItsStoredValueAndATapStoresItAlone)
+{
+    struct Case
+    {
+        const char* path;
+        const char* key;
+        WidgetKit::KitToggle* Game::OptionsWindow::*toggle;
+        int32_t (*read)();
+    };
+    const Case cases[] = {
+        {"Panel/DepthEffect", Game::Keys::kDepthEffectKey, &Game::OptionsWindow::depthToggle,
+         &Game::MapViewOptions::GetDepthSetting},
+        {"Panel/Shadows", Game::Keys::kShadowsKey, &Game::OptionsWindow::shadowsToggle,
+         &Game::MapViewOptions::GetShadowSetting},
+        {"Panel/TerrainDetail", Game::Keys::kTerrainDetailKey, &Game::OptionsWindow::terrainDetailToggle,
+         &Game::EffectPool::GetTerrainDetail},
+        {"Panel/Decorations", Game::Keys::kDecorationsKey, &Game::OptionsWindow::decorationsToggle,
+         &Game::EffectPool::GetDecorations},
+    };
+    for (const Case& c : cases)
+        VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(c.key), 1);
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Game::Keys::kShadowsKey), 0);
+    Open();
+    for (const Case& c : cases)
+    {
+        const bool stored = std::string(c.key) != Game::Keys::kShadowsKey;
+        WidgetKit::KitToggle* toggle = m_Options->*c.toggle;
+        ASSERT_NE(nullptr, toggle) << c.path;
+        EXPECT_EQ(stored, toggle->get_value()) << c.path << ": opening shows the stored option";
+        EXPECT_EQ(stored ? 1 : 0, c.read()) << c.path << ": opening stores nothing";
+    }
+    for (const Case& c : cases)
+    {
+        const int32_t before = c.read();
+        Driver().Tap(InOptions(c.path));
+        EXPECT_EQ(1 - before, c.read()) << c.path;
+        for (const Case& other : cases)
+        {
+            if (&other == &c)
+                continue;
+            EXPECT_EQ((m_Options->*other.toggle)->get_value() ? 1 : 0, other.read())
+                << c.path << " changed " << other.path;
+        }
+    }
+    m_Options->Hide();
+    Open();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.read() > 0, (m_Options->*c.toggle)->get_value()) << c.path << ": reopened";
+}
+
+// The reset makes the hints the player has seen come up again; a guide keeps its flag.
+TEST_F(SettingsWindowTest, TheHintsResetMakesSeenHintsUnseen)
+{
+    Game::TutorialManager* manager = Game::TutorialManager::OfSession();
+    ASSERT_NE(nullptr, manager);
+    auto* hint = static_cast<Game::TutorialEntry*>(scriptrt::ObjectNew(Game::TutorialEntry::StaticClass()));
+    hint->id = scriptrt::StringNew("settings.hint");
+    hint->seen = true;
+    auto* guide = static_cast<Game::TutorialEntry*>(scriptrt::ObjectNew(Game::TutorialEntry::StaticClass()));
+    guide->id = scriptrt::StringNew("settings.guide");
+    guide->isGuide = true;
+    guide->seen = true;
+    manager->GetEntries()->Add(hint);
+    manager->GetEntries()->Add(guide);
+    Open();
+    Driver().Tap(InOptions("Panel/ResetHints"));
+    EXPECT_FALSE(hint->seen);
+    EXPECT_TRUE(guide->seen);
+}
+
+// On a touch device (touch input and no pointer seen) the display is the device's: the resolution and
+// full-screen controls are hidden. A pointer, or mouse input, shows them.
+TEST_F(SettingsWindowTest, TheScreenControlsAreHiddenOnlyOnATouchDevice)
+{
+    struct Case
+    {
+        bool touch;
+        bool pointer;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}})
+    {
+        m_Session->SetMouseInput(!c.touch);
+        m_Session->touchSimulation = c.touch;
+        ::SetMousePresent(c.pointer);
+        Open();
+        ASSERT_NE(nullptr, m_Options->desktopOnlyObject);
+        EXPECT_EQ(c.shown, m_Options->resolutionChoice->get_gameObject()->get_activeInHierarchy())
+            << "touch " << c.touch << ", pointer " << c.pointer;
+        EXPECT_EQ(c.shown, m_Options->fullScreenToggle->get_gameObject()->get_activeInHierarchy());
+        m_Options->Hide();
+        Driver().Frames(1);
+    }
+}
+
 // Every stored value is read back only when it is in range; otherwise it is the default.
 TEST_F(SettingsWindowTest, AStoredValueOutOfRangeReadsAsTheDefault)
 {

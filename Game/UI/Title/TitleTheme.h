@@ -50,6 +50,14 @@ constexpr VantoEngine::Rect OptionsVolumeSliderRect(int32_t row)
     return {16.0f, top - static_cast<float>(row) * (kOptionsSliderHeight + kOptionsSliderGap), kOptionsDropdownWidth,
             kOptionsSliderHeight};
 }
+// In play, the map's display options: a column of check boxes under the autosave row, and the hints'
+// reset button beside the close button.
+constexpr float kOptionsDisplayToggleSize = 24.0f;
+constexpr float kOptionsDisplayRowStep = 30.0f;
+constexpr VantoEngine::Rect OptionsResetHintsRect()
+{
+    return {16.0f + kMenuButtonWidth + 12.0f, 16.0f, kOptionsCaptionWidth, kMenuButtonHeight};
+}
 
 // The title screen: the main buttons in one centred column under the title, a grid cell each.
 constexpr float kTitleButtonWidth = 280.0f;
