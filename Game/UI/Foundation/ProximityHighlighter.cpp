@@ -18,8 +18,8 @@ void ProximityHighlighter::Awake()
 void ProximityHighlighter::SetTarget(PageTabButton* value)
 {
     target = value;
-    targetRect = VantoEngine::IsAlive(target) ? dynamic_cast<VantoEngine::RectTransform*>(target->get_transform())
-                                              : nullptr;
+    targetRect =
+        VantoEngine::IsAlive(target) ? dynamic_cast<VantoEngine::RectTransform*>(target->get_transform()) : nullptr;
 }
 
 float ProximityHighlighter::ComputeAmount()

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/PagedTabPanel.h"
 #include "Game/UI/Foundation/ProximityHighlighter.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
-#include "Game/UI/Foundation/PagedTabPanel.h"
 
 namespace proximityhighlightertests
 {
