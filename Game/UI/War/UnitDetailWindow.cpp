@@ -189,6 +189,8 @@ void UnitDetailWindow::RefreshUnlock()
     if (VantoEngine::IsAlive(orderButton))
         SetActiveIfChanged(orderButton->get_gameObject(), unlocked);
     SetActiveIfChanged(unlockNotice, !unlocked);
+    if (VantoEngine::IsAlive(requirementMarker) && requirementMarker->get_enabled() != unlocked)
+        requirementMarker->set_enabled(unlocked);
     if (unlocked || unlockEntryChip == nullptr)
         return;
     Nation* player = GetPlayerNation();
@@ -265,6 +267,7 @@ SCRIPTRT_CLASS(UnitDetailWindow, "Game.dll", "Game", "UnitDetailWindow", GameWin
     c.AddField("componentsArea", &Self::componentsArea);
     c.AddField("lockedNotice", &Self::lockedNotice);
     c.AddField("componentRowPrefab", &Self::componentRowPrefab);
+    c.AddField("requirementMarker", &Self::requirementMarker);
     c.AddField("unlockNotice", &Self::unlockNotice);
     c.AddField("unlockEntryChip", &Self::unlockEntryChip);
     c.AddField("orderButton", &Self::orderButton);

@@ -10,6 +10,11 @@
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 
+namespace VantoEngine
+{
+class Behaviour;
+} // namespace VantoEngine
+
 namespace VantoEngine::UI
 {
 class Button;
@@ -44,6 +49,9 @@ public:
     VantoEngine::GameObject* componentsArea = nullptr;
     VantoEngine::GameObject* lockedNotice = nullptr;
     UnitComponentRow* componentRowPrefab = nullptr;
+    // Enabled exactly while the player may use the type (its item held, or none needed); the unlock
+    // notice shows otherwise.
+    VantoEngine::Behaviour* requirementMarker = nullptr;
     VantoEngine::GameObject* unlockNotice = nullptr;
     RegistryEntryLabel* unlockEntryChip = nullptr;
     VantoEngine::UI::Button* orderButton = nullptr;

@@ -3,6 +3,7 @@
 // tray of the running orders on the widget kit.
 
 #include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Items/RegistryEntryLabel.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -139,7 +140,13 @@ void BuildDetailWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* spri
     const float line = Theme::kUnitOrderLine;
     window->hintKey = scriptrt::StringNew(Keys::kUnitDetailHintKey);
     window->iconImage = Picture("Icon", panel, {16.0f, height - 56.0f, 40.0f, 40.0f}, sprite);
-    window->nameLabel = ValueText("Name", panel, {64.0f, height - 48.0f, width - 160.0f, 32.0f});
+    window->nameLabel = ValueText("Name", panel, {64.0f, height - 48.0f, width - 196.0f, 32.0f});
+    const float marker = Theme::kUnitRequirementMarkerSize;
+    VantoEngine::UI::Image* met =
+        Picture("RequirementMet", panel, {width - 104.0f - marker, height - 32.0f - marker / 2.0f, marker, marker},
+                IconSprite(Icon::Star));
+    met->set_color(Theme::kUnitRequirementMetColour);
+    window->requirementMarker = met;
     window->countLabel = ValueText("Count", panel, {width - 96.0f, height - 48.0f, 80.0f, 32.0f});
     window->categoryLabel = ValueText("Category", panel, {64.0f, height - 76.0f, width - 80.0f, line});
     window->descriptionLabel = ValueText("Description", panel, {16.0f, height - 112.0f, width - 32.0f, line});

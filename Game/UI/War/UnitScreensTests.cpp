@@ -21,8 +21,10 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -30,6 +32,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "Game/UI/Items/RegistryEntryLabel.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/War/DeploymentFilterPanel.h"
 #include "Game/UI/War/DeploymentFilterRow.h"
@@ -405,6 +408,42 @@ TEST_F(UnitScreensTest, CapacityExactlyUsedDisablesTheOrderButtonAndALockedTypeH
     EXPECT_TRUE(window->lockedNotice->get_activeSelf());
     EXPECT_FALSE(window->componentsArea->get_activeSelf());
     infantry->locked = false;
+}
+
+// A type that needs no item shows the requirement marker and no unlock notice; one that needs an item the
+// player has not completed hides the marker and names the item in the notice; completing it turns both.
+TEST_F(UnitScreensTest, TheRequirementMarkerShowsExactlyWhileThePlayerMayUseTheType)
+{
+    OpenArmyPage();
+    Game::UnitDetailWindow* window = DetailWindow();
+    Host()->OpenUnitDetail(infantry);
+    m_Driver->Frames(2);
+    ASSERT_NE(nullptr, window->requirementMarker);
+    EXPECT_TRUE(window->requirementMarker->get_enabled()) << "no item needed";
+    EXPECT_FALSE(window->unlockNotice->get_activeSelf());
+
+    Game::NationItemModule* items = Game::NationItemModule::Of(Player()->GetItemModule());
+    Game::NationItemEntry* needed = nullptr;
+    for (Game::NationItemEntry* entry : items->entries)
+        if (entry != nullptr && !entry->IsCompleted())
+        {
+            needed = entry;
+            break;
+        }
+    ASSERT_NE(nullptr, needed) << "the sample's player has an item still to complete";
+    infantry->itemNeeded = true;
+    infantry->itemKey = needed->GetName();
+    m_Driver->Frames(1);
+    EXPECT_FALSE(window->requirementMarker->get_enabled());
+    EXPECT_TRUE(window->unlockNotice->get_activeSelf());
+    EXPECT_EQ(needed, window->unlockEntryChip->entry);
+
+    items->AddEntry(needed->GetName());
+    m_Driver->Frames(1);
+    EXPECT_TRUE(window->requirementMarker->get_enabled());
+    EXPECT_FALSE(window->unlockNotice->get_activeSelf());
+    infantry->itemNeeded = false;
+    infantry->itemKey = nullptr;
 }
 
 // A nation of the sample other than the player's, to fight.

@@ -167,6 +167,9 @@ constexpr VantoEngine::Rect UnitDetailRect()
             kUnitDetailHeight};
 }
 constexpr float kUnitComponentSize = 40.0f;
+// Beside the type's name while the player may use it.
+constexpr float kUnitRequirementMarkerSize = 24.0f;
+constexpr VantoEngine::Color kUnitRequirementMetColour = kSliderFillColour;
 constexpr float kUnitListRowHeight = 32.0f;
 constexpr float kUnitQueueRowHeight = 32.0f;
 constexpr VantoEngine::Color kUnitRowDisabledColour{0.45f, 0.45f, 0.45f, 1.0f};
