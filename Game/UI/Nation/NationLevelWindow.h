@@ -79,8 +79,12 @@ public:
     void Wake() override;
     void OnHiding() override;
 
-    // Shows the window for the nation: its header, the decline's caption and the answers on offer.
+    // Shows the window for the nation: its header, the decline's caption and the answers on offer. With a
+    // change pending it stops the clock at once; the day step asks the player's period choice here.
     void ShowNation(Nation* value);
+    // A pending change on screen or waiting in the queue goes unanswered, its hold given back (a loaded
+    // game without one, or the change answered elsewhere).
+    void ClosePeriodChoice();
     bool HasPendingChange() const;
     void LayOutOptions(bool pending);
     void AddButtons(int32_t count);

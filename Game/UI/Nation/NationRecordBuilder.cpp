@@ -92,16 +92,7 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
     panel->secondBox = FigureBox("Second", transform, top - 2.0f * step, panel->secondTitle, panel->secondValue);
     FigureBox("Third", transform, top - 3.0f * step, panel->thirdTitle, panel->thirdValue);
 
-    // The confirm: the same choice as a tap anywhere on the panel, drawn as the button to press.
-    VantoEngine::UI::Button* confirm =
-        PushButton("Choose", transform, {Theme::kChoiceInset, Theme::kChoiceInset, width, Theme::kChoiceConfirmHeight},
-                   Theme::kChoiceConfirmColour);
-    confirm->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    ButtonCaption(confirm, Keys::kChoiceConfirmKey);
-    DarkCaption(confirm);
-    Bind(confirm, panel, "OnClick");
-
-    const float rowsBottom = Theme::kChoiceInset + Theme::kChoiceConfirmHeight + Theme::kChoiceInset;
+    const float rowsBottom = Theme::kChoiceInset;
     VantoEngine::GameObject* rows = RectObject("Rows", transform);
     Place(rows, {Theme::kChoiceInset, rowsBottom, width, top - 3.0f * step - Theme::kChoiceInset - rowsBottom});
     auto* grid = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
