@@ -124,7 +124,9 @@ void NationLevelWindow::ShowNation(Nation* value)
         HoldClock();
         HoldTimeButtons();
     }
-    // A waiting answer is not put away by Escape; the decision looked at with nothing pending is.
+    // A waiting answer is the queue's pausing window, which Escape does not put away; the decision looked
+    // at with nothing pending is neither.
+    pausesGame = pending;
     closesOnEscape = !pending;
     // Queued once: a window already up or waiting only takes the nation.
     if (!IsShown() && !LevelQueue().HasWindow(this))

@@ -23,6 +23,7 @@ TEST_F(NationLevelWindowTest, WithoutAPendingChangeOnlyTheCloseIsOfferedAndItOnl
     EXPECT_EQ(Text("level.decision.idle"), Utf8(Window()->headerLabel->get_text()));
     EXPECT_EQ((std::vector<std::string>{Text("level.decision.decline")}), VisibleCaptions());
     EXPECT_FALSE(Clock()->IsPaused()) << "nothing waits: the game runs on";
+    EXPECT_FALSE(Panels()->GetModalBackdrop()->IsShown()) << "nor is the screen dimmed";
 
     TapAnswer(NationStateSet::kDeclineChange);
     EXPECT_FALSE(Window()->IsShown());

@@ -540,6 +540,31 @@ TEST_F(WaitingAnswerTest, NoDayPassesBetweenThePeriodStartAndTheLevelDecisionSho
     EXPECT_EQ(day, Clock()->GetDay()) << "the choice holds the clock";
 }
 
+// The backdrop dims the screen behind the decision (drawn under it) while the choice waits, a pausing
+// message answered meanwhile leaves it up, and the answer takes it down.
+TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheWaitingDecisionUntilItsAnswer)
+{
+    BuildHud();
+    ASSERT_FALSE(Backdrop()->IsShown());
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
+    EXPECT_EQ(Window(), Queue()->GetCurrentWindow());
+    EXPECT_TRUE(Backdrop()->IsShown());
+    EXPECT_EQ(1, Backdrop()->GetOpenCount());
+    ASSERT_EQ(Backdrop()->get_transform()->get_parent(), Window()->get_transform()->get_parent());
+    EXPECT_LT(Backdrop()->get_transform()->GetSiblingIndex(), Window()->get_transform()->GetSiblingIndex());
+
+    ShowPausingMessage();
+    AnswerMessage();
+    EXPECT_TRUE(Backdrop()->IsShown()) << "the choice still holds it";
+
+    TapChoice();
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Backdrop()->IsShown());
+    EXPECT_EQ(0, Backdrop()->GetOpenCount());
+    EXPECT_FALSE(Queue()->HasCurrentWindow());
+}
+
 // The record window up over the player when the period begins: the backdrop dims behind it and the
 // decision waits its turn with the clock stopped. A panel tapped there answers the same period: the
 // decision leaves the line with its stop, the backdrop goes down, and the clock runs again.
