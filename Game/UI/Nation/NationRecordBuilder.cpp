@@ -106,11 +106,9 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
 void NationBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<NationRecordWindow>("NationRecordWindow", canvas);
-    // Waits its turn in the queue and stops the game; the period's choice wants an answer, so Escape
-    // does not take it away.
+    // Waits its turn in the queue and stops the game while it is up.
     window->queueMode = 1;
     window->pausesGame = true;
-    window->closesOnEscape = false;
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     root->SetActive(false);
