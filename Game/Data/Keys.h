@@ -586,7 +586,6 @@ constexpr const char* kChoiceCurrentTitleKey = "choice.current";
 constexpr const char* kChoiceStepTitleKey = "choice.step";
 constexpr const char* kChoiceTargetTitleKey = "choice.target";
 constexpr const char* kChoiceHeadingKey = "choice.heading";
-constexpr const char* kChoiceConfirmKey = "choice.confirm";
 constexpr const char* kOptionChooserOnKey = "option.chooser.on";
 constexpr const char* kOptionChooserOffKey = "option.chooser.off";
 constexpr const char* kOptionChooserHintKey = "option.chooser.hint";

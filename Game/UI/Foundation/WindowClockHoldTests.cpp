@@ -1,5 +1,5 @@
 // The windows that stop time, each with one of the clock's holds: a pausing popup message of the window
-// queue, a pausing window of the queue (the nation record's period choice), the event report, the unit
+// queue, the level decision of the period choice, the event report, the unit
 // amount window, the province release window and the game menu. Opened over one another and closed in
 // several orders, the clock stays stopped while any is open and runs again, at the speed before the
 // first, once the last closes; a clock paused before the first stays paused. Destroyed while open, a
@@ -13,10 +13,11 @@
 
 #include "Game/Diplomacy/Events/EventReport.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/ScreenRegistry.h"
-#include "Game/UI/Nation/NationRecordWindow.h"
+#include "Game/UI/Nation/NationLevelWindow.h"
 #include "Game/UI/Popups/EventReportWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Provinces/ProvinceReleaseWindow.h"
@@ -31,7 +32,7 @@ namespace windowclockholdtests
 enum class Holder
 {
     Message,
-    Record,
+    Level,
     Report,
     Amount,
     Release,
@@ -44,8 +45,8 @@ const char* HolderName(Holder holder)
     {
     case Holder::Message:
         return "message";
-    case Holder::Record:
-        return "record";
+    case Holder::Level:
+        return "level";
     case Holder::Report:
         return "report";
     case Holder::Amount:
@@ -62,9 +63,9 @@ class WindowClockHoldTest : public saveloadtestsupport::SaveLoadWindowTest
 {
 protected:
     Game::PopupWindow* Popup() const { return Panels()->GetPopupWindow(); }
-    Game::NationRecordWindow* Record() const
+    Game::NationLevelWindow* Level() const
     {
-        return dynamic_cast<Game::NationRecordWindow*>(Panels()->GetNationRecordWindow());
+        return dynamic_cast<Game::NationLevelWindow*>(Panels()->GetNationLevelWindow());
     }
     Game::EventReportWindow* Report() const
     {
@@ -92,9 +93,10 @@ protected:
                                            true, nullptr, nullptr);
             ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 20, "the message shown"));
             break;
-        case Holder::Record:
-            Record()->ShowPeriodChoice(m_Session->GetPlayerNation());
-            ASSERT_TRUE(Driver().RunUntil([&] { return Record()->IsShown(); }, 20, "the period choice shown"));
+        case Holder::Level:
+            m_Session->GetPlayerNation()->SetTierPeriodStarted(true);
+            Game::Nation::Screens.showPeriodChoice(m_Session->GetPlayerNation());
+            ASSERT_TRUE(Driver().RunUntil([&] { return Level()->IsShown(); }, 20, "the period choice shown"));
             break;
         case Holder::Report:
             Report()->ShowReport(Game::EventReport::New(scriptrt::StringNew("Report"), scriptrt::StringNew("Text")),
@@ -128,9 +130,9 @@ protected:
             Driver().Key(SDLK_ESCAPE);
             ASSERT_TRUE(Driver().RunUntil([&] { return !Popup()->IsShown(); }, 60, "the message answered"));
             break;
-        case Holder::Record:
-            Record()->ClosePeriodChoice();
-            ASSERT_FALSE(Record()->IsShown());
+        case Holder::Level:
+            Level()->Decline();
+            ASSERT_FALSE(Level()->IsShown());
             break;
         case Holder::Report:
             Report()->Confirm();
@@ -157,7 +159,7 @@ TEST_F(WindowClockHoldTest, WindowsOpenOverOneAnotherGiveTheClockBackOnceTheLast
 {
     LogCapture quiet;
     ASSERT_NE(nullptr, Popup());
-    ASSERT_NE(nullptr, Record());
+    ASSERT_NE(nullptr, Level());
     ASSERT_NE(nullptr, Report());
     ASSERT_NE(nullptr, Amount());
     ASSERT_NE(nullptr, Release());
@@ -171,13 +173,13 @@ TEST_F(WindowClockHoldTest, WindowsOpenOverOneAnotherGiveTheClockBackOnceTheLast
     const std::vector<Case> cases = {
         {{Holder::Amount, Holder::Message}, {Holder::Amount, Holder::Message}, 2}, // the lower one closed first
         {{Holder::Message, Holder::Amount}, {Holder::Amount, Holder::Message}, 2}, // the upper one closed first
-        {{Holder::Menu, Holder::Record, Holder::Message}, {Holder::Menu, Holder::Record, Holder::Message}, 2},
-        {{Holder::Release, Holder::Record}, {Holder::Release, Holder::Record}, 1},
+        {{Holder::Menu, Holder::Level, Holder::Message}, {Holder::Menu, Holder::Level, Holder::Message}, 2},
+        {{Holder::Release, Holder::Level}, {Holder::Release, Holder::Level}, 1},
         {{Holder::Report, Holder::Amount, Holder::Message}, {Holder::Report, Holder::Message, Holder::Amount}, 2},
         {{Holder::Message, Holder::Report}, {Holder::Message, Holder::Report}, 0},
         {{Holder::Amount, Holder::Release, Holder::Message}, {Holder::Release, Holder::Message, Holder::Amount}, 2},
-        {{Holder::Menu, Holder::Record, Holder::Amount}, {Holder::Record, Holder::Menu, Holder::Amount}, 1},
-        {{Holder::Message, Holder::Record, Holder::Release}, {Holder::Record, Holder::Release, Holder::Message}, 0},
+        {{Holder::Menu, Holder::Level, Holder::Amount}, {Holder::Level, Holder::Menu, Holder::Amount}, 1},
+        {{Holder::Message, Holder::Level, Holder::Release}, {Holder::Level, Holder::Release, Holder::Message}, 0},
         {{Holder::Amount, Holder::Menu}, {Holder::Amount, Holder::Menu}, 0}, // paused before: paused after
     };
     for (const Case& c : cases)
@@ -226,7 +228,7 @@ TEST_P(DestroyedWhileHoldingTest, AWindowDestroyedWhileOpenGivesItsHoldBack)
         clock->SetSpeed(speedBefore);
         Open(holder);
         ASSERT_TRUE(clock->IsPaused());
-        VantoEngine::Component* window = holder == Holder::Record    ? static_cast<VantoEngine::Component*>(Record())
+        VantoEngine::Component* window = holder == Holder::Level     ? static_cast<VantoEngine::Component*>(Level())
                                          : holder == Holder::Report  ? Report()
                                          : holder == Holder::Release ? static_cast<VantoEngine::Component*>(Release())
                                                                      : Amount();
@@ -244,7 +246,7 @@ TEST_P(DestroyedWhileHoldingTest, AWindowDestroyedWhileOpenGivesItsHoldBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DestroyedWhileHoldingTest,
-                         ::testing::Values(Holder::Record, Holder::Report, Holder::Amount, Holder::Release),
+                         ::testing::Values(Holder::Level, Holder::Report, Holder::Amount, Holder::Release),
                          [](const ::testing::TestParamInfo<Holder>& info)
                          { return std::string(HolderName(info.param)); });
 } // namespace windowclockholdtests

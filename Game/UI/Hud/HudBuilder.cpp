@@ -354,7 +354,8 @@ HudObjects HudBuilder::Build()
     // Over the war windows, below the popup: a new member's question about its war with the player comes
     // up over the war window that the front's fighting opened.
     BlocsBuilder::BuildBlocJoinDialog(main->get_transform(), made.flatSprite);
-    // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
+    // Below the popup, as the level decision after it: a message raised while the period's choice waits
+    // comes up over either and takes the taps.
     NationBuilder::BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildStagesWindow(main->get_transform(), made.flatSprite);
     NationBuilder::BuildNationLevelWindow(main->get_transform(), made.flatSprite);

@@ -54,6 +54,18 @@ InfoCard* BudgetCard(VantoEngine::Sprite* picture)
     card->extras->Add(InfoExtra::New(picture, "card.budget.hover"));
     return card;
 }
+
+// The second general card, which the second level module's buttons show: what its two bars and the
+// three modules together stand for.
+SimpleInfoCard* LevelsCard(VantoEngine::Sprite* picture)
+{
+    constexpr int32_t kSecondGeneralCardId = 1;
+    SimpleInfoCard* card = SimpleInfoCard::New(kSecondGeneralCardId, "card.levels.title", picture);
+    card->lines->Add(InfoLine::New("choice.current", picture, "card.levels.current"));
+    card->lines->Add(InfoLine::New("choice.target", picture, "card.levels.target"));
+    card->lines->Add(InfoLine::New("module.driftTotal", picture, "card.levels.sum"));
+    return card;
+}
 } // namespace
 
 void HudBuilder::BuildInfoCards(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite,
@@ -93,5 +105,6 @@ void HudBuilder::BuildInfoCards(VantoEngine::Transform* canvas, VantoEngine::Spr
     VantoEngine::GameObject* holder = RectObject("InfoCards", canvas);
     auto* manager = holder->AddComponent<InfoEntryManager>();
     manager->cards->Add(BudgetCard(icons.emplace_back(IconSprite(Icon::Economy))));
+    manager->simpleCards->Add(LevelsCard(icons.emplace_back(IconSprite(Icon::Star))));
 }
 } // namespace Game::Authoring

@@ -61,6 +61,8 @@ protected:
         InfoCard* fleet = InfoCard::New(8, "t.fleet", m_Second);
         fleet->lines->Add(InfoLine::New("c.speed", m_First, "d.speed"));
         cards->cards->Add(fleet);
+        // The test's own general cards, in place of the HUD's.
+        cards->simpleCards->Clear();
         for (int32_t id : {0, 1, 2})
         {
             Game::SimpleInfoCard* general = Game::SimpleInfoCard::New(id, "t.general", m_First);

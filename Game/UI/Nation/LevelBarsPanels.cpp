@@ -4,6 +4,7 @@
 #include "Game/Modules/DriftComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Hud/InfoCardWindow.h"
 #include "Game/UI/Nation/LevelPanel.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "UILibrary/Controls/Slider.h"
@@ -61,6 +62,19 @@ void LevelBarsPanel::OpenAtMinimum()
         panel->ShowModuleA(DriftComponent::kMinimum);
 }
 
+// The card's operation takes a number it does not read: the bounds, as the buttons' highest and lowest.
+void SecondCategoryPanel::OnFirstButton()
+{
+    if (InfoCardWindow* cards = InfoCardWindow::Find())
+        cards->ShowSecondGeneralCard(DriftComponent::kMaximum);
+}
+
+void SecondCategoryPanel::OnSecondButton()
+{
+    if (InfoCardWindow* cards = InfoCardWindow::Find())
+        cards->ShowSecondGeneralCard(DriftComponent::kMinimum);
+}
+
 void LevelBarsPanelC::OnClickFirstInfo()
 {
     if (LevelPanel* panel = TheLevelPanel())
@@ -88,7 +102,11 @@ SCRIPTRT_CLASS(LevelBarsPanel, "Game.dll", "Game", "LevelBarsPanel", LevelModule
     c.AddMethod<&LevelBarsPanel::OpenAtMinimum>("OpenAtMinimum");
 }
 
-SCRIPTRT_CLASS(SecondCategoryPanel, "Game.dll", "Game", "SecondCategoryPanel", LevelModuleBars) {}
+SCRIPTRT_CLASS(SecondCategoryPanel, "Game.dll", "Game", "SecondCategoryPanel", LevelModuleBars)
+{
+    c.AddMethod<&SecondCategoryPanel::OnFirstButton>("OnFirstButton");
+    c.AddMethod<&SecondCategoryPanel::OnSecondButton>("OnSecondButton");
+}
 
 SCRIPTRT_CLASS(LevelBarsPanelC, "Game.dll", "Game", "LevelBarsPanelC", LevelModuleBars)
 {

@@ -4,7 +4,7 @@
 // maximum, the current level and the target, with the numbers beside them when the scene has labels.
 // Both readings are the module's clamped ones, so a value above the maximum fills its bar and shows the
 // maximum. The first and third modules' panels carry two buttons to their page of the level panel; the
-// second module's buttons belong to the information cards, which this build does not have.
+// second module's two buttons open the information card about the levels.
 
 #include <cstdint>
 
@@ -45,9 +45,14 @@ public:
     void OpenAtMinimum();
 };
 
+// The second level module; both buttons show the second general card of the card window.
 class SecondCategoryPanel : public LevelModuleBars
 {
     SCRIPTRT_MANAGED_CLASS(SecondCategoryPanel)
+public:
+    // Nothing without the registry's card window.
+    void OnFirstButton();
+    void OnSecondButton();
 
 protected:
     int32_t ModuleIndex() const override { return 1; }

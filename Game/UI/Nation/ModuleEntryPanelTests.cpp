@@ -127,11 +127,9 @@ TEST_F(ModuleEntryPanelTest, TappingAPanelConfirmsItsKindResumesTheClockAndClose
     twin->SetTierPeriodStarted(true);
     ASSERT_EQ(HashOf(*twin), HashOf(*m_Nation));
     const uint64_t before = HashOf(*m_Nation);
-    // The period's choice holds the running clock while it waits for the tap.
+    // The window stops the running clock while it is up.
     Clock()->Resume();
-    Window()->ShowPeriodChoice(m_Nation);
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the period choice shown"));
-    Driver().Frame();
+    Open();
     ASSERT_TRUE(Clock()->IsPaused());
 
     Driver().Tap((std::string(kPanelPath) + "4").c_str());

@@ -1,5 +1,7 @@
 #include "Game/UI/Nation/NationLevelWindow.h"
 
+#include <string>
+
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
@@ -8,6 +10,7 @@
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Nation/LevelOptionButton.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,6 +30,12 @@ scriptrt::String* TextOf(scriptrt::String* key)
 NationStateSet* StateSetOf(Nation* nation)
 {
     return Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+}
+
+WindowQueue& LevelQueue()
+{
+    PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
+    return Checked::Ref(panels.GetWindowQueue(), "the window queue");
 }
 } // namespace
 
@@ -110,11 +119,17 @@ void NationLevelWindow::ShowNation(Nation* value)
         headerLabel->set_text(TextOf(pending ? pendingHeaderKey : idleHeaderKey));
     if (pending)
     {
-        // The game waits for the answer; the hold goes back as the window hides.
+        // Held now, in the day step the change is asked in: the queue brings the window up in a later
+        // frame step, and not one more day may pass before the answer. The hold goes back as it hides.
         HoldClock();
         HoldTimeButtons();
     }
-    if (!IsShown())
+    // A waiting answer is the queue's pausing window, which Escape does not put away; the decision looked
+    // at with nothing pending is neither.
+    pausesGame = pending;
+    closesOnEscape = !pending;
+    // Queued once: a window already up or waiting only takes the nation.
+    if (!IsShown() && !LevelQueue().HasWindow(this))
         Show();
     RefreshItems();
     LayOutOptions(pending);
@@ -125,6 +140,8 @@ void NationLevelWindow::AddButton()
     LevelOptionButton* button = VantoEngine::Object::Instantiate(
         &Checked::Ref(buttonPrefab, "the option button prefab"), &Checked::Ref(buttonParent, "the button parent"));
     button->get_transform()->set_localScale(VantoEngine::Vector3::get_one());
+    // Named for the option it lays out, so that a script or a test can find each answer by its place.
+    button->get_gameObject()->set_name(scriptrt::StringNew(("Option" + std::to_string(buttons->Count())).c_str()));
     button->window = this;
     button->get_gameObject()->SetActive(false);
     buttons->Add(button);
@@ -198,6 +215,15 @@ void NationLevelWindow::Accept()
 void NationLevelWindow::Choose(int32_t kind)
 {
     Answer(kind);
+}
+
+void NationLevelWindow::ClosePeriodChoice()
+{
+    if (!HoldsClock())
+        return;
+    if (!IsShown())
+        LevelQueue().RemoveWaitingWindow(this);
+    Hide();
 }
 
 void NationLevelWindow::OnHiding()

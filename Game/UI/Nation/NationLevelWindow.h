@@ -6,9 +6,11 @@
 // without a pending change and then only closes. Its title names the stage the components now qualify
 // for when that is not the nation's stage. The window only asks: the state set answers.
 //
-// The clock: while a change is pending the window holds the clock and gives the hold back as it hides,
-// whichever answer hid it. A decline therefore lets a running game run on as an accept or a choice
-// does, rather than leaving it stopped behind a closed window; a game stopped before stays stopped.
+// The day step asks the player's period choice here. The clock: while a change is pending the window
+// holds the clock from the moment it is asked and is the queue's pausing window (the backdrop dims behind
+// it, Escape leaves it up); every hold goes back as it hides, whichever answer hid it. A decline therefore
+// lets a running game run on as an accept or a choice does, rather than leaving it stopped behind a
+// closed window; a game stopped before stays stopped.
 
 #include <cstdint>
 
@@ -79,8 +81,12 @@ public:
     void Wake() override;
     void OnHiding() override;
 
-    // Shows the window for the nation: its header, the decline's caption and the answers on offer.
+    // Shows the window for the nation: its header, the decline's caption and the answers on offer. With a
+    // change pending it stops the clock at once; the day step asks the player's period choice here.
     void ShowNation(Nation* value);
+    // A pending change on screen or waiting in the queue goes unanswered, its hold given back (a loaded
+    // game without one, or the change answered elsewhere).
+    void ClosePeriodChoice();
     bool HasPendingChange() const;
     void LayOutOptions(bool pending);
     void AddButtons(int32_t count);

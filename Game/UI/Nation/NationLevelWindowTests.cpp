@@ -3,8 +3,9 @@
 // and without the stage the components lead to, each answer tapped doing what the state set's own call
 // does, and the clock after every answer as it was before the window came up.
 
+#include <SDL2/SDL_keycode.h>
+
 #include "Game/UI/Nation/NationLevelTestSupport.h"
-#include "Game/UI/Nation/NationRecordWindow.h"
 
 namespace nationlevelwindowtests
 {
@@ -22,6 +23,7 @@ TEST_F(NationLevelWindowTest, WithoutAPendingChangeOnlyTheCloseIsOfferedAndItOnl
     EXPECT_EQ(Text("level.decision.idle"), Utf8(Window()->headerLabel->get_text()));
     EXPECT_EQ((std::vector<std::string>{Text("level.decision.decline")}), VisibleCaptions());
     EXPECT_FALSE(Clock()->IsPaused()) << "nothing waits: the game runs on";
+    EXPECT_FALSE(Panels()->GetModalBackdrop()->IsShown()) << "nor is the screen dimmed";
 
     TapAnswer(NationStateSet::kDeclineChange);
     EXPECT_FALSE(Window()->IsShown());
@@ -128,28 +130,33 @@ TEST_F(NationLevelWindowTest, AfterEveryAnswerTheClockIsAsItWasBeforeTheWindow)
 
 namespace nationlevelwindowtests
 {
-// A day that starts the player's period puts the period choice up over the screens; answered there,
-// the level decision opened after it offers only its close, and the game runs again.
-TEST_F(NationLevelWindowTest, AfterTheDaysPeriodChoiceIsAnsweredTheDecisionOffersOnlyItsClose)
+// A day that starts the player's period asks its answer here: the decision comes up over the screens
+// with the clock stopped, and Escape does not put it away. Answered, the decision opened again offers
+// only its close, which Escape takes as well, and the game runs again.
+TEST_F(NationLevelWindowTest, TheDaysPeriodChoiceIsAskedHereAndOnceAnsweredTheDecisionOffersOnlyItsClose)
 {
     Clock()->SetSpeed(1);
-    Pend(NationStage::kAdvanceFirstEvent);
+    Pend(NationStage::kAdvanceFirstEvent, {3, 6, 9});
     ASSERT_NE(nullptr, Game::Nation::Screens.showPeriodChoice);
     Game::Nation::Screens.showPeriodChoice(m_Player);
+    EXPECT_TRUE(Clock()->IsPaused()) << "stopped in the day step, before the queue shows the window";
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 5, "the decision shown"));
+    EXPECT_EQ(m_Player, Window()->GetNation());
+    EXPECT_EQ(Text("level.decision.pending"), Utf8(Window()->headerLabel->get_text()));
+    Driver().Key(SDLK_ESCAPE);
     Driver().Frames(2);
-    auto* record = VantoEngine::CheckedCast<Game::NationRecordWindow>(Panels()->GetNationRecordWindow());
-    ASSERT_TRUE(record->IsShown());
-    EXPECT_TRUE(Clock()->IsPaused());
+    ASSERT_TRUE(Window()->IsShown()) << "the waiting answer stays up";
 
-    record->ApplyAndClose(NationStateSet::kKeepFirst);
-    Driver().Frames(2);
-    OpenDecision();
+    TapAnswer(NationStateSet::kKeepFirst);
     EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_EQ(3, m_Player->GetChoiceModule(2)->GetCurrent()) << "the first component kept";
+    EXPECT_FALSE(Clock()->IsPaused());
+    OpenDecision();
     EXPECT_EQ(Text("level.decision.idle"), Utf8(Window()->headerLabel->get_text()));
     EXPECT_EQ((std::vector<std::string>{Text("level.decision.decline")}), VisibleCaptions());
-    EXPECT_FALSE(Clock()->IsPaused()) << "nothing waits any more";
-    TapAnswer(NationStateSet::kDeclineChange);
-    EXPECT_FALSE(Window()->IsShown());
+    Driver().Key(SDLK_ESCAPE);
+    Driver().Frames(2);
+    EXPECT_FALSE(Window()->IsShown()) << "nothing waits: Escape closes";
     EXPECT_FALSE(Clock()->IsPaused());
 }
 } // namespace nationlevelwindowtests

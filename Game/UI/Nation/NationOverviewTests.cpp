@@ -1,7 +1,7 @@
 // The category window's Overview screen in the played sample, opened from the Nation tab: the state
 // set's level with its markers, budget, capability and ratios, the raise and lower buttons and the tip
-// of what the next level still lacks; the three level modules' bars and the level panel their buttons
-// open; the civilisations of the player's traits.
+// of what the next level still lacks; the three level modules' bars, the level panel the first and
+// third modules' buttons open and the card the second's show; the civilisations of the player's traits.
 
 #include <string>
 #include <vector>
@@ -17,6 +17,8 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
+#include "Game/UI/Hud/InfoCardWindow.h"
+#include "Game/UI/Hud/InfoLineItem.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/CategoryBar.h"
@@ -320,7 +322,42 @@ TEST_F(NationOverviewTest, TheModuleButtonsOpenTheLevelPanelOnTheirModulesPage)
         Driver().Frame();
         EXPECT_FALSE(ModulesWindow()->IsShown()) << "its close button hides it";
     }
-    EXPECT_EQ(nullptr, Child(OpenOverview(), "SecondModule/Highest")) << "the second module's buttons are the cards'";
+}
+
+// Both of the second module's buttons show the card about the levels (its title and its three lines),
+// not the level panel, and the card's close takes it away again.
+TEST_F(NationOverviewTest, TheSecondModulesButtonsShowTheCardAboutTheLevels)
+{
+    Game::InfoCardWindow* cards = Game::InfoCardWindow::Find();
+    ASSERT_NE(nullptr, cards);
+    const std::vector<std::string> captions = {Text("choice.current"), Text("choice.target"),
+                                               Text("module.driftTotal")};
+    const std::vector<std::string> details = {Text("card.levels.current"), Text("card.levels.target"),
+                                              Text("card.levels.sum")};
+    for (const char* path : {"SecondModule/Highest", "SecondModule/Lowest"})
+    {
+        VantoEngine::GameObject* button = Child(ReopenOverview(), path);
+        ASSERT_NE(nullptr, button) << path;
+        ASSERT_FALSE(cards->IsShown()) << path;
+        Driver().Tap(button);
+        Driver().Frames(2);
+        ASSERT_TRUE(cards->IsShown()) << path;
+        EXPECT_FALSE(ModulesWindow()->IsShown()) << path;
+        EXPECT_EQ(Text("card.levels.title"), Utf8(cards->titleLabel->get_text())) << path;
+        std::vector<std::string> shownCaptions;
+        std::vector<std::string> shownDetails;
+        for (int32_t i = 0; i < cards->lineItems->Count(); ++i)
+        {
+            shownCaptions.push_back(Utf8((*cards->lineItems)[i]->captionText->get_text()));
+            shownDetails.push_back(Utf8((*cards->lineItems)[i]->detailText->get_text()));
+        }
+        EXPECT_EQ(captions, shownCaptions) << path;
+        EXPECT_EQ(details, shownDetails) << path;
+        EXPECT_EQ(0, cards->extraItems->Count()) << path << ": a simple card has no extras";
+        Driver().Tap(cards->get_transform()->Find(scriptrt::StringNew("Root/Panel/Close"))->get_gameObject());
+        Driver().Frames(30);
+        EXPECT_FALSE(cards->IsShown()) << path;
+    }
 }
 
 TEST_F(NationOverviewTest, TheCivilisationsOfTheTraitsAreListedOnceEachInOrderOfFirstAppearance)

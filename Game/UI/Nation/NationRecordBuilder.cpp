@@ -92,16 +92,7 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
     panel->secondBox = FigureBox("Second", transform, top - 2.0f * step, panel->secondTitle, panel->secondValue);
     FigureBox("Third", transform, top - 3.0f * step, panel->thirdTitle, panel->thirdValue);
 
-    // The confirm: the same choice as a tap anywhere on the panel, drawn as the button to press.
-    VantoEngine::UI::Button* confirm =
-        PushButton("Choose", transform, {Theme::kChoiceInset, Theme::kChoiceInset, width, Theme::kChoiceConfirmHeight},
-                   Theme::kChoiceConfirmColour);
-    confirm->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    ButtonCaption(confirm, Keys::kChoiceConfirmKey);
-    DarkCaption(confirm);
-    Bind(confirm, panel, "OnClick");
-
-    const float rowsBottom = Theme::kChoiceInset + Theme::kChoiceConfirmHeight + Theme::kChoiceInset;
+    const float rowsBottom = Theme::kChoiceInset;
     VantoEngine::GameObject* rows = RectObject("Rows", transform);
     Place(rows, {Theme::kChoiceInset, rowsBottom, width, top - 3.0f * step - Theme::kChoiceInset - rowsBottom});
     auto* grid = rows->AddComponent<VantoEngine::UI::GridLayoutGroup>();
@@ -115,11 +106,9 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
 void NationBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<NationRecordWindow>("NationRecordWindow", canvas);
-    // Waits its turn in the queue and stops the game; the period's choice wants an answer, so Escape
-    // does not take it away.
+    // Waits its turn in the queue and stops the game while it is up.
     window->queueMode = 1;
     window->pausesGame = true;
-    window->closesOnEscape = false;
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     root->SetActive(false);

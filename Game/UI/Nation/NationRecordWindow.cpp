@@ -4,26 +4,21 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/NationLevelWindow.h"
 
 namespace Game
 {
 namespace
 {
-WindowQueue& RecordQueue()
+PanelManager& RecordPanels()
 {
-    PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
-    return Checked::Ref(panels.GetWindowQueue(), "the window queue");
+    return Checked::Ref(PanelManager::GetInstance(), "the panel manager");
 }
 } // namespace
 
 void NationRecordWindow::RegisterWithPanelManager()
 {
-    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetNationRecordWindow(this);
-}
-
-bool NationRecordWindow::IsUp()
-{
-    return IsShown() || RecordQueue().HasWindow(this);
+    RecordPanels().SetNationRecordWindow(this);
 }
 
 void NationRecordWindow::ShowWithCallback(WindowCloseCallback* callback)
@@ -37,42 +32,19 @@ void NationRecordWindow::ShowNation(Nation* nation)
     recordNation = nation;
     if (IsShown())
         RefreshItems();
-    else if (!RecordQueue().HasWindow(this))
+    else if (!Checked::Ref(RecordPanels().GetWindowQueue(), "the window queue").HasWindow(this))
         Show();
-}
-
-void NationRecordWindow::ShowPeriodChoice(Nation* nation)
-{
-    ShowNation(nation);
-    // Held now, in the period's first day step: the queue brings the window up in its next frame step,
-    // and not one more day may pass before the choice. The time bar stays off until the window hides.
-    HoldClock();
-    HoldTimeButtons();
-}
-
-void NationRecordWindow::OnHiding()
-{
-    GameWindowBase::OnHiding();
-    ReleaseClock();
-    ReleaseTimeButtons();
-}
-
-void NationRecordWindow::ClosePeriodChoice()
-{
-    if (!HoldsClock())
-        return;
-    if (!IsShown())
-        RecordQueue().RemoveWaitingWindow(this);
-    Hide();
 }
 
 void NationRecordWindow::ApplyAndClose(int32_t kind)
 {
     if (Nation::IsAlive(recordNation) && recordNation->HasPendingChoice())
     {
-        // The hold goes back before the nation takes the choice, which may open a window of its own.
-        ReleaseClock();
         recordNation->ApplyPendingChoice(kind);
+        // Answered here, the decision waiting behind this window would come up over a question gone.
+        auto* level = dynamic_cast<NationLevelWindow*>(RecordPanels().GetNationLevelWindow());
+        if (VantoEngine::IsAlive(level) && level->GetNation() == recordNation)
+            level->ClosePeriodChoice();
     }
     Hide();
 }

@@ -1,36 +1,36 @@
-// The player's nation before the player: its stage period's choice in the nation record window, and
+// The player's nation before the player: its stage period's choice in the level decision window, and
 // its module window refreshed by an event's report.
 
 #include "Game/Diplomacy/Events/EventReport.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Nation/NationRecordWindow.h"
+#include "Game/UI/Nation/NationLevelWindow.h"
 #include "Game/UI/ScreenHookFamilies.h"
 
 namespace Game::ScreenHooks
 {
 namespace
 {
-NationRecordWindow* RecordWindow()
+NationLevelWindow* LevelWindow()
 {
     PanelManager* panels = PanelManager::GetInstance();
     auto* window =
-        dynamic_cast<NationRecordWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationRecordWindow() : nullptr);
+        dynamic_cast<NationLevelWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationLevelWindow() : nullptr);
     return VantoEngine::IsAlive(window) ? window : nullptr;
 }
 
-// The player's stage period waiting for its choice: its record window over the player, the clock stopped
-// until a choice.
+// The player's stage period waiting for its answer: the level decision over the player, the clock stopped
+// until an answer.
 void ShowPeriodChoice(Nation* nation)
 {
-    if (NationRecordWindow* window = RecordWindow())
-        window->ShowPeriodChoice(nation);
+    if (NationLevelWindow* window = LevelWindow())
+        window->ShowNation(nation);
 }
 
 void ClosePeriodChoice()
 {
-    if (NationRecordWindow* window = RecordWindow())
+    if (NationLevelWindow* window = LevelWindow())
         window->ClosePeriodChoice();
 }
 } // namespace

@@ -26,11 +26,8 @@ constexpr float kChoiceValueWidth = 28.0f;
 // other, so that the longest stat name still fits beside such a figure.
 constexpr float kChoiceRowValueWidth = 44.0f;
 constexpr float kChoiceInset = 4.0f;
-// Each panel names its component in a caption over its figures and ends in a choose button, so that a
-// panel reads as something to tap; the whole panel takes the tap as well.
+// Each panel names its component in a caption over its figures; the whole panel takes the tap.
 constexpr float kChoiceCaptionHeight = 24.0f;
-constexpr float kChoiceConfirmHeight = 32.0f;
-constexpr VantoEngine::Color kChoiceConfirmColour = kToggleOnColour;
 constexpr VantoEngine::Color kChoicePanelColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Rect ChoicePanelRect(int index)
 {

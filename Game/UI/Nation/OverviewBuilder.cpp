@@ -132,8 +132,8 @@ NationLevelPanel* LevelRows(VantoEngine::Transform* content, VantoEngine::Rect a
     return panel;
 }
 
-// A level module's two bars (level over limit) with their numbers; the first and third modules' two
-// buttons open the level panel.
+// A level module's two bars (level over limit) with their numbers and two buttons: the first and third
+// modules' open the level panel, the second's the card about the levels.
 template <class Bars>
 Bars* ModuleRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y, int32_t module,
                 VantoEngine::Sprite* sprite, const char* firstMethod, const char* secondMethod)
@@ -177,7 +177,7 @@ void NationBuilder::BuildOverviewContent(VantoEngine::Transform* content, VantoE
     y -= 4.0f * step;
     ModuleRow<LevelBarsPanel>(content, area, y, 0, sprite, "OpenAtMaximum", "OpenAtMinimum");
     y -= step;
-    ModuleRow<SecondCategoryPanel>(content, area, y, 1, sprite, nullptr, nullptr);
+    ModuleRow<SecondCategoryPanel>(content, area, y, 1, sprite, "OnFirstButton", "OnSecondButton");
     y -= step;
     ModuleRow<LevelBarsPanelC>(content, area, y, 2, sprite, "OnClickFirstInfo", "OnClickSecondInfo");
 }

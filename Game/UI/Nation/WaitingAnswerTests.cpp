@@ -1,10 +1,11 @@
 // What a played sample game with the HUD up asks the player to answer. The player's new stage period:
-// the day it starts, the nation record window opens over the player and the clock stops; a tapped choice
-// panel resolves the period and the clock runs again (a clock already stopped stays stopped). Without the
+// the day it starts, the level decision opens over the player and the clock stops; a tapped answer
+// resolves the period and the clock runs again (a clock already stopped stays stopped). Without the
 // screens the period waits unresolved and the clock runs on. A loaded game puts its waiting period choice
 // and its waiting event before the player again, the event held behind it still after it; so does a
 // load that fails half-way, for the game it puts back. The game menu waits for an event's answer. The
-// record window is a queued window: the backdrop dims behind it, and a pausing message comes up over it.
+// decision is a queued window, and a pausing message comes up over it; the record window's panels may
+// answer the same period, and the backdrop dims behind that window.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/DriftComponent.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -32,8 +34,10 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemWindow.h"
+#include "Game/UI/Nation/LevelOptionButton.h"
 #include "Game/UI/Nation/ModuleEntryPanel.h"
 #include "Game/UI/Nation/ModuleEntryRow.h"
+#include "Game/UI/Nation/NationLevelWindow.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/ScenarioEventOptionItem.h"
@@ -48,11 +52,16 @@
 
 namespace waitinganswertests
 {
+using Game::NationLevelWindow;
 using Game::NationRecordWindow;
 using Game::ScenarioEventDefinition;
 using Game::TweenedWindow;
 
-constexpr const char* kChoicePanelPath = "MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice3";
+// The decision's answers in their order: the decline, the three keeps, the accept. The sample's first
+// stages ask to keep one component; the tests keep the second.
+constexpr const char* kAnswerPath = "MainCanvas(Clone)/NationLevelWindow/Root/Panel/Answers/Option";
+constexpr const char* kChoicePanelPath = "MainCanvas(Clone)/NationLevelWindow/Root/Panel/Answers/Option2";
+constexpr const char* kRecordPanelPath = "MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice";
 constexpr const char* kPopupAnswerPath = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
 
 // The text of the first label at or under the object at the path; empty when there is none.
@@ -101,7 +110,7 @@ protected:
 
     // Days one at a time until the player's period has started; false when a month and a half passes. A
     // scenario event that came with the days is answered first, as the player would: its popup lies over
-    // every window, the record window's too.
+    // every window, the decision's too.
     bool PlayToPeriodStart()
     {
         for (int day = 0; day < 45 && !m_Player->HasPendingChoice(); ++day)
@@ -123,7 +132,11 @@ protected:
         return events.GetCurrentEvent() == nullptr;
     }
 
-    NationRecordWindow* Window() const
+    NationLevelWindow* Window() const
+    {
+        return VantoEngine::CheckedCast<NationLevelWindow>(Panels()->GetNationLevelWindow());
+    }
+    NationRecordWindow* Record() const
     {
         return VantoEngine::CheckedCast<NationRecordWindow>(Panels()->GetNationRecordWindow());
     }
@@ -207,7 +220,7 @@ protected:
         ASSERT_TRUE(
             Driver().RunUntil([] { return Game::WindowQueue::GetPopupWindow()->IsShown(); }, 3, "the message shown"));
     }
-    // A tap on the message's answer (the popup lies over the record window).
+    // A tap on the message's answer (the popup lies over the decision).
     void AnswerMessage()
     {
         Driver().Frame();
@@ -252,15 +265,15 @@ protected:
     Game::TextTable* m_PreviousTextTable = nullptr;
 };
 
-TEST_F(WaitingAnswerTest, ThePeriodStartOpensTheRecordWindowPausedAndATappedChoiceRunsTheClockAgain)
+TEST_F(WaitingAnswerTest, ThePeriodStartOpensTheLevelDecisionPausedAndATappedAnswerRunsTheClockAgain)
 {
     BuildHud();
     ASSERT_FALSE(Window()->IsShown());
     ASSERT_TRUE(PlayToPeriodStart());
     const int32_t day = Clock()->GetDay();
     EXPECT_TRUE(Clock()->IsPaused()) << "the clock waits for the player's choice";
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
-    EXPECT_EQ(m_Player, Window()->GetRecordNation());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
+    EXPECT_EQ(m_Player, Window()->GetNation());
     EXPECT_FALSE(TimeButtonsEnabled()) << "the choice holds the clock";
     // The time bar's buttons take no tap while the choice waits.
     Driver().Tap("HudCanvas/TimeBar/Fast");
@@ -285,35 +298,33 @@ TEST_F(WaitingAnswerTest, WithoutTheScreensThePeriodWaitsAndTheClockRunsOn)
     EXPECT_TRUE(m_Player->HasPendingChoice()) << "nothing headless resolves it";
     EXPECT_FALSE(Clock()->IsPaused());
 }
-// Each panel says which component it is and ends in a choose button; that button confirms the panel's
-// choice as a tap on the panel does.
-TEST_F(WaitingAnswerTest, EachChoicePanelNamesItsComponentAndItsChooseButtonResolvesThePeriod)
+// The sample's first stage asks to keep one component: the decision offers the three keeps beside the
+// decline, and the first keep tapped resolves the period as the nation's own resolution of that kind.
+TEST_F(WaitingAnswerTest, TheFirstStagesDecisionOffersTheThreeKeepsAndTheFirstKeepResolvesThePeriod)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
-    std::vector<std::string> captions;
-    for (int32_t kind = 2; kind <= 4; ++kind)
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
+    std::vector<int32_t> offered;
+    for (int32_t i = 0; i < Window()->GetButtons()->Count(); ++i)
     {
-        const std::string path =
-            std::string("MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice") + std::to_string(kind);
-        const Game::DriftComponent* module = m_Player->GetChoiceModule(kind);
-        ASSERT_NE(nullptr, module);
-        const std::string name = ShownText(path + "/Caption");
-        EXPECT_EQ(scriptrt::StringToUTF8(module->displayName), name) << "kind " << kind;
-        EXPECT_FALSE(name.empty()) << "kind " << kind;
-        captions.push_back(name);
-        EXPECT_EQ(scriptrt::StringToUTF8(Game::TextTable::LookUp(scriptrt::StringNew(Game::Keys::kChoiceConfirmKey))),
-                  ShownText(path + "/Choose"))
-            << "kind " << kind;
+        Game::LevelOptionButton* button = (*Window()->GetButtons())[i];
+        EXPECT_EQ(button->get_gameObject(), Driver().Find((kAnswerPath + std::to_string(i)).c_str())) << i;
+        if (button->get_gameObject()->get_activeInHierarchy())
+            offered.push_back(button->GetOption()->kind);
     }
-    EXPECT_NE(captions[0], captions[1]);
-    EXPECT_NE(captions[1], captions[2]);
+    EXPECT_EQ((std::vector<int32_t>{Game::NationStateSet::kDeclineChange, Game::NationStateSet::kKeepFirst,
+                                    Game::NationStateSet::kKeepSecond, Game::NationStateSet::kKeepThird}),
+              offered);
+    std::vector<int32_t> kept;
+    for (int32_t kind = 2; kind <= 4; ++kind)
+        kept.push_back(m_Player->GetChoiceModule(kind)->GetCurrent());
 
     Driver().Frame();
-    Driver().Tap("MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice2/Choose");
+    Driver().Tap((std::string(kAnswerPath) + "1").c_str());
     Driver().Frame();
-    EXPECT_FALSE(m_Player->HasPendingChoice()) << "the choose button confirms";
+    EXPECT_FALSE(m_Player->HasPendingChoice()) << "the first keep answers";
+    EXPECT_EQ(kept[0], m_Player->GetChoiceModule(2)->GetCurrent()) << "the first component kept";
     EXPECT_FALSE(Window()->IsShown());
     EXPECT_FALSE(Clock()->IsPaused());
 }
@@ -325,7 +336,7 @@ TEST_F(WaitingAnswerTest, AChoiceMadeWhileTheClockWasAlreadyStoppedLeavesItStopp
     Clock()->Pause();
     m_Player->SetTierPeriodStarted(true);
     Game::Nation::Screens.showPeriodChoice(m_Player);
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
 
     EXPECT_FALSE(TimeButtonsEnabled());
 
@@ -337,7 +348,7 @@ TEST_F(WaitingAnswerTest, AChoiceMadeWhileTheClockWasAlreadyStoppedLeavesItStopp
 }
 
 // Saved while the choice waits: the loaded game opens the window again, and its choice runs the clock.
-TEST_F(WaitingAnswerTest, ALoadedGameWhoseChoiceWaitsOpensTheRecordWindowAgain)
+TEST_F(WaitingAnswerTest, ALoadedGameWhoseChoiceWaitsOpensTheLevelDecisionAgain)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
@@ -348,8 +359,8 @@ TEST_F(WaitingAnswerTest, ALoadedGameWhoseChoiceWaitsOpensTheRecordWindowAgain)
 
     Load(saved);
     ASSERT_TRUE(m_Player->HasPendingChoice());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown again"));
-    EXPECT_EQ(m_Player, Window()->GetRecordNation());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown again"));
+    EXPECT_EQ(m_Player, Window()->GetNation());
     EXPECT_TRUE(Clock()->IsPaused());
     TapChoice();
     EXPECT_FALSE(m_Player->HasPendingChoice());
@@ -458,7 +469,7 @@ TEST_F(WaitingAnswerTest, AGameLoadedWithoutAWaitingChoiceTakesTheShownChoiceAwa
     const std::vector<uint8_t> saved = Save();
     const bool pausedInSave = Clock()->IsPaused();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
 
     Load(saved);
     Driver().Frame();
@@ -468,12 +479,12 @@ TEST_F(WaitingAnswerTest, AGameLoadedWithoutAWaitingChoiceTakesTheShownChoiceAwa
     EXPECT_EQ(pausedInSave, Clock()->IsPaused()) << "the loaded game's clock as saved";
 }
 
-// The record window destroyed while its choice holds the clock leaves the time bar usable.
-TEST_F(WaitingAnswerTest, TheRecordWindowDestroyedWhileItHoldsTheClockGivesTheTimeBarBack)
+// The decision destroyed while its choice holds the clock leaves the time bar usable.
+TEST_F(WaitingAnswerTest, TheLevelDecisionDestroyedWhileItHoldsTheClockGivesTheTimeBarBack)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     ASSERT_FALSE(TimeButtonsEnabled());
     VantoEngine::Object::Destroy(Window()->get_gameObject());
     Driver().Frame();
@@ -486,7 +497,7 @@ TEST_F(WaitingAnswerTest, ThePausingMessageAnsweredWhileTheChoiceWaitsLeavesTheT
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     ShowPausingMessage();
     AnswerMessage();
     EXPECT_FALSE(TimeButtonsEnabled()) << "the choice still holds the bar";
@@ -499,11 +510,11 @@ TEST_F(WaitingAnswerTest, ThePausingMessageAnsweredWhileTheChoiceWaitsLeavesTheT
     EXPECT_FALSE(Clock()->IsPaused());
 }
 
-TEST_F(WaitingAnswerTest, TheRecordWindowDestroyedUnderAPausingMessageLeavesTheTimeBarToTheMessage)
+TEST_F(WaitingAnswerTest, TheLevelDecisionDestroyedUnderAPausingMessageLeavesTheTimeBarToTheMessage)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     ShowPausingMessage();
     VantoEngine::Object::Destroy(Window()->get_gameObject());
     Driver().Frame();
@@ -517,7 +528,7 @@ namespace waitinganswertests
 {
 // The clock stops in the day step the period begins, though the queue brings the window up a frame later:
 // the played game's frames, a day in each while the clock runs, pass no day before the window shows.
-TEST_F(WaitingAnswerTest, NoDayPassesBetweenThePeriodStartAndTheRecordWindowShowing)
+TEST_F(WaitingAnswerTest, NoDayPassesBetweenThePeriodStartAndTheLevelDecisionShowing)
 {
     BuildHud();
     ASSERT_TRUE(PlayedFramesUntil([this] { return m_Player->HasPendingChoice(); }, 60));
@@ -529,14 +540,14 @@ TEST_F(WaitingAnswerTest, NoDayPassesBetweenThePeriodStartAndTheRecordWindowShow
     EXPECT_EQ(day, Clock()->GetDay()) << "the choice holds the clock";
 }
 
-// The backdrop dims the screen behind the record window (drawn under it) while the choice waits, a pausing
-// message answered meanwhile leaves it up, and the choice takes it down.
-TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheRecordWindowUntilTheChoice)
+// The backdrop dims the screen behind the decision (drawn under it) while the choice waits, a pausing
+// message answered meanwhile leaves it up, and the answer takes it down.
+TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheWaitingDecisionUntilItsAnswer)
 {
     BuildHud();
     ASSERT_FALSE(Backdrop()->IsShown());
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     EXPECT_EQ(Window(), Queue()->GetCurrentWindow());
     EXPECT_TRUE(Backdrop()->IsShown());
     EXPECT_EQ(1, Backdrop()->GetOpenCount());
@@ -554,12 +565,45 @@ TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheRecordWindowUntilTheChoice)
     EXPECT_FALSE(Queue()->HasCurrentWindow());
 }
 
+// The record window up over the player when the period begins: the backdrop dims behind it and the
+// decision waits its turn with the clock stopped. A panel tapped there answers the same period: the
+// decision leaves the line with its stop, the backdrop goes down, and the clock runs again.
+TEST_F(WaitingAnswerTest, ThePeriodAnsweredOnTheRecordWindowTakesTheWaitingDecisionAway)
+{
+    BuildHud();
+    ASSERT_FALSE(Backdrop()->IsShown());
+    Record()->ShowNation(m_Player);
+    ASSERT_TRUE(Driver().RunUntil([this] { return Record()->IsShown(); }, 3, "the record window shown"));
+    EXPECT_TRUE(Backdrop()->IsShown());
+    EXPECT_EQ(1, Backdrop()->GetOpenCount());
+    ASSERT_EQ(Backdrop()->get_transform()->get_parent(), Record()->get_transform()->get_parent());
+    EXPECT_LT(Backdrop()->get_transform()->GetSiblingIndex(), Record()->get_transform()->GetSiblingIndex());
+
+    m_Player->SetTierPeriodStarted(true);
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    ASSERT_TRUE(Queue()->IsNextWindow(Window()));
+    Driver().Frames(2);
+    EXPECT_EQ(Record(), Queue()->GetCurrentWindow());
+    EXPECT_TRUE(Clock()->IsPaused());
+
+    Driver().Tap((std::string(kRecordPanelPath) + "3").c_str());
+    Driver().Frames(3);
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Record()->IsShown());
+    EXPECT_FALSE(Window()->IsShown()) << "no decision comes up over a question already answered";
+    EXPECT_FALSE(Queue()->HasWindow(Window()));
+    EXPECT_FALSE(Backdrop()->IsShown());
+    EXPECT_EQ(0, Backdrop()->GetOpenCount());
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_TRUE(TimeButtonsEnabled());
+}
+
 // The period's choice wants an answer: Escape, which closes other queued windows, leaves it up.
 TEST_F(WaitingAnswerTest, EscapeLeavesTheWaitingChoiceUp)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     Driver().Key(SDLK_ESCAPE);
     Driver().Frames(2);
     EXPECT_TRUE(Window()->IsShown());
@@ -568,19 +612,19 @@ TEST_F(WaitingAnswerTest, EscapeLeavesTheWaitingChoiceUp)
     EXPECT_FALSE(TimeButtonsEnabled());
 }
 
-// A pausing message raised while the choice waits is drawn over the record window and takes the tap on its
-// answer: the choice still waits, and a tap on a panel after it makes it.
-TEST_F(WaitingAnswerTest, APopupRaisedOverTheRecordWindowTakesTheTapOnItsAnswer)
+// A pausing message raised while the choice waits is drawn over the decision and takes the tap on its
+// answer: the choice still waits, and a tap on an answer after it makes it.
+TEST_F(WaitingAnswerTest, APopupRaisedOverTheLevelDecisionTakesTheTapOnItsAnswer)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     ShowPausingMessage();
     Game::PopupWindow* popup = Game::WindowQueue::GetPopupWindow();
     EXPECT_LT(Window()->get_transform()->GetSiblingIndex(), popup->get_transform()->GetSiblingIndex());
 
     AnswerMessage();
-    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the tap went to the popup, not to a panel under it";
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the tap went to the popup, not to an answer under it";
     EXPECT_TRUE(Window()->IsShown());
     EXPECT_TRUE(Clock()->IsPaused());
 
@@ -600,7 +644,7 @@ TEST_F(WaitingAnswerTest, ThePeriodChoiceAskedForAgainWhileItIsUpIsShownOnce)
     Game::Nation::Screens.showPeriodChoice(m_Player);
     Game::Nation::Screens.showPeriodChoice(m_Player);
     EXPECT_EQ(1, Queue()->WaitingWindowCount());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     Game::Nation::Screens.showPeriodChoice(m_Player);
     EXPECT_EQ(0, Queue()->WaitingWindowCount());
 
@@ -651,7 +695,7 @@ TEST_F(WaitingAnswerTest, AChoiceWaitingBehindAPausingWindowTakesItsStopWithoutA
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     const std::vector<uint8_t> saved = Save();
     TapChoice();
     ASSERT_FALSE(Clock()->IsPaused());
@@ -677,15 +721,15 @@ TEST_F(WaitingAnswerTest, AChoiceWaitingBehindAPausingWindowTakesItsStopWithoutA
 
 namespace waitinganswertests
 {
-// The game menu opens over the waiting choice, and its load window comes up over the record window: a
-// tap on the load window does not reach the choice panel under it.
+// The game menu opens over the waiting choice, and its load window comes up over the decision: a tap on
+// the load window does not reach the answer under it.
 TEST_F(WaitingAnswerTest, TheLoadWindowOpenedFromTheMenuOverTheChoiceTakesTheTaps)
 {
     BuildHud();
     Panels()->ShowGameWindows();
     Driver().Frames(2);
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     Driver().Key(SDLK_F1);
     ASSERT_TRUE(Panels()->GetGameMenuWindow()->IsShown());
     Driver().Frame();
@@ -694,7 +738,7 @@ TEST_F(WaitingAnswerTest, TheLoadWindowOpenedFromTheMenuOverTheChoiceTakesTheTap
     ASSERT_TRUE(Driver().RunUntil([load] { return load->IsShown(); }, 3, "the load window shown"));
 
     TapChoice();
-    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the load window lies over the choice panel";
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the load window lies over the answer";
     Driver().Tap("MainCanvas(Clone)/SaveLoadWindow/Root/Panel/Close");
     Driver().Frame();
     ASSERT_FALSE(load->IsShown());
@@ -726,11 +770,11 @@ TEST_F(WaitingAnswerTest, ALoadThatFailsHalfWayPutsTheWaitingChoiceBackUp)
     BuildHud();
     const std::vector<uint8_t> older = Save();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window"));
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision"));
     LoadFailingHalfWay(older);
     ASSERT_TRUE(m_Player->HasPendingChoice());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window again"));
-    EXPECT_EQ(m_Player, Window()->GetRecordNation());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision again"));
+    EXPECT_EQ(m_Player, Window()->GetNation());
     EXPECT_TRUE(Clock()->IsPaused());
     TapChoice();
     EXPECT_FALSE(m_Player->HasPendingChoice());
@@ -764,7 +808,9 @@ TEST_F(WaitingAnswerTest, EachShownChoiceRowGivesItsWeightToTwoDecimals)
 {
     BuildHud();
     ASSERT_TRUE(PlayToPeriodStart());
-    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    Window()->ClosePeriodChoice();
+    Record()->ShowNation(m_Player);
+    ASSERT_TRUE(Driver().RunUntil([this] { return Record()->IsShown(); }, 3, "the record window shown"));
     int shown = 0;
     for (const char* name : {"Choice2", "Choice3", "Choice4"})
     {
