@@ -344,30 +344,33 @@ void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation
 
 void WarWindow::UpdateSidePanels()
 {
-    const bool ordersAllowed = link != nullptr && !IsFlagged(link->GetWar());
+    if (link == nullptr)
+        return;
     for (const auto& [side, panel, select, extra, action] :
          {std::tuple{link->GetFirstSide(), firstOrderPanel, firstSelectObject, firstExtraObject, firstActionObject},
           std::tuple{link->GetSecondSide(), secondOrderPanel, secondSelectObject, secondExtraObject,
                      secondActionObject}})
-        UpdateSidePanel(side != nullptr ? side->GetActiveOperation() : nullptr, panel, select, extra, action, side,
-                        ordersAllowed);
+        UpdateSidePanel(side != nullptr ? side->GetActiveOperation() : nullptr, panel, select, extra, action, side);
 }
 
 void WarWindow::UpdateSidePanel(WarOperation* order, FrontOrderPanel* panel, VantoEngine::GameObject* select,
-                                VantoEngine::GameObject* extra, VantoEngine::GameObject* action, const FrontSide* side,
-                                bool ordersAllowed)
+                                VantoEngine::GameObject* extra, VantoEngine::GameObject* action, const FrontSide* side)
 {
     SetPanelOrder(panel, order, true);
     const bool acting = CanControl(side);
     SetActive(action, order != nullptr && acting);
-    SetActive(select, order == nullptr && acting && ordersAllowed);
-    SetActive(extra, order == nullptr && !(acting && ordersAllowed));
+    SetActive(select, order == nullptr && acting);
+    SetActive(extra, order == nullptr && !acting);
 }
 
 bool WarWindow::CanControl(const FrontSide* side)
 {
+    const Nation* controller = side != nullptr ? side->GetEffectiveController() : nullptr;
+    if (controller == nullptr)
+        return false;
     const Nation* player = PlayerNation();
-    return side != nullptr && player != nullptr && side->GetEffectiveController() == player;
+    // A spawned nation's side whose action is on (the player armed it) is watched: the player acts for it.
+    return (player != nullptr && controller == player) || (controller->IsSpawned() && side->IsActionEnabled());
 }
 
 WarOperation* WarWindow::GetOrOpenOperation(FrontSide* side)
@@ -396,13 +399,13 @@ void WarWindow::OnSideClicked(FrontSide* side, FrontOrderPanel* panel)
 
 void WarWindow::OnFirstSideClicked()
 {
-    if (link != nullptr && !IsFlagged(link->GetWar()))
+    if (link != nullptr)
         OnSideClicked(link->GetFirstSide(), firstOrderPanel);
 }
 
 void WarWindow::OnSecondSideClicked()
 {
-    if (link != nullptr && !IsFlagged(link->GetWar()))
+    if (link != nullptr)
         OnSideClicked(link->GetSecondSide(), secondOrderPanel);
 }
 

@@ -169,18 +169,17 @@ public:
     // operation, then the side's panel shown again.
     void OnFirstSideClicked();
     void OnSecondSideClicked();
-    // The player acts for the side: its controller is the player's nation.
+    // The player acts for the side: its controller is the player's nation, or a spawned nation whose side
+    // the player watches (the side's action is on).
     static bool CanControl(const FrontSide* side);
     // The side's running operation, or none after opening the front action window for it.
     WarOperation* GetOrOpenOperation(FrontSide* side);
     // Each side's order panel with its select, action and extra objects, first side then second.
     void UpdateSidePanels();
     // The side's panel shows its order. With an order, the action object shows when the player acts for
-    // the side; without one, the select object when the player acts for it and may give orders (not in a
-    // secession's or a rebellion's war), the extra object otherwise.
+    // the side; without one, the select object when the player acts for it, the extra object otherwise.
     static void UpdateSidePanel(WarOperation* order, FrontOrderPanel* panel, VantoEngine::GameObject* select,
-                                VantoEngine::GameObject* extra, VantoEngine::GameObject* action, const FrontSide* side,
-                                bool ordersAllowed);
+                                VantoEngine::GameObject* extra, VantoEngine::GameObject* action, const FrontSide* side);
     // The items of the nation's item module that are completed.
     static int32_t CountAttachedItems(const Nation* nation);
 

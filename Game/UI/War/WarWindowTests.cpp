@@ -419,8 +419,8 @@ TEST_F(WarWindowTest, WhileBusyOrLockedTheCloseActionsPeaceAndArmyButtonsDoNothi
 }
 
 // Each side's place shows what the side does: the player's side picks an operation while it runs none
-// and is framed while it runs one; a side the player does not act for says it runs none. In a
-// rebellion's war the player picks none.
+// and is framed while it runs one; a side the player does not act for says it runs none. A rebellion's
+// war changes none of it.
 TEST_F(WarWindowTest, EachSidesPlaceShowsThePickTheFrameOrTheIdleNoteForWhatTheSideDoes)
 {
     StartFront();
@@ -452,8 +452,44 @@ TEST_F(WarWindowTest, EachSidesPlaceShowsThePickTheFrameOrTheIdleNoteForWhatTheS
     own->EndFor(front->GetSecondSide());
     other->EndFor(front->GetFirstSide());
     war->SetRebellionWar(true);
-    EXPECT_EQ((Objects{false, false, true, false, false, true}), shown()) << "a rebellion's war, no operations";
+    EXPECT_EQ((Objects{true, false, false, false, false, true}), shown()) << "a rebellion's war";
     war->SetRebellionWar(false);
+}
+
+// The player also acts for a spawned nation's side it watches (the side's action is on): its place
+// picks, and the pick opens the front actions on that side. A spawned nation's side without its action,
+// or a side with its action whose nation is not spawned, stays the computer's.
+TEST_F(WarWindowTest, TheSideOfASpawnedNationThePlayerWatchesPicksLikeThePlayersOwn)
+{
+    StartFront();
+    Game::FrontSide* second = front->GetSecondSide();
+    Game::Nation* other = second->GetEffectiveController();
+    ASSERT_NE(N(1), other);
+    struct Case
+    {
+        bool spawned;
+        bool watched;
+        bool acts;
+    };
+    for (const Case& c :
+         {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{true, true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "spawned " << c.spawned << ", watched " << c.watched);
+        other->SetIsSpawned(c.spawned);
+        second->SetActionEnabled(c.watched);
+        Window()->RefreshContent();
+        EXPECT_EQ(c.acts, Game::WarWindow::CanControl(second));
+        EXPECT_EQ(c.acts, Window()->secondSelectObject->get_activeSelf());
+        EXPECT_EQ(!c.acts, Window()->secondExtraObject->get_activeSelf());
+        Window()->OnSecondSideClicked();
+        EXPECT_EQ(c.acts, Window()->actionWindow->IsOpen());
+        if (Window()->actionWindow->IsOpen())
+        {
+            EXPECT_EQ(second, Window()->actionWindow->side);
+        }
+        Window()->actionWindow->Close();
+    }
+    other->SetIsSpawned(false);
 }
 
 // The pick is tapped through the screen: the front action window opens on the player's side, and while
@@ -507,7 +543,7 @@ TEST_F(WarWindowTest, ButtonsTappedWhileTheWindowClosesDoNothing)
     PlayerArmy()->SetActive(true);
     WaitForPeace(0, 0);
     m_Driver->Frames(2);
-    for (const char* button : {"PlayerActions/Actions", "Peace", "WarModule"})
+    for (const char* button : {"PlayerActions/Actions", "Peace", "WarModule", "FirstSelect"})
     {
         SCOPED_TRACE(button);
         Window()->ShowLink(front);
