@@ -76,6 +76,11 @@ protected:
         std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data->Data()));
         return data;
     }
+    static std::vector<uint8_t> Flipped(std::vector<uint8_t> bytes, size_t at)
+    {
+        bytes[at] ^= 0xFF;
+        return bytes;
+    }
     std::string StorePath(const char* name) const { return NativePlugin::SavedGames::GetFolder() + "/" + name; }
     // An entry put into the store directly, as another device would, answered before the test goes on.
     void PutInStore(const char* name, const std::vector<uint8_t>& bytes)
@@ -314,20 +319,19 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacin
     EXPECT_NE(nullptr, m_Session->GetSaveGames()->FindSlot("Other")) << "the local list knows it";
 
     // Over a local file: asked first, and a decline keeps the local file.
-    std::vector<uint8_t> newer = bytes;
-    newer.push_back(7);
-    PutInStore("Remote", newer);
-    m_Cloud->Refresh();
-    ASSERT_TRUE(Driver().RunUntil([&] { return RowOf("Remote") != nullptr; }, 10, "the list again"));
+    // (The local file differs from the store's, which is a whole save: a download must be one.)
+    std::vector<uint8_t> local = bytes;
+    local.push_back(7);
+    SaveLoadWriteFile(SlotPath("Remote"), local);
     Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
     Driver().Tap(PopupAnswer("Second"));
     Driver().Frames(6);
-    EXPECT_EQ(bytes, SaveLoadReadFile(SlotPath("Remote")));
+    EXPECT_EQ(local, SaveLoadReadFile(SlotPath("Remote")));
     Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the question again"));
     Driver().Tap(PopupAnswer("First"));
-    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Remote")) == newer; }, 10,
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Remote")) == bytes; }, 10,
                                   "the download over the local file"));
 
     // The switch goes back to the local tab.
@@ -414,6 +418,10 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadThatIsNoSaveKeepsTheLocalOneAndSaysSo)
         {},
         {0x00},
         std::vector<uint8_t>(kept.begin(), kept.begin() + 3),
+        // The header whole, the body cut: the list reads it, a load never would.
+        std::vector<uint8_t>(kept.begin(), kept.begin() + kept.size() / 2),
+        std::vector<uint8_t>(kept.begin(), kept.end() - 1),
+        Flipped(kept, kept.size() - 1),
     };
     for (const std::vector<uint8_t>& bytes : broken)
     {
