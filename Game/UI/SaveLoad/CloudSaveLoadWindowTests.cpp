@@ -213,6 +213,8 @@ TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAnd
     {
         std::string name;
         bool listed;
+        // The name as the log has it, where it differs: bytes that are no UTF-8 arrive as replacements.
+        std::string logged = {};
     };
     const std::vector<Case> cases = {
         {"Good", true},
@@ -228,6 +230,9 @@ TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAnd
         {std::string(200, 'x'), false},
         {"", false},
         {"semi;colon", false},
+        {"bad\xff\xfe", false, "bad\uFFFD\uFFFD"},
+        {"cut\xc3", false, "cut\uFFFD"},
+        {std::string(50, 'a') + "\xc3\xa4" + std::string(49, 'a'), false},
     };
     auto* records = scriptrt::List<NativePlugin::SavedGameRecord*>::New();
     for (const Case& c : cases)
@@ -241,9 +246,12 @@ TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAnd
         if (c.listed)
             listed.push_back(c.name);
         else
-            EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: the cloud save \"" + c.name +
-                                      "\" is skipped: " + Game::SaveNameRule::Problem(c.name, m_SaveFolder)))
-                << c.name;
+        {
+            const std::string logged = c.logged.empty() ? c.name : c.logged;
+            EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: the cloud save \"" + logged +
+                                      "\" is skipped: " + Game::SaveNameRule::Problem(logged, m_SaveFolder)))
+                << logged;
+        }
     }
     EXPECT_EQ(listed, CloudNames());
     // A failed fetch empties the list: nothing is downloaded from a list the store did not confirm.
@@ -529,6 +537,35 @@ TEST_F(CloudSaveLoadWindowTest, ALocalSaveWhoseNameNoCloudSaveMayCarryIsNotSentA
         Driver().Frames(2);
     }
     EXPECT_FALSE(std::filesystem::exists(NativePlugin::SavedGames::GetFolder()));
+}
+
+TEST_F(CloudSaveLoadWindowTest, ADoubleTapOfDeleteAndAnUploadAnsweredAfterTheWindowClosedTellNoFailure)
+{
+    PutInStore("Twice", {1});
+    OpenCloudTab(1);
+    VantoEngine::GameObject* remove =
+        RowOf("Twice")->get_transform()->Find(scriptrt::StringNew("Delete"))->get_gameObject();
+    LogCapture log;
+    Driver().Tap(remove);
+    Driver().Tap(remove);
+    ASSERT_TRUE(Driver().RunUntil([&] { return ShownRows().empty(); }, 10, "the entry gone"));
+    Driver().Frames(4);
+    EXPECT_FALSE(PopupShown()) << (PopupShown() ? PopupText() : std::string());
+
+    SaveThroughWindow("Closed");
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Closed");
+    ASSERT_NE(nullptr, item);
+    Driver().Tap(ItemButton(item, "Upload"));
+    m_Cloud->Hide();
+    Driver().Frames(8);
+    EXPECT_TRUE(std::filesystem::exists(StorePath("Closed")));
+    EXPECT_TRUE(item->uploadButton->get_interactable());
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Driver().Tap(InWindow("Panel/Cloud/Tab"));
+    EXPECT_TRUE(Driver().RunUntil([&] { return RowOf("Closed") != nullptr; }, 10, "listed"));
 }
 
 } // namespace cloudsaveloadwindowtests
