@@ -9,7 +9,6 @@
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
@@ -416,12 +415,15 @@ void CloudSaveLoadWindow::OnCloudGameLoaded(bool success, NativePlugin::SavedGam
         std::error_code code;
         std::filesystem::create_directories(saves->GetSaveFolder(), code);
         const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(record->data->Data()), record->data->Length());
-        // Bytes that do not begin as a save (empty, cut, foreign) would replace a whole local save with junk.
-        BinaryReader reader(bytes);
+        // Bytes that are no whole save (empty, cut, damaged, foreign) would replace a local save with one
+        // that never loads: read whole first, as a load would, against no game's tables.
+        const SaveParseResult parsed =
+            problem.empty() ? SaveGameFile::Parse(bytes, SaveReferences(), nullptr) : SaveParseResult{};
         if (!problem.empty())
             ReportCloudFailure("the cloud save \"" + name + "\" is not downloaded: " + problem);
-        else if (SaveGameFile::ReadHeader(reader, nullptr) == nullptr)
-            ReportCloudFailure("the cloud save \"" + name + "\" is not downloaded: its data is no saved game");
+        else if (parsed.contents == nullptr)
+            ReportCloudFailure("the cloud save \"" + name + "\" is not downloaded: its data is no saved game (" +
+                               parsed.error + ")");
         else if (!SaveGameManager::WriteFileAtomically(saves->MakePath(name), bytes, error))
             ReportCloudFailure("the cloud save \"" + name + "\" cannot be downloaded: " + error);
         saves->ScanSlots();

@@ -76,6 +76,11 @@ protected:
         std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data->Data()));
         return data;
     }
+    static std::vector<uint8_t> Flipped(std::vector<uint8_t> bytes, size_t at)
+    {
+        bytes[at] ^= 0xFF;
+        return bytes;
+    }
     std::string StorePath(const char* name) const { return NativePlugin::SavedGames::GetFolder() + "/" + name; }
     // An entry put into the store directly, as another device would, answered before the test goes on.
     void PutInStore(const char* name, const std::vector<uint8_t>& bytes)
@@ -208,6 +213,8 @@ TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAnd
     {
         std::string name;
         bool listed;
+        // The name as the log has it, where it differs: bytes that are no UTF-8 arrive as replacements.
+        std::string logged = {};
     };
     const std::vector<Case> cases = {
         {"Good", true},
@@ -223,6 +230,9 @@ TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAnd
         {std::string(200, 'x'), false},
         {"", false},
         {"semi;colon", false},
+        {"bad\xff\xfe", false, "bad\uFFFD\uFFFD"},
+        {"cut\xc3", false, "cut\uFFFD"},
+        {std::string(50, 'a') + "\xc3\xa4" + std::string(49, 'a'), false},
     };
     auto* records = scriptrt::List<NativePlugin::SavedGameRecord*>::New();
     for (const Case& c : cases)
@@ -236,9 +246,12 @@ TEST_F(CloudSaveLoadWindowTest, NamesFromTheStoreThatNoSaveMayCarryAreSkippedAnd
         if (c.listed)
             listed.push_back(c.name);
         else
-            EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: the cloud save \"" + c.name +
-                                      "\" is skipped: " + Game::SaveNameRule::Problem(c.name, m_SaveFolder)))
-                << c.name;
+        {
+            const std::string logged = c.logged.empty() ? c.name : c.logged;
+            EXPECT_EQ(1u, log.CountOf("CloudSaveLoadWindow: the cloud save \"" + logged +
+                                      "\" is skipped: " + Game::SaveNameRule::Problem(logged, m_SaveFolder)))
+                << logged;
+        }
     }
     EXPECT_EQ(listed, CloudNames());
     // A failed fetch empties the list: nothing is downloaded from a list the store did not confirm.
@@ -314,20 +327,19 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadWritesTheSaveAtOnceOrAsksBeforeReplacin
     EXPECT_NE(nullptr, m_Session->GetSaveGames()->FindSlot("Other")) << "the local list knows it";
 
     // Over a local file: asked first, and a decline keeps the local file.
-    std::vector<uint8_t> newer = bytes;
-    newer.push_back(7);
-    PutInStore("Remote", newer);
-    m_Cloud->Refresh();
-    ASSERT_TRUE(Driver().RunUntil([&] { return RowOf("Remote") != nullptr; }, 10, "the list again"));
+    // (The local file differs from the store's, which is a whole save: a download must be one.)
+    std::vector<uint8_t> local = bytes;
+    local.push_back(7);
+    SaveLoadWriteFile(SlotPath("Remote"), local);
     Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
     Driver().Tap(PopupAnswer("Second"));
     Driver().Frames(6);
-    EXPECT_EQ(bytes, SaveLoadReadFile(SlotPath("Remote")));
+    EXPECT_EQ(local, SaveLoadReadFile(SlotPath("Remote")));
     Driver().Tap(RowOf("Remote")->get_transform()->Find(scriptrt::StringNew("Download"))->get_gameObject());
     ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the question again"));
     Driver().Tap(PopupAnswer("First"));
-    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Remote")) == newer; }, 10,
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Remote")) == bytes; }, 10,
                                   "the download over the local file"));
 
     // The switch goes back to the local tab.
@@ -414,6 +426,10 @@ TEST_F(CloudSaveLoadWindowTest, ADownloadThatIsNoSaveKeepsTheLocalOneAndSaysSo)
         {},
         {0x00},
         std::vector<uint8_t>(kept.begin(), kept.begin() + 3),
+        // The header whole, the body cut: the list reads it, a load never would.
+        std::vector<uint8_t>(kept.begin(), kept.begin() + kept.size() / 2),
+        std::vector<uint8_t>(kept.begin(), kept.end() - 1),
+        Flipped(kept, kept.size() - 1),
     };
     for (const std::vector<uint8_t>& bytes : broken)
     {
@@ -521,6 +537,35 @@ TEST_F(CloudSaveLoadWindowTest, ALocalSaveWhoseNameNoCloudSaveMayCarryIsNotSentA
         Driver().Frames(2);
     }
     EXPECT_FALSE(std::filesystem::exists(NativePlugin::SavedGames::GetFolder()));
+}
+
+TEST_F(CloudSaveLoadWindowTest, ADoubleTapOfDeleteAndAnUploadAnsweredAfterTheWindowClosedTellNoFailure)
+{
+    PutInStore("Twice", {1});
+    OpenCloudTab(1);
+    VantoEngine::GameObject* remove =
+        RowOf("Twice")->get_transform()->Find(scriptrt::StringNew("Delete"))->get_gameObject();
+    LogCapture log;
+    Driver().Tap(remove);
+    Driver().Tap(remove);
+    ASSERT_TRUE(Driver().RunUntil([&] { return ShownRows().empty(); }, 10, "the entry gone"));
+    Driver().Frames(4);
+    EXPECT_FALSE(PopupShown()) << (PopupShown() ? PopupText() : std::string());
+
+    SaveThroughWindow("Closed");
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Closed");
+    ASSERT_NE(nullptr, item);
+    Driver().Tap(ItemButton(item, "Upload"));
+    m_Cloud->Hide();
+    Driver().Frames(8);
+    EXPECT_TRUE(std::filesystem::exists(StorePath("Closed")));
+    EXPECT_TRUE(item->uploadButton->get_interactable());
+    m_Cloud->OpenLoad();
+    Driver().Frames(2);
+    Driver().Tap(InWindow("Panel/Cloud/Tab"));
+    EXPECT_TRUE(Driver().RunUntil([&] { return RowOf("Closed") != nullptr; }, 10, "listed"));
 }
 
 } // namespace cloudsaveloadwindowtests
