@@ -13,6 +13,7 @@
 #include "Game/Rules/Map/EffectPool.h"
 #include "Game/Rules/Map/MapViewOptions.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -56,6 +57,12 @@ bool OptionsOnTouchDevice()
 int32_t OptionsToggleValue(WidgetKit::KitToggle* toggle)
 {
     return toggle->get_value() ? 1 : 0;
+}
+ModalBackdrop* OptionsBackdrop()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    ModalBackdrop* backdrop = VantoEngine::IsAlive(panels) ? panels->GetModalBackdrop() : nullptr;
+    return VantoEngine::IsAlive(backdrop) ? backdrop : nullptr;
 }
 } // namespace
 
@@ -125,6 +132,12 @@ void OptionsWindow::ShowResolutionOptions()
 void OptionsWindow::OnShowing()
 {
     GameWindowBase::OnShowing();
+    // In play the game behind is dimmed and blocked while the window is up.
+    if (ModalBackdrop* backdrop = OptionsBackdrop(); inGame && !m_BackdropHeld && backdrop != nullptr)
+    {
+        backdrop->Open();
+        m_BackdropHeld = true;
+    }
     m_Syncing = true;
     if (VantoEngine::IsAlive(fullScreenToggle))
         fullScreenToggle->set_value(ResolutionChoice::ReadStoredFullScreen(VantoEngine::Screen::get_fullScreen()));
@@ -151,6 +164,16 @@ void OptionsWindow::OnShowing()
         if (VantoEngine::IsAlive(musicVolumeSlider))
             musicVolumeSlider->Set(settings->GetMusicVolume(), false);
     }
+}
+
+void OptionsWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    if (!m_BackdropHeld)
+        return;
+    m_BackdropHeld = false;
+    if (ModalBackdrop* backdrop = OptionsBackdrop())
+        backdrop->Close();
 }
 
 void OptionsWindow::OnMasterVolume(float value)

@@ -64,6 +64,8 @@ public:
     void RegisterWithPanelManager() override;
     void OnStart() override;
     void OnShowing() override;
+    // Gives back the hold on the game's backdrop that the opening took.
+    void OnHiding() override;
     // The close button's handler.
     void Close() { Hide(); }
     // The language choice's handler: a language other than the loaded one goes through the scene
@@ -97,5 +99,7 @@ private:
 
     ResolutionChoice m_Resolutions;
     bool m_Syncing = false;
+    // In play: the shown window holds the backdrop once, however often it is shown or hidden.
+    bool m_BackdropHeld = false;
 };
 } // namespace Game

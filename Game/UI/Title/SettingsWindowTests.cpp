@@ -14,6 +14,7 @@
 #include "Game/Rules/Map/MapViewOptions.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/SaveLoad/SaveLoadTestSupport.h"
 #include "Game/UI/Title/OptionsWindow.h"
@@ -211,6 +212,29 @@ TEST_F(SettingsWindowTest, EachDisplayOptionShowsItsStoredValueAndATapStoresItAl
     Open();
     for (const Case& c : cases)
         EXPECT_EQ(c.read() > 0, (m_Options->*c.toggle)->get_value()) << c.path << ": reopened";
+}
+
+// In play the backdrop dims the game behind the window: held once however often the window is shown,
+// given back once at a double close, and drawn under the window, whose Close still takes the tap.
+TEST_F(SettingsWindowTest, TheBackdropIsHeldOnceWhileTheWindowIsUp)
+{
+    Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+    ASSERT_NE(nullptr, backdrop);
+    const int32_t before = backdrop->GetOpenCount();
+    Open();
+    m_Options->Show();
+    Driver().Frames(1);
+    EXPECT_TRUE(backdrop->IsShown());
+    EXPECT_EQ(before + 1, backdrop->GetOpenCount()) << "shown twice, held once";
+    Driver().Tap(InOptions("Panel/Close"));
+    m_Options->Hide();
+    Driver().Frames(1);
+    EXPECT_FALSE(m_Options->IsShown()) << "the Close button over the backdrop took the tap";
+    EXPECT_EQ(before, backdrop->GetOpenCount()) << "a double close gives the hold back once";
+    EXPECT_EQ(before > 0, backdrop->IsShown());
+    // Opened again, it holds it again.
+    Open();
+    EXPECT_EQ(before + 1, backdrop->GetOpenCount());
 }
 
 // The reset makes the hints the player has seen come up again; a guide keeps its flag.
