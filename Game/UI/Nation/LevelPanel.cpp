@@ -1,9 +1,8 @@
 #include "Game/UI/Nation/LevelPanel.h"
 
 #include "Game/Model/Base/Checked.h"
-#include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/PageSwitcher.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
 {
@@ -30,16 +29,15 @@ void LevelPanel::ShowModuleC(int32_t)
 void LevelPanel::ShowPage(int32_t page)
 {
     shownPage = page;
-    if (pages != nullptr)
-        for (int32_t i = 0; i < pages->Count(); ++i)
-            NationComponent::SetActiveIfChanged((*pages)[i], i == page);
+    if (VantoEngine::IsAlive(pageSwitcher))
+        pageSwitcher->ShowPage(page);
     Show();
     RefreshItems();
 }
 
 SCRIPTRT_CLASS(LevelPanel, "Game.dll", "Game", "LevelPanel", GameWindowBase)
 {
-    c.AddField("pages", &LevelPanel::pages);
+    c.AddField("pageSwitcher", &LevelPanel::pageSwitcher);
     c.AddField("shownPage", &LevelPanel::shownPage);
     c.AddMethod<&LevelPanel::Hide>("Hide");
 }

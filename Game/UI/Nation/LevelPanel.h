@@ -9,19 +9,16 @@
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
-namespace VantoEngine
-{
-class GameObject;
-} // namespace VantoEngine
-
 namespace Game
 {
+class PageSwitcher;
+
 class LevelPanel : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(LevelPanel)
 public:
-    // Scene data: the first, second and third module's pages.
-    scriptrt::List<VantoEngine::GameObject*>* pages = nullptr;
+    // Scene data: the first, second and third module's pages, ids 0, 1 and 2.
+    PageSwitcher* pageSwitcher = nullptr;
     // State.
     int32_t shownPage = -1;
 

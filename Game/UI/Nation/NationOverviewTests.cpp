@@ -17,6 +17,7 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
+#include "Game/UI/Foundation/PageSwitcher.h"
 #include "Game/UI/Hud/InfoCardWindow.h"
 #include "Game/UI/Hud/InfoLineItem.h"
 #include "Game/UI/Items/ItemCostPanel.h"
@@ -309,9 +310,9 @@ TEST_F(NationOverviewTest, TheModuleButtonsOpenTheLevelPanelOnTheirModulesPage)
         ASSERT_TRUE(ModulesWindow()->IsShown()) << c.button;
         EXPECT_EQ(c.page, ModulesWindow()->GetShownPage()) << c.button;
         for (int32_t page = 0; page < 3; ++page)
-            EXPECT_EQ(page == c.page, (*ModulesWindow()->pages)[page]->get_activeSelf())
+            EXPECT_EQ(page == c.page, (*ModulesWindow()->pageSwitcher->pages)[page]->get_gameObject()->get_activeSelf())
                 << c.button << " page " << page;
-        auto* bar = (*ModulesWindow()->pages)[c.page]->GetComponent<Game::CategoryBar>();
+        auto* bar = (*ModulesWindow()->pageSwitcher->pages)[c.page]->GetComponent<Game::CategoryBar>();
         Game::DriftComponent* module = m_Player->GetChoiceModule(2 + c.page);
         EXPECT_EQ(std::to_string(module->GetValue()) + " / " + std::to_string(module->target),
                   Utf8(bar->valueLabel->get_text()))
@@ -358,6 +359,33 @@ TEST_F(NationOverviewTest, TheSecondModulesButtonsShowTheCardAboutTheLevels)
         Driver().Frames(30);
         EXPECT_FALSE(cards->IsShown()) << path;
     }
+}
+
+TEST_F(NationOverviewTest, AnUnknownLevelPageHidesEveryPageAndKeepsTheSwitchersCurrentPage)
+{
+    Game::LevelPanel* window = ModulesWindow();
+    ASSERT_NE(nullptr, window);
+    Game::PageSwitcher* switcher = window->pageSwitcher;
+    ASSERT_NE(nullptr, switcher);
+    window->ShowModuleC(0);
+    Driver().Frame();
+    Game::SwitchedPage* third = (*switcher->pages)[2];
+    ASSERT_EQ(third, switcher->GetCurrentPage());
+    ASSERT_TRUE(third->get_gameObject()->get_activeSelf());
+    for (const int32_t unknown : {-1, 3, 1000})
+    {
+        window->ShowPage(unknown);
+        Driver().Frame();
+        EXPECT_TRUE(window->IsShown()) << unknown;
+        EXPECT_EQ(unknown, window->GetShownPage());
+        for (int32_t page = 0; page < switcher->pages->Count(); ++page)
+            EXPECT_FALSE((*switcher->pages)[page]->get_gameObject()->get_activeSelf()) << unknown << " page " << page;
+        EXPECT_EQ(third, switcher->GetCurrentPage()) << unknown;
+    }
+    window->ShowModuleA(0);
+    Driver().Frame();
+    EXPECT_TRUE((*switcher->pages)[0]->get_gameObject()->get_activeSelf());
+    EXPECT_EQ((*switcher->pages)[0], switcher->GetCurrentPage());
 }
 
 TEST_F(NationOverviewTest, TheCivilisationsOfTheTraitsAreListedOnceEachInOrderOfFirstAppearance)

@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
+#include "Game/UI/Foundation/PageSwitcher.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
@@ -191,7 +192,8 @@ void NationBuilder::BuildLevelPanel(VantoEngine::Transform* canvas, VantoEngine:
     const float inner = rect.get_width() - 2.0f * margin;
     KeyedCaption(frame, {margin, rect.get_height() - margin - 32.0f, inner - 40.0f, 32.0f}, kLevelPanelTitleKey);
     CornerCloseButton(frame, {rect.get_width(), rect.get_height()}, sprite, window, "Hide");
-    window->pages = scriptrt::List<VantoEngine::GameObject*>::New();
+    window->pageSwitcher = window->get_gameObject()->AddComponent<PageSwitcher>();
+    window->pageSwitcher->pages = scriptrt::List<SwitchedPage*>::New();
     for (int32_t module = 0; module < 3; ++module)
     {
         VantoEngine::GameObject* page = RectObject(kModuleRows[module], frame);
@@ -211,7 +213,9 @@ void NationBuilder::BuildLevelPanel(VantoEngine::Transform* canvas, VantoEngine:
             NamedBar("LimitBar", at,
                      {barX, middle - Theme::kOverviewBarHeight - 1.0f, barWidth, Theme::kOverviewBarHeight}, sprite);
         page->SetActive(false);
-        window->pages->Add(page);
+        auto* switched = page->AddComponent<SwitchedPage>();
+        switched->id = module;
+        window->pageSwitcher->pages->Add(switched);
     }
 }
 } // namespace Game::Authoring
