@@ -35,10 +35,21 @@ bool ValueBreakdownTooltip::ShowsNegative(float value, int32_t decimals)
     return std::round(std::strtod(digits, nullptr) * scale) < 0.0;
 }
 
+scriptrt::String* ValueBreakdownTooltip::FormatValueAndNet(int32_t value, int32_t net)
+{
+    scriptrt::String* format = TextTable::LookUp(net < 0 ? kNegativeNetKey : kNetKey);
+    return ScreenText::Fill(ScreenText::Chars(format), ScreenText::Chars(ScreenText::Number(value)),
+                            ScreenText::Chars(ScreenText::Number(net)));
+}
+
 void ValueBreakdownTooltip::Start()
 {
-    headerText = TextTable::LookUp(headerKey);
-    headerLines = SplitLines(headerText);
+    // A tooltip without a heading key (one that fills the panel its own way) keeps no heading.
+    if (headerKey != nullptr)
+    {
+        headerText = TextTable::LookUp(headerKey);
+        headerLines = SplitLines(headerText);
+    }
     for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
         if (BreakdownEntry* entry = (*entries)[i]; entry->captionKey == nullptr || entry->captionKey->Length() > 0)
             entry->caption = TextTable::LookUp(entry->captionKey);

@@ -44,6 +44,10 @@ class ValueBreakdownTooltip : public NationComponent
 public:
     // The number format of integer values (whole numbers).
     static constexpr const char* kDefaultFormat = "F0";
+    // Text keys of a label's two forms of a value and its net: "value (net)" for a negative net and for
+    // any other.
+    static constexpr const char* kNegativeNetKey = "breakdown.net.negative";
+    static constexpr const char* kNetKey = "breakdown.net";
 
     // Scene data.
     scriptrt::String* headerKey = nullptr;
@@ -57,6 +61,7 @@ public:
     // is shown, and coloured, as zero (a rate of -0.00004 shown as a percentage with two decimals is
     // white, one of -0.00005 red). Every figure's colour asks this one rule.
     static bool ShowsNegative(float value, int32_t decimals);
+    static scriptrt::String* FormatValueAndNet(int32_t value, int32_t net);
 
     // The heading and the captions looked up.
     void Start();
