@@ -67,6 +67,14 @@ void CategoryRow(VantoEngine::Transform* content, VantoEngine::Rect area, float 
         Bar(at, {barX, middle - Theme::kEconomyBarHeight - 2.0f, Theme::kEconomyBarWidth, Theme::kEconomyBarHeight},
             sprite, nullptr, true);
     bar->limitBar->get_gameObject()->set_name(scriptrt::StringNew("LimitBar"));
+    // The component's cards: the full one, then the short one.
+    const float size = Theme::kEconomyLine;
+    const float cardX = barX + Theme::kEconomyBarWidth + Theme::kEconomyGap;
+    Bind(TextButton("FullCard", at, {cardX, 0.0f, size, size}, Theme::kButtonColour, sprite, "i"), bar,
+         "OnFullCardClicked");
+    Bind(TextButton("SimpleCard", at, {cardX + size + Theme::kEconomyGap, 0.0f, size, size}, Theme::kButtonColour,
+                    sprite, "?"),
+         bar, "OnSimpleCardClicked");
 }
 // The stage's name, the component total over the total of targets, their bars and the two marks where
 // the stage changes, each bar a thin line under the one before.
