@@ -10,6 +10,7 @@
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationLevelWindow.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/PopulationGrowthLabel.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,6 +28,7 @@ namespace
 {
 constexpr const char* kCashKey = "category.economy.cash";
 constexpr const char* kBalanceKey = "category.economy.balance";
+constexpr const char* kPopulationGrowthKey = "category.economy.population";
 constexpr const char* kDecideKey = "category.economy.decide";
 constexpr const char* kStageKey = "category.economy.stage";
 constexpr const char* kThresholdsKey = "category.economy.thresholds";
@@ -197,6 +199,13 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     Place(balance->get_gameObject(),
           {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
     balance->valueText = RowNumber("Value", balance->get_transform(), 0.0f, 0.0f);
+    y -= step;
+
+    RowCaption(content, area.get_x(), y, kPopulationGrowthKey);
+    auto* growth = RectObject("PopulationGrowth", content)->AddComponent<ShownPopulationGrowthLabel>();
+    Place(growth->get_gameObject(),
+          {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
+    growth->label = RowNumber("Value", growth->get_transform(), 0.0f, 0.0f);
     y -= step;
 
     CaptionedButton("DecideLevel", kDecideKey, content,
