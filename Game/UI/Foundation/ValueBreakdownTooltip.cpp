@@ -13,6 +13,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -134,8 +135,24 @@ void ValueBreakdownTooltip::TakeIntegers(const ValueBreakdown& breakdown)
 void ValueBreakdownTooltip::Update()
 {
     UpdateTooltipTimer();
-    if (ShownNationWidget::ShowsNation(usePlayerNation))
+    if (!ShownNationWidget::ShowsNation(usePlayerNation))
+        return;
+    // A figure the model cannot compute now (data it reads is missing) leaves the label as it was: the
+    // HUD's frame goes on, and the failure is logged once until a refresh succeeds again.
+    try
+    {
         RefreshLabel();
+        labelFailed = false;
+    }
+    catch (const scriptrt::ManagedException&)
+    {
+        if (labelFailed)
+            return;
+        labelFailed = true;
+        auto* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+        (*args)[0] = this;
+        VantoEngine::Debug::LogErrorFormat(scriptrt::StringNew(kLabelFailedFormat), args);
+    }
 }
 
 SCRIPTRT_CLASS(BreakdownEntry, "Game.dll", "Game", "BreakdownEntry", scriptrt::ManagedObject)

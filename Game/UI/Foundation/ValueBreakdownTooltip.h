@@ -48,6 +48,8 @@ public:
     // any other.
     static constexpr const char* kNegativeNetKey = "breakdown.net.negative";
     static constexpr const char* kNetKey = "breakdown.net";
+    // The log line of a label whose figure could not be computed; the component is its one argument.
+    static constexpr const char* kLabelFailedFormat = "The figure of {0} could not be computed.";
 
     // Scene data.
     scriptrt::String* headerKey = nullptr;
@@ -56,6 +58,8 @@ public:
     scriptrt::String* headerText = nullptr;
     scriptrt::TypedArray<scriptrt::String*>* headerLines = nullptr;
     int32_t lineCounter = 0;
+    // The last label refresh failed (and was logged).
+    bool labelFailed = false;
 
     // Whether a value reads as negative once shown with `decimals` decimals: a value that rounds to zero
     // is shown, and coloured, as zero (a rate of -0.00004 shown as a percentage with two decimals is

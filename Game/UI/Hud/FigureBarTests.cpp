@@ -20,6 +20,7 @@
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Nation/BreakdownTooltips.h"
@@ -27,6 +28,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -172,6 +174,41 @@ TEST_F(FigureBarTest, TheNationsCellListsThePlayersProvincesInOrderUnderItsHeadi
     ASSERT_NE(nullptr, heading);
     EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::NationProvincesTooltip::kHeadingKey)),
               Utf8(heading->GetLabel()->get_text()));
+}
+
+// A stage table without its level curves: the figures that read them cannot be computed. The frames go
+// on, those labels keep their texts, and each failure is logged once, not every frame.
+TEST_F(FigureBarTest, AFigureTheModelCannotComputeKeepsItsTextAndIsLoggedOnce)
+{
+    auto* cash = Figure<Game::ResourceBreakdownTooltip>("Cash");
+    ASSERT_NE(nullptr, cash);
+    const std::string shown = Utf8(cash->label->get_text());
+    Game::NationStageTable* sample = m_Session->GetStageTable();
+    GameObject* holder = GameObject::New(scriptrt::StringNew("BareStages"));
+    holder->SetActive(false);
+    auto* bare = holder->AddComponent<Game::NationStageTable>();
+    bare->stages = sample->stages;
+    m_Session->SetStageTable(bare);
+    const auto failures = [](const LogCapture& log)
+    {
+        size_t count = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            count += message.text.find("could not be computed") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    {
+        LogCapture log;
+        Driver().Frame();
+        const size_t first = failures(log);
+        EXPECT_GE(first, 1u) << "the cash reads the level curves";
+        Driver().Frames(5);
+        EXPECT_EQ(first, failures(log)) << "logged once";
+        EXPECT_EQ(shown, Utf8(cash->label->get_text()));
+    }
+    m_Session->SetStageTable(sample);
+    VantoEngine::Object::DestroyImmediate(holder);
+    Driver().Frame();
+    EXPECT_FALSE(cash->labelFailed) << "computed again";
 }
 
 TEST_F(FigureBarTest, TheGrowthRateIsRedOnlyWhenItsShownTextIsNegative)

@@ -51,13 +51,15 @@ constexpr float kFigureCellWidth = 84.0f;
 constexpr float kFigureCellGap = 6.0f;
 constexpr float kFigureBarHeight = 24.0f;
 constexpr float kFigureBarRight = kReferenceWidth - kTimeBarMargin - 56.0f;
+// Below the toggles, its foot on the trays' top (an open tray's strip reaches that far up).
+constexpr float kFigureBarGap = 4.0f;
 constexpr float kFigureFlagWidth = 24.0f;
 // Cell i of the bar (reference pixels from the bottom left), 0 the leftmost.
 constexpr VantoEngine::Rect FigureCellRect(int index)
 {
     const float left = kFigureBarRight - kFigureCellCount * kFigureCellWidth - (kFigureCellCount - 1) * kFigureCellGap;
     return {left + static_cast<float>(index) * (kFigureCellWidth + kFigureCellGap),
-            kReferenceHeight - kTimeBarMargin - kSpeedToggleSize - kSpeedToggleGap - kFigureBarHeight, kFigureCellWidth,
+            kReferenceHeight - kTimeBarMargin - kSpeedToggleSize - kFigureBarGap - kFigureBarHeight, kFigureCellWidth,
             kFigureBarHeight};
 }
 
