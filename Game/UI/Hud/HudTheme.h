@@ -51,8 +51,8 @@ constexpr float kFigureCellWidth = 84.0f;
 constexpr float kFigureCellGap = 6.0f;
 constexpr float kFigureBarHeight = 24.0f;
 constexpr float kFigureBarRight = kReferenceWidth - kTimeBarMargin - 56.0f;
-// Below the toggles, its foot on the trays' top (an open tray's strip reaches that far up).
-constexpr float kFigureBarGap = 4.0f;
+// Below the toggles by their own gap; lower, the bar covers a province marker the map draws under it.
+constexpr float kFigureBarGap = 6.0f;
 constexpr float kFigureFlagWidth = 24.0f;
 // Cell i of the bar (reference pixels from the bottom left), 0 the leftmost.
 constexpr VantoEngine::Rect FigureCellRect(int index)
