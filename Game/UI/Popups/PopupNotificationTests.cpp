@@ -45,4 +45,27 @@ TEST_F(PopupNotificationTest, AnOpenedAlertShowsItsMessageAndTheTappedAnswerMark
     EXPECT_TRUE(alert->IsExpired()) << "the manager's next sweep takes it away";
     EXPECT_FALSE(Popup()->IsShown());
 }
+
+// A double tap on the alert opens it twice before its message shows: the message comes up once and its
+// answer runs once.
+TEST_F(PopupNotificationTest, AnAlertOpenedTwiceShowsItsMessageOnce)
+{
+    StartHud();
+    s_Answered = 0;
+    auto* answer =
+        static_cast<Game::PopupAction*>(scriptrt::DelegateFromFunction<&Answered>(Game::PopupAction::StaticClass()));
+    Game::PopupMessage* message =
+        Game::PopupMessage::Make(scriptrt::StringNew("Border closed"), scriptrt::StringNew("The pass is shut."), answer,
+                                 nullptr, false, false, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Game::Notification* alert = Game::Notification::New(Game::kNotificationAlert, 2, Game::Notification::kPopupTypeId);
+    alert->InitWithPopup(message, 2, 30);
+
+    ASSERT_TRUE(alert->Activate());
+    ASSERT_TRUE(alert->Activate());
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 5, "the popup shown"));
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frames(10);
+    EXPECT_FALSE(Popup()->IsShown()) << "the message came up a second time";
+    EXPECT_EQ(1, s_Answered);
+}
 } // namespace popupnotificationtests

@@ -41,14 +41,16 @@ void InstallPopups()
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
     ScenarioEventManager::Screens.isEventShown = &ScenarioEventPopupHolder::IsShowing;
-    // An alert's message goes through the window queue like any other popup.
+    // An alert's message goes through the window queue like any other popup; an alert opened again before
+    // its message was answered (a double tap) does not queue it a second time.
     PopupNotificationAction::Screens.showPopup = [](PopupMessage* message)
     {
         PanelManager* panels = PanelManager::GetInstance();
         WindowQueue* queue = VantoEngine::IsAlive(panels) ? panels->GetWindowQueue() : nullptr;
         if (!VantoEngine::IsAlive(queue))
             return false;
-        queue->AddMessage(message);
+        if (!queue->HasMessage(message))
+            queue->AddMessage(message);
         return true;
     };
     ReportNotificationAction::Screens.showReport = [](scriptrt::ManagedObject* report)
