@@ -8,6 +8,7 @@
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 
 namespace Game
@@ -53,6 +54,11 @@ float ShownNationInfo::GetEconomyFigure(bool usePlayer)
 {
     const NationStateSet& set = Checked::Ref(RequireShownNation(usePlayer).GetStateSet(), "the nation's state set");
     return Checked::Ref(EconomyModule::Of(set.GetEconomyModule()), "the nation's economy").GetOutputRatio();
+}
+
+float ShownNationInfo::GetPopulationGrowth(bool usePlayer)
+{
+    return Checked::Ref(RequireShownNation(usePlayer).GetKind3Module(), "the nation's province growth").GetRate();
 }
 
 scriptrt::String* ShownNationInfo::GetDateText(bool usePlayer)

@@ -41,6 +41,9 @@ public:
     EconomicTierRecord& GetIndexEntry(bool usePlayer);
     // The economy module's output ratio.
     float GetEconomyFigure(bool usePlayer);
+    // The rate at which the nation's population (its provinces' second values) grows each month: its
+    // province growth module's rate.
+    float GetPopulationGrowth(bool usePlayer);
     // The calendar date on which the nation's next stage period starts.
     scriptrt::String* GetDateText(bool usePlayer);
     // The nation's debt, the stock its spending draws on, and its monthly charge; 0 without a debt module.

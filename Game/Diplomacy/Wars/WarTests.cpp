@@ -1069,12 +1069,14 @@ TEST_F(WarTest, TheDeclarationAlertsButtonLooksAtTheAttackersCapital)
     N(0)->SetCapitalView(nullptr);
     world.mapCamera = camera;
     Game::SetSessionlessModuleWorld(world);
-    EXPECT_FALSE(alerts.front()->Activate()) << "the attacker has no capital view";
-    EXPECT_FALSE(camera->IsGliding());
+    // The button is the popup's answer, which the opened alert puts before the player.
+    Game::PopupMessage* message = alerts.front()->GetPopup();
+    message->RunConfirm();
+    EXPECT_FALSE(camera->IsGliding()) << "the attacker has no capital view";
 
     Game::ProvinceView* capital = N(0)->GetProvinceViews()[0];
     N(0)->SetCapitalView(capital);
-    EXPECT_TRUE(alerts.front()->Activate());
+    message->RunConfirm();
     EXPECT_TRUE(camera->IsGliding());
     const VantoEngine::Vector3 anchor = capital->GetAnchorPosition();
     EXPECT_EQ(camera->GetDestination().x, anchor.x);

@@ -1092,8 +1092,10 @@ TEST_F(CouncilScreensTest, ANewVoteOfAnotherNationIsAnnouncedAsAPopupNotificatio
     EXPECT_EQ(16, notice->GetPopup()->style);
     // The proposer as the player reads it, without the index the logs add.
     EXPECT_EQ("First Realm proposes Trade", scriptrt::StringToUTF8(notice->GetPopup()->text));
-    EXPECT_TRUE(notice->Activate());
+    // Its popup's button, which the opened notice puts before the player, opens the council.
+    notice->GetPopup()->RunConfirm();
     EXPECT_EQ(1, s_ScreenCalls.councilPanels);
+    EXPECT_TRUE(notice->IsExpired()) << "answered, the notice is done";
 
     // The player's own vote is not announced to it; a refused proposal announces nothing.
     Resolution* own = NewResolution(nations[4], "own");

@@ -5,6 +5,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/Rules/Notifications/PopupNotificationAction.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace Game
@@ -47,7 +48,8 @@ void Notification::InitWithPopup(PopupMessage* message, int32_t notificationCate
     {
         title = message->title;
         detail = message->text;
-        action = message->callback;
+        // Opened, the alert shows its message; the message's answer does what the alert's subject asks.
+        action = PopupNotificationAction::New(message, this);
     }
     isTimed = true;
     timeLeft = days;

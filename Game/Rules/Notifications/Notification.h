@@ -140,7 +140,8 @@ public:
 
     // Sets kind, category and type id; every other field is cleared.
     void Init(int32_t kind, int32_t category, int32_t typeId);
-    // A timed alert of the category carrying the message; its action is the message's callback.
+    // A timed alert of the category carrying the message; its action shows the message, whose answers
+    // then mark the alert done (PopupNotificationAction).
     void InitWithPopup(PopupMessage* message, int32_t category, int32_t timeLeft);
     PopupMessage* GetPopup() const { return popup; }
 

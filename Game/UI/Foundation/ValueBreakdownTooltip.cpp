@@ -13,6 +13,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -35,10 +36,21 @@ bool ValueBreakdownTooltip::ShowsNegative(float value, int32_t decimals)
     return std::round(std::strtod(digits, nullptr) * scale) < 0.0;
 }
 
+scriptrt::String* ValueBreakdownTooltip::FormatValueAndNet(int32_t value, int32_t net)
+{
+    scriptrt::String* format = TextTable::LookUp(net < 0 ? kNegativeNetKey : kNetKey);
+    return ScreenText::Fill(ScreenText::Chars(format), ScreenText::Chars(ScreenText::Number(value)),
+                            ScreenText::Chars(ScreenText::Number(net)));
+}
+
 void ValueBreakdownTooltip::Start()
 {
-    headerText = TextTable::LookUp(headerKey);
-    headerLines = SplitLines(headerText);
+    // A tooltip without a heading key (one that fills the panel its own way) keeps no heading.
+    if (headerKey != nullptr)
+    {
+        headerText = TextTable::LookUp(headerKey);
+        headerLines = SplitLines(headerText);
+    }
     for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
         if (BreakdownEntry* entry = (*entries)[i]; entry->captionKey == nullptr || entry->captionKey->Length() > 0)
             entry->caption = TextTable::LookUp(entry->captionKey);
@@ -123,8 +135,24 @@ void ValueBreakdownTooltip::TakeIntegers(const ValueBreakdown& breakdown)
 void ValueBreakdownTooltip::Update()
 {
     UpdateTooltipTimer();
-    if (ShownNationWidget::ShowsNation(usePlayerNation))
+    if (!ShownNationWidget::ShowsNation(usePlayerNation))
+        return;
+    // A figure the model cannot compute now (data it reads is missing) leaves the label as it was: the
+    // HUD's frame goes on, and the failure is logged once until a refresh succeeds again.
+    try
+    {
         RefreshLabel();
+        labelFailed = false;
+    }
+    catch (const scriptrt::ManagedException&)
+    {
+        if (labelFailed)
+            return;
+        labelFailed = true;
+        auto* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+        (*args)[0] = this;
+        VantoEngine::Debug::LogErrorFormat(scriptrt::StringNew(kLabelFailedFormat), args);
+    }
 }
 
 SCRIPTRT_CLASS(BreakdownEntry, "Game.dll", "Game", "BreakdownEntry", scriptrt::ManagedObject)

@@ -44,6 +44,12 @@ class ValueBreakdownTooltip : public NationComponent
 public:
     // The number format of integer values (whole numbers).
     static constexpr const char* kDefaultFormat = "F0";
+    // Text keys of a label's two forms of a value and its net: "value (net)" for a negative net and for
+    // any other.
+    static constexpr const char* kNegativeNetKey = "breakdown.net.negative";
+    static constexpr const char* kNetKey = "breakdown.net";
+    // The log line of a label whose figure could not be computed; the component is its one argument.
+    static constexpr const char* kLabelFailedFormat = "The figure of {0} could not be computed.";
 
     // Scene data.
     scriptrt::String* headerKey = nullptr;
@@ -52,11 +58,14 @@ public:
     scriptrt::String* headerText = nullptr;
     scriptrt::TypedArray<scriptrt::String*>* headerLines = nullptr;
     int32_t lineCounter = 0;
+    // The last label refresh failed (and was logged).
+    bool labelFailed = false;
 
     // Whether a value reads as negative once shown with `decimals` decimals: a value that rounds to zero
     // is shown, and coloured, as zero (a rate of -0.00004 shown as a percentage with two decimals is
     // white, one of -0.00005 red). Every figure's colour asks this one rule.
     static bool ShowsNegative(float value, int32_t decimals);
+    static scriptrt::String* FormatValueAndNet(int32_t value, int32_t net);
 
     // The heading and the captions looked up.
     void Start();

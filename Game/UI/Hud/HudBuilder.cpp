@@ -391,6 +391,7 @@ HudObjects HudBuilder::Build()
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     BuildHudWidgets(hud->get_transform(), made.flatSprite, hud->AddComponent<GameHud>());
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
+    BuildFigureBar(hud->get_transform(), made.flatSprite);
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildOptionChooser(hud->get_transform(), made.flatSprite);

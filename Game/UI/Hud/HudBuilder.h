@@ -63,6 +63,9 @@ public:
     // The HUD's widget prefabs asleep beside their anchors, which the HUD makes its widgets at when it
     // starts: the spending stock beside the date (widget slot A); and the developer's resource shortcuts.
     static void BuildHudWidgets(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite, GameHud* hud);
+    // The shown nation's figures in a row below the time bar, each explained part by part on hover
+    // (FigureBarBuilder.cpp).
+    static void BuildFigureBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

@@ -43,6 +43,26 @@ constexpr VantoEngine::Rect SpendingWidgetRect()
             kSpeedToggleSize};
 }
 
+// The figure bar below the toggles' line, its right end clear of the trays' column at the right edge:
+// one cell per figure of the shown nation (the provinces' cell first, with the flag at its left end), each
+// figure explained on hover.
+constexpr int kFigureCellCount = 6;
+constexpr float kFigureCellWidth = 84.0f;
+constexpr float kFigureCellGap = 6.0f;
+constexpr float kFigureBarHeight = 24.0f;
+constexpr float kFigureBarRight = kReferenceWidth - kTimeBarMargin - 56.0f;
+// Below the toggles by their own gap; lower, the bar covers a province marker the map draws under it.
+constexpr float kFigureBarGap = 6.0f;
+constexpr float kFigureFlagWidth = 24.0f;
+// Cell i of the bar (reference pixels from the bottom left), 0 the leftmost.
+constexpr VantoEngine::Rect FigureCellRect(int index)
+{
+    const float left = kFigureBarRight - kFigureCellCount * kFigureCellWidth - (kFigureCellCount - 1) * kFigureCellGap;
+    return {left + static_cast<float>(index) * (kFigureCellWidth + kFigureCellGap),
+            kReferenceHeight - kTimeBarMargin - kSpeedToggleSize - kFigureBarGap - kFigureBarHeight, kFigureCellWidth,
+            kFigureBarHeight};
+}
+
 // The developer's resource shortcuts (with the events debug option): F7 adds to the treasury (the state
 // set's kind 6), F8 to the primary module (the nation's kind 2).
 struct ResourceShortcut

@@ -1,6 +1,8 @@
 // The information card window over the main canvas's centre, with its line and extra templates asleep
 // under the window, and the HUD's cards beside it.
 
+#include <string>
+
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -55,16 +57,24 @@ InfoCard* BudgetCard(VantoEngine::Sprite* picture)
     return card;
 }
 
-// The second general card, which the second level module's buttons show: what its two bars and the
-// three modules together stand for.
-SimpleInfoCard* LevelsCard(VantoEngine::Sprite* picture)
+// The cards of the three components the economy's category bars open: the full card (what the component
+// is, what raises and what lowers it, and where it shows) and the short one.
+void AddCategoryCards(InfoEntryManager& manager, VantoEngine::Sprite* picture)
 {
-    constexpr int32_t kSecondGeneralCardId = 1;
-    SimpleInfoCard* card = SimpleInfoCard::New(kSecondGeneralCardId, "card.levels.title", picture);
-    card->lines->Add(InfoLine::New("choice.current", picture, "card.levels.current"));
-    card->lines->Add(InfoLine::New("choice.target", picture, "card.levels.target"));
-    card->lines->Add(InfoLine::New("module.driftTotal", picture, "card.levels.sum"));
-    return card;
+    constexpr const char* kCategories[] = {"first", "second", "third"};
+    for (int32_t id = 0; id < 3; ++id)
+    {
+        const std::string prefix = std::string("card.category.") + kCategories[id];
+        InfoCard* card = InfoCard::New(id, (prefix + ".title").c_str(), picture);
+        card->lines->Add(InfoLine::New("card.category.what", picture, (prefix + ".what").c_str()));
+        card->lines->Add(InfoLine::New("card.category.raises", picture, (prefix + ".raises").c_str()));
+        card->lines->Add(InfoLine::New("card.category.lowers", picture, (prefix + ".lowers").c_str()));
+        card->extras->Add(InfoExtra::New(picture, "card.category.stage"));
+        manager.cards->Add(card);
+        SimpleInfoCard* simple = SimpleInfoCard::New(id, (prefix + ".title").c_str(), picture);
+        simple->lines->Add(InfoLine::New("card.category.what", picture, (prefix + ".what").c_str()));
+        manager.simpleCards->Add(simple);
+    }
 }
 } // namespace
 
@@ -104,7 +114,8 @@ void HudBuilder::BuildInfoCards(VantoEngine::Transform* canvas, VantoEngine::Spr
 
     VantoEngine::GameObject* holder = RectObject("InfoCards", canvas);
     auto* manager = holder->AddComponent<InfoEntryManager>();
-    manager->cards->Add(BudgetCard(icons.emplace_back(IconSprite(Icon::Economy))));
-    manager->simpleCards->Add(LevelsCard(icons.emplace_back(IconSprite(Icon::Star))));
+    VantoEngine::Sprite* economy = icons.emplace_back(IconSprite(Icon::Economy));
+    manager->cards->Add(BudgetCard(economy));
+    AddCategoryCards(*manager, economy);
 }
 } // namespace Game::Authoring

@@ -52,6 +52,9 @@ protected:
         m_Second = Game::Authoring::IconSprite(Game::Authoring::Icon::War);
         Game::InfoEntryManager* cards = Game::InfoEntryManager::GetCurrent();
         ASSERT_NE(nullptr, cards) << "the HUD holds the card manager";
+        // The test's cards only: the HUD's own use some of the same numbers.
+        cards->cards->Clear();
+        cards->simpleCards->Clear();
         InfoCard* army = InfoCard::New(7, "t.army", m_First);
         army->lines->Add(InfoLine::New("c.size", m_Second, "d.size"));
         army->lines->Add(InfoLine::New("c.cost", m_Second, "d.none"));

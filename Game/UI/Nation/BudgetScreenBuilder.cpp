@@ -11,6 +11,7 @@
 #include "Game/UI/Foundation/ValueBreakdownTooltip.h"
 #include "Game/UI/Hud/InfoCardWindow.h"
 #include "Game/UI/Hud/InfoEntryManager.h"
+#include "Game/UI/Nation/BreakdownParts.h"
 #include "Game/UI/Nation/BreakdownTooltips.h"
 #include "Game/UI/Nation/ModuleEffectRow.h"
 #include "Game/UI/Nation/ModuleEffectsPanel.h"
@@ -44,25 +45,6 @@ constexpr const char* kBudgetEffectsKey = "budget.effects";
 constexpr const char* kBudgetAboutKey = "budget.about";
 constexpr const char* kCashKey = "budget.cash";
 constexpr const char* kFreeBudgetKey = "budget.free";
-constexpr const char* kCashHeaderKey = "breakdown.cash.header";
-constexpr const char* kFreeBudgetHeaderKey = "breakdown.free.header";
-// The parts each tooltip explains, by kind, with their captions' keys.
-struct Part
-{
-    int32_t kind;
-    const char* captionKey;
-};
-constexpr Part kCashParts[] = {
-    {0, "breakdown.cash.policy"}, {1, "breakdown.cash.leadership"}, {2, "breakdown.cash.members"},
-    {4, "breakdown.cash.debt"},   {5, "breakdown.cash.bloc"},       {6, "breakdown.cash.upkeep"},
-    {7, "breakdown.cash.stock"},  {8, "breakdown.cash.army"},
-};
-constexpr Part kFreeBudgetParts[] = {
-    {0, "breakdown.free.base"},   {2, "breakdown.free.fixed"},   {6, "breakdown.free.members"},
-    {7, "breakdown.free.leader"}, {3, "breakdown.free.host"},    {4, "breakdown.free.items"},
-    {5, "breakdown.free.army"},   {8, "breakdown.free.actions"},
-};
-
 // A stack under the parent whose container is its own kit widget.
 StackLayout* Stack(const char* name, VantoEngine::Transform* parent, bool horizontal, float spacing)
 {
@@ -107,7 +89,7 @@ VantoEngine::UI::Slider* BoundBar(const char* name, VantoEngine::Transform* colu
 }
 // The value label of a row becomes the figure's breakdown tooltip, with an entry per part.
 template <class Tooltip, size_t N>
-void Explained(VantoEngine::UI::Text* value, const char* headerKey, const Part (&parts)[N])
+void Explained(VantoEngine::UI::Text* value, const char* headerKey, const BreakdownPart (&parts)[N])
 {
     value->set_raycastTarget(true);
     auto* tooltip = value->get_gameObject()->AddComponent<Tooltip>();

@@ -34,5 +34,9 @@ public:
 
     // Nothing without a shown nation or without the component.
     void Refresh() override;
+    // The component's cards in the registry's card window: the full card (the total panel's handler of
+    // the category) and the short, simple one; nothing without the window.
+    void OnFullCardClicked();
+    void OnSimpleCardClicked();
 };
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationLevelWindow.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/PopulationGrowthLabel.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,6 +28,7 @@ namespace
 {
 constexpr const char* kCashKey = "category.economy.cash";
 constexpr const char* kBalanceKey = "category.economy.balance";
+constexpr const char* kPopulationGrowthKey = "category.economy.population";
 constexpr const char* kDecideKey = "category.economy.decide";
 constexpr const char* kStageKey = "category.economy.stage";
 constexpr const char* kThresholdsKey = "category.economy.thresholds";
@@ -67,6 +69,14 @@ void CategoryRow(VantoEngine::Transform* content, VantoEngine::Rect area, float 
         Bar(at, {barX, middle - Theme::kEconomyBarHeight - 2.0f, Theme::kEconomyBarWidth, Theme::kEconomyBarHeight},
             sprite, nullptr, true);
     bar->limitBar->get_gameObject()->set_name(scriptrt::StringNew("LimitBar"));
+    // The component's cards: the full one, then the short one.
+    const float size = Theme::kEconomyLine;
+    const float cardX = barX + Theme::kEconomyBarWidth + Theme::kEconomyGap;
+    Bind(TextButton("FullCard", at, {cardX, 0.0f, size, size}, Theme::kButtonColour, sprite, "i"), bar,
+         "OnFullCardClicked");
+    Bind(TextButton("SimpleCard", at, {cardX + size + Theme::kEconomyGap, 0.0f, size, size}, Theme::kButtonColour,
+                    sprite, "?"),
+         bar, "OnSimpleCardClicked");
 }
 // The stage's name, the component total over the total of targets, their bars and the two marks where
 // the stage changes, each bar a thin line under the one before.
@@ -189,6 +199,13 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     Place(balance->get_gameObject(),
           {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
     balance->valueText = RowNumber("Value", balance->get_transform(), 0.0f, 0.0f);
+    y -= step;
+
+    RowCaption(content, area.get_x(), y, kPopulationGrowthKey);
+    auto* growth = RectObject("PopulationGrowth", content)->AddComponent<ShownPopulationGrowthLabel>();
+    Place(growth->get_gameObject(),
+          {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
+    growth->label = RowNumber("Value", growth->get_transform(), 0.0f, 0.0f);
     y -= step;
 
     CaptionedButton("DecideLevel", kDecideKey, content,

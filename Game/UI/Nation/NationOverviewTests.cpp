@@ -325,16 +325,14 @@ TEST_F(NationOverviewTest, TheModuleButtonsOpenTheLevelPanelOnTheirModulesPage)
     }
 }
 
-// Both of the second module's buttons show the card about the levels (its title and its three lines),
-// not the level panel, and the card's close takes it away again.
-TEST_F(NationOverviewTest, TheSecondModulesButtonsShowTheCardAboutTheLevels)
+// Both of the second module's buttons show the second general card, the second component's short card (its
+// title and its one line), not the level panel, and the card's close takes it away again.
+TEST_F(NationOverviewTest, TheSecondModulesButtonsShowTheSecondGeneralCard)
 {
     Game::InfoCardWindow* cards = Game::InfoCardWindow::Find();
     ASSERT_NE(nullptr, cards);
-    const std::vector<std::string> captions = {Text("choice.current"), Text("choice.target"),
-                                               Text("module.driftTotal")};
-    const std::vector<std::string> details = {Text("card.levels.current"), Text("card.levels.target"),
-                                              Text("card.levels.sum")};
+    const std::vector<std::string> captions = {Text("card.category.what")};
+    const std::vector<std::string> details = {Text("card.category.second.what")};
     for (const char* path : {"SecondModule/Highest", "SecondModule/Lowest"})
     {
         VantoEngine::GameObject* button = Child(ReopenOverview(), path);
@@ -344,7 +342,7 @@ TEST_F(NationOverviewTest, TheSecondModulesButtonsShowTheCardAboutTheLevels)
         Driver().Frames(2);
         ASSERT_TRUE(cards->IsShown()) << path;
         EXPECT_FALSE(ModulesWindow()->IsShown()) << path;
-        EXPECT_EQ(Text("card.levels.title"), Utf8(cards->titleLabel->get_text())) << path;
+        EXPECT_EQ(Text("card.category.second.title"), Utf8(cards->titleLabel->get_text())) << path;
         std::vector<std::string> shownCaptions;
         std::vector<std::string> shownDetails;
         for (int32_t i = 0; i < cards->lineItems->Count(); ++i)

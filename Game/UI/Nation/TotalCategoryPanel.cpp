@@ -6,6 +6,7 @@
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Hud/InfoCardWindow.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -59,6 +60,30 @@ void TotalCategoryPanel::Refresh()
         firstMarkBar->set_value(MarkOf(table, 1));
     if (secondMarkBar != nullptr)
         secondMarkBar->set_value(MarkOf(table, 2));
+}
+
+namespace
+{
+void ShowFullCard(int32_t id)
+{
+    if (InfoCardWindow* window = InfoCardWindow::Find())
+        window->ShowCard(id);
+}
+} // namespace
+
+void TotalCategoryPanel::ShowFirstCard()
+{
+    ShowFullCard(0);
+}
+
+void TotalCategoryPanel::ShowSecondCard()
+{
+    ShowFullCard(1);
+}
+
+void TotalCategoryPanel::ShowThirdCard()
+{
+    ShowFullCard(2);
 }
 
 void StageThresholdLabel::Refresh()

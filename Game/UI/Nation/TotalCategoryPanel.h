@@ -39,6 +39,11 @@ public:
 
     // The stage's title, or its number when it has none.
     static scriptrt::String* StageName(const NationStage* stage, int32_t index);
+
+    // The full cards of the three components (0, 1, 2) in the registry's card window; nothing without it.
+    static void ShowFirstCard();
+    static void ShowSecondCard();
+    static void ShowThirdCard();
 };
 
 // The threshold of one stage (its `position` in the session's stage table), as a whole number.

@@ -1,9 +1,11 @@
 // The model's plain messages and questions as popups, and its scenario events in the event popup.
 
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Rules/Notifications/PopupNotificationAction.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Notifications/ReportNotificationAction.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/ReportWindow.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
@@ -39,6 +41,18 @@ void InstallPopups()
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
     ScenarioEventManager::Screens.isEventShown = &ScenarioEventPopupHolder::IsShowing;
+    // An alert's message goes through the window queue like any other popup; an alert opened again before
+    // its message was answered (a double tap) does not queue it a second time.
+    PopupNotificationAction::Screens.showPopup = [](PopupMessage* message)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        WindowQueue* queue = VantoEngine::IsAlive(panels) ? panels->GetWindowQueue() : nullptr;
+        if (!VantoEngine::IsAlive(queue))
+            return false;
+        if (!queue->HasMessage(message))
+            queue->AddMessage(message);
+        return true;
+    };
     ReportNotificationAction::Screens.showReport = [](scriptrt::ManagedObject* report)
     {
         PanelManager* panels = PanelManager::GetInstance();
@@ -58,5 +72,6 @@ void ClearPopups()
     ScenarioEventManager::Screens.showEvent = nullptr;
     ScenarioEventManager::Screens.isEventShown = nullptr;
     ReportNotificationAction::Screens.showReport = nullptr;
+    PopupNotificationAction::Screens.showPopup = nullptr;
 }
 } // namespace Game::ScreenHooks

@@ -1,0 +1,20 @@
+#include "Game/UI/Nation/PopulationGrowthLabel.h"
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ShownNationInfo.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game
+{
+void ShownPopulationGrowthLabel::Refresh()
+{
+    ShownNationInfo* info = GetSelectedNation();
+    Nation* nation = info != nullptr ? info->GetShownNation(usePlayerNation) : nullptr;
+    if (nation == nullptr || nation->GetKind3Module() == nullptr || !VantoEngine::IsAlive(label))
+        return;
+    label->set_text(FormatPercent(scriptrt::StringNew(kNumberFormat), info->GetPopulationGrowth(usePlayerNation)));
+}
+
+SCRIPTRT_CLASS(ShownPopulationGrowthLabel, "Game.dll", "Game", "ShownPopulationGrowthLabel", ShownNationWidget) {}
+} // namespace Game
