@@ -91,7 +91,7 @@ bool ModalBackdrop::OpenForWindow(GameWindowBase* window)
     if (!VantoEngine::IsAlive(panels) || !VantoEngine::IsAlive(window))
         return false;
     if (window != panels->GetEventWindow() && window != panels->GetNationRecordWindow() &&
-        window != panels->GetNationLevelWindow() && window != panels->GetWarNoticeWindow())
+        window != panels->GetWarNoticeWindow())
         return false;
     ++openCount;
     if (!IsShown())

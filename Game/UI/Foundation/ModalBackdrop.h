@@ -33,9 +33,8 @@ public:
     void Open();
     // At a count of 0 or less only hides; else counts down and hides at 0.
     void Close();
-    // Opens by count only for the event, nation record and war notice windows and the level decision
-    // (which the queue brings up as a pausing window only while it asks the period's choice), and switches
-    // the time buttons off; any other window only hides the tooltip. True when it counted.
+    // Opens by count only for the event, nation record and war notice windows (and switches the time
+    // buttons off); any other window only hides the tooltip. True when it counted.
     bool OpenForWindow(GameWindowBase* window);
     int32_t GetOpenCount() const { return openCount; }
 

@@ -147,6 +147,12 @@ void NationBuilder::BuildNationLevelWindow(VantoEngine::Transform* canvas, Vanto
     auto* window = WindowWithRoot<NationLevelWindow>("NationLevelWindow", canvas, Theme::LevelDecisionRect(),
                                                      Theme::kWindowColour, sprite, &panel);
     window->queueMode = 1;
+    // A modal window: a clear cover over the whole screen, under the panel, takes the taps, drags and
+    // wheel that would reach the map behind it (nothing dims, the screen behind stays as it is).
+    VantoEngine::UI::Image* cover = Panel("Cover", window->root->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f},
+                                          Theme::kLevelDecisionCoverColour, sprite);
+    Stretch(cover->get_gameObject());
+    cover->get_transform()->SetAsFirstSibling();
     const VantoEngine::Rect rect = Theme::LevelDecisionRect();
     const float inner = rect.get_width() - 2.0f * Theme::kLevelDecisionMargin;
     const float headerY = rect.get_height() - Theme::kLevelDecisionMargin - Theme::kLevelDecisionHeaderHeight;

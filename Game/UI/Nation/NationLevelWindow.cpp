@@ -124,9 +124,8 @@ void NationLevelWindow::ShowNation(Nation* value)
         HoldClock();
         HoldTimeButtons();
     }
-    // A waiting answer is the queue's pausing window, which Escape does not put away; the decision looked
-    // at with nothing pending is neither.
-    pausesGame = pending;
+    // Escape does not put a waiting answer away (hidden unanswered, the period would go unasked while the
+    // days run); the decision looked at with nothing pending closes on it.
     closesOnEscape = !pending;
     // Queued once: a window already up or waiting only takes the nation.
     if (!IsShown() && !LevelQueue().HasWindow(this))

@@ -6,9 +6,10 @@
 // without a pending change and then only closes. Its title names the stage the components now qualify
 // for when that is not the nation's stage. The window only asks: the state set answers.
 //
-// The day step asks the player's period choice here. The clock: while a change is pending the window
-// holds the clock from the moment it is asked and is the queue's pausing window (the backdrop dims behind
-// it, Escape leaves it up); every hold goes back as it hides, whichever answer hid it. A decline therefore
+// The day step asks the player's period choice here. The window is modal (its clear cover takes the taps
+// meant for the map behind it) but dims nothing. The clock: while a change is pending the window holds
+// the clock from the moment it is asked (Escape leaves it up); the hold goes back as it hides, whichever
+// answer hid it. A decline therefore
 // lets a running game run on as an accept or a choice does, rather than leaving it stopped behind a
 // closed window; a game stopped before stays stopped.
 

@@ -173,6 +173,8 @@ constexpr float kLevelDecisionHeaderHeight = 32.0f;
 constexpr float kLevelDecisionButtonHeight = 36.0f;
 constexpr float kLevelDecisionGap = 6.0f;
 constexpr int kLevelDecisionAnswers = 5;
+// The clear cover over the whole screen under the decision's panel (it only takes the taps).
+constexpr VantoEngine::Color kLevelDecisionCoverColour{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr float kLevelDecisionHeight = 3.0f * kLevelDecisionMargin + kLevelDecisionHeaderHeight +
                                        kLevelDecisionAnswers * (kLevelDecisionButtonHeight + kLevelDecisionGap);
 constexpr VantoEngine::Rect LevelDecisionRect()

@@ -4,8 +4,9 @@
 // screens the period waits unresolved and the clock runs on. A loaded game puts its waiting period choice
 // and its waiting event before the player again, the event held behind it still after it; so does a
 // load that fails half-way, for the game it puts back. The game menu waits for an event's answer. The
-// decision is a queued window, and a pausing message comes up over it; the record window's panels may
-// answer the same period, and the backdrop dims behind that window.
+// decision is a queued window that keeps the pointer from the map without dimming it, and a pausing
+// message comes up over it; the record window's panels may answer the same period, and the backdrop dims
+// behind that window.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/DriftComponent.h"
 #include "Game/Modules/ModuleRecords.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/WindowQueue.h"
@@ -61,6 +63,7 @@ using Game::TweenedWindow;
 // stages ask to keep one component; the tests keep the second.
 constexpr const char* kAnswerPath = "MainCanvas(Clone)/NationLevelWindow/Root/Panel/Answers/Option";
 constexpr const char* kChoicePanelPath = "MainCanvas(Clone)/NationLevelWindow/Root/Panel/Answers/Option2";
+constexpr const char* kDecisionPanelPath = "MainCanvas(Clone)/NationLevelWindow/Root/Panel";
 constexpr const char* kRecordPanelPath = "MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice";
 constexpr const char* kPopupAnswerPath = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
 
@@ -540,26 +543,34 @@ TEST_F(WaitingAnswerTest, NoDayPassesBetweenThePeriodStartAndTheLevelDecisionSho
     EXPECT_EQ(day, Clock()->GetDay()) << "the choice holds the clock";
 }
 
-// The backdrop dims the screen behind the decision (drawn under it) while the choice waits, a pausing
-// message answered meanwhile leaves it up, and the answer takes it down.
-TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheWaitingDecisionUntilItsAnswer)
+// The waiting decision is modal without dimming: beside its panel, where the map lies, the pointer is
+// over the screens (the map's own test, which keeps drags and taps from it), a pausing message answered
+// meanwhile leaves it so, and the answer gives the map the pointer back. The backdrop never comes up.
+TEST_F(WaitingAnswerTest, TheWaitingDecisionKeepsThePointerFromTheMapWithoutDimmingIt)
 {
     BuildHud();
-    ASSERT_FALSE(Backdrop()->IsShown());
+    const VantoEngine::Rect panel = Driver().ScreenRect(Driver().Find(kDecisionPanelPath));
+    const VantoEngine::Vector2 beside{panel.get_x() / 2.0f, panel.get_y() + panel.get_height() / 2.0f};
+    const auto overScreens = [this, beside]
+    {
+        Driver().HoverAt(beside);
+        Driver().Frame();
+        return Game::MapCameraController::IsPointerOverUi();
+    };
+    ASSERT_FALSE(overScreens()) << "the point beside the panel is the map's";
     ASSERT_TRUE(PlayToPeriodStart());
     ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
     EXPECT_EQ(Window(), Queue()->GetCurrentWindow());
-    EXPECT_TRUE(Backdrop()->IsShown());
-    EXPECT_EQ(1, Backdrop()->GetOpenCount());
-    ASSERT_EQ(Backdrop()->get_transform()->get_parent(), Window()->get_transform()->get_parent());
-    EXPECT_LT(Backdrop()->get_transform()->GetSiblingIndex(), Window()->get_transform()->GetSiblingIndex());
+    EXPECT_TRUE(overScreens()) << "the decision takes the pointer beside its panel";
+    EXPECT_FALSE(Backdrop()->IsShown()) << "nothing dims behind the decision";
 
     ShowPausingMessage();
     AnswerMessage();
-    EXPECT_TRUE(Backdrop()->IsShown()) << "the choice still holds it";
+    EXPECT_TRUE(overScreens()) << "the choice still keeps the map from the pointer";
 
     TapChoice();
     EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(overScreens()) << "answered, the map has the pointer again";
     EXPECT_FALSE(Backdrop()->IsShown());
     EXPECT_EQ(0, Backdrop()->GetOpenCount());
     EXPECT_FALSE(Queue()->HasCurrentWindow());
@@ -893,5 +904,63 @@ TEST_F(WaitingAnswerTest, ALoadedGameShowsItsWaitingEventOnceAndAnAnsweredOneNev
         EXPECT_NE(TweenedWindow::kOpen, Popup()->GetState()) << "the loaded game waits for no answer";
         EXPECT_EQ(nullptr, m_Session->GetEventManager()->GetCurrentEvent());
     }
+}
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// Saved while the decision is up and loaded over it, still up: the decision stays, over the loaded
+// player, with one stop on the clock; its answer gives the clock and the time bar back.
+TEST_F(WaitingAnswerTest, AGameLoadedOverTheShownDecisionKeepsOneStopUntilTheAnswer)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
+    const std::vector<uint8_t> saved = Save();
+
+    Load(saved);
+    Driver().Frames(3);
+    ASSERT_TRUE(m_Player->HasPendingChoice());
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(m_Player, Window()->GetNation()) << "the loaded game's player";
+    EXPECT_TRUE(Clock()->IsPaused());
+    EXPECT_EQ(1, Clock()->GetHoldCount()) << "one stop, not one for each ask";
+
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_EQ(0, Clock()->GetHoldCount());
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_TRUE(TimeButtonsEnabled());
+}
+
+// A double tap on an answer, with a pausing window waiting behind the decision: the period is answered
+// once, the window behind comes up in its turn and holds the clock, and once it closes the clock runs.
+TEST_F(WaitingAnswerTest, ADoubleTapOnAnAnswerAnswersOnceAndLeavesTheWindowBehindItsTurn)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the decision shown"));
+    Game::GameWindowBase* item = Panels()->GetItemWindow();
+    ASSERT_TRUE(item->GetPausesGame());
+    item->Show();
+    ASSERT_TRUE(Queue()->IsNextWindow(item));
+    std::vector<int32_t> kept;
+    for (int32_t kind = 2; kind <= 4; ++kind)
+        kept.push_back(m_Player->GetChoiceModule(kind)->GetCurrent());
+
+    Driver().Frame();
+    Driver().DoubleTapAt(Driver().ScreenCentre(Driver().Find((std::string(kAnswerPath) + "1").c_str())));
+    Driver().Frame();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_EQ(kept[0], m_Player->GetChoiceModule(2)->GetCurrent()) << "the tapped keep";
+    EXPECT_FALSE(Window()->IsShown());
+    ASSERT_TRUE(Driver().RunUntil([item] { return item->IsShown(); }, 3, "the window behind shown"));
+    EXPECT_TRUE(Clock()->IsPaused()) << "the window behind holds the clock";
+    item->Hide();
+    Driver().Frames(2);
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_EQ(0, Clock()->GetHoldCount());
+    EXPECT_TRUE(TimeButtonsEnabled());
 }
 } // namespace waitinganswertests
