@@ -1542,5 +1542,11 @@ constexpr const char* kCouncilNoticeIconKey = "hud.icon.councilNotice";
 constexpr const char* kElectionIconKey = "hud.icon.election";
 constexpr const char* kIntegrationPicksIconKey = "hud.icon.integrationPicks";
 constexpr const char* kIntegrationNoticeIconKey = "hud.icon.integrationNotice";
+// The construction icon: its tooltip's building in its province ({0} the building, {1} the province; the
+// second form where the province's definition sets its marker flag) and the caption of the days left.
+constexpr const char* kConstructionIconKey = "hud.icon.construction";
+constexpr const char* kConstructionIconProvinceFormatKey = "hud.icon.construction.province";
+constexpr const char* kConstructionIconMarkedProvinceFormatKey = "hud.icon.construction.markedProvince";
+constexpr const char* kConstructionIconDaysKey = "hud.icon.construction.days";
 
 } // namespace Game::Keys

@@ -1,9 +1,10 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice) and the integration program's standing picks icon.
+// program's notice, a running construction) and the integration program's standing picks icon.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Notifications/ConstructionNotificationIcon.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
@@ -41,6 +42,19 @@ Icon* SquareIcon(const char* name, VantoEngine::Transform* parent, VantoEngine::
     Bind(button, icon, "Click");
     return icon;
 }
+
+// A thin bar along the icon's foot that fills from the left with the icon's progress.
+VantoEngine::UI::Image* ProgressBar(NotificationIcon* icon, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* bar =
+        Panel("Progress", icon->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripProgressHeight},
+              Theme::kIconStripProgressColour, sprite);
+    bar->set_type(VantoEngine::UI::ImageType::Filled);
+    bar->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    bar->set_fillAmount(0.0f);
+    bar->set_raycastTarget(false);
+    return bar;
+}
 } // namespace
 
 void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
@@ -77,5 +91,9 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
         SquareIcon<ElectionNotificationIcon>("Election", templates, sprite, Keys::kElectionIconKey));
     strip->iconPrefabs->Add(SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
                                                                     Keys::kIntegrationNoticeIconKey));
+    auto* construction =
+        SquareIcon<ConstructionNotificationIcon>("Construction", templates, sprite, Keys::kConstructionIconKey);
+    construction->progressImage = ProgressBar(construction, sprite);
+    strip->iconPrefabs->Add(construction);
 }
 } // namespace Game::Authoring

@@ -95,6 +95,8 @@ constexpr int kIconStripBatchesShown = 3;
 constexpr float kIconStripSquare = kBatchIconSize;
 constexpr float kIconStripFlagHeight = 10.0f;
 constexpr VantoEngine::Color kIconStripIconColour{0.85f, 0.80f, 0.60f, 1.0f};
+constexpr float kIconStripProgressHeight = 4.0f;
+constexpr VantoEngine::Color kIconStripProgressColour{0.35f, 0.75f, 0.40f, 1.0f};
 constexpr VantoEngine::Rect IconStripRect()
 {
     const VantoEngine::Rect button = WarEffortButtonRect();
