@@ -1548,5 +1548,10 @@ constexpr const char* kConstructionIconKey = "hud.icon.construction";
 constexpr const char* kConstructionIconProvinceFormatKey = "hud.icon.construction.province";
 constexpr const char* kConstructionIconMarkedProvinceFormatKey = "hud.icon.construction.markedProvince";
 constexpr const char* kConstructionIconDaysKey = "hud.icon.construction.days";
+// The bloc policy icon: its title ({0} the policy), the caption of the days left and the question whether
+// to abandon the policy ({0} the policy).
+constexpr const char* kBlocPolicyIconKey = "hud.icon.blocPolicy";
+constexpr const char* kBlocPolicyIconDaysKey = "hud.icon.blocPolicy.days";
+constexpr const char* kBlocPolicyIconCancelQuestionKey = "hud.icon.blocPolicy.cancel";
 
 } // namespace Game::Keys

@@ -1,9 +1,11 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice, a running construction) and the integration program's standing picks icon.
+// program's notice, a running construction, the bloc's policy being established) and the integration program's standing
+// picks icon.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Notifications/BlocPolicyNotificationIcon.h"
 #include "Game/UI/Notifications/ConstructionNotificationIcon.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
@@ -95,5 +97,8 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
         SquareIcon<ConstructionNotificationIcon>("Construction", templates, sprite, Keys::kConstructionIconKey);
     construction->progressImage = ProgressBar(construction, sprite);
     strip->iconPrefabs->Add(construction);
+    auto* policy = SquareIcon<BlocPolicyNotificationIcon>("BlocPolicy", templates, sprite, Keys::kBlocPolicyIconKey);
+    policy->progressImage = ProgressBar(policy, sprite);
+    strip->iconPrefabs->Add(policy);
 }
 } // namespace Game::Authoring

@@ -87,20 +87,6 @@ constexpr VantoEngine::Rect TickerRect()
 {
     return {kTickerLeft, kCategoryMargin, kTickerWidth, kTickerHeight};
 }
-// The HUD's banner of the newest report, at the top centre, growing down from a thin strip while it shows
-// one; its next button at its right end and the queue's badge left of it.
-constexpr float kBannerWidth = 420.0f;
-constexpr float kBannerCollapsedHeight = 6.0f;
-constexpr float kBannerExpandedHeight = 32.0f;
-constexpr float kBannerSpeed = 160.0f; // points per second
-constexpr float kBannerButtonWidth = 28.0f;
-constexpr float kBannerBadgeWidth = 28.0f;
-constexpr VantoEngine::Color kBannerColour{0.10f, 0.12f, 0.16f, 0.90f};
-constexpr VantoEngine::Rect BannerRect()
-{
-    return {(kReferenceWidth - kBannerWidth) / 2.0f, kReferenceHeight - kCategoryMargin - kBannerExpandedHeight,
-            kBannerWidth, kBannerExpandedHeight};
-}
 // The HUD's icon strip, in a row right of the war-effort button: room for three batch icons; the council's
 // and the integration program's icons are squares of the batch icon's height, the notice's flag across
 // the foot of a council notice's icon.
@@ -118,5 +104,20 @@ constexpr VantoEngine::Rect IconStripRect()
             static_cast<float>(kIconStripBatchesShown) * (kBatchIconWidth + kIconStripGap) +
                 3.0f * (kIconStripSquare + kIconStripGap),
             button.m_Height};
+}
+// The HUD's banner of the newest report, centred under the row of the war-effort button and the icon
+// strip, growing down from a thin strip while it shows one; its next button at its right end and the
+// queue's badge left of it.
+constexpr float kBannerWidth = 420.0f;
+constexpr float kBannerCollapsedHeight = 6.0f;
+constexpr float kBannerExpandedHeight = 32.0f;
+constexpr float kBannerSpeed = 160.0f; // points per second
+constexpr float kBannerButtonWidth = 28.0f;
+constexpr float kBannerBadgeWidth = 28.0f;
+constexpr VantoEngine::Color kBannerColour{0.10f, 0.12f, 0.16f, 0.90f};
+constexpr VantoEngine::Rect BannerRect()
+{
+    return {(kReferenceWidth - kBannerWidth) / 2.0f, IconStripRect().m_YMin - kIconStripGap - kBannerExpandedHeight,
+            kBannerWidth, kBannerExpandedHeight};
 }
 } // namespace Game::Authoring::Theme
