@@ -1553,5 +1553,8 @@ constexpr const char* kConstructionIconDaysKey = "hud.icon.construction.days";
 constexpr const char* kBlocPolicyIconKey = "hud.icon.blocPolicy";
 constexpr const char* kBlocPolicyIconDaysKey = "hud.icon.blocPolicy.days";
 constexpr const char* kBlocPolicyIconCancelQuestionKey = "hud.icon.blocPolicy.cancel";
+// The job slots icon: its title, and the fixed format of its label ({0} the free slots, {1} all slots).
+constexpr const char* kJobSlotsIconKey = "hud.icon.jobSlots";
+constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
 
 } // namespace Game::Keys

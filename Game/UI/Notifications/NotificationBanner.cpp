@@ -41,7 +41,9 @@ void NotificationBanner::Start()
     queue.clear();
     textTable = TextTable::GetInstance();
     animator = get_gameObject()->GetComponent<VantoEngine::Animator>();
-    triggerHash = VantoEngine::Animator::StringToHash(triggerName != nullptr ? triggerName : scriptrt::StringNew(""));
+    // Hashed only where there is an animator to take it: a banner without one has nothing to trigger.
+    if (VantoEngine::IsAlive(animator) && !ScreenText::IsNullOrEmpty(triggerName))
+        triggerHash = VantoEngine::Animator::StringToHash(triggerName);
     Subscribe(SessionManager());
 }
 

@@ -1,4 +1,4 @@
-// The HUD's banner of the newest report: a strip at the top centre that grows open while it shows a
+// The HUD's banner of the newest report: a strip above the ticker that grows open while it shows a
 // report, the report's line, the badge of the waiting reports and the button that steps to the next.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -22,13 +22,11 @@ void NotificationsBuilder::BuildNotificationBanner(VantoEngine::Transform* hudCa
     VantoEngine::UI::Image* backing =
         Panel("NotificationBanner", hudCanvas, {0.0f, 0.0f, width, height}, Theme::kBannerColour, sprite);
     VantoEngine::GameObject* holder = backing->get_gameObject();
-    PlaceAnchored(holder, Theme::BannerRect(), {Keep::Centre, Keep::End});
-    // Grows down from its top edge.
+    // Grows up from its bottom edge, as the ticker below it stays.
+    PlaceAnchored(holder, Theme::BannerRect(), {Keep::Start, Keep::Start});
     VantoEngine::RectTransform* rect = RectOf(holder);
-    rect->set_pivot({0.0f, 1.0f});
-    rect->set_anchoredPosition({rect->get_anchoredPosition().x, rect->get_anchoredPosition().y + height});
 
-    // Its parts keep to its top edge and are clipped while it is collapsed.
+    // Its parts keep to its bottom edge and are clipped while it is collapsed.
     holder->AddComponent<VantoEngine::UI::RectMask2D>();
     auto atTop = [width, height](VantoEngine::Component* part, VantoEngine::Rect place) {
         PlaceAnchored(part->get_gameObject(), place, {Keep::Start, Keep::End}, {width, height});

@@ -1,7 +1,7 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice, a running construction, the bloc's policy being established) and the integration program's standing
-// picks icon.
+// program's notice, a running construction, the bloc's policy being established) and its standing icons
+// (the integration program's picks, the player's job slots).
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -10,6 +10,7 @@
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
@@ -70,14 +71,20 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     layout->set_spacing(Theme::kIconStripGap);
     strip->container = row->get_transform();
 
-    // The picks icon stands first in the row, shown while the player's program runs.
+    // The standing icons stand first in the row: the picks while the player's program runs, the job slots
+    // while the player's item module has any.
     auto* picks = SquareIcon<IntegrationPicksNotificationIcon>("IntegrationPicks", row->get_transform(), sprite,
                                                                Keys::kIntegrationPicksIconKey);
     picks->countLabel = InertLabel("Count", picks->get_transform(),
                                    {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
     picks->get_gameObject()->SetActive(false);
+    auto* jobs = SquareIcon<JobSlotsNotificationIcon>("JobSlots", row->get_transform(), sprite, Keys::kJobSlotsIconKey);
+    jobs->slotsLabel = InertLabel("Slots", jobs->get_transform(),
+                                  {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
+    jobs->get_gameObject()->SetActive(false);
     strip->standingIcons = scriptrt::List<NotificationIcon*>::New();
     strip->standingIcons->Add(picks);
+    strip->standingIcons->Add(jobs);
 
     VantoEngine::Transform* templates = Asleep(RectObject("Templates", stripObject->get_transform()))->get_transform();
     strip->iconPrefabs = scriptrt::List<NotificationIcon*>::New();

@@ -23,6 +23,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
@@ -32,6 +33,7 @@
 #include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/UI/Council/CouncilWindow.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -39,6 +41,7 @@
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/ResolutionNotificationIcon.h"
 #include "Game/UI/Provinces/ProvinceConstructionWindow.h"
@@ -55,6 +58,7 @@ using screentestsupport::Utf8;
 
 constexpr const char* kStrip = "HudCanvas/NotificationIcons";
 constexpr const char* kPicks = "HudCanvas/NotificationIcons/Icons/IntegrationPicks";
+constexpr const char* kJobs = "HudCanvas/NotificationIcons/Icons/JobSlots";
 
 int s_CouncilOpened = 0;
 int s_FillWrites = 0;
@@ -445,5 +449,36 @@ TEST_F(NotificationIconStripTest, AConstructionIconBoundToAnotherNoticeShowsNoTo
         EXPECT_FALSE(window->IsShown());
         VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
     }
+}
+
+// The job slots icon stands while the player's item module has slots, shows the free and all slots, and
+// its tap opens the item tree.
+TEST_F(NotificationIconStripTest, TheJobSlotsIconShowsTheFreeAndAllSlotsWhileThereAreSlotsAndOpensTheItemTree)
+{
+    StartWorld();
+    Game::NationItemModule* items = Game::NationItemModule::Of(N(1)->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    ASSERT_EQ(0, items->GetTotalSlots());
+    EXPECT_FALSE(Game::Testing::ScreenDriver::Find(kJobs)->get_activeInHierarchy()) << "no slots, no icon";
+    items->baseSlots = 5;
+    items->usedSlots = 3;
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Game::Testing::ScreenDriver::Find(kJobs)->get_activeInHierarchy());
+    auto* icon = Game::Testing::ScreenDriver::Find(kJobs)->GetComponent<Game::JobSlotsNotificationIcon>();
+    m_Updated.push_back(static_cast<::NovaBehaviour*>(icon->GetNativePtr()));
+    m_Driver->Frames(1);
+    EXPECT_EQ("2/5", Utf8(icon->slotsLabel->get_text()));
+    items->usedSlots = 5;
+    m_Driver->Frames(1);
+    EXPECT_EQ("0/5", Utf8(icon->slotsLabel->get_text())) << "all slots taken: the icon stays";
+    EXPECT_TRUE(icon->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(icon->Shows(Game::Notification::New(Game::kNotificationAlert, 0, 7))) << "it takes no alert";
+
+    Game::GameWindowBase* tree = m_Hud.panels->GetItemMapWindow();
+    ASSERT_NE(nullptr, tree);
+    ASSERT_FALSE(tree->IsShown());
+    m_Driver->Tap(kJobs);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(tree->IsShown());
 }
 } // namespace notificationiconstriptests

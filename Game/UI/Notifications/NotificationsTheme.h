@@ -87,9 +87,9 @@ constexpr VantoEngine::Rect TickerRect()
 {
     return {kTickerLeft, kCategoryMargin, kTickerWidth, kTickerHeight};
 }
-// The HUD's icon strip, in a row right of the war-effort button: room for three batch icons; the council's
-// and the integration program's icons are squares of the batch icon's height, the notice's flag across
-// the foot of a council notice's icon.
+// The HUD's icon strip, in a row right of the war-effort button: room for three batch icons and four
+// squares (the other icons are squares of the batch icon's height), the notice's flag across the foot of
+// a council notice's icon, a progress bar across the foot of a construction's and a bloc policy's.
 constexpr float kIconStripGap = 4.0f;
 constexpr int kIconStripBatchesShown = 3;
 constexpr float kIconStripSquare = kBatchIconSize;
@@ -102,12 +102,12 @@ constexpr VantoEngine::Rect IconStripRect()
     const VantoEngine::Rect button = WarEffortButtonRect();
     return {button.m_XMin + button.m_Width + kIconStripGap, button.m_YMin,
             static_cast<float>(kIconStripBatchesShown) * (kBatchIconWidth + kIconStripGap) +
-                3.0f * (kIconStripSquare + kIconStripGap),
+                4.0f * (kIconStripSquare + kIconStripGap),
             button.m_Height};
 }
-// The HUD's banner of the newest report, centred under the row of the war-effort button and the icon
-// strip, growing down from a thin strip while it shows one; its next button at its right end and the
-// queue's badge left of it.
+// The HUD's banner of the newest report, just above the ticker at the foot of the HUD (clear of the
+// windows' controls), growing up from a thin strip while it shows one; its next button at its right end
+// and the queue's badge left of it.
 constexpr float kBannerWidth = 420.0f;
 constexpr float kBannerCollapsedHeight = 6.0f;
 constexpr float kBannerExpandedHeight = 32.0f;
@@ -117,7 +117,6 @@ constexpr float kBannerBadgeWidth = 28.0f;
 constexpr VantoEngine::Color kBannerColour{0.10f, 0.12f, 0.16f, 0.90f};
 constexpr VantoEngine::Rect BannerRect()
 {
-    return {(kReferenceWidth - kBannerWidth) / 2.0f, IconStripRect().m_YMin - kIconStripGap - kBannerExpandedHeight,
-            kBannerWidth, kBannerExpandedHeight};
+    return {kTickerLeft, kCategoryMargin + kTickerHeight + kIconStripGap, kBannerWidth, kBannerExpandedHeight};
 }
 } // namespace Game::Authoring::Theme
