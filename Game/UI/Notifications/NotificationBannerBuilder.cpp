@@ -2,6 +2,7 @@
 // report, the report's line, the badge of the waiting reports and the button that steps to the next.
 
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Notifications/NotificationBanner.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
@@ -15,6 +16,9 @@
 
 namespace Game::Authoring
 {
+static_assert(Theme::OptionChooserRect().m_YMin + Theme::OptionChooserRect().m_Height < Theme::BannerRect().m_YMin,
+              "the banner stands clear of the nation option chooser below it");
+
 void NotificationsBuilder::BuildNotificationBanner(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
 {
     const float width = Theme::kBannerWidth;

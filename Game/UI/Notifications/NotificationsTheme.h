@@ -105,10 +105,11 @@ constexpr VantoEngine::Rect IconStripRect()
                 4.0f * (kIconStripSquare + kIconStripGap),
             button.m_Height};
 }
-// The HUD's banner of the newest report, just above the ticker at the foot of the HUD (clear of the
-// windows' controls), growing up from a thin strip while it shows one; its next button at its right end
-// and the queue's badge left of it.
+// The HUD's banner of the newest report, at the foot of the HUD over the ticker and the nation option
+// chooser (clear of the windows' controls), growing up from a thin strip while it shows one; its next button at its
+// right end and the queue's badge left of it.
 constexpr float kBannerWidth = 420.0f;
+constexpr float kBannerBottom = 104.0f; // over the chooser's band (its builder checks that they keep apart)
 constexpr float kBannerCollapsedHeight = 6.0f;
 constexpr float kBannerExpandedHeight = 32.0f;
 constexpr float kBannerSpeed = 160.0f; // points per second
@@ -117,6 +118,6 @@ constexpr float kBannerBadgeWidth = 28.0f;
 constexpr VantoEngine::Color kBannerColour{0.10f, 0.12f, 0.16f, 0.90f};
 constexpr VantoEngine::Rect BannerRect()
 {
-    return {kTickerLeft, kCategoryMargin + kTickerHeight + kIconStripGap, kBannerWidth, kBannerExpandedHeight};
+    return {kTickerLeft, kBannerBottom, kBannerWidth, kBannerExpandedHeight};
 }
 } // namespace Game::Authoring::Theme
