@@ -24,6 +24,7 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
 {
@@ -64,11 +65,14 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
 {
     VantoEngine::GameObject* stripObject = RectObject("NotificationIcons", hudCanvas);
     PlaceAnchored(stripObject, Theme::IconStripRect(), {Keep::Start, Keep::End});
+    // The row keeps to the strip's right end; icons past its room are clipped at its left end.
+    stripObject->AddComponent<VantoEngine::UI::RectMask2D>();
     auto* strip = stripObject->AddComponent<NotificationIconStrip>();
     VantoEngine::GameObject* row = RectObject("Icons", stripObject->get_transform());
     Stretch(row);
     auto* layout = StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(row);
     layout->set_spacing(Theme::kIconStripGap);
+    layout->set_alignment(VantoEngine::UI::LayoutAlignment::UpperRight);
     strip->container = row->get_transform();
 
     // The standing icons stand first in the row: the picks while the player's program runs, the job slots
