@@ -1550,5 +1550,19 @@ constexpr const char* kCouncilNoticeIconKey = "hud.icon.councilNotice";
 constexpr const char* kElectionIconKey = "hud.icon.election";
 constexpr const char* kIntegrationPicksIconKey = "hud.icon.integrationPicks";
 constexpr const char* kIntegrationNoticeIconKey = "hud.icon.integrationNotice";
+// The construction icon: its tooltip's building in its province ({0} the building, {1} the province; the
+// second form where the province's definition sets its marker flag) and the caption of the days left.
+constexpr const char* kConstructionIconKey = "hud.icon.construction";
+constexpr const char* kConstructionIconProvinceFormatKey = "hud.icon.construction.province";
+constexpr const char* kConstructionIconMarkedProvinceFormatKey = "hud.icon.construction.markedProvince";
+constexpr const char* kConstructionIconDaysKey = "hud.icon.construction.days";
+// The bloc policy icon: its title ({0} the policy), the caption of the days left and the question whether
+// to abandon the policy ({0} the policy).
+constexpr const char* kBlocPolicyIconKey = "hud.icon.blocPolicy";
+constexpr const char* kBlocPolicyIconDaysKey = "hud.icon.blocPolicy.days";
+constexpr const char* kBlocPolicyIconCancelQuestionKey = "hud.icon.blocPolicy.cancel";
+// The job slots icon: its title, and the fixed format of its label ({0} the free slots, {1} all slots).
+constexpr const char* kJobSlotsIconKey = "hud.icon.jobSlots";
+constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
 
 } // namespace Game::Keys

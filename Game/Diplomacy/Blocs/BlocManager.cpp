@@ -39,6 +39,7 @@
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Notifications/BlocProjectNotification.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -258,6 +259,16 @@ void BlocManager::ToggleProject(BlocProject* project)
     project->Start(playerBloc);
     Track(project);
     currentProject = project;
+    if (NotificationManager* notifications = GetSessionNotifications())
+        notifications->Post(BlocProjectNotification::New(project));
+}
+
+BlocProject* BlocManager::GetProjectInProgress() const
+{
+    const auto running = std::find_if(trackedProjects.begin(), trackedProjects.end(),
+                                      [](const BlocProject* project)
+                                      { return project != nullptr && project->state == BlocProject::kStateRunning; });
+    return running != trackedProjects.end() ? *running : nullptr;
 }
 
 void BlocManager::SetCatalogueAvailability(const BlocProject* except, bool available, bool startCooldown)

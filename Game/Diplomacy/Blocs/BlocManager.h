@@ -307,7 +307,8 @@ public:
 
     // ---- Bloc projects (all serve the player's bloc) ----
     // The player's command: cancels a running project, revokes a completed one, or starts an idle one
-    // when no other runs; nothing for a player who is a member but not the leader of a bloc.
+    // when no other runs (posting the player's alert of it); nothing for a player who is a member but
+    // not the leader of a bloc.
     void ToggleProject(BlocProject* project);
     // Every catalogue project but the excepted and the completed ones gets the availability; with the
     // cooldown flag each is also revoked until today + the cooldown and tracked.
@@ -315,6 +316,8 @@ public:
     scriptrt::List<BlocProject*>* GetProjectCatalogue() const { return projectCatalogue; }
     const GameList<BlocProject*>& GetTrackedProjects() const { return trackedProjects; }
     BlocProject* GetCurrentProject() const { return currentProject; }
+    // The project the player's bloc is establishing (running); none when no project runs.
+    BlocProject* GetProjectInProgress() const;
     void SetCurrentProject(BlocProject* project) { currentProject = project; }
     // The player nation's bloc modules take their values afresh.
     static void RefreshPlayerModules();

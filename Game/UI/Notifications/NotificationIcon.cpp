@@ -62,6 +62,20 @@ void NotificationIcon::AddTooltipLines(const GameList<scriptrt::String*>& lines)
         panel->AddLine(line, nullptr, false);
 }
 
+void NotificationIcon::KeepTooltipLines(scriptrt::String* text)
+{
+    tooltipLines.clear();
+    scriptrt::TypedArray<scriptrt::String*>* lines = SplitLines(text != nullptr ? text : scriptrt::StringNew(""));
+    for (size_t i = 0; i < lines->Length(); ++i)
+        tooltipLines.push_back((*lines)[i]);
+}
+
+void NotificationIcon::RefreshOwnTooltip()
+{
+    if (VantoEngine::IsAlive(GetTooltipPanel()))
+        RefreshTooltip();
+}
+
 scriptrt::String* NotificationIcon::GetKindText() const
 {
     if (kindKey == nullptr)

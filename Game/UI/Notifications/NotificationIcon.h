@@ -46,6 +46,10 @@ public:
     virtual bool ShowTooltip();
     // One tooltip line per text.
     void AddTooltipLines(const GameList<scriptrt::String*>& lines);
+    // The kept tooltip lines become the text's lines (split at the line separator).
+    void KeepTooltipLines(scriptrt::String* text);
+    // The shown tooltip is filled again when it belongs to this icon; nothing without a tooltip panel.
+    void RefreshOwnTooltip();
 
     bool FillTooltip() override { return ShowTooltip(); }
     // Engine message: the tooltip's timer, then the icon's per-frame refresh (Refresh, nothing in the base).

@@ -1,12 +1,16 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice) and the integration program's standing picks icon.
+// program's notice, a running construction, the bloc's policy being established) and its standing icons
+// (the integration program's picks, the player's job slots).
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Notifications/BlocPolicyNotificationIcon.h"
+#include "Game/UI/Notifications/ConstructionNotificationIcon.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
@@ -20,6 +24,7 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
 {
@@ -41,27 +46,49 @@ Icon* SquareIcon(const char* name, VantoEngine::Transform* parent, VantoEngine::
     Bind(button, icon, "Click");
     return icon;
 }
+
+// A thin bar along the icon's foot that fills from the left with the icon's progress.
+VantoEngine::UI::Image* ProgressBar(NotificationIcon* icon, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* bar =
+        Panel("Progress", icon->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripProgressHeight},
+              Theme::kIconStripProgressColour, sprite);
+    bar->set_type(VantoEngine::UI::ImageType::Filled);
+    bar->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    bar->set_fillAmount(0.0f);
+    bar->set_raycastTarget(false);
+    return bar;
+}
 } // namespace
 
 void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
 {
     VantoEngine::GameObject* stripObject = RectObject("NotificationIcons", hudCanvas);
     PlaceAnchored(stripObject, Theme::IconStripRect(), {Keep::Start, Keep::End});
+    // The row keeps to the strip's right end; icons past its room are clipped at its left end.
+    stripObject->AddComponent<VantoEngine::UI::RectMask2D>();
     auto* strip = stripObject->AddComponent<NotificationIconStrip>();
     VantoEngine::GameObject* row = RectObject("Icons", stripObject->get_transform());
     Stretch(row);
     auto* layout = StackOfOwnSizes<VantoEngine::UI::HorizontalLayoutGroup>(row);
     layout->set_spacing(Theme::kIconStripGap);
+    layout->set_alignment(VantoEngine::UI::LayoutAlignment::UpperRight);
     strip->container = row->get_transform();
 
-    // The picks icon stands first in the row, shown while the player's program runs.
+    // The standing icons stand first in the row: the picks while the player's program runs, the job slots
+    // while the player's item module has any.
     auto* picks = SquareIcon<IntegrationPicksNotificationIcon>("IntegrationPicks", row->get_transform(), sprite,
                                                                Keys::kIntegrationPicksIconKey);
     picks->countLabel = InertLabel("Count", picks->get_transform(),
                                    {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
     picks->get_gameObject()->SetActive(false);
+    auto* jobs = SquareIcon<JobSlotsNotificationIcon>("JobSlots", row->get_transform(), sprite, Keys::kJobSlotsIconKey);
+    jobs->slotsLabel = InertLabel("Slots", jobs->get_transform(),
+                                  {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
+    jobs->get_gameObject()->SetActive(false);
     strip->standingIcons = scriptrt::List<NotificationIcon*>::New();
     strip->standingIcons->Add(picks);
+    strip->standingIcons->Add(jobs);
 
     VantoEngine::Transform* templates = Asleep(RectObject("Templates", stripObject->get_transform()))->get_transform();
     strip->iconPrefabs = scriptrt::List<NotificationIcon*>::New();
@@ -77,5 +104,12 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
         SquareIcon<ElectionNotificationIcon>("Election", templates, sprite, Keys::kElectionIconKey));
     strip->iconPrefabs->Add(SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
                                                                     Keys::kIntegrationNoticeIconKey));
+    auto* construction =
+        SquareIcon<ConstructionNotificationIcon>("Construction", templates, sprite, Keys::kConstructionIconKey);
+    construction->progressImage = ProgressBar(construction, sprite);
+    strip->iconPrefabs->Add(construction);
+    auto* policy = SquareIcon<BlocPolicyNotificationIcon>("BlocPolicy", templates, sprite, Keys::kBlocPolicyIconKey);
+    policy->progressImage = ProgressBar(policy, sprite);
+    strip->iconPrefabs->Add(policy);
 }
 } // namespace Game::Authoring

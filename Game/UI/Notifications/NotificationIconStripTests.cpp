@@ -12,27 +12,39 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationName.h"
+#include "Game/Model/Provinces/Construction.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/UI/Council/CouncilWindow.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Notifications/ConstructionNotificationIcon.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/ResolutionNotificationIcon.h"
+#include "Game/UI/Provinces/ProvinceConstructionWindow.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -46,8 +58,14 @@ using screentestsupport::Utf8;
 
 constexpr const char* kStrip = "HudCanvas/NotificationIcons";
 constexpr const char* kPicks = "HudCanvas/NotificationIcons/Icons/IntegrationPicks";
+constexpr const char* kJobs = "HudCanvas/NotificationIcons/Icons/JobSlots";
 
 int s_CouncilOpened = 0;
+int s_FillWrites = 0;
+void CountFillWrite()
+{
+    ++s_FillWrites;
+}
 
 class NotificationIconStripTest : public warhudtestsupport::WarHudTest
 {
@@ -62,6 +80,11 @@ protected:
         table->texts->Add(scriptrt::StringNew(Game::Keys::kCouncilNoticeIconKey), scriptrt::StringNew("Council"));
         table->texts->Add(scriptrt::StringNew(Game::Keys::kIntegrationPicksIconKey),
                           scriptrt::StringNew("{0} picks\n{1} free"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconProvinceFormatKey),
+                          scriptrt::StringNew("{0}\nin {1}"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconMarkedProvinceFormatKey),
+                          scriptrt::StringNew("{0} at {1}"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconDaysKey), scriptrt::StringNew("days"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -117,6 +140,34 @@ protected:
     {
         EXPECT_TRUE(icon->FillTooltip());
         return screentestsupport::ShownTooltipLines(Game::TooltipPanel::GetInstance());
+    }
+
+    // The strip's prefab of the icon class.
+    template <class Icon> static Icon* Prefab()
+    {
+        for (int32_t i = 0; i < Strip()->iconPrefabs->Count(); ++i)
+            if (auto* prefab = dynamic_cast<Icon*>((*Strip()->iconPrefabs)[i]))
+                return prefab;
+        return nullptr;
+    }
+
+    // A mill under construction in the player's first province, the catalogue's mill holding the icon.
+    Game::Construction* StartMill(int32_t daysLeft, VantoEngine::Sprite* icon)
+    {
+        auto* mill = Game::BuildingDefinition::Copy(nullptr);
+        mill->key = scriptrt::StringNew("mill");
+        mill->displayName = scriptrt::StringNew("Mill");
+        mill->buildDays = 20;
+        mill->icon = icon;
+        database->buildings = Game::DefinitionDatabase::RecordList<Game::BuildingDefinition>::New();
+        database->buildings->Add(mill);
+        Session()->SetDefinitionDatabase(database);
+        Game::Province* province = N(1)->GetProvinceViews()[0]->GetProvince();
+        Game::Construction* construction = Game::Construction::New(*mill, province);
+        construction->daysLeft = daysLeft;
+        construction->UpdateProgress();
+        province->AddConstruction(construction);
+        return construction;
     }
 
     Game::BlocScoring* scoring = nullptr;
@@ -331,5 +382,103 @@ TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNo
     m_Driver->Frames(2);
     EXPECT_TRUE(Strip()->GetIcons().empty());
     EXPECT_FALSE(VantoEngine::IsAlive(object));
+}
+
+// A construction's notice: the catalogue building's icon, the progress bar written only when the progress
+// moved, the tooltip's building and province split at the line separator (the marked province's form
+// without one) with the days left, and the tap that opens the construction window on the construction.
+TEST_F(NotificationIconStripTest, AConstructionsIconShowsItsBuildingProgressAndDaysAndItsTapOpensTheWindowOnIt)
+{
+    StartWorld();
+    VantoEngine::Sprite* sprite = Game::Authoring::HudBuilder::SolidSprite({0.7f, 0.5f, 0.2f, 1.0f}, "Mill");
+    Game::Construction* construction = StartMill(15, sprite);
+    Post(Game::ConstructionNotification::New(construction));
+    auto* icon = OnlyIcon<Game::ConstructionNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(sprite, icon->iconImage->get_sprite());
+    EXPECT_FLOAT_EQ(0.25f, icon->GetProgress());
+
+    const std::string province = Utf8(construction->province->GetName());
+    EXPECT_EQ((std::vector<std::string>{"Mill", "in " + province, "15: days"}), Tooltip(icon));
+    Game::ProvinceInfo* info = Game::ProvinceInfo::New();
+    info->markerFlag = true;
+    construction->province->SetInfo(info);
+    EXPECT_EQ((std::vector<std::string>{"Mill at " + province, "15: days"}), Tooltip(icon));
+
+    // Frames without a change of progress write nothing; a day's progress writes once.
+    m_Updated.push_back(static_cast<::NovaBehaviour*>(icon->GetNativePtr()));
+    s_FillWrites = 0;
+    icon->progressImage->AddVerticesDirtyListener(VantoEngine::UI::Graphic::Listener::FromFunction<&CountFillWrite>());
+    m_Driver->Frames(3);
+    EXPECT_EQ(0, s_FillWrites);
+    construction->daysLeft = 10;
+    construction->UpdateProgress();
+    m_Driver->Frames(3);
+    EXPECT_FLOAT_EQ(0.5f, icon->GetProgress());
+    EXPECT_EQ(1, s_FillWrites);
+
+    auto* window = static_cast<Game::ProvinceConstructionWindow*>(m_Hud.panels->GetProvinceConstructionWindow());
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(window->IsShown());
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(construction, window->record);
+    VantoEngine::Object::DestroyImmediate(sprite);
+}
+
+// Bound to a notice of another class, or to a construction notice that carries no construction, the icon
+// has no record: no tooltip, and its tap runs only the notice's own action.
+TEST_F(NotificationIconStripTest, AConstructionIconBoundToAnotherNoticeShowsNoTooltipAndOpensNoWindow)
+{
+    StartWorld();
+    auto* prefab = Prefab<Game::ConstructionNotificationIcon>();
+    ASSERT_NE(nullptr, prefab);
+    EXPECT_FALSE(prefab->Shows(Game::ConstructionNotification::New(nullptr)));
+    auto* window = static_cast<Game::ProvinceConstructionWindow*>(m_Hud.panels->GetProvinceConstructionWindow());
+    for (Game::Notification* notice : {Game::Notification::New(Game::kNotificationAlert, 3, 7),
+                                       static_cast<Game::Notification*>(Game::ConstructionNotification::New(nullptr))})
+    {
+        EXPECT_FALSE(prefab->Shows(notice));
+        auto* icon = static_cast<Game::ConstructionNotificationIcon*>(VantoEngine::Object::Instantiate(prefab));
+        icon->Setup(notice);
+        EXPECT_EQ(nullptr, icon->record);
+        EXPECT_FALSE(icon->FillTooltip());
+        icon->Click();
+        m_Driver->Frames(1);
+        EXPECT_FALSE(window->IsShown());
+        VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
+    }
+}
+
+// The job slots icon stands while the player's item module has slots, shows the free and all slots, and
+// its tap opens the item tree.
+TEST_F(NotificationIconStripTest, TheJobSlotsIconShowsTheFreeAndAllSlotsWhileThereAreSlotsAndOpensTheItemTree)
+{
+    StartWorld();
+    Game::NationItemModule* items = Game::NationItemModule::Of(N(1)->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    ASSERT_EQ(0, items->GetTotalSlots());
+    EXPECT_FALSE(Game::Testing::ScreenDriver::Find(kJobs)->get_activeInHierarchy()) << "no slots, no icon";
+    items->baseSlots = 5;
+    items->usedSlots = 3;
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Game::Testing::ScreenDriver::Find(kJobs)->get_activeInHierarchy());
+    auto* icon = Game::Testing::ScreenDriver::Find(kJobs)->GetComponent<Game::JobSlotsNotificationIcon>();
+    m_Updated.push_back(static_cast<::NovaBehaviour*>(icon->GetNativePtr()));
+    m_Driver->Frames(1);
+    EXPECT_EQ("2/5", Utf8(icon->slotsLabel->get_text()));
+    items->usedSlots = 5;
+    m_Driver->Frames(1);
+    EXPECT_EQ("0/5", Utf8(icon->slotsLabel->get_text())) << "all slots taken: the icon stays";
+    EXPECT_TRUE(icon->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(icon->Shows(Game::Notification::New(Game::kNotificationAlert, 0, 7))) << "it takes no alert";
+
+    Game::GameWindowBase* tree = m_Hud.panels->GetItemMapWindow();
+    ASSERT_NE(nullptr, tree);
+    ASSERT_FALSE(tree->IsShown());
+    m_Driver->Tap(kJobs);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(tree->IsShown());
 }
 } // namespace notificationiconstriptests

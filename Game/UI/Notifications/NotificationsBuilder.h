@@ -23,6 +23,8 @@ public:
     static void BuildIconStrip(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     // The ticker of the newest report at the foot of the HUD (NotificationTickerBuilder.cpp).
     static void BuildNotificationTicker(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    // The banner of the newest report at the top of the HUD (NotificationBannerBuilder.cpp).
+    static void BuildNotificationBanner(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     // The bars with the trays' pictures, and the catalogue of their styles (NotificationBarsBuilder.cpp).
     static void BuildNotificationBars(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                       const std::vector<VantoEngine::Sprite*>& trayIcons);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Hud/HudTheme.h"
 #include "Game/UI/War/WarTheme.h"
 
 namespace Game::Authoring::Theme
@@ -87,20 +88,36 @@ constexpr VantoEngine::Rect TickerRect()
 {
     return {kTickerLeft, kCategoryMargin, kTickerWidth, kTickerHeight};
 }
-// The HUD's icon strip, in a row right of the war-effort button: room for three batch icons; the council's
-// and the integration program's icons are squares of the batch icon's height, the notice's flag across
-// the foot of a council notice's icon.
+// The HUD's icon strip, in a row right of the war-effort button up to the spending widget on the time
+// bar's line, which it stays clear of: the icons keep to its right end (the map's first view has a
+// province's level marker just right of the war-effort button) and what does not fit is clipped at its
+// left end, the newest icons staying in sight; the icons are squares of the batch icon's height, the notice's flag
+// across the foot of a council notice's icon, a progress bar across the foot of a construction's and a bloc policy's.
 constexpr float kIconStripGap = 4.0f;
-constexpr int kIconStripBatchesShown = 3;
 constexpr float kIconStripSquare = kBatchIconSize;
 constexpr float kIconStripFlagHeight = 10.0f;
 constexpr VantoEngine::Color kIconStripIconColour{0.85f, 0.80f, 0.60f, 1.0f};
+constexpr float kIconStripProgressHeight = 4.0f;
+constexpr VantoEngine::Color kIconStripProgressColour{0.35f, 0.75f, 0.40f, 1.0f};
 constexpr VantoEngine::Rect IconStripRect()
 {
     const VantoEngine::Rect button = WarEffortButtonRect();
-    return {button.m_XMin + button.m_Width + kIconStripGap, button.m_YMin,
-            static_cast<float>(kIconStripBatchesShown) * (kBatchIconWidth + kIconStripGap) +
-                3.0f * (kIconStripSquare + kIconStripGap),
-            button.m_Height};
+    const float left = button.m_XMin + button.m_Width + kIconStripGap;
+    return {left, button.m_YMin, SpendingWidgetRect().m_XMin - kIconStripGap - left, button.m_Height};
+}
+// The HUD's banner of the newest report, at the foot of the HUD over the ticker and the nation option
+// chooser (clear of the windows' controls), growing up from a thin strip while it shows one; its next button at its
+// right end and the queue's badge left of it.
+constexpr float kBannerWidth = 420.0f;
+constexpr float kBannerBottom = 104.0f; // over the chooser's band (its builder checks that they keep apart)
+constexpr float kBannerCollapsedHeight = 6.0f;
+constexpr float kBannerExpandedHeight = 32.0f;
+constexpr float kBannerSpeed = 160.0f; // points per second
+constexpr float kBannerButtonWidth = 28.0f;
+constexpr float kBannerBadgeWidth = 28.0f;
+constexpr VantoEngine::Color kBannerColour{0.10f, 0.12f, 0.16f, 0.90f};
+constexpr VantoEngine::Rect BannerRect()
+{
+    return {kTickerLeft, kBannerBottom, kBannerWidth, kBannerExpandedHeight};
 }
 } // namespace Game::Authoring::Theme
