@@ -33,21 +33,30 @@ using VantoEngine::Color;
 
 class NotificationIconStripPixelTest : public Game::Testing::HudPixelTest
 {
+protected:
+    // The player's session with a notification manager, the HUD built over it, and its icon strip updated
+    // each frame.
+    void StartWithStrip(Game::Nation*& player, Game::NotificationManager*& manager, Game::NotificationIconStrip*& strip)
+    {
+        player = StartSessionWithPlayer();
+        player->SetIsPlayer(true);
+        manager = Keep("Notifications")->AddComponent<Game::NotificationManager>();
+        Game::GameSession::GetCurrent()->SetNotifications(manager);
+        BuildHud();
+        strip = Game::Testing::ScreenDriver::Find("HudCanvas/NotificationIcons")
+                    ->GetComponent<Game::NotificationIconStrip>();
+        ASSERT_NE(nullptr, strip);
+        m_Updated.push_back(static_cast<NovaBehaviour*>(strip->GetNativePtr()));
+    }
 };
 
 TEST_F(NotificationIconStripPixelTest, ThreeConstructionIconsStandInARowEachInItsBuildingsColour)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    Game::Nation* player = StartSessionWithPlayer();
-    player->SetIsPlayer(true);
-    Game::GameSession* session = Game::GameSession::GetCurrent();
-    auto* manager = Keep("Notifications")->AddComponent<Game::NotificationManager>();
-    session->SetNotifications(manager);
-    BuildHud();
-    auto* strip =
-        Game::Testing::ScreenDriver::Find("HudCanvas/NotificationIcons")->GetComponent<Game::NotificationIconStrip>();
-    ASSERT_NE(nullptr, strip);
-    m_Updated.push_back(static_cast<NovaBehaviour*>(strip->GetNativePtr()));
+    Game::Nation* player = nullptr;
+    Game::NotificationManager* manager = nullptr;
+    Game::NotificationIconStrip* strip = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithStrip(player, manager, strip));
 
     const Color colours[] = {{0.9f, 0.2f, 0.2f, 1.0f}, {0.2f, 0.8f, 0.3f, 1.0f}, {0.3f, 0.4f, 0.9f, 1.0f}};
     for (int32_t i = 0; i < 3; ++i)
@@ -85,16 +94,10 @@ TEST_F(NotificationIconStripPixelTest, ThreeConstructionIconsStandInARowEachInIt
 TEST_F(NotificationIconStripPixelTest, IconsPastTheRoomBeforeTheSpendingWidgetLeaveItAsItWas)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    Game::Nation* player = StartSessionWithPlayer();
-    player->SetIsPlayer(true);
-    Game::GameSession* session = Game::GameSession::GetCurrent();
-    auto* manager = Keep("Notifications")->AddComponent<Game::NotificationManager>();
-    session->SetNotifications(manager);
-    BuildHud();
-    auto* strip =
-        Game::Testing::ScreenDriver::Find("HudCanvas/NotificationIcons")->GetComponent<Game::NotificationIconStrip>();
-    ASSERT_NE(nullptr, strip);
-    m_Updated.push_back(static_cast<NovaBehaviour*>(strip->GetNativePtr()));
+    Game::Nation* player = nullptr;
+    Game::NotificationManager* manager = nullptr;
+    Game::NotificationIconStrip* strip = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithStrip(player, manager, strip));
 
     const VantoEngine::Rect row = Theme::IconStripRect();
     const VantoEngine::Rect spending = Theme::SpendingWidgetRect();

@@ -20,19 +20,30 @@ void Answered()
     ++s_Answered;
 }
 
-using PopupNotificationTest = hudtestsupport::HudTest;
+class PopupNotificationTest : public hudtestsupport::HudTest
+{
+protected:
+    // An alert carrying a one-answer message whose answer counts into s_Answered (cleared here).
+    static Game::Notification* AlertWithMessage(Game::PopupMessage*& message)
+    {
+        s_Answered = 0;
+        auto* answer = static_cast<Game::PopupAction*>(
+            scriptrt::DelegateFromFunction<&Answered>(Game::PopupAction::StaticClass()));
+        message = Game::PopupMessage::Make(scriptrt::StringNew("Border closed"),
+                                           scriptrt::StringNew("The pass is shut."), answer, nullptr, false, false,
+                                           nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Game::Notification* alert =
+            Game::Notification::New(Game::kNotificationAlert, 2, Game::Notification::kPopupTypeId);
+        alert->InitWithPopup(message, 2, 30);
+        return alert;
+    }
+};
 
 TEST_F(PopupNotificationTest, AnOpenedAlertShowsItsMessageAndTheTappedAnswerMarksItDone)
 {
     StartHud();
-    s_Answered = 0;
-    auto* answer =
-        static_cast<Game::PopupAction*>(scriptrt::DelegateFromFunction<&Answered>(Game::PopupAction::StaticClass()));
-    Game::PopupMessage* message =
-        Game::PopupMessage::Make(scriptrt::StringNew("Border closed"), scriptrt::StringNew("The pass is shut."), answer,
-                                 nullptr, false, false, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    Game::Notification* alert = Game::Notification::New(Game::kNotificationAlert, 2, Game::Notification::kPopupTypeId);
-    alert->InitWithPopup(message, 2, 30);
+    Game::PopupMessage* message = nullptr;
+    Game::Notification* alert = AlertWithMessage(message);
 
     ASSERT_TRUE(alert->Activate());
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 5, "the popup shown"));
@@ -51,14 +62,8 @@ TEST_F(PopupNotificationTest, AnOpenedAlertShowsItsMessageAndTheTappedAnswerMark
 TEST_F(PopupNotificationTest, AnAlertOpenedTwiceShowsItsMessageOnce)
 {
     StartHud();
-    s_Answered = 0;
-    auto* answer =
-        static_cast<Game::PopupAction*>(scriptrt::DelegateFromFunction<&Answered>(Game::PopupAction::StaticClass()));
-    Game::PopupMessage* message =
-        Game::PopupMessage::Make(scriptrt::StringNew("Border closed"), scriptrt::StringNew("The pass is shut."), answer,
-                                 nullptr, false, false, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    Game::Notification* alert = Game::Notification::New(Game::kNotificationAlert, 2, Game::Notification::kPopupTypeId);
-    alert->InitWithPopup(message, 2, 30);
+    Game::PopupMessage* message = nullptr;
+    Game::Notification* alert = AlertWithMessage(message);
 
     ASSERT_TRUE(alert->Activate());
     ASSERT_TRUE(alert->Activate());
