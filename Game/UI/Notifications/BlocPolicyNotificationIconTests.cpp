@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,18 @@ protected:
     void SetUp() override
     {
         BlocScreenTest::SetUp();
+        // The frames update the strip's icon while it lives: once destroyed it leaves their list.
+        m_Driver = std::make_unique<Game::Testing::ScreenDriver>(
+            [this]
+            {
+                if (m_IconObject != nullptr && !VantoEngine::IsAlive(m_IconObject))
+                {
+                    m_Updated.erase(std::remove(m_Updated.begin(), m_Updated.end(), m_IconNative), m_Updated.end());
+                    m_IconObject = nullptr;
+                }
+                Frame(0.02);
+            },
+            *m_Input, warhudtestsupport::kWidth, warhudtestsupport::kHeight);
         m_Texts = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
         m_Texts->SetActive(false); // not woken: it loads no language
         auto* table = m_Texts->AddComponent<Game::TextTable>();
@@ -79,7 +93,11 @@ protected:
         const auto& icons = Strip()->GetIcons();
         auto* icon = icons.size() == 1 ? dynamic_cast<Game::BlocPolicyNotificationIcon*>(icons[0]) : nullptr;
         if (icon != nullptr)
-            m_Updated.push_back(static_cast<::NovaBehaviour*>(icon->GetNativePtr()));
+        {
+            m_IconNative = static_cast<::NovaBehaviour*>(icon->GetNativePtr());
+            m_IconObject = icon->get_gameObject();
+            m_Updated.push_back(m_IconNative);
+        }
         return icon;
     }
     // The player starts the policy, as the bloc window's action does.
@@ -96,6 +114,8 @@ protected:
     }
     Game::PopupWindow* Popup() const { return m_Hud.panels->GetPopupWindow(); }
 
+    ::NovaBehaviour* m_IconNative = nullptr;
+    VantoEngine::GameObject* m_IconObject = nullptr;
     Game::TextTable* m_PreviousTexts = nullptr;
     VantoEngine::GameObject* m_Texts = nullptr;
 };
