@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -196,6 +197,48 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     EXPECT_EQ(readShape.randomDirectionAmount, 0.25f);
     EXPECT_EQ(readShape.sphericalDirectionAmount, 0.75f);
     EXPECT_TRUE(read.GetPlayState().needsFullSimulation);
+}
+
+// Not only reads repair: writing, remapping and building the type tree bring a system whose values a
+// script put out of range back into range, settings and modules alike.
+TEST_F(ParticleSettingsTest, EveryTransferPassRepairsTheSystemItWalks)
+{
+    const struct
+    {
+        const char* pass;
+        void (*run)(ParticleSystem&);
+    } passes[] = {
+        {"write", [](ParticleSystem& system) { (void)WriteObjectBytes(system); }},
+        {"remap",
+         [](ParticleSystem& system)
+         {
+             particletests::ParticleRecordingRemap remap;
+             RemapObjectReferences(system, remap);
+         }},
+        {"type tree",
+         [](ParticleSystem& system)
+         {
+             TypeTree tree(kMemTest);
+             GenerateTypeTree(system, tree, 0);
+         }},
+    };
+    for (const auto& pass : passes)
+    {
+        ParticleSystem& system = MakeDetachedSystem();
+        system.GetSettings().lengthInSec = 0.0f;
+        system.GetSettings().simulationSpeed = 250.0f;
+        system.GetInitialModule().maxNumParticles = -5;
+        system.GetShapeModule().radius = 0.0f;
+        system.GetShapeModule().angle = 120.0f;
+        system.GetEmissionModule().burstCountInUse = 9;
+        pass.run(system);
+        EXPECT_EQ(system.GetSettings().lengthInSec, 0.1f) << pass.pass;
+        EXPECT_EQ(system.GetSettings().simulationSpeed, 100.0f) << pass.pass;
+        EXPECT_EQ(system.GetInitialModule().maxNumParticles, 0) << pass.pass;
+        EXPECT_EQ(system.GetShapeModule().radius, 0.01f) << pass.pass;
+        EXPECT_EQ(system.GetShapeModule().angle, 90.0f) << pass.pass;
+        EXPECT_EQ(system.GetEmissionModule().burstCountInUse, EmissionModule::kMaxBursts) << pass.pass;
+    }
 }
 
 TEST_F(ParticleSettingsTest, AReadBurstCountOutsideTheFourSlotsIsClamped)

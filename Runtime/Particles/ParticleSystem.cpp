@@ -199,12 +199,18 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
         firstVersion = transfer.IsVersionAtMost(1);
     const int32_t scalingModeBefore = m_Settings->scalingMode;
+    // Every pass, writing and remapping too, repairs what it walks: a value a script put out of range
+    // is stored repaired the next time, and the live system is repaired with it.
     m_Settings->Transfer(transfer);
-    ForEachModule([&transfer](auto& module) { transfer.Transfer(module, module.GetTypeString()); });
+    m_Settings->CheckConsistency();
+    ForEachModule(
+        [&transfer](auto& module)
+        {
+            transfer.Transfer(module, module.GetTypeString());
+            module.CheckConsistency();
+        });
     if constexpr (kIsReadingTransfer<TransferFunction>)
     {
-        m_Settings->CheckConsistency();
-        ForEachModule([](auto& module) { module.CheckConsistency(); });
         // The first version kept the emitter velocity particles inherit in the initial module.
         const float inherited = GetInitialModule().inheritVelocity;
         if (firstVersion && inherited > 0.0f)
