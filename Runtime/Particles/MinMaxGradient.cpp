@@ -56,19 +56,31 @@ template <class TransferFunction> void MinMaxGradient::Transfer(TransferFunction
 }
 VANTO_PARTICLE_TRANSFER_KINDS(MinMaxGradient);
 
-ColorRGBA32 MinMaxGradient::Evaluate(float t, float r) const
+void MinMaxGradient::EvaluateGroup(const float t[4], const float r[4], ColorRGBA32 colors[4]) const
 {
     switch (minMaxState)
     {
     case kMinMaxGradientConstantColor:
-        return maxColor;
+        std::fill(colors, colors + 4, maxColor);
+        return;
     case kMinMaxGradientSingleGradient:
-        return maxGradient.Evaluate(t);
+        maxGradient.EvaluateFour(t, colors);
+        return;
     case kMinMaxGradientTwoColors:
-        return BlendColor32(minColor, maxColor, r);
+        for (int lane = 0; lane < 4; ++lane)
+            colors[lane] = BlendColor32(minColor, maxColor, r[lane]);
+        return;
     case kMinMaxGradientTwoGradients:
-        return BlendColor32(minGradient.Evaluate(t), maxGradient.Evaluate(t), r);
+    {
+        ColorRGBA32 low[4];
+        minGradient.EvaluateFour(t, low);
+        maxGradient.EvaluateFour(t, colors);
+        for (int lane = 0; lane < 4; ++lane)
+            colors[lane] = BlendColor32(low[lane], colors[lane], r[lane]);
+        return;
+    }
     default:
-        return maxGradient.Evaluate(r);
+        maxGradient.EvaluateFour(r, colors);
+        return;
     }
 }

@@ -29,6 +29,7 @@ struct MinMaxGradient
     // The colours are bytes here and floats in the stream.
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
-    // The colour at time t in [0, 1] with the random value r in [0, 1].
-    ColorRGBA32 Evaluate(float t, float r) const;
+    // The colours of four particles at times t in [0, 1] with the random values r in [0, 1]; a gradient is
+    // evaluated once for all four lanes.
+    void EvaluateGroup(const float t[4], const float r[4], ColorRGBA32 colors[4]) const;
 };

@@ -128,8 +128,11 @@ void InitialModule::DrawLooks(ParticleStore& store, size_t at, float u, const fl
     }
     random.GetFloats(r);
     const ColorRGBA32 colorMultiplier = overrides ? emitColorMultiplier : ColorRGBA32(255, 255, 255, 255);
+    const float times[4] = {u, u, u, u};
+    ColorRGBA32 colors[4];
+    startColor.EvaluateGroup(times, r, colors);
     for (int lane = 0; lane < 4; ++lane)
-        store.color[at + lane] = MultiplyColor(startColor.Evaluate(u, r[lane]), colorMultiplier).GetUInt32();
+        store.color[at + lane] = MultiplyColor(colors[lane], colorMultiplier).GetUInt32();
     if (store.hasRotationAxis)
     {
         const bool ownAxis = overrides && Dot(emitAxisOfRotation, emitAxisOfRotation) > 0.00001f;
