@@ -26,7 +26,10 @@ constexpr float kMaximumPenetrationForPenalty = 1.0f;
 constexpr char kPhysicsMaterial2DClassName[] = "PhysicsMaterial2D";
 using PhysicsMaterial2DReference = PPtr<ClassNamed<kPhysicsMaterial2DClassName>>;
 
+constexpr float kDegreesToRadians = 0.017453292f;
+
 Physics2DSettingsHooks s_Hooks;
+Physics2DTuning s_Tuning;
 
 float ClampTolerance(float value, float maximum)
 {
@@ -34,6 +37,11 @@ float ClampTolerance(float value, float maximum)
     return !(value >= kMinimumTolerance) ? kMinimumTolerance : std::min(value, maximum);
 }
 } // namespace
+
+const Physics2DTuning& GetPhysics2DTuning()
+{
+    return s_Tuning;
+}
 
 Physics2DSettingsHooks& GetPhysics2DSettingsHooks()
 {
@@ -80,6 +88,23 @@ void Physics2DSettings::Reset()
 
 void Physics2DSettings::ApplyTunables() const
 {
+    // As stored: only CheckConsistency brings the values into range.
+    const Values& values = m_Values;
+    Physics2DTuning tuning;
+    tuning.polygonRadius = values.minPenetrationForPenalty;
+    tuning.velocityThreshold = values.velocityThreshold;
+    tuning.maxLinearCorrection = values.maxLinearCorrection;
+    tuning.maxAngularCorrection = values.maxAngularCorrection * kDegreesToRadians;
+    tuning.maxTranslation = values.maxTranslationSpeed;
+    tuning.maxTranslationSquared = values.maxTranslationSpeed * values.maxTranslationSpeed;
+    tuning.maxRotation = values.maxRotationSpeed * kDegreesToRadians;
+    tuning.maxRotationSquared = tuning.maxRotation * tuning.maxRotation;
+    tuning.baumgarte = values.baumgarteScale;
+    tuning.timeOfImpactBaumgarte = values.baumgarteTimeOfImpactScale;
+    tuning.timeToSleep = values.timeToSleep;
+    tuning.linearSleepTolerance = values.linearSleepTolerance;
+    tuning.angularSleepTolerance = values.angularSleepTolerance * kDegreesToRadians;
+    s_Tuning = tuning;
     if (s_Hooks.applyTunables != nullptr)
         s_Hooks.applyTunables(*this);
 }

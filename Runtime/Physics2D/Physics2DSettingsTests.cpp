@@ -143,6 +143,53 @@ TEST_F(Physics2DSettingsTest, TheModuleHearsTheTunablesOnResetAndGravityFirstOnA
     EXPECT_EQ((std::vector<std::string>{"gravity " + std::to_string(-3.0f), "tunables 11"}), s_HookCalls);
 }
 
+// The solver's record takes the stored values whole, angles turned into radians and the speed limits also
+// squared; an awake after a read replaces every field.
+TEST_F(Physics2DSettingsTest, TheTuningRecordTakesTheTunablesInTheSolversUnits)
+{
+    Physics2DSettings& settings = Make();
+    const Physics2DTuning& tuning = GetPhysics2DTuning();
+    EXPECT_FLOAT_EQ(tuning.maxRotation, 6.2831855f);
+    EXPECT_FLOAT_EQ(tuning.maxRotationSquared, 6.2831855f * 6.2831855f);
+    EXPECT_FLOAT_EQ(tuning.maxTranslationSquared, 10000.0f);
+    EXPECT_FLOAT_EQ(tuning.maxAngularCorrection, 8.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(tuning.angularSleepTolerance, 2.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(tuning.polygonRadius, 0.01f);
+
+    // Stored tolerances 0.5, 1.5 ... 10.5 in the stored order.
+    ReadObjectBytes(settings, Bytes(ChangedRecord()));
+    settings.AwakeFromLoad(0);
+    const float radians = 0.017453292f;
+    const struct
+    {
+        const char* name;
+        float actual;
+        float expected;
+    } fields[] = {
+        {"velocityThreshold", tuning.velocityThreshold, 0.5f},
+        {"maxLinearCorrection", tuning.maxLinearCorrection, 1.5f},
+        {"maxAngularCorrection", tuning.maxAngularCorrection, 2.5f * radians},
+        {"maxTranslation", tuning.maxTranslation, 3.5f},
+        {"maxTranslationSquared", tuning.maxTranslationSquared, 3.5f * 3.5f},
+        {"maxRotation", tuning.maxRotation, 4.5f * radians},
+        {"maxRotationSquared", tuning.maxRotationSquared, (4.5f * radians) * (4.5f * radians)},
+        {"polygonRadius", tuning.polygonRadius, 5.5f},
+        {"baumgarte", tuning.baumgarte, 6.5f},
+        {"timeOfImpactBaumgarte", tuning.timeOfImpactBaumgarte, 7.5f},
+        {"timeToSleep", tuning.timeToSleep, 8.5f},
+        {"linearSleepTolerance", tuning.linearSleepTolerance, 9.5f},
+        {"angularSleepTolerance", tuning.angularSleepTolerance, 10.5f * radians},
+    };
+    for (const auto& field : fields)
+        EXPECT_FLOAT_EQ(field.actual, field.expected) << field.name;
+    // The read's minimum penetration of 5.5 was applied as stored; only the check brings it to 1, and the next
+    // awake carries that.
+    settings.CheckConsistency();
+    EXPECT_FLOAT_EQ(tuning.polygonRadius, 5.5f);
+    settings.AwakeFromLoad(0);
+    EXPECT_FLOAT_EQ(tuning.polygonRadius, 1.0f);
+}
+
 TEST_F(Physics2DSettingsTest, BothByteOrdersReadTheSameAndTheWriteGivesTheStoredBytesBack)
 {
     const Physics2DSettingsRecord record = ChangedRecord();
