@@ -16,7 +16,7 @@
 #include "Runtime/Files/Archive/AssetBundleFileSystem.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Files/FileSystemEntry.h"
+#include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -64,11 +64,6 @@ std::vector<std::string> SerializedPaths(const ArchiveStorageReader& reader, con
     return paths;
 }
 
-void DeleteOutputFolder(const EngineString& path)
-{
-    FileSystemEntry entry(path.c_str());
-    (void)entry.Delete(true);
-}
 } // namespace
 
 AssetBundleLoadFromAsyncOperation::AssetBundleLoadFromAsyncOperation(MemLabelIdentifier label, const char* bundlePath)
@@ -94,7 +89,7 @@ void AssetBundleLoadFromAsyncOperation::ReleaseOutput()
     }
     else
     {
-        DeleteOutputFolder(m_OutputPath);
+        (void)DeleteFileOrDirectory(m_OutputPath);
         GetFileSystem().ReleaseMemoryFileSystem();
     }
     m_OutputPath.clear();
@@ -511,7 +506,7 @@ void UnloadBundleArchive(AssetBundle& bundle, bool destroyLoadedObjects, bool de
         GetCachingManager().ReleaseEntry(sourcePath);
         return;
     }
-    DeleteOutputFolder(sourcePath);
+    (void)DeleteFileOrDirectory(sourcePath);
     GetFileSystem().ReleaseMemoryFileSystem();
 }
 

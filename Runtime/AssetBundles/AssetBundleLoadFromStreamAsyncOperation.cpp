@@ -10,7 +10,6 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
-#include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/Platform/ShellPaths.h"
@@ -37,11 +36,6 @@ EngineString MemoryFolderBase(const ArchiveStorageReader& reader)
     return AppendPathName(kMemoryRoot, name);
 }
 
-bool DeletePath(const EngineString& path)
-{
-    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
-    return entry.Delete(true);
-}
 } // namespace
 
 AssetBundleLoadFromStreamAsyncOperation::AssetBundleLoadFromStreamAsyncOperation(MemLabelIdentifier label,
@@ -67,7 +61,7 @@ AssetBundleLoadFromStreamAsyncOperation::~AssetBundleLoadFromStreamAsyncOperatio
     // A download that never reached the cache leaves no temporary folder behind.
     if (!m_TemporaryFolder.empty())
     {
-        (void)DeletePath(m_TemporaryFolder);
+        (void)DeleteFileOrDirectory(m_TemporaryFolder);
         if (m_OutputPath == m_TemporaryFolder)
             m_OutputPath.clear();
     }
@@ -147,13 +141,10 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
     (void)SetFileFlags(m_OutputPath, kFileFlagTemporary | kFileFlagHidden, kFileFlagTemporary | kFileFlagHidden);
 
     const EngineString lockPath = AppendPathName(m_OutputPath, kCacheEntryLockFileName);
+    if (!EnsureFileExists(lockPath))
     {
-        FileAccessor creator;
-        if (!creator.Open(lockPath.c_str(), kFileModeWrite) || !creator.Close())
-        {
-            SetResult(kResultCacheFailed);
-            return false;
-        }
+        SetResult(kResultCacheFailed);
+        return false;
     }
     // Folders of the memory file system cannot be locked; nothing else can see them either.
     m_LockFile.SetPath(GetFileSystem().ToAbsolute(lockPath.c_str()).c_str());
@@ -189,7 +180,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::PrepareCacheOutput(ArchiveStorageC
         return false;
     if (IsFileCreated(entryPath))
     {
-        if (!DeletePath(entryPath))
+        if (!DeleteFileOrDirectory(entryPath))
         {
             WarningString(Format("Couldn't remove existing cached file '%s'.", entryPath.c_str()).c_str());
             return false;
@@ -284,7 +275,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::CommitToCache()
     FileSystemEntry data(GetFileSystem().ToAbsolute(DataPathOf(m_OutputPath).c_str()).c_str());
     const uint64_t dataBytes = data.GetFileLength();
     Unlock();
-    (void)DeletePath(AppendPathName(m_OutputPath, kCacheEntryLockFileName));
+    (void)DeletePathIfExists(AppendPathName(m_OutputPath, kCacheEntryLockFileName), false);
 
     Cache& cache = GetCachingManager().GetCurrentCache();
     if (GetCacheFolder(cache.GetFolder(), true).empty())

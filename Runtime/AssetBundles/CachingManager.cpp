@@ -93,18 +93,6 @@ int32_t ParseInt32(const EngineString& text)
     return static_cast<int32_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-bool DeleteFolder(const EngineString& path)
-{
-    FileSystemEntry entry = EntryOf(path);
-    return entry.Delete(true);
-}
-
-bool IsExistingFolder(const EngineString& path)
-{
-    FileSystemEntry entry = EntryOf(path);
-    return entry.IsDir();
-}
-
 bool ListFolder(const EngineString& path, FileEntryInfoArray& items, bool recursive)
 {
     return GetFileSystem().Enumerate(GetFileSystem().ToAbsolute(path.c_str()).c_str(), items, recursive, 0);
@@ -201,7 +189,7 @@ void Cache::WriteInfo(bool refresh)
 void Cache::WriteInfoLocked(bool refresh)
 {
     const EngineString path = GetPath();
-    if (path.empty() || !IsExistingFolder(path))
+    if (path.empty() || !IsDirectoryCreated(path))
         return;
     if (refresh)
         m_ExpirationTime.store(NowSeconds() + m_ExpirationDelay, std::memory_order_relaxed);
@@ -226,7 +214,7 @@ bool Cache::DeleteIfExpired(const EngineString& path, uint64_t size)
         lastUsed = 0;
     if (lastUsed > 0 && lastUsed < NowSeconds() - m_ExpirationDelay)
     {
-        if (DeleteFolder(path))
+        if (DeleteFileOrDirectory(path))
             return false;
     }
     Mutex::AutoLock lock(m_Lock);
@@ -312,9 +300,9 @@ uint64_t Cache::GetFreeSpace()
 
 bool Cache::TryEvictLocked(const CacheIndexEntry& entry)
 {
-    if (!IsExistingFolder(entry.path) || m_InUse.count(entry.path) != 0 || IsFileLockedAtPath(entry.path))
+    if (!IsDirectoryCreated(entry.path) || m_InUse.count(entry.path) != 0 || IsFileLockedAtPath(entry.path))
         return false;
-    return DeleteFolder(entry.path);
+    return DeleteFileOrDirectory(entry.path);
 }
 
 bool Cache::MakeRoom(uint64_t bytesNeeded)
@@ -511,7 +499,7 @@ bool MoveCacheFolder(const EngineString& source, const EngineString& destination
 void CleanCachingTempFolder()
 {
     const EngineString temp = GetCacheFolder(kTempFolderName, false);
-    if (temp.empty() || !IsExistingFolder(temp))
+    if (temp.empty() || !IsDirectoryCreated(temp))
         return;
     FileEntryInfoArray items(kMemFile);
     if (!ListFolder(temp, items, false))
@@ -523,7 +511,7 @@ void CleanCachingTempFolder()
         const EngineString folder(item.path);
         const EngineString lock = AppendPathName(folder, kCacheEntryLockFileName);
         if (!IsFileCreated(lock) || !IsFileLockedAtPath(lock))
-            (void)DeleteFolder(folder);
+            (void)DeleteFileOrDirectory(folder);
     }
 }
 

@@ -46,6 +46,41 @@ bool IsFile(const EngineString& path)
     return entry.Exists() && !entry.IsDir();
 }
 
+bool IsDirectoryCreated(const EngineString& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    return entry.IsDir();
+}
+
+bool EnsureFileExists(const EngineString& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    if (entry.Exists())
+        return !entry.IsDir();
+    FileAccessor creator;
+    return creator.Open(entry, kWritePermission) && creator.Close();
+}
+
+bool DeletePathIfExists(const EngineString& path, bool recursive)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    return entry.Exists() && entry.Delete(recursive);
+}
+
+bool DeleteFileOrDirectory(const EngineString& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    return entry.Delete(true);
+}
+
 uint64_t GetFileLength(const EngineString& path)
 {
     if (HoldsNul(path))

@@ -15,6 +15,14 @@
 bool IsFileCreated(const EngineString& path);
 // The path exists and is not a folder.
 bool IsFile(const EngineString& path);
+// The path exists and is a folder.
+bool IsDirectoryCreated(const EngineString& path);
+// An existing path answers whether it is not a folder; otherwise an empty file is made.
+[[nodiscard]] bool EnsureFileExists(const EngineString& path);
+// The handler's answer to deleting the path (its contents too when recursive); false when it does not exist.
+bool DeletePathIfExists(const EngineString& path, bool recursive);
+// Deletes the file, or the folder with everything in it.
+bool DeleteFileOrDirectory(const EngineString& path);
 // The file's length through its handler; 0 without one.
 uint64_t GetFileLength(const EngineString& path);
 // An existing path answers whether it is a folder (an existing file gives false, silently). Otherwise the

@@ -213,3 +213,35 @@ TEST_F(FileUtilitiesTest, TemporaryCacheFolderWithoutAttemptsIsEmptyAtOnce)
     // The base is followed directly by the UUID's 32 hexadecimal digits.
     EXPECT_EQ(PathOf("cache-").size() + 32, made.size());
 }
+
+TEST_F(FileUtilitiesTest, EnsureFileExistsMakesAnEmptyFileAndKeepsAnExistingOne)
+{
+    EXPECT_TRUE(EnsureFileExists(PathOf("made.bin")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_Folder + "/made.bin"));
+    EXPECT_EQ(0u, std::filesystem::file_size(m_Folder + "/made.bin"));
+    // An existing file is neither truncated nor refused; a folder is refused.
+    EXPECT_TRUE(EnsureFileExists(PathOf("data.bin")));
+    EXPECT_EQ(10u, std::filesystem::file_size(m_Folder + "/data.bin"));
+    std::filesystem::create_directory(m_Folder + "/folder");
+    EXPECT_FALSE(EnsureFileExists(PathOf("folder")));
+    LogCapture quiet;
+    EXPECT_FALSE(EnsureFileExists(PathOf("missing/child.bin")));
+}
+
+TEST_F(FileUtilitiesTest, DeletingAPathAnswersWhetherItWentAndMissingPathsAreNotDeleted)
+{
+    std::filesystem::create_directories(m_Folder + "/tree/inner");
+    std::ofstream(m_Folder + "/tree/inner/leaf.bin") << "x";
+    EXPECT_TRUE(IsDirectoryCreated(PathOf("tree")));
+    EXPECT_FALSE(IsDirectoryCreated(PathOf("data.bin")));
+    EXPECT_FALSE(IsDirectoryCreated(PathOf("none")));
+
+    EXPECT_FALSE(DeletePathIfExists(PathOf("none"), true));
+    EXPECT_TRUE(DeletePathIfExists(PathOf("data.bin"), false));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder + "/data.bin"));
+    // A folder with contents goes only when asked recursively.
+    EXPECT_FALSE(DeletePathIfExists(PathOf("tree"), false));
+    EXPECT_TRUE(std::filesystem::exists(m_Folder + "/tree/inner/leaf.bin"));
+    EXPECT_TRUE(DeleteFileOrDirectory(PathOf("tree")));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder + "/tree"));
+}
