@@ -242,6 +242,7 @@ void ParticleSystem::AwakeFromLoad(int32_t awakeMode)
     Vanto::Component::AwakeFromLoad(awakeMode);
     if (awakeMode == kParticleAwakeComponentOnly)
         return;
+    m_ShapeModule.ResolveMesh();
     ResetModules();
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || awakeMode == 0 || !gameObject->IsActive())

@@ -7,11 +7,6 @@ void ParticleSystem::Emit(uint32_t spreadCount, uint32_t count, float cycleTime,
 {
     if (count == 0)
         return;
-    const int32_t shape = m_ShapeModule.type;
-    // The mesh shapes have no triangles to place particles on yet.
-    if (m_ShapeModule.enabled && (shape == ShapeModule::kMeshShape || shape == ShapeModule::kMeshRendererShape ||
-                                  shape == ShapeModule::kSkinnedMeshRendererShape))
-        return;
     size_t request = count;
     size_t oldCount = 0;
     const size_t first = ReserveParticles(request, oldCount);

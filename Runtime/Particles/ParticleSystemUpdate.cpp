@@ -190,6 +190,8 @@ void ParticleSystem::PrepareUpdate(float /*time*/)
     if (!state.localToWorld.InvertAffine(state.worldToLocal))
         state.worldToLocal = Matrix4x4f::identity;
     UpdateRigidbodyVelocity();
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.PrepareMeshData();
 }
 
 void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime)
@@ -247,6 +249,7 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
 
 void ParticleSystem::FinishUpdate()
 {
+    m_ShapeModule.ReleaseMeshData();
     UpdateRendererBounds();
     // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
     if (!m_PlayState->transformDirty)

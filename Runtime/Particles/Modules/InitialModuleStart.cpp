@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Particles/Modules/ParticleModules.h"
+#include "Runtime/Particles/ParticleColorMultiply.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
@@ -10,19 +11,6 @@
 
 namespace
 {
-// Channel by channel, v = c * m + 128 and (v + (v >> 8)) >> 8: the white multiplier keeps c.
-uint8_t MultiplyChannel(uint8_t c, uint8_t m)
-{
-    const uint32_t v = static_cast<uint32_t>(c) * m + 128u;
-    return static_cast<uint8_t>((v + (v >> 8)) >> 8);
-}
-
-ColorRGBA32 MultiplyColor(const ColorRGBA32& c, const ColorRGBA32& m)
-{
-    return ColorRGBA32(MultiplyChannel(c.r, m.r), MultiplyChannel(c.g, m.g), MultiplyChannel(c.b, m.b),
-                       MultiplyChannel(c.a, m.a));
-}
-
 // The start position and unit direction an emission matrix gives: its fourth and third columns.
 struct EmissionOrigin
 {

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Particles/Modules/ShapeDraw.h"
 #include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleTransfer.h"
@@ -21,22 +22,6 @@ constexpr float kDegenerateLength = 0.00001f;
 float ClampSetting(float value, float lower, float upper)
 {
     return !(value >= lower) ? lower : std::min(value, upper);
-}
-
-// One draw of all four lanes: the floats and the words they came from.
-struct ShapeDraw
-{
-    float u[4];
-    uint32_t w[4];
-};
-
-ShapeDraw Draw(Rand4& random)
-{
-    ShapeDraw draw;
-    random.GetFloats(draw.u);
-    for (int lane = 0; lane < 4; ++lane)
-        draw.w[lane] = random.w[lane];
-    return draw;
 }
 
 // A ranged random between a and b.
@@ -59,12 +44,24 @@ float WithSignOf(float magnitude, float value)
 
 ShapeModule::ShapeModule()
 {
+    m_MeshUser.owner = this;
+    m_MeshUser.notify = &ShapeModule::OnMeshEvent;
     SeedRandom4(random, 0);
     Reset();
 }
 
+ShapeModule::~ShapeModule()
+{
+    ReleaseMeshData();
+    DetachFromMesh();
+}
+
 void ShapeModule::Reset()
 {
+    DetachFromMesh();
+    m_SourceMesh = nullptr;
+    m_LocalBounds = AABB();
+    m_TotalArea = 0.0f;
     enabled = true;
     type = kConeBase;
     radius = 1.0f;
@@ -150,8 +147,12 @@ VANTO_PARTICLE_TRANSFER_KINDS(ShapeModule);
 void ShapeModule::Start(const ParticleSystemPlayState& state, ParticleStore& store, const Matrix4x4f& emitter,
                         size_t first, bool writeAxis)
 {
-    // The mesh shapes place nothing until their triangles are kept.
-    if (type == kMeshShape || type == kMeshRendererShape || type == kSkinnedMeshRendererShape || type > kBoxEdges)
+    if (IsMeshType())
+    {
+        StartMesh(state, store, emitter, first, writeAxis);
+        return;
+    }
+    if (type > kBoxEdges)
         return;
     const float r = radius;
     const float a = angle * kDegreesToRadians;
@@ -419,8 +420,9 @@ void ShapeModule::GetEmissionBounds(Vector3f& min, Vector3f& max, const Vector3f
         shapeMin = Vector3f(-r, -0.1f, -0.1f);
         shapeMax = Vector3f(r, 0.1f, 0.1f);
         break;
-    default: // the mesh shapes: their local bounds come with their triangles
-        shapeMin = shapeMax = Vector3f::zero;
+    default: // the mesh shapes: the box of the source mesh or renderer
+        shapeMin = m_LocalBounds.GetMin();
+        shapeMax = m_LocalBounds.GetMax();
         break;
     }
     shapeMin = Scale(shapeMin, shapeScale);

@@ -1,0 +1,307 @@
+// Emission from meshes: points picked on a mesh's triangles by placement mode, directions along the surface
+// normal, colours from the vertices, and what a missing, changed or unusable mesh leaves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+
+namespace particletests
+{
+namespace
+{
+constexpr uint32_t kMeshParticles = 2000;
+
+class ParticleMeshShapeTest : public ParticleWorldTest
+{
+protected:
+    void TearDown() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DestroyAndFreeObject(mesh);
+        ParticleWorldTest::TearDown();
+    }
+
+    // Triangles of `indices` over `positions`, all facing +z, in one sub-mesh per index list.
+    Mesh& MakeMesh(const std::vector<Vector3f>& positions, const std::vector<std::vector<uint16_t>>& subMeshes,
+                   int topology = kPrimitiveTriangles)
+    {
+        auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        m_Meshes.push_back(mesh);
+        const auto count = static_cast<uint32_t>(positions.size());
+        EXPECT_TRUE(mesh->SetVertices(positions.data(), count));
+        const std::vector<Vector3f> normals(positions.size(), Vector3f(0.0f, 0.0f, 1.0f));
+        mesh->SetNormals(normals.data(), count);
+        mesh->SetSubMeshCount(static_cast<uint32_t>(subMeshes.size()), false);
+        for (uint32_t s = 0; s < subMeshes.size(); ++s)
+            EXPECT_TRUE(mesh->SetIndices16(subMeshes[s].data(), static_cast<uint32_t>(subMeshes[s].size()), s, topology,
+                                           false));
+        return *mesh;
+    }
+
+    void DestroyMesh(Mesh& mesh)
+    {
+        std::erase(m_Meshes, &mesh);
+        DestroyAndFreeObject(&mesh);
+    }
+
+    // A local-space system emitting from `mesh` at start speed 2 (0 keeps the sampled points in place).
+    ParticleSystem& MakeMeshSystem(Mesh* mesh, int32_t placement, float speed = 0.0f)
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetInitialModule().maxNumParticles = static_cast<int32_t>(kMeshParticles);
+        system.GetInitialModule().startSpeed.SetConstant(speed);
+        system.GetEmissionModule().enabled = false;
+        ShapeModule& shape = system.GetShapeModule();
+        shape.type = ShapeModule::kMeshShape;
+        shape.placementMode = placement;
+        shape.mesh = PPtr<Mesh>(mesh != nullptr ? mesh->GetInstanceID() : 0);
+        return system;
+    }
+
+    // One emission the way an update makes it: prepared on the main thread, emitted, finished.
+    static void EmitAll(ParticleSystem& system)
+    {
+        system.ClearParticles();
+        system.PrepareUpdate(0.0f);
+        system.Emit(0, kMeshParticles, 0.0f, 0.0f, 0.0f);
+        system.FinishUpdate();
+        ASSERT_EQ(system.GetParticleCount(), kMeshParticles);
+    }
+
+    static Vector3f Position(const ParticleStore& store, size_t i)
+    {
+        return Vector3f(store.positionX[i], store.positionY[i], store.positionZ[i]);
+    }
+    static Vector3f Velocity(const ParticleStore& store, size_t i)
+    {
+        return Vector3f(store.velocityX[i], store.velocityY[i], store.velocityZ[i]);
+    }
+
+    std::vector<Mesh*> m_Meshes;
+};
+
+// A big square (two triangles, area 8 each) at x in [0, 4] and a tiny triangle (area 0.005) far off at x 100.
+const std::vector<Vector3f> kSquareAndSpeck = {{0, 0, 0},   {4, 0, 0},      {4, 4, 0},     {0, 4, 0},
+                                               {100, 0, 0}, {100.1f, 0, 0}, {100, 0.1f, 0}};
+const std::vector<uint16_t> kSquareAndSpeckTriangles = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+
+bool OnSpeck(const Vector3f& p)
+{
+    return p.x >= 99.0f;
+}
+
+TEST_F(ParticleMeshShapeTest, EachPlacementPutsParticlesWhereItSaysOnTheMesh)
+{
+    const struct
+    {
+        int32_t placement;
+        const char* name;
+    } placements[] = {
+        {kMeshPlacementVertex, "vertex"}, {kMeshPlacementEdge, "edge"}, {kMeshPlacementTriangle, "triangle"}};
+    Mesh& mesh = MakeMesh(kSquareAndSpeck, {kSquareAndSpeckTriangles});
+    for (const auto& placement : placements)
+    {
+        ParticleSystem& system = MakeMeshSystem(&mesh, placement.placement);
+        EmitAll(system);
+        const ParticleStore& store = system.GetStore();
+        size_t onSpeck = 0;
+        for (size_t i = 0; i < kMeshParticles; ++i)
+        {
+            const Vector3f p = Position(store, i);
+            ASSERT_EQ(p.z, 0.0f) << placement.name;
+            if (OnSpeck(p))
+            {
+                ++onSpeck;
+                continue;
+            }
+            ASSERT_TRUE(p.x >= -1e-4f && p.x <= 4.0001f && p.y >= -1e-4f && p.y <= 4.0001f) << placement.name;
+            const bool corner = (p.x == 0.0f || p.x == 4.0f) && (p.y == 0.0f || p.y == 4.0f);
+            // Both triangles of the square share the diagonal y = x.
+            const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+            const bool perimeter =
+                near(p.x, 0.0f) || near(p.x, 4.0f) || near(p.y, 0.0f) || near(p.y, 4.0f) || near(p.x, p.y);
+            if (placement.placement == kMeshPlacementVertex)
+            {
+                ASSERT_TRUE(corner) << p.x << " " << p.y;
+            }
+            else if (placement.placement == kMeshPlacementEdge)
+            {
+                ASSERT_TRUE(perimeter) << p.x << " " << p.y;
+            }
+        }
+        // Vertex placement weighs triangles equally (a third of the picks land on the speck); the others by area.
+        if (placement.placement == kMeshPlacementVertex)
+        {
+            EXPECT_GT(onSpeck, kMeshParticles / 5) << placement.name;
+            EXPECT_LT(onSpeck, kMeshParticles / 2) << placement.name;
+        }
+        else
+            EXPECT_LT(onSpeck, kMeshParticles / 100) << placement.name;
+    }
+}
+
+TEST_F(ParticleMeshShapeTest, ParticlesFlyAlongTheNormalAtTheStartSpeedScaledAndOffsetAsSet)
+{
+    Mesh& mesh = MakeMesh(kSquareAndSpeck, {kSquareAndSpeckTriangles});
+    ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementTriangle, 2.0f);
+    system.GetShapeModule().meshScale = 0.5f;
+    system.GetShapeModule().meshNormalOffset = 3.0f;
+    EmitAll(system);
+    const ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < kMeshParticles; ++i)
+    {
+        ASSERT_EQ(Velocity(store, i), Vector3f(0.0f, 0.0f, 2.0f));
+        ASSERT_EQ(Position(store, i).z, 3.0f);
+        ASSERT_LE(Position(store, i).x, 50.1f);
+    }
+}
+
+TEST_F(ParticleMeshShapeTest, OnlyTheChosenSubMeshEmitsWhenTheMaterialIndexIsUsed)
+{
+    Mesh& mesh = MakeMesh(kSquareAndSpeck, {{0, 1, 2, 0, 2, 3}, {4, 5, 6}});
+    ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementTriangle);
+    system.GetShapeModule().useMeshMaterialIndex = true;
+    system.GetShapeModule().meshMaterialIndex = 1;
+    EmitAll(system);
+    for (size_t i = 0; i < kMeshParticles; ++i)
+        ASSERT_TRUE(OnSpeck(Position(system.GetStore(), i)));
+    EXPECT_EQ(system.GetShapeModule().GetMaterialColors().size(), 1u);
+    EXPECT_EQ(system.GetShapeModule().GetTriangles()[0].colorSlot, 0);
+}
+
+TEST_F(ParticleMeshShapeTest, VertexColoursTintTheParticlesUnlessMeshColoursAreOff)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    const uint8_t red[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    mesh.SetColors32(red, 3);
+    for (const int32_t placement : {kMeshPlacementVertex, kMeshPlacementTriangle})
+        for (const bool useColors : {true, false})
+        {
+            ParticleSystem& system = MakeMeshSystem(&mesh, placement);
+            system.GetShapeModule().useMeshColors = useColors;
+            EmitAll(system);
+            const ColorRGBA32 expected = useColors ? ColorRGBA32(255, 0, 0, 255) : ColorRGBA32(255, 255, 255, 255);
+            for (size_t i = 0; i < kMeshParticles; ++i)
+            {
+                const ColorRGBA32 color = ColorRGBA32::FromUInt32(system.GetStore().color[i]);
+                // The three corner weights are cut to bytes: each may lose a unit.
+                ASSERT_LE(std::abs(int(color.r) - int(expected.r)), 3) << placement << useColors;
+                ASSERT_LE(std::abs(int(color.g) - int(expected.g)), 3) << placement << useColors;
+                ASSERT_LE(std::abs(int(color.a) - int(expected.a)), 3) << placement << useColors;
+            }
+        }
+}
+
+// Without a usable mesh the new particles keep what the initial module gave them: the emitter's position and
+// its +z direction.
+TEST_F(ParticleMeshShapeTest, AMissingOrUnusableMeshLeavesTheStartValues)
+{
+    Mesh& lines = MakeMesh(kSquareAndSpeck, {{0, 1, 2, 3}}, kPrimitiveLines);
+    for (Mesh* mesh : {static_cast<Mesh*>(nullptr), &lines})
+    {
+        ParticleSystem& system = MakeMeshSystem(mesh, kMeshPlacementTriangle, 2.0f);
+        EmitAll(system);
+        for (size_t i = 0; i < kMeshParticles; ++i)
+        {
+            ASSERT_EQ(Position(system.GetStore(), i), Vector3f::zero);
+            ASSERT_EQ(Velocity(system.GetStore(), i), Vector3f(0.0f, 0.0f, 2.0f));
+        }
+        EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), nullptr);
+    }
+}
+
+TEST_F(ParticleMeshShapeTest, AChangedMeshIsSampledAfreshAndADestroyedOneIsLetGo)
+{
+    Mesh& mesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementVertex);
+    EmitAll(system);
+    EXPECT_LE(Position(system.GetStore(), 0).x, 1.0f);
+
+    const std::vector<Vector3f> moved = {{10, 0, 0}, {11, 0, 0}, {10, 1, 0}};
+    ASSERT_TRUE(mesh.SetVertices(moved.data(), 3));
+    EmitAll(system);
+    for (size_t i = 0; i < kMeshParticles; ++i)
+        ASSERT_GE(Position(system.GetStore(), i).x, 10.0f);
+    // The table follows the areas of the moved vertices.
+    EXPECT_FLOAT_EQ(system.GetShapeModule().GetTotalArea(), 0.5f);
+
+    DestroyMesh(mesh);
+    EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), nullptr);
+    EmitAll(system);
+    EXPECT_EQ(Position(system.GetStore(), 0), Vector3f::zero);
+}
+
+// A played system emits from its mesh frame after frame through the update jobs.
+TEST_F(ParticleMeshShapeTest, APlayingSystemEmitsFromItsMeshThroughTheUpdate)
+{
+    Mesh& mesh = MakeMesh({{5, 5, 0}, {6, 5, 0}, {5, 6, 0}}, {{0, 1, 2}});
+    ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementTriangle);
+    system.GetEmissionModule().enabled = true;
+    system.GetEmissionModule().rateOverTime.SetConstant(100.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame(0.1f);
+    ASSERT_GT(system.GetParticleCount(), 0u);
+    EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), &mesh);
+    for (size_t i = 0; i < system.GetParticleCount(); ++i)
+    {
+        const Vector3f p = Position(system.GetStore(), i);
+        ASSERT_TRUE(p.x >= 4.999f && p.y >= 4.999f && p.x + p.y <= 11.001f) << p.x << " " << p.y;
+    }
+}
+
+TEST_F(ParticleMeshShapeTest, TheEmissionBoundsAreTheMeshBox)
+{
+    Mesh& mesh = MakeMesh(kSquareAndSpeck, {kSquareAndSpeckTriangles});
+    mesh.RecalculateBounds();
+    ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementTriangle);
+    system.GetShapeModule().ResolveMesh();
+    Vector3f min;
+    Vector3f max;
+    float distances[2] = {0.0f, 0.0f};
+    system.GetShapeModule().GetEmissionBounds(min, max, Vector3f::one, distances);
+    EXPECT_NEAR(min.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(max.x, 100.1f, 1e-3f);
+    EXPECT_NEAR(max.y, 4.0f, 1e-4f);
+}
+} // namespace
+} // namespace particletests
+
+namespace particletests
+{
+namespace
+{
+// The renderer shape samples the mesh its renderer draws, and follows the renderer to a new mesh at the next
+// update.
+TEST_F(ParticleMeshShapeTest, TheRendererShapeFollowsTheMeshItsRendererDraws)
+{
+    Mesh& first = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    Mesh& second = MakeMesh({{20, 0, 0}, {21, 0, 0}, {20, 1, 0}}, {{0, 1, 2}});
+    GameObject& drawn = MakeObject("Drawn");
+    EngineString error;
+    auto* renderer =
+        static_cast<MeshRenderer*>(AddComponentInternal(drawn, TypeOf::MeshRenderer.persistentTypeID, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetSharedMeshID(first.GetInstanceID());
+
+    ParticleSystem& system = MakeMeshSystem(nullptr, kMeshPlacementTriangle);
+    system.GetShapeModule().type = ShapeModule::kMeshRendererShape;
+    system.GetShapeModule().meshRenderer = PPtr<MeshRenderer>(renderer->GetInstanceID());
+    EmitAll(system);
+    EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), &first);
+    for (size_t i = 0; i < kMeshParticles; ++i)
+        ASSERT_LE(Position(system.GetStore(), i).x, 1.0001f);
+
+    renderer->SetSharedMeshID(second.GetInstanceID());
+    EmitAll(system);
+    EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), &second);
+    for (size_t i = 0; i < kMeshParticles; ++i)
+        ASSERT_GE(Position(system.GetStore(), i).x, 19.999f);
+    // Without materials every colour slot is white: the start colour stays.
+    EXPECT_EQ(ColorRGBA32::FromUInt32(system.GetStore().color[0]), ColorRGBA32(255, 255, 255, 255));
+}
+} // namespace
+} // namespace particletests
