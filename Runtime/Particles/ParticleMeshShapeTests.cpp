@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
 namespace particletests
@@ -303,5 +306,233 @@ TEST_F(ParticleMeshShapeTest, TheRendererShapeFollowsTheMeshItsRendererDraws)
     // Without materials every colour slot is white: the start colour stays.
     EXPECT_EQ(ColorRGBA32::FromUInt32(system.GetStore().color[0]), ColorRGBA32(255, 255, 255, 255));
 }
+} // namespace
+} // namespace particletests
+
+namespace particletests
+{
+namespace
+{
+bool IsFinite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Meshes a file or a script can hand over. Particles land only on finite triangles of the mesh, in its plane;
+// a mesh without a triangle leaves the start values.
+TEST_F(ParticleMeshShapeTest, OddMeshesPlaceParticlesOnlyOnTheirFiniteTriangles)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // 200 by 200 vertices: 79,202 triangles of area 0.5, 237,606 indices.
+    std::vector<Vector3f> grid;
+    std::vector<uint16_t> gridTriangles;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            grid.emplace_back(float(x), float(y), 0.0f);
+    for (int y = 0; y < 199; ++y)
+        for (int x = 0; x < 199; ++x)
+        {
+            const auto v = static_cast<uint16_t>(y * 200 + x);
+            for (const int corner : {0, 1, 201, 0, 201, 200})
+                gridTriangles.push_back(static_cast<uint16_t>(v + corner));
+        }
+    const std::vector<Vector3f> square = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const struct
+    {
+        const char* name;
+        std::vector<Vector3f> positions;
+        std::vector<uint16_t> triangles;
+        int nanNormal; // the vertex whose normal is not a number, or -1
+        float extent;  // the corners' largest coordinate; 0: no triangle, the start values stay
+    } cases[] = {
+        {"no triangles", square, {}, -1, 0.0f},
+        {"zero-area triangles only", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 3, 0}}, {0, 1, 2, 3, 3, 3}, -1, 3.0f},
+        {"a corner not a number", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {nan, 0, 0}}, {0, 1, 2, 0, 1, 3}, -1, 4.0f},
+        {"a normal not a number", square, {0, 1, 2, 0, 2, 3}, 2, 4.0f},
+        {"over 65,536 indices", grid, gridTriangles, -1, 199.0f},
+    };
+    for (const auto& odd : cases)
+    {
+        Mesh& mesh = MakeMesh(odd.positions, {odd.triangles});
+        if (odd.nanNormal >= 0)
+        {
+            std::vector<Vector3f> normals(odd.positions.size(), Vector3f(0.0f, 0.0f, 1.0f));
+            normals[size_t(odd.nanNormal)] = Vector3f(nan, nan, nan);
+            mesh.SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+        }
+        for (const int32_t placement : {kMeshPlacementVertex, kMeshPlacementEdge, kMeshPlacementTriangle})
+        {
+            ParticleSystem& system = MakeMeshSystem(&mesh, placement, 2.0f);
+            EmitAll(system);
+            const ParticleStore& store = system.GetStore();
+            for (size_t i = 0; i < kMeshParticles; ++i)
+            {
+                const Vector3f p = Position(store, i);
+                ASSERT_TRUE(IsFinite(p) && IsFinite(Velocity(store, i))) << odd.name << " placement " << placement;
+                ASSERT_TRUE(p.x >= -1e-3f && p.x <= odd.extent + 1e-3f && p.y >= -1e-3f && p.y <= odd.extent + 1e-3f &&
+                            p.z == 0.0f)
+                    << odd.name << " placement " << placement << ": " << p.x << " " << p.y << " " << p.z;
+            }
+        }
+    }
+}
+
+// The chosen sub-mesh is one the mesh does not have when the table is rebuilt: animated out of range (the
+// bound value is stored unclamped) or cut from the mesh. The change notice rebuilds an empty table, and the
+// new particles keep their start values.
+TEST_F(ParticleMeshShapeTest, AChosenSubMeshTheMeshNoLongerHasEmitsNothing)
+{
+    const struct
+    {
+        const char* name;
+        int32_t chosen;
+        uint32_t subMeshesLeft;
+    } cases[] = {{"animated below zero", -2, 2}, {"animated past the end", 5, 2}, {"cut from the mesh", 1, 1}};
+    for (const auto& gone : cases)
+    {
+        Mesh& mesh = MakeMesh(kSquareAndSpeck, {{0, 1, 2, 0, 2, 3}, {4, 5, 6}});
+        ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementTriangle);
+        system.GetShapeModule().useMeshMaterialIndex = true;
+        system.GetShapeModule().meshMaterialIndex = 1;
+        EmitAll(system);
+        ASSERT_TRUE(OnSpeck(Position(system.GetStore(), 0))) << gone.name;
+
+        system.GetShapeModule().meshMaterialIndex = gone.chosen;
+        mesh.SetSubMeshCount(gone.subMeshesLeft, false);
+        ASSERT_TRUE(mesh.SetVertices(kSquareAndSpeck.data(), static_cast<uint32_t>(kSquareAndSpeck.size())));
+        EXPECT_TRUE(system.GetShapeModule().GetTriangles().empty()) << gone.name;
+        EmitAll(system);
+        for (size_t i = 0; i < kMeshParticles; ++i)
+            ASSERT_EQ(Position(system.GetStore(), i), Vector3f::zero) << gone.name;
+    }
+}
+
+// A system written and read into a new one (a save and a load) finds its mesh again on awake.
+TEST_F(ParticleMeshShapeTest, AWrittenMeshShapeReadBackEmitsFromTheSameMesh)
+{
+    Mesh& mesh = MakeMesh(kSquareAndSpeck, {kSquareAndSpeckTriangles});
+    ParticleSystem& written = MakeMeshSystem(&mesh, kMeshPlacementEdge);
+    ParticleSystem& read = MakeDetachedSystem();
+    ReadObjectBytes(read, WriteObjectBytes(written));
+    read.AwakeFromLoad(0);
+    EXPECT_EQ(read.GetShapeModule().type, ShapeModule::kMeshShape);
+    EXPECT_EQ(read.GetShapeModule().placementMode, kMeshPlacementEdge);
+    EXPECT_EQ(read.GetShapeModule().GetSourceMesh(), &mesh);
+    EXPECT_EQ(read.GetShapeModule().GetTriangles().size(), 3u);
+    EXPECT_FLOAT_EQ(read.GetShapeModule().GetTotalArea(), 16.005f);
+}
+
+// What a script does to a mesh shape's sources while the update jobs run on workers (between the begin and
+// the end hook): the jobs finish first or read the data they were given, and the next frames emit from what
+// is left.
+class ParticleMeshShapeWorkerTest : public ParticleMeshShapeTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ParticleMeshShapeWorkerTest, SourcesChangedOrDestroyedMidUpdateAreSafe)
+{
+    enum Action
+    {
+        kMoveVertices,
+        kDestroyMesh,
+        kDestroyRenderer,
+        kWriteSystem,
+        kDestroySystem,
+    };
+    const struct
+    {
+        const char* name;
+        Action action;
+    } actions[] = {{"vertices moved", kMoveVertices},
+                   {"mesh destroyed", kDestroyMesh},
+                   {"renderer destroyed", kDestroyRenderer},
+                   {"system written", kWriteSystem},
+                   {"system destroyed", kDestroySystem}};
+    CreateWorkerJobQueue("Particle Jobs", "Particle Worker", GetParam());
+    const std::vector<Vector3f> moved = {{10, 10, 0}, {14, 10, 0}, {14, 14, 0}, {10, 14, 0}};
+    for (const auto& step : actions)
+    {
+        Mesh& mesh = MakeMesh({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{0, 1, 2, 0, 2, 3}});
+        GameObject& drawn = MakeObject("Drawn");
+        EngineString error;
+        auto* renderer =
+            static_cast<MeshRenderer*>(AddComponentInternal(drawn, TypeOf::MeshRenderer.persistentTypeID, &error));
+        ASSERT_NE(renderer, nullptr) << error.c_str();
+        renderer->SetSharedMeshID(mesh.GetInstanceID());
+        // Several systems, so that jobs are still running when the script acts.
+        std::vector<ParticleSystem*> systems;
+        for (int s = 0; s < 6; ++s)
+        {
+            ParticleSystem& system = MakeMeshSystem(&mesh, s % 3);
+            system.GetEmissionModule().enabled = true;
+            system.GetEmissionModule().rateOverTime.SetConstant(3000.0f);
+            system.GetInitialModule().maxNumParticles = 20000;
+            system.GetInitialModule().startLifetime.SetConstant(100.0f);
+            if (s % 2 == 1)
+            {
+                system.GetShapeModule().type = ShapeModule::kMeshRendererShape;
+                system.GetShapeModule().meshRenderer = PPtr<MeshRenderer>(renderer->GetInstanceID());
+            }
+            systems.push_back(&system);
+        }
+        RunFrame(0.1f);
+        ParticleSystem::BeginUpdate(0.1f);
+        switch (step.action)
+        {
+        case kMoveVertices:
+            ASSERT_TRUE(mesh.SetVertices(moved.data(), 4));
+            break;
+        case kDestroyMesh:
+            DestroyMesh(mesh);
+            break;
+        case kDestroyRenderer:
+            DestroyGameObjectHierarchy(drawn);
+            break;
+        case kWriteSystem:
+            for (ParticleSystem* system : systems)
+                EXPECT_FALSE(WriteObjectBytes(*system).empty());
+            break;
+        case kDestroySystem:
+            DestroyGameObjectHierarchy(systems[0]->GetGameObject());
+            systems.erase(systems.begin());
+            break;
+        }
+        ParticleSystem::EndUpdateAll();
+        std::vector<size_t> before;
+        for (ParticleSystem* system : systems)
+            before.push_back(system->GetParticleCount());
+        for (int frame = 0; frame < 3; ++frame)
+            RunFrame(0.1f);
+        for (size_t s = 0; s < systems.size(); ++s)
+        {
+            ParticleSystem* system = systems[s];
+            const ShapeModule& shape = system->GetShapeModule();
+            const bool fromRenderer = shape.type == ShapeModule::kMeshRendererShape;
+            const bool meshLeft = step.action != kDestroyMesh && !(fromRenderer && step.action == kDestroyRenderer);
+            EXPECT_EQ(shape.GetSourceMesh(), meshLeft ? &mesh : nullptr) << step.name;
+            const ParticleStore& store = system->GetStore();
+            ASSERT_GT(system->GetParticleCount(), before[s]) << step.name;
+            for (size_t i = 0; i < system->GetParticleCount(); ++i)
+                ASSERT_TRUE(IsFinite(Position(store, i))) << step.name;
+            // The newest particle: on the moved square, or at the emitter without a mesh.
+            const Vector3f last = Position(store, system->GetParticleCount() - 1);
+            if (!meshLeft)
+                EXPECT_EQ(last, Vector3f::zero) << step.name;
+            else if (step.action == kMoveVertices)
+                EXPECT_TRUE(last.x >= 9.999f && last.y >= 9.999f) << step.name << " " << last.x << " " << last.y;
+            else
+                EXPECT_TRUE(last.x <= 4.001f && last.y <= 4.001f) << step.name << " " << last.x << " " << last.y;
+        }
+        for (ParticleSystem* system : systems)
+            DestroyGameObjectHierarchy(system->GetGameObject());
+        if (step.action != kDestroyRenderer)
+            DestroyGameObjectHierarchy(drawn);
+        if (step.action != kDestroyMesh)
+            DestroyMesh(mesh);
+    }
+    DestroyJobSystem();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ParticleMeshShapeWorkerTest, testing::Values(1, 4));
 } // namespace
 } // namespace particletests

@@ -1,6 +1,7 @@
 // The shape module's mesh shapes: the source mesh, its triangle table weighted by area, the colours of its
 // sub-meshes' materials, and the sampling of a point, a normal and a colour per new particle.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -80,31 +81,46 @@ struct MeshChannels
     }
 };
 
-// The first entry of the area-sorted table at which the running sum reaches target; the last when rounding
-// leaves the target above the final sum.
-size_t PickByArea(const dynamic_array<ShapeTriangle>& table, float target)
+// One walk of the area-sorted table for the four lanes: each takes the first entry at which the running sum
+// reaches its target, and the walk ends once all four have one; a lane whose target rounding leaves above
+// the final sum takes the last entry.
+void PickByArea(const dynamic_array<ShapeTriangle>& table, const float targets[4], size_t entries[4])
 {
+    bool open[4] = {true, true, true, true};
+    int remaining = 4;
+    for (int lane = 0; lane < 4; ++lane)
+        entries[lane] = table.size() - 1;
     float sum = 0.0f;
-    for (size_t i = 0; i < table.size(); ++i)
+    for (size_t i = 0; i < table.size() && remaining > 0; ++i)
     {
         sum += table[i].area;
-        if (sum >= target)
-            return i;
+        for (int lane = 0; lane < 4; ++lane)
+            if (open[lane] && sum >= targets[lane])
+            {
+                entries[lane] = i;
+                open[lane] = false;
+                --remaining;
+            }
     }
-    return table.size() - 1;
 }
 } // namespace
 
 uint32_t ShapeModule::FirstUsedSubMesh() const
 {
-    return useMeshMaterialIndex ? static_cast<uint32_t>(meshMaterialIndex) : 0u;
+    return useMeshMaterialIndex ? static_cast<uint32_t>(std::max(meshMaterialIndex, 0)) : 0u;
 }
 
 uint32_t ShapeModule::UsedSubMeshEnd() const
 {
     if (m_SourceMesh == nullptr)
         return 0;
-    return useMeshMaterialIndex ? FirstUsedSubMesh() + 1 : m_SourceMesh->GetSubMeshCount();
+    const uint32_t count = m_SourceMesh->GetSubMeshCount();
+    if (!useMeshMaterialIndex)
+        return count;
+    // A chosen sub-mesh the mesh does not have (an index animated out of range after the mesh was resolved, or
+    // a mesh cut down since) uses none: the table stays empty until the next resolution clamps the index.
+    const uint32_t first = FirstUsedSubMesh();
+    return meshMaterialIndex >= 0 && first < count ? first + 1 : first;
 }
 
 void ShapeModule::OnMeshEvent(void* owner, int event)
@@ -213,6 +229,10 @@ void ShapeModule::BuildTriangleTable()
             for (int c = 0; c < 3; ++c)
                 triangle.indices[c] = static_cast<uint16_t>(indices[i + c]);
             triangle.area = TriangleArea(positions[indices[i]], positions[indices[i + 1]], positions[indices[i + 2]]);
+            // A corner that is not a number (or an area past the float range) would place particles nowhere and
+            // break the table's order: such a triangle is left out.
+            if (!std::isfinite(triangle.area))
+                continue;
             triangle.colorSlot = slot;
             subMeshArea += triangle.area;
             m_Triangles.push_back(triangle);
@@ -326,8 +346,10 @@ void ShapeModule::StartMesh(const ParticleSystemPlayState& state, ParticleStore&
         }
         else
         {
+            float targets[4];
             for (int lane = 0; lane < 4; ++lane)
-                entry[lane] = PickByArea(m_Triangles, m_TotalArea * (1.0f - pick.u[lane]));
+                targets[lane] = m_TotalArea * (1.0f - pick.u[lane]);
+            PickByArea(m_Triangles, targets, entry);
             if (placementMode == kMeshPlacementEdge)
             {
                 const ShapeDraw along = Draw(random);
@@ -385,6 +407,9 @@ void ShapeModule::StartMesh(const ParticleSystemPlayState& state, ParticleStore&
                 colors[lane] = corners[weights[lane][0] != 0.0f ? 0 : (weights[lane][1] != 0.0f ? 1 : 2)];
             else
                 colors[lane] = BlendCorners(corners, weights[lane]);
+            // A normal that is not a number would carry into the offset even at a zero normal offset.
+            if (!std::isfinite(normal.x + normal.y + normal.z))
+                normal = Vector3f::zero;
             o[lane] = position * meshScale + normal * meshNormalOffset;
             d[lane] = normal;
         }
