@@ -200,7 +200,10 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
         firstVersion = transfer.IsVersionAtMost(1);
     const int32_t scalingModeBefore = m_Settings->scalingMode;
     // Every pass, writing and remapping too, repairs what it walks: a value a script put out of range
-    // is stored repaired the next time, and the live system is repaired with it.
+    // is stored repaired the next time, and the live system is repaired with it. Reads and repairs write
+    // what this frame's update job may be reading: a playing system's job finishes first.
+    if (IsInRegistry() && JobsInFlight())
+        SyncJobs(false);
     m_Settings->Transfer(transfer);
     m_Settings->CheckConsistency();
     ForEachModule(
