@@ -96,3 +96,90 @@ TEST(MinMaxGradientGroup, TwoGradientsBlendAtTheLanesTime)
     EXPECT_EQ(colors[3], gradient.minGradient.Evaluate(1.0f));
 }
 } // namespace
+
+namespace
+{
+// The 8-bit blend of one particle: weight byte round(255 r), channel (a (255 - w) + b w + 127) / 255.
+ColorRGBA32 BlendOne(const ColorRGBA32& a, const ColorRGBA32& b, float r)
+{
+    const uint32_t w = ColorRGBA32::UnitFloatToByte(r);
+    const auto channel = [w](uint8_t from, uint8_t to)
+    { return static_cast<uint8_t>((from * (255u - w) + to * w + 127u) / 255u); };
+    return ColorRGBA32(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));
+}
+
+// Three keys, so that a time picks between neighbours.
+Gradient ThreeKeys(int32_t mode, const ColorRGBAf& middle)
+{
+    Gradient gradient;
+    const GradientColorKey keys[] = {
+        {0.9f, 0.1f, 0.0f, 1.0f, 0.0f}, {middle.r, middle.g, middle.b, middle.a, 0.4f}, {0.0f, 0.3f, 1.0f, 1.0f, 1.0f}};
+    gradient.SetColorKeys(keys, 3);
+    gradient.SetMode(mode);
+    return gradient;
+}
+
+// Particles are evaluated in groups of four, the last group padded past the count. For 1, 3 and 5 particles
+// in every state and both gradient modes, each particle gets what it would get alone: the state's colour
+// from its own time and random value, whatever the padding lanes hold.
+TEST(MinMaxGradientGroup, GroupsOfFourMatchOneParticleAtATimeForCountsNotDivisibleByFour)
+{
+    const float times[] = {0.05f, 0.4f, 0.55f, 0.9f, 1.0f};
+    const float randoms[] = {0.7f, 0.0f, 1.0f, 0.33f, 0.5f};
+    for (const int32_t mode : {0, 1})
+    {
+        MinMaxGradient gradient;
+        gradient.maxGradient = ThreeKeys(mode, ColorRGBAf(0.2f, 0.8f, 0.4f, 0.6f));
+        gradient.minGradient = ThreeKeys(mode, ColorRGBAf(1.0f, 1.0f, 0.0f, 0.1f));
+        gradient.minColor = ColorRGBA32(10, 200, 30, 40);
+        gradient.maxColor = ColorRGBA32(250, 50, 100, 220);
+        for (const int16_t state : {kMinMaxGradientConstantColor, kMinMaxGradientSingleGradient,
+                                    kMinMaxGradientTwoColors, kMinMaxGradientTwoGradients, kMinMaxGradientRandomColor})
+        {
+            gradient.minMaxState = state;
+            for (const size_t count : {size_t(1), size_t(3), size_t(5)})
+            {
+                for (size_t group = 0; group < count; group += 4)
+                {
+                    // Padding lanes carry values no particle has.
+                    float t[4] = {0.77f, 0.77f, 0.77f, 0.77f};
+                    float r[4] = {0.11f, 0.11f, 0.11f, 0.11f};
+                    for (size_t lane = 0; lane < 4 && group + lane < count; ++lane)
+                    {
+                        t[lane] = times[group + lane];
+                        r[lane] = randoms[group + lane];
+                    }
+                    ColorRGBA32 colors[4];
+                    gradient.EvaluateGroup(t, r, colors);
+                    for (size_t lane = 0; lane < 4 && group + lane < count; ++lane)
+                    {
+                        const size_t i = group + lane;
+                        ColorRGBA32 alone;
+                        switch (state)
+                        {
+                        case kMinMaxGradientConstantColor:
+                            alone = gradient.maxColor;
+                            break;
+                        case kMinMaxGradientSingleGradient:
+                            alone = gradient.maxGradient.Evaluate(times[i]);
+                            break;
+                        case kMinMaxGradientTwoColors:
+                            alone = BlendOne(gradient.minColor, gradient.maxColor, randoms[i]);
+                            break;
+                        case kMinMaxGradientTwoGradients:
+                            alone = BlendOne(gradient.minGradient.Evaluate(times[i]),
+                                             gradient.maxGradient.Evaluate(times[i]), randoms[i]);
+                            break;
+                        default:
+                            alone = gradient.maxGradient.Evaluate(randoms[i]);
+                            break;
+                        }
+                        EXPECT_EQ(colors[lane], alone)
+                            << "mode " << mode << " state " << state << " count " << count << " particle " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+} // namespace
