@@ -245,3 +245,40 @@ TEST_F(FileUtilitiesTest, DeletingAPathAnswersWhetherItWentAndMissingPathsAreNot
     EXPECT_TRUE(DeleteFileOrDirectory(PathOf("tree")));
     EXPECT_FALSE(std::filesystem::exists(m_Folder + "/tree"));
 }
+
+// A folder holding symbolic links (to a folder, to a file, to nothing) goes with its links; what they point
+// at stays, and a link named as the path goes as a link. A path that does not exist is not deleted, quietly.
+TEST_F(FileUtilitiesTest, DeletingAFolderDeletesItsLinksAndLeavesWhatTheyPointAt)
+{
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        bool (*remove)(const EngineString&);
+    } ways[] = {
+        {"delete file or directory", [](const EngineString& path) { return DeleteFileOrDirectory(path); }},
+        {"delete if it exists", [](const EngineString& path) { return DeletePathIfExists(path, true); }},
+    };
+    fs::create_directories(m_Folder + "/outside/inner");
+    std::ofstream(m_Folder + "/outside/inner/keep.bin") << "kept";
+    for (const auto& way : ways)
+    {
+        fs::create_directories(m_Folder + "/tree/sub");
+        fs::create_directory_symlink(m_Folder + "/outside", m_Folder + "/tree/sub/to-folder");
+        fs::create_symlink(m_Folder + "/data.bin", m_Folder + "/tree/to-file");
+        fs::create_symlink(m_Folder + "/nothing", m_Folder + "/tree/to-nothing");
+        fs::create_directory_symlink(m_Folder + "/outside", m_Folder + "/lone-link");
+
+        LogCapture log;
+        EXPECT_TRUE(way.remove(PathOf("tree"))) << way.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_Folder + "/tree"))) << way.name;
+        EXPECT_TRUE(way.remove(PathOf("lone-link"))) << way.name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_Folder + "/lone-link"))) << way.name;
+        EXPECT_TRUE(fs::is_regular_file(m_Folder + "/outside/inner/keep.bin")) << way.name;
+        EXPECT_EQ(10u, fs::file_size(m_Folder + "/data.bin")) << way.name;
+
+        EXPECT_FALSE(way.remove(PathOf("never-made"))) << way.name;
+        EXPECT_FALSE(way.remove(PathOf("never-made/child"))) << way.name;
+        EXPECT_EQ(log.Count(), 0u) << way.name;
+    }
+}
