@@ -77,6 +77,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TypeRegistry.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Shaders/ProgramBlob.h"
@@ -389,6 +390,23 @@ void WriteSceneSeeds(const std::vector<int32_t>& classes)
     prewarmed.lengthInSec = prewarmed.startLifetime = 100000.0f;
     prewarmed.rateOverTime = 1.2e33f;
     Seed("scene_load", "particles_prewarm", particleScene(prewarmed, ParticleSystemRendererRecord()));
+    // A system emitting from the triangles of a cube stored beside it.
+    {
+        ParticleSystemRecord fromMesh;
+        fromMesh.shapeType = ShapeModule::kMeshShape;
+        fromMesh.shapePlacement = kMeshPlacementTriangle;
+        fromMesh.shapeMesh.pathID = 5;
+        fromMesh.bursts = {{0.0f, 50}};
+        std::vector<uint8_t> scene = particleScene(fromMesh, ParticleSystemRendererRecord());
+        ObjectPtr object = Produce(TypeOf::Mesh.persistentTypeID);
+        MakePrimitiveMesh(static_cast<Mesh&>(*object), PrimitiveMeshKind::Cube);
+        dynamic_array<uint8_t> cube(kMemTempAlloc);
+        WriteMesh(static_cast<Mesh&>(*object), false, cube);
+        const std::vector<uint8_t> cubeRecord =
+            EncodeFuzzScene({{5, TypeOf::Mesh.persistentTypeID, std::vector<uint8_t>(cube.begin(), cube.end())}});
+        scene.insert(scene.end(), cubeRecord.begin(), cubeRecord.end());
+        Seed("scene_load", "particles_mesh_shape", scene);
+    }
     Seed("scene_load", "lone_objects",
          EncodeFuzzScene({GameObjectRecord(1, {}, "Empty"), TransformRecord(2, 0, {}, 0)}));
     // Every producible component on a game object of its own, in its default stored form.

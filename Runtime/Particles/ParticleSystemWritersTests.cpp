@@ -92,3 +92,29 @@ TEST_F(ParticleSystemWritersTest, TheRendererWriterStoresWhatTheRendererItselfWr
               std::vector<uint8_t>(expected.begin(), expected.end()));
 }
 } // namespace
+
+namespace
+{
+// A mesh shape's mesh reference is stored in the shape module's mesh slot, and nowhere else.
+TEST_F(ParticleSystemWritersTest, AMeshShapeRecordStoresItsMeshReferenceInTheMeshSlot)
+{
+    for (const int32_t meshID : {0x12345, 77})
+    {
+        ParticleSystemRecord record;
+        record.shapeType = ShapeModule::kMeshShape;
+        record.shapePlacement = kMeshPlacementEdge;
+        record.shapeMesh = {meshID, 0};
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteParticleSystem(record, bytes);
+        ParticleSystem& read = MakeDetachedSystem();
+        ReadObjectBytes(read, bytes);
+        const ShapeModule& shape = read.GetShapeModule();
+        EXPECT_EQ(shape.type, ShapeModule::kMeshShape);
+        EXPECT_EQ(shape.placementMode, kMeshPlacementEdge);
+        // Read without file identifiers, the stored file identifier is the instance identifier.
+        EXPECT_EQ(shape.mesh.GetInstanceID(), meshID);
+        EXPECT_EQ(shape.meshRenderer.GetInstanceID(), 0);
+        EXPECT_EQ(shape.skinnedMeshRenderer.GetInstanceID(), 0);
+    }
+}
+} // namespace

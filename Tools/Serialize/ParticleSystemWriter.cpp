@@ -39,6 +39,13 @@ void WriteParticleSystem(const ParticleSystemRecord& record, dynamic_array<uint8
     ShapeModule& shape = system->GetShapeModule();
     shape.type = record.shapeType;
     shape.radius = record.shapeRadius;
+    shape.placementMode = record.shapePlacement;
+    // The component writes a reference as an instance identifier; a marker no object has stands for the mesh
+    // and is replaced by the stored reference below.
+    constexpr int32_t kMeshMarker = 0x5EED3E54;
+    const bool hasMesh = record.shapeMesh.fileID != 0 || record.shapeMesh.pathID != 0;
+    if (hasMesh)
+        shape.mesh = PPtr<Mesh>(kMeshMarker);
     // Stored as the record gives it, without the reader's consistency limits, so that tests can write what a
     // damaged file holds; the component applies them when it reads.
 
@@ -55,6 +62,17 @@ void WriteParticleSystem(const ParticleSystemRecord& record, dynamic_array<uint8
     dynamic_array<uint8_t> owner(kMemTempAlloc);
     SerializeStream(false, owner).Reference(record.gameObject);
     std::memcpy(bytes.data(), owner.data(), owner.size());
+    if (hasMesh)
+    {
+        // The marker as the reference's 4 + 8 bytes: file identifier, then a zero path identifier.
+        uint8_t marker[12] = {};
+        std::memcpy(marker, &kMeshMarker, sizeof(kMeshMarker));
+        auto* at = std::search(bytes.begin(), bytes.end(), marker, marker + sizeof(marker));
+        dynamic_array<uint8_t> mesh(kMemTempAlloc);
+        SerializeStream(false, mesh).Reference(record.shapeMesh);
+        if (at != bytes.end())
+            std::memcpy(at, mesh.data(), mesh.size());
+    }
     const size_t start = out.size();
     out.resize_uninitialized(start + bytes.size());
     std::memcpy(out.data() + start, bytes.data(), bytes.size());

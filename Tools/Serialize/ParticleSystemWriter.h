@@ -7,8 +7,8 @@
 #include "Tools/Serialize/Texture2DWriter.h"
 
 // A particle system as tools describe it: its playback settings and start values, its emission by rate and
-// bursts, and its emission shape's type and radius. Every other setting and module keeps the value a new
-// component has.
+// bursts, and its emission shape's type, radius, mesh placement and mesh. Every other setting and module keeps
+// the value a new component has.
 struct ParticleSystemRecord
 {
     struct Burst
@@ -34,6 +34,8 @@ struct ParticleSystemRecord
     std::vector<Burst> bursts;
     int32_t shapeType = 4; // a cone
     float shapeRadius = 1.0f;
+    int32_t shapePlacement = 0; // a mesh shape's vertex, edge or triangle placement
+    SerializedReference shapeMesh;
 };
 
 // Appends the stored object data in the stream form the component reads, written by the component itself.
