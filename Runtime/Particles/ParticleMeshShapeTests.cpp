@@ -407,6 +407,28 @@ TEST_F(ParticleMeshShapeTest, AChosenSubMeshTheMeshNoLongerHasEmitsNothing)
     }
 }
 
+// An empty sub-mesh (made by raising the sub-mesh count and never filled) adds no triangle, wherever it lies
+// in the index buffer, and the other sub-meshes still emit.
+TEST_F(ParticleMeshShapeTest, AnEmptySubMeshAddsNoTriangleAndKeepsTheOthers)
+{
+    const std::vector<uint16_t> square = {0, 1, 2, 0, 2, 3};
+    for (const auto& subMeshes :
+         {std::vector<std::vector<uint16_t>>{square, {}}, std::vector<std::vector<uint16_t>>{{}, square}})
+    {
+        Mesh& mesh = MakeMesh(kSquareAndSpeck, subMeshes);
+        ParticleSystem& system = MakeMeshSystem(&mesh, kMeshPlacementTriangle);
+        EmitAll(system);
+        EXPECT_EQ(system.GetShapeModule().GetSourceMesh(), &mesh);
+        EXPECT_EQ(system.GetShapeModule().GetTriangles().size(), 2u);
+        EXPECT_EQ(system.GetShapeModule().GetMaterialColors().size(), 2u);
+        for (size_t i = 0; i < kMeshParticles; ++i)
+        {
+            const Vector3f p = Position(system.GetStore(), i);
+            ASSERT_TRUE(p.x >= -1e-4f && p.x <= 4.0001f && p.y >= -1e-4f && p.y <= 4.0001f) << p.x << " " << p.y;
+        }
+    }
+}
+
 // A system written and read into a new one (a save and a load) finds its mesh again on awake.
 TEST_F(ParticleMeshShapeTest, AWrittenMeshShapeReadBackEmitsFromTheSameMesh)
 {

@@ -200,15 +200,20 @@ void ShapeModule::BuildTriangleTable()
     {
         const SubMesh& range = source.GetSubMesh(subMesh);
         const uint16_t* data = source.GetSubMeshIndexData(subMesh);
-        const bool complete = data != nullptr && uint64_t(range.firstByte) + uint64_t(range.indexCount) * 2u <=
-                                                     source.GetIndexBuffer().size();
+        // An empty sub-mesh has no index data to miss (at the buffer's end it has no pointer either): it adds
+        // no triangle.
+        const bool complete =
+            range.indexCount == 0 || (data != nullptr && uint64_t(range.firstByte) + uint64_t(range.indexCount) * 2u <=
+                                                             source.GetIndexBuffer().size());
         if (!complete || (range.topology != kPrimitiveTriangles && range.topology != kPrimitiveTriangleStrip))
         {
             m_SourceMesh = nullptr;
             break;
         }
         const int count = static_cast<int>(range.indexCount);
-        if (range.topology == kPrimitiveTriangleStrip)
+        if (count == 0)
+            indices.clear();
+        else if (range.topology == kPrimitiveTriangleStrip)
         {
             indices.resize(size_t(CountTrianglesInStrip(data, count)) * 3);
             Destripify(data, count, indices.data(), static_cast<int>(indices.size()));
