@@ -196,6 +196,10 @@ void ParticleSystem::Cull()
 {
     if (!IsWorldPlaying())
         return;
+    // The renderer culls between the begin hook and the wait: this frame's job may still be reading the
+    // play state written here.
+    if (IsInRegistry() && JobsInFlight())
+        SyncJobs(false);
     m_PlayState->culled = true;
     m_PlayState->cullTime = CurrentParticleTime();
     RemoveFromRegistry();
