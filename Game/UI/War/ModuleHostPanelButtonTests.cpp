@@ -92,4 +92,51 @@ TEST_F(ModuleHostPanelButtonTest, ATypeThePlayersHostKeepsNoStockOfShowsTheMarke
     EXPECT_FALSE(Detail()->IsShown());
     EXPECT_FALSE(Window()->firstDeploymentPanel->amountWindow->IsShown());
 }
+// A double tap on the button is one opening of the player's detail of the type, never the row's amount
+// window as well; a tap on it while that detail is open leaves the detail as it is. The row's name still
+// opens the amount window alone once the detail is closed.
+TEST_F(ModuleHostPanelButtonTest, ADoubleTapOpensTheDetailAloneAndATapWhileItIsOpenKeepsIt)
+{
+    Game::UnitDeploymentPanel* panel = Window()->firstDeploymentPanel;
+    UnitItem* item = ItemOf(panel, infantry);
+    ASSERT_NE(nullptr, item);
+    Game::StockRecord* stock = N(1)->GetModuleHost()->FindItem(infantry);
+    m_Driver->DoubleTapAt(m_Driver->ScreenCentre(item->detailButton->get_gameObject()));
+    m_Driver->Frames(3);
+    ASSERT_TRUE(Detail()->IsShown());
+    EXPECT_EQ(stock, Detail()->GetStock());
+    EXPECT_FALSE(panel->amountWindow->IsShown());
+    EXPECT_TRUE(Window()->IsShown());
+
+    m_Driver->Tap(item->detailButton->get_gameObject());
+    m_Driver->Frames(3);
+    EXPECT_TRUE(Detail()->IsShown());
+    EXPECT_EQ(stock, Detail()->GetStock());
+    EXPECT_FALSE(panel->amountWindow->IsShown());
+
+    Detail()->Hide();
+    m_Driver->Frames(2);
+    m_Driver->Tap(item->nameText->get_gameObject());
+    m_Driver->Frames(3);
+    EXPECT_TRUE(panel->amountWindow->IsShown());
+    EXPECT_FALSE(Detail()->IsShown());
+}
+
+// The war window closing between the press on the button and its release (the front ended): the release
+// opens neither the detail nor the amount window over the closed window.
+TEST_F(ModuleHostPanelButtonTest, AReleaseAfterTheWarWindowClosedOpensNothing)
+{
+    Game::UnitDeploymentPanel* panel = Window()->firstDeploymentPanel;
+    UnitItem* item = ItemOf(panel, infantry);
+    ASSERT_NE(nullptr, item);
+    const VantoEngine::Vector2 point = m_Driver->ScreenCentre(item->detailButton->get_gameObject());
+    m_Driver->PressAt(point);
+    Window()->Hide();
+    m_Driver->ReleaseAt(point);
+    m_Driver->Frames(3);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Detail()->IsShown());
+    EXPECT_FALSE(panel->amountWindow->IsShown());
+}
+
 } // namespace modulehostpanelbuttontests
