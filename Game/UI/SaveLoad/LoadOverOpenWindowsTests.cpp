@@ -42,6 +42,10 @@
 #include "Game/UI/SaveLoad/SaveLoadWindow.h"
 #include "Game/UI/SaveLoad/SaveSlotItem.h"
 #include "Game/UI/War/FrontActionWindow.h"
+#include "Game/UI/War/ModuleHostPanelButton.h"
+#include "Game/UI/War/UnitDeploymentPanel.h"
+#include "Game/UI/War/UnitDetailWindow.h"
+#include "Game/UI/War/UnitItem.h"
 #include "Game/UI/War/UnitOrderWindow.h"
 #include "Game/UI/War/WarWindow.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -126,6 +130,28 @@ protected:
     }
 
     Game::ItemEntryView* EntryPanel() const { return Tree()->entryPanel; }
+
+    // The sample's neighbour the player fights in the playthrough: a front at once.
+    Game::Nation* Rival() const
+    {
+        for (Game::Nation* nation : Session()->GetWorldRegistry()->GetNations())
+            if (Game::Nation::IsAlive(nation) && nation->GetDefinition() != nullptr &&
+                scriptrt::StringToUTF8(nation->GetDefinition()->GetOriginalKey()) == "ferro")
+                return nation;
+        return nullptr;
+    }
+
+    // A war on the rival and the war window on its front, the one the war notice's accept would open.
+    Game::WarWindow* ShowWar()
+    {
+        Game::War* war = Session()->GetWarManager()->StartWar(Player(), Rival(), false, true);
+        if (war == nullptr || war->CreateLink(0) == nullptr)
+            return nullptr;
+        Game::WarWindow* window = Game::WarWindow::Find(false);
+        window->ShowLink(war->GetLink());
+        m_Driver->Frames(3);
+        return window;
+    }
 
     TemporaryFolder m_Folder;
     ScopedEnvironment m_Saves{Game::SaveGameManager::kSaveFolderVariable};
@@ -271,27 +297,7 @@ TEST_F(LoadOverOpenWindowsTest, EveryOpenedWindowClosesOverTheLoadAndTheLoadedGa
 // loaded game's next war shows on a window that takes actions again.
 TEST_F(LoadOverOpenWindowsTest, TheWarWindowWithItsFrontActionsOpenClosesAndTheNextWarCanAct)
 {
-    // The sample's neighbour the player fights in the playthrough: a front at once.
-    const auto rivalOf = [this]
-    {
-        for (Game::Nation* nation : Session()->GetWorldRegistry()->GetNations())
-            if (Game::Nation::IsAlive(nation) && nation->GetDefinition() != nullptr &&
-                scriptrt::StringToUTF8(nation->GetDefinition()->GetOriginalKey()) == "ferro")
-                return nation;
-        return static_cast<Game::Nation*>(nullptr);
-    };
-    const auto showWar = [&]() -> Game::WarWindow*
-    {
-        // The front the war notice's accept would open.
-        Game::War* war = Session()->GetWarManager()->StartWar(Player(), rivalOf(), false, true);
-        if (war == nullptr || war->CreateLink(0) == nullptr)
-            return nullptr;
-        Game::WarWindow* window = Game::WarWindow::Find(false);
-        window->ShowLink(war->GetLink());
-        m_Driver->Frames(3);
-        return window;
-    };
-    Game::WarWindow* window = showWar();
+    Game::WarWindow* window = ShowWar();
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(window->IsShown());
     window->OpenActions();
@@ -303,7 +309,7 @@ TEST_F(LoadOverOpenWindowsTest, TheWarWindowWithItsFrontActionsOpenClosesAndTheN
     EXPECT_FALSE(window->actionWindow->IsOpen()) << "the actions went with their window";
     ExpectNothingOfTheGameUp("after the load");
 
-    ASSERT_EQ(window, showWar());
+    ASSERT_EQ(window, ShowWar());
     EXPECT_TRUE(window->CanAct()) << "nothing of the old war's actions holds the new one";
     window->OpenActions();
     m_Driver->Frames(2);
@@ -475,5 +481,42 @@ TEST_F(LoadOverOpenWindowsTest, ACostDialogStillWaitingInTheHudsQueueIsNotShownO
     ASSERT_TRUE(loaded.ok) << loaded.message;
     m_Driver->Frames(60);
     EXPECT_FALSE(dialog->IsOpenOrOpening());
+}
+
+// The war window's unit type rows, made for the game that went, are made again for the loaded game's
+// unit types: each row finds the loaded front's forces, and its detail button opens the loaded player's
+// stock of its type.
+TEST_F(LoadOverOpenWindowsTest, TheWarWindowsUnitRowsAfterALoadShowTheLoadedTypesAndOpenTheLoadedPlayersDetail)
+{
+    Game::WarWindow* window = ShowWar();
+    ASSERT_NE(nullptr, window);
+    Game::UnitDeploymentPanel* panel = window->firstDeploymentPanel;
+    ASSERT_GT(panel->items->Count(), 0);
+    auto* detail = Game::UnitDetailWindow::Find();
+    m_Driver->Tap((*panel->items)[0]->detailButton->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return detail->IsShown(); }, 3, "the unit detail"));
+    Game::StockRecord* oldStock = detail->GetStock();
+
+    LoadFromMenu("Before");
+    EXPECT_FALSE(detail->IsShown());
+    ASSERT_EQ(window, ShowWar());
+    scriptrt::List<Game::UnitType*>* types = Session()->GetWarManager()->GetUnitTypes();
+    ASSERT_EQ(types->Count(), panel->items->Count());
+    int32_t shownRows = 0;
+    for (int32_t i = 0; i < panel->itemParent->get_transform()->get_childCount(); ++i)
+        shownRows += panel->itemParent->get_transform()->GetChild(i)->get_gameObject()->get_activeSelf() ? 1 : 0;
+    EXPECT_EQ(types->Count(), shownRows) << "no row of the game that went stays";
+    for (int32_t i = 0; i < types->Count(); ++i)
+    {
+        Game::UnitItem* item = (*panel->items)[i];
+        EXPECT_EQ((*types)[i], item->unitType) << i;
+        EXPECT_NE(nullptr, panel->FindEntry(item->unitType)) << i;
+    }
+    Game::UnitItem* first = (*panel->items)[0];
+    ASSERT_FALSE(first->detailButton->markerObject->get_activeSelf());
+    m_Driver->Tap(first->detailButton->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return detail->IsShown(); }, 3, "the unit detail after the load"));
+    EXPECT_NE(oldStock, detail->GetStock());
+    EXPECT_EQ(Player()->GetModuleHost()->FindItem(first->unitType), detail->GetStock());
 }
 } // namespace loadoveropenwindowstests

@@ -21,9 +21,11 @@
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTexture.h"
+#include "Runtime/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/TemporaryFolder.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Text.h"
@@ -348,6 +350,42 @@ TEST_F(TutorialWindowTest, TheOptionsWindowsToggleShowsTheChoiceAsItOpensAndATap
     reopen();
     EXPECT_FALSE(toggle->get_value());
     EXPECT_FALSE(TutorialManager::IsEnabledInPreferences()) << "showing the choice stores nothing";
+}
+
+// The choice tapped off in the options reaches the preferences file that the player writes as it quits, and
+// the tutorial manager of the next start reads it from there.
+TEST_F(TutorialWindowTest, TheChoiceTappedOffInTheOptionsIsReadFromThePreferencesFileAfterARestart)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("tutorialprefs"));
+    const std::string file = folder.GetPath() + "/prefs";
+    PlayerPrefs::SetFilePath(file);
+    struct Restore
+    {
+        ~Restore() { PlayerPrefs::SetFilePath(""); }
+    } restore;
+
+    Panels()->ShowGameWindows();
+    Driver().Frames(2);
+    auto* options = static_cast<Game::OptionsWindow*>(Panels()->GetOptionsWindow());
+    ASSERT_NE(nullptr, options);
+    options->Show();
+    Driver().Frames(2);
+    WidgetKit::KitToggle* toggle = options->tutorialOption->toggle;
+    ASSERT_TRUE(toggle->get_value()) << "a new file holds no choice: tutorials are on";
+    Driver().Tap(toggle->get_gameObject());
+    ASSERT_FALSE(m_Manager->IsEnabled());
+    ASSERT_TRUE(PlayerPrefs::Sync());
+
+    // The program starts again: its preferences come from the file alone.
+    PlayerPrefs::SetFilePath("");
+    PlayerPrefs::SetFilePath(file);
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("NextStart")));
+    holder->SetActive(false);
+    auto* next = holder->AddComponent<TutorialManager>();
+    holder->SetActive(true);
+    EXPECT_FALSE(next->IsEnabled());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
 }
 
 // A highlight, initialised as windows do at wake (twice), is on exactly while the guide's shown page lists

@@ -54,13 +54,47 @@ void UnitDeploymentPanel::MakeItems()
     }
 }
 
+namespace
+{
+// The unit types of the front's war manager, or null.
+scriptrt::List<UnitType*>* TypesOf(const WarFront& front)
+{
+    const War* war = front.GetWar();
+    WarManager* manager = war != nullptr ? war->GetManager() : nullptr;
+    return VantoEngine::IsAlive(manager) ? manager->GetUnitTypes() : nullptr;
+}
+
+// Whether the items are one per type of the list, in its order.
+bool ItemsShow(scriptrt::List<UnitItem*>& items, scriptrt::List<UnitType*>& types)
+{
+    if (items.Count() != types.Count())
+        return false;
+    for (int32_t i = 0; i < items.Count(); ++i)
+        if (!VantoEngine::IsAlive(items[i]) || items[i]->unitType != types[i])
+            return false;
+    return true;
+}
+} // namespace
+
 void UnitDeploymentPanel::SetLink(WarFront* front)
 {
     link = front;
     if (items == nullptr)
         items = scriptrt::List<UnitItem*>::New();
-    if (link != nullptr && items->Count() == 0)
-        MakeItems();
+    scriptrt::List<UnitType*>* types = link != nullptr ? TypesOf(*link) : nullptr;
+    if (types == nullptr || ItemsShow(*items, *types))
+        return;
+    // A loaded game brings its own war manager and unit types: the rows of the game that went would
+    // find nothing of the new front's forces nor of the player's stock.
+    for (int32_t i = 0; i < items->Count(); ++i)
+        if (UnitItem* item = (*items)[i]; VantoEngine::IsAlive(item))
+        {
+            item->DetachFromWindow();
+            item->get_gameObject()->SetActive(false);
+            VantoEngine::Object::Destroy(item->get_gameObject());
+        }
+    items->Clear();
+    MakeItems();
 }
 
 WarFront* UnitDeploymentPanel::GetLink() const

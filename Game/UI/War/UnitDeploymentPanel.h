@@ -63,7 +63,8 @@ public:
     void SetUp() override;
     void Refresh() override;
 
-    // The first front set makes the items, one per unit type of the front's war manager.
+    // The items are one per unit type of the front's war manager: made by the first front set, and made
+    // again for a front whose manager has other types (a loaded game's).
     void SetLink(WarFront* front);
     WarFront* GetLink() const;
     void SetReadOnly(bool value) { readOnly = value; }

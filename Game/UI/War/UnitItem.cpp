@@ -15,6 +15,7 @@
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/War/ModuleHostPanelButton.h"
 #include "Game/UI/War/UnitDeploymentPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -39,6 +40,8 @@ void UnitItem::Init(UnitType* type, UnitDeploymentPanel* owner)
 {
     panel = owner;
     unitType = type;
+    if (VantoEngine::IsAlive(detailButton))
+        detailButton->SetKey(type);
     if (VantoEngine::IsAlive(iconImage))
     {
         // Without a picture the image would draw a white box.
@@ -54,6 +57,8 @@ void UnitItem::Init(UnitType* type, UnitDeploymentPanel* owner)
 
 void UnitItem::Refresh()
 {
+    if (VantoEngine::IsAlive(detailButton))
+        detailButton->RefreshMarker();
     if (!VantoEngine::IsAlive(panel) || panel->GetLink() == nullptr)
         return;
     ForceEntry* entry = panel->FindEntry(unitType);
@@ -218,6 +223,7 @@ SCRIPTRT_CLASS(UnitItem, "Game.dll", "Game", "UnitItem", NationComponent)
     c.AddField("countText", &Self::countText);
     c.AddField("freeText", &Self::freeText);
     c.AddField("button", &Self::button);
+    c.AddField("detailButton", &Self::detailButton);
     c.AddField("markerObject", &Self::markerObject);
     c.AddField("flashImage", &Self::flashImage);
     c.AddField("fadeSpeed", &Self::fadeSpeed);

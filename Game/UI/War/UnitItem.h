@@ -23,6 +23,7 @@ class Text;
 namespace Game
 {
 class ForceEntry;
+class ModuleHostPanelButton;
 class UnitDeploymentPanel;
 class UnitType;
 
@@ -39,6 +40,8 @@ public:
     // reserve more.
     VantoEngine::UI::Text* freeText = nullptr;
     VantoEngine::UI::Button* button = nullptr;
+    // Over the icon: opens the player's unit detail of the type.
+    ModuleHostPanelButton* detailButton = nullptr;
     VantoEngine::GameObject* markerObject = nullptr;
     VantoEngine::UI::Image* flashImage = nullptr;
     float fadeSpeed = 0.5f;

@@ -7,6 +7,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/War/AllocationPreset.h"
+#include "Game/UI/War/ModuleHostPanelButton.h"
 #include "Game/UI/War/RequirementPanel.h"
 #include "Game/UI/War/UnitAmountWindow.h"
 #include "Game/UI/War/UnitDeploymentPanel.h"
@@ -79,9 +80,20 @@ UnitItem* UnitRowPrototype(VantoEngine::Transform* parent, VantoEngine::Sprite* 
     const float half = Theme::kUnitRowWidth / 2.0f;
     const float icon = Theme::kUnitIconSize;
     const float iconMargin = (Theme::kNoticeRowHeight - icon) / 2.0f;
+    // The square round the icon opens the player's detail of the type; the rest of the row the amount window.
+    const float square = Theme::kNoticeRowHeight;
+    VantoEngine::UI::Button* detail =
+        PushButton("Detail", row->get_transform(), {0.0f, 0.0f, square, square}, Theme::kButtonColour);
+    detail->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    item->detailButton = detail->get_gameObject()->AddComponent<ModuleHostPanelButton>();
+    Bind(detail, item->detailButton, "OnClick");
     item->iconImage =
-        Panel("Icon", row->get_transform(), {iconMargin, iconMargin, icon, icon}, Theme::kTextColour, sprite);
+        Panel("Icon", detail->get_transform(), {iconMargin, iconMargin, icon, icon}, Theme::kTextColour, sprite);
     item->iconImage->set_raycastTarget(false);
+    VantoEngine::UI::Image* cover =
+        Panel("Cover", detail->get_transform(), {0.0f, 0.0f, square, square}, Theme::kUnitRowDisabledColour, sprite);
+    cover->set_raycastTarget(false);
+    item->detailButton->markerObject = Asleep(cover->get_gameObject());
     const float nameLeft = 2.0f * iconMargin + icon;
     item->nameText = NoticeLabel("Name", row->get_transform(),
                                  {nameLeft, 0.0f, half - Theme::kUnitFreeWidth - nameLeft, Theme::kNoticeRowHeight});
