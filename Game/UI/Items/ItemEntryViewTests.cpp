@@ -96,7 +96,9 @@ protected:
               std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"},
               std::pair{"item.request.actionCount", "{0} days"}, std::pair{"item.card.start", "Start"},
               std::pair{"item.card.revoke", "Revoke"}, std::pair{"item.relation.linked", "Excludes {0}"},
-              std::pair{"item.entry.start", "Start this item?"}})
+              std::pair{"item.entry.start", "Start this item?"}, std::pair{"item.request.confirm", "Confirm"},
+              std::pair{"item.request.confirmRefund", "Cancel it"}, std::pair{"item.request.dismiss", "Cancel"},
+              std::pair{"item.request.keep", "Keep it"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -422,6 +424,26 @@ TEST_F(ItemEntryViewTest, TheRequestsCostLinesCloseUpOverAnAmountOfNothing)
     EXPECT_FALSE(Shown(window->moneyLine));
     EXPECT_FLOAT_EQ(0.0f, LineTop(window->actionPointLine));
     EXPECT_FLOAT_EQ(-row, LineTop(window->durationLine));
+}
+
+// Both buttons say what they do in each mode: backing out of giving an item up keeps it.
+TEST_F(ItemEntryViewTest, TheButtonsCaptionsFollowTheModeAndBackingOutOfARevokeKeepsTheItem)
+{
+    ItemRequestWindow* window = RequestWindow();
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::RevokeItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the revoke window"));
+    Driver().Frames(2);
+    EXPECT_EQ("Cancel it", Utf8(window->buttonLabel->get_text()));
+    EXPECT_EQ("Keep it", Utf8(window->secondLabel->get_text()));
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Cancel");
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(m_Roads->IsCompleted());
+
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the start window"));
+    EXPECT_EQ("Confirm", Utf8(window->buttonLabel->get_text()));
+    EXPECT_EQ("Cancel", Utf8(window->secondLabel->get_text())) << "the refund's caption does not stay";
 }
 
 // A second tap on Confirm in the frames the window still closes starts nothing more; a window a load
