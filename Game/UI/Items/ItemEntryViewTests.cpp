@@ -17,6 +17,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationItemModule.h"
@@ -98,7 +99,8 @@ protected:
               std::pair{"item.card.revoke", "Revoke"}, std::pair{"item.relation.linked", "Excludes {0}"},
               std::pair{"item.entry.start", "Start this item?"}, std::pair{"item.request.confirm", "Confirm"},
               std::pair{"item.request.confirmRefund", "Cancel it"}, std::pair{"item.request.dismiss", "Cancel"},
-              std::pair{"item.request.keep", "Keep it"}})
+              std::pair{"item.request.keep", "Keep it"},
+              std::pair{"item.entry.notEnoughPool", "Not enough free budget"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -598,6 +600,55 @@ Game::NationActionDefinition* Action(int32_t kind, const char* key)
     action->kind = kind;
     action->key = scriptrt::StringNew(key);
     return action;
+}
+
+// An item whose pool action takes more of the budget than is free is refused with the budget message,
+// before the start question and without telling the listeners; one that gives to the pool, or takes no
+// more than is free, asks as ever.
+TEST_F(ItemEntryViewTest, APoolActionTakingMoreThanTheFreeBudgetRefusesTheStart)
+{
+    struct Case
+    {
+        float change;
+        int32_t free;
+        bool refused;
+    };
+    ItemEntryView* card = Card();
+    Game::BudgetModule* budget = Game::BudgetModule::Of(m_Player->GetStateSet()->GetBudget());
+    ASSERT_NE(budget, nullptr);
+    int32_t clicks = 0;
+    card->AddClickedHandler([](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); }, &clicks);
+    for (const Case& c : {Case{-5.0f, 3, true}, Case{-5.0f, 5, false}, Case{4.0f, 0, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.change << " against " << c.free);
+        m_Census->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        m_Census->data->actions->Add(Action(Game::ItemActionRow::kAppliedKind, "Levy")); // another key: not counted
+        Game::NationActionDefinition* pool = Action(Game::ItemActionRow::kAppliedKind, "Pool");
+        pool->value = c.change;
+        m_Census->data->actions->Add(pool);
+        budget->fixedAmount = c.free - budget->GetFree() + budget->fixedAmount;
+        ASSERT_EQ(c.free, budget->GetFree());
+        card->Bind(m_Census);
+        EXPECT_EQ(static_cast<int32_t>(c.change), card->allocationChange);
+        const int32_t before = clicks;
+        card->OnClick();
+        ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "a popup"));
+        if (c.refused)
+        {
+            EXPECT_EQ("Not enough free budget", PopupTitle());
+            EXPECT_EQ("census", PopupText());
+            EXPECT_EQ(before, clicks);
+            Popup()->ChooseFirst();
+        }
+        else
+        {
+            EXPECT_EQ("Start this item?", PopupText());
+            EXPECT_EQ(before + 1, clicks);
+            Popup()->ChooseSecond();
+        }
+        Driver().Frames(2);
+        EXPECT_TRUE(m_Items->orders.empty());
+    }
 }
 
 TEST_F(ItemEntryViewTest, WithoutAnActionThatShowsTheCardHasOnePlainRowWithTheDescription)
