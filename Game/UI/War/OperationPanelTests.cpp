@@ -10,6 +10,7 @@
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ChanceBandTable.h"
+#include "Game/Diplomacy/Wars/RandomDelaySettings.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -207,8 +208,7 @@ TEST_F(OperationPanelTest, OnePictureStaysAndAZeroIntervalChangesOnTheNextRunnin
         picture->NextPicture();
     EXPECT_EQ(only, picture->image->get_sprite());
 
-    picture->intervalMin = -2.0f;
-    picture->intervalMax = -1.0f;
+    picture->intervalRange = Game::RandomDelaySettings::New(-2.0f, -1.0f);
     picture->NextPicture();
     EXPECT_EQ(0.0f, picture->interval) << "never below 0";
     m_Driver->Frames(1);
