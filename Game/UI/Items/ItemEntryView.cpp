@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/BudgetModule.h"
@@ -137,7 +138,8 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
         if (ItemActionRow::IsPoolAction((*actions)[i]))
         {
-            allocationChange = static_cast<int32_t>((*actions)[i]->value);
+            // Designer data: a NaN amount is none and a huge one saturates (a plain cast is undefined).
+            allocationChange = SaturatingTruncToInt32((*actions)[i]->value);
             break;
         }
     if (nameText != nullptr)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -618,7 +619,10 @@ TEST_F(ItemEntryViewTest, APoolActionTakingMoreThanTheFreeBudgetRefusesTheStart)
     ASSERT_NE(budget, nullptr);
     int32_t clicks = 0;
     card->AddClickedHandler([](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); }, &clicks);
-    for (const Case& c : {Case{-5.0f, 3, true}, Case{-5.0f, 5, false}, Case{4.0f, 0, false}})
+    // Amounts from designer data: NaN is no change, huge ones saturate at the int32 limits.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{-5.0f, 3, true}, Case{-5.0f, 5, false}, Case{4.0f, 0, false}, Case{nan, 0, false},
+                          Case{3e10f, 0, false}, Case{-3e10f, 1000, true}})
     {
         SCOPED_TRACE(testing::Message() << c.change << " against " << c.free);
         m_Census->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
@@ -629,7 +633,11 @@ TEST_F(ItemEntryViewTest, APoolActionTakingMoreThanTheFreeBudgetRefusesTheStart)
         budget->fixedAmount = c.free - budget->GetFree() + budget->fixedAmount;
         ASSERT_EQ(c.free, budget->GetFree());
         card->Bind(m_Census);
-        EXPECT_EQ(static_cast<int32_t>(c.change), card->allocationChange);
+        const int32_t expected = std::isnan(c.change) ? 0
+                                 : c.change > 3e9f    ? std::numeric_limits<int32_t>::max()
+                                 : c.change < -3e9f   ? std::numeric_limits<int32_t>::min()
+                                                      : static_cast<int32_t>(c.change);
+        EXPECT_EQ(expected, card->allocationChange);
         const int32_t before = clicks;
         card->OnClick();
         ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "a popup"));
@@ -649,6 +657,39 @@ TEST_F(ItemEntryViewTest, APoolActionTakingMoreThanTheFreeBudgetRefusesTheStart)
         Driver().Frames(2);
         EXPECT_TRUE(m_Items->orders.empty());
     }
+}
+
+// Two taps on a card the pool refuses, through the event system: the refusal, never a start, never a
+// listener told, and no message left behind.
+TEST_F(ItemEntryViewTest, ADoubleTapOnACardThePoolRefusesStartsNothing)
+{
+    ItemEntryView* card = Card();
+    Game::BudgetModule* budget = Game::BudgetModule::Of(m_Player->GetStateSet()->GetBudget());
+    ASSERT_NE(budget, nullptr);
+    m_Census->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+    Game::NationActionDefinition* pool = Action(Game::ItemActionRow::kAppliedKind, "Pool");
+    pool->value = -5.0f;
+    m_Census->data->actions->Add(pool);
+    budget->fixedAmount = 4 - budget->GetFree() + budget->fixedAmount;
+    card->Bind(m_Census);
+    int32_t clicks = 0;
+    card->AddClickedHandler([](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); }, &clicks);
+    Driver().Frame();
+    Driver().Tap(card->get_gameObject());
+    ASSERT_TRUE(Popup()->IsShown());
+    EXPECT_EQ("Not enough free budget", PopupTitle());
+    Driver().Tap(card->get_gameObject()); // the second tap meets the shown message
+    Driver().Frames(5);
+    for (int32_t shown = 0; shown < 3 && Popup()->IsShown(); ++shown)
+    {
+        EXPECT_EQ("Not enough free budget", PopupTitle());
+        Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+        Driver().Frames(5);
+    }
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(0, clicks);
+    EXPECT_TRUE(m_Items->orders.empty());
+    EXPECT_EQ(0, m_Items->GetUsedSlots());
 }
 
 TEST_F(ItemEntryViewTest, WithoutAnActionThatShowsTheCardHasOnePlainRowWithTheDescription)
