@@ -561,6 +561,7 @@ TEST_F(BattleOperationTest, TerrainEntriesAndTheFrontBonusAddToEachAttackOfTheir
         int32_t baseDefence;   // the opponent's entry on the base terrain
         int32_t forceBonus;    // the launcher alone holds a free core unit
         float progress;
+        bool bare = false; // the target province has no current terrain and its base terrain no lists
     };
     // Four committed a side at the default modifier 1, the launcher's table adding 1: (2 + extra) x 4
     // against (1 + extra) x 4, times 15.
@@ -570,6 +571,10 @@ TEST_F(BattleOperationTest, TerrainEntriesAndTheFrontBonusAddToEachAttackOfTheir
         {"base terrain for the opponent", 0, 3, 0, -120.0f},
         {"front bonus of the launcher", 0, 0, 5, 360.0f},
         {"all three", 2, 3, 5, 300.0f},
+        {"a province without terrain entries", 2, 3, 0, 60.0f, true},
+        // (1 - 50) clamps the opponent's attack at 0: 8 x 15, never a negative damage.
+        {"a base terrain taking the opponent below 0", 0, -50, 0, 120.0f},
+        {"a current terrain taking the launcher below 0", -50, 0, 0, -60.0f},
     };
     Game::BattleType* type = Game::BattleType::New("field");
     type->chanceFactor = 0.0f;
@@ -590,10 +595,10 @@ TEST_F(BattleOperationTest, TerrainEntriesAndTheFrontBonusAddToEachAttackOfTheir
         Game::ProvinceAttributeA* base = target->GetBaseTerrain();
         ASSERT_NE(base, nullptr);
         base->attackBonuses = nullptr;
-        base->defenceBonuses = terrainEntry(row.baseDefence);
+        base->defenceBonuses = row.bare ? nullptr : terrainEntry(row.baseDefence);
         Game::ProvinceAttributeA* hills = worldtestsupport::NewRecord<Game::ProvinceAttributeA>("hills");
         hills->attackBonuses = terrainEntry(row.currentAttack);
-        target->SetCurrentTerrain(hills);
+        target->SetCurrentTerrain(row.bare ? nullptr : hills);
         operation->DailyStep();
         EXPECT_FLOAT_EQ(operation->GetContest()->exchange->lastProgress, row.progress);
         if (!operation->IsFinished())
