@@ -142,7 +142,14 @@ float BattleExchange::Damage(int32_t sideFlag, const BattleStack& attacker, Batt
     int64_t bonus = attackerType->GetModifierAgainst(targetType, manager != nullptr ? manager->defaultModifier : 0);
     if (item != nullptr)
         bonus += static_cast<int64_t>(item->battleBonus) + item->GetBonusAgainst(targetType);
+    // The engagement's three lookups: the battle type's entry, the target province's current terrain
+    // and its base terrain, each for the firing side.
+    const WarOperation* operation = engagement != nullptr ? engagement->operation : nullptr;
     bonus += engagement != nullptr ? engagement->GetUnitBonus(attackerType, sideFlag) : 0;
+    if (operation != nullptr)
+        bonus += static_cast<int64_t>(operation->GetTargetModifier(attackerType, sideFlag != 0)) +
+                 operation->GetProvinceModifier(attackerType, sideFlag != 0);
+    bonus += BattleType::GetFrontBonus(entry->forces != nullptr ? entry->forces->side : nullptr);
     const float b = static_cast<float>(std::max<int64_t>(bonus, 0));
     // Kill roll; a stack that deals nothing kills nothing, whatever the draw.
     const float reach = (type != nullptr ? type->chanceFactor : 0.0f) * b;

@@ -11,6 +11,8 @@
 #include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Notifications/MessagePool.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -537,6 +539,72 @@ TEST_F(BattleOperationTest, AnOpponentLeavingTheWorldMidContestStopsItsFireAndCl
     NextDay();
     EXPECT_EQ(front->GetState(), Game::FrontState::Closed);
     EXPECT_TRUE(wars->GetWars().empty());
+}
+
+// Each attack adds the target province's current terrain entry and its base terrain entry for the firing
+// side, and the front bonus of a side with a free core unit and no free special one.
+TEST_F(BattleOperationTest, TerrainEntriesAndTheFrontBonusAddToEachAttackOfTheirSide)
+{
+    const auto terrainEntry = [](int32_t value)
+    {
+        auto* list = scriptrt::List<Game::UnitBonusEntry*>::New();
+        auto* entry = static_cast<Game::UnitBonusEntry*>(scriptrt::ObjectNew(Game::UnitBonusEntry::StaticClass()));
+        entry->unitTypeKey = scriptrt::StringNew("infantry");
+        entry->value = value;
+        list->Add(entry);
+        return list;
+    };
+    struct Row
+    {
+        const char* what;
+        int32_t currentAttack; // the launcher's entry on the current terrain
+        int32_t baseDefence;   // the opponent's entry on the base terrain
+        int32_t forceBonus;    // the launcher alone holds a free core unit
+        float progress;
+        bool bare = false; // the target province has no current terrain and its base terrain no lists
+    };
+    // Four committed a side at the default modifier 1, the launcher's table adding 1: (2 + extra) x 4
+    // against (1 + extra) x 4, times 15.
+    const Row rows[] = {
+        {"nothing more", 0, 0, 0, 60.0f},
+        {"current terrain for the launcher", 2, 0, 0, 180.0f},
+        {"base terrain for the opponent", 0, 3, 0, -120.0f},
+        {"front bonus of the launcher", 0, 0, 5, 360.0f},
+        {"all three", 2, 3, 5, 300.0f},
+        {"a province without terrain entries", 2, 3, 0, 60.0f, true},
+        // (1 - 50) clamps the opponent's attack at 0: 8 x 15, never a negative damage.
+        {"a base terrain taking the opponent below 0", 0, -50, 0, 120.0f},
+        {"a current terrain taking the launcher below 0", -50, 0, 0, -60.0f},
+    };
+    Game::BattleType* type = Game::BattleType::New("field");
+    type->chanceFactor = 0.0f;
+    type->attackEntries->Add(Game::BattleUnitEntry::New("infantry", 10, 1));
+    wars->battleTypes->Add(type);
+    definition->battleTypeKey = type->identifier;
+    infantry->core = true;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        front->GetFirstSide()->GetForces()->FindEntry(infantry)->count = 6;
+        front->GetSecondSide()->GetForces()->FindEntry(infantry)->count = 4;
+        wars->forceBonus = row.forceBonus;
+        Game::WarOperation* operation = Launch();
+        ASSERT_NE(operation, nullptr);
+        Game::Province* target = operation->GetTargetProvince();
+        ASSERT_NE(target, nullptr);
+        Game::ProvinceAttributeA* base = target->GetBaseTerrain();
+        ASSERT_NE(base, nullptr);
+        base->attackBonuses = nullptr;
+        base->defenceBonuses = row.bare ? nullptr : terrainEntry(row.baseDefence);
+        Game::ProvinceAttributeA* hills = worldtestsupport::NewRecord<Game::ProvinceAttributeA>("hills");
+        hills->attackBonuses = terrainEntry(row.currentAttack);
+        target->SetCurrentTerrain(row.bare ? nullptr : hills);
+        operation->DailyStep();
+        EXPECT_FLOAT_EQ(operation->GetContest()->exchange->lastProgress, row.progress);
+        if (!operation->IsFinished())
+            operation->Release();
+        front->Reset();
+    }
 }
 
 TEST_F(BattleOperationTest, TheExchangeIsSavedWithItsOperationAndLoadsToTheSameBytes)

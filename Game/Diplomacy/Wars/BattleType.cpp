@@ -182,6 +182,12 @@ const WarManager* BattleType::ManagerOf(const FrontSide* side)
     return war != nullptr && war->GetManager() != nullptr ? war->GetManager() : WarManager::Current();
 }
 
+int32_t BattleType::GetFrontBonus(const FrontSide* side)
+{
+    const WarManager* manager = ManagerOf(side);
+    return manager != nullptr && BattleMeetsBonus(BattleForcesOf(side)) ? manager->forceBonus : 0;
+}
+
 int32_t BattleType::ValueOf(Entries* entries, const scriptrt::String* unitType)
 {
     const BattleUnitEntry* entry = BattleFindEntry(entries, unitType);
@@ -253,7 +259,7 @@ float BattleType::GetAttackStrength(const FrontSide* side, const FrontSide* othe
     const int64_t fallback = manager != nullptr ? manager->defaultModifier : 0;
     const SideForces* own = side->GetForces();
     const SideForces* theirs = BattleForcesOf(other);
-    const int64_t forceBonus = manager != nullptr && BattleMeetsBonus(own) ? manager->forceBonus : 0;
+    const int64_t forceBonus = GetFrontBonus(side);
     double strength = 0.0;
     for (int32_t i = 0; attackEntries != nullptr && i < attackEntries->Count(); ++i)
     {

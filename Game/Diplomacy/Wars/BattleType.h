@@ -74,5 +74,7 @@ public:
     static int32_t ValueOf(scriptrt::List<BattleUnitEntry*>* entries, const scriptrt::String* unitType);
     // The war manager of the side's war, else the session's.
     static const WarManager* ManagerOf(const FrontSide* side);
+    // The manager's force bonus when the side has a usable core and no free special unit; else 0.
+    static int32_t GetFrontBonus(const FrontSide* side);
 };
 } // namespace Game

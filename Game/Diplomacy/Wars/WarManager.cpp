@@ -18,6 +18,7 @@
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
+#include "Game/Diplomacy/Wars/RandomDelaySettings.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarBalanceScale.h"
@@ -354,6 +355,8 @@ void WarManager::Awake()
         operations = scriptrt::List<WarOperationDefinition*>::New();
     if (chanceBands == nullptr)
         chanceBands = ChanceBandTable::NewDefault();
+    if (pictureInterval == nullptr)
+        pictureInterval = RandomDelaySettings::New(4.0f, 8.0f);
     if (battleTypes == nullptr)
         battleTypes = scriptrt::List<BattleType*>::New();
     if (warmongerCurve == nullptr)
@@ -1293,8 +1296,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("peaceTerms", &WarManager::peaceTerms);
     c.AddField("operations", &WarManager::operations);
     c.AddField("chanceBands", &WarManager::chanceBands);
-    c.AddField("pictureIntervalMin", &WarManager::pictureIntervalMin);
-    c.AddField("pictureIntervalMax", &WarManager::pictureIntervalMax);
+    c.AddField("pictureInterval", &WarManager::pictureInterval);
     c.AddField("battleTypes", &WarManager::battleTypes);
     c.AddField("defaultModifier", &WarManager::defaultModifier);
     c.AddField("forceBonus", &WarManager::forceBonus);

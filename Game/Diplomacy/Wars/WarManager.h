@@ -28,6 +28,7 @@ class Bloc;
 class GameClock;
 class Nation;
 class ChanceBandTable;
+class RandomDelaySettings;
 class PeaceTerm;
 class ProvinceCampaignSaveSet;
 class ProvinceScoreRules;
@@ -182,8 +183,7 @@ public:
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
     // The screens' words for an operation's chance, and the seconds between two of its pictures.
     ChanceBandTable* chanceBands = nullptr;
-    float pictureIntervalMin = 4.0f;
-    float pictureIntervalMax = 8.0f;
+    RandomDelaySettings* pictureInterval = nullptr; // 4 to 8 seconds unless the scene sets it
     // Battles: the kinds of engagement, a unit type's modifier against a type it does not list, the
     // bonus of a force with free core units and no free special ones, and the range of the kill roll.
     static constexpr float kDefaultKillScale = 100.0f;

@@ -31,6 +31,11 @@ bool IsKey(const scriptrt::String* key, std::string_view text)
 }
 } // namespace
 
+bool ItemActionRow::IsPoolAction(const NationActionDefinition* shown)
+{
+    return shown != nullptr && shown->kind == kAppliedKind && IsKey(shown->key, kAppliedKey);
+}
+
 bool ItemActionRow::IsHidden(const NationActionDefinition* shown)
 {
     return shown != nullptr && shown->kind == kHiddenKind && NationActionDefinition::CheckParameterText(shown);
@@ -41,8 +46,7 @@ bool ItemActionRow::IsApplied() const
     Nation* player = GameSession::GetPlayerNationStatic();
     const NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
     return item != nullptr && action != nullptr && items != nullptr &&
-           items->IsEntryCompletedById(item->GetIdentifier()) && action->kind == kAppliedKind &&
-           IsKey(action->key, kAppliedKey);
+           items->IsEntryCompletedById(item->GetIdentifier()) && IsPoolAction(action);
 }
 
 ModuleDescription* ItemActionRow::Describe(Nation* nation, int32_t argument) const

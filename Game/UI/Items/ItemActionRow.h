@@ -57,6 +57,8 @@ public:
     // An action of the pool kind with a key of the fixed list (NationActionDefinition::CheckParameterText):
     // its row shows nothing.
     static bool IsHidden(const NationActionDefinition* shown);
+    // The kind-9 action of the pool key: what the item changes of the nation's free pool.
+    static bool IsPoolAction(const NationActionDefinition* shown);
     // False when the row hid itself. The argument is the reverse flag: non-zero words the action's undoing.
     bool Set(NationActionDefinition* shown, ItemRegistryEntry* owner, int32_t argument, bool showCount,
              int32_t shownCount, int32_t shownTooltipCount);

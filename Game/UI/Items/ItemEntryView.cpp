@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/BudgetModule.h"
@@ -132,6 +133,15 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     if (shown == nullptr || player == nullptr)
         return;
     Follow(shown);
+    allocationChange = 0;
+    scriptrt::List<NationActionDefinition*>* actions = entry->GetEffects();
+    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
+        if (ItemActionRow::IsPoolAction((*actions)[i]))
+        {
+            // Designer data: a NaN amount is none and a huge one saturates (a plain cast is undefined).
+            allocationChange = SaturatingTruncToInt32((*actions)[i]->value);
+            break;
+        }
     if (nameText != nullptr)
         nameText->set_text(entry->GetDisplayName());
     ShowIcon(entry->GetIcon());
@@ -457,6 +467,13 @@ void ItemEntryView::OnClick()
                                 TextTable::LookUp(kRevokeQuestionKey), 0, false, own->GetIcon());
     else if (own->IsAvailable() && own->IsNotStarted() && own->GetOperation() == nullptr)
     {
+        if (allocationChange < 0 && static_cast<int64_t>(allocationChange) + BudgetModule::FreeOf(player) < 0)
+        {
+            // Refused before any question: the listeners hear of no tap that could not start anything.
+            PopupWindow::ShowMessage(nullptr, TextTable::LookUp(kNotEnoughPoolKey), own->GetName(),
+                                     kNotEnoughPoolPopupKind, false, nullptr, nullptr);
+            return;
+        }
         if (items->GetFreeSlots() < 1)
             PopupWindow::ShowMessage(
                 nullptr,
@@ -516,6 +533,7 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("durationRow", &Self::durationRow);
     c.AddField("stagePointsRow", &Self::stagePointsRow);
     c.AddField("statusText", &Self::statusText);
+    c.AddField("allocationChange", &Self::allocationChange);
     c.AddField("costGroup", &Self::costGroup);
     c.AddField("effectGroup", &Self::effectGroup);
     c.AddField("durationGroup", &Self::durationGroup);

@@ -49,6 +49,8 @@ public:
     static constexpr const char* kRunningFormatKey = "item.entry.runningFormat";
     static constexpr int32_t kSlotsPopupKind = 9;
     static constexpr int32_t kRunningPopupKind = 10;
+    static constexpr const char* kNotEnoughPoolKey = "item.entry.notEnoughPool";
+    static constexpr int32_t kNotEnoughPoolPopupKind = 11;
 
     // Scene data (every object optional).
     VantoEngine::UI::Text* nameText = nullptr;
@@ -83,6 +85,9 @@ public:
     // State.
     NationItemEntry* entry = nullptr;
     int32_t displayType = -1;
+    // What the item's pool action changes of the free pool (0 without one): a start that would take more
+    // than is free is refused.
+    int32_t allocationChange = 0;
     scriptrt::List<ItemActionRow*>* actionRows = nullptr;
     scriptrt::List<ItemRelationIcon*>* prerequisiteIcons = nullptr;
     scriptrt::List<ItemRelationIcon*>* linkedIcons = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationItemModule.h"
@@ -96,7 +98,10 @@ protected:
               std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"},
               std::pair{"item.request.actionCount", "{0} days"}, std::pair{"item.card.start", "Start"},
               std::pair{"item.card.revoke", "Revoke"}, std::pair{"item.relation.linked", "Excludes {0}"},
-              std::pair{"item.entry.start", "Start this item?"}})
+              std::pair{"item.entry.start", "Start this item?"}, std::pair{"item.request.confirm", "Confirm"},
+              std::pair{"item.request.confirmRefund", "Cancel it"}, std::pair{"item.request.dismiss", "Cancel"},
+              std::pair{"item.request.keep", "Keep it"},
+              std::pair{"item.entry.notEnoughPool", "Not enough free budget"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -424,6 +429,26 @@ TEST_F(ItemEntryViewTest, TheRequestsCostLinesCloseUpOverAnAmountOfNothing)
     EXPECT_FLOAT_EQ(-row, LineTop(window->durationLine));
 }
 
+// Both buttons say what they do in each mode: backing out of giving an item up keeps it.
+TEST_F(ItemEntryViewTest, TheButtonsCaptionsFollowTheModeAndBackingOutOfARevokeKeepsTheItem)
+{
+    ItemRequestWindow* window = RequestWindow();
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::RevokeItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the revoke window"));
+    Driver().Frames(2);
+    EXPECT_EQ("Cancel it", Utf8(window->buttonLabel->get_text()));
+    EXPECT_EQ("Keep it", Utf8(window->secondLabel->get_text()));
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Cancel");
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(m_Roads->IsCompleted());
+
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the start window"));
+    EXPECT_EQ("Confirm", Utf8(window->buttonLabel->get_text()));
+    EXPECT_EQ("Cancel", Utf8(window->secondLabel->get_text())) << "the refund's caption does not stay";
+}
+
 // A second tap on Confirm in the frames the window still closes starts nothing more; a window a load
 // put away (the game's windows closed) keeps no request that a late confirm could still start.
 TEST_F(ItemEntryViewTest, AConfirmTappedAgainWhileTheWindowClosesOrAfterALoadStartsNothingMore)
@@ -576,6 +601,95 @@ Game::NationActionDefinition* Action(int32_t kind, const char* key)
     action->kind = kind;
     action->key = scriptrt::StringNew(key);
     return action;
+}
+
+// An item whose pool action takes more of the budget than is free is refused with the budget message,
+// before the start question and without telling the listeners; one that gives to the pool, or takes no
+// more than is free, asks as ever.
+TEST_F(ItemEntryViewTest, APoolActionTakingMoreThanTheFreeBudgetRefusesTheStart)
+{
+    struct Case
+    {
+        float change;
+        int32_t free;
+        bool refused;
+    };
+    ItemEntryView* card = Card();
+    Game::BudgetModule* budget = Game::BudgetModule::Of(m_Player->GetStateSet()->GetBudget());
+    ASSERT_NE(budget, nullptr);
+    int32_t clicks = 0;
+    card->AddClickedHandler([](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); }, &clicks);
+    // Amounts from designer data: NaN is no change, huge ones saturate at the int32 limits.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{-5.0f, 3, true}, Case{-5.0f, 5, false}, Case{4.0f, 0, false}, Case{nan, 0, false},
+                          Case{3e10f, 0, false}, Case{-3e10f, 1000, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.change << " against " << c.free);
+        m_Census->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        m_Census->data->actions->Add(Action(Game::ItemActionRow::kAppliedKind, "Levy")); // another key: not counted
+        Game::NationActionDefinition* pool = Action(Game::ItemActionRow::kAppliedKind, "Pool");
+        pool->value = c.change;
+        m_Census->data->actions->Add(pool);
+        budget->fixedAmount = c.free - budget->GetFree() + budget->fixedAmount;
+        ASSERT_EQ(c.free, budget->GetFree());
+        card->Bind(m_Census);
+        const int32_t expected = std::isnan(c.change) ? 0
+                                 : c.change > 3e9f    ? std::numeric_limits<int32_t>::max()
+                                 : c.change < -3e9f   ? std::numeric_limits<int32_t>::min()
+                                                      : static_cast<int32_t>(c.change);
+        EXPECT_EQ(expected, card->allocationChange);
+        const int32_t before = clicks;
+        card->OnClick();
+        ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "a popup"));
+        if (c.refused)
+        {
+            EXPECT_EQ("Not enough free budget", PopupTitle());
+            EXPECT_EQ("census", PopupText());
+            EXPECT_EQ(before, clicks);
+            Popup()->ChooseFirst();
+        }
+        else
+        {
+            EXPECT_EQ("Start this item?", PopupText());
+            EXPECT_EQ(before + 1, clicks);
+            Popup()->ChooseSecond();
+        }
+        Driver().Frames(2);
+        EXPECT_TRUE(m_Items->orders.empty());
+    }
+}
+
+// Two taps on a card the pool refuses, through the event system: the refusal, never a start, never a
+// listener told, and no message left behind.
+TEST_F(ItemEntryViewTest, ADoubleTapOnACardThePoolRefusesStartsNothing)
+{
+    ItemEntryView* card = Card();
+    Game::BudgetModule* budget = Game::BudgetModule::Of(m_Player->GetStateSet()->GetBudget());
+    ASSERT_NE(budget, nullptr);
+    m_Census->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+    Game::NationActionDefinition* pool = Action(Game::ItemActionRow::kAppliedKind, "Pool");
+    pool->value = -5.0f;
+    m_Census->data->actions->Add(pool);
+    budget->fixedAmount = 4 - budget->GetFree() + budget->fixedAmount;
+    card->Bind(m_Census);
+    int32_t clicks = 0;
+    card->AddClickedHandler([](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); }, &clicks);
+    Driver().Frame();
+    Driver().Tap(card->get_gameObject());
+    ASSERT_TRUE(Popup()->IsShown());
+    EXPECT_EQ("Not enough free budget", PopupTitle());
+    Driver().Tap(card->get_gameObject()); // the second tap meets the shown message
+    Driver().Frames(5);
+    for (int32_t shown = 0; shown < 3 && Popup()->IsShown(); ++shown)
+    {
+        EXPECT_EQ("Not enough free budget", PopupTitle());
+        Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+        Driver().Frames(5);
+    }
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(0, clicks);
+    EXPECT_TRUE(m_Items->orders.empty());
+    EXPECT_EQ(0, m_Items->GetUsedSlots());
 }
 
 TEST_F(ItemEntryViewTest, WithoutAnActionThatShowsTheCardHasOnePlainRowWithTheDescription)

@@ -140,8 +140,15 @@ void ItemsBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoE
     window->buttonLabel = RequestText("Caption", window->confirmButton->get_transform(), {0.0f, 0.0f, button, row});
     window->buttonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     DarkCaption(window->confirmButton);
-    CaptionedButton("Cancel", "item.request.dismiss", panel, {margin * 2.0f + button, margin, button, row}, window,
-                    "OnClickCancel", sprite);
+    // So does the cancel caption: backing out of a refund keeps the thing, which "Cancel" beside "Cancel it"
+    // would not say.
+    VantoEngine::UI::Button* cancel =
+        PushButton("Cancel", panel, {margin * 2.0f + button, margin, button, row}, Theme::kButtonColour);
+    cancel->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(cancel, window, "OnClickCancel");
+    window->secondLabel = RequestText("Caption", cancel->get_transform(), {0.0f, 0.0f, button, row});
+    window->secondLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    DarkCaption(cancel);
     window->costPanel = BuildItemCostPanel(canvas, sprite);
 }
 

@@ -83,6 +83,8 @@ void ItemRequestWindow::SetCaption(bool refund)
 {
     if (buttonLabel != nullptr)
         buttonLabel->set_text(TextTable::LookUp(refund ? kRefundCaptionKey : kCostCaptionKey));
+    if (secondLabel != nullptr)
+        secondLabel->set_text(TextTable::LookUp(refund ? kRefundSecondKey : kCostSecondKey));
 }
 
 void ItemRequestWindow::SetModeObjects(bool refund)
@@ -404,6 +406,7 @@ SCRIPTRT_CLASS(ItemRequestWindow, "Game.dll", "Game", "ItemRequestWindow", GameW
     c.AddField("refundModeObject", &Self::refundModeObject);
     c.AddField("confirmButton", &Self::confirmButton);
     c.AddField("buttonLabel", &Self::buttonLabel);
+    c.AddField("secondLabel", &Self::secondLabel);
     c.AddField("requirementsContainer", &Self::requirementsContainer);
     c.AddField("requirementRowPrefab", &Self::requirementRowPrefab);
     c.AddField("enabledColour", &Self::enabledColour);

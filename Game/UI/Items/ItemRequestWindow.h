@@ -43,6 +43,8 @@ public:
     static constexpr const char* kRefundHeadKey = "item.request.refundHead";
     static constexpr const char* kCostCaptionKey = "item.request.confirm";
     static constexpr const char* kRefundCaptionKey = "item.request.confirmRefund";
+    static constexpr const char* kCostSecondKey = "item.request.dismiss";
+    static constexpr const char* kRefundSecondKey = "item.request.keep";
     static constexpr const char* kRefundFormat = "+{0}";
     static constexpr const char* kActionCountKey = "item.request.actionCount";
     static constexpr const char* kActionCountSuffix = " ({0})";
@@ -71,6 +73,8 @@ public:
     VantoEngine::GameObject* refundModeObject = nullptr;
     VantoEngine::UI::Button* confirmButton = nullptr;
     VantoEngine::UI::Text* buttonLabel = nullptr;
+    // The cancel button's caption, per mode as the confirm's.
+    VantoEngine::UI::Text* secondLabel = nullptr;
     VantoEngine::Transform* requirementsContainer = nullptr;
     ItemSlotIcon* requirementRowPrefab = nullptr;
     VantoEngine::Color enabledColour{1.0f, 1.0f, 1.0f, 1.0f};

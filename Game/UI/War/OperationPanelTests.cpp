@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ChanceBandTable.h"
+#include "Game/Diplomacy/Wars/RandomDelaySettings.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -207,12 +210,40 @@ TEST_F(OperationPanelTest, OnePictureStaysAndAZeroIntervalChangesOnTheNextRunnin
         picture->NextPicture();
     EXPECT_EQ(only, picture->image->get_sprite());
 
-    picture->intervalMin = -2.0f;
-    picture->intervalMax = -1.0f;
+    picture->intervalRange = Game::RandomDelaySettings::New(-2.0f, -1.0f);
     picture->NextPicture();
     EXPECT_EQ(0.0f, picture->interval) << "never below 0";
     m_Driver->Frames(1);
     EXPECT_EQ(0.0f, picture->elapsed) << "changed again on the first running frame";
+}
+
+// Scene data may hold any pair: the delay drawn is never negative and never NaN, whatever the order
+// or the values of the two bounds.
+TEST_F(OperationPanelTest, ThePictureDelayIsNeverNegativeOrNaNWhateverTheSceneHolds)
+{
+    StartFront();
+    OperationPictureImage* picture = Picture();
+    picture->SetDefinition(Operation("raid", 4));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row
+    {
+        float minimum, maximum, low, high;
+    };
+    for (const Row& row : {Row{3.0f, 1.0f, 1.0f, 3.0f}, Row{-5.0f, 2.0f, 0.0f, 2.0f}, Row{-3.0f, -3.0f, 0.0f, 0.0f},
+                           Row{nan, 4.0f, 0.0f, 0.0f}, Row{1.0f, nan, 0.0f, 0.0f}, Row{-inf, inf, 0.0f, 0.0f},
+                           Row{-inf, -1.0f, 0.0f, 0.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << row.minimum << " to " << row.maximum);
+        picture->intervalRange = Game::RandomDelaySettings::New(row.minimum, row.maximum);
+        for (int32_t i = 0; i < 20; ++i)
+        {
+            picture->NextPicture();
+            ASSERT_FALSE(std::isnan(picture->interval));
+            EXPECT_GE(picture->interval, row.low);
+            EXPECT_LE(picture->interval, row.high);
+        }
+    }
 }
 
 TEST_F(OperationPanelTest, TheSameOperationShowsTheSameSequenceOfPictures)

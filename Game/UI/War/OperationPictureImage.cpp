@@ -1,7 +1,6 @@
 #include "Game/UI/War/OperationPictureImage.h"
 
-#include <algorithm>
-
+#include "Game/Diplomacy/Wars/RandomDelaySettings.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -27,12 +26,7 @@ void OperationPictureImage::Start()
 {
     const GameSession* session = GameSession::GetCurrent();
     WarManager* wars = GetSessionWarManager();
-    if (VantoEngine::IsAlive(wars))
-    {
-        intervalMin = wars->pictureIntervalMin;
-        intervalMax = wars->pictureIntervalMax;
-        hasRange = true;
-    }
+    intervalRange = VantoEngine::IsAlive(wars) ? wars->pictureInterval : nullptr;
     clock = session != nullptr ? session->GetClock() : nullptr;
 }
 
@@ -47,10 +41,10 @@ void OperationPictureImage::SetDefinition(WarOperationDefinition* value)
 
 void OperationPictureImage::NextPicture()
 {
-    if (definition == nullptr || !hasRange)
+    if (definition == nullptr || intervalRange == nullptr)
         return;
     elapsed = 0.0f;
-    interval = std::max(0.0f, intervalMin + generator.NextFloat() * (intervalMax - intervalMin));
+    interval = intervalRange->Draw(generator);
     VantoEngine::Object* picture = definition->PickRandomPicture(generator);
     if (picture != nullptr && VantoEngine::IsAlive(image))
         image->set_sprite(VantoEngine::TryCast<VantoEngine::Sprite>(picture));
@@ -69,6 +63,7 @@ SCRIPTRT_CLASS(OperationPictureImage, "Game.dll", "Game", "OperationPictureImage
 {
     using Self = OperationPictureImage;
     c.AddField("image", &Self::image);
+    c.AddField("intervalRange", &Self::intervalRange, scriptrt::kFieldNotSerialized);
     c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");
 }

@@ -16,6 +16,7 @@ class Image;
 namespace Game
 {
 class GameClock;
+class RandomDelaySettings;
 class WarOperationDefinition;
 
 class OperationPictureImage : public VantoEngine::NovaBehaviour
@@ -25,9 +26,8 @@ public:
     // Scene data.
     VantoEngine::UI::Image* image = nullptr;
     // State.
-    float intervalMin = 0.0f;
-    float intervalMax = 0.0f;
-    bool hasRange = false;
+    // The war manager's delay between two pictures; none stops the changes.
+    RandomDelaySettings* intervalRange = nullptr;
     GameClock* clock = nullptr;
     float interval = 1.0f;
     float elapsed = 0.0f;
