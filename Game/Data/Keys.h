@@ -1564,5 +1564,10 @@ constexpr const char* kBlocPolicyIconCancelQuestionKey = "hud.icon.blocPolicy.ca
 // The job slots icon: its title, and the fixed format of its label ({0} the free slots, {1} all slots).
 constexpr const char* kJobSlotsIconKey = "hud.icon.jobSlots";
 constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
+// A nation notice's icon: its title ({0} the nation) and the screen its tap opens for the player's own
+// nation (the category menu's pacts page); the message icon's title.
+constexpr const char* kNationNoticeIconKey = "hud.icon.nationNotice";
+constexpr const char* kNationNoticeIconLinkKey = "diplomacy.pacts";
+constexpr const char* kMessageIconKey = "hud.icon.message";
 
 } // namespace Game::Keys

@@ -1,7 +1,8 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice, a running construction, the bloc's policy being established) and its standing icons
-// (the integration program's picks, the player's job slots).
+// program's notice, a running construction, the bloc's policy being established, a notice about a nation,
+// and last any alert that carries a message) and its standing icons (the integration program's picks,
+// the player's job slots).
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -11,6 +12,8 @@
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
 #include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
+#include "Game/UI/Notifications/MessageNotificationIcon.h"
+#include "Game/UI/Notifications/NationNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
@@ -111,5 +114,18 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     auto* policy = SquareIcon<BlocPolicyNotificationIcon>("BlocPolicy", templates, sprite, Keys::kBlocPolicyIconKey);
     policy->progressImage = ProgressBar(policy, sprite);
     strip->iconPrefabs->Add(policy);
+    auto* nation = SquareIcon<NationNotificationIcon>("NationNotice", templates, sprite, Keys::kNationNoticeIconKey);
+    nation->flagImage =
+        Panel("Flag", nation->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
+              Theme::kTextColour, sprite);
+    nation->flagImage->set_raycastTarget(false);
+    // The points above the flag.
+    nation->valueLabel =
+        InertLabel("Value", nation->get_transform(),
+                   {0.0f, Theme::kIconStripSquare * 0.5f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
+    nation->linkKey = scriptrt::StringNew(Keys::kNationNoticeIconLinkKey);
+    strip->iconPrefabs->Add(nation);
+    // Last: the classes before it take their own alerts, some of which carry a message too.
+    strip->iconPrefabs->Add(SquareIcon<MessageNotificationIcon>("Message", templates, sprite, Keys::kMessageIconKey));
 }
 } // namespace Game::Authoring

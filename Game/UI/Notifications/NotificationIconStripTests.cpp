@@ -12,6 +12,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -23,6 +24,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Council/Resolution.h"
@@ -31,17 +33,23 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/NationShareNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Notifications/ConstructionNotificationIcon.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
 #include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
+#include "Game/UI/Notifications/MessageNotificationIcon.h"
+#include "Game/UI/Notifications/NationNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/ResolutionNotificationIcon.h"
 #include "Game/UI/Provinces/ProvinceConstructionWindow.h"
@@ -85,6 +93,9 @@ protected:
         table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconMarkedProvinceFormatKey),
                           scriptrt::StringNew("{0} at {1}"));
         table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconDaysKey), scriptrt::StringNew("days"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kNationNoticeIconKey), scriptrt::StringNew("News\nof {0}"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kMessageIconKey), scriptrt::StringNew("Message"));
+        table->texts->Add(scriptrt::StringNew("action.raid"), scriptrt::StringNew("Raid"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -480,5 +491,125 @@ TEST_F(NotificationIconStripTest, TheJobSlotsIconShowsTheFreeAndAllSlotsWhileThe
     m_Driver->Tap(kJobs);
     m_Driver->Frames(2);
     EXPECT_TRUE(tree->IsShown());
+}
+
+// A notice about a nation: its flag and warmonger points, a tooltip naming it, and a tap that centres the
+// camera on its capital; only for the player's own nation does the tap also open the pacts page.
+TEST_F(NotificationIconStripTest, ANationNoticeShowsItsFlagAndPointsAndOpensTheLinkedScreenOnlyForThePlayer)
+{
+    StartWorld();
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::SolidSprite({0.3f, 0.3f, 0.7f, 1.0f}, "Flag");
+    N(2)->GetDefinition()->flagSprite = flag;
+    Game::IntValueModule* points = Game::IntValueModule::Of(N(2)->GetKind4Module());
+    ASSERT_NE(nullptr, points);
+    points->Value = 7;
+    Game::MapCameraController* camera = AddMapCamera(N(0));
+    for (Game::Nation* nation : {N(1), N(2)})
+        nation->SetCapitalView(nation->GetProvinceViews()[0]);
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    ASSERT_NE(nullptr, menu);
+
+    Game::Notification* foreign = Game::NationShareNotification::New(N(2), 0.5f, 0);
+    Post(foreign);
+    auto* icon = OnlyIcon<Game::NationNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(flag, icon->flagImage->get_overrideSprite());
+    EXPECT_EQ("7", Utf8(icon->valueLabel->get_text()));
+    EXPECT_EQ((std::vector<std::string>{"News", "of " + Utf8(Game::NationName(N(2)))}), Tooltip(icon));
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(N(2)->GetCapitalView(), camera->GetSelectedView());
+    EXPECT_TRUE(camera->gliding);
+    EXPECT_FLOAT_EQ(N(2)->GetCapitalView()->GetAnchorPosition().x, camera->destination.x);
+    EXPECT_EQ(nullptr, menu->GetSelectedTab()) << "a foreign nation's notice opens no screen";
+
+    foreign->MarkDone(true);
+    Post(Game::NationShareNotification::New(N(1), 0.5f, 0));
+    icon = OnlyIcon<Game::NationNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(N(1)->GetCapitalView(), camera->GetSelectedView());
+    EXPECT_NE(nullptr, menu->GetSelectedTab()) << "the player's own notice opens the pacts page";
+    VantoEngine::Object::DestroyImmediate(flag);
+}
+
+// An alert carrying a message shows its picture and text; a war action's outcome its action's icon and
+// name. Last in the strip's order, it leaves the alerts of the classes before it to their own icons.
+TEST_F(NotificationIconStripTest, AMessageAlertShowsItsPictureAndTextAndAnOutcomeItsActionsIconAndName)
+{
+    StartWorld();
+    VantoEngine::Sprite* picture = Game::Authoring::HudBuilder::SolidSprite({0.7f, 0.2f, 0.2f, 1.0f}, "Picture");
+    Game::Notification* popup = Game::Notification::New(Game::kNotificationAlert, 0, Game::Notification::kPopupTypeId);
+    Game::PopupMessage* message = Game::PopupMessage::New(
+        scriptrt::StringNew("Riots"), scriptrt::StringNew("The capital riots"), nullptr, 0, nullptr);
+    message->SetPicture(picture);
+    popup->InitWithPopup(message, 0, 5);
+
+    auto* outcome = static_cast<Game::WarActionOutcome*>(scriptrt::ObjectNew(Game::WarActionOutcome::StaticClass()));
+    outcome->action = Game::WarAction::New();
+    outcome->action->nameKey = scriptrt::StringNew("action.raid");
+    outcome->action->notificationIcon = picture;
+    Game::Notification* raid = Game::WarActionOutcomeNotification::New(outcome, 1);
+
+    struct Case
+    {
+        Game::Notification* notice;
+        const char* line;
+    };
+    for (const Case& c : {Case{popup, "The capital riots"}, Case{raid, "Raid"}})
+    {
+        SCOPED_TRACE(c.line);
+        Post(c.notice);
+        auto* icon = OnlyIcon<Game::MessageNotificationIcon>();
+        ASSERT_NE(nullptr, icon);
+        EXPECT_EQ(picture, icon->iconImage->get_overrideSprite());
+        EXPECT_EQ(std::vector<std::string>{c.line}, Tooltip(icon));
+        c.notice->MarkDone(true);
+        m_Driver->Frames(2);
+        ASSERT_TRUE(Strip()->GetIcons().empty());
+    }
+    auto* withoutAction =
+        static_cast<Game::WarActionOutcome*>(scriptrt::ObjectNew(Game::WarActionOutcome::StaticClass()));
+    EXPECT_FALSE(
+        Prefab<Game::MessageNotificationIcon>()->Shows(Game::WarActionOutcomeNotification::New(withoutAction, 1)))
+        << "an outcome without its action carries no message";
+    VantoEngine::Object::DestroyImmediate(picture);
+}
+
+// Given a notice of another class, the nation and message icons keep the base behaviour: no flag, no
+// points, no picture, the kind's title as the tooltip, and a tap that runs only the notice's own action.
+TEST_F(NotificationIconStripTest, TheNationAndMessageIconsGivenAnotherNoticeKeepTheBaseBehaviour)
+{
+    StartWorld();
+    Game::MapCameraController* camera = AddMapCamera(N(0));
+    Game::ProvinceView* before = camera->GetSelectedView();
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    Game::Notification* plain = Game::Notification::New(Game::kNotificationAlert, 3, 7);
+    for (Game::NotificationIcon* prefab :
+         {static_cast<Game::NotificationIcon*>(Prefab<Game::NationNotificationIcon>()),
+          static_cast<Game::NotificationIcon*>(Prefab<Game::MessageNotificationIcon>())})
+    {
+        ASSERT_NE(nullptr, prefab);
+        EXPECT_FALSE(prefab->Shows(plain));
+        auto* icon = static_cast<Game::NotificationIcon*>(VantoEngine::Object::Instantiate(prefab));
+        VantoEngine::Sprite* shown = icon->iconImage->get_overrideSprite();
+        icon->Setup(plain);
+        icon->Refresh();
+        EXPECT_EQ(shown, icon->iconImage->get_overrideSprite());
+        if (auto* nation = dynamic_cast<Game::NationNotificationIcon*>(icon))
+        {
+            EXPECT_EQ(nullptr, nation->nationNotice);
+            EXPECT_EQ("", Utf8(nation->valueLabel->get_text()));
+        }
+        EXPECT_EQ(std::vector<std::string>{}, Tooltip(icon));
+        EXPECT_EQ(Utf8(icon->GetKindText()),
+                  Utf8(Game::TooltipPanel::GetInstance()->headerLine->GetLabel()->get_text()));
+        icon->Click();
+        m_Driver->Frames(1);
+        EXPECT_EQ(before, camera->GetSelectedView());
+        EXPECT_EQ(nullptr, menu->GetSelectedTab());
+        VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
+    }
 }
 } // namespace notificationiconstriptests
