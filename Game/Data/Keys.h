@@ -1569,5 +1569,10 @@ constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
 constexpr const char* kNationNoticeIconKey = "hud.icon.nationNotice";
 constexpr const char* kNationNoticeIconLinkKey = "diplomacy.pacts";
 constexpr const char* kMessageIconKey = "hud.icon.message";
+// A registry order's icon: its title, the caption of its days left and the fixed format of that line ({0}
+// the days, {1} the caption).
+constexpr const char* kItemJobIconKey = "hud.icon.itemJob";
+constexpr const char* kItemJobIconDaysKey = "hud.icon.itemJob.days";
+constexpr const char* kItemJobIconDaysFormat = "{0} {1}";
 
 } // namespace Game::Keys

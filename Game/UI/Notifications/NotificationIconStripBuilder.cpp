@@ -1,8 +1,8 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice, a running construction, the bloc's policy being established, a notice about a nation,
-// and last any alert that carries a message) and its standing icons (the integration program's picks,
-// the player's job slots).
+// program's notice, a running construction, the bloc's policy being established, a registry order in its
+// preparation, a notice about a nation, and last any alert that carries a message) and its standing icons
+// (the integration program's picks, the player's job slots).
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -11,6 +11,7 @@
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/ItemJobNotificationIcon.h"
 #include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
 #include "Game/UI/Notifications/MessageNotificationIcon.h"
 #include "Game/UI/Notifications/NationNotificationIcon.h"
@@ -25,6 +26,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Masking/RectMask2D.h"
@@ -114,6 +116,19 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     auto* policy = SquareIcon<BlocPolicyNotificationIcon>("BlocPolicy", templates, sprite, Keys::kBlocPolicyIconKey);
     policy->progressImage = ProgressBar(policy, sprite);
     strip->iconPrefabs->Add(policy);
+    auto* job = SquareIcon<ItemJobNotificationIcon>("ItemJob", templates, sprite, Keys::kItemJobIconKey);
+    job->lineKey = scriptrt::StringNew(Keys::kItemJobIconDaysKey);
+    // The target's flag along the foot; with it the bar stands just above it.
+    VantoEngine::GameObject* badge = RectObject("Badge", job->get_transform());
+    Place(badge, {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight});
+    job->badgeImage = badge->AddComponent<VantoEngine::UI::RawImage>();
+    job->badgeImage->set_raycastTarget(false);
+    job->badgeObject = badge;
+    job->progressImage = ProgressBar(job, sprite);
+    job->yWithoutBadge = job->progressImage->get_transform()->get_localPosition().y;
+    job->yWithBadge = job->yWithoutBadge + Theme::kIconStripFlagHeight;
+    badge->SetActive(false);
+    strip->iconPrefabs->Add(job);
     auto* nation = SquareIcon<NationNotificationIcon>("NationNotice", templates, sprite, Keys::kNationNoticeIconKey);
     nation->flagImage =
         Panel("Flag", nation->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},

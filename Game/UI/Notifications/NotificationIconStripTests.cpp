@@ -30,9 +30,12 @@
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/ItemOperationNotification.h"
 #include "Game/Rules/Notifications/NationShareNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
@@ -47,6 +50,7 @@
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/ItemJobNotificationIcon.h"
 #include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
 #include "Game/UI/Notifications/MessageNotificationIcon.h"
 #include "Game/UI/Notifications/NationNotificationIcon.h"
@@ -58,6 +62,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace notificationiconstriptests
@@ -96,6 +101,7 @@ protected:
         table->texts->Add(scriptrt::StringNew(Game::Keys::kNationNoticeIconKey), scriptrt::StringNew("News\nof {0}"));
         table->texts->Add(scriptrt::StringNew(Game::Keys::kMessageIconKey), scriptrt::StringNew("Message"));
         table->texts->Add(scriptrt::StringNew("action.raid"), scriptrt::StringNew("Raid"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kItemJobIconDaysKey), scriptrt::StringNew("days"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -577,9 +583,10 @@ TEST_F(NotificationIconStripTest, AMessageAlertShowsItsPictureAndTextAndAnOutcom
     VantoEngine::Object::DestroyImmediate(picture);
 }
 
-// Given a notice of another class, the nation and message icons keep the base behaviour: no flag, no
-// points, no picture, the kind's title as the tooltip, and a tap that runs only the notice's own action.
-TEST_F(NotificationIconStripTest, TheNationAndMessageIconsGivenAnotherNoticeKeepTheBaseBehaviour)
+// Given a notice of another class, the nation, message and order icons keep the base behaviour: no flag,
+// no points, no picture, no badge or bar, the kind's title as the tooltip, and a tap that runs only the
+// notice's own action.
+TEST_F(NotificationIconStripTest, TheNationMessageAndOrderIconsGivenAnotherNoticeKeepTheBaseBehaviour)
 {
     StartWorld();
     Game::MapCameraController* camera = AddMapCamera(N(0));
@@ -588,7 +595,8 @@ TEST_F(NotificationIconStripTest, TheNationAndMessageIconsGivenAnotherNoticeKeep
     Game::Notification* plain = Game::Notification::New(Game::kNotificationAlert, 3, 7);
     for (Game::NotificationIcon* prefab :
          {static_cast<Game::NotificationIcon*>(Prefab<Game::NationNotificationIcon>()),
-          static_cast<Game::NotificationIcon*>(Prefab<Game::MessageNotificationIcon>())})
+          static_cast<Game::NotificationIcon*>(Prefab<Game::MessageNotificationIcon>()),
+          static_cast<Game::NotificationIcon*>(Prefab<Game::ItemJobNotificationIcon>())})
     {
         ASSERT_NE(nullptr, prefab);
         EXPECT_FALSE(prefab->Shows(plain));
@@ -602,6 +610,11 @@ TEST_F(NotificationIconStripTest, TheNationAndMessageIconsGivenAnotherNoticeKeep
             EXPECT_EQ(nullptr, nation->nationNotice);
             EXPECT_EQ("", Utf8(nation->valueLabel->get_text()));
         }
+        if (auto* job = dynamic_cast<Game::ItemJobNotificationIcon*>(icon))
+        {
+            EXPECT_FALSE(job->badgeObject->get_activeSelf()) << "no badge";
+            EXPECT_FLOAT_EQ(0.0f, job->GetProgress());
+        }
         EXPECT_EQ(std::vector<std::string>{}, Tooltip(icon));
         EXPECT_EQ(Utf8(icon->GetKindText()),
                   Utf8(Game::TooltipPanel::GetInstance()->headerLine->GetLabel()->get_text()));
@@ -611,5 +624,56 @@ TEST_F(NotificationIconStripTest, TheNationAndMessageIconsGivenAnotherNoticeKeep
         EXPECT_EQ(nullptr, menu->GetSelectedTab());
         VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
     }
+}
+
+// A registry order in its preparation: the entry's icon, the target's flag as a badge that lifts the bar,
+// the entry's name and the days left as the tooltip (none once the count has passed), and a bar of the
+// phase already run that is written only when it changes.
+TEST_F(NotificationIconStripTest, ARegistryOrdersIconShowsItsEntryBadgeAndDaysAndWritesItsBarOnlyOnChange)
+{
+    StartWorld();
+    VantoEngine::Sprite* picture = Game::Authoring::HudBuilder::SolidSprite({0.2f, 0.6f, 0.2f, 1.0f}, "Entry");
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    entry->name = scriptrt::StringNew("Spy network");
+    entry->iconObject = picture;
+    entry->SetDuration(8);
+    Game::ItemOrder* order = Game::ItemOrder::New();
+    order->entry = entry;
+    order->nation = N(1);
+    order->state = Game::ItemOrderState::Preparing;
+    const int32_t today = Game::ItemOrder::Today();
+    order->startDay = today + 6;
+    Game::ItemOperationNotification* notice = Game::ItemOperationNotification::New(order, 0);
+    Post(notice);
+    auto* icon = OnlyIcon<Game::ItemJobNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    m_Updated.push_back(static_cast<::NovaBehaviour*>(icon->GetNativePtr()));
+    m_Driver->Frames(1);
+    EXPECT_EQ(picture, icon->iconImage->get_overrideSprite());
+    EXPECT_FALSE(icon->badgeObject->get_activeSelf());
+    EXPECT_FLOAT_EQ(icon->yWithoutBadge, icon->progressImage->get_transform()->get_localPosition().y);
+    EXPECT_FLOAT_EQ(1.0f - order->GetProgress(), icon->GetProgress());
+    EXPECT_EQ((std::vector<std::string>{"Spy network", "6 days"}), Tooltip(icon));
+
+    notice->SetFlagImage(picture->get_texture());
+    m_Driver->Frames(1);
+    EXPECT_TRUE(icon->badgeObject->get_activeSelf());
+    EXPECT_EQ(picture->get_texture(), icon->badgeImage->get_texture());
+    EXPECT_FLOAT_EQ(icon->yWithBadge, icon->progressImage->get_transform()->get_localPosition().y);
+
+    s_FillWrites = 0;
+    icon->progressImage->AddVerticesDirtyListener(VantoEngine::UI::Graphic::Listener::FromFunction<&CountFillWrite>());
+    m_Driver->Frames(3);
+    EXPECT_EQ(0, s_FillWrites) << "frames without a change write nothing";
+    const float before = order->GetProgress();
+    order->startDay = today + 2;
+    ASSERT_NE(before, order->GetProgress());
+    m_Driver->Frames(3);
+    EXPECT_FLOAT_EQ(1.0f - order->GetProgress(), icon->GetProgress());
+    EXPECT_EQ(1, s_FillWrites);
+
+    order->startDay = today - 1;
+    EXPECT_FALSE(icon->FillTooltip()) << "no day left to count: no tooltip";
+    VantoEngine::Object::DestroyImmediate(picture);
 }
 } // namespace notificationiconstriptests
