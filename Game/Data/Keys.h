@@ -1544,8 +1544,8 @@ constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
 constexpr const char* kNationRankingCultureKey = "nation.ranking.culture";
 
 // The HUD icon strip's council and integration icons: a council notice's title, the election notice's
-// title, the integration program's notice title and the integration picks' tooltip (the allowance, then
-// the free slots).
+// title, the integration program's notice title ({0} the courted nation) and the integration picks'
+// tooltip (the allowance, then the free slots).
 constexpr const char* kCouncilNoticeIconKey = "hud.icon.councilNotice";
 constexpr const char* kElectionIconKey = "hud.icon.election";
 constexpr const char* kIntegrationPicksIconKey = "hud.icon.integrationPicks";

@@ -107,8 +107,13 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     strip->iconPrefabs->Add(council);
     strip->iconPrefabs->Add(
         SquareIcon<ElectionNotificationIcon>("Election", templates, sprite, Keys::kElectionIconKey));
-    strip->iconPrefabs->Add(SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
-                                                                    Keys::kIntegrationNoticeIconKey));
+    auto* integration = SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
+                                                                Keys::kIntegrationNoticeIconKey);
+    integration->flagImage =
+        Panel("Flag", integration->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
+              Theme::kTextColour, sprite);
+    integration->flagImage->set_raycastTarget(false);
+    strip->iconPrefabs->Add(integration);
     auto* construction =
         SquareIcon<ConstructionNotificationIcon>("Construction", templates, sprite, Keys::kConstructionIconKey);
     construction->progressImage = ProgressBar(construction, sprite);

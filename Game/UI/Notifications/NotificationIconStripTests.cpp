@@ -102,6 +102,8 @@ protected:
         table->texts->Add(scriptrt::StringNew(Game::Keys::kMessageIconKey), scriptrt::StringNew("Message"));
         table->texts->Add(scriptrt::StringNew("action.raid"), scriptrt::StringNew("Raid"));
         table->texts->Add(scriptrt::StringNew(Game::Keys::kItemJobIconDaysKey), scriptrt::StringNew("days"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kIntegrationNoticeIconKey),
+                          scriptrt::StringNew("{0}\nbrings nothing"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -366,10 +368,13 @@ TEST_F(NotificationIconStripTest, AnotherManagersAlertsReplaceTheIconsOfTheEarli
     EXPECT_EQ(fresh, icon->GetNotification());
 }
 // A nation the player's program courts for nothing posts the program's notice: the strip shows it with the
-// integration notice's icon, bound to it, and drops the icon once the notice is done.
+// integration notice's icon, bound to it, with the nation's flag and a tooltip naming it; its tap opens the
+// integration window; the strip drops the icon once the notice is done.
 TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNoticesIconUntilTheNoticeIsDone)
 {
     StartWorld();
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::SolidSprite({0.5f, 0.4f, 0.1f, 1.0f}, "Flag");
+    N(2)->GetDefinition()->flagSprite = flag;
     Game::BlocLeadership* program = Game::BlocLeadership::OfNation(N(1));
     ASSERT_NE(nullptr, program);
     scoring->attractedValueFactor = 0.0f;
@@ -380,6 +385,14 @@ TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNo
     ASSERT_NE(nullptr, icon);
     EXPECT_EQ(candidate->GetZeroNotice(), icon->integrationNotice);
     EXPECT_EQ(candidate->GetZeroNotice(), icon->GetNotification());
+    EXPECT_EQ(flag, icon->flagImage->get_overrideSprite());
+    EXPECT_EQ((std::vector<std::string>{Utf8(Game::NationName(N(2))), "brings nothing"}), Tooltip(icon));
+    Game::GameWindowBase* window = m_Hud.panels->GetIntegrationWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(window->IsShown());
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown());
     VantoEngine::GameObject* object = icon->get_gameObject();
 
     // Bound afterwards to a notice of another kind, the icon keeps the program's.
@@ -399,6 +412,7 @@ TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNo
     m_Driver->Frames(2);
     EXPECT_TRUE(Strip()->GetIcons().empty());
     EXPECT_FALSE(VantoEngine::IsAlive(object));
+    VantoEngine::Object::DestroyImmediate(flag);
 }
 
 // A construction's notice: the catalogue building's icon, the progress bar written only when the progress
