@@ -1567,7 +1567,7 @@ constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
 // A nation notice's icon: its title ({0} the nation) and the screen its tap opens for the player's own
 // nation (the category menu's pacts page); the message icon's title.
 constexpr const char* kNationNoticeIconKey = "hud.icon.nationNotice";
-constexpr const char* kNationNoticeIconLinkKey = "diplomacy.pacts";
+constexpr const char* kNationNoticeIconLink = "diplomacy.pacts";
 constexpr const char* kMessageIconKey = "hud.icon.message";
 // A registry order's icon: its title, the caption of its days left and the fixed format of that line ({0}
 // the days, {1} the caption).

@@ -143,7 +143,7 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     nation->valueLabel =
         InertLabel("Value", nation->get_transform(),
                    {0.0f, Theme::kIconStripSquare * 0.5f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
-    nation->linkKey = scriptrt::StringNew(Keys::kNationNoticeIconLinkKey);
+    nation->linkKey = scriptrt::StringNew(Keys::kNationNoticeIconLink);
     strip->iconPrefabs->Add(nation);
     // Last: the classes before it take their own alerts, some of which carry a message too.
     strip->iconPrefabs->Add(SquareIcon<MessageNotificationIcon>("Message", templates, sprite, Keys::kMessageIconKey));
