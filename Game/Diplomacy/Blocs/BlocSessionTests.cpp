@@ -134,6 +134,39 @@ TEST_F(SaveGameSessionTest, ARunningBlocProjectsAlertComesBackWithTheLoadOnce)
     EXPECT_TRUE(ProjectSessionAlerts(*session).empty());
 }
 
+// A save whose running project the loaded scenario no longer authors: the load brings no alert back for
+// it and keeps none of the old game's.
+TEST_F(SaveGameSessionTest, ASavedProjectAlertWhoseProjectTheScenarioLostComesBackAsNoAlert)
+{
+    GameSession* session = PlayNewGame(2);
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    for (Game::BlocManager* manager : {authored, session->GetBlocManager()})
+        manager->projectDurationDays = 20;
+    Game::BlocProject* authoredRoads = ProjectSessionRoads();
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+        authored->projectCatalogue->Add(authoredRoads);
+    else
+        authoredRoads = nullptr;
+    session->GetBlocManager()->projectCatalogue->Add(ProjectSessionRoads());
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(5);
+    ASSERT_EQ(1u, ProjectSessionAlerts(*session).size());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+
+    // The scenario the save loads into authors the project under another id.
+    (authoredRoads != nullptr ? authoredRoads : ProjectSessionFind(*session))->id = StringNew("canals");
+    std::string refused;
+    {
+        LogCapture quiet;
+        refused = SessionTestLoad(*session, saved);
+    }
+    ASSERT_EQ("", refused) << "the project's record is dropped, the rest of the game loads";
+    EXPECT_EQ(nullptr, session->GetBlocManager()->GetProjectInProgress());
+    EXPECT_TRUE(ProjectSessionAlerts(*session).empty()) << "neither the saved alert nor the old game's";
+    PlayDays(1);
+    EXPECT_TRUE(ProjectSessionAlerts(*session).empty());
+}
+
 // The load sets the scenario up afresh before the saved nations come back: a completed project that
 // took less than its amount (the value stopped at 0) must still give back only what it took when it
 // is revoked after the load, whatever the fresh scenario's value was.

@@ -58,7 +58,7 @@ bool MessageNotificationIcon::ShowTooltip()
     panel->ShowText(scriptrt::StringNew(""));
     const PopupMessage* popup = message->GetPopup();
     WarAction* action = popup == nullptr ? OutcomeAction(message) : nullptr;
-    scriptrt::String* line = popup != nullptr ? popup->GetText() : action->GetName();
+    scriptrt::String* line = popup != nullptr ? popup->GetText() : action != nullptr ? action->GetName() : nullptr;
     panel->AddLine(line != nullptr ? line : scriptrt::StringNew(""), nullptr, false);
     return true;
 }

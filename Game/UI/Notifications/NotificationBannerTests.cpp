@@ -45,6 +45,7 @@ protected:
         auto* table = m_Texts->AddComponent<Game::TextTable>();
         table->texts = Game::TextDictionary::New();
         table->texts->Add(scriptrt::StringNew("report.key"), scriptrt::StringNew("{0} left {1}"));
+        table->texts->Add(scriptrt::StringNew("report.german"), scriptrt::StringNew("{0} verließ {1}"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         StartWorldWithHud();
@@ -209,6 +210,9 @@ TEST_F(NotificationBannerTest, AReportsTextTakesItsTextPayloadsAndEmptyTextsForT
         {"{0}!", true, scriptrt::StringNew("{1}"), scriptrt::StringNew("z"), "{1}! (3.5.1900)"},
         {"report.key", false, scriptrt::StringNew("3"), scriptrt::StringNew("days"), "3 left days (3.5.1900)"},
         {"report.key", true, nullptr, nullptr, "report.key (3.5.1900)"},
+        // A German text and payloads keep their letters, the date line after them.
+        {"report.german", false, scriptrt::StringNew("Köln"), scriptrt::StringNew("Süd"),
+         "Köln verließ Süd (3.5.1900)"},
     };
     for (const Case& c : cases)
     {
@@ -251,5 +255,29 @@ TEST_F(NotificationBannerTest, ReportsDoneElsewhereLeaveTheBannerForGood)
     m_Driver->Frames(1);
     EXPECT_EQ("", Shown()) << "done elsewhere, and nothing still in the feed waits";
     EXPECT_FALSE(Banner()->expanded);
+}
+
+// The button over a queue whose every report is done elsewhere: the banner empties and hides.
+TEST_F(NotificationBannerTest, TheButtonOverAQueueOfReportsAllDoneElsewhereHidesTheBanner)
+{
+    Game::DatedNotification* first = Post("First");
+    Game::DatedNotification* second = Post("Second");
+    Game::DatedNotification* shown = Post("Third");
+    m_Driver->Frames(20);
+    ASSERT_FLOAT_EQ(Game::Authoring::Theme::kBannerExpandedHeight, Height());
+    first->MarkDone(true);
+    second->SetDismissed(true);
+    m_Driver->Tap(kNext);
+    m_Driver->Frames(1);
+    EXPECT_TRUE(shown->IsDone());
+    EXPECT_EQ("", Shown());
+    EXPECT_EQ(nullptr, Banner()->current);
+    EXPECT_TRUE(Banner()->queue.empty());
+    EXPECT_FALSE(BadgeShown());
+    EXPECT_FLOAT_EQ(Game::Authoring::Theme::kBannerCollapsedHeight, Height());
+    // A second tap on the emptied banner does nothing.
+    m_Driver->Tap(kNext);
+    m_Driver->Frames(1);
+    EXPECT_EQ("", Shown());
 }
 } // namespace notificationbannertests
