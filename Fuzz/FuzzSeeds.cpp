@@ -1610,8 +1610,8 @@ void SaveFileSeed(const std::string& name, const std::vector<uint8_t>& bytes)
 
 // The save-file target: a whole saved game of a scenario without nations (header, tutorials, clock, registry,
 // blocs, the empty records of the owners still to come, relations), the same with two template alerts
-// showing, the same with two hand-overs and a relation record, one with three nations' snapshots, the
-// same with two of them controlled, and one cut short.
+// showing, the same with a template alert and a bloc project's alert, the same with two hand-overs and a relation
+// record, one with three nations' snapshots, the same with two of them controlled, and one cut short.
 void WriteSaveFileSeeds()
 {
     std::vector<uint8_t> header;
@@ -1639,7 +1639,8 @@ void WriteSaveFileSeeds()
                                 const std::vector<uint8_t>& nations,
                                 const std::vector<const char*>& templateAlerts = {},
                                 const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
-                                const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {})
+                                const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {},
+                                const char* blocProjectAlert = nullptr)
     {
         std::vector<uint8_t> bytes = header;
         bytes[0] = missions.empty() ? 0 : 1;
@@ -1661,7 +1662,7 @@ void WriteSaveFileSeeds()
         bytes.insert(bytes.end(), {0, 1, 0}); // ranking dirty, changed, first ranking pending
         bytes.insert(bytes.end(), controllers.begin(), controllers.end());
         // Records 3 to 14 as their owners write them without content, but for the player's goal set (8) and
-        // the template alerts showing (13) when given.
+        // the template and bloc project alerts showing (13) when given.
         const auto write = [&bytes](const auto& records)
         {
             Game::BinaryWriter writer;
@@ -1682,7 +1683,7 @@ void WriteSaveFileSeeds()
         else
             bytes.insert(bytes.end(), objectives.begin(), objectives.end());
         write(
-            [&templateAlerts](Game::BinaryWriter& writer)
+            [&templateAlerts, blocProjectAlert](Game::BinaryWriter& writer)
             {
                 Game::ContestSaveState::New()->Write(writer);
                 Game::ScenarioEventSaveState::New()->WriteTo(writer);
@@ -1692,6 +1693,8 @@ void WriteSaveFileSeeds()
                 Game::ActiveTemplateIds* alerts = Game::ActiveTemplateIds::New();
                 for (const char* id : templateAlerts)
                     alerts->ids->Add(scriptrt::StringNew(id));
+                if (blocProjectAlert != nullptr)
+                    alerts->blocProjectAlert = scriptrt::StringNew(blocProjectAlert);
                 alerts->Write(writer);
                 Game::SeparatismSaveData::Write(writer, nullptr);
                 Game::ProvinceLevelRecords::Write(writer, nullptr); // record 14's end: no province levels
@@ -1730,6 +1733,8 @@ void WriteSaveFileSeeds()
     };
     SaveFileSeed("no_nations", body({}, false, noNations));
     SaveFileSeed("template_alerts", body({}, false, noNations, {"war", "famine"}));
+    SaveFileSeed("bloc_project_alert",
+                 body({}, false, noNations, {"war"}, std::vector<uint8_t>(4, 0), {}, {}, "roads"));
     const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true, noNations);
     SaveFileSeed("hand_overs_and_a_relation", handed);
     SaveFileSeed("three_nations", body({{0, 1}, {2, -1}}, true, SaveSeedNations()));

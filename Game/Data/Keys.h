@@ -1544,8 +1544,8 @@ constexpr const char* kNationRankingBalanceKey = "nation.ranking.balance";
 constexpr const char* kNationRankingCultureKey = "nation.ranking.culture";
 
 // The HUD icon strip's council and integration icons: a council notice's title, the election notice's
-// title, the integration program's notice title and the integration picks' tooltip (the allowance, then
-// the free slots).
+// title, the integration program's notice title ({0} the courted nation) and the integration picks'
+// tooltip (the allowance, then the free slots).
 constexpr const char* kCouncilNoticeIconKey = "hud.icon.councilNotice";
 constexpr const char* kElectionIconKey = "hud.icon.election";
 constexpr const char* kIntegrationPicksIconKey = "hud.icon.integrationPicks";
@@ -1564,5 +1564,15 @@ constexpr const char* kBlocPolicyIconCancelQuestionKey = "hud.icon.blocPolicy.ca
 // The job slots icon: its title, and the fixed format of its label ({0} the free slots, {1} all slots).
 constexpr const char* kJobSlotsIconKey = "hud.icon.jobSlots";
 constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
+// A nation notice's icon: its title ({0} the nation) and the screen its tap opens for the player's own
+// nation (the category menu's pacts page); the message icon's title.
+constexpr const char* kNationNoticeIconKey = "hud.icon.nationNotice";
+constexpr const char* kNationNoticeIconLink = "diplomacy.pacts";
+constexpr const char* kMessageIconKey = "hud.icon.message";
+// A registry order's icon: its title, the caption of its days left and the fixed format of that line ({0}
+// the days, {1} the caption).
+constexpr const char* kItemJobIconKey = "hud.icon.itemJob";
+constexpr const char* kItemJobIconDaysKey = "hud.icon.itemJob.days";
+constexpr const char* kItemJobIconDaysFormat = "{0} {1}";
 
 } // namespace Game::Keys

@@ -849,7 +849,7 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.missions->ApplySave(*contents.missions);
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
-        owners.notifications->RestoreActiveTemplates(*contents.notifications);
+        owners.notifications->RestoreActiveTemplates(*contents.notifications, owners.blocs);
     // The separatism records over the loaded player's provinces.
     SaveApplyStep(14);
     if (VantoEngine::IsAlive(owners.separatism) && contents.separatism != nullptr)

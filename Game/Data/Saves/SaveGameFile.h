@@ -220,8 +220,9 @@ namespace SaveGameFile
 // with "VSVD", before each front's sides kept their reinforced marks, or with "VSVE", before the body ended
 // with the clock's waits under way and each nation's ties were saved whole, or with "VSVF", before each
 // nation saved its chosen option, or with "VSVG", before each province saved its current terrain and the
-// province manager's record ended with the province level records.
-constexpr int32_t kFormatMark = 0x48565356; // "VSVH"
+// province manager's record ended with the province level records, or with "VSVH", before the notifications'
+// record ended with the bloc project whose alert shows.
+constexpr int32_t kFormatMark = 0x49565356; // "VSVI"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

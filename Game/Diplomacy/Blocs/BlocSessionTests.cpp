@@ -15,6 +15,8 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/BlocProjectNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 
 namespace gamesessiontests
 {
@@ -89,6 +91,80 @@ TEST_F(SaveGameSessionTest, ACompletedBlocProjectLoadsBackAppliedOnceAndRevokesE
     EXPECT_EQ(Game::BlocProject::kStateRevoked, loaded->state);
     EXPECT_EQ(effectBefore, ProjectSessionEffect(*session)) << "the revocation takes back exactly what was given";
     EXPECT_FLOAT_EQ(relationBefore, loadedBloc->GetRequiredRelation());
+}
+
+std::vector<Game::BlocProjectNotification*> ProjectSessionAlerts(const GameSession& session)
+{
+    std::vector<Game::BlocProjectNotification*> alerts;
+    for (Game::Notification* notification : session.GetNotifications()->GetList(Game::kNotificationAlert))
+        if (auto* alert = dynamic_cast<Game::BlocProjectNotification*>(notification);
+            alert != nullptr && !alert->IsDone())
+            alerts.push_back(alert);
+    return alerts;
+}
+
+// The alert of a project under way comes back with the load, once, on the loaded project (the old game's
+// alert gone), and the next save writes the same bytes.
+TEST_F(SaveGameSessionTest, ARunningBlocProjectsAlertComesBackWithTheLoadOnce)
+{
+    GameSession* session = PlayNewGame(2);
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    for (Game::BlocManager* manager : {authored, session->GetBlocManager()})
+        manager->projectDurationDays = 20;
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+        authored->projectCatalogue->Add(ProjectSessionRoads());
+    session->GetBlocManager()->projectCatalogue->Add(ProjectSessionRoads());
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(5);
+    ASSERT_EQ(Game::BlocProject::kStateRunning, ProjectSessionFind(*session)->state);
+    ASSERT_EQ(1u, ProjectSessionAlerts(*session).size());
+    const int32_t daysLeft = ProjectSessionFind(*session)->GetDaysRemaining();
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    const std::vector<Game::BlocProjectNotification*> alerts = ProjectSessionAlerts(*session);
+    ASSERT_EQ(1u, alerts.size());
+    EXPECT_EQ(ProjectSessionFind(*session), alerts[0]->project);
+    EXPECT_EQ(daysLeft, alerts[0]->project->GetDaysRemaining()) << "the progress the icon shows";
+
+    // Cancelled, the next save names no alert and its load brings none back.
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(1);
+    SessionTestExpectReloadSavesTheSameBytes(*session, SessionTestSave(*session));
+    EXPECT_TRUE(ProjectSessionAlerts(*session).empty());
+}
+
+// A save whose running project the loaded scenario no longer authors: the load brings no alert back for
+// it and keeps none of the old game's.
+TEST_F(SaveGameSessionTest, ASavedProjectAlertWhoseProjectTheScenarioLostComesBackAsNoAlert)
+{
+    GameSession* session = PlayNewGame(2);
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    for (Game::BlocManager* manager : {authored, session->GetBlocManager()})
+        manager->projectDurationDays = 20;
+    Game::BlocProject* authoredRoads = ProjectSessionRoads();
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+        authored->projectCatalogue->Add(authoredRoads);
+    else
+        authoredRoads = nullptr;
+    session->GetBlocManager()->projectCatalogue->Add(ProjectSessionRoads());
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(5);
+    ASSERT_EQ(1u, ProjectSessionAlerts(*session).size());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+
+    // The scenario the save loads into authors the project under another id.
+    (authoredRoads != nullptr ? authoredRoads : ProjectSessionFind(*session))->id = StringNew("canals");
+    std::string refused;
+    {
+        LogCapture quiet;
+        refused = SessionTestLoad(*session, saved);
+    }
+    ASSERT_EQ("", refused) << "the project's record is dropped, the rest of the game loads";
+    EXPECT_EQ(nullptr, session->GetBlocManager()->GetProjectInProgress());
+    EXPECT_TRUE(ProjectSessionAlerts(*session).empty()) << "neither the saved alert nor the old game's";
+    PlayDays(1);
+    EXPECT_TRUE(ProjectSessionAlerts(*session).empty());
 }
 
 // The load sets the scenario up afresh before the saved nations come back: a completed project that

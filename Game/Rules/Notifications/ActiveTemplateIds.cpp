@@ -16,6 +16,7 @@ void ActiveTemplateIds::Write(BinaryWriter& writer) const
     writer.WriteInt32(ids->Count());
     for (int32_t i = 0; i < ids->Count(); ++i)
         writer.WriteText((*ids)[i]);
+    writer.WriteText(blocProjectAlert); // null writes the empty text
 }
 
 ActiveTemplateIds* ActiveTemplateIds::Read(BinaryReader& reader)
@@ -29,6 +30,7 @@ ActiveTemplateIds* ActiveTemplateIds::Read(BinaryReader& reader)
     ActiveTemplateIds* record = New();
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         record->ids->Add(reader.ReadText());
+    record->blocProjectAlert = reader.ReadText();
     return reader.Failed() ? nullptr : record;
 }
 
@@ -36,5 +38,6 @@ SCRIPTRT_CLASS(ActiveTemplateIds, "Game.dll", "Game", "ActiveTemplateIds", scrip
 {
     c.Serializable();
     c.AddField("ids", &ActiveTemplateIds::ids);
+    c.AddField("blocProjectAlert", &ActiveTemplateIds::blocProjectAlert);
 }
 } // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
 
-// The saved form of the template alerts still showing: their template ids in posting order, written as
-// a count and then the ids.
+// The saved form of the alerts a load brings back: the template alerts still showing (their template ids
+// in posting order, written as a count and then the ids), then the id of the bloc project whose alert
+// shows (an empty text for none).
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -22,5 +23,7 @@ public:
     static ActiveTemplateIds* Read(BinaryReader& reader);
 
     scriptrt::List<scriptrt::String*>* ids = nullptr;
+    // Null or empty: no bloc project alert.
+    scriptrt::String* blocProjectAlert = nullptr;
 };
 } // namespace Game

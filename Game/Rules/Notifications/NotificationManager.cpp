@@ -6,12 +6,15 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/AlertMonitor.h"
+#include "Game/Rules/Notifications/BlocProjectNotification.h"
 #include "Game/Rules/Notifications/ItemAlertProducer.h"
 #include "Game/Rules/Notifications/ModuleAlertProducer.h"
 #include "Game/Rules/Notifications/NotificationIconSet.h"
@@ -333,10 +336,18 @@ ActiveTemplateIds* NotificationManager::GetActiveTemplateIds() const
     ActiveTemplateIds* record = ActiveTemplateIds::New();
     for (const TemplateNotification* notification : m_ActiveTemplates)
         record->ids->Add(notification->GetTemplateId());
+    for (const Notification* notification : m_Alerts)
+        if (const auto* alert = dynamic_cast<const BlocProjectNotification*>(notification);
+            alert != nullptr && !alert->IsDone() && alert->project != nullptr &&
+            alert->project->state == BlocProject::kStateRunning)
+        {
+            record->blocProjectAlert = alert->project->id;
+            break;
+        }
     return record;
 }
 
-void NotificationManager::RestoreActiveTemplates(const ActiveTemplateIds& record)
+void NotificationManager::RestoreActiveTemplates(const ActiveTemplateIds& record, BlocManager* blocs)
 {
     // The manager lives for the whole run: a load into a running game must not show the old game's alerts.
     for (TemplateNotification* notification : m_ActiveTemplates)
@@ -344,6 +355,13 @@ void NotificationManager::RestoreActiveTemplates(const ActiveTemplateIds& record
     m_ActiveTemplates.clear();
     for (int32_t i = 0; record.ids != nullptr && i < record.ids->Count(); ++i)
         PostFromTemplate((*record.ids)[i]);
+    for (Notification* notification : m_Alerts)
+        if (dynamic_cast<BlocProjectNotification*>(notification) != nullptr)
+            notification->MarkDone(true);
+    BlocProject* running = VantoEngine::IsAlive(blocs) ? blocs->GetProjectInProgress() : nullptr;
+    if (running != nullptr && !scriptrt::StringToUTF8(record.blocProjectAlert).empty() &&
+        scriptrt::StringEquals(running->id, record.blocProjectAlert))
+        Post(BlocProjectNotification::New(running));
 }
 
 void NotificationManager::WriteActiveTemplates(BinaryWriter& writer) const

@@ -18,6 +18,7 @@ namespace Game
 {
 class ActiveTemplateIds;
 class AlertMonitor;
+class BlocManager;
 class BinaryReader;
 class BinaryWriter;
 class ItemAlertProducer;
@@ -114,11 +115,13 @@ public:
     scriptrt::List<NotificationTemplate*>* GetTemplates() { return templates; }
     // Posted from templates and not withdrawn, in posting order.
     const GameList<TemplateNotification*>& GetActiveTemplates() const { return m_ActiveTemplates; }
-    // The saved form of the active template alerts.
+    // The saved form of the active template alerts and of the bloc project alert showing.
     ActiveTemplateIds* GetActiveTemplateIds() const;
     // A loaded game's template alerts: those of the game before it are withdrawn, then each id is
-    // posted in the record's order (ids without a template are skipped).
-    void RestoreActiveTemplates(const ActiveTemplateIds& record);
+    // posted in the record's order (ids without a template are skipped). Its bloc project alert: the old
+    // game's is withdrawn, and the record's is posted again for the bloc manager's project in progress
+    // when that is the project it names (none without a manager).
+    void RestoreActiveTemplates(const ActiveTemplateIds& record, BlocManager* blocs);
     void WriteActiveTemplates(BinaryWriter& writer) const;
     static ActiveTemplateIds* ReadActiveTemplates(BinaryReader& reader);
 

@@ -435,7 +435,7 @@ TEST_F(NotificationManagerTest, TheActiveTemplateRecordRoundTripsAndALoadReplace
     const std::vector<Game::TemplateNotification*> before(manager->GetActiveTemplates().begin(),
                                                           manager->GetActiveTemplates().end());
     read->ids->Add(scriptrt::StringNew("gone"));
-    manager->RestoreActiveTemplates(*read);
+    manager->RestoreActiveTemplates(*read, nullptr);
     EXPECT_EQ(expected, ActiveIds(*manager->GetActiveTemplateIds()));
     for (Game::TemplateNotification* old : before)
         EXPECT_TRUE(old->IsDone());
@@ -449,6 +449,7 @@ TEST_F(NotificationManagerTest, AnActiveTemplateRecordWithABadCountOrCutShortIsR
     whole.WriteInt32(2);
     whole.WriteText(scriptrt::StringNew("alpha"));
     whole.WriteText(scriptrt::StringNew("beta"));
+    whole.WriteText(scriptrt::StringNew("roads")); // the bloc project alert's project
     const std::vector<uint8_t> bytes(whole.Bytes().begin(), whole.Bytes().end());
     for (size_t cut = 0; cut < bytes.size(); ++cut)
     {

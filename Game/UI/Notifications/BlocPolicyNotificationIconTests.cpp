@@ -11,6 +11,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/BlocProjectNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/UI/Blocs/BlocPolicyRow.h"
@@ -147,6 +149,33 @@ TEST_F(BlocPolicyNotificationIconTest, OnTheLastDayTheNoticeIsDoneTheIconGoesAnd
     EXPECT_EQ(Game::BlocProject::kStateCompleted, roads->state);
     EXPECT_TRUE(Strip()->GetIcons().empty());
     EXPECT_FALSE(VantoEngine::IsAlive(object));
+}
+
+// A load brings the notice back from the saved record: the old game's icon goes and the strip shows a new
+// one for the policy under way, at the fill its days give.
+TEST_F(BlocPolicyNotificationIconTest, ALoadedGamesPolicyNoticeBringsItsIconBackAtItsProgress)
+{
+    Game::BlocPolicyNotificationIcon* icon = StartRoads();
+    ASSERT_NE(nullptr, icon);
+    Game::Notification* before = icon->GetNotification();
+    VantoEngine::GameObject* old = icon->get_gameObject();
+    Days(5);
+    m_Driver->Frames(1);
+    auto* manager = Game::GameSession::GetCurrent()->GetNotifications();
+    Game::BinaryWriter writer;
+    manager->WriteActiveTemplates(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    Game::ActiveTemplateIds* saved = Game::NotificationManager::ReadActiveTemplates(reader);
+    ASSERT_NE(nullptr, saved);
+
+    manager->RestoreActiveTemplates(*saved, blocs);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !VantoEngine::IsAlive(old); }, 10, "the old icon gone"));
+    m_Driver->Frames(1);
+    Game::BlocPolicyNotificationIcon* loaded = OnlyIcon();
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_NE(before, loaded->GetNotification());
+    m_Driver->Frames(1);
+    EXPECT_FLOAT_EQ(0.25f, loaded->GetProgress());
 }
 
 // Cancelled elsewhere before the next sweep: the icon's tap runs only the notice's action and asks

@@ -1,6 +1,7 @@
 #include "Game/UI/Notifications/NotificationBanner.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Session/GameSession.h"
@@ -26,6 +27,12 @@ void NotificationBannerPosted(NotificationBanner* banner, Notification* notifica
 std::u16string_view TextPayload(scriptrt::ManagedObject* payload)
 {
     return ScreenText::Chars(dynamic_cast<scriptrt::String*>(payload));
+}
+
+// Marked done, run out or dismissed elsewhere (the feed, the trays): it leaves the banner for good.
+bool LeftTheFeed(const Notification* notification)
+{
+    return notification->IsExpired() || notification->IsDismissed();
 }
 
 NotificationManager* SessionManager()
@@ -87,6 +94,13 @@ void NotificationBanner::OnClickNext()
     if (current == nullptr)
         return;
     current->MarkDone(true);
+    ShowNextQueued();
+}
+
+void NotificationBanner::ShowNextQueued()
+{
+    while (!queue.empty() && LeftTheFeed(queue.front()))
+        queue.pop_front();
     if (queue.empty())
     {
         ShowNotification(nullptr);
@@ -121,6 +135,8 @@ void NotificationBanner::Update()
         ShowNotification(nullptr);
         Subscribe(sessionManager);
     }
+    if (current != nullptr && LeftTheFeed(current))
+        ShowNextQueued();
     if (expanded)
         Grow(VantoEngine::Time::get_deltaTime());
     else
@@ -147,8 +163,12 @@ scriptrt::String* NotificationBanner::FormatText(const DatedNotification& notifi
         text = scriptrt::StringNew("");
     else if (!notification.IsTitleText() && VantoEngine::IsAlive(textTable))
         text = textTable->Get(text);
-    return ScreenText::Fill(ScreenText::Chars(text), TextPayload(notification.GetPayload()),
-                            TextPayload(notification.GetSecondPayload()));
+    // The payloads fill the text alone and the date line follows: only the text is a format.
+    const scriptrt::String* filled = ScreenText::Fill(ScreenText::Chars(text), TextPayload(notification.GetPayload()),
+                                                      TextPayload(notification.GetSecondPayload()));
+    std::u16string shown(ScreenText::Chars(filled));
+    shown.append(ScreenText::Chars(notification.GetDateLine()));
+    return scriptrt::StringNewUTF16(shown.data(), shown.size());
 }
 
 void NotificationBanner::ShowNotification(DatedNotification* notification)

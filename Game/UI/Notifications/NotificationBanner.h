@@ -2,9 +2,9 @@
 
 // The HUD's banner of the newest report: every report the manager files becomes the banner's current one,
 // the one it replaces waiting in a queue (oldest first, no longer than the manager's report limit). The
-// banner's button marks the current report done and shows the next queued one; a right click drops the
-// queue. A badge counts the queue, the banner grows open while it shows a report, and its animator's
-// trigger fires on every arrival after the first. Main thread only.
+// banner's button marks the current report done and shows the next queued one still in the feed (a report
+// done elsewhere leaves the banner for good); a right click drops the queue. A badge counts the queue, the banner grows
+// open while it shows a report, and its animator's trigger fires on every arrival after the first. Main thread only.
 
 #include <cstdint>
 
@@ -58,12 +58,14 @@ public:
     // The banner's button.
     void OnClickNext();
     // The report's text (a text key unless it is already the text) with its two payloads that are texts
-    // filled in; a payload of another kind, or none, fills in the empty text.
+    // filled in, followed by its date line; a payload of another kind, or none, fills in the empty text.
     scriptrt::String* FormatText(const DatedNotification& notification);
 
 private:
     void Subscribe(NotificationManager* next);
     void ShowNotification(DatedNotification* notification);
+    // The oldest queued report still in the feed, the ones gone before it dropped; none when none is left.
+    void ShowNextQueued();
     void PlayTrigger();
     void Grow(float deltaTime);
     void Collapse();

@@ -26,6 +26,13 @@ using screentestsupport::Utf8;
 
 constexpr const char* kBanner = "HudCanvas/NotificationBanner";
 constexpr const char* kNext = "HudCanvas/NotificationBanner/Next";
+constexpr Game::NotificationDate kPosted{3, 5, 1900};
+
+// A report's banner text: its title followed by its date line.
+std::string On(const char* title)
+{
+    return std::string(title) + " (3.5.1900)";
+}
 
 class NotificationBannerTest : public warhudtestsupport::WarHudTest
 {
@@ -38,6 +45,7 @@ protected:
         auto* table = m_Texts->AddComponent<Game::TextTable>();
         table->texts = Game::TextDictionary::New();
         table->texts->Add(scriptrt::StringNew("report.key"), scriptrt::StringNew("{0} left {1}"));
+        table->texts->Add(scriptrt::StringNew("report.german"), scriptrt::StringNew("{0} verließ {1}"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         StartWorldWithHud();
@@ -69,7 +77,7 @@ protected:
     Game::DatedNotification* Post(const char* title)
     {
         Game::DatedNotification* report =
-            Game::DatedNotification::New(scriptrt::StringNew(title), nullptr, nullptr, {});
+            Game::DatedNotification::New(scriptrt::StringNew(title), nullptr, nullptr, kPosted);
         m_Manager->Post(report);
         m_Driver->Frames(1);
         return report;
@@ -98,7 +106,7 @@ TEST_F(NotificationBannerTest, TheFirstArrivalShowsWithoutTheTriggerAndLaterOnes
     EXPECT_FLOAT_EQ(Game::Authoring::Theme::kBannerCollapsedHeight, Height());
     EXPECT_EQ("", Shown());
     Game::DatedNotification* first = Post("First");
-    EXPECT_EQ("First", Shown());
+    EXPECT_EQ(On("First"), Shown());
     EXPECT_EQ(0, Banner()->triggersPlayed);
     EXPECT_FALSE(BadgeShown());
     // It grows open at its speed, never past the expanded height.
@@ -110,7 +118,7 @@ TEST_F(NotificationBannerTest, TheFirstArrivalShowsWithoutTheTriggerAndLaterOnes
 
     Post("Second");
     Game::DatedNotification* third = Post("Third");
-    EXPECT_EQ("Third", Shown());
+    EXPECT_EQ(On("Third"), Shown());
     EXPECT_EQ(2, Banner()->triggersPlayed);
     EXPECT_TRUE(BadgeShown());
     EXPECT_EQ("2", Utf8(Banner()->countLabel->get_text()));
@@ -119,12 +127,12 @@ TEST_F(NotificationBannerTest, TheFirstArrivalShowsWithoutTheTriggerAndLaterOnes
     m_Driver->Tap(kNext);
     m_Driver->Frames(1);
     EXPECT_TRUE(third->IsDone());
-    EXPECT_EQ("First", Shown());
+    EXPECT_EQ(On("First"), Shown());
     EXPECT_EQ("1", Utf8(Banner()->countLabel->get_text()));
     m_Driver->Tap(kNext);
     m_Driver->Frames(1);
     EXPECT_TRUE(first->IsDone());
-    EXPECT_EQ("Second", Shown());
+    EXPECT_EQ(On("Second"), Shown());
     EXPECT_FALSE(BadgeShown());
     m_Driver->Tap(kNext);
     m_Driver->Frames(1);
@@ -143,15 +151,15 @@ TEST_F(NotificationBannerTest, AtTheManagersLimitTheReplacedReportIsDroppedNotQu
     Post("C");
     ASSERT_EQ(2u, Banner()->queue.size());
     Post("D");
-    EXPECT_EQ("D", Shown());
+    EXPECT_EQ(On("D"), Shown());
     EXPECT_EQ(3, Banner()->triggersPlayed);
     ASSERT_EQ(2u, Banner()->queue.size());
     m_Driver->Tap(kNext);
     m_Driver->Frames(1);
-    EXPECT_EQ("A", Shown());
+    EXPECT_EQ(On("A"), Shown());
     m_Driver->Tap(kNext);
     m_Driver->Frames(1);
-    EXPECT_EQ("B", Shown()) << "C was dropped";
+    EXPECT_EQ(On("B"), Shown()) << "C was dropped";
     m_Driver->Tap(kNext);
     m_Driver->Frames(1);
     EXPECT_EQ("", Shown());
@@ -161,7 +169,7 @@ TEST_F(NotificationBannerTest, ARightClickClearsAWaitingQueueAndWithAnEmptyQueue
 {
     Post("Only");
     RightClick();
-    EXPECT_EQ("Only", Shown()) << "nothing waits: the shown report stays";
+    EXPECT_EQ(On("Only"), Shown()) << "nothing waits: the shown report stays";
     EXPECT_EQ(Banner()->current, m_Manager->GetNewest(Game::kNotificationReport));
 
     Post("Next");
@@ -179,7 +187,7 @@ TEST_F(NotificationBannerTest, AnAlertLeavesTheBannerAsItIs)
     Post("Report");
     m_Manager->Post(Game::Notification::New(Game::kNotificationAlert, 0, 7));
     m_Driver->Frames(1);
-    EXPECT_EQ("Report", Shown());
+    EXPECT_EQ(On("Report"), Shown());
     EXPECT_TRUE(Banner()->queue.empty());
 }
 
@@ -195,21 +203,81 @@ TEST_F(NotificationBannerTest, AReportsTextTakesItsTextPayloadsAndEmptyTextsForT
     };
     scriptrt::ManagedObject* object = Game::Notification::New(Game::kNotificationAlert, 0, 7);
     const Case cases[] = {
-        {"{0} and {1}", true, nullptr, nullptr, " and "},
-        {"{0} and {1}", true, scriptrt::StringNew("x"), scriptrt::StringNew("y"), "x and y"},
-        {"{0} and {1}", true, object, scriptrt::StringNew("y"), " and y"},
+        {"{0} and {1}", true, nullptr, nullptr, " and  (3.5.1900)"},
+        {"{0} and {1}", true, scriptrt::StringNew("x"), scriptrt::StringNew("y"), "x and y (3.5.1900)"},
+        {"{0} and {1}", true, object, scriptrt::StringNew("y"), " and y (3.5.1900)"},
         // A payload is data: its own markers are not filled in.
-        {"{0}!", true, scriptrt::StringNew("{1}"), scriptrt::StringNew("z"), "{1}!"},
-        {"report.key", false, scriptrt::StringNew("3"), scriptrt::StringNew("days"), "3 left days"},
-        {"report.key", true, nullptr, nullptr, "report.key"},
+        {"{0}!", true, scriptrt::StringNew("{1}"), scriptrt::StringNew("z"), "{1}! (3.5.1900)"},
+        {"report.key", false, scriptrt::StringNew("3"), scriptrt::StringNew("days"), "3 left days (3.5.1900)"},
+        {"report.key", true, nullptr, nullptr, "report.key (3.5.1900)"},
+        // A German text and payloads keep their letters, the date line after them.
+        {"report.german", false, scriptrt::StringNew("Köln"), scriptrt::StringNew("Süd"),
+         "Köln verließ Süd (3.5.1900)"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.title) + " -> " + c.shown);
         Game::DatedNotification* report =
-            Game::DatedNotification::New(scriptrt::StringNew(c.title), c.first, c.second, {});
+            Game::DatedNotification::New(scriptrt::StringNew(c.title), c.first, c.second, kPosted);
         report->SetTitleIsText(c.literal);
         EXPECT_EQ(c.shown, Utf8(Banner()->FormatText(*report)));
     }
+    // The date line follows the filled text: markers in it are not the format's.
+    Game::DatedNotification* marked =
+        Game::DatedNotification::New(scriptrt::StringNew("{0}"), scriptrt::StringNew("a"), nullptr, kPosted);
+    marked->dateLine = scriptrt::StringNew(" {0}");
+    EXPECT_EQ("a {0}", Utf8(Banner()->FormatText(*marked)));
+}
+// A queued report done, run out or dismissed elsewhere is skipped by the button; the shown one done
+// elsewhere gives way to the next one still in the feed.
+TEST_F(NotificationBannerTest, ReportsDoneElsewhereLeaveTheBannerForGood)
+{
+    Game::DatedNotification* first = Post("First");
+    Game::DatedNotification* second = Post("Second");
+    Game::DatedNotification* third = Post("Third");
+    Post("Fourth");
+    ASSERT_EQ(3u, Banner()->queue.size());
+    first->MarkDone(true);
+    second->SetDismissed(true);
+    m_Driver->Tap(kNext);
+    m_Driver->Frames(1);
+    EXPECT_EQ(On("Third"), Shown()) << "the two gone before it are skipped";
+    EXPECT_TRUE(Banner()->queue.empty());
+    EXPECT_FALSE(BadgeShown());
+
+    Game::DatedNotification* fifth = Post("Fifth");
+    Post("Sixth");
+    fifth->MarkDone(true);
+    third->MarkDone(true);
+    m_Driver->Frames(1);
+    EXPECT_EQ(On("Sixth"), Shown()) << "the shown one stays until it is done";
+    Banner()->current->MarkDone(true);
+    m_Driver->Frames(1);
+    EXPECT_EQ("", Shown()) << "done elsewhere, and nothing still in the feed waits";
+    EXPECT_FALSE(Banner()->expanded);
+}
+
+// The button over a queue whose every report is done elsewhere: the banner empties and hides.
+TEST_F(NotificationBannerTest, TheButtonOverAQueueOfReportsAllDoneElsewhereHidesTheBanner)
+{
+    Game::DatedNotification* first = Post("First");
+    Game::DatedNotification* second = Post("Second");
+    Game::DatedNotification* shown = Post("Third");
+    m_Driver->Frames(20);
+    ASSERT_FLOAT_EQ(Game::Authoring::Theme::kBannerExpandedHeight, Height());
+    first->MarkDone(true);
+    second->SetDismissed(true);
+    m_Driver->Tap(kNext);
+    m_Driver->Frames(1);
+    EXPECT_TRUE(shown->IsDone());
+    EXPECT_EQ("", Shown());
+    EXPECT_EQ(nullptr, Banner()->current);
+    EXPECT_TRUE(Banner()->queue.empty());
+    EXPECT_FALSE(BadgeShown());
+    EXPECT_FLOAT_EQ(Game::Authoring::Theme::kBannerCollapsedHeight, Height());
+    // A second tap on the emptied banner does nothing.
+    m_Driver->Tap(kNext);
+    m_Driver->Frames(1);
+    EXPECT_EQ("", Shown());
 }
 } // namespace notificationbannertests

@@ -1,6 +1,7 @@
 // The HUD's icon strip right of the war-effort button: the icon prefabs of the alerts it shows (the war
 // effort's batches, the council's notices about a nation and its election notice, the integration
-// program's notice, a running construction, the bloc's policy being established) and its standing icons
+// program's notice, a running construction, the bloc's policy being established, a registry order in its
+// preparation, a notice about a nation, and last any alert that carries a message) and its standing icons
 // (the integration program's picks, the player's job slots).
 
 #include "Game/Data/Keys.h"
@@ -10,7 +11,10 @@
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/ItemJobNotificationIcon.h"
 #include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
+#include "Game/UI/Notifications/MessageNotificationIcon.h"
+#include "Game/UI/Notifications/NationNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Notifications/NotificationsTheme.h"
@@ -22,6 +26,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Masking/RectMask2D.h"
@@ -102,8 +107,13 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     strip->iconPrefabs->Add(council);
     strip->iconPrefabs->Add(
         SquareIcon<ElectionNotificationIcon>("Election", templates, sprite, Keys::kElectionIconKey));
-    strip->iconPrefabs->Add(SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
-                                                                    Keys::kIntegrationNoticeIconKey));
+    auto* integration = SquareIcon<IntegrationNotificationIcon>("IntegrationNotice", templates, sprite,
+                                                                Keys::kIntegrationNoticeIconKey);
+    integration->flagImage =
+        Panel("Flag", integration->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
+              Theme::kTextColour, sprite);
+    integration->flagImage->set_raycastTarget(false);
+    strip->iconPrefabs->Add(integration);
     auto* construction =
         SquareIcon<ConstructionNotificationIcon>("Construction", templates, sprite, Keys::kConstructionIconKey);
     construction->progressImage = ProgressBar(construction, sprite);
@@ -111,5 +121,31 @@ void NotificationsBuilder::BuildIconStrip(VantoEngine::Transform* hudCanvas, Van
     auto* policy = SquareIcon<BlocPolicyNotificationIcon>("BlocPolicy", templates, sprite, Keys::kBlocPolicyIconKey);
     policy->progressImage = ProgressBar(policy, sprite);
     strip->iconPrefabs->Add(policy);
+    auto* job = SquareIcon<ItemJobNotificationIcon>("ItemJob", templates, sprite, Keys::kItemJobIconKey);
+    job->lineKey = scriptrt::StringNew(Keys::kItemJobIconDaysKey);
+    // The target's flag along the foot; with it the bar stands just above it.
+    VantoEngine::GameObject* badge = RectObject("Badge", job->get_transform());
+    Place(badge, {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight});
+    job->badgeImage = badge->AddComponent<VantoEngine::UI::RawImage>();
+    job->badgeImage->set_raycastTarget(false);
+    job->badgeObject = badge;
+    job->progressImage = ProgressBar(job, sprite);
+    job->yWithoutBadge = job->progressImage->get_transform()->get_localPosition().y;
+    job->yWithBadge = job->yWithoutBadge + Theme::kIconStripFlagHeight;
+    badge->SetActive(false);
+    strip->iconPrefabs->Add(job);
+    auto* nation = SquareIcon<NationNotificationIcon>("NationNotice", templates, sprite, Keys::kNationNoticeIconKey);
+    nation->flagImage =
+        Panel("Flag", nation->get_transform(), {0.0f, 0.0f, Theme::kIconStripSquare, Theme::kIconStripFlagHeight},
+              Theme::kTextColour, sprite);
+    nation->flagImage->set_raycastTarget(false);
+    // The points above the flag.
+    nation->valueLabel =
+        InertLabel("Value", nation->get_transform(),
+                   {0.0f, Theme::kIconStripSquare * 0.5f, Theme::kIconStripSquare, Theme::kIconStripSquare * 0.5f});
+    nation->linkKey = scriptrt::StringNew(Keys::kNationNoticeIconLink);
+    strip->iconPrefabs->Add(nation);
+    // Last: the classes before it take their own alerts, some of which carry a message too.
+    strip->iconPrefabs->Add(SquareIcon<MessageNotificationIcon>("Message", templates, sprite, Keys::kMessageIconKey));
 }
 } // namespace Game::Authoring

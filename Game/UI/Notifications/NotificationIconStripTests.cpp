@@ -12,6 +12,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -23,25 +24,36 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
+#include "Game/Rules/Notifications/ItemOperationNotification.h"
+#include "Game/Rules/Notifications/NationShareNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Game/UI/Council/CouncilWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Notifications/ConstructionNotificationIcon.h"
 #include "Game/UI/Notifications/ElectionNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationNotificationIcon.h"
 #include "Game/UI/Notifications/IntegrationPicksNotificationIcon.h"
+#include "Game/UI/Notifications/ItemJobNotificationIcon.h"
 #include "Game/UI/Notifications/JobSlotsNotificationIcon.h"
+#include "Game/UI/Notifications/MessageNotificationIcon.h"
+#include "Game/UI/Notifications/NationNotificationIcon.h"
 #include "Game/UI/Notifications/NotificationIconStrip.h"
 #include "Game/UI/Notifications/ResolutionNotificationIcon.h"
 #include "Game/UI/Provinces/ProvinceConstructionWindow.h"
@@ -50,6 +62,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace notificationiconstriptests
@@ -85,6 +98,12 @@ protected:
         table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconMarkedProvinceFormatKey),
                           scriptrt::StringNew("{0} at {1}"));
         table->texts->Add(scriptrt::StringNew(Game::Keys::kConstructionIconDaysKey), scriptrt::StringNew("days"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kNationNoticeIconKey), scriptrt::StringNew("News\nof {0}"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kMessageIconKey), scriptrt::StringNew("Message"));
+        table->texts->Add(scriptrt::StringNew("action.raid"), scriptrt::StringNew("Raid"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kItemJobIconDaysKey), scriptrt::StringNew("days"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kIntegrationNoticeIconKey),
+                          scriptrt::StringNew("{0}\nbrings nothing"));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         MakeWarWorld(3);
@@ -349,10 +368,13 @@ TEST_F(NotificationIconStripTest, AnotherManagersAlertsReplaceTheIconsOfTheEarli
     EXPECT_EQ(fresh, icon->GetNotification());
 }
 // A nation the player's program courts for nothing posts the program's notice: the strip shows it with the
-// integration notice's icon, bound to it, and drops the icon once the notice is done.
+// integration notice's icon, bound to it, with the nation's flag and a tooltip naming it; its tap opens the
+// integration window; the strip drops the icon once the notice is done.
 TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNoticesIconUntilTheNoticeIsDone)
 {
     StartWorld();
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::SolidSprite({0.5f, 0.4f, 0.1f, 1.0f}, "Flag");
+    N(2)->GetDefinition()->flagSprite = flag;
     Game::BlocLeadership* program = Game::BlocLeadership::OfNation(N(1));
     ASSERT_NE(nullptr, program);
     scoring->attractedValueFactor = 0.0f;
@@ -363,6 +385,14 @@ TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNo
     ASSERT_NE(nullptr, icon);
     EXPECT_EQ(candidate->GetZeroNotice(), icon->integrationNotice);
     EXPECT_EQ(candidate->GetZeroNotice(), icon->GetNotification());
+    EXPECT_EQ(flag, icon->flagImage->get_overrideSprite());
+    EXPECT_EQ((std::vector<std::string>{Utf8(Game::NationName(N(2))), "brings nothing"}), Tooltip(icon));
+    Game::GameWindowBase* window = m_Hud.panels->GetIntegrationWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(window->IsShown());
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_TRUE(window->IsShown());
     VantoEngine::GameObject* object = icon->get_gameObject();
 
     // Bound afterwards to a notice of another kind, the icon keeps the program's.
@@ -382,6 +412,7 @@ TEST_F(NotificationIconStripTest, ACourtedNationWorthNothingGetsTheIntegrationNo
     m_Driver->Frames(2);
     EXPECT_TRUE(Strip()->GetIcons().empty());
     EXPECT_FALSE(VantoEngine::IsAlive(object));
+    VantoEngine::Object::DestroyImmediate(flag);
 }
 
 // A construction's notice: the catalogue building's icon, the progress bar written only when the progress
@@ -480,5 +511,183 @@ TEST_F(NotificationIconStripTest, TheJobSlotsIconShowsTheFreeAndAllSlotsWhileThe
     m_Driver->Tap(kJobs);
     m_Driver->Frames(2);
     EXPECT_TRUE(tree->IsShown());
+}
+
+// A notice about a nation: its flag and warmonger points, a tooltip naming it, and a tap that centres the
+// camera on its capital; only for the player's own nation does the tap also open the pacts page.
+TEST_F(NotificationIconStripTest, ANationNoticeShowsItsFlagAndPointsAndOpensTheLinkedScreenOnlyForThePlayer)
+{
+    StartWorld();
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::SolidSprite({0.3f, 0.3f, 0.7f, 1.0f}, "Flag");
+    N(2)->GetDefinition()->flagSprite = flag;
+    Game::IntValueModule* points = Game::IntValueModule::Of(N(2)->GetKind4Module());
+    ASSERT_NE(nullptr, points);
+    points->Value = 7;
+    Game::MapCameraController* camera = AddMapCamera(N(0));
+    for (Game::Nation* nation : {N(1), N(2)})
+        nation->SetCapitalView(nation->GetProvinceViews()[0]);
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    ASSERT_NE(nullptr, menu);
+
+    Game::Notification* foreign = Game::NationShareNotification::New(N(2), 0.5f, 0);
+    Post(foreign);
+    auto* icon = OnlyIcon<Game::NationNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(flag, icon->flagImage->get_overrideSprite());
+    EXPECT_EQ("7", Utf8(icon->valueLabel->get_text()));
+    EXPECT_EQ((std::vector<std::string>{"News", "of " + Utf8(Game::NationName(N(2)))}), Tooltip(icon));
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(N(2)->GetCapitalView(), camera->GetSelectedView());
+    EXPECT_TRUE(camera->gliding);
+    EXPECT_FLOAT_EQ(N(2)->GetCapitalView()->GetAnchorPosition().x, camera->destination.x);
+    EXPECT_EQ(nullptr, menu->GetSelectedTab()) << "a foreign nation's notice opens no screen";
+
+    foreign->MarkDone(true);
+    Post(Game::NationShareNotification::New(N(1), 0.5f, 0));
+    icon = OnlyIcon<Game::NationNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    m_Driver->Tap(icon->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_EQ(N(1)->GetCapitalView(), camera->GetSelectedView());
+    EXPECT_NE(nullptr, menu->GetSelectedTab()) << "the player's own notice opens the pacts page";
+    VantoEngine::Object::DestroyImmediate(flag);
+}
+
+// An alert carrying a message shows its picture and text; a war action's outcome its action's icon and
+// name. Last in the strip's order, it leaves the alerts of the classes before it to their own icons.
+TEST_F(NotificationIconStripTest, AMessageAlertShowsItsPictureAndTextAndAnOutcomeItsActionsIconAndName)
+{
+    StartWorld();
+    VantoEngine::Sprite* picture = Game::Authoring::HudBuilder::SolidSprite({0.7f, 0.2f, 0.2f, 1.0f}, "Picture");
+    Game::Notification* popup = Game::Notification::New(Game::kNotificationAlert, 0, Game::Notification::kPopupTypeId);
+    Game::PopupMessage* message = Game::PopupMessage::New(
+        scriptrt::StringNew("Riots"), scriptrt::StringNew("The capital riots"), nullptr, 0, nullptr);
+    message->SetPicture(picture);
+    popup->InitWithPopup(message, 0, 5);
+
+    auto* outcome = static_cast<Game::WarActionOutcome*>(scriptrt::ObjectNew(Game::WarActionOutcome::StaticClass()));
+    outcome->action = Game::WarAction::New();
+    outcome->action->nameKey = scriptrt::StringNew("action.raid");
+    outcome->action->notificationIcon = picture;
+    Game::Notification* raid = Game::WarActionOutcomeNotification::New(outcome, 1);
+
+    struct Case
+    {
+        Game::Notification* notice;
+        const char* line;
+    };
+    for (const Case& c : {Case{popup, "The capital riots"}, Case{raid, "Raid"}})
+    {
+        SCOPED_TRACE(c.line);
+        Post(c.notice);
+        auto* icon = OnlyIcon<Game::MessageNotificationIcon>();
+        ASSERT_NE(nullptr, icon);
+        EXPECT_EQ(picture, icon->iconImage->get_overrideSprite());
+        EXPECT_EQ(std::vector<std::string>{c.line}, Tooltip(icon));
+        c.notice->MarkDone(true);
+        m_Driver->Frames(2);
+        ASSERT_TRUE(Strip()->GetIcons().empty());
+    }
+    auto* withoutAction =
+        static_cast<Game::WarActionOutcome*>(scriptrt::ObjectNew(Game::WarActionOutcome::StaticClass()));
+    EXPECT_FALSE(
+        Prefab<Game::MessageNotificationIcon>()->Shows(Game::WarActionOutcomeNotification::New(withoutAction, 1)))
+        << "an outcome without its action carries no message";
+    VantoEngine::Object::DestroyImmediate(picture);
+}
+
+// Given a notice of another class, the nation, message and order icons keep the base behaviour: no flag,
+// no points, no picture, no badge or bar, the kind's title as the tooltip, and a tap that runs only the
+// notice's own action.
+TEST_F(NotificationIconStripTest, TheNationMessageAndOrderIconsGivenAnotherNoticeKeepTheBaseBehaviour)
+{
+    StartWorld();
+    Game::MapCameraController* camera = AddMapCamera(N(0));
+    Game::ProvinceView* before = camera->GetSelectedView();
+    Game::CategoryMenu* menu = m_Hud.categoryMenu;
+    Game::Notification* plain = Game::Notification::New(Game::kNotificationAlert, 3, 7);
+    for (Game::NotificationIcon* prefab :
+         {static_cast<Game::NotificationIcon*>(Prefab<Game::NationNotificationIcon>()),
+          static_cast<Game::NotificationIcon*>(Prefab<Game::MessageNotificationIcon>()),
+          static_cast<Game::NotificationIcon*>(Prefab<Game::ItemJobNotificationIcon>())})
+    {
+        ASSERT_NE(nullptr, prefab);
+        EXPECT_FALSE(prefab->Shows(plain));
+        auto* icon = static_cast<Game::NotificationIcon*>(VantoEngine::Object::Instantiate(prefab));
+        VantoEngine::Sprite* shown = icon->iconImage->get_overrideSprite();
+        icon->Setup(plain);
+        icon->Refresh();
+        EXPECT_EQ(shown, icon->iconImage->get_overrideSprite());
+        if (auto* nation = dynamic_cast<Game::NationNotificationIcon*>(icon))
+        {
+            EXPECT_EQ(nullptr, nation->nationNotice);
+            EXPECT_EQ("", Utf8(nation->valueLabel->get_text()));
+        }
+        if (auto* job = dynamic_cast<Game::ItemJobNotificationIcon*>(icon))
+        {
+            EXPECT_FALSE(job->badgeObject->get_activeSelf()) << "no badge";
+            EXPECT_FLOAT_EQ(0.0f, job->GetProgress());
+        }
+        EXPECT_EQ(std::vector<std::string>{}, Tooltip(icon));
+        EXPECT_EQ(Utf8(icon->GetKindText()),
+                  Utf8(Game::TooltipPanel::GetInstance()->headerLine->GetLabel()->get_text()));
+        icon->Click();
+        m_Driver->Frames(1);
+        EXPECT_EQ(before, camera->GetSelectedView());
+        EXPECT_EQ(nullptr, menu->GetSelectedTab());
+        VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
+    }
+}
+
+// A registry order in its preparation: the entry's icon, the target's flag as a badge that lifts the bar,
+// the entry's name and the days left as the tooltip (none once the count has passed), and a bar of the
+// phase already run that is written only when it changes.
+TEST_F(NotificationIconStripTest, ARegistryOrdersIconShowsItsEntryBadgeAndDaysAndWritesItsBarOnlyOnChange)
+{
+    StartWorld();
+    VantoEngine::Sprite* picture = Game::Authoring::HudBuilder::SolidSprite({0.2f, 0.6f, 0.2f, 1.0f}, "Entry");
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    entry->name = scriptrt::StringNew("Spy network");
+    entry->iconObject = picture;
+    entry->SetDuration(8);
+    Game::ItemOrder* order = Game::ItemOrder::New();
+    order->entry = entry;
+    order->nation = N(1);
+    order->state = Game::ItemOrderState::Preparing;
+    const int32_t today = Game::ItemOrder::Today();
+    order->startDay = today + 6;
+    Game::ItemOperationNotification* notice = Game::ItemOperationNotification::New(order, 0);
+    Post(notice);
+    auto* icon = OnlyIcon<Game::ItemJobNotificationIcon>();
+    ASSERT_NE(nullptr, icon);
+    m_Updated.push_back(static_cast<::NovaBehaviour*>(icon->GetNativePtr()));
+    m_Driver->Frames(1);
+    EXPECT_EQ(picture, icon->iconImage->get_overrideSprite());
+    EXPECT_FALSE(icon->badgeObject->get_activeSelf());
+    EXPECT_FLOAT_EQ(icon->yWithoutBadge, icon->progressImage->get_transform()->get_localPosition().y);
+    EXPECT_FLOAT_EQ(1.0f - order->GetProgress(), icon->GetProgress());
+    EXPECT_EQ((std::vector<std::string>{"Spy network", "6 days"}), Tooltip(icon));
+
+    notice->SetFlagImage(picture->get_texture());
+    m_Driver->Frames(1);
+    EXPECT_TRUE(icon->badgeObject->get_activeSelf());
+    EXPECT_EQ(picture->get_texture(), icon->badgeImage->get_texture());
+    EXPECT_FLOAT_EQ(icon->yWithBadge, icon->progressImage->get_transform()->get_localPosition().y);
+
+    s_FillWrites = 0;
+    icon->progressImage->AddVerticesDirtyListener(VantoEngine::UI::Graphic::Listener::FromFunction<&CountFillWrite>());
+    m_Driver->Frames(3);
+    EXPECT_EQ(0, s_FillWrites) << "frames without a change write nothing";
+    const float before = order->GetProgress();
+    order->startDay = today + 2;
+    ASSERT_NE(before, order->GetProgress());
+    m_Driver->Frames(3);
+    EXPECT_FLOAT_EQ(1.0f - order->GetProgress(), icon->GetProgress());
+    EXPECT_EQ(1, s_FillWrites);
+
+    order->startDay = today - 1;
+    EXPECT_FALSE(icon->FillTooltip()) << "no day left to count: no tooltip";
+    VantoEngine::Object::DestroyImmediate(picture);
 }
 } // namespace notificationiconstriptests
