@@ -999,6 +999,8 @@ constexpr const char* kStartWarningSeparator = "\n\n";
 constexpr const char* kTutorialPromptTextKey = "tutorial.prompt";
 // The text key of a scenario button's start year ({0}).
 constexpr const char* kScenarioYearKey = "choice.scenario.year";
+// The title of the objective-set choice's one entry for a nation without sets of its own.
+constexpr const char* kDefaultObjectiveSetTitleKey = "choice.objectives.free";
 constexpr const char* kMenuContentLoadedError = "MainMenuScreen: the content pack did not load (status {0})";
 constexpr const char* kLabelContentLoadedError = "VersionLabel: the content pack did not load (status {0})";
 constexpr const char* kLabelMissingTextError = "VersionLabel: the version text is not set";
