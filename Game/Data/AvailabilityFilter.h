@@ -8,11 +8,6 @@
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
 
-namespace VantoEngine
-{
-class Object;
-}
-
 namespace Game
 {
 class ScenarioDefinition;
