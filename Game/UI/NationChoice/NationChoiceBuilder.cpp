@@ -179,6 +179,8 @@ void ObjectiveSetChoice(VantoEngine::Transform* parent, VantoEngine::Vector2 pan
     item->label =
         InertLabel("Label", prototype->get_transform(),
                    {pictureSide + 8.0f, 4.0f, cell.get_width() - pictureSide - 10.0f, cell.get_height() - 8.0f});
+    // The face is white, or the filter's locked colour: the title is written in the window's dark colour.
+    item->label->set_color(Theme::kWindowColour);
     prototype->SetActive(false);
     panel->itemPrefab = item;
 }
