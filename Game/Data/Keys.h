@@ -174,6 +174,7 @@ constexpr const char* kNationNoHomeProvinces = "lists no home province";
 constexpr const char* kNationNoTraits = "lists no trait";
 constexpr const char* kNationNoModuleEntries = "has no module entries";
 constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
+constexpr const char* kNationUnknownGoalSet = "names no goal set of the nation; it plays without goals";
 // The council's saved record: a nation key that names no nation of the loaded game is dropped, with
 // "<prefix><key><middle><what held it>".
 constexpr const char* kCouncilUnknownNationPrefix = "record 5 (ResolutionManager): nation key ";

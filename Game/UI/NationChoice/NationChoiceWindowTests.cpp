@@ -1450,4 +1450,51 @@ TEST_F(ObjectiveSetChoiceTest, TheDefaultEntryIsLockedWhileTheFilterIsOnOutsideA
     }
     scenario->tutorial = false;
 }
+// Each nation keeps its own choice while the focus moves between them, and a set key naming none of the
+// nation's sets shows every toggle off and starts play with no set, without a fault.
+TEST_F(ObjectiveSetChoiceTest, EachNationKeepsItsOwnChoiceAcrossRefocusingAndAnUnknownKeyLeavesAllOff)
+{
+    Game::ScenarioGoals* second = AddSecondSet();
+    Game::NationEntry* other = nullptr;
+    for (int32_t i = 0; i < m_Window->GetNationEntryCount() && other == nullptr; ++i)
+        if (Game::NationEntry* row = m_Window->GetNationEntry(i); row->GetDefinition()->goalSets->Count() == 0)
+            other = row;
+    ASSERT_NE(nullptr, other);
+    const auto showSets = [&](Game::NationEntry* row)
+    {
+        Focus(row);
+        return Driver().RunUntil([&] { return m_Sets->shownNation == row->GetDefinition()->nation; }, 10,
+                                 "the set panel follows the focus");
+    };
+    const auto onCount = [&]
+    {
+        int32_t on = 0;
+        for (int32_t i = 0; i < m_Sets->GetShownItemCount(); ++i)
+            on += m_Sets->GetShownItem(i)->toggle->get_isOn() ? 1 : 0;
+        return on;
+    };
+    ASSERT_TRUE(showSets(m_Aster));
+    Driver().Tap(m_Sets->GetShownItem(1)->get_gameObject());
+    Driver().Frames(1);
+    ASSERT_EQ("goals.second", Played(m_Aster));
+    ASSERT_TRUE(showSets(other));
+    EXPECT_EQ(1, m_Sets->GetShownItemCount());
+    EXPECT_EQ(nullptr, m_Sets->GetShownItem(0)->GetObjectiveSet()) << "the other nation's own entry";
+    EXPECT_EQ("", Played(other));
+    EXPECT_EQ("goals.second", Played(m_Aster)) << "refocusing leaves the first nation's choice";
+    ASSERT_TRUE(showSets(m_Aster));
+    ASSERT_EQ(2, m_Sets->GetShownItemCount());
+    EXPECT_TRUE(m_Sets->GetShownItem(1)->toggle->get_isOn());
+    EXPECT_EQ(1, onCount());
+    EXPECT_EQ(second, m_Aster->GetDefinition()->GetCurrentGoalSet());
+
+    ASSERT_TRUE(showSets(other));
+    m_Aster->GetDefinition()->goalSetKey = scriptrt::StringNew("goals.nowhere");
+    ASSERT_TRUE(showSets(m_Aster));
+    EXPECT_EQ(2, m_Sets->GetShownItemCount());
+    EXPECT_EQ(0, onCount());
+    EXPECT_EQ("", SetTitle());
+    EXPECT_EQ("", Played(m_Aster));
+    EXPECT_EQ(nullptr, m_Aster->GetDefinition()->GetCurrentGoalSet());
+}
 } // namespace nationchoicewindowtests
