@@ -386,6 +386,51 @@ TEST_F(ScenarioEventDetailsTest, ATallBlocksLastRowIsReachedByDraggingTheBlock)
     EXPECT_LT(lastRow().get_yMin(), view.get_yMin() - 0.5f) << "a new showing starts at the block's top";
 }
 
+// A drag still held while the popup closes neither stops the close nor carries into the next showing:
+// the next event's block starts at its top and scrolls again.
+TEST_F(ScenarioEventDetailsTest, ADragHeldWhileThePopupClosesLeavesTheNextShowingAtItsTop)
+{
+    StartSample();
+    Game::ScenarioEventPopup* popup = Popup();
+    Game::ScenarioEventDefinition* event = Event(Player(), 3);
+    for (int i = 0; i < 14; ++i)
+        event->AddSubject(ScenarioEventSubject::OfRecord(Record("event.fair.title", 2)));
+    event->showLevels = true;
+    event->showSubjectDetails = true;
+    Open(event);
+    const std::vector<Game::RecordEffectRow*> rows = ActiveRows(popup->recordEffectRows);
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(popup->details->get_gameObject());
+    auto firstRowTop = [&] { return ScreenDriver::ScreenRect(rows.front()->get_gameObject()).get_yMax(); };
+    const float top = firstRowTop();
+    const VantoEngine::Vector2 start{view.get_center().x, view.get_yMin() + 8.0f};
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    m_Driver->MoveTo({start.x, start.y + 60.0f});
+    m_Driver->Frame();
+    popup->Close();
+    popup->Close(); // a second close while closing does nothing more
+    for (int step = 2; step <= 6; ++step)
+    {
+        m_Driver->MoveTo({start.x, start.y + 60.0f * static_cast<float>(step)});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x, start.y + 360.0f});
+    Until([&] { return popup->GetState() == Game::TweenedWindow::kHidden; }, "the popup hidden");
+    Open(event);
+    EXPECT_NEAR(top, firstRowTop(), 0.5f) << "the block is back at its top";
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    for (int step = 1; step <= 5; ++step)
+    {
+        m_Driver->MoveTo({start.x, start.y + 20.0f * static_cast<float>(step)});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x, start.y + 100.0f});
+    m_Driver->Frames(3);
+    EXPECT_GT(firstRowTop(), top + 1.0f) << "the block scrolls again";
+    CloseFully();
+}
+
 // With touch input the popup keeps within the display settings' maximum height as well as the screen's,
 // and its options scroll in what is left; with the mouse only the screen bounds it.
 TEST_F(ScenarioEventDetailsTest, WithTouchInputThePopupKeepsWithinTheTouchMaximumHeight)
