@@ -3,6 +3,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -12,7 +13,7 @@ AvailabilityFilter* AvailabilityFilter::New()
 {
     auto* filter = static_cast<AvailabilityFilter*>(scriptrt::ObjectNew(StaticClass()));
     filter->scenarios = scriptrt::List<ScenarioDefinition*>::New();
-    filter->objectiveSets = scriptrt::List<VantoEngine::Object*>::New();
+    filter->objectiveSets = scriptrt::List<ScenarioGoals*>::New();
     filter->nationNames = scriptrt::List<scriptrt::String*>::New();
     filter->nameKey = scriptrt::StringNew(Keys::kAvailabilityFilterNameKey);
     return filter;
@@ -55,8 +56,8 @@ bool AvailabilityFilter::IsAllowed(const scriptrt::String* setName, const script
     if (!IsNationAllowed(nationName, scenarioKey))
         return false;
     for (int32_t i = 0; objectiveSets != nullptr && i < objectiveSets->Count(); ++i)
-        if (VantoEngine::Object* set = (*objectiveSets)[i];
-            VantoEngine::IsAlive(set) && scriptrt::StringEquals(set->get_name(), setName))
+        if (const ScenarioGoals* set = (*objectiveSets)[i];
+            VantoEngine::IsAlive(const_cast<ScenarioGoals*>(set)) && scriptrt::StringEquals(set->GetName(), setName))
             return true;
     return false;
 }

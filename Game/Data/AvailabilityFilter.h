@@ -8,14 +8,10 @@
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
 
-namespace VantoEngine
-{
-class Object;
-}
-
 namespace Game
 {
 class ScenarioDefinition;
+class ScenarioGoals;
 
 // The one filter record: the lists are read by older texts as "first, second and third list"
 // (scenarios, objective sets, nation names), the colours as "first and second colour".
@@ -28,9 +24,7 @@ public:
     // Scene data, in declaration order. Inactive, everything passes.
     bool enabled = false;
     scriptrt::List<ScenarioDefinition*>* scenarios = nullptr; // allowed scenarios, matched by key
-    // Allowed nation objective sets, matched by their name; typed as engine objects until the
-    // objective sets exist as a class of their own.
-    scriptrt::List<VantoEngine::Object*>* objectiveSets = nullptr;
+    scriptrt::List<ScenarioGoals*>* objectiveSets = nullptr;  // allowed objective sets, matched by name
     scriptrt::List<scriptrt::String*>* nationNames = nullptr; // allowed nation names
     scriptrt::String* nameKey = nullptr;                      // text key of the display name
     // The colours an entry is drawn with while its filter is active.
@@ -54,7 +48,7 @@ public:
     VantoEngine::Color GetLockedColour() const { return firstColour; }
     VantoEngine::Color GetLockedAccentColour() const { return secondColour; }
     scriptrt::List<ScenarioDefinition*>* GetFirstList() const { return scenarios; }
-    scriptrt::List<VantoEngine::Object*>* GetSecondList() const { return objectiveSets; }
+    scriptrt::List<ScenarioGoals*>* GetSecondList() const { return objectiveSets; }
     scriptrt::List<scriptrt::String*>* GetThirdList() const { return nationNames; }
     VantoEngine::Color GetFirstColour() const { return firstColour; }
     VantoEngine::Color GetSecondColour() const { return secondColour; }

@@ -7,6 +7,7 @@
 #include "Game/Data/AvailabilityFilter.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -25,12 +26,13 @@ protected:
         scenario->id = StringNew(key);
         return scenario;
     }
-    // Objective sets are engine objects matched by their name.
-    VantoEngine::Object* MakeSet(const char* name)
+    // Objective sets are matched by their name, their key.
+    Game::ScenarioGoals* MakeSet(const char* name)
     {
-        return static_cast<Game::ScenarioDefinition*>(
-                   MakeBehaviour(Game::ScenarioDefinition::StaticClass(), name).GetInstance())
-            ->get_gameObject();
+        auto* set =
+            static_cast<Game::ScenarioGoals*>(MakeBehaviour(Game::ScenarioGoals::StaticClass(), "Set").GetInstance());
+        set->key = StringNew(name);
+        return set;
     }
 };
 

@@ -174,6 +174,7 @@ constexpr const char* kNationNoHomeProvinces = "lists no home province";
 constexpr const char* kNationNoTraits = "lists no trait";
 constexpr const char* kNationNoModuleEntries = "has no module entries";
 constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
+constexpr const char* kNationUnknownGoalSet = "names no goal set of the nation; it plays without goals";
 // The council's saved record: a nation key that names no nation of the loaded game is dropped, with
 // "<prefix><key><middle><what held it>".
 constexpr const char* kCouncilUnknownNationPrefix = "record 5 (ResolutionManager): nation key ";
@@ -999,6 +1000,8 @@ constexpr const char* kStartWarningSeparator = "\n\n";
 constexpr const char* kTutorialPromptTextKey = "tutorial.prompt";
 // The text key of a scenario button's start year ({0}).
 constexpr const char* kScenarioYearKey = "choice.scenario.year";
+// The title of the objective-set choice's one entry for a nation without sets of its own.
+constexpr const char* kDefaultObjectiveSetTitleKey = "choice.objectives.free";
 constexpr const char* kMenuContentLoadedError = "MainMenuScreen: the content pack did not load (status {0})";
 constexpr const char* kLabelContentLoadedError = "VersionLabel: the content pack did not load (status {0})";
 constexpr const char* kLabelMissingTextError = "VersionLabel: the version text is not set";

@@ -23,6 +23,7 @@
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -55,6 +56,8 @@ void ScenarioDefinition::Awake()
         provinceDefinitions = scriptrt::List<ProvinceInfo*>::New();
     if (ending == nullptr)
         ending = ScenarioEnding::New();
+    if (defaultEntry == nullptr)
+        defaultEntry = ScenarioDefaultEntry::New();
     if (nationDefinitions == nullptr)
         nationDefinitions = scriptrt::List<NationDefinition*>::New();
     if (playerNationKeys == nullptr)
@@ -252,6 +255,12 @@ void ScenarioDefinition::Initialise(TextLookup lookup)
         if (ScenarioVariant* variant = (*variants)[i])
             variant->displayText = lookup(variant->nameKey);
     }
+    // Scene data without its own entry's key (a loader fills an absent record with empty fields) takes
+    // the default title.
+    if (defaultEntry != nullptr && ScenarioTextIsEmpty(defaultEntry->titleKey))
+        defaultEntry->titleKey = scriptrt::StringNew(Keys::kDefaultObjectiveSetTitleKey);
+    if (defaultEntry != nullptr)
+        defaultEntry->title = lookup(defaultEntry->titleKey);
 }
 
 ScenarioNationSetup* ScenarioDefinition::FindNationSetup(scriptrt::String* name) const
@@ -396,6 +405,22 @@ SCRIPTRT_CLASS(ScenarioVariant, "Game.dll", "Game", "ScenarioVariant", scriptrt:
     c.AddField("playerNationKeys", &ScenarioVariant::playerNationKeys);
 }
 
+ScenarioDefaultEntry* ScenarioDefaultEntry::New()
+{
+    auto* entry = static_cast<ScenarioDefaultEntry*>(scriptrt::ObjectNew(StaticClass()));
+    entry->titleKey = scriptrt::StringNew(Keys::kDefaultObjectiveSetTitleKey);
+    entry->title = scriptrt::StringNew("");
+    return entry;
+}
+
+SCRIPTRT_CLASS(ScenarioDefaultEntry, "Game.dll", "Game", "ScenarioDefaultEntry", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("titleKey", &ScenarioDefaultEntry::titleKey);
+    c.AddField("title", &ScenarioDefaultEntry::title);
+    c.AddField("picture", &ScenarioDefaultEntry::picture);
+}
+
 SCRIPTRT_CLASS(RankingBand, "Game.dll", "Game", "RankingBand", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -503,6 +528,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("worldMeterPrefab", &ScenarioDefinition::worldMeterPrefab);
     c.AddField("warModuleHostPrefab", &ScenarioDefinition::warModuleHostPrefab);
     c.AddField("restartFlags", &ScenarioDefinition::restartFlags);
+    c.AddField("defaultEntry", &ScenarioDefinition::defaultEntry);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

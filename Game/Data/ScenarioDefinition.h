@@ -16,6 +16,7 @@ namespace VantoEngine
 {
 class AnimationCurve;
 class GameObject;
+class Sprite;
 } // namespace VantoEngine
 
 namespace Game
@@ -60,6 +61,22 @@ public:
     VantoEngine::Object* variantObject = nullptr;
     // The variant's player-nation keys (the first is the player's nation of a new game).
     scriptrt::List<scriptrt::String*>* playerNationKeys = nullptr;
+};
+
+// What the objective-set choice offers for a nation with no set of its own: a title (looked up from its
+// key as the scenario takes its texts) and a picture.
+class ScenarioDefaultEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScenarioDefaultEntry)
+public:
+    static ScenarioDefaultEntry* New();
+
+    scriptrt::String* titleKey = nullptr;
+    scriptrt::String* title = nullptr;
+    VantoEngine::Sprite* picture = nullptr;
+
+    scriptrt::String* GetTitle() const { return title; }
+    VantoEngine::Sprite* GetPicture() const { return picture; }
 };
 
 // One row of the ranking bands: positions below `bound` (counted from 0) receive `value`.
@@ -234,6 +251,8 @@ public:
     scriptrt::List<NationActionDefinition*>* startActions = nullptr;
     // Not zero: confirming an event report after the game has ended starts the scenario again.
     int32_t restartFlags = 0;
+    // Made at wake unless scene data gives one.
+    ScenarioDefaultEntry* defaultEntry = nullptr;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.
@@ -255,6 +274,7 @@ public:
     void KeepNationDefinitions();
     void RestoreNationDefinitions();
 
+    ScenarioDefaultEntry* GetDefaultEntry() const { return defaultEntry; }
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }
     bool IsHidden() const { return hidden; }

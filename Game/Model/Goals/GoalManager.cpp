@@ -64,7 +64,12 @@ void GoalManager::StartPlay(bool loaded)
     activeGoals = nullptr;
     const GameSession* session = GameSession::GetCurrent();
     const Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
-    const NationDefinition* definition = Nation::IsAlive(player) ? player->GetDefinition() : nullptr;
+    NationDefinition* definition = Nation::IsAlive(player) ? player->GetDefinition() : nullptr;
+    // A loaded game plays on with the set it was saved with, whichever the definition names now: the
+    // choice made before play lives in the definition only, which a new start takes from the scenario.
+    if (saved != nullptr && definition != nullptr && saved->playerNationIndex == player->GetIndex() &&
+        VantoEngine::IsAlive(definition->FindGoalSet(saved->setName)))
+        definition->goalSetKey = saved->setName;
     ScenarioGoals* prefab = definition != nullptr ? definition->GetCurrentGoalSet() : nullptr;
     if (!VantoEngine::IsAlive(prefab))
         return;

@@ -20,6 +20,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -351,6 +352,8 @@ SCRIPTRT_CLASS(ScenarioGoals, "Game.dll", "Game", "ScenarioGoals", VantoEngine::
 {
     c.AddField("key", &ScenarioGoals::key);
     c.AddField("titleKey", &ScenarioGoals::titleKey);
+    c.AddField("descriptionKey", &ScenarioGoals::descriptionKey);
+    c.AddField("picture", &ScenarioGoals::picture);
     c.AddField("goals", &ScenarioGoals::goals);
     c.AddField("openLimit", &ScenarioGoals::openLimit);
     c.AddField("randomiseGoals", &ScenarioGoals::randomiseGoals);

@@ -14,6 +14,11 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class Sprite;
+}
+
 namespace Game
 {
 class GameClock;
@@ -32,6 +37,9 @@ public:
     // ---- Designer data ----
     scriptrt::String* key = nullptr;
     scriptrt::String* titleKey = nullptr;
+    // What the set-up's objective-set choice shows of the set beside its title.
+    scriptrt::String* descriptionKey = nullptr;
+    VantoEngine::Sprite* picture = nullptr;
     scriptrt::List<ScenarioGoal*>* goals = nullptr;
     int32_t openLimit = 1;
     bool randomiseGoals = false;
@@ -73,6 +81,12 @@ public:
     // The daily check: completions, deadlines, the win and loss, then the next goal opened while fewer
     // than openLimit are open.
     void CheckGoals();
+
+    // The set's name is its key: the nation definition names its chosen set by it.
+    scriptrt::String* GetName() const { return key; }
+    scriptrt::String* GetTitleKey() const { return titleKey; }
+    scriptrt::String* GetDescriptionKey() const { return descriptionKey; }
+    VantoEngine::Sprite* GetPicture() const { return picture; }
 
     ScenarioGoal* FindGoal(const scriptrt::String* goalKey) const;
     bool IsGoalCompleted(const scriptrt::String* goalKey) const;

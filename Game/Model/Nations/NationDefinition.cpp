@@ -594,6 +594,9 @@ void NationDefinition::Validate()
     for (int32_t i = 0; goalSets != nullptr && i < goalSets->Count(); ++i)
         if (const ScenarioGoals* set = (*goalSets)[i]; VantoEngine::IsAlive(const_cast<ScenarioGoals*>(set)))
             set->CheckDeadlines();
+    // The start of play and the objective-set choice then find no set: told as the data is checked.
+    if (!IsEmptyText(goalSetKey) && FindGoalSet(goalSetKey) == nullptr)
+        GameLog::Warning(self + "goalSetKey \"" + DefinitionUtf8(goalSetKey) + "\" " + Keys::kNationUnknownGoalSet);
 }
 
 void NationDefinition::Resolve(WorldIndex& index)

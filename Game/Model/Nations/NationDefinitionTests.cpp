@@ -263,6 +263,7 @@ TEST_F(NationDefinitionTest, CheckingFallsBackFromACapitalOutsideTheHomeProvince
     definition->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p2")));
     definition->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p1")));
     definition->capitalKey = Text("p9");
+    definition->goalSetKey = Text("goals.nowhere");
     definition->traitKeys->Add(Game::ProvinceKeyEntry::New(Text("c2")));
     definition->traitKeys->Add(Game::ProvinceKeyEntry::New(Text("zz")));
     LogCapture log;
@@ -270,6 +271,8 @@ TEST_F(NationDefinitionTest, CheckingFallsBackFromACapitalOutsideTheHomeProvince
     definition->Resolve(*index);
     EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": capitalKey \"p9\" ") + Game::Keys::kNationCapitalNotHome));
     EXPECT_EQ("p2", Utf8(definition->GetCapitalKey())) << "the first home province";
+    EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": goalSetKey \"goals.nowhere\" ") +
+                              Game::Keys::kNationUnknownGoalSet));
     EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": ") + Game::Keys::kNationNoSecondaryTextKey));
     EXPECT_EQ(1u, log.CountOf(std::string("nation \"a\": ") + Game::Keys::kNationNoModuleEntries));
     EXPECT_EQ(0u, log.CountOf(std::string("nation \"a\": ") + Game::Keys::kNationNoTraits));

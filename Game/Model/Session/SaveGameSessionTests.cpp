@@ -2538,6 +2538,49 @@ TEST_F(SaveGameSessionTest, ALoadedGameAtWarKeepsTheWarsPlaylistAndOneAtPeacePla
     session->SetFloatSettings(nullptr);
     soundtestsupport::ForgetVolumes();
 }
+
+// The set chosen before play is the one a load plays on with, even where the definition names another (a
+// start from the title takes it from the scenario): its goals go on and the game saves as it was loaded.
+TEST_F(GoalSessionTest, ALoadedGamePlaysOnWithTheSetItWasSavedWithNotTheOneTheDefinitionNames)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    session = PlayNewGame(0);
+    player = session->GetPlayerNation();
+    set->key = StringNew("main");
+    Game::ScenarioGoals* second =
+        Instance<Game::ScenarioGoals>(MakePrefab(Game::ScenarioGoals::StaticClass(), "Second Set"));
+    second->key = StringNew("second");
+    second->goals->Add(Goal("other", TreasuryAbove(1000000)));
+    second->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    player->GetDefinition()->goalSets->Add(set);
+    player->GetDefinition()->goalSets->Add(second);
+    player->GetDefinition()->goalSetKey = StringNew("second");
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    SetTreasury(2000000);
+    PlayDays(2);
+    goals = session->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    ASSERT_EQ("second", gametestsupport::Utf8(goals->key));
+    ASSERT_TRUE(goals->FindGoal(StringNew("other"))->completed);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    session->SetGameState(GameSession::kStatePlaying);
+    // A fresh start from the title: the definition names the set its data gives.
+    player->GetDefinition()->goalSetKey = StringNew("main");
+    LogCapture log;
+    ASSERT_EQ("", SessionTestLoad(*session, saved));
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find("goal manager")) << message.text;
+    goals = session->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    EXPECT_EQ("second", gametestsupport::Utf8(goals->key));
+    EXPECT_TRUE(goals->FindGoal(StringNew("other"))->completed);
+    EXPECT_EQ(saved, SessionTestSave(*session));
+}
 } // namespace gamesessiontests
 
 namespace gamesessiontests

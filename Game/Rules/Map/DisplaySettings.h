@@ -39,7 +39,7 @@ public:
     float smallScreenInches = 7.0f;
     float referenceWidth = 800.0f;
     float referenceHeight = 600.0f;
-    float thirdReference = 600.0f;
+    float thirdReference = 600.0f; // the touch layout's maximum height (GetTouchMaxHeight)
     VantoEngine::Rect designRect;
     VantoEngine::Object* designObject = nullptr;
     // State.
@@ -68,7 +68,8 @@ public:
     // Each at least 1.
     float GetReferenceWidth() const;
     float GetReferenceHeight() const;
-    float GetThirdReference() const { return thirdReference; }
+    // The tallest a scenario event's popup grows with touch input.
+    float GetTouchMaxHeight() const { return thirdReference; }
     VantoEngine::Rect GetDesignRect() const { return designRect; }
     VantoEngine::Object* GetDesignObject() const { return designObject; }
     void SetDesignObject(VantoEngine::Object* value) { designObject = value; }

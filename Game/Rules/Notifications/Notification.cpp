@@ -2,6 +2,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
@@ -53,6 +54,13 @@ void Notification::InitWithPopup(PopupMessage* message, int32_t notificationCate
     }
     isTimed = true;
     timeLeft = days;
+}
+
+scriptrt::ManagedObject* Notification::GetOptions() const
+{
+    if (popup != nullptr)
+        return popup->GetEffects();
+    return Checked::Ref(GetReportAction(), "the popup alert's message and report").GetEffectTexts();
 }
 
 PopupMessage* PopupMessage::New(scriptrt::String* messageTitle, scriptrt::String* messageText,

@@ -19,6 +19,7 @@ class Nation;
 class NationActionDefinition;
 class Notification;
 class TextTable;
+class WarAction;
 
 // The lists a notification is filed in.
 enum NotificationKind : int32_t
@@ -144,6 +145,12 @@ public:
     // then mark the alert done (PopupNotificationAction).
     void InitWithPopup(PopupMessage* message, int32_t category, int32_t timeLeft);
     PopupMessage* GetPopup() const { return popup; }
+    // A popup alert's options: its message's effect rows when it carries a message, else the effect
+    // texts of its report's action (GetReportAction). With neither, the runtime's null-reference failure
+    // ends the step. Both forms' titles are their title, set when they are made.
+    scriptrt::ManagedObject* GetOptions() const;
+    // The action a report alert shows the outcome of; none on the base.
+    virtual WarAction* GetReportAction() const { return nullptr; }
 
     int32_t GetKind() const { return kind; }
     void SetKind(int32_t value) { kind = value; }

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
+#include "Game/GameTestSupport.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupNotificationAction.h"
 #include "Game/Rules/Notifications/ReportNotificationAction.h"
+#include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Shims/ScriptRuntime/Delegates.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -144,5 +147,30 @@ TEST_F(PopupNotificationActionTest, ALinkWithoutMessageOrAlertWrapsNothing)
     Game::PopupAction* own = message->confirmAction;
     PopupNotificationAction::New(message, nullptr);
     EXPECT_EQ(own, message->confirmAction) << "without an alert the message keeps its answer";
+}
+
+// A popup alert's options come from its message when it has one, else from its report's action; an alert
+// with neither raises the runtime's null-reference failure, which ends the step that asked.
+TEST_F(PopupNotificationActionTest, TheOptionsComeFromTheMessageOrTheReportAndNeitherRaises)
+{
+    auto* effects = scriptrt::List<Game::NationActionDefinition*>::New();
+    PopupMessage* message = PopupMessage::Make(scriptrt::StringNew("Title"), nullptr, FirstAnswer(), nullptr, false,
+                                               false, nullptr, 0, nullptr, nullptr, effects, nullptr, nullptr);
+    Notification* alert = Notification::New(Game::kNotificationAlert, 3, Notification::kPopupTypeId);
+    alert->InitWithPopup(message, 3, 5);
+    EXPECT_EQ(effects, alert->GetOptions());
+    EXPECT_EQ("Title", scriptrt::StringToUTF8(alert->GetTitle()));
+
+    auto* outcome = static_cast<Game::WarActionOutcome*>(scriptrt::ObjectNew(Game::WarActionOutcome::StaticClass()));
+    Game::WarActionOutcomeNotification* report = Game::WarActionOutcomeNotification::New(outcome, 1);
+    EXPECT_EQ("NullReferenceException: the popup alert's message and report is null.",
+              gametestsupport::RaisedBy([&] { report->GetOptions(); }))
+        << "a report without its action";
+    outcome->action = Game::WarAction::New();
+    EXPECT_EQ(outcome->action->GetEffectTexts(), report->GetOptions());
+
+    Notification* bare = Notification::New(Game::kNotificationAlert, 3, Notification::kPopupTypeId);
+    EXPECT_EQ("NullReferenceException: the popup alert's message and report is null.",
+              gametestsupport::RaisedBy([&] { bare->GetOptions(); }));
 }
 } // namespace

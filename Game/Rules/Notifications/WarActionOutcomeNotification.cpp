@@ -9,6 +9,11 @@
 
 namespace Game
 {
+WarAction* WarActionOutcomeNotification::GetReportAction() const
+{
+    return outcome != nullptr ? outcome->action : nullptr;
+}
+
 WarActionOutcomeNotification* WarActionOutcomeNotification::New(WarActionOutcome* outcome, int32_t channel)
 {
     auto* notification = static_cast<WarActionOutcomeNotification*>(scriptrt::ObjectNew(StaticClass()));

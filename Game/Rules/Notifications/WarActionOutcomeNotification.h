@@ -24,6 +24,8 @@ public:
     static WarActionOutcomeNotification* New(WarActionOutcome* outcome, int32_t channel);
 
     WarActionOutcome* GetOutcome() const { return outcome; }
+    // The outcome's action (none without an outcome).
+    WarAction* GetReportAction() const override;
 
     WarActionOutcome* outcome = nullptr;
 };

@@ -149,8 +149,15 @@ TEST_F(FigureBarTest, AnOpenedFiguresPartsAddUpToWhatItsModuleComputes)
     Open(Figure<Game::BudgetBreakdownTooltip>("FreeBudget"));
     EXPECT_EQ(Game::BudgetModule::Of(Set()->GetBudget())->GetFree(), ShownSum());
 
+    // The score so far first, then the parts of next month's gain.
+    Game::ScoreModule* score = Game::ScoreModule::Of(m_Player->GetKind1Module());
+    score->SetValue(score->GetValue() + 40);
     Open(Figure<Game::ScoreBreakdownTooltip>("Score"));
-    EXPECT_EQ(m_Player->ComputeMonthlyScore(nullptr), ShownSum()) << "the parts of the month's gain";
+    const std::vector<std::string> scoreLines = ShownLines();
+    ASSERT_FALSE(scoreLines.empty());
+    EXPECT_EQ(std::to_string(score->GetValue()) + " so far", scoreLines.front());
+    EXPECT_EQ(score->GetValue() + m_Player->ComputeMonthlyScore(nullptr), ShownSum())
+        << "the total so far and the parts of the month's gain";
 
     Game::EconomyModule* economy = Game::EconomyModule::Of(Set()->GetEconomyModule());
     economy->growthModifier = 0.0125f;

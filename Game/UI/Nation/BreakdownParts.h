@@ -40,7 +40,8 @@ inline constexpr BreakdownPart kGrowthParts[] = {
 };
 inline constexpr const char* kScoreHeaderKey = "breakdown.score.header";
 inline constexpr BreakdownPart kScoreParts[] = {
-    {0, "breakdown.score.provinces"}, {1, "breakdown.score.leadership"}, {2, "breakdown.score.tribute"},
-    {3, "breakdown.score.members"},   {4, "breakdown.score.growth"},     {5, "breakdown.score.ranking"},
+    {6, "breakdown.score.sofar"},   {0, "breakdown.score.provinces"}, {1, "breakdown.score.leadership"},
+    {2, "breakdown.score.tribute"}, {3, "breakdown.score.members"},   {4, "breakdown.score.growth"},
+    {5, "breakdown.score.ranking"},
 };
 } // namespace Game::Authoring

@@ -184,6 +184,8 @@ bool ScoreBreakdownTooltip::FillTooltip()
         for (int32_t id = 0; id < MonthlyScoreBreakdown::kLineCount; ++id)
             SetEntryInt(id, breakdown.lines[id], false);
     }
+    if (ScoreModule* module = FindModule())
+        SetEntryInt(kSoFarKind, module->GetValue(), false);
     ShowEntries();
     return true;
 }

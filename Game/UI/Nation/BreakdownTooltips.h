@@ -82,13 +82,16 @@ public:
     void RefreshLabel() override;
 };
 
-// The score. The score is a running total of monthly gains, so the tooltip explains the month's gain:
-// the province figures (0), the bloc leadership (1), the score module's tribute (2), the bloc members'
-// share (3), growth (4) and the ranking bonus (5).
+// The score. The score is a running total (each month's gain and what events and rules add to it, none
+// of which it keeps apart), not a sum of standing parts: the tooltip shows the total so far (6), then
+// what next month adds: the province figures (0), the bloc leadership (1), the score module's tribute
+// (2), the bloc members' share (3), growth (4) and the ranking bonus (5).
 class ScoreBreakdownTooltip : public ValueBreakdownTooltip
 {
     SCRIPTRT_MANAGED_CLASS(ScoreBreakdownTooltip)
 public:
+    static constexpr int32_t kSoFarKind = 6;
+
     // The shown nation's module; none without it (the label then keeps its text).
     ScoreModule* FindModule();
     bool FillTooltip() override;

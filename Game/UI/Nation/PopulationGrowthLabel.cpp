@@ -11,9 +11,14 @@ void ShownPopulationGrowthLabel::Refresh()
 {
     ShownNationInfo* info = GetSelectedNation();
     Nation* nation = info != nullptr ? info->GetShownNation(usePlayerNation) : nullptr;
-    if (nation == nullptr || nation->GetKind3Module() == nullptr || !VantoEngine::IsAlive(label))
+    if (!VantoEngine::IsAlive(label))
         return;
-    label->set_text(FormatPercent(scriptrt::StringNew(kNumberFormat), info->GetPopulationGrowth(usePlayerNation)));
+    // A nation without province growth has no rate to show: the label empties rather than keep the last
+    // nation's.
+    if (nation == nullptr || nation->GetKind3Module() == nullptr)
+        label->set_text(scriptrt::StringNew(""));
+    else
+        label->set_text(FormatPercent(scriptrt::StringNew(kNumberFormat), info->GetPopulationGrowth(usePlayerNation)));
 }
 
 SCRIPTRT_CLASS(ShownPopulationGrowthLabel, "Game.dll", "Game", "ShownPopulationGrowthLabel", ShownNationWidget) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 // The shown nation's population growth: the monthly rate at which its provinces' population grows, as
-// a percentage. Nothing without a shown nation or its province growth.
+// a percentage; empty without a shown nation or its province growth.
 
 #include "Game/UI/Foundation/ShownNationWidget.h"
 

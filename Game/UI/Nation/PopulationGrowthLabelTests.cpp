@@ -39,4 +39,24 @@ TEST_F(PopulationGrowthLabelTest, TheEconomyScreenShowsTheMonthlyRateOfThePopula
         EXPECT_EQ(c.shown, Utf8(label->label->get_text())) << c.rate << " " << c.modifierA << " " << c.modifierB;
     }
 }
+
+// A shown nation without province growth empties the label: the previous nation's rate is not left.
+TEST_F(PopulationGrowthLabelTest, ANationWithoutProvinceGrowthEmptiesTheLabel)
+{
+    Clock()->Pause();
+    auto* label = OpenEconomy()->GetComponentInChildren<Game::ShownPopulationGrowthLabel>();
+    ASSERT_NE(nullptr, label);
+    label->Refresh();
+    ASSERT_NE("", Utf8(label->label->get_text())) << "the player's rate first";
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Bare")));
+    holder->SetActive(false);
+    Game::Nation* bare = holder->AddComponent<Game::Nation>();
+    ASSERT_EQ(nullptr, bare->GetKind3Module());
+    m_Session->SetPlayerNation(bare);
+    label->Refresh();
+    EXPECT_EQ("", Utf8(label->label->get_text()));
+    m_Session->SetPlayerNation(m_Player);
+    label->Refresh();
+    EXPECT_NE("", Utf8(label->label->get_text())) << "and the rate again for a nation that has it";
+}
 } // namespace populationgrowthlabeltests

@@ -14,6 +14,8 @@
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/NationVariantPanel.h"
+#include "Game/UI/NationChoice/ObjectiveSetItem.h"
+#include "Game/UI/NationChoice/ObjectiveSetPanel.h"
 #include "Game/UI/NationChoice/RankStars.h"
 #include "Game/UI/NationChoice/ScenarioEntry.h"
 #include "Game/UI/Title/MenuBuilder.h"
@@ -123,6 +125,64 @@ void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSiz
                               {iconSide + 8.0f, 4.0f, cell.get_width() - iconSide - 10.0f, cell.get_height() - 8.0f});
     prototype->SetActive(false);
     panel->togglePrefab = shown;
+}
+
+// The objective-set choice: the toggles' row with their prototype asleep in it, the chosen set's title and
+// description under it. The content hides while no nation is focused.
+void ObjectiveSetChoice(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSize, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect whole = Theme::ChoiceObjectiveSetRect();
+    VantoEngine::GameObject* holder = RectObject("ObjectiveSetPanel", parent);
+    PlaceAnchored(holder, whole, {Keep::Centre, Keep::Start}, panelSize);
+    auto* panel = holder->AddComponent<ObjectiveSetPanel>();
+    VantoEngine::GameObject* content = RectObject("Content", holder->get_transform());
+    Place(content, {0.0f, 0.0f, whole.get_width(), whole.get_height()});
+    panel->contentObject = content;
+    const float inset = Theme::kChoiceObjectiveSetInset;
+    const float inner = whole.get_width() - 2.0f * inset;
+    const float rowY = whole.get_height() - inset - Theme::kChoiceObjectiveSetToggleHeight;
+    VantoEngine::GameObject* row = RectObject("Items", content->get_transform());
+    Place(row, {inset, rowY, inner, Theme::kChoiceObjectiveSetToggleHeight});
+    auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({Theme::kChoiceObjectiveSetToggleWidth, Theme::kChoiceObjectiveSetToggleHeight});
+    grid->set_spacing({4.0f, 0.0f});
+    panel->toggleGroup = row->AddComponent<VantoEngine::UI::ToggleGroup>();
+    panel->itemParent = row->get_transform();
+    const float textHeight = rowY - 2.0f * inset;
+    panel->titleText =
+        InertLabel("Title", content->get_transform(), {inset, inset, Theme::kChoiceObjectiveSetTitleWidth, textHeight});
+    const float textX = inset + Theme::kChoiceObjectiveSetTitleWidth + 4.0f;
+    panel->descriptionText =
+        InertLabel("Description", content->get_transform(), {textX, inset, inner - textX + inset, textHeight});
+    panel->descriptionText->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+
+    const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kChoiceObjectiveSetToggleWidth,
+                                 Theme::kChoiceObjectiveSetToggleHeight};
+    VantoEngine::GameObject* prototype = RectObject("ObjectiveSetItem", row->get_transform());
+    Place(prototype, cell);
+    VantoEngine::UI::Image* face = prototype->AddComponent<VantoEngine::UI::Image>();
+    face->set_sprite(sprite);
+    face->set_color(ObjectiveSetItem::kOpenFace);
+    auto* toggle = prototype->AddComponent<VantoEngine::UI::Toggle>();
+    toggle->set_targetGraphic(face);
+    VantoEngine::UI::Image* check = Panel("Check", prototype->get_transform(),
+                                          {0.0f, 0.0f, cell.get_width(), Theme::kChoiceObjectiveSetCheckHeight},
+                                          ObjectiveSetItem::kOpenCheck, sprite);
+    check->set_raycastTarget(false);
+    toggle->m_Graphic = check;
+    auto* item = prototype->AddComponent<ObjectiveSetItem>();
+    item->toggle = toggle;
+    const float pictureSide = cell.get_height() - 12.0f;
+    item->picture = Panel("Picture", prototype->get_transform(), {4.0f, 8.0f, pictureSide, pictureSide},
+                          {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    item->picture->set_raycastTarget(false);
+    item->label =
+        InertLabel("Label", prototype->get_transform(),
+                   {pictureSide + 8.0f, 4.0f, cell.get_width() - pictureSide - 10.0f, cell.get_height() - 8.0f});
+    // The face is white, or the filter's locked colour: the title is written in the window's dark colour.
+    item->label->set_color(Theme::kWindowColour);
+    prototype->SetActive(false);
+    panel->itemPrefab = item;
 }
 } // namespace
 
@@ -243,6 +303,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     keep(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f}, topMiddle);
     variantPanel->AddComponent<NationVariantPanel>();
     BriefingPanel(panel, panelSize, sprite);
+    ObjectiveSetChoice(panel, panelSize, sprite);
 
     keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
          Theme::ChoicePlayRect(), {Keep::End, Keep::Start});

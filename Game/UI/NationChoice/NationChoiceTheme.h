@@ -82,4 +82,15 @@ constexpr float kChoiceBriefingToggleWidth = 90.0f;
 constexpr float kChoiceBriefingToggleHeight = 36.0f;
 constexpr float kChoiceBriefingOnMarkHeight = 4.0f;
 constexpr float kChoiceBriefingScrollbarWidth = 12.0f;
+// The focused nation's objective-set choice on the bottom strip between the back and play buttons: its toggles
+// in a row, the chosen set's title and description under them.
+constexpr VantoEngine::Rect ChoiceObjectiveSetRect()
+{
+    return {200.0f, 4.0f, kReferenceWidth - 400.0f, kChoiceBottomStripHeight - 8.0f};
+}
+constexpr float kChoiceObjectiveSetInset = 4.0f;
+constexpr float kChoiceObjectiveSetToggleWidth = 150.0f;
+constexpr float kChoiceObjectiveSetToggleHeight = 40.0f;
+constexpr float kChoiceObjectiveSetCheckHeight = 4.0f;
+constexpr float kChoiceObjectiveSetTitleWidth = 150.0f;
 } // namespace Game::Authoring::Theme

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Game/Data/AvailabilityFilter.h"
@@ -19,6 +20,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/BriefingEntry.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -40,6 +42,8 @@
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
+#include "Game/UI/NationChoice/ObjectiveSetItem.h"
+#include "Game/UI/NationChoice/ObjectiveSetPanel.h"
 #include "Game/UI/NationChoice/RankStars.h"
 #include "Game/UI/NationChoice/ScenarioEntry.h"
 #include "Game/UI/Popups/PopupWindow.h"
@@ -1270,5 +1274,227 @@ TEST_F(NationBriefingTest, RefocusingTheSameNationRebuildsOnlyWhenARefreshIsRequ
     Rebuild();
     EXPECT_EQ(3, m_Panel->GetShownToggleCount());
     EXPECT_EQ(3, m_Panel->toggles->Count()) << "the pool grows by the one toggle missing";
+}
+// The objective-set choice beside the briefing: the sample's first nation plays its one goal set, the
+// others have none and are offered the scenario's default entry.
+class ObjectiveSetChoiceTest : public NationBriefingTest
+{
+protected:
+    void SetUp() override
+    {
+        NationBriefingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Sets = m_Window->GetComponentInChildren<Game::ObjectiveSetPanel>(true);
+        ASSERT_TRUE(VantoEngine::IsAlive(m_Sets)) << "the choice carries an objective-set panel";
+        m_Updated.push_back(static_cast<decltype(m_Updated)::value_type>(m_Sets->GetNativePtr()));
+    }
+
+    void TearDown() override
+    {
+        if (VantoEngine::IsAlive(m_Session))
+            m_Session->availabilityFilter = nullptr;
+        NationBriefingTest::TearDown();
+    }
+
+    // A second set for the first nation, titled with a text the tables hold.
+    Game::ScenarioGoals* AddSecondSet()
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Second Goals")));
+        holder->SetActive(false);
+        auto* set = holder->AddComponent<Game::ScenarioGoals>();
+        set->key = scriptrt::StringNew("goals.second");
+        set->titleKey = scriptrt::StringNew("goals.aster.won.title");
+        set->descriptionKey = scriptrt::StringNew("goals.aster.won.text");
+        m_Aster->GetDefinition()->goalSets->Add(set);
+        return set;
+    }
+
+    static std::string Played(const Game::NationEntry* row)
+    {
+        return scriptrt::StringToUTF8(row->GetDefinition()->goalSetKey);
+    }
+    std::string SetTitle() const { return Shown(m_Sets->titleText); }
+    std::string SetDescription() const { return Shown(m_Sets->descriptionText); }
+    static VantoEngine::Color Face(const Game::ObjectiveSetItem* item)
+    {
+        return item->toggle->get_targetImage()->get_color();
+    }
+    static VantoEngine::Color Check(const Game::ObjectiveSetItem* item) { return item->toggle->m_Graphic->get_color(); }
+
+    Game::ObjectiveSetPanel* m_Sets = nullptr;
+};
+
+TEST_F(ObjectiveSetChoiceTest, TheNationsPlayedSetIsOnAndANationWithoutSetsIsOfferedTheDefaultEntry)
+{
+    Focus(m_Aster);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Sets->shownNation == m_Aster->GetDefinition()->nation; }, 10,
+                                  "the set panel follows the focus"));
+    EXPECT_TRUE(m_Sets->contentObject->get_activeSelf());
+    ASSERT_EQ(1, m_Sets->GetShownItemCount());
+    Game::ObjectiveSetItem* item = m_Sets->GetShownItem(0);
+    EXPECT_TRUE(item->toggle->get_isOn()) << "the set the definition names is on";
+    EXPECT_EQ("goals.aster", Played(m_Aster)) << "showing the choice changes nothing the start of play reads";
+    EXPECT_EQ("The Aster Ambitions", SetTitle());
+    EXPECT_EQ("Lead Aster to the goals its crown has set, one at a time, before their deadlines.", SetDescription());
+    EXPECT_FALSE(item->IsLocked()) << "the session has no filter on";
+
+    Game::NationEntry* other = nullptr;
+    for (int32_t i = 0; i < m_Window->GetNationEntryCount() && other == nullptr; ++i)
+        if (Game::NationEntry* row = m_Window->GetNationEntry(i); row->GetDefinition()->goalSets->Count() == 0)
+            other = row;
+    ASSERT_NE(nullptr, other) << "the sample has a nation without goal sets";
+    Focus(other);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Sets->shownNation == other->GetDefinition()->nation; }, 10,
+                                  "the set panel follows the focus"));
+    ASSERT_EQ(1, m_Sets->GetShownItemCount()) << "the first nation's item is pooled, not left shown";
+    item = m_Sets->GetShownItem(0);
+    EXPECT_EQ(nullptr, item->GetObjectiveSet());
+    EXPECT_EQ("Free play", SetTitle());
+    EXPECT_EQ("", SetDescription());
+    EXPECT_EQ("", Played(other));
+    EXPECT_EQ("goals.aster", Played(m_Aster)) << "the first nation keeps its choice";
+}
+
+TEST_F(ObjectiveSetChoiceTest, ATappedSetBecomesTheOneTheStartOfPlayInstantiates)
+{
+    Game::ScenarioGoals* second = AddSecondSet();
+    Focus(m_Aster);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Sets->GetShownItemCount() == 2; }, 10, "both sets are offered"));
+    Game::ObjectiveSetItem* secondItem = m_Sets->GetShownItem(1);
+    EXPECT_FALSE(secondItem->toggle->get_isOn());
+    Driver().Tap(secondItem->get_gameObject());
+    Driver().Frames(1);
+    EXPECT_EQ("goals.second", Played(m_Aster));
+    EXPECT_EQ(second, m_Aster->GetDefinition()->GetCurrentGoalSet());
+    EXPECT_EQ("The Aster Ambitions Fulfilled", SetTitle());
+    EXPECT_FALSE(m_Sets->GetShownItem(0)->toggle->get_isOn()) << "one set is on at a time";
+
+    Driver().Tap(m_Sets->GetShownItem(0)->get_gameObject());
+    Driver().Frames(1);
+    EXPECT_EQ("goals.aster", Played(m_Aster));
+}
+
+// The lock follows the filter outside a no-help scenario only, and changes the colours alone.
+TEST_F(ObjectiveSetChoiceTest, TheLockedLookFollowsTheFilterOutsideANoHelpScenarioAndTheSetStaysChoosable)
+{
+    Game::ScenarioGoals* second = AddSecondSet();
+    Focus(m_Aster);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Sets->GetShownItemCount() == 2; }, 10, "both sets are offered"));
+    Game::AvailabilityFilter* filter = Game::AvailabilityFilter::New();
+    filter->firstColour = {0.2f, 0.2f, 0.2f, 1.0f};
+    filter->secondColour = {0.5f, 0.25f, 1.0f, 0.8f};
+    Game::ScenarioDefinition* scenario = m_Session->GetCurrentScenario();
+    filter->scenarios->Add(scenario);
+    filter->nationNames->Add(m_Aster->GetDefinition()->key);
+    filter->objectiveSets->Add(second);
+    m_Session->availabilityFilter = filter;
+    struct Case
+    {
+        const char* what;
+        bool enabled;
+        bool noHelp;
+        bool firstLocked;
+    };
+    const Case cases[] = {
+        {"disabled: every set open", false, false, false},
+        {"enabled: the unlisted set locked, the listed open", true, false, true},
+        {"a no-help scenario locks nothing", true, true, false},
+    };
+    for (const Case& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        filter->enabled = each.enabled;
+        scenario->tutorial = each.noHelp;
+        m_Sets->Refresh();
+        Game::ObjectiveSetItem* first = m_Sets->GetShownItem(0);
+        Game::ObjectiveSetItem* listed = m_Sets->GetShownItem(1);
+        EXPECT_EQ(each.firstLocked, first->IsLocked());
+        EXPECT_FALSE(listed->IsLocked());
+        EXPECT_EQ(each.firstLocked ? filter->firstColour : Game::ObjectiveSetItem::kOpenFace, Face(first));
+        EXPECT_EQ(each.firstLocked ? filter->secondColour : Game::ObjectiveSetItem::kOpenCheck, Check(first));
+        EXPECT_EQ(Game::ObjectiveSetItem::kOpenFace, Face(listed));
+        EXPECT_EQ(Game::ObjectiveSetItem::kOpenCheck, Check(listed));
+    }
+    scenario->tutorial = false;
+    filter->enabled = true;
+    m_Sets->Refresh();
+    Driver().Tap(m_Sets->GetShownItem(1)->get_gameObject());
+    Driver().Frames(1);
+    Driver().Tap(m_Sets->GetShownItem(0)->get_gameObject());
+    Driver().Frames(1);
+    EXPECT_EQ("goals.aster", Played(m_Aster)) << "a locked set is still chosen by its tap";
+}
+
+TEST_F(ObjectiveSetChoiceTest, TheDefaultEntryIsLockedWhileTheFilterIsOnOutsideANoHelpScenario)
+{
+    Game::NationEntry* other = nullptr;
+    for (int32_t i = 0; i < m_Window->GetNationEntryCount() && other == nullptr; ++i)
+        if (Game::NationEntry* row = m_Window->GetNationEntry(i); row->GetDefinition()->goalSets->Count() == 0)
+            other = row;
+    ASSERT_NE(nullptr, other);
+    Focus(other);
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Sets->shownNation == other->GetDefinition()->nation; }, 10,
+                                  "the set panel follows the focus"));
+    Game::AvailabilityFilter* filter = Game::AvailabilityFilter::New();
+    m_Session->availabilityFilter = filter;
+    Game::ScenarioDefinition* scenario = m_Session->GetCurrentScenario();
+    for (const auto& [enabled, noHelp, locked] :
+         {std::tuple{false, false, false}, std::tuple{true, false, true}, std::tuple{true, true, false}})
+    {
+        SCOPED_TRACE(std::to_string(enabled) + " " + std::to_string(noHelp));
+        filter->enabled = enabled;
+        scenario->tutorial = noHelp;
+        m_Sets->Refresh();
+        EXPECT_EQ(locked, m_Sets->GetShownItem(0)->IsLocked());
+    }
+    scenario->tutorial = false;
+}
+// Each nation keeps its own choice while the focus moves between them, and a set key naming none of the
+// nation's sets shows every toggle off and starts play with no set, without a fault.
+TEST_F(ObjectiveSetChoiceTest, EachNationKeepsItsOwnChoiceAcrossRefocusingAndAnUnknownKeyLeavesAllOff)
+{
+    Game::ScenarioGoals* second = AddSecondSet();
+    Game::NationEntry* other = nullptr;
+    for (int32_t i = 0; i < m_Window->GetNationEntryCount() && other == nullptr; ++i)
+        if (Game::NationEntry* row = m_Window->GetNationEntry(i); row->GetDefinition()->goalSets->Count() == 0)
+            other = row;
+    ASSERT_NE(nullptr, other);
+    const auto showSets = [&](Game::NationEntry* row)
+    {
+        Focus(row);
+        return Driver().RunUntil([&] { return m_Sets->shownNation == row->GetDefinition()->nation; }, 10,
+                                 "the set panel follows the focus");
+    };
+    const auto onCount = [&]
+    {
+        int32_t on = 0;
+        for (int32_t i = 0; i < m_Sets->GetShownItemCount(); ++i)
+            on += m_Sets->GetShownItem(i)->toggle->get_isOn() ? 1 : 0;
+        return on;
+    };
+    ASSERT_TRUE(showSets(m_Aster));
+    Driver().Tap(m_Sets->GetShownItem(1)->get_gameObject());
+    Driver().Frames(1);
+    ASSERT_EQ("goals.second", Played(m_Aster));
+    ASSERT_TRUE(showSets(other));
+    EXPECT_EQ(1, m_Sets->GetShownItemCount());
+    EXPECT_EQ(nullptr, m_Sets->GetShownItem(0)->GetObjectiveSet()) << "the other nation's own entry";
+    EXPECT_EQ("", Played(other));
+    EXPECT_EQ("goals.second", Played(m_Aster)) << "refocusing leaves the first nation's choice";
+    ASSERT_TRUE(showSets(m_Aster));
+    ASSERT_EQ(2, m_Sets->GetShownItemCount());
+    EXPECT_TRUE(m_Sets->GetShownItem(1)->toggle->get_isOn());
+    EXPECT_EQ(1, onCount());
+    EXPECT_EQ(second, m_Aster->GetDefinition()->GetCurrentGoalSet());
+
+    ASSERT_TRUE(showSets(other));
+    m_Aster->GetDefinition()->goalSetKey = scriptrt::StringNew("goals.nowhere");
+    ASSERT_TRUE(showSets(m_Aster));
+    EXPECT_EQ(2, m_Sets->GetShownItemCount());
+    EXPECT_EQ(0, onCount());
+    EXPECT_EQ("", SetTitle());
+    EXPECT_EQ("", Played(m_Aster));
+    EXPECT_EQ(nullptr, m_Aster->GetDefinition()->GetCurrentGoalSet());
 }
 } // namespace nationchoicewindowtests

@@ -31,6 +31,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -119,7 +120,18 @@ void BuildEventDetails(ScenarioEventPopup* popup, VantoEngine::Transform* panel,
         HungFromTop("Details", panel, margin, Theme::kEventPopupChromeHeight - margin, width, 0.0f);
     details->AddComponent<VantoEngine::UI::RectMask2D>();
     popup->details = RectOf(details);
-    VantoEngine::Transform* at = details->get_transform();
+    // A clear face behind the rows takes the drags that scroll a block taller than its view.
+    VantoEngine::UI::Image* face = details->AddComponent<VantoEngine::UI::Image>();
+    face->set_sprite(sprite);
+    face->set_color({0.0f, 0.0f, 0.0f, 0.0f});
+    VantoEngine::GameObject* content = HungFromTop("Content", details->get_transform(), 0.0f, 0.0f, width, 0.0f);
+    popup->detailsContent = RectOf(content);
+    auto* scroll = details->AddComponent<VantoEngine::UI::ScrollRect>();
+    scroll->set_content(popup->detailsContent);
+    scroll->set_horizontal(false);
+    scroll->set_movement(VantoEngine::UI::ScrollMovement::Clamped);
+    popup->detailsScroll = scroll;
+    VantoEngine::Transform* at = content->get_transform();
     popup->subjectRowHeight = Theme::kEventSubjectRowHeight;
     popup->levelLineHeight = Theme::kEventLevelLineHeight;
     popup->detailRowHeight = Theme::kEventDetailRowHeight;

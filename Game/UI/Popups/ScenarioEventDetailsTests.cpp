@@ -20,6 +20,7 @@
 #include "Game/Modules/DriftComponent.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/IconRow.h"
@@ -344,6 +345,128 @@ TEST_F(ScenarioEventDetailsTest, ABlockTallerThanTheScreenLeavesAnOptionInView)
     const VantoEngine::Rect block = ScreenDriver::ScreenRect(popup->details->get_gameObject());
     EXPECT_NEAR(view.get_yMax(), block.get_yMin(), 0.5f) << "the block cut where the options begin";
     EXPECT_TRUE(popup->Scrolls());
+}
+
+// The block's lower rows are not lost: a drag over the block through the event system scrolls its last
+// record row into the block's view, and the next event's block starts at its top.
+TEST_F(ScenarioEventDetailsTest, ATallBlocksLastRowIsReachedByDraggingTheBlock)
+{
+    StartSample();
+    Game::ScenarioEventPopup* popup = Popup();
+    Game::ScenarioEventDefinition* event = Event(Player(), 3);
+    for (int i = 0; i < 14; ++i)
+        event->AddSubject(ScenarioEventSubject::OfRecord(Record("event.fair.title", 2)));
+    event->showLevels = true;
+    event->showSubjectDetails = true;
+    Open(event);
+    const std::vector<Game::RecordEffectRow*> rows = ActiveRows(popup->recordEffectRows);
+    ASSERT_EQ(14u, rows.size());
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(popup->details->get_gameObject());
+    auto lastRow = [&] { return ScreenDriver::ScreenRect(rows.back()->get_gameObject()); };
+    ASSERT_LT(lastRow().get_yMin(), view.get_yMin() - 0.5f) << "the case needs a last row below the view";
+
+    // Upward, a step a frame, by more than what lies below the view.
+    const VantoEngine::Vector2 start{view.get_center().x, view.get_yMin() + 8.0f};
+    const float rise = view.get_yMin() - lastRow().get_yMin() + 40.0f;
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    for (int step = 1; step <= 10; ++step)
+    {
+        m_Driver->MoveTo({start.x, start.y + rise * static_cast<float>(step) / 10.0f});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x, start.y + rise});
+    m_Driver->Frames(3);
+    EXPECT_GE(lastRow().get_yMin(), view.get_yMin() - 0.5f) << "the last row is in the block's view";
+    EXPECT_LE(lastRow().get_yMax(), view.get_yMax() + 0.5f);
+    EXPECT_NE(Game::TweenedWindow::kHidden, popup->GetState()) << "the drag answers nothing";
+
+    CloseFully();
+    Open(event);
+    EXPECT_LT(lastRow().get_yMin(), view.get_yMin() - 0.5f) << "a new showing starts at the block's top";
+}
+
+// A drag still held while the popup closes neither stops the close nor carries into the next showing:
+// the next event's block starts at its top and scrolls again.
+TEST_F(ScenarioEventDetailsTest, ADragHeldWhileThePopupClosesLeavesTheNextShowingAtItsTop)
+{
+    StartSample();
+    Game::ScenarioEventPopup* popup = Popup();
+    Game::ScenarioEventDefinition* event = Event(Player(), 3);
+    for (int i = 0; i < 14; ++i)
+        event->AddSubject(ScenarioEventSubject::OfRecord(Record("event.fair.title", 2)));
+    event->showLevels = true;
+    event->showSubjectDetails = true;
+    Open(event);
+    const std::vector<Game::RecordEffectRow*> rows = ActiveRows(popup->recordEffectRows);
+    const VantoEngine::Rect view = ScreenDriver::ScreenRect(popup->details->get_gameObject());
+    auto firstRowTop = [&] { return ScreenDriver::ScreenRect(rows.front()->get_gameObject()).get_yMax(); };
+    const float top = firstRowTop();
+    const VantoEngine::Vector2 start{view.get_center().x, view.get_yMin() + 8.0f};
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    m_Driver->MoveTo({start.x, start.y + 60.0f});
+    m_Driver->Frame();
+    popup->Close();
+    popup->Close(); // a second close while closing does nothing more
+    for (int step = 2; step <= 6; ++step)
+    {
+        m_Driver->MoveTo({start.x, start.y + 60.0f * static_cast<float>(step)});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x, start.y + 360.0f});
+    Until([&] { return popup->GetState() == Game::TweenedWindow::kHidden; }, "the popup hidden");
+    Open(event);
+    EXPECT_NEAR(top, firstRowTop(), 0.5f) << "the block is back at its top";
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    for (int step = 1; step <= 5; ++step)
+    {
+        m_Driver->MoveTo({start.x, start.y + 20.0f * static_cast<float>(step)});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x, start.y + 100.0f});
+    m_Driver->Frames(3);
+    EXPECT_GT(firstRowTop(), top + 1.0f) << "the block scrolls again";
+    CloseFully();
+}
+
+// With touch input the popup keeps within the display settings' maximum height as well as the screen's,
+// and its options scroll in what is left; with the mouse only the screen bounds it.
+TEST_F(ScenarioEventDetailsTest, WithTouchInputThePopupKeepsWithinTheTouchMaximumHeight)
+{
+    StartSample();
+    Game::ScenarioEventPopup* popup = Popup();
+    Game::DisplaySettings* settings = Game::DisplaySettings::GetInstance();
+    const float kept = settings->thirdReference;
+    Session()->SetMouseInput(true);
+    Open(Event(Player(), 3));
+    const float content = ScreenDriver::ScreenRect(popup->panel).get_height();
+    ASSERT_FALSE(popup->Scrolls()) << "the case needs an event that fits the screen";
+    CloseFully();
+    const float bound = content - 20.0f;
+    settings->thirdReference = bound;
+    struct Case
+    {
+        bool touch;
+        float height;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{false, content, false}, Case{true, bound, true}})
+    {
+        SCOPED_TRACE(c.touch ? "touch" : "mouse");
+        Session()->SetMouseInput(!c.touch);
+        Open(Event(Player(), 3));
+        const VantoEngine::Rect panel = ScreenDriver::ScreenRect(popup->panel);
+        EXPECT_NEAR(c.height, panel.get_height(), 0.5f);
+        EXPECT_EQ(c.scrolls, popup->Scrolls());
+        EXPECT_NEAR(c.scrolls ? popup->wideWidth : popup->narrowWidth, panel.get_width(), 0.5f);
+        const VantoEngine::Rect view = ScreenDriver::ScreenRect(popup->optionView->get_gameObject());
+        EXPECT_GE(view.get_yMin(), panel.get_yMin()) << "the options' view inside the panel";
+        CloseFully();
+    }
+    settings->thirdReference = kept;
+    Session()->SetMouseInput(false);
 }
 
 // Rows destroyed from outside the window are dropped from its pools; the next event makes new ones.

@@ -15,6 +15,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/DriftComponent.h"
 #include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Foundation/ContentSizeLayout.h"
 #include "Game/UI/Foundation/QuickTapGuard.h"
 #include "Game/UI/Foundation/ShownPicture.h"
@@ -32,6 +33,7 @@
 #include "ScriptingAPI/Settings/Time.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -141,10 +143,13 @@ void ScenarioEventPopup::FitHeight()
         return;
     // The root stretches over the canvas: its height is the screen's in the canvas's units.
     const float screen = VantoEngine::CheckedCast<VantoEngine::RectTransform>(get_transform())->get_rect().get_height();
-    const float maxHeight = screen - 2.0f * margin;
+    float maxHeight = screen - 2.0f * margin;
+    // A finger's layout keeps the popup within the display settings' own bound as well.
+    if (UsesTouch() && DisplaySettings::HasInstance())
+        maxHeight = std::min(maxHeight, DisplaySettings::GetInstance()->GetTouchMaxHeight());
     const float options = grid->GetCellHeight() * static_cast<float>(shownEvent->GetStageCount());
-    // A block too tall for the screen is cut at its bottom, so that at least one option (all of them, if
-    // fewer) stays in view: an event the player cannot answer would stop the game.
+    // A block too tall for the screen gets a shorter view and scrolls, so that at least one option (all
+    // of them, if fewer) stays in view: an event the player cannot answer would stop the game.
     const float kept = std::min(options, grid->GetCellHeight());
     const float block = std::clamp(maxHeight - chromeHeight - kept, 0.0f, detailsHeight);
     if (VantoEngine::IsAlive(details))
@@ -358,6 +363,11 @@ void ScenarioEventPopup::ShowDetails(ScenarioEventDefinition* event)
     offset += Stack(relationsObject, offset, detailRowHeight * static_cast<float>(detailRows));
     offset += Stack(recordEffectsObject, offset, detailRowHeight * static_cast<float>(detailRows));
     detailsHeight = offset;
+    // The content is as tall as its parts; a new event's block starts at its top.
+    if (VantoEngine::IsAlive(detailsContent))
+        SetSize(detailsContent, {detailsContent->get_sizeDelta().x, detailsHeight});
+    if (VantoEngine::IsAlive(detailsScroll))
+        detailsScroll->set_verticalNormalizedPosition(1.0f);
 }
 
 void ScenarioEventPopup::EnableOptionButtons()
@@ -498,6 +508,8 @@ SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", Twe
     c.AddField("narrowWidth", &Self::narrowWidth);
     c.AddField("wideWidth", &Self::wideWidth);
     c.AddField("details", &Self::details);
+    c.AddField("detailsContent", &Self::detailsContent);
+    c.AddField("detailsScroll", &Self::detailsScroll);
     c.AddField("nationSubjectsObject", &Self::nationSubjectsObject);
     c.AddField("nationSubjectPrefab", &Self::nationSubjectPrefab);
     c.AddField("recordSubjectsObject", &Self::recordSubjectsObject);

@@ -8,12 +8,14 @@
 // With a mouse the option buttons wait half a second of real time after each showing, so that a click
 // meant for what was under the window does not answer the event unread; a touch screen has no such
 // stray click. Tapping the header takes the map's camera to that nation's capital. Each frame the popup
-// fits its height to its options, up to the screen's height less a margin above and below; options
-// beyond that scroll under a bar that widens the popup, and each showing starts at the first option.
+// fits its height to its options, up to the screen's height less a margin above and below (and, with
+// touch input, the display settings' maximum height); options beyond that scroll under a bar that
+// widens the popup, and each showing starts at the first option.
 // Between the text and the options a block lists what the event is about (its nations, or its records),
 // the player's three levels when the event is the player's and asks for them, and per subject its
 // relation to the event's nation or its record's effects when the event asks for details; the popup's
-// height counts that block too. Its rows are made as events need them and reused.
+// height counts that block too, and a block taller than the room it leaves the options is dragged to
+// scroll. Its rows are made as events need them and reused.
 
 #include <cstdint>
 
@@ -28,6 +30,7 @@ class RectTransform;
 namespace VantoEngine::UI
 {
 class Image;
+class ScrollRect;
 class Scrollbar;
 } // namespace VantoEngine::UI
 
@@ -75,9 +78,12 @@ public:
     float chromeHeight = 188.0f;                      // the popup less its options' view
     float narrowWidth = 500.0f;
     float wideWidth = 520.0f; // with the scroll bar
-    // The block between the text and the options, hung from its top: it clips its parts to the height
-    // the options leave it. Each part is a container whose rows hang from its top, one row height apart.
+    // The block between the text and the options, hung from its top: a view of the height the options
+    // leave it, over the content that holds its parts, which scrolls when the parts are taller. Each part
+    // is a container whose rows hang from its top, one row height apart.
     VantoEngine::RectTransform* details = nullptr;
+    VantoEngine::RectTransform* detailsContent = nullptr;
+    VantoEngine::UI::ScrollRect* detailsScroll = nullptr;
     VantoEngine::GameObject* nationSubjectsObject = nullptr;
     EventSubjectRow* nationSubjectPrefab = nullptr;
     VantoEngine::GameObject* recordSubjectsObject = nullptr;
