@@ -577,4 +577,30 @@ TEST_F(ProvinceTest, TheUnhappinessChangeIsTheDifferenceOverTheLastDailyStep)
     restored->DailyUnhappinessStep();
     EXPECT_NEAR(0.1f, restored->GetUnhappinessChange(), 1e-6f);
 }
+
+// A load into the running session copies the saved province onto the live one: the live one's day of
+// unhappiness is forgotten, so the first day after the load gives 0, not the jump across the load.
+TEST_F(ProvinceTest, ALoadOntoALiveProvinceForgetsItsUnhappinessDay)
+{
+    Province* live = MadeProvince("p2", 4);
+    live->SetUnhappiness(0.2f);
+    live->DailyUnhappinessStep();
+    live->SetUnhappiness(0.6f);
+    live->DailyUnhappinessStep();
+    ASSERT_NEAR(0.4f, live->GetUnhappinessChange(), 1e-6f);
+    Game::BinaryWriter writer;
+    live->WriteBinary(writer);
+    Province* saved = nullptr;
+    Province* restored = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, saved, restored));
+
+    live->CopyFrom(*saved);
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "until the first day after the load";
+    live->SetUnhappiness(0.9f);
+    live->DailyUnhappinessStep();
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "the first day after the load";
+    live->SetUnhappiness(1.0f);
+    live->DailyUnhappinessStep();
+    EXPECT_NEAR(0.1f, live->GetUnhappinessChange(), 1e-6f);
+}
 } // namespace provincetests

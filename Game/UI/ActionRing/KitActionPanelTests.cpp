@@ -94,6 +94,25 @@ TEST_F(KitActionPanelTest, AFadedButtonGoesInactiveOnlyWhenItsReverseFadeEndsAPl
     EXPECT_TRUE(Driver().RunUntil([&] { return !faded->get_gameObject()->get_activeSelf(); }, 30, "the fade out"));
 }
 
+// A show while the reverse fade still runs cancels the hide: the fade turns forward and its end leaves the
+// button shown.
+TEST_F(KitActionPanelTest, AShowDuringTheReverseFadeCancelsTheHide)
+{
+    StartHud();
+    GameButton* faded = Button(true);
+    faded->Show();
+    ASSERT_TRUE(Driver().RunUntil([&] { return !faded->showTween->IsPlaying(); }, 30, "the fade in"));
+    faded->Hide();
+    Driver().Frames(2);
+    ASSERT_TRUE(faded->showTween->IsPlaying()) << "the reverse fade still runs";
+    faded->Show();
+    ASSERT_TRUE(Driver().RunUntil([&] { return !faded->showTween->IsPlaying(); }, 30, "the fade back in"));
+    Driver().Frames(3);
+    EXPECT_TRUE(faded->get_gameObject()->get_activeSelf());
+    faded->Hide();
+    EXPECT_TRUE(Driver().RunUntil([&] { return !faded->get_gameObject()->get_activeSelf(); }, 30, "a later hide"));
+}
+
 TEST_F(KitActionPanelTest, APanelClosesOnlyOnceOpenAndOpensOnlyOnceHidden)
 {
     StartHud();
