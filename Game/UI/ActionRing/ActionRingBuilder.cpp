@@ -114,8 +114,9 @@ template <class Action> void ItemLabels(Action* action, VantoEngine::UI::Text*& 
     bottom->set_raycastTarget(false);
 }
 
-// The secondary entries' kinds offered toward another nation, and the action entries' kinds.
-constexpr int32_t kRingItemKinds[] = {13, 15, 17, 18, 24, 26, 28};
+// The secondary entries' kinds offered toward another nation (13 to 18 are the HUD's six request
+// shortcuts toward the focused nation), and the action entries' kinds.
+constexpr int32_t kRingItemKinds[] = {13, 14, 15, 16, 17, 18, 24, 26, 28};
 constexpr int32_t kRingItemKindKinds[] = {29, 31, 32};
 
 void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::Sprite*>& icons)
