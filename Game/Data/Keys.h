@@ -984,7 +984,8 @@ constexpr const char* kEntryListUnfilteredEffects[] = {"Summary", "Total"};
 // The map-mode window's province box: the text without a selected province, the format of rebellion
 // risk and stability ({0}, {1}, as percentages) and the numeric format of both.
 constexpr const char* kMapModeNoProvinceText = "-";
-constexpr const char* kMapModeProvinceFormat = "{0}% / {1}%";
+constexpr const char* kMapModeProvinceFormat = "{0}% / {1}% ({2}%)"; // risk, stability, the day's change of the risk
+constexpr const char* kMapModeEconomyFormat = "{0}%";
 constexpr const char* kMapModeNumberFormat = "F1";
 // The title screen and the menus: the first-run preference (the language window opens while it asks
 // for it), the tutorial prompt's and the notice window's show-once keys, the version label's format

@@ -33,6 +33,8 @@ public:
     void OnPointerClick(VantoEngine::UI::PointerEventData* eventData);
 
     bool IsTooltipShown() const { return m_Shown; }
+    // The pointer is over the widget (the kit's hovered object is this one).
+    bool IsPointerInside() const { return m_Inside; }
 
 private:
     void Send(bool show);

@@ -41,6 +41,12 @@ EventOffer* EventOffer::New(Nation* nation, int32_t lifetime, ScenarioEventDefin
     return offer;
 }
 
+void EventOffer::Activate()
+{
+    if (Nation::IsAlive(nation) && eventData != nullptr && manager != nullptr)
+        manager->AcceptOffer(this);
+}
+
 EventMarkerManager* EventMarkerManager::New()
 {
     auto* manager = static_cast<EventMarkerManager*>(scriptrt::ObjectNew(StaticClass()));
@@ -110,9 +116,9 @@ void EventMarkerManager::ExpireOffers()
     for (size_t i = offers.size(); i-- > 0;)
     {
         EventOffer* offer = offers[i];
-        if (!OfferIsStale(*offer) && offer->daysLeft > 0)
+        if (!OfferIsStale(*offer) && offer->HasDaysLeft())
         {
-            --offer->daysLeft;
+            offer->CountDown();
             continue;
         }
         ClearMarker(*offer);

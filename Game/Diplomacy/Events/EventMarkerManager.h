@@ -41,6 +41,11 @@ public:
     ScenarioEventDefinition* definition = nullptr; // the registered event the offer was made from
     ScenarioEventDefinition* eventData = nullptr;  // its copy, opened when the offer is taken
     EventMarkerManager* manager = nullptr;
+
+    bool HasDaysLeft() const { return daysLeft > 0; }
+    void CountDown() { --daysLeft; }
+    // The player's tap: the manager takes the offer, unless its nation is gone or it carries no event.
+    void Activate();
 };
 
 // What the manager asks of the screens: show (offer) or clear (null) the marker on a capital's label.

@@ -282,6 +282,40 @@ TEST_F(EventOfferTest, ATakenOfferOpensItsEventAndAStaleTapDoesNotGrantAOnceOnly
     offers->AcceptOffer(nullptr);
 }
 
+// The marker's own tap: a live nation's offer with its event is taken; one whose nation was destroyed, or
+// which carries no event, changes nothing. A lifetime of 15 is used up after 15 count-downs.
+TEST_F(EventOfferTest, ActivatingTakesTheOfferOnlyWithItsNationAliveAndAnEvent)
+{
+    ScenarioEventDefinition* event = Offered("e");
+    offers->AddOffer(b, event, event->Clone());
+    offers->AddOffer(c, event, event->Clone());
+    offers->AddOffer(d, event, event->Clone());
+    EventOffer* destroyed = offers->FindOffer(b);
+    EventOffer* empty = offers->FindOffer(c);
+    EventOffer* live = offers->FindOffer(d);
+    empty->eventData = nullptr;
+    VantoEngine::Object::DestroyImmediate(b->get_gameObject());
+    const int32_t popups = events->GetPopupCount();
+    destroyed->Activate();
+    empty->Activate();
+    EXPECT_EQ(3u, Count()) << "nothing taken";
+    EXPECT_EQ(popups, events->GetPopupCount()) << "nothing opened";
+    live->Activate();
+    EXPECT_EQ(2u, Count());
+    EXPECT_EQ(nullptr, offers->FindOffer(d));
+    EXPECT_EQ(popups + 1, events->GetPopupCount());
+    EXPECT_EQ(live->eventData, events->GetCurrentEvent());
+
+    EventOffer* counted = EventOffer::New(c, 15, event, event->Clone(), offers);
+    for (int32_t i = 0; i < 15; ++i)
+    {
+        EXPECT_TRUE(counted->HasDaysLeft()) << i;
+        counted->CountDown();
+    }
+    EXPECT_EQ(0, counted->daysLeft);
+    EXPECT_FALSE(counted->HasDaysLeft());
+}
+
 // The offers and the events' waiting days are state: the same seed gives the same offers and hash.
 TEST_F(EventOfferTest, TheSameSeedGivesTheSameOffersAndHash)
 {

@@ -176,6 +176,7 @@ void Nation::ProcessDay()
             continue;
         province->DailyEventStep(day, clock.GetMonth());
         province->DailyStabilityStep(stabilityDay);
+        province->DailyUnhappinessStep();
         if (province->GetOwner() == nullptr || province->GetView() == nullptr)
         {
             province->SetOwner(this);

@@ -283,6 +283,10 @@ void Province::CopyFrom(const Province& saved)
     if (saved.cultureKey != nullptr)
         SetCulture(index.FindByName(saved.cultureKey));
     RestoreBuildings(saved, index.GetDatabase().buildings);
+    // The day of unhappiness is not saved: the first day after the load starts it again.
+    unhappinessAtDay = 0.0f;
+    unhappinessChange = 0.0f;
+    hasUnhappinessDay = false;
 }
 
 void Province::RestoreBuildings(const Province& saved, const scriptrt::List<BuildingDefinition*>* catalogue)

@@ -141,6 +141,16 @@ public:
     // The unhappiness the owner's unhappiness rules give the province; never below 0.
     void SetUnhappiness(float value) { unhappiness = value > 0.0f ? value : 0.0f; }
     float GetUnhappiness() const { return unhappiness; }
+    // The change of the unhappiness over the province's last daily step: 0 before its first step. Not
+    // saved: the first day after a load gives 0 again and the next the change over that day.
+    float GetUnhappinessChange() const { return unhappinessChange; }
+    // Each day of the owner's: the change since the previous day's step becomes the day's change.
+    void DailyUnhappinessStep()
+    {
+        unhappinessChange = hasUnhappinessDay ? unhappiness - unhappinessAtDay : 0.0f;
+        unhappinessAtDay = unhappiness;
+        hasUnhappinessDay = true;
+    }
     // The definition takes the culture and its civilisation; null changes nothing.
     void SetCulture(NamedDefinition* culture);
 
@@ -228,6 +238,9 @@ public:
     int32_t attraction = 0;
     int32_t influence = 0;    // the map's influence mode stores it
     float unhappiness = 0.0f; // not saved: its rules set it again
+    float unhappinessAtDay = 0.0f;
+    float unhappinessChange = 0.0f;
+    bool hasUnhappinessDay = false;
     int32_t nextEventDay = 0;
     GameList<scriptrt::String*> savedEventKeys;
     // What a save read of the constructions (key, days left) and buildings; CopyFrom resolves them.

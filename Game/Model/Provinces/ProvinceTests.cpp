@@ -544,4 +544,63 @@ TEST_F(ProvinceTest, DisplayTexts)
     EXPECT_EQ("25.6%", Utf8(province->FormatStabilityPercent()));
     EXPECT_EQ("12.3", Utf8(province->FormatSecondValue()));
 }
+
+// The daily change of the unhappiness: nothing before a first step, the difference between two steps,
+// and (not saved) nothing again on the first step of a restored province.
+TEST_F(ProvinceTest, TheUnhappinessChangeIsTheDifferenceOverTheLastDailyStep)
+{
+    Province* live = MadeProvince("p2", 4);
+    live->SetUnhappiness(0.25f);
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "before any step";
+    live->DailyUnhappinessStep();
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "the first step has nothing to compare with";
+    live->SetUnhappiness(0.75f);
+    live->DailyUnhappinessStep();
+    EXPECT_EQ(0.5f, live->GetUnhappinessChange());
+    live->SetUnhappiness(0.5f);
+    live->DailyUnhappinessStep();
+    EXPECT_EQ(-0.25f, live->GetUnhappinessChange());
+    live->DailyUnhappinessStep();
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "an unchanged day";
+
+    live->SetUnhappiness(0.5f);
+    live->DailyUnhappinessStep();
+    Game::BinaryWriter writer;
+    live->WriteBinary(writer);
+    Province* saved = nullptr;
+    Province* restored = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, saved, restored));
+    restored->SetUnhappiness(0.9f);
+    restored->DailyUnhappinessStep();
+    EXPECT_EQ(0.0f, restored->GetUnhappinessChange()) << "the first day after a load";
+    restored->SetUnhappiness(1.0f);
+    restored->DailyUnhappinessStep();
+    EXPECT_NEAR(0.1f, restored->GetUnhappinessChange(), 1e-6f);
+}
+
+// A load into the running session copies the saved province onto the live one: the live one's day of
+// unhappiness is forgotten, so the first day after the load gives 0, not the jump across the load.
+TEST_F(ProvinceTest, ALoadOntoALiveProvinceForgetsItsUnhappinessDay)
+{
+    Province* live = MadeProvince("p2", 4);
+    live->SetUnhappiness(0.2f);
+    live->DailyUnhappinessStep();
+    live->SetUnhappiness(0.6f);
+    live->DailyUnhappinessStep();
+    ASSERT_NEAR(0.4f, live->GetUnhappinessChange(), 1e-6f);
+    Game::BinaryWriter writer;
+    live->WriteBinary(writer);
+    Province* saved = nullptr;
+    Province* restored = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(writer, saved, restored));
+
+    live->CopyFrom(*saved);
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "until the first day after the load";
+    live->SetUnhappiness(0.9f);
+    live->DailyUnhappinessStep();
+    EXPECT_EQ(0.0f, live->GetUnhappinessChange()) << "the first day after the load";
+    live->SetUnhappiness(1.0f);
+    live->DailyUnhappinessStep();
+    EXPECT_NEAR(0.1f, live->GetUnhappinessChange(), 1e-6f);
+}
 } // namespace provincetests

@@ -822,8 +822,11 @@ TEST_F(MapModeControllerTest, TheProvinceSelectionModePaintsSelectableAndChosenP
 TEST_F(MapModeControllerTest, TheEventMarkersShowInTheModesTheirListHolds)
 {
     Game::EventMarkerManager* markers = Game::EventMarkerManager::New();
-    markers->OnMapModeChanged(2);
-    EXPECT_FALSE(markers->IsVisible()) << "an empty list hides them in every mode";
+    for (int32_t mode = 0; mode <= 12; ++mode)
+    {
+        markers->OnMapModeChanged(mode);
+        EXPECT_FALSE(markers->IsVisible()) << "an empty list hides them in every mode: " << mode;
+    }
     for (int32_t mode : {3, 2, 3})
         markers->GetModes()->Add(mode);
     struct Case

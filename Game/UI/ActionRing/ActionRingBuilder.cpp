@@ -27,9 +27,11 @@
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/GameButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Tutorials/GuidedElement.h"
 #include "Game/UI/Tutorials/TutorialHighlight.h"
+#include "Packages/WidgetKit/KitHoverSource.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -112,8 +114,9 @@ template <class Action> void ItemLabels(Action* action, VantoEngine::UI::Text*& 
     bottom->set_raycastTarget(false);
 }
 
-// The secondary entries' kinds offered toward another nation, and the action entries' kinds.
-constexpr int32_t kRingItemKinds[] = {13, 15, 17, 18, 24, 26, 28};
+// The secondary entries' kinds offered toward another nation (13 to 18 are the HUD's six request
+// shortcuts toward the focused nation), and the action entries' kinds.
+constexpr int32_t kRingItemKinds[] = {13, 14, 15, 16, 17, 18, 24, 26, 28};
 constexpr int32_t kRingItemKindKinds[] = {29, 31, 32};
 
 void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::Sprite*>& icons)
@@ -312,5 +315,25 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     BuildContextButtons(window->contextRing->get_transform(), sprite, icons);
     MoreButton(nation, window->contextRing, icons);
     MoreButton(window->provinceRing->get_transform(), window->contextRing, icons);
+}
+GameButton* ActionRingBuilder::BuildGameButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                               VantoEngine::Sprite* sprite, bool tweened)
+{
+    VantoEngine::UI::Button* face = PushButton(name, parent, rect, VantoEngine::Color::get_white());
+    if (sprite != nullptr)
+        face->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::StateColors colours = face->get_colors();
+    colours.set_normalColor(Theme::kGameButtonNormalTint);
+    colours.set_highlightedColor(Theme::kGameButtonHoveredTint);
+    colours.set_pressedColor(Theme::kGameButtonHoveredTint);
+    colours.set_disabledColor(Theme::kGameButtonDisabledTint);
+    face->set_colors(colours);
+    VantoEngine::GameObject* object = face->get_gameObject();
+    auto* button = object->AddComponent<GameButton>();
+    button->button = face;
+    button->hover = object->AddComponent<WidgetKit::KitHoverSource>();
+    if (tweened)
+        button->showTween = FadedPanel(object, button, Theme::kGameButtonFadeSeconds, "OnHidden");
+    return button;
 }
 } // namespace Game::Authoring

@@ -28,4 +28,10 @@ constexpr float kRingRadiusSpeed = 20.0f;
 constexpr float kRingSmallScreenScale = 0.8f;
 // The construction buttons' marker of a building that stands.
 constexpr VantoEngine::Color kRingBuiltMarkerColour{0.2f, 0.7f, 0.3f, 1.0f};
+// The game's kit buttons: a white face tinted by the button's state (normal, hovered, disabled), and the
+// seconds its show tween fades over.
+constexpr VantoEngine::Color kGameButtonNormalTint{0.92f, 0.92f, 0.92f, 1.0f};
+constexpr VantoEngine::Color kGameButtonHoveredTint{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kGameButtonDisabledTint{0.45f, 0.45f, 0.45f, 1.0f};
+constexpr float kGameButtonFadeSeconds = 0.15f;
 } // namespace Game::Authoring::Theme

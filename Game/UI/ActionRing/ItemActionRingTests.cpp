@@ -69,6 +69,13 @@ protected:
         m_Secondary->effectDays = 20;
         m_Secondary->riskPercent = 30;
         m_Registry->secondaryEntries->Add(m_Secondary);
+        for (int32_t kind : m_ExtraKinds)
+        {
+            Game::SecondaryRegistryEntry* extra = Game::SecondaryRegistryEntry::New();
+            extra->kind = kind;
+            extra->duration = 12;
+            m_Registry->secondaryEntries->Add(extra);
+        }
         m_Pact = Game::ItemRegistryEntry::New();
         m_Pact->kind = Game::ItemRegistryEntry::kPactKind;
         m_Pact->duration = 10;
@@ -142,6 +149,7 @@ protected:
     Game::SecondaryRegistryEntry* m_Secondary = nullptr;
     Game::ItemRegistryEntry* m_Pact = nullptr;
     Game::NationRelations* m_Relations = nullptr;
+    std::vector<int32_t> m_ExtraKinds; // further secondary entries, set before Build
     Game::Nation* m_Player = nullptr;
 };
 
@@ -264,5 +272,30 @@ TEST_F(ItemActionRingTest, TheWarWindowButtonShowsOnlyWhileTheWarHasAFrontThatIs
     front->Close();
     button->Refresh();
     EXPECT_FALSE(button->IsVisible()) << "a closed front";
+}
+
+// The request shortcuts 14 and 16 sit on the nation ring beside 15, 17 and 18: a tap on each, as the
+// player makes it on the opened ring, opens the request of its entry toward the province's owner.
+TEST_F(ItemActionRingTest, EachRequestShortcutOfTheRingOpensItsEntryTowardTheFocusedNation)
+{
+    m_ExtraKinds = {14, 16};
+    Build(10);
+    for (int32_t kind : {14, 15, 16})
+    {
+        SCOPED_TRACE(kind);
+        s_Requests.clear();
+        OpenRingOnProvince();
+        ASSERT_TRUE(Ring()->IsOpen());
+        auto* button = Find<Game::ItemActionButton>(("Item" + std::to_string(kind)).c_str());
+        ASSERT_NE(nullptr, button);
+        ASSERT_TRUE(button->get_gameObject()->get_activeInHierarchy());
+        ASSERT_TRUE(button->IsUsable());
+        m_Driver->Tap(button->get_gameObject());
+        ASSERT_EQ(1u, s_Requests.size()) << "the tap reached the button";
+        EXPECT_EQ(kind, s_Requests[0]->GetEntry()->kind);
+        EXPECT_EQ(m_Owner, s_Requests[0]->GetTarget());
+        EXPECT_FALSE(Ring()->IsOpen());
+        m_Driver->Frames(2);
+    }
 }
 } // namespace itemactionringtests

@@ -86,6 +86,45 @@ TEST_F(MapActionMenuTest, ThreeVisibleButtonsSitAtAThirdTwoThirdsAndTheTopAndThe
     EXPECT_TRUE(m_Shown[0].first->get_gameObject()->get_activeSelf());
 }
 
+TEST_F(MapActionMenuTest, WithEveryButtonUnavailableTheRadiusEasesToTheCurveAtNoneAndNothingIsPlaced)
+{
+    BuildMap();
+    Game::MapActionMenu* ring = Ring({false, false, false});
+    ApplyFlags();
+    for (const auto& [button, flag] : m_Shown)
+        button->get_transform()->set_localPosition({-7.0f, -7.0f, 0.0f}); // the ring's children
+    ring->OpenAt(100.0f, 200.0f, 0.0f);
+    ASSERT_TRUE(ring->IsOpen());
+    ring->radius = 50.0f;
+    ring->radiusSpeed = 1.0e6f;
+    ring->Layout(1.0f);
+    EXPECT_FLOAT_EQ(0.0f, ring->radius) << "the curve at no visible button";
+    for (const auto& [button, flag] : m_Shown)
+    {
+        EXPECT_FALSE(button->get_gameObject()->get_activeSelf());
+        EXPECT_EQ((Vector3{-7.0f, -7.0f, 0.0f}), button->get_transform()->get_localPosition()) << "not placed";
+    }
+}
+
+TEST_F(MapActionMenuTest, ClosingAllClosesEveryOpenRingAndASecondCloseChangesNothing)
+{
+    BuildMap();
+    Game::MapActionMenu* first = Ring({true});
+    Game::MapActionMenu* second = Ring({true, true});
+    ApplyFlags();
+    first->OpenAt(100.0f, 200.0f, 0.0f);
+    second->OpenAt(300.0f, 200.0f, 0.0f);
+    ASSERT_TRUE(first->IsOpen() && second->IsOpen());
+    Game::MapActionMenu::CloseAll();
+    EXPECT_FALSE(first->IsOpen());
+    EXPECT_FALSE(second->IsOpen());
+    for (const auto& [button, flag] : m_Shown)
+        EXPECT_FALSE(button->get_gameObject()->get_activeSelf());
+    m_Shown[0].first->get_gameObject()->SetActive(true);
+    Game::MapActionMenu::CloseAll();
+    EXPECT_TRUE(m_Shown[0].first->get_gameObject()->get_activeSelf()) << "closed rings hide nothing again";
+}
+
 TEST_F(MapActionMenuTest, OutsideMapModesOneToSixTheRingStaysClosed)
 {
     BuildMap();

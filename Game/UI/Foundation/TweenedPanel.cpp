@@ -26,6 +26,41 @@ bool TweenedPanel::BeginClosing()
     return true;
 }
 
+void TweenedPanel::PlayTweens(bool forward)
+{
+    if (VantoEngine::IsAlive(panelTween))
+        panelTween->Play(forward);
+    for (int32_t i = 0; widgetTweens != nullptr && i < widgetTweens->Count(); ++i)
+        if (WidgetKit::KitTween* tween = (*widgetTweens)[i]; VantoEngine::IsAlive(tween))
+            tween->Play(forward);
+}
+
+void TweenedPanel::Open()
+{
+    if (state != kHidden)
+        return;
+    get_gameObject()->SetActive(true);
+    if (VantoEngine::IsAlive(panel))
+        panel->SetActive(true);
+    state = kOpening;
+    PlayTweens(true);
+}
+
+void TweenedPanel::Close()
+{
+    if (state != kOpen)
+        return;
+    state = kClosing;
+    PlayTweens(false);
+}
+
+void TweenedPanel::HideNow()
+{
+    state = kHidden;
+    if (VantoEngine::IsAlive(panel))
+        panel->SetActive(false);
+}
+
 void TweenedPanel::OnTweenFinished()
 {
     if (state == kClosing)
@@ -47,6 +82,10 @@ SCRIPTRT_CLASS(TweenedPanel, "Game.dll", "Game", "TweenedPanel", VantoEngine::No
     using Self = TweenedPanel;
     c.AddField("panel", &Self::panel);
     c.AddField("panelTween", &Self::panelTween);
+    c.AddField("widgetTweens", &Self::widgetTweens);
     c.AddMethod<&Self::OnTweenFinished>("OnTweenFinished", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&Self::Open>("Open");
+    c.AddMethod<&Self::Close>("Close");
+    c.AddMethod<&Self::HideNow>("HideNow");
 }
 } // namespace Game

@@ -3,11 +3,14 @@
 // The four states shared by the kit's animated windows and the game's dialogs: a panel object whose kit
 // tween opens and closes its owner, and the states 0 hidden, 1 opening, 2 open, 3 closing. The panel
 // tween's finished notification calls OnTweenFinished (scene data). What an owner adds (titles, answers,
-// callbacks) stays in the owner. Main thread only.
+// callbacks) stays in the owner. The HUD's plain action panels use it as it is: their content's widgets
+// each fade with a tween of their own, Open only from hidden and Close only from open (a close while
+// the panel still opens is ignored). Main thread only.
 
 #include <cstdint>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace VantoEngine
 {
@@ -33,6 +36,7 @@ public:
     // Scene data.
     VantoEngine::GameObject* panel = nullptr;
     WidgetKit::KitTween* panelTween = nullptr;
+    scriptrt::List<WidgetKit::KitTween*>* widgetTweens = nullptr; // the content's widgets (up to six)
     // State.
     int32_t state = kHidden;
     bool clockWasPaused = false;
@@ -43,11 +47,23 @@ public:
     // Closing becomes hidden (object and panel off), opening becomes open (then OnOpened).
     virtual void OnTweenFinished();
 
+    // Only while hidden: the object and the content on, every tween forwards, state opening.
+    void Open();
+    // Only while open: every tween backwards, state closing.
+    void Close();
+    // Hidden at once, the content off.
+    void HideNow();
+    bool IsOpen() const { return state == kOpen; }
+    bool IsClosed() const { return state == kHidden; }
+
 protected:
     // The object and the panel on, the tween forwards, state opening.
     void BeginOpening(bool clockPaused);
     // Only while opening or open: the tween backwards, state closing; false otherwise.
     bool BeginClosing();
     virtual void OnOpened() {}
+
+private:
+    void PlayTweens(bool forward);
 };
 } // namespace Game

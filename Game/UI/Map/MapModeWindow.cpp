@@ -6,8 +6,12 @@
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/KindTwentyOneModule.h"
+#include "Game/Modules/NationFactorRecord.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -147,6 +151,8 @@ void MapModeWindow::ShowModeInfo(int32_t mode)
         if (VantoEngine::IsAlive(provincePanel))
             provincePanel->Refresh();
     }
+    else if (mode == kEconomyMode)
+        NationComponent::SetActiveIfChanged(modeFiveInfo, true);
 }
 
 void MapModeWindow::UpdateInfo()
@@ -169,16 +175,20 @@ void MapModeWindow::UpdateInfo()
         const NationRelations* relations = session.GetRelations();
         if (risk <= 0.0f && !(relations != nullptr && relations->labelEmptyProvinces))
             return;
-        SetTextIfChanged(provinceLabel,
-                         ScreenText::Fill(Keys::kMapModeProvinceFormat,
-                                          FormatNumber(numberFormat, risk * percentFactor),
-                                          FormatNumber(numberFormat, province->GetStability() * percentFactor)));
+        SetTextIfChanged(
+            provinceLabel,
+            ScreenText::Fill(Keys::kMapModeProvinceFormat, FormatNumber(numberFormat, risk * percentFactor),
+                             FormatNumber(numberFormat, province->GetStability() * percentFactor),
+                             FormatNumber(numberFormat, province->GetUnhappinessChange() * percentFactor)));
     }
     else if (mode == kRelationMode)
     {
         Nation* player = session.GetPlayerNation();
         if (focused == player)
         {
+            // A nation's relation with itself reads as the full 100, in a box that stays closed.
+            const std::u16string full = FormatNumber(numberFormat, 100.0f);
+            SetTextIfChanged(relationLabel, scriptrt::StringNewUTF16(full.data(), full.size()));
             NationComponent::SetActiveIfChanged(relationInfo, false);
             return;
         }
@@ -186,6 +196,30 @@ void MapModeWindow::UpdateInfo()
                          Checked::Ref(session.GetRelations(), "the nation relations").GetRelationText(player, focused));
         NationComponent::SetActiveIfChanged(relationInfo, true);
     }
+    else if (mode == kEconomyMode)
+    {
+        const float value = EconomyValue(session.GetPlayerNation(), focused) * percentFactor;
+        SetTextIfChanged(economyLabel,
+                         ScreenText::Fill(Keys::kMapModeEconomyFormat, FormatNumber(numberFormat, value)));
+    }
+}
+
+float MapModeWindow::EconomyValue(Nation* player, Nation* focused)
+{
+    const NationStateSet* states = Nation::IsAlive(player) ? player->GetStateSet() : nullptr;
+    KindTwentyOneModule* module = states != nullptr ? KindTwentyOneModule::Of(states->GetKind21Module()) : nullptr;
+    if (module == nullptr)
+        return 0.0f;
+    if (focused == player)
+        return module->GetValue();
+    const NationFactorRecord* record = module->FindRecord(focused);
+    return record != nullptr ? record->GetTotal() : 0.0f;
+}
+
+void MapModeWindow::StoreReference(scriptrt::ManagedObject* sender, scriptrt::ManagedObject* widget)
+{
+    static_cast<void>(widget); // the strip is the widget's holder
+    storedReference = sender;
 }
 
 MapModeController* MapModeWindow::Controller()
@@ -212,6 +246,7 @@ SCRIPTRT_CLASS(MapModeWindow, "Game.dll", "Game", "MapModeWindow", GameWindowBas
     c.AddField("provinceInfo", &Self::provinceInfo);
     c.AddField("provincePanel", &Self::provincePanel);
     c.AddField("provinceLabel", &Self::provinceLabel);
+    c.AddField("economyLabel", &Self::economyLabel);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::ShowMode1>("ShowMode1");
     c.AddMethod<&Self::ShowMode2>("ShowMode2");
@@ -219,5 +254,6 @@ SCRIPTRT_CLASS(MapModeWindow, "Game.dll", "Game", "MapModeWindow", GameWindowBas
     c.AddMethod<&Self::ShowMode4>("ShowMode4");
     c.AddMethod<&Self::ShowMode5>("ShowMode5");
     c.AddMethod<&Self::ShowMode6>("ShowMode6");
+    c.AddMethod<&Self::StoreReference>("StoreReference");
 }
 } // namespace Game

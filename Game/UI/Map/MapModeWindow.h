@@ -2,9 +2,11 @@
 
 // The HUD strip of six map-mode buttons: a tap sets its mode on the map-mode controller (which
 // recolours the map) and marks its button, unless another screen holds the map in one of the locked
-// modes. Two modes show a box for the selected province: mode 3 the relation between the player's
-// nation and the focused one, mode 4 the province's rebellion risk and stability. The controller's
-// mode is the state; the buttons mirror it. Main thread only.
+// modes. Three modes show a box for the selected province: mode 3 the relation between the player's
+// nation and the focused one, mode 4 the province's rebellion risk, stability and the risk's change over
+// the last day, mode 5 the player's kind-21 value toward the focused nation (its own value when the
+// player's nation is focused). The controller's mode is the state; the buttons mirror it. Main thread
+// only.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +22,7 @@ class Text;
 namespace Game
 {
 class MapModeController;
+class Nation;
 class ModuleEntryList;
 class ProvinceView;
 class StateToggle;
@@ -44,6 +47,7 @@ public:
     static constexpr std::array<int32_t, 5> kLockedModes = {7, 8, 9, 10, 12};
     static constexpr int32_t kRelationMode = 3;
     static constexpr int32_t kProvinceMode = 4;
+    static constexpr int32_t kEconomyMode = 5;
 
     // Scene data.
     scriptrt::List<MapModeButton*>* modeButtons = nullptr;
@@ -55,9 +59,11 @@ public:
     VantoEngine::GameObject* provinceInfo = nullptr;
     ModuleEntryList* provincePanel = nullptr;
     VantoEngine::UI::Text* provinceLabel = nullptr;
+    VantoEngine::UI::Text* economyLabel = nullptr; // in modeFiveInfo
     // State.
     float percentFactor = 100.0f;
     scriptrt::String* numberFormat = nullptr;
+    scriptrt::ManagedObject* storedReference = nullptr; // what StoreReference was last handed
 
     void Construct();
 
@@ -82,6 +88,10 @@ public:
     void ShowModeInfo(int32_t mode);
     // The texts of the current mode's box after a province tap; nothing without a focused nation.
     void UpdateInfo();
+    // A widget's callback (sender, widget): the strip keeps the sender.
+    void StoreReference(scriptrt::ManagedObject* sender, scriptrt::ManagedObject* widget);
+    // The player's kind-21 value toward the focused nation (its own value for itself), unscaled.
+    static float EconomyValue(Nation* player, Nation* focused);
 
 private:
     // The world index's controller (the province views' too); none before a world exists.

@@ -80,6 +80,8 @@ MapModeWindow* MapModeWindowBuilder::BuildMapModeWindow(VantoEngine::Transform* 
     std::tie(window->provinceInfo, window->provincePanel) = box("ProvinceBox", &window->provinceLabel, 20);
     VantoEngine::UI::Image* modeFive =
         Panel("ModeFiveBox", place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
+    window->economyLabel =
+        Label("Text", modeFive->get_transform(), {0.0f, 0.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight}, "");
     modeFive->get_gameObject()->SetActive(false);
     window->modeFiveInfo = modeFive->get_gameObject();
     return window;

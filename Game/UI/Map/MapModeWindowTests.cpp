@@ -8,9 +8,12 @@
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/KindTwentyOneModule.h"
+#include "Game/Modules/NationFactorRecord.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -18,6 +21,7 @@
 #include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace mapmodewindowtests
@@ -161,12 +165,12 @@ TEST_F(MapModeWindowTest, TheProvinceBoxShowsModeFourValuesOnlyForARiskOrWhenThe
     TapMode(4);
     EXPECT_TRUE(Strip()->provinceInfo->get_activeSelf());
     TapProvince(m_Foreign);
-    EXPECT_EQ("12.5% / -50.0%", TextOf(Strip()->provinceLabel));
+    EXPECT_EQ("12.5% / -50.0% (0.0%)", TextOf(Strip()->provinceLabel));
 
     m_Own->GetProvince()->SetStability(0.25f);
     m_Relations->labelEmptyProvinces = true;
     TapProvince(m_Own);
-    EXPECT_EQ("0.0% / 25.0%", TextOf(Strip()->provinceLabel)) << "the relations' flag shows a riskless province";
+    EXPECT_EQ("0.0% / 25.0% (0.0%)", TextOf(Strip()->provinceLabel)) << "the relations' flag shows a riskless province";
 }
 
 TEST_F(MapModeWindowTest, SwitchingWithoutASelectedProvinceLeavesTheBoxesAsTheyAre)
@@ -179,5 +183,58 @@ TEST_F(MapModeWindowTest, SwitchingWithoutASelectedProvinceLeavesTheBoxesAsTheyA
     TapMode(5);
     EXPECT_EQ(5, Controller()->GetMode());
     EXPECT_TRUE(Strip()->relationInfo->get_activeSelf());
+}
+TEST_F(MapModeWindowTest, TheProvinceBoxAddsTheRisksChangeOverTheLastDay)
+{
+    Game::Province* province = m_Foreign->GetProvince();
+    province->SetUnhappiness(0.25f);
+    province->DailyUnhappinessStep();
+    province->SetUnhappiness(0.375f);
+    province->DailyUnhappinessStep();
+    TapMode(4);
+    TapProvince(m_Foreign);
+    EXPECT_EQ("37.5% / 0.0% (12.5%)", TextOf(Strip()->provinceLabel));
+}
+
+TEST_F(MapModeWindowTest, ModeFiveShowsThePlayersKindTwentyOneValueTowardTheFocusedNation)
+{
+    m_Player->Awake(); // its state set, as a nation in play has
+    auto* module = Game::KindTwentyOneModule::New(Game::KindTwentyOneModule::kKind, m_Player);
+    m_Player->GetStateSet()->SetKind21Module(module);
+    module->SetRawValue(0.42f);
+    module->GetOrAddRecord(m_Other)->SetFactorA(0.25f);
+    TapProvince(m_Foreign);
+    TapMode(5);
+    EXPECT_TRUE(Strip()->modeFiveInfo->get_activeSelf()) << "the mode's box";
+    EXPECT_FALSE(Strip()->relationInfo->get_activeSelf());
+    TapProvince(m_Foreign);
+    const float toward = module->FindRecord(m_Other)->GetTotal() * 100.0f;
+    std::u16string number;
+    scriptrt::AppendFormattedNumber(number, static_cast<double>(toward), true, u"F1");
+    EXPECT_EQ(scriptrt::StringToUTF8(scriptrt::StringNewUTF16(number.data(), number.size())) + "%",
+              TextOf(Strip()->economyLabel));
+    EXPECT_NE("0.0%", TextOf(Strip()->economyLabel));
+    TapProvince(m_Own);
+    EXPECT_EQ("42.0%", TextOf(Strip()->economyLabel)) << "the player's own value";
+    TapMode(1);
+    EXPECT_FALSE(Strip()->modeFiveInfo->get_activeSelf());
+}
+
+TEST_F(MapModeWindowTest, ModeThreeWithThePlayersOwnNationFocusedReadsAHundred)
+{
+    TapMode(3);
+    TapProvince(m_Own);
+    EXPECT_EQ("100.0", TextOf(Strip()->relationLabel));
+    EXPECT_FALSE(Strip()->relationInfo->get_activeSelf()) << "in a box that stays closed";
+}
+
+TEST_F(MapModeWindowTest, TheDelayedSelectionWaitsItsSecondsOfFrames)
+{
+    m_Camera->get_gameObject()->SetActive(true);
+    m_Camera->SelectAfterDelay(m_Foreign, 0.5f);
+    // 0.02 s frames: 24 of them are 0.48 s.
+    Driver().Frames(24);
+    EXPECT_NE(m_Foreign, m_Camera->GetSelectedView()) << "not before half a second";
+    EXPECT_TRUE(Driver().RunUntil([&] { return m_Camera->GetSelectedView() == m_Foreign; }, 2, "the selection"));
 }
 } // namespace mapmodewindowtests

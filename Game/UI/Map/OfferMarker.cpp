@@ -33,7 +33,7 @@ void OfferMarker::OnPress()
         return;
     // Held: taking the offer clears this marker (and its offer) before the manager is done with it.
     EventOffer* taken = offer;
-    taken->manager->AcceptOfferFor(taken->nation);
+    taken->Activate();
 }
 
 SCRIPTRT_CLASS(OfferMarker, "Game.dll", "Game", "OfferMarker", MapPointerTarget)

@@ -1,0 +1,53 @@
+#pragma once
+
+// The HUD's action panel of the focused nation: the tweened panel's four states around a ring of kit
+// buttons, a war button shown only while the player is at war with the focused nation, a bloc button
+// hidden once the focused nation is in the player's bloc, and the six shortcuts that open an item
+// request of the player toward the focused nation. A close asked for while a reopen is pending keeps the
+// content. Main thread only.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/TweenedPanel.h"
+
+namespace Game
+{
+class MapActionMenu;
+class Nation;
+class War;
+
+class ProvinceActionPanel : public TweenedPanel
+{
+    SCRIPTRT_MANAGED_CLASS(ProvinceActionPanel)
+public:
+    // The item entries the six shortcuts request, in the order of their handlers.
+    static constexpr int32_t kRequestEntries[6] = {13, 14, 16, 17, 15, 18};
+
+    // Scene data.
+    VantoEngine::GameObject* warButton = nullptr;
+    VantoEngine::GameObject* blocButton = nullptr;
+    MapActionMenu* ring = nullptr;
+    // State.
+    bool pending = false;
+
+    // Closing with a pending reopen keeps the content (and clears the flag); otherwise as the base.
+    void OnTweenFinished() override;
+    void CloseRing();
+    void RefreshButtons();
+    // The war between the player's nation and the focused one, or none (and whether there is one).
+    War* GetWarWithFocused() const;
+    bool IsAtWarWithFocused() const { return GetWarWithFocused() != nullptr; }
+
+    void RequestFirst() { RequestEntry(0); }
+    void RequestSecond() { RequestEntry(1); }
+    void RequestThird() { RequestEntry(2); }
+    void RequestFourth() { RequestEntry(3); }
+    void RequestFifth() { RequestEntry(4); }
+    void RequestSixth() { RequestEntry(5); }
+    // The registry's request of the shortcut's entry, from the player's nation toward the focused one.
+    void RequestEntry(int32_t shortcut);
+
+    static Nation* FocusedNation();
+    static Nation* PlayerNation();
+};
+} // namespace Game
