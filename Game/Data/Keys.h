@@ -1565,4 +1565,11 @@ constexpr const char* kBlocPolicyIconCancelQuestionKey = "hud.icon.blocPolicy.ca
 constexpr const char* kJobSlotsIconKey = "hud.icon.jobSlots";
 constexpr const char* kJobSlotsIconFormat = "{0}/{1}";
 
+// The nation customisation windows' buttons and the new nations' window's texts.
+constexpr const char* kNationCustomiseRandomiseKey = "nation.customise.randomise";
+constexpr const char* kNationCustomiseResetKey = "nation.customise.reset";
+constexpr const char* kNationCustomiseApplyKey = "nation.customise.apply";
+constexpr const char* kNewNationTitleKey = "nation.new.title";
+constexpr const char* kNewNationSubtitleKey = "nation.new.subtitle";
+
 } // namespace Game::Keys

@@ -22,7 +22,6 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
-#include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/DateLabel.h"
@@ -38,8 +37,6 @@
 #include "Game/UI/Map/MapModeWindowBuilder.h"
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
-#include "Game/UI/Nation/NationEditWindow.h"
-#include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Objectives/ObjectivesBuilder.h"
@@ -315,14 +312,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
     BlocsBuilder::BuildBlocInvitePicker(canvas, sprite);
     BlocsBuilder::BuildIntegrationWindow(canvas, sprite);
-    WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
-    // The released nations are shown here until the player closes it.
-    VantoEngine::Transform* stored = nullptr;
-    WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite, &stored);
-    VantoEngine::UI::Button* close =
-        CaptionedButton("Close", Keys::kWarWindowCloseKey, stored, {area.get_width() - 104.0f, 16.0f, 88.0f, 40.0f},
-                        nullptr, nullptr, sprite);
-    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    NationBuilder::BuildCustomisationWindows(canvas, sprite);
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
     ItemsBuilder::BuildItemRequestWindow(canvas, sprite);
