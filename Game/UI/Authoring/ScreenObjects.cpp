@@ -478,7 +478,8 @@ void BindWithObject(VantoEngine::UI::Button* button, VantoEngine::Object* target
 {
     VantoEngine::CallbackEventBase* event = button->get_onClick();
     AddStoredListener(event, target, method, VantoEngine::ListenerMode::Object);
-    VantoEngine::SerializedListener* listener = (*event->listenerGroup->calls)[event->listenerGroup->calls->Count() - 1];
+    VantoEngine::SerializedListener* listener =
+        (*event->listenerGroup->calls)[event->listenerGroup->calls->Count() - 1];
     if (listener->arguments == nullptr)
         listener->arguments = VantoEngine::ListenerArguments::New();
     listener->arguments->objectArgument = argument;

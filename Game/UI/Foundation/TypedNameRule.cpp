@@ -43,8 +43,7 @@ char32_t TypedNameNext(const std::string& text, size_t at, size_t& length)
 
 bool IsControl(char32_t character)
 {
-    return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x2028 ||
-           character == 0x2029;
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x2028 || character == 0x2029;
 }
 } // namespace
 

@@ -35,8 +35,10 @@ void CustomiseContent(NationEditWindow* window, VantoEngine::Transform* panel, V
 
     VantoEngine::UI::Button* close = CornerCloseButton(panel, {width, height}, sprite, nullptr, nullptr);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
-    window->titleLabel = ValueText("Title", panel, {margin, height - margin - 32.0f, width - 3.0f * margin - 32.0f, 32.0f});
-    window->subtitleLabel = ValueText("Subtitle", panel, {margin, height - margin - 64.0f, width - 2.0f * margin, 28.0f});
+    window->titleLabel =
+        ValueText("Title", panel, {margin, height - margin - 32.0f, width - 3.0f * margin - 32.0f, 32.0f});
+    window->subtitleLabel =
+        ValueText("Subtitle", panel, {margin, height - margin - 64.0f, width - 2.0f * margin, 28.0f});
 
     VantoEngine::GameObject* field = VantoEngine::UI::ControlFactory::CreateInputField(FactoryResources(sprite));
     field->set_name(scriptrt::StringNew("Name"));
@@ -53,12 +55,13 @@ void CustomiseContent(NationEditWindow* window, VantoEngine::Transform* panel, V
     window->flagImage = flag->AddComponent<VantoEngine::UI::RawImage>();
     window->flagImage->set_raycastTarget(false);
     const float stepBottom = flagBottom + (flagHeight - step) / 2.0f;
-    VantoEngine::UI::Button* previous = TextButton("PreviousTemplate", panel,
-                                                   {flagLeft - margin - step, stepBottom, step, step},
-                                                   Theme::kButtonColour, sprite, "<");
+    VantoEngine::UI::Button* previous =
+        TextButton("PreviousTemplate", panel, {flagLeft - margin - step, stepBottom, step, step}, Theme::kButtonColour,
+                   sprite, "<");
     Bind(previous, window, "PreviousTemplate");
-    VantoEngine::UI::Button* next = TextButton("NextTemplate", panel, {flagLeft + flagWidth + margin, stepBottom, step, step},
-                                               Theme::kButtonColour, sprite, ">");
+    VantoEngine::UI::Button* next =
+        TextButton("NextTemplate", panel, {flagLeft + flagWidth + margin, stepBottom, step, step}, Theme::kButtonColour,
+                   sprite, ">");
     Bind(next, window, "NextTemplate");
 
     // Three selectors side by side, centred: a step down, the swatch, a step up.
@@ -69,18 +72,20 @@ void CustomiseContent(NationEditWindow* window, VantoEngine::Transform* panel, V
     for (int i = 0; i < 3; ++i)
     {
         VantoEngine::GameObject* holder = RectObject(names[i], panel);
-        Place(holder, {(width - selectorsWidth) / 2.0f + static_cast<float>(i) * (selectorWidth + Theme::kCustomiseSelectorGap),
-                       Theme::kCustomiseSelectorBottom, selectorWidth, step});
-        VantoEngine::UI::Image* swatch = Panel("Swatch", holder->get_transform(),
-                                               {step, 0.0f, Theme::kCustomiseSwatchWidth, step}, Theme::kTextColour, sprite);
+        Place(holder,
+              {(width - selectorsWidth) / 2.0f + static_cast<float>(i) * (selectorWidth + Theme::kCustomiseSelectorGap),
+               Theme::kCustomiseSelectorBottom, selectorWidth, step});
+        VantoEngine::UI::Image* swatch =
+            Panel("Swatch", holder->get_transform(), {step, 0.0f, Theme::kCustomiseSwatchWidth, step},
+                  Theme::kTextColour, sprite);
         swatch->set_raycastTarget(false);
         *swatches[i] = swatch;
-        VantoEngine::UI::Button* down =
-            TextButton("Previous", holder->get_transform(), {0.0f, 0.0f, step, step}, Theme::kButtonColour, sprite, "<");
+        VantoEngine::UI::Button* down = TextButton("Previous", holder->get_transform(), {0.0f, 0.0f, step, step},
+                                                   Theme::kButtonColour, sprite, "<");
         BindWithObject(down, window, "PreviousColour", swatch->get_gameObject());
-        VantoEngine::UI::Button* up = TextButton("Next", holder->get_transform(),
-                                                 {step + Theme::kCustomiseSwatchWidth, 0.0f, step, step},
-                                                 Theme::kButtonColour, sprite, ">");
+        VantoEngine::UI::Button* up =
+            TextButton("Next", holder->get_transform(), {step + Theme::kCustomiseSwatchWidth, 0.0f, step, step},
+                       Theme::kButtonColour, sprite, ">");
         BindWithObject(up, window, "NextColour", swatch->get_gameObject());
     }
 
@@ -89,8 +94,8 @@ void CustomiseContent(NationEditWindow* window, VantoEngine::Transform* panel, V
                     "Randomise", sprite);
     CaptionedButton("Reset", Keys::kNationCustomiseResetKey, panel, {2.0f * margin + button, margin, button, row},
                     window, "Reset", sprite);
-    CaptionedButton("Apply", Keys::kNationCustomiseApplyKey, panel, {3.0f * margin + 2.0f * button, margin, button, row},
-                    window, "Apply", sprite);
+    CaptionedButton("Apply", Keys::kNationCustomiseApplyKey, panel,
+                    {3.0f * margin + 2.0f * button, margin, button, row}, window, "Apply", sprite);
 }
 } // namespace
 
@@ -98,11 +103,12 @@ void NationBuilder::BuildCustomisationWindows(VantoEngine::Transform* canvas, Va
 {
     const VantoEngine::Rect area = Theme::WindowRect();
     VantoEngine::Transform* panel = nullptr;
-    auto* own = WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
+    auto* own =
+        WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
     CustomiseContent(own, panel, sprite);
     // The released nations are shown here, one after the other, until the player closes the last.
-    auto* made =
-        WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
+    auto* made = WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, Theme::kWindowColour,
+                                                        sprite, &panel);
     made->titleKey = scriptrt::StringNew(Keys::kNewNationTitleKey);
     made->subtitleKey = scriptrt::StringNew(Keys::kNewNationSubtitleKey);
     CustomiseContent(made, panel, sprite);

@@ -133,7 +133,7 @@ TEST_F(NationCustomisationWindowTest, ApplyWithAnEmptyNameKeepsTheNameAndStoresT
     Open();
     const std::string before = Utf8(Player()->displayName);
     TapIn("NextTemplate");
-    TapIn("NextTemplate"); // template 1
+    TapIn("NextTemplate");     // template 1
     TapIn("ColourC/Previous"); // colours 0, 1, 1
     Type("");
     VantoEngine::Texture* shown = Window()->GetShownFlag();
@@ -182,9 +182,13 @@ TEST_F(NationCustomisationWindowTest, TheNameFieldKeepsALetterFirstNoControlsAnd
         std::string kept;
     };
     const std::string hundred(100, 'a');
-    for (const Case& c : {Case{"7", ""}, Case{" ", ""}, Case{"  3 Union", "Union"}, Case{"Жёлтая земля", "Жёлтая земля"},
-                          Case{std::string(300, 'a'), hundred}, Case{"Ab\tc\x01" "d", "Abcd"},
-                          Case{"A{0} %s land", "A{0} %s land"}, Case{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC"}})
+    for (const Case& c :
+         {Case{"7", ""}, Case{" ", ""}, Case{"  3 Union", "Union"}, Case{"Жёлтая земля", "Жёлтая земля"},
+          Case{std::string(300, 'a'), hundred},
+          Case{"Ab\tc\x01"
+               "d",
+               "Abcd"},
+          Case{"A{0} %s land", "A{0} %s land"}, Case{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC"}})
     {
         Type(c.typed.c_str());
         EXPECT_EQ(c.kept, Typed()) << c.typed;

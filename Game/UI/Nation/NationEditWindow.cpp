@@ -156,8 +156,8 @@ void NationEditWindow::ReadTemplates()
     if (!usePlayerNation)
         templateIndex = 0;
     else
-        templateIndex = definition != nullptr && definition->hasGeneratedFlag ? definition->flagTemplateIndex
-                                                                               : templateCount;
+        templateIndex =
+            definition != nullptr && definition->hasGeneratedFlag ? definition->flagTemplateIndex : templateCount;
 }
 
 void NationEditWindow::Fill()
@@ -167,8 +167,8 @@ void NationEditWindow::Fill()
         return;
     displayName = definition->displayName;
     const Nation* nation = definition->GetNation();
-    const bool ownChoices = Nation::IsAlive(nation) && definition->hasGeneratedFlag &&
-                            (nation == GetPlayerNation() || setupMode);
+    const bool ownChoices =
+        Nation::IsAlive(nation) && definition->hasGeneratedFlag && (nation == GetPlayerNation() || setupMode);
     selectors[0].index = ownChoices ? definition->flagColourChoice1 : 0;
     selectors[1].index = ownChoices ? definition->flagColourChoice2 : 1;
     selectors[2].index = ownChoices ? definition->flagColourChoice3 : 2;
@@ -318,11 +318,13 @@ SCRIPTRT_CLASS(NationEditWindow, "Game.dll", "Game", "NationEditWindow", GameWin
     c.AddField("swatchA", &NationEditWindow::swatchA);
     c.AddField("swatchB", &NationEditWindow::swatchB);
     c.AddField("swatchC", &NationEditWindow::swatchC);
-    c.AddField("displayName", &NationEditWindow::displayName);
-    c.AddField("templateIndex", &NationEditWindow::templateIndex);
-    c.AddField("ownFlag", &NationEditWindow::ownFlag);
-    c.AddField("currentTemplate", &NationEditWindow::currentTemplate);
-    c.AddField("painted", &NationEditWindow::painted);
+    // What the window shows now, never scene data.
+    constexpr uint32_t state = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    c.AddField("displayName", &NationEditWindow::displayName, state);
+    c.AddField("templateIndex", &NationEditWindow::templateIndex, state);
+    c.AddField("ownFlag", &NationEditWindow::ownFlag, state);
+    c.AddField("currentTemplate", &NationEditWindow::currentTemplate, state);
+    c.AddField("painted", &NationEditWindow::painted, state);
     c.AddMethod<&NationEditWindow::Construct>(".ctor");
     c.AddMethod<&NationEditWindow::Apply>("Apply");
     c.AddMethod<&NationEditWindow::Randomise>("Randomise");

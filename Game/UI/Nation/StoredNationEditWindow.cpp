@@ -94,7 +94,9 @@ void StoredNationEditWindow::Fill()
 
 SCRIPTRT_CLASS(StoredNationEditWindow, "Game.dll", "Game", "StoredNationEditWindow", NationEditWindow)
 {
-    c.AddField("definitions", &StoredNationEditWindow::definitions);
-    c.AddField("current", &StoredNationEditWindow::current);
+    // The queue is the running game's, never scene data.
+    constexpr uint32_t state = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    c.AddField("definitions", &StoredNationEditWindow::definitions, state);
+    c.AddField("current", &StoredNationEditWindow::current, state);
 }
 } // namespace Game
