@@ -1571,5 +1571,8 @@ constexpr const char* kNationCustomiseResetKey = "nation.customise.reset";
 constexpr const char* kNationCustomiseApplyKey = "nation.customise.apply";
 constexpr const char* kNewNationTitleKey = "nation.new.title";
 constexpr const char* kNewNationSubtitleKey = "nation.new.subtitle";
+// The bloc rename window's buttons.
+constexpr const char* kBlocRenameConfirmKey = "bloc.rename.confirm";
+constexpr const char* kBlocRenameResetKey = "bloc.rename.reset";
 
 } // namespace Game::Keys

@@ -21,6 +21,8 @@ public:
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocJoinDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The window in which the player renames its bloc (BlocRenameBuilder.cpp).
+    static void BuildBlocRenameWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocInvitePicker(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildIntegrationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The HUD's buttons of the bloc window and the integration window.

@@ -36,6 +36,13 @@ constexpr VantoEngine::Rect BlocJoinDialogRect()
 {
     return {262.0f, 254.0f, 500.0f, 260.0f};
 }
+// The bloc rename window: title, prompt, the name field, and confirm and reset side by side.
+constexpr VantoEngine::Rect BlocRenameWindowRect()
+{
+    return {262.0f, 284.0f, 500.0f, 200.0f};
+}
+constexpr float kBlocRenameMargin = 16.0f;
+constexpr float kBlocRenameRowHeight = 36.0f;
 constexpr VantoEngine::Rect BlocInvitePickerRect()
 {
     return {312.0f, 16.0f, 400.0f, 72.0f};

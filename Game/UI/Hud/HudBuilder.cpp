@@ -11,7 +11,6 @@
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocMapWindow.h"
 #include "Game/UI/Blocs/BlocsBuilder.h"
 #include "Game/UI/Council/CouncilBuilder.h"
@@ -313,7 +312,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     BlocsBuilder::BuildBlocInvitePicker(canvas, sprite);
     BlocsBuilder::BuildIntegrationWindow(canvas, sprite);
     NationBuilder::BuildCustomisationWindows(canvas, sprite);
-    WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
+    BlocsBuilder::BuildBlocRenameWindow(canvas, sprite);
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
     ItemsBuilder::BuildItemRequestWindow(canvas, sprite);
     ItemsBuilder::BuildItemDependentsWindow(canvas, sprite);
