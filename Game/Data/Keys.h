@@ -1574,5 +1574,6 @@ constexpr const char* kNewNationSubtitleKey = "nation.new.subtitle";
 // The bloc rename window's buttons.
 constexpr const char* kBlocRenameConfirmKey = "bloc.rename.confirm";
 constexpr const char* kBlocRenameResetKey = "bloc.rename.reset";
+constexpr const char* kBlocBadgeNoBlocKey = "bloc.badge.none";
 
 } // namespace Game::Keys
