@@ -404,6 +404,7 @@ HudObjects HudBuilder::Build()
     CouncilBuilder::BuildCouncilButton(hud->get_transform(), made.flatSprite, made.icons);
     BlocsBuilder::BuildBlocButtons(hud->get_transform(), made.flatSprite, made.icons);
     BlocsBuilder::BuildBlocBadge(hud->get_transform(), made.flatSprite);
+    NationBuilder::BuildCustomisationButton(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -60,6 +60,8 @@ public:
     // The nation customisation window and the new nations' customisation window, the same content in
     // each (NationCustomisationBuilder.cpp).
     static void BuildCustomisationWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The HUD's button that opens the customisation window, above the bloc badge.
+    static void BuildCustomisationButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildModuleWindowButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                         std::vector<VantoEngine::Sprite*>& icons);
 };

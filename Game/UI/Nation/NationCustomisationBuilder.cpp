@@ -9,6 +9,7 @@
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/OpenNationCustomisationButton.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -112,5 +113,13 @@ void NationBuilder::BuildCustomisationWindows(VantoEngine::Transform* canvas, Va
     made->titleKey = scriptrt::StringNew(Keys::kNewNationTitleKey);
     made->subtitleKey = scriptrt::StringNew(Keys::kNewNationSubtitleKey);
     CustomiseContent(made, panel, sprite);
+}
+
+void NationBuilder::BuildCustomisationButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button =
+        TextButton("CustomiseNation", hudCanvas, Theme::CustomiseButtonRect(), Theme::kButtonColour, sprite, "*");
+    PlaceAnchored(button->get_gameObject(), Theme::CustomiseButtonRect(), {Keep::Start, Keep::Centre});
+    Bind(button, button->get_gameObject()->AddComponent<OpenNationCustomisationButton>(), "OnClick");
 }
 } // namespace Game::Authoring

@@ -1,4 +1,5 @@
-// The nation customisation window over the player's nation, tapped through the real event system:
+// The nation customisation window over the player's nation, opened from the HUD's button and tapped
+// through the real event system:
 // template steps that reach the own flag and wrap, a colour chosen on the own flag, randomise, the
 // recoloured template's pixel classes, the palette's wrap, apply with and without a name, and the names
 // the field keeps.
@@ -23,7 +24,7 @@ protected:
     void Open()
     {
         StartWorldWithHud();
-        Window()->Show();
+        m_Driver->Tap("HudCanvas/CustomiseNation");
         m_Driver->Frames(2);
         ASSERT_TRUE(Window()->IsShown());
     }
