@@ -1,4 +1,4 @@
-// The player's bloc badge (in the HUD canvas, held to the screen's left edge): its backdrop takes no
+// The player's bloc badge (in the HUD canvas, held to the screen's bottom left corner): its backdrop takes no
 // taps, so that the map under it keeps them; only the member flags and the rename button do.
 
 #include "Game/Data/Keys.h"
@@ -23,7 +23,7 @@ void BlocsBuilder::BuildBlocBadge(VantoEngine::Transform* hudCanvas, VantoEngine
     const float width = area.get_width();
     const float line = Theme::kBlocBadgeLine;
     VantoEngine::GameObject* holder = RectObject("BlocBadge", hudCanvas);
-    PlaceAnchored(holder, area, {Keep::Start, Keep::Centre});
+    PlaceAnchored(holder, area, {Keep::Start, Keep::Start});
     VantoEngine::UI::Image* back = holder->AddComponent<VantoEngine::UI::Image>();
     back->set_sprite(sprite);
     back->set_color(Theme::kBlocBadgeColour);

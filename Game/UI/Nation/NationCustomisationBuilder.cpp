@@ -119,7 +119,7 @@ void NationBuilder::BuildCustomisationButton(VantoEngine::Transform* hudCanvas, 
 {
     VantoEngine::UI::Button* button =
         TextButton("CustomiseNation", hudCanvas, Theme::CustomiseButtonRect(), Theme::kButtonColour, sprite, "*");
-    PlaceAnchored(button->get_gameObject(), Theme::CustomiseButtonRect(), {Keep::Start, Keep::Centre});
+    PlaceAnchored(button->get_gameObject(), Theme::CustomiseButtonRect(), {Keep::Start, Keep::Start});
     Bind(button, button->get_gameObject()->AddComponent<OpenNationCustomisationButton>(), "OnClick");
 }
 } // namespace Game::Authoring

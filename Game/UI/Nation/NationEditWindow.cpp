@@ -91,6 +91,10 @@ void NationEditWindow::OnStart()
 void NationEditWindow::OnDestroy()
 {
     GameWindowBase::OnDestroy();
+    // The recoloured flag no definition took is the window's own.
+    if (VantoEngine::IsAlive(painted))
+        VantoEngine::Object::Destroy(painted);
+    painted = nullptr;
     if (PanelManager* panels = PanelManager::GetInstance();
         VantoEngine::IsAlive(panels) && panels->GetNationEditWindow() == this)
         panels->SetNationEditWindow(nullptr);
