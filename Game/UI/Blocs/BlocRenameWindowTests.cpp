@@ -93,7 +93,9 @@ TEST_F(BlocRenameWindowTest, TheNameFieldKeepsALetterFirstNoControlsAndAtMostAHu
     };
     for (const Case& c :
          {Case{"4", ""}, Case{" ", ""}, Case{"  3 Union", "Union"}, Case{"Союз", "Союз"},
-          Case{std::string(300, 'b'), std::string(100, 'b')}, Case{"No\nrth\x7f", "North"}, Case{"A{0} %s", "A{0} %s"}})
+          Case{std::string(300, 'b'), std::string(100, 'b')}, Case{"No\nrth\x7f", "North"},
+          Case{"\xCC\x81\xCC\x88", ""}, Case{"1 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},
+          Case{"A{0} %s", "A{0} %s"}})
     {
         Type(c.typed);
         EXPECT_EQ(c.kept, Typed()) << c.typed;

@@ -43,12 +43,13 @@ constexpr VantoEngine::Rect BlocRenameWindowRect()
 }
 constexpr float kBlocRenameMargin = 16.0f;
 constexpr float kBlocRenameRowHeight = 36.0f;
-// The player's bloc badge on the HUD, in the screen's bottom left corner (clear of the map's west seam,
-// whose copied provinces a tap reaches at the left edge): role and rename button over the bloc's name,
+// The player's bloc badge on the HUD, at the left edge just over the map-mode strip and its relation and
+// province box (which end 124 pixels up), and below the height of the map's middle row (clear of the
+// west seam, whose copied provinces a tap reaches there): role and rename button over the bloc's name,
 // the members' flags below; the no-bloc text in the same place.
 constexpr VantoEngine::Rect BlocBadgeRect()
 {
-    return {8.0f, 8.0f, 224.0f, 76.0f};
+    return {8.0f, 132.0f, 224.0f, 76.0f};
 }
 constexpr float kBlocBadgeLine = 24.0f;
 constexpr float kBlocBadgeFlagWidth = 24.0f;

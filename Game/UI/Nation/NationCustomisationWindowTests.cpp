@@ -173,6 +173,14 @@ TEST_F(NationCustomisationWindowTest, ApplyOnTheOwnFlagMarksItAsNotChosenAndANam
     EXPECT_TRUE(Player()->customName);
 }
 
+std::string Repeat(const char* piece, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
 // What the name field keeps of a typed or pasted text; a name's braces and percent signs are text.
 TEST_F(NationCustomisationWindowTest, TheNameFieldKeepsALetterFirstNoControlsAndAtMostAHundredBytes)
 {
@@ -189,7 +197,14 @@ TEST_F(NationCustomisationWindowTest, TheNameFieldKeepsALetterFirstNoControlsAnd
           Case{"Ab\tc\x01"
                "d",
                "Abcd"},
-          Case{"A{0} %s land", "A{0} %s land"}, Case{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC"}})
+          Case{"A{0} %s land", "A{0} %s land"}, Case{"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC"},
+          // Three hundred two-byte letters cut at a character; combining marks alone start no name; a
+          // right-to-left name stays as typed.
+          Case{Repeat("\xD0\xB6", 300), Repeat("\xD0\xB6", 50)}, Case{"\xCC\x81\xCC\x88\xCC\xA7", ""},
+          Case{"\xCC\x81"
+               "e\xCC\x81",
+               "e\xCC\x81"},
+          Case{" 9 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"}})
     {
         Type(c.typed.c_str());
         EXPECT_EQ(c.kept, Typed()) << c.typed;

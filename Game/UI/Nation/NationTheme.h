@@ -236,9 +236,9 @@ constexpr float kCustomiseSwatchWidth = 48.0f;
 constexpr float kCustomiseSelectorGap = 40.0f;
 constexpr float kCustomiseFlagBottom = 112.0f;
 constexpr float kCustomiseSelectorBottom = 64.0f;
-// The HUD's button that opens the window: in the bottom left corner, above the bloc badge.
+// The HUD's button that opens the window: at the left edge, above the bloc badge.
 constexpr VantoEngine::Rect CustomiseButtonRect()
 {
-    return {8.0f, 92.0f, 32.0f, 32.0f};
+    return {8.0f, 216.0f, 32.0f, 32.0f};
 }
 } // namespace Game::Authoring::Theme
