@@ -1579,4 +1579,15 @@ constexpr const char* kItemJobIconKey = "hud.icon.itemJob";
 constexpr const char* kItemJobIconDaysKey = "hud.icon.itemJob.days";
 constexpr const char* kItemJobIconDaysFormat = "{0} {1}";
 
+// The nation customisation windows' buttons and the new nations' window's texts.
+constexpr const char* kNationCustomiseRandomiseKey = "nation.customise.randomise";
+constexpr const char* kNationCustomiseResetKey = "nation.customise.reset";
+constexpr const char* kNationCustomiseApplyKey = "nation.customise.apply";
+constexpr const char* kNewNationTitleKey = "nation.new.title";
+constexpr const char* kNewNationSubtitleKey = "nation.new.subtitle";
+// The bloc rename window's buttons.
+constexpr const char* kBlocRenameConfirmKey = "bloc.rename.confirm";
+constexpr const char* kBlocRenameResetKey = "bloc.rename.reset";
+constexpr const char* kBlocBadgeNoBlocKey = "bloc.badge.none";
+
 } // namespace Game::Keys

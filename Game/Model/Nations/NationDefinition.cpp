@@ -724,6 +724,31 @@ void NationDefinition::SetFlagTexture(VantoEngine::Texture2D* texture, bool gene
     ShowFlag(texture, std::min(kFlagWidth, texture->get_width()), std::min(kFlagHeight, texture->get_height()), false);
 }
 
+void NationDefinition::ApplyCustomisation(scriptrt::String* name, VantoEngine::Texture2D* shown,
+                                          const FlagChoice* choice)
+{
+    if (choice == nullptr)
+        hasGeneratedFlag = false;
+    else
+    {
+        hasGeneratedFlag = true;
+        flagTemplateIndex = choice->templateIndex;
+        flagColour1 = choice->colours[0];
+        flagColour2 = choice->colours[1];
+        flagColour3 = choice->colours[2];
+        if (choice->storeChoices)
+        {
+            flagColourChoice1 = choice->choices[0];
+            flagColourChoice2 = choice->choices[1];
+            flagColourChoice3 = choice->choices[2];
+        }
+        if (VantoEngine::IsAlive(shown) && shown != flagTexture)
+            SetPaintedFlag(shown, std::min(kFlagWidth, shown->get_width()), std::min(kFlagHeight, shown->get_height()));
+    }
+    if (!IsEmptyText(name))
+        SetDisplayName(name);
+}
+
 void NationDefinition::RegenerateFlag(const NationModuleTemplates* templates)
 {
     if (VantoEngine::IsAlive(flagSprite))

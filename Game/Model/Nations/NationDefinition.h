@@ -206,6 +206,20 @@ public:
     // A chosen flag texture with its sprite (the class flag size, within a smaller texture); a missing
     // texture only warns.
     void SetFlagTexture(VantoEngine::Texture2D* texture, bool generated);
+    // The player's flag choice: a template with three colours (and their palette indices, kept only
+    // when storeChoices is set), or none for the definition's own flag.
+    struct FlagChoice
+    {
+        int32_t templateIndex = 0;
+        VantoEngine::Color colours[3];
+        int32_t choices[3] = {0, 1, 2};
+        bool storeChoices = false;
+    };
+    // The player's customisation in one step: the shown flag becomes the definition's (its own when
+    // `choice` is null, which marks the flag as no longer generated; a template's painted texture the
+    // definition then owns), the template and colours are kept so that a load repaints them, and a
+    // name that is not empty becomes the display name.
+    void ApplyCustomisation(scriptrt::String* name, VantoEngine::Texture2D* shown, const FlagChoice* choice);
     // Paints a new flag at the class size, when the definition shows a flag sprite.
     void RegenerateFlag(const NationModuleTemplates* templates);
     // A definition of its own with every field of this one (its lists copied), for a game that must not

@@ -473,6 +473,19 @@ void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object
     AddStoredListener(event, target, method, VantoEngine::ListenerMode::EventDefined);
 }
 
+void BindWithObject(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method,
+                    VantoEngine::GameObject* argument)
+{
+    VantoEngine::CallbackEventBase* event = button->get_onClick();
+    AddStoredListener(event, target, method, VantoEngine::ListenerMode::Object);
+    VantoEngine::SerializedListener* listener =
+        (*event->listenerGroup->calls)[event->listenerGroup->calls->Count() - 1];
+    if (listener->arguments == nullptr)
+        listener->arguments = VantoEngine::ListenerArguments::New();
+    listener->arguments->objectArgument = argument;
+    listener->arguments->objectArgumentTypeName = scriptrt::StringNew("VantoEngine.GameObject");
+}
+
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite)
 {

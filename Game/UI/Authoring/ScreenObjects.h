@@ -205,6 +205,9 @@ void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const ch
 void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
 // A stored listener that passes the event's own argument (a field's text, a slider's value).
 void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
+// The button's click calls the target's method with the one game object given (a swatch to a colour step).
+void BindWithObject(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method,
+                    VantoEngine::GameObject* argument);
 // A read-only bar: the track is the first colour graphic, the fill the second (given back through
 // `fillImage` when set). Untinted, it shows its colours as they are rather than dimmed as a disabled
 // control.

@@ -15,7 +15,7 @@
 
 namespace gamesessiontests
 {
-TEST_F(GameSessionTest, TheBlocEditWindowTakesItsTextsOnceAndKeepsTheNameTypedInItsField)
+TEST_F(GameSessionTest, TheBlocEditWindowTakesItsTextsOnceAndKeepsALetterFirstInItsField)
 {
     MakeTable({MakeEntry("English", {Source("Main", "bloc.edit.title\tName the bloc\ncustom.prompt\tYour name\n")})});
     MakeSession();
@@ -52,8 +52,8 @@ TEST_F(GameSessionTest, TheBlocEditWindowTakesItsTextsOnceAndKeepsTheNameTypedIn
     EXPECT_EQ("Your name", gametestsupport::Utf8(prompt->get_text()));
     EXPECT_EQ(window, Game::PanelManager::GetInstance()->GetBlocEditWindow());
 
-    window->inputField->set_text(StringNew("North League"));
-    EXPECT_EQ("North League", gametestsupport::Utf8(window->typedName));
+    window->inputField->set_text(StringNew("  3 North League"));
+    EXPECT_EQ("North League", gametestsupport::Utf8(window->inputField->get_text())) << "a letter first";
     // A second start sets nothing up again: the texts stay as they are.
     title->set_text(StringNew("kept"));
     window->OnStart();

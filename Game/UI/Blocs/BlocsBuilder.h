@@ -21,8 +21,12 @@ public:
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocJoinDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The window in which the player renames its bloc (BlocRenameBuilder.cpp).
+    static void BuildBlocRenameWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocInvitePicker(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildIntegrationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The player's bloc badge on the HUD with its sleeping member flag (BlocBadgeBuilder.cpp).
+    static void BuildBlocBadge(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     // The HUD's buttons of the bloc window and the integration window.
     static void BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                  std::vector<VantoEngine::Sprite*>& icons);

@@ -36,6 +36,27 @@ constexpr VantoEngine::Rect BlocJoinDialogRect()
 {
     return {262.0f, 254.0f, 500.0f, 260.0f};
 }
+// The bloc rename window: title, prompt, the name field, and confirm and reset side by side.
+constexpr VantoEngine::Rect BlocRenameWindowRect()
+{
+    return {262.0f, 284.0f, 500.0f, 200.0f};
+}
+constexpr float kBlocRenameMargin = 16.0f;
+constexpr float kBlocRenameRowHeight = 36.0f;
+// The player's bloc badge on the HUD, at the left edge just over the map-mode strip and its relation and
+// province box (which end 124 pixels up), and below the height of the map's middle row (clear of the
+// west seam, whose copied provinces a tap reaches there): role and rename button over the bloc's name,
+// the members' flags below; the no-bloc text in the same place.
+constexpr VantoEngine::Rect BlocBadgeRect()
+{
+    return {8.0f, 132.0f, 224.0f, 76.0f};
+}
+constexpr float kBlocBadgeLine = 24.0f;
+constexpr float kBlocBadgeFlagWidth = 24.0f;
+constexpr float kBlocBadgeFlagHeight = 16.0f;
+constexpr float kBlocBadgeFlagGap = 4.0f;
+constexpr VantoEngine::Color kBlocBadgeColour{0.10f, 0.11f, 0.13f, 0.75f};
+constexpr VantoEngine::Color kBlocBadgeMarkerColour{0.95f, 0.80f, 0.25f, 1.0f};
 constexpr VantoEngine::Rect BlocInvitePickerRect()
 {
     return {312.0f, 16.0f, 400.0f, 72.0f};

@@ -11,7 +11,6 @@
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocMapWindow.h"
 #include "Game/UI/Blocs/BlocsBuilder.h"
 #include "Game/UI/Council/CouncilBuilder.h"
@@ -22,7 +21,6 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
-#include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/DateLabel.h"
@@ -38,8 +36,6 @@
 #include "Game/UI/Map/MapModeWindowBuilder.h"
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
-#include "Game/UI/Nation/NationEditWindow.h"
-#include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
 #include "Game/UI/Objectives/ObjectivesBuilder.h"
@@ -315,15 +311,8 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     BlocsBuilder::BuildBlocProposalWindow(canvas, sprite);
     BlocsBuilder::BuildBlocInvitePicker(canvas, sprite);
     BlocsBuilder::BuildIntegrationWindow(canvas, sprite);
-    WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
-    // The released nations are shown here until the player closes it.
-    VantoEngine::Transform* stored = nullptr;
-    WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite, &stored);
-    VantoEngine::UI::Button* close =
-        CaptionedButton("Close", Keys::kWarWindowCloseKey, stored, {area.get_width() - 104.0f, 16.0f, 88.0f, 40.0f},
-                        nullptr, nullptr, sprite);
-    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
-    WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
+    NationBuilder::BuildCustomisationWindows(canvas, sprite);
+    BlocsBuilder::BuildBlocRenameWindow(canvas, sprite);
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
     ItemsBuilder::BuildItemRequestWindow(canvas, sprite);
     ItemsBuilder::BuildItemDependentsWindow(canvas, sprite);
@@ -414,6 +403,8 @@ HudObjects HudBuilder::Build()
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilButton(hud->get_transform(), made.flatSprite, made.icons);
     BlocsBuilder::BuildBlocButtons(hud->get_transform(), made.flatSprite, made.icons);
+    BlocsBuilder::BuildBlocBadge(hud->get_transform(), made.flatSprite);
+    NationBuilder::BuildCustomisationButton(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -57,6 +57,11 @@ public:
                                           bool withFigures);
     // The directory of the world's nations and the player's items (NationDirectoryBuilder.cpp).
     static void BuildNationDirectoryWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The nation customisation window and the new nations' customisation window, the same content in
+    // each (NationCustomisationBuilder.cpp).
+    static void BuildCustomisationWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The HUD's button that opens the customisation window, above the bloc badge.
+    static void BuildCustomisationButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildModuleWindowButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
                                         std::vector<VantoEngine::Sprite*>& icons);
 };

@@ -225,4 +225,20 @@ constexpr float kBudgetRateMaximum = 1.0f;
 constexpr float kBudgetEffectIconSize = 24.0f;
 constexpr float kBudgetEffectGap = 4.0f;
 constexpr VantoEngine::Color kBudgetEffectIconColour{0.85f, 0.75f, 0.35f, 1.0f};
+// The nation customisation windows (in the queued window's panel): title and subtitle, the name field,
+// the flag at twice its pixel size between the template steps, the three colour selectors (a step down,
+// the swatch, a step up) and the row of randomise, reset and apply.
+constexpr float kCustomiseMargin = 16.0f;
+constexpr float kCustomiseRowHeight = 36.0f;
+constexpr float kCustomiseFlagScale = 2.0f;
+constexpr float kCustomiseStepSize = 40.0f;
+constexpr float kCustomiseSwatchWidth = 48.0f;
+constexpr float kCustomiseSelectorGap = 40.0f;
+constexpr float kCustomiseFlagBottom = 112.0f;
+constexpr float kCustomiseSelectorBottom = 64.0f;
+// The HUD's button that opens the window: at the left edge, above the bloc badge.
+constexpr VantoEngine::Rect CustomiseButtonRect()
+{
+    return {8.0f, 216.0f, 32.0f, 32.0f};
+}
 } // namespace Game::Authoring::Theme

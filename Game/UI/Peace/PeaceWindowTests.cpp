@@ -771,9 +771,9 @@ TEST_F(PeaceWindowTest, AnAcceptedReleaseShowsTheReleasedNationOnceTheAnswerIsRe
     ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the answer read"));
     m_Driver->Frames(2);
     EXPECT_TRUE(released->IsShown());
+    EXPECT_EQ(made->GetDefinition(), released->GetCurrent());
     ASSERT_NE(nullptr, released->GetDefinitions());
-    ASSERT_EQ(1, released->GetDefinitions()->Count());
-    EXPECT_EQ(made->GetDefinition(), (*released->GetDefinitions())[0]);
+    EXPECT_EQ(0, released->GetDefinitions()->Count()) << "the only one is shown";
     m_Driver->Tap("MainCanvas(Clone)/StoredNationEditWindow/Root/Panel/Close");
     EXPECT_FALSE(released->IsShown()) << "the player closes it";
 }

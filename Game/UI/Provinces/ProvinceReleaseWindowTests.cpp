@@ -173,6 +173,7 @@ TEST_F(ProvinceReleaseWindowTest, TheReleasedNationsDefinitionsGoToTheStoredNati
     released->Add(Game::NationDefinition::New());
     Game::ProvinceSelection::Screens.showReleaseResult(released);
     EXPECT_TRUE(edit->IsShown());
-    EXPECT_EQ(released, edit->GetDefinitions());
+    EXPECT_EQ((*released)[0], edit->GetCurrent());
+    EXPECT_EQ(1, released->Count()) << "the hook's list is left alone";
 }
 } // namespace provincereleasewindowtests
