@@ -363,6 +363,9 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->levelMarker = levelObject->AddComponent<ProvinceLevelMarker>();
     marker->levelMarker->markerObject = levelObject;
     marker->levelMarker->colourTarget = levelPlate;
+    // Raised again for the camera's own pitch as the card tilts.
+    marker->levelMarker->drop = Theme::kLevelMarkerDrop + Theme::kLevelMarkerSize * 0.5f;
+    marker->levelMarker->baseLift = Theme::kMarkerLift;
     levelObject->SetActive(false);
     return root;
 }

@@ -1,5 +1,7 @@
 #include "Game/UI/Map/ProvinceLevelMarker.h"
 
+#include <cmath>
+
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Session/GameSession.h"
@@ -41,6 +43,20 @@ TooltipPanel* Tooltip()
 void ProvinceLevelMarker::SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active)
 {
     NationComponent::SetActiveIfChanged(gameObject, active);
+}
+
+float ProvinceLevelMarker::LiftFor(float drop, float baseLift, float pitch)
+{
+    constexpr float kDegrees = 3.14159265f / 180.0f;
+    return baseLift + drop * std::tan((90.0f - pitch) * kDegrees);
+}
+
+void ProvinceLevelMarker::FitLift(float pitch)
+{
+    VantoEngine::Transform* transform = get_transform();
+    VantoEngine::Vector3 position = transform->get_localPosition();
+    position.z = -LiftFor(drop, baseLift, pitch);
+    transform->set_localPosition(position);
 }
 
 void ProvinceLevelMarker::SetRecord(ProvinceLevelRecord* value)
@@ -126,5 +142,7 @@ SCRIPTRT_CLASS(ProvinceLevelMarker, "Game.dll", "Game", "ProvinceLevelMarker", M
     c.AddField("markerObject", &Self::markerObject);
     c.AddField("colourTarget", &Self::colourTarget);
     c.AddField("costIcon", &Self::costIcon);
+    c.AddField("drop", &Self::drop);
+    c.AddField("baseLift", &Self::baseLift);
 }
 } // namespace Game

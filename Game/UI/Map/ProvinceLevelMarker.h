@@ -29,6 +29,9 @@ public:
     VantoEngine::GameObject* markerObject = nullptr;
     FilledSpriteQuad* colourTarget = nullptr;
     VantoEngine::Sprite* costIcon = nullptr;
+    // The card units from the name down to the marker's lowest edge, and the card's lift above the map.
+    float drop = 0.0f;
+    float baseLift = 0.0f;
     // State.
     scriptrt::String* levelText = nullptr; // the level line's format, read on first hover
     scriptrt::String* costText = nullptr;
@@ -50,5 +53,11 @@ public:
     void OnHoverEnd();
 
     static void SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active);
+    // The card tilts to face a camera of that pitch (degrees below the horizon), which sinks what lies
+    // `drop` below the name into the map: the lift toward the camera that keeps that edge `baseLift` (times
+    // the tilt's cosine) above the ground.
+    static float LiftFor(float drop, float baseLift, float pitch);
+    // The marker raised by that lift for the camera's pitch, its place on the card otherwise kept.
+    void FitLift(float pitch);
 };
 } // namespace Game

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -13,6 +14,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Provinces/ProvinceLevel.h"
 #include "Game/Rules/Provinces/ProvinceLevelRecords.h"
@@ -20,6 +22,7 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceLevelMarker.h"
 #include "Game/UI/Map/ProvinceMarker.h"
@@ -229,5 +232,42 @@ TEST_F(ProvinceLevelMarkerTest, TheRecordsBindTheLabelsOwnMarkerWhichATapComplet
 
     records->Clear();
     EXPECT_EQ(nullptr, bound->GetRecord()) << "no label keeps a dropped record";
+}
+
+// The card tilts to face the camera and sinks what lies below its name into the map: the level marker is
+// raised for the camera's own pitch, so that its lowest edge stays at least the card's lift above the
+// ground at the default pitch and at a steeper tilt alike (raised for the default pitch alone, it sank into
+// the ground at the second).
+TEST_F(ProvinceLevelMarkerTest, TheMarkersLowestEdgeStaysAboveTheGroundAtTheCamerasPitch)
+{
+    Game::ProvinceMarker* card = View(2, 3)->GetMarker();
+    ASSERT_NE(nullptr, card);
+    ProvinceLevelMarker* level = card->levelMarker;
+    ASSERT_NE(nullptr, level);
+    ASSERT_GT(level->drop, 0.0f);
+    VantoEngine::Transform* eye = Camera()->GetCamera()->get_transform();
+    const VantoEngine::Vector3 angles = eye->get_eulerAngles();
+    const float defaultLift =
+        ProvinceLevelMarker::LiftFor(level->drop, level->baseLift, Game::MapCameraController::kDefaultPitch);
+    for (const float pitch : {Game::MapCameraController::kDefaultPitch, 40.0f})
+    {
+        eye->set_eulerAngles({pitch, angles.y, angles.z});
+        m_Driver->Frame();
+        ASSERT_NEAR(pitch, Camera()->GetCameraPitch(), 0.01f);
+        card->visible = true;
+        card->FollowCamera();
+        // On the card: the marker's lowest edge, the name's own place lifted by the card's lift, the ground.
+        VantoEngine::Transform* onCard = level->get_transform()->get_parent();
+        VantoEngine::Vector3 edge = level->get_transform()->get_localPosition();
+        edge.y = -level->drop;
+        const float ground = onCard->TransformPoint(0.0f, 0.0f, 0.0f).y;
+        const float lifted = onCard->TransformPoint(0.0f, 0.0f, -level->baseLift).y - ground;
+        EXPECT_GE(onCard->TransformPoint(edge).y - ground, lifted - 1e-4f) << "at pitch " << pitch;
+        edge.z = -defaultLift;
+        if (pitch != Game::MapCameraController::kDefaultPitch)
+        {
+            EXPECT_LT(onCard->TransformPoint(edge).y - ground, lifted) << "the default pitch's lift sinks it";
+        }
+    }
 }
 } // namespace provincelevelmarkertests

@@ -1,4 +1,5 @@
 #include "Game/UI/Map/ProvinceMarker.h"
+#include "Game/UI/Map/ProvinceLevelMarker.h"
 
 #include <string>
 
@@ -200,6 +201,9 @@ void ProvinceMarker::FollowCamera()
         tilt.x = pitchTilt;
         get_transform()->set_localEulerAngles(tilt);
         ++transformWrites;
+        // Tilted further, the card sinks its level marker deeper.
+        if (VantoEngine::IsAlive(levelMarker))
+            levelMarker->FitLift(cameraController->GetCameraPitch());
     }
     if (VantoEngine::IsAlive(currentBadge))
         currentBadge->OnZoomChanged(zoom);
