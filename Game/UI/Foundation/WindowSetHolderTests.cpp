@@ -125,6 +125,35 @@ TEST_F(WindowSetHolderTest, AWindowInAHolderStillComesToTheFrontAndTakesTheTap)
     ASSERT_TRUE(Driver().RunUntil([options] { return !options->IsShown(); }, 30, "the options closed by its tap"));
 }
 
+// Two taps on the options' Close, the second while it closes: it closes once, and shown again it comes to the
+// front of its holder and a single tap closes it.
+TEST_F(WindowSetHolderTest, ADoubleTapOnAClosingWindowInAHolderClosesItOnceAndItOpensAgain)
+{
+    Settle();
+    Game::GameWindowBase* options = Panels()->GetOptionsWindow();
+    Transform* close = options->root->get_transform()->Find(scriptrt::StringNew("Panel/Close"));
+    ASSERT_NE(nullptr, close);
+    for (int round = 0; round < 2; ++round)
+    {
+        options->Show();
+        ASSERT_TRUE(Driver().RunUntil([options] { return options->IsShown(); }, 30, "the options shown"));
+        Driver().Frames(2);
+        Game::DrawOrder::BringToFront(Of(options));
+        EXPECT_TRUE(IsDrawnUnder(Of(Panels()->GetGameMenuWindow()), Of(options))) << "round " << round;
+        EXPECT_EQ(Catalog()->GetHolder(true), Of(options)->get_parent()) << "round " << round;
+        Driver().Tap(close->get_gameObject());
+        if (round == 0)
+        {
+            Driver().Frame();
+            Driver().Tap(close->get_gameObject());
+        }
+        ASSERT_TRUE(Driver().RunUntil([options] { return !options->IsShown(); }, 30, "the options closed"));
+        Driver().Frames(30);
+        EXPECT_FALSE(options->IsShown()) << "round " << round;
+        EXPECT_FALSE(Panels()->GetModalBackdrop()->IsShown()) << "round " << round;
+    }
+}
+
 // Once a set stands: the tooltip panel is the last of its canvas, over the game menu's holder and over a
 // pausing window while the backdrop is up (the top layer would draw it under both); the action menu is
 // the first of the HUD's canvas until a ring of it opens over the HUD's controls; the map-mode strip and

@@ -1,7 +1,5 @@
 #include "Game/UI/Map/ProvinceLevelMarker.h"
 
-#include <cmath>
-
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Session/GameSession.h"
@@ -12,6 +10,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/MarkerLift.h"
 #include "Game/UI/Map/WarIndicator.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/ScreenHookFamilies.h"
@@ -45,18 +44,9 @@ void ProvinceLevelMarker::SetActiveIfChanged(VantoEngine::GameObject* gameObject
     NationComponent::SetActiveIfChanged(gameObject, active);
 }
 
-float ProvinceLevelMarker::LiftFor(float drop, float baseLift, float pitch)
-{
-    constexpr float kDegrees = 3.14159265f / 180.0f;
-    return baseLift + drop * std::tan((90.0f - pitch) * kDegrees);
-}
-
 void ProvinceLevelMarker::FitLift(float pitch)
 {
-    VantoEngine::Transform* transform = get_transform();
-    VantoEngine::Vector3 position = transform->get_localPosition();
-    position.z = -LiftFor(drop, baseLift, pitch);
-    transform->set_localPosition(position);
+    RaiseBelowName(get_transform(), drop, baseLift, pitch);
 }
 
 void ProvinceLevelMarker::SetRecord(ProvinceLevelRecord* value)

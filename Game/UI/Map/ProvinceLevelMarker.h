@@ -53,11 +53,7 @@ public:
     void OnHoverEnd();
 
     static void SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active);
-    // The card tilts to face a camera of that pitch (degrees below the horizon), which sinks what lies
-    // `drop` below the name into the map: the lift toward the camera that keeps that edge `baseLift` (times
-    // the tilt's cosine) above the ground.
-    static float LiftFor(float drop, float baseLift, float pitch);
-    // The marker raised by that lift for the camera's pitch, its place on the card otherwise kept.
+    // The marker raised for the camera's pitch (LiftBelowName), its place on the card otherwise kept.
     void FitLift(float pitch);
 };
 } // namespace Game
