@@ -12,6 +12,7 @@
 #include "Game/UI/Foundation/SafeAreaLayout.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -152,6 +153,22 @@ TEST_F(WindowSetHolderTest, ADoubleTapOnAClosingWindowInAHolderClosesItOnceAndIt
         EXPECT_FALSE(options->IsShown()) << "round " << round;
         EXPECT_FALSE(Panels()->GetModalBackdrop()->IsShown()) << "round " << round;
     }
+}
+
+// The HUD torn down while a set's fixed places and fit are still to come: the frames after run without the
+// catalogue, and a HUD built again takes its fixed places and fit as the first did.
+TEST_F(WindowSetHolderTest, AHudTornDownWhileItsSetIsStillBeingPlacedLeavesNothingRunningAndBuildsAgain)
+{
+    ASSERT_TRUE(Catalog()->ordering);
+    m_Hud.Destroy();
+    m_Hud = {};
+    Driver().Frames(20);
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Hud.Activate();
+    ASSERT_TRUE(Driver().RunUntil([this] { return Catalog()->secondSet != nullptr; }, 20, "the windows again"));
+    Settle();
+    Transform* tooltip = Of(Panels()->GetTooltipPanel());
+    EXPECT_EQ(Canvas()->get_childCount() - 1, tooltip->GetSiblingIndex());
 }
 
 // Once a set stands: the tooltip panel is the last of its canvas, over the game menu's holder and over a
