@@ -29,10 +29,10 @@ constexpr const char* kScript = R"(wait-shown TitleCanvas/LanguageWindow(Clone)/
 tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
 wait-shown TitleCanvas/MainPanel/NewGame 300
 tap TitleCanvas/MainPanel/NewGame
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
-tap MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster
+wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+tap MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster
 wait-frames 2
-tap MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Play
+tap MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Play
 wait-shown MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First 300
 tap MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First
 wait-day 2 1200

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Game/UI/Foundation/SafeAreaLayout.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -50,12 +51,57 @@ bool IsDrawnUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper)
     return first.size() < second.size();
 }
 
-void BringToFront(VantoEngine::Transform* object)
+namespace
+{
+// The canvas child holding the object and, when that child is a window holder, the holder's child holding it.
+std::vector<VantoEngine::Transform*> PlacedLine(VantoEngine::Transform* object)
 {
     const std::vector<VantoEngine::Transform*> line = LineOf(object);
     size_t depth = 0;
-    if (RootCanvasOf(line, depth) != nullptr && depth + 1 < line.size())
-        line[depth + 1]->SetAsLastSibling();
+    std::vector<VantoEngine::Transform*> placed;
+    if (RootCanvasOf(line, depth) == nullptr || depth + 1 >= line.size())
+        return placed;
+    placed.push_back(line[depth + 1]);
+    if (IsWindowHolder(line[depth + 1]) && depth + 2 < line.size())
+        placed.push_back(line[depth + 2]);
+    return placed;
+}
+} // namespace
+
+bool IsWindowHolder(VantoEngine::Transform* node)
+{
+    return VantoEngine::IsAlive(node) && VantoEngine::IsAlive(node->GetComponent<SafeAreaLayout>());
+}
+
+VantoEngine::Transform* CanvasChildOf(VantoEngine::Transform* object)
+{
+    const std::vector<VantoEngine::Transform*> placed = PlacedLine(object);
+    return placed.empty() ? nullptr : placed.front();
+}
+
+void BringToFront(VantoEngine::Transform* object)
+{
+    for (VantoEngine::Transform* node : PlacedLine(object))
+        node->SetAsLastSibling();
+}
+
+void SendToBack(VantoEngine::Transform* object)
+{
+    const std::vector<VantoEngine::Transform*> placed = PlacedLine(object);
+    for (VantoEngine::Transform* node : placed)
+        node->SetAsFirstSibling();
+    if (!placed.empty())
+        KeepUnderWindowsFirst(placed.front()->get_parent());
+}
+
+void PlaceJustUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper)
+{
+    if (!VantoEngine::IsAlive(lower) || !VantoEngine::IsAlive(upper) || lower == upper ||
+        lower->get_parent() != upper->get_parent())
+        return;
+    // Taken out first, lower leaves upper one place down when it stood before it.
+    const int32_t at = upper->GetSiblingIndex();
+    lower->SetSiblingIndex(std::max(0, lower->GetSiblingIndex() < at ? at - 1 : at));
 }
 
 void KeepUnderWindowsFirst(VantoEngine::Transform* parent)

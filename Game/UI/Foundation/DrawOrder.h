@@ -17,8 +17,18 @@ bool IsDrawnUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper);
 
 // The child of the object's root canvas that holds the object (the object itself when it is that child) made
 // the canvas's last: all of it is drawn over the canvas's other controls and takes the taps before them.
-// Nothing for an object on no canvas, or the canvas itself.
+// When that child is a window holder, the holder's child that holds the object is made the holder's last
+// too. Nothing for an object on no canvas, or the canvas itself.
 void BringToFront(VantoEngine::Transform* object);
+// The same made first, under the canvas's other controls (all but its under-windows child, kept first).
+void SendToBack(VantoEngine::Transform* object);
+// The canvas child holding the object, through a window holder (the holder itself); none on no canvas.
+VantoEngine::Transform* CanvasChildOf(VantoEngine::Transform* object);
+// A child of a canvas that holds a set of windows fitted to the safe area (it carries a SafeAreaLayout).
+bool IsWindowHolder(VantoEngine::Transform* node);
+// Lower placed just under upper when they are siblings: upper then covers it and takes the taps first.
+// Under different parents nothing moves: their places there are not comparable.
+void PlaceJustUnder(VantoEngine::Transform* lower, VantoEngine::Transform* upper);
 
 // The child of a canvas that every window of that canvas covers (the HUD's controls among the windows,
 // such as the tween speed slider), by this name.

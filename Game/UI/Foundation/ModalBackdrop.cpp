@@ -25,8 +25,11 @@ void ModalBackdrop::OnShowing()
     // The nation choice lies under every window of its canvas: the backdrop dims it too.
     PanelManager* panels = PanelManager::GetInstance();
     GameWindowBase* choice = VantoEngine::IsAlive(panels) ? panels->GetNationChoiceWindow() : nullptr;
-    if (VantoEngine::IsAlive(choice) && choice->get_transform()->get_parent() == get_transform()->get_parent())
-        choice->get_transform()->SetAsFirstSibling();
+    // It may stand in its set's holder: the canvas child holding it goes under the backdrop.
+    VantoEngine::Transform* held =
+        VantoEngine::IsAlive(choice) ? DrawOrder::CanvasChildOf(choice->get_transform()) : nullptr;
+    if (held != nullptr && held->get_parent() == get_transform()->get_parent())
+        held->SetAsFirstSibling();
     DrawOrder::KeepUnderWindowsFirst(get_transform()->get_parent());
     SetHigherCanvasesUnder(true);
 }

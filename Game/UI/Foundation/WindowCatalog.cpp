@@ -7,6 +7,7 @@
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/SafeAreaLayout.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -16,17 +17,17 @@ namespace Game
 {
 void WindowCatalog::ShowFirstSet()
 {
-    ShowSet(firstSetPrefabs, firstSet);
+    ShowSet(firstSetPrefabs, firstSet, false);
 }
 
 void WindowCatalog::ShowSecondSet()
 {
     HideSet(firstSet);
-    ShowSet(secondSetPrefabs, secondSet);
+    ShowSet(secondSetPrefabs, secondSet, true);
 }
 
 void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
-                            scriptrt::List<VantoEngine::GameObject*>*& built)
+                            scriptrt::List<VantoEngine::GameObject*>*& built, bool second)
 {
     if (built != nullptr)
     {
@@ -36,9 +37,9 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
         return;
     }
     built = scriptrt::List<VantoEngine::GameObject*>::New();
-    if (SafeAreaLayout* layout = GetLayout())
+    if (SafeAreaLayout* layout = GetLayout(second))
         layout->Restore();
-    VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
+    VantoEngine::Transform* parent = GetHolder(second);
     GameSession* session = GameSession::GetCurrent();
     const bool touch = session != nullptr && session->UsesTouchInput();
     for (int32_t i = 0; prefabs != nullptr && i < prefabs->Count(); ++i)
@@ -57,24 +58,50 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
         else if (base->GetCanvasLayer() == 2)
             panels->AttachToThirdCanvas(window);
     }
-    OrderContainer();
+    OrderHolder(parent);
     ordering = true;
-    StartCoroutine(OrderingRoutine());
+    StartCoroutine(OrderingRoutine(second));
 }
 
-SafeAreaLayout* WindowCatalog::GetLayout()
+VantoEngine::Transform* WindowCatalog::GetHolder(bool second)
 {
-    VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
-    auto* layout = parent->GetComponent<SafeAreaLayout>();
+    VantoEngine::Transform* holder = second ? secondHolder : firstHolder;
+    return VantoEngine::IsAlive(holder) ? holder : get_transform();
+}
+
+SafeAreaLayout* WindowCatalog::GetLayout(bool second)
+{
+    auto* layout = GetHolder(second)->GetComponent<SafeAreaLayout>();
     return VantoEngine::IsAlive(layout) ? layout : nullptr;
 }
 
-scriptrt::Enumerator WindowCatalog::OrderingRoutine()
+void WindowCatalog::PlaceFixedWindows(PanelManager* panels)
+{
+    if (!VantoEngine::IsAlive(panels))
+        return;
+    GameWindowBase* strip = panels->GetMapModeWindow();
+    GameWindowBase* orders = panels->GetUnitOrderWindow();
+    if (VantoEngine::IsAlive(strip) && VantoEngine::IsAlive(orders))
+        DrawOrder::PlaceJustUnder(strip->get_transform(), orders->get_transform());
+    // Kept on its own canvas, not moved to the top layer: that layer draws under the backdrop while a
+    // pausing window is up, which would hide the tooltips of that very window.
+    if (TooltipPanel* tooltip = panels->GetTooltipPanel(); VantoEngine::IsAlive(tooltip))
+        DrawOrder::BringToFront(tooltip->get_transform());
+    // Its rings bring it to the front when one opens.
+    if (GameWindowBase* menu = panels->GetActionMenuWindow(); VantoEngine::IsAlive(menu))
+    {
+        menu->get_transform()->SetAsFirstSibling();
+        DrawOrder::KeepUnderWindowsFirst(menu->get_transform()->get_parent());
+    }
+}
+
+scriptrt::Enumerator WindowCatalog::OrderingRoutine(bool second)
 {
     // The windows stand and lay themselves out first.
     co_yield VantoEngine::WaitForEndOfFrame::New();
+    PlaceFixedWindows(PanelManager::GetInstance());
     co_yield VantoEngine::WaitForSeconds::New(kLayoutFitDelay);
-    if (SafeAreaLayout* layout = GetLayout())
+    if (SafeAreaLayout* layout = GetLayout(second))
         layout->Fit();
     ordering = false;
 }
@@ -129,11 +156,10 @@ void WindowCatalog::SortWindows(GameList<GameWindowBase*>& windows)
     }
 }
 
-void WindowCatalog::OrderContainer()
+void WindowCatalog::OrderHolder(VantoEngine::Transform* parent)
 {
-    // The windows of both sets that stay under the container; those the layers moved to their canvases
+    // The windows of both sets that stay under the holder; those the layers moved to their canvases
     // keep their places there.
-    VantoEngine::Transform* parent = VantoEngine::IsAlive(container) ? container : get_transform();
     GameList<GameWindowBase*> windows;
     std::vector<int32_t> places;
     for (scriptrt::List<VantoEngine::GameObject*>* set : {firstSet, secondSet})
@@ -146,7 +172,7 @@ void WindowCatalog::OrderContainer()
                     places.push_back(window->get_transform()->GetSiblingIndex());
                 }
     // Sorted by where they stand, so that equal windows keep their places; the sorted windows then
-    // take the same places in order, leaving the container's other children where they are.
+    // take the same places in order, leaving the holder's other children where they are.
     std::vector<size_t> byPlace(windows.size());
     for (size_t i = 0; i < byPlace.size(); ++i)
         byPlace[i] = i;
@@ -170,7 +196,8 @@ void WindowCatalog::HideSet(scriptrt::List<VantoEngine::GameObject*>* built)
 
 SCRIPTRT_CLASS(WindowCatalog, "Game.dll", "Game", "WindowCatalog", VantoEngine::NovaBehaviour)
 {
-    c.AddField("container", &WindowCatalog::container);
+    c.AddField("firstHolder", &WindowCatalog::firstHolder);
+    c.AddField("secondHolder", &WindowCatalog::secondHolder);
     c.AddField("firstSetPrefabs", &WindowCatalog::firstSetPrefabs);
     c.AddField("secondSetPrefabs", &WindowCatalog::secondSetPrefabs);
 }

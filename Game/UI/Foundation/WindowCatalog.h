@@ -1,12 +1,15 @@
 #pragma once
 
 // The main canvas's catalogue of window prefabs (the window layer): a first set shown before play and a
-// second set shown from the start of play. A set is built once under the container, from each prefab's
+// second set shown from the start of play. A set is built once under its holder, from each prefab's
 // touch alternative where the session takes touch input, each window placed in the canvas its canvas
-// layer names, and re-shown afterwards. The container's windows are then ordered as siblings by their
-// sort group and order (CompareWindows), later siblings drawn over earlier ones. The container's
-// safe-area layout is restored before a set is made and, once the windows stand (a frame and a tenth of a
-// second later), fits itself to the shell's safe area.
+// layer names, and re-shown afterwards. The holder's windows are then ordered as siblings by their sort
+// group and order (CompareWindows), later siblings drawn over earlier ones. Each set has a holder of its
+// own standing at the set's place among the canvas's windows (the first under them all, the second over
+// them), because one holder could not put the nation choice under every window and the game menu over
+// them. A holder's safe-area layout is restored before its set is made; once the windows stand (a frame
+// later) a few registry windows are put in their fixed places, and a tenth of a second after that the
+// layout fits itself to the shell's safe area.
 
 #include <cstdint>
 
@@ -23,6 +26,7 @@ class Transform;
 namespace Game
 {
 class GameWindowBase;
+class PanelManager;
 class SafeAreaLayout;
 
 class WindowCatalog : public VantoEngine::NovaBehaviour
@@ -30,7 +34,8 @@ class WindowCatalog : public VantoEngine::NovaBehaviour
     SCRIPTRT_MANAGED_CLASS(WindowCatalog)
 public:
     // Scene data.
-    VantoEngine::Transform* container = nullptr; // none: the catalogue's own object
+    VantoEngine::Transform* firstHolder = nullptr;  // none: the catalogue's own object
+    VantoEngine::Transform* secondHolder = nullptr; // none: the catalogue's own object
     scriptrt::List<VantoEngine::GameObject*>* firstSetPrefabs = nullptr;
     scriptrt::List<VantoEngine::GameObject*>* secondSetPrefabs = nullptr;
     // State: the built windows of each set.
@@ -43,8 +48,14 @@ public:
 
     void ShowFirstSet();
     void ShowSecondSet();
-    // The safe-area layout on the container, or none.
-    SafeAreaLayout* GetLayout();
+    // The transform the first (or second) set's windows are made under.
+    VantoEngine::Transform* GetHolder(bool second);
+    // The safe-area layout on that holder, or none.
+    SafeAreaLayout* GetLayout(bool second);
+    // The registry windows' fixed places once a set stands: the map-mode strip (which follows the focused
+    // nation) just under the unit order window, the tooltip panel over every window of its canvas, the
+    // action menu under the other controls of its canvas until a ring of it opens.
+    static void PlaceFixedWindows(PanelManager* panels);
 
     // -1 when a goes first, 1 when b does, 0 when either may. Groups differing and neither window
     // pinned: group 0 first, 3 last, 2 before the rest, other groups equal whatever their order values.
@@ -57,9 +68,10 @@ public:
     static VantoEngine::GameObject* ChooseVariant(VantoEngine::GameObject* prefab, bool touch);
 
 private:
-    void OrderContainer();
-    scriptrt::Enumerator OrderingRoutine();
-    void ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs, scriptrt::List<VantoEngine::GameObject*>*& built);
+    void OrderHolder(VantoEngine::Transform* holder);
+    scriptrt::Enumerator OrderingRoutine(bool second);
+    void ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs, scriptrt::List<VantoEngine::GameObject*>*& built,
+                 bool second);
     static void HideSet(scriptrt::List<VantoEngine::GameObject*>* built);
 };
 } // namespace Game

@@ -1,5 +1,5 @@
 // The window layer's order: sort groups 0, 2, 1, 3, a pinned window placed by its order value alone,
-// the container's windows made siblings in that order, and the touch variant of a prefab.
+// the holder's windows made siblings in that order, and the touch variant of a prefab.
 
 #include <gtest/gtest.h>
 
@@ -132,9 +132,9 @@ TEST(SafeAreaLayoutTest, TheRectIsInsetByTheEdgesOutsideTheSafeArea)
     }
 }
 
-// A set made restores the container's recorded rect; a tenth of a second after the windows stand the
+// A set made restores its holder's recorded rect; a tenth of a second after the windows stand the
 // rect is fitted to the shell's safe area, which here is the whole window: the recorded rect again.
-TEST_F(WindowCatalogTest, TheContainersLayoutIsRestoredBeforeASetAndFittedAfterIt)
+TEST_F(WindowCatalogTest, TheHoldersLayoutIsRestoredBeforeASetAndFittedAfterIt)
 {
     GameObject* canvas = Keep(ScreenCanvas("Main"));
     GameObject* root = Game::Authoring::RectObject("Windows", canvas->get_transform());
@@ -145,8 +145,9 @@ TEST_F(WindowCatalogTest, TheContainersLayoutIsRestoredBeforeASetAndFittedAfterI
     const VantoEngine::Vector2 size = rect->get_sizeDelta();
     const VantoEngine::Vector2 position = rect->get_anchoredPosition();
     auto* catalog = canvas->AddComponent<WindowCatalog>();
-    catalog->container = root->get_transform();
-    ASSERT_EQ(layout, catalog->GetLayout());
+    catalog->firstHolder = root->get_transform();
+    ASSERT_EQ(layout, catalog->GetLayout(false));
+    ASSERT_EQ(nullptr, catalog->GetLayout(true)) << "the second set has no holder: the catalogue's object";
     catalog->firstSetPrefabs = scriptrt::List<GameObject*>::New();
     catalog->firstSetPrefabs->Add(Window("Only", 0, 0)->get_gameObject());
 

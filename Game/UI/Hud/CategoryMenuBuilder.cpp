@@ -32,6 +32,8 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
 
 namespace Game::Authoring
 {
@@ -122,15 +124,26 @@ CategoryTabButton* TabTemplate(VantoEngine::Transform* templates, VantoEngine::S
     auto* tabButton = tab->AddComponent<CategoryTabButton>();
     VantoEngine::UI::Image* selected =
         Tinted("Selected", tab->get_transform(), whole, Theme::kCategoryTabSelectedColour, sprite);
+    Stretch(selected->get_gameObject());
+    selected->get_gameObject()->AddComponent<VantoEngine::UI::LayoutElement>()->set_ignored(true);
     selected->set_enabled(false);
     tabButton->selection = selected;
     const float icon = Theme::kCategoryTabHeight - 12.0f;
-    tabButton->iconImage = Tinted("Icon", tab->get_transform(), {6.0f, 6.0f, icon, icon}, Theme::kTextColour, sprite);
-    // The tab's name beside its icon, filled by the menu from the tab's entry.
-    tabButton->nameLabel =
-        InertLabel("Name", tab->get_transform(),
-                   {icon + 10.0f, 0.0f, Theme::kCategoryTabWidth - icon - 12.0f, whole.get_height()});
+    tabButton->iconImage =
+        Tinted("Icon", tab->get_transform(), {Theme::kCategoryTabInset, 6.0f, icon, icon}, Theme::kTextColour, sprite);
+    tabButton->iconImage->get_gameObject()->AddComponent<VantoEngine::UI::LayoutElement>()->set_ignored(true);
+    // The tab's name beside its icon, filled by the menu from the tab's entry: the tab is as wide as its
+    // name, so that a long one (German's among them) shows whole instead of breaking inside the word.
+    tabButton->nameLabel = InertLabel("Name", tab->get_transform(), {});
     tabButton->nameLabel->set_color(Theme::kTextColour);
+    tabButton->nameLabel->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    auto* layout = tab->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    const int inset = static_cast<int>(Theme::kCategoryTabInset);
+    layout->set_padding(Padding({static_cast<int>(icon) + 2 * inset, inset, 0, 0}));
+    layout->set_controlChildrenWidth(true);
+    layout->set_controlChildrenHeight(true);
+    layout->set_expandChildrenWidth(false);
+    layout->set_expandChildrenHeight(true);
     Bind(button, tabButton, "OnClick");
     return tabButton;
 }
@@ -248,9 +261,13 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
         row,
         {Theme::kCategoryMargin, last.get_y(), last.get_xMax() - Theme::kCategoryMargin, Theme::kCategoryTabHeight},
         kTopLeft);
-    auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    grid->set_cellSize({Theme::kCategoryTabWidth, Theme::kCategoryTabHeight});
-    grid->set_spacing({Theme::kCategoryTabGap, 0.0f});
+    // Each tab at its own width, side by side from the left.
+    auto* tabs = row->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    tabs->set_spacing(Theme::kCategoryTabGap);
+    tabs->set_controlChildrenWidth(true);
+    tabs->set_controlChildrenHeight(true);
+    tabs->set_expandChildrenWidth(false);
+    tabs->set_expandChildrenHeight(true);
     menu->tabButtonParent = row->get_transform();
     menu->tabButtonTemplate = TabTemplate(templates, sprite);
     VantoEngine::UI::Button* close = nullptr;

@@ -17,6 +17,7 @@
 #include "Game/UI/Foundation/GameInputModule.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/SafeAreaLayout.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -76,6 +77,15 @@ constexpr int32_t kFlatSpriteSize = 4;
 // The time bar keeps to the screen's top right corner.
 constexpr Anchors kTopRight{Keep::End, Keep::End};
 
+// The holder a set of the catalogue's windows is made under, stretched over the canvas and fitted to the
+// screen's safe area.
+VantoEngine::Transform* WindowSetHolder(const char* name, VantoEngine::Transform* canvas)
+{
+    VantoEngine::GameObject* holder = RectObject(name, canvas);
+    Stretch(holder);
+    holder->AddComponent<SafeAreaLayout>();
+    return holder->get_transform();
+}
 } // namespace
 
 void HudObjects::Activate() const
@@ -325,10 +335,12 @@ HudObjects HudBuilder::Build()
     made.flatSprite = FlatSprite();
 
     VantoEngine::GameObject* main = ScaledCanvas("MainCanvas", Theme::kMainCanvasOrder);
-    main->AddComponent<WindowCatalog>();
+    auto* catalog = main->AddComponent<WindowCatalog>();
     main->AddComponent<WindowQueue>();
     // Under the backdrop, which dims it while a window asks first.
     BuildTweenSpeedSlider(main->get_transform(), made.flatSprite);
+    // The nation choice under every window, dimmed by the backdrop too.
+    catalog->firstHolder = WindowSetHolder("FirstSetWindows", main->get_transform());
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     // Below the popups and the tooltip: the war's messages and questions come up over it.
@@ -375,6 +387,8 @@ HudObjects HudBuilder::Build()
     ItemsBuilder::BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
     PopupsBuilder::BuildEventTestWindow(main->get_transform(), made.flatSprite);
+    // The game menu and the options over every window of the canvas.
+    catalog->secondHolder = WindowSetHolder("SecondSetWindows", main->get_transform());
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
@@ -426,7 +440,6 @@ HudObjects HudBuilder::Build()
 
     // The catalogue's two window sets: the nation choice before play, the game menu from its start.
     VantoEngine::GameObject* sets = Asleep(RectObject("WindowSets", nullptr));
-    auto* catalog = main->GetComponent<WindowCatalog>();
     catalog->firstSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     made.icons.push_back(IconSprite(Icon::Star));
     catalog->firstSetPrefabs->Add(

@@ -93,6 +93,9 @@ constexpr VantoEngine::Rect TweenSpeedCaptionRect()
 // The category menu: a row of tabs at the top left of the HUD, the selected one in its selected colour,
 // and the content window below it.
 constexpr float kCategoryItemSize = 48.0f;
+// A tab is as wide as its icon and name with this much room at its ends and between them; the row's room
+// is three tabs of the shared tab width, which the war-effort button follows.
+constexpr float kCategoryTabInset = 4.0f;
 // Tab i of the row (reference pixels from the bottom left).
 constexpr VantoEngine::Rect CategoryTabRect(int index)
 {

@@ -547,6 +547,34 @@ TEST_F(MapViewPixelTest, AShownMarkerDrawsItsNameOnItsPlateAndTheMapShowsBetween
     m_Pixels.ExpectPixel(centreX, gapY, ShaderPixel(view->GetCurrentMainColor(), 0.0f, 0.0f), 2,
                          "the province between the plate and the second line");
 }
+// Fills and markers drew in one transparent queue back to front, so a fill whose bounds lay nearer the camera
+// than a plate was drawn over that plate: the fills' shader now draws just before that queue, and every
+// material a shown marker draws with (plates, names, indicators) comes after it.
+TEST_F(MapViewPixelTest, EveryMaterialOfAShownMarkerDrawsAfterTheProvinceFills)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing());
+    BuildDrawnMap(true);
+    ProvinceView* view = View(2, 3);
+    LookAt(view->GetAnchorPosition());
+    Game::ProvinceMarker* marker = view->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    Draw();
+    ASSERT_TRUE(marker->IsVisible());
+    const int32_t fills = m_MapMaterial->get_renderQueue();
+    scriptrt::TypedArray<VantoEngine::Renderer*>* parts = marker->GetComponentsInChildren<VantoEngine::Renderer>(true);
+    ASSERT_GT(parts->Length(), 0u);
+    int checked = 0;
+    for (size_t i = 0; i < parts->Length(); ++i)
+        if (VantoEngine::Material* material = (*parts)[i]->get_sharedMaterial(); material != nullptr)
+        {
+            EXPECT_GT(material->get_renderQueue(), fills)
+                << scriptrt::StringToUTF8((*parts)[i]->get_gameObject()->get_name());
+            ++checked;
+        }
+    EXPECT_GT(checked, 0);
+    EXPECT_GT(m_SpriteMaterial->get_renderQueue(), fills) << "the plates' material";
+}
+
 // At the camera's start distance a province's name is drawn at a height a player reads: the card's scale
 // comes from the zoom curve and the text's size from the font the game draws it with.
 TEST_F(MapViewPixelTest, AtTheStartDistanceANameIsDrawnAtAReadableHeight)

@@ -1,8 +1,6 @@
 // The map builder's province marker prefab, its plate sprite, the capital column's indicators and the war
 // modes' icon strips.
 
-#include <cmath>
-
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -13,6 +11,7 @@
 #include "Game/UI/Map/MapBuilder.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/MapTheme.h"
+#include "Game/UI/Map/MarkerLift.h"
 #include "Game/UI/Map/OfferMarker.h"
 #include "Game/UI/Map/OperationIndicator.h"
 #include "Game/UI/Map/ProvinceLevelMarker.h"
@@ -48,15 +47,12 @@ constexpr int32_t kBadgeModes = 6;
 // The plate sits this far behind the name, seen from the camera.
 constexpr float kPlateDepth = 0.01f;
 
-// The marker tilts to face the camera (its top toward it), which sinks whatever lies below the name into
-// the map: a part whose lowest edge is `drop` card units below the name is raised by as much as the tilt
-// sinks it there, so that it stays the card's lift above the ground the scenery's depth hides things under.
-// The rig's camera keeps the controller's pitch.
-float LiftBelowName(float drop)
+// A part whose lowest edge is `drop` card units below the name, raised for the default pitch so that it
+// stays the card's lift above the ground the scenery's depth hides things under (see LiftBelowName); the
+// level and war markers are raised again as the camera's pitch changes.
+float DefaultLiftBelowName(float drop)
 {
-    constexpr float kDegrees = 3.14159265f / 180.0f;
-    const float tilt = (90.0f - MapCameraController::kDefaultPitch) * kDegrees;
-    return Theme::kMarkerLift + drop * std::tan(tilt);
+    return Game::LiftBelowName(drop, Theme::kMarkerLift, MapCameraController::kDefaultPitch);
 }
 
 VantoEngine::GameObject* Part(const char* name, VantoEngine::Transform* parent, Vector3 position)
@@ -166,7 +162,7 @@ ModuleIconCell* BuildModuleIconCellPrefab(VantoEngine::Material* material)
 ModuleIconStrip* Strip(const char* name, VantoEngine::Transform* card, float drop, ModuleIconCell* cellPrefab)
 {
     const float lowest = drop + Theme::kStripIconSize * 0.5f;
-    VantoEngine::GameObject* object = Part(name, card, {Theme::kStripLeft, -drop, -LiftBelowName(lowest)});
+    VantoEngine::GameObject* object = Part(name, card, {Theme::kStripLeft, -drop, -DefaultLiftBelowName(lowest)});
     auto* strip = object->AddComponent<ModuleIconStrip>();
     strip->cellPrefab = cellPrefab;
     strip->container = object->get_transform();
@@ -244,9 +240,9 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     SlicedSpritePanel* plate = Plate(plateObject, spriteMaterial, plateSprite);
     // In the plate's units, which are the card's, in front of the plate as the name is.
     const float secondLowest = Theme::kMarkerSecondDrop + Theme::kMarkerSecondSize * Theme::kMarkerTextScale * 0.5f;
-    VantoEngine::GameObject* secondObject =
-        Part("Second", plateObject->get_transform(),
-             {0.0f, -Theme::kMarkerSecondDrop, -(kPlateDepth + LiftBelowName(secondLowest) - Theme::kMarkerLift)});
+    VantoEngine::GameObject* secondObject = Part(
+        "Second", plateObject->get_transform(),
+        {0.0f, -Theme::kMarkerSecondDrop, -(kPlateDepth + DefaultLiftBelowName(secondLowest) - Theme::kMarkerLift)});
     marker->secondText = Text(secondObject, Theme::kMarkerSecondSize);
 
     auto* backplate = plateObject->AddComponent<TextLabelBackplate>();
@@ -342,18 +338,21 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
 
     // The war marker of the nation whose capital this is, while its army is active (WarMarkerLayer).
     VantoEngine::Sprite* warMarkerSprite = SolidSprite(Theme::kWarMarkerColour, "WarMarker");
+    constexpr float kWarMarkerDrop = Theme::kLevelMarkerDrop + Theme::kLabelWarMarkerSize * 0.5f;
     made.sprites.push_back(warMarkerSprite);
-    FilledSpriteQuad* warMark = Quad("WarMarker", card,
-                                     {-Theme::kLabelWarMarkerOffset, -Theme::kLevelMarkerDrop,
-                                      -LiftBelowName(Theme::kLevelMarkerDrop + Theme::kLabelWarMarkerSize * 0.5f)},
-                                     Theme::kLabelWarMarkerSize, spriteMaterial, warMarkerSprite);
+    FilledSpriteQuad* warMark =
+        Quad("WarMarker", card,
+             {-Theme::kLabelWarMarkerOffset, -Theme::kLevelMarkerDrop, -DefaultLiftBelowName(kWarMarkerDrop)},
+             Theme::kLabelWarMarkerSize, spriteMaterial, warMarkerSprite);
     marker->warMarker = warMark;
+    marker->warMarkerDrop = kWarMarkerDrop;
+    marker->warMarkerBaseLift = Theme::kMarkerLift;
     warMark->get_gameObject()->SetActive(false);
 
     // The province's level marker below the card, tappable, hidden until bound to a level record.
     VantoEngine::Sprite* levelSprite = SolidSprite(Theme::kLevelMarkerSpriteColour, "LevelMarker");
     made.sprites.push_back(levelSprite);
-    const float levelLift = LiftBelowName(Theme::kLevelMarkerDrop + Theme::kLevelMarkerSize * 0.5f);
+    const float levelLift = DefaultLiftBelowName(Theme::kLevelMarkerDrop + Theme::kLevelMarkerSize * 0.5f);
     FilledSpriteQuad* levelPlate = Quad("Level", card, {0.0f, -Theme::kLevelMarkerDrop, -levelLift},
                                         Theme::kLevelMarkerSize, spriteMaterial, levelSprite);
     VantoEngine::GameObject* levelObject = levelPlate->get_gameObject();
@@ -363,6 +362,9 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->levelMarker = levelObject->AddComponent<ProvinceLevelMarker>();
     marker->levelMarker->markerObject = levelObject;
     marker->levelMarker->colourTarget = levelPlate;
+    // Raised again for the camera's own pitch as the card tilts.
+    marker->levelMarker->drop = Theme::kLevelMarkerDrop + Theme::kLevelMarkerSize * 0.5f;
+    marker->levelMarker->baseLift = Theme::kMarkerLift;
     levelObject->SetActive(false);
     return root;
 }

@@ -10,6 +10,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/MarkerLift.h"
 #include "Game/UI/Map/WarIndicator.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/ScreenHookFamilies.h"
@@ -41,6 +42,11 @@ TooltipPanel* Tooltip()
 void ProvinceLevelMarker::SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active)
 {
     NationComponent::SetActiveIfChanged(gameObject, active);
+}
+
+void ProvinceLevelMarker::FitLift(float pitch)
+{
+    RaiseBelowName(get_transform(), drop, baseLift, pitch);
 }
 
 void ProvinceLevelMarker::SetRecord(ProvinceLevelRecord* value)
@@ -126,5 +132,7 @@ SCRIPTRT_CLASS(ProvinceLevelMarker, "Game.dll", "Game", "ProvinceLevelMarker", M
     c.AddField("markerObject", &Self::markerObject);
     c.AddField("colourTarget", &Self::colourTarget);
     c.AddField("costIcon", &Self::costIcon);
+    c.AddField("drop", &Self::drop);
+    c.AddField("baseLift", &Self::baseLift);
 }
 } // namespace Game

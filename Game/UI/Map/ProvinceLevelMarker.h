@@ -29,6 +29,9 @@ public:
     VantoEngine::GameObject* markerObject = nullptr;
     FilledSpriteQuad* colourTarget = nullptr;
     VantoEngine::Sprite* costIcon = nullptr;
+    // The card units from the name down to the marker's lowest edge, and the card's lift above the map.
+    float drop = 0.0f;
+    float baseLift = 0.0f;
     // State.
     scriptrt::String* levelText = nullptr; // the level line's format, read on first hover
     scriptrt::String* costText = nullptr;
@@ -50,5 +53,7 @@ public:
     void OnHoverEnd();
 
     static void SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active);
+    // The marker raised for the camera's pitch (LiftBelowName), its place on the card otherwise kept.
+    void FitLift(float pitch);
 };
 } // namespace Game

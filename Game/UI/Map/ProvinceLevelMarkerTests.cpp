@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Provinces/ProvinceLevel.h"
 #include "Game/Rules/Provinces/ProvinceLevelRecords.h"
@@ -20,7 +21,9 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Game/UI/Map/MarkerLift.h"
 #include "Game/UI/Map/ProvinceLevelMarker.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Popups/PopupWindow.h"
@@ -229,5 +232,55 @@ TEST_F(ProvinceLevelMarkerTest, TheRecordsBindTheLabelsOwnMarkerWhichATapComplet
 
     records->Clear();
     EXPECT_EQ(nullptr, bound->GetRecord()) << "no label keeps a dropped record";
+}
+
+// The card tilts to face the camera and sinks what lies below its name into the map: the level marker and
+// the war marker are raised for the camera's own pitch, so that their lowest edges stay at least the card's
+// lift above the ground at the default pitch and at a steeper tilt alike (raised for the default pitch
+// alone, they sank into the ground at the second).
+TEST_F(ProvinceLevelMarkerTest, TheMarkersBelowTheNameKeepTheirLowestEdgesAboveTheGroundAtTheCamerasPitch)
+{
+    Game::ProvinceMarker* card = View(2, 3)->GetMarker();
+    ASSERT_NE(nullptr, card);
+    ASSERT_NE(nullptr, card->levelMarker);
+    ASSERT_NE(nullptr, card->warMarker);
+    struct Below
+    {
+        const char* name;
+        VantoEngine::Transform* part;
+        float drop;
+        float baseLift;
+    };
+    const Below parts[] = {
+        {"level marker", card->levelMarker->get_transform(), card->levelMarker->drop, card->levelMarker->baseLift},
+        {"war marker", card->warMarker->get_transform(), card->warMarkerDrop, card->warMarkerBaseLift},
+    };
+    VantoEngine::Transform* eye = Camera()->GetCamera()->get_transform();
+    const VantoEngine::Vector3 angles = eye->get_eulerAngles();
+    for (const float pitch : {Game::MapCameraController::kDefaultPitch, 40.0f})
+    {
+        eye->set_eulerAngles({pitch, angles.y, angles.z});
+        m_Driver->Frame();
+        ASSERT_NEAR(pitch, Camera()->GetCameraPitch(), 0.01f);
+        card->visible = true;
+        card->FollowCamera();
+        for (const Below& below : parts)
+        {
+            ASSERT_GT(below.drop, 0.0f) << below.name;
+            // On the card: the part's lowest edge, the name's own place lifted by the card's lift, the ground.
+            VantoEngine::Transform* onCard = below.part->get_parent();
+            VantoEngine::Vector3 edge = below.part->get_localPosition();
+            edge.y = -below.drop;
+            const float ground = onCard->TransformPoint(0.0f, 0.0f, 0.0f).y;
+            const float lifted = onCard->TransformPoint(0.0f, 0.0f, -below.baseLift).y - ground;
+            EXPECT_GE(onCard->TransformPoint(edge).y - ground, lifted - 1e-4f) << below.name << " at pitch " << pitch;
+            if (pitch != Game::MapCameraController::kDefaultPitch)
+            {
+                edge.z = -Game::LiftBelowName(below.drop, below.baseLift, Game::MapCameraController::kDefaultPitch);
+                EXPECT_LT(onCard->TransformPoint(edge).y - ground, lifted)
+                    << below.name << ": the default pitch's lift sinks it";
+            }
+        }
+    }
 }
 } // namespace provincelevelmarkertests

@@ -1,4 +1,6 @@
 #include "Game/UI/Map/ProvinceMarker.h"
+#include "Game/UI/Map/MarkerLift.h"
+#include "Game/UI/Map/ProvinceLevelMarker.h"
 
 #include <string>
 
@@ -200,6 +202,12 @@ void ProvinceMarker::FollowCamera()
         tilt.x = pitchTilt;
         get_transform()->set_localEulerAngles(tilt);
         ++transformWrites;
+        // Tilted further, the card sinks the markers below its name deeper.
+        const float pitch = cameraController->GetCameraPitch();
+        if (VantoEngine::IsAlive(levelMarker))
+            levelMarker->FitLift(pitch);
+        if (VantoEngine::IsAlive(warMarker))
+            RaiseBelowName(warMarker->get_transform(), warMarkerDrop, warMarkerBaseLift, pitch);
     }
     if (VantoEngine::IsAlive(currentBadge))
         currentBadge->OnZoomChanged(zoom);
@@ -436,6 +444,8 @@ SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationCompo
     c.AddField("offerAnchor", &Self::offerAnchor);
     c.AddField("levelMarker", &Self::levelMarker);
     c.AddField("warMarker", &Self::warMarker);
+    c.AddField("warMarkerDrop", &Self::warMarkerDrop);
+    c.AddField("warMarkerBaseLift", &Self::warMarkerBaseLift);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::Update>("Update");

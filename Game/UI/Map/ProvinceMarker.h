@@ -80,6 +80,8 @@ public:
     VantoEngine::Component* offerAnchor = nullptr; // stacked first in the indicators' column
     ProvinceLevelMarker* levelMarker = nullptr;    // bound to the province's level record, if any
     FilledSpriteQuad* warMarker = nullptr;         // shown by the war marker layer at a capital
+    float warMarkerDrop = 0.0f;                    // the war marker's lowest edge below the name, card units
+    float warMarkerBaseLift = 0.0f;                // and its lift above the map (see LiftBelowName)
     // The war modes' icon strips: the units at hand, then those at the fronts, per unit type.
     ModuleIconStrip* firstStrip = nullptr;
     ModuleIconStrip* secondStrip = nullptr;

@@ -744,7 +744,7 @@ TEST_F(WaitingAnswerTest, TheLoadWindowOpenedFromTheMenuOverTheChoiceTakesTheTap
     Driver().Key(SDLK_F1);
     ASSERT_TRUE(Panels()->GetGameMenuWindow()->IsShown());
     Driver().Frame();
-    Driver().Tap("MainCanvas(Clone)/GameMenuWindow(Clone)/Root/Panel/Load");
+    Driver().Tap("MainCanvas(Clone)/SecondSetWindows/GameMenuWindow(Clone)/Root/Panel/Load");
     Game::GameWindowBase* load = Panels()->GetSaveLoadWindow();
     ASSERT_TRUE(Driver().RunUntil([load] { return load->IsShown(); }, 3, "the load window shown"));
 

@@ -18,12 +18,12 @@ constexpr const char* kScript = R"(wait-shown TitleCanvas/LanguageWindow(Clone)/
 tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
 wait-shown TitleCanvas/MainPanel/NewGame 300
 tap TitleCanvas/MainPanel/NewGame
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/BriefingPanel/Content/Toggles/BriefingToggle(Clone) 300
+wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/BriefingPanel/Content/Toggles/BriefingToggle(Clone) 300
 wait-frames 30
 tap "Scene Flow/Map(Clone)/View p26"
 wait-frames 30
-tap MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Play
+tap MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Play
 wait-shown MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First 300
 tap MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First
 wait-day 1 1200

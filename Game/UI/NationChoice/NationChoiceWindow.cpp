@@ -111,8 +111,7 @@ void NationChoiceWindow::BuildChoice()
     variantPanel = GetComponentInChildren<NationVariantPanel>(true);
     briefingPanel = GetComponentInChildren<NationBriefingPanel>(true);
     // Under the messages and windows of the queue that share its canvas.
-    get_transform()->SetAsFirstSibling();
-    DrawOrder::KeepUnderWindowsFirst(get_transform()->get_parent());
+    DrawOrder::SendToBack(get_transform());
     if (auto* rect = dynamic_cast<VantoEngine::RectTransform*>(get_transform()))
     {
         rect->set_anchoredPosition({0.0f, 0.0f});

@@ -1498,3 +1498,38 @@ TEST_F(ObjectiveSetChoiceTest, EachNationKeepsItsOwnChoiceAcrossRefocusingAndAnU
     EXPECT_EQ(nullptr, m_Aster->GetDefinition()->GetCurrentGoalSet());
 }
 } // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// F1 while the nation choice is up: the game's windows come with Play, so no menu comes over the choice, and
+// the choice still takes its taps; after Play the menu comes over the map as it did without the key.
+TEST_F(NationChoiceTest, TheMenuKeyOverTheChoiceOpensNothingAndTheChoiceStillStartsPlay)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    Driver().Key(SDLK_F1);
+    Driver().Frames(2);
+    Game::GameWindowBase* early = m_Hud.panels->GetGameMenuWindow();
+    EXPECT_TRUE(!VantoEngine::IsAlive(early) || !early->IsShown()) << "no menu over the choice";
+    ASSERT_TRUE(window->IsShown());
+    Driver().Tap(window->GetNationEntry(0)->get_gameObject());
+    Driver().Frame();
+    Driver().Tap(Button(window, "Play"));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    Driver().RunUntil([&] { return popup->IsShown() || m_Session->GetGameState() == Game::GameSession::kStatePlaying; },
+                      10, "the start or its warning");
+    if (popup->IsShown())
+        Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(2);
+    Driver().Key(SDLK_F1);
+    Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
+    ASSERT_TRUE(VantoEngine::IsAlive(menu));
+    ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 20, "the menu after play"));
+    EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(window->get_transform(), menu->get_transform()))
+        << "menus over the choice";
+    EXPECT_EQ(1u, m_Hud.panels->GetMainCanvas()->GetComponentsInChildren<Game::GameMenuWindow>(true)->Length());
+}
+} // namespace nationchoicewindowtests

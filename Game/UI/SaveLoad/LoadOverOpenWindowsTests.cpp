@@ -101,7 +101,7 @@ protected:
         m_Driver->Key(SDLK_F1);
         ASSERT_TRUE(Panels()->GetGameMenuWindow()->IsShown()) << "the game menu over what is open";
         m_Driver->Frame();
-        m_Driver->Tap("MainCanvas(Clone)/GameMenuWindow(Clone)/Root/Panel/Load");
+        m_Driver->Tap("MainCanvas(Clone)/SecondSetWindows/GameMenuWindow(Clone)/Root/Panel/Load");
         ASSERT_TRUE(m_Driver->RunUntil([&] { return SaveLoad()->IsShown(); }, 3, "the load window"));
         m_Driver->Frames(2);
         Game::SaveSlotItem* item = nullptr;

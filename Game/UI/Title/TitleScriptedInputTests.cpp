@@ -38,7 +38,7 @@ TEST(TitleScriptedInputTest, ADoubleClickOnALanguageOpensNothingUnderIt)
 double-tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/English
 wait-shown TitleCanvas/MainPanel/NewGame 300
 tap TitleCanvas/MainPanel/NewGame
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
 )");
     EXPECT_EQ(0, played.exitCode) << played.out << played.err;
 }
@@ -70,7 +70,7 @@ wait-shown TitleCanvas/NoticeWindow(Clone)/Root/Panel/Dismiss 100
 key Escape
 wait-frames 10
 tap TitleCanvas/MainPanel/NewGame
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
 )");
     EXPECT_EQ(0, played.exitCode) << played.out << played.err;
 }
@@ -88,7 +88,7 @@ wait-frames 30
 tap TitleCanvas/CreditsWindow/Root/Panel/Close
 wait-frames 10
 tap TitleCanvas/MainPanel/NewGame
-wait-shown MainCanvas(Clone)/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
+wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/Panel/Nations/Rows/aster 1200
 )");
     EXPECT_EQ(0, played.exitCode) << played.out << played.err;
 }
