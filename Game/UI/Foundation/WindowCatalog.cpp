@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -12,6 +13,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 
 namespace Game
 {
@@ -48,6 +50,10 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
             continue;
         auto* window =
             VantoEngine::Object::Instantiate<VantoEngine::GameObject>(ChooseVariant((*prefabs)[i], touch), parent);
+        // A prefab saved scaled or moved in its editor still stands whole at its holder's origin.
+        window->get_transform()->set_localScale(VantoEngine::Vector3::get_one());
+        if (auto* rect = window->GetComponent<VantoEngine::RectTransform>(); VantoEngine::IsAlive(rect))
+            rect->set_anchoredPosition({0.0f, 0.0f});
         built->Add(window);
         GameWindowBase* base = window->GetComponent<GameWindowBase>();
         PanelManager* panels = PanelManager::GetInstance();
@@ -59,6 +65,9 @@ void WindowCatalog::ShowSet(scriptrt::List<VantoEngine::GameObject*>* prefabs,
             panels->AttachToThirdCanvas(window);
     }
     OrderHolder(parent);
+    // Notices whose windows the new set holds are tested again now, not at the next day.
+    if (session != nullptr && session->GetNotifications() != nullptr)
+        session->GetNotifications()->Update();
     ordering = true;
     StartCoroutine(OrderingRoutine(second));
 }

@@ -88,6 +88,27 @@ TEST_F(WindowCatalogTest, AShownSetStandsInSortedOrderAndIsMadeOnce)
     EXPECT_EQ((std::vector<std::string>{"g0(Clone)", "g2(Clone)", "g1(Clone)", "g3(Clone)"}), order);
 }
 
+TEST_F(WindowCatalogTest, AWindowOfASetStandsAtScaleOneAndItsHoldersOriginWhateverItsPrefabSays)
+{
+    GameObject* canvas = Keep(ScreenCanvas("Main"));
+    auto* catalog = canvas->AddComponent<WindowCatalog>();
+    catalog->firstSetPrefabs = scriptrt::List<GameObject*>::New();
+    GameWindowBase* prefab = Window("Moved", 0, 0);
+    prefab->get_transform()->set_localScale({2.0f, 0.5f, 3.0f});
+    prefab->GetComponent<VantoEngine::RectTransform>()->set_anchoredPosition({40.0f, -25.0f});
+    catalog->firstSetPrefabs->Add(prefab->get_gameObject());
+    catalog->ShowFirstSet();
+    ASSERT_EQ(1, catalog->firstSet->Count());
+    GameObject* made = (*catalog->firstSet)[0];
+    const VantoEngine::Vector3 scale = made->get_transform()->get_localScale();
+    EXPECT_EQ(1.0f, scale.x);
+    EXPECT_EQ(1.0f, scale.y);
+    EXPECT_EQ(1.0f, scale.z);
+    const VantoEngine::Vector2 position = made->GetComponent<VantoEngine::RectTransform>()->get_anchoredPosition();
+    EXPECT_EQ(0.0f, position.x);
+    EXPECT_EQ(0.0f, position.y);
+}
+
 TEST_F(WindowCatalogTest, TouchInputMakesAPrefabsTouchAlternative)
 {
     GameWindowBase* desktop = Window("Desktop", 0, 0);
