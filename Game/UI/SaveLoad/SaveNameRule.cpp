@@ -7,6 +7,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/UI/Foundation/NameCharacters.h"
 
 namespace Game::SaveNameRule
 {
@@ -14,46 +15,6 @@ namespace
 {
 // As many links as the system follows in one path before it gives up.
 constexpr int kMaximumLinkHops = 40;
-
-// The classification of every script, whatever locale the program runs in; none when the C library
-// has no UTF-8 locale, and then only ASCII letters and digits pass.
-locale_t SaveNameLocale()
-{
-    static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-// The next character of UTF-8 text and its length; a malformed byte reads as one character no rule allows.
-char32_t SaveNameNext(const std::string& text, size_t at, size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || at + length > text.size())
-    {
-        length = 1;
-        return 0xFFFD;
-    }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i)
-    {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0u) != 0x80u)
-        {
-            length = 1;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (next & 0x3Fu);
-    }
-    // A longer form of a shorter character, a surrogate half or past the last code point is no character:
-    // read as one, an overlong "A" would pass the rule as bytes no other program reads as the name.
-    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (lead >= 0xF8 || value < kShortest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
-    {
-        length = 1;
-        return 0xFFFD;
-    }
-    return value;
-}
 
 std::string SaveNameWithoutRemovedParts(std::string name)
 {
@@ -74,7 +35,7 @@ bool IsAllowedCharacter(char32_t character)
     if (character < 0x80)
         return (character >= U'a' && character <= U'z') || (character >= U'A' && character <= U'Z') ||
                (character >= U'0' && character <= U'9');
-    const locale_t locale = SaveNameLocale();
+    const locale_t locale = NameCharacters::Locale();
     return locale != static_cast<locale_t>(nullptr) && ::iswalnum_l(static_cast<wint_t>(character), locale) != 0;
 }
 
@@ -84,7 +45,7 @@ std::string Clean(const std::string& text)
     std::string kept;
     for (size_t at = 0, length = 0; at < name.size(); at += length)
     {
-        const char32_t character = SaveNameNext(name, at, length);
+        const char32_t character = NameCharacters::Next(name, at, length);
         if (!IsAllowedCharacter(character))
             continue;
         if (kept.size() + length > SaveGameManager::kMaximumNameBytes)
@@ -103,7 +64,7 @@ std::string Problem(const std::string& name, const std::string& folder)
     if (name.front() == '.')
         return "it begins with a dot";
     for (size_t at = 0, length = 0; at < name.size(); at += length)
-        if (!IsAllowedCharacter(SaveNameNext(name, at, length)))
+        if (!IsAllowedCharacter(NameCharacters::Next(name, at, length)))
             return "it holds a character other than letters, digits, spaces, '-' and '_'";
     if (!SaveGameManager::IsValidSlotName(name))
         return "it holds a path separator or a null character";
