@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/BudgetModule.h"
@@ -28,6 +32,7 @@
 #include "Game/UI/Nation/LevelPanel.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
+#include "Game/UI/Nation/NationWarListLabel.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
@@ -424,6 +429,47 @@ TEST_F(NationOverviewTest, TheCivilisationsOfTheTraitsAreListedOnceEachInOrderOf
         EXPECT_EQ(c.shown, Utf8(label->label->get_text()));
     }
     definition->traits = saved;
+}
+
+// The wars row lists the player's enemies a line each in the order of its war list, an enemy in a bloc by
+// the bloc's name; at peace the list is hidden and keeps its last text.
+TEST_F(NationOverviewTest, TheWarsRowListsEachEnemyInWarOrderAndHidesAtPeaceKeepingItsText)
+{
+    Game::Nation* first = nullptr;
+    Game::Nation* second = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (nation != m_Player && nation->GetBloc() == nullptr && first == nullptr)
+            first = nation;
+        else if (nation != m_Player && nation->GetBloc() != nullptr && nation->GetBloc() != m_Player->GetBloc() &&
+                 second == nullptr)
+            second = nation;
+    ASSERT_NE(nullptr, first) << "the sample has a nation outside every bloc";
+    ASSERT_NE(nullptr, second) << "the sample has a bloc the player is not in";
+    ASSERT_NE(Utf8(second->GetBloc()->GetName()), Utf8(second->GetDefinition()->displayName));
+    const std::string blocName = Utf8(second->GetBloc()->GetName());
+    Game::WarManager* wars = m_Session->GetWarManager();
+    Game::War* attacked = wars->StartWar(m_Player, first, false, true);
+    // Both declared by the player: a declaration on the player would open its popup over the menu.
+    Game::War* attackedBy = wars->StartWar(m_Player, second, false, true);
+    ASSERT_NE(nullptr, attacked);
+    ASSERT_NE(nullptr, attackedBy);
+    ASSERT_TRUE(m_Player->IsAtWar());
+    const auto label = [this]
+    { return Child(ReopenOverview(), "Wars")->GetComponent<Game::NationWarListLabel>()->label; };
+    const std::string line = Utf8(Game::TextTable::LookUp(Game::NationWarListLabel::kLineKey)) + ": ";
+    const std::string listed = line + Utf8(first->GetDefinition()->displayName) + "\n" + line + blocName + "\n";
+    VantoEngine::UI::Text* shown = label();
+    EXPECT_EQ(listed, Utf8(shown->get_text()));
+    EXPECT_TRUE(shown->get_gameObject()->get_activeSelf());
+    for (Game::War* war : {attacked, attackedBy})
+    {
+        war->Finish(false, true);
+        wars->EndWar(war);
+    }
+    ASSERT_FALSE(m_Player->IsAtWar());
+    shown = label();
+    EXPECT_FALSE(shown->get_gameObject()->get_activeSelf()) << "hidden at peace";
+    EXPECT_EQ(listed, Utf8(shown->get_text())) << "the old text kept";
 }
 } // namespace nationoverviewtests
 

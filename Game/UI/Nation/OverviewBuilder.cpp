@@ -15,6 +15,7 @@
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationOverviewPanel.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/NationWarListLabel.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -29,6 +30,7 @@ namespace Game::Authoring
 namespace
 {
 constexpr const char* kCivilisationsKey = "category.overview.civilisations";
+constexpr const char* kWarsKey = "category.overview.wars";
 constexpr const char* kLevelKey = "category.overview.level";
 constexpr const char* kBudgetKey = "category.overview.budget";
 constexpr const char* kCapabilityKey = "category.overview.capability";
@@ -72,6 +74,22 @@ void CivilisationsRow(VantoEngine::Transform* content, VantoEngine::Rect area, f
     auto* names = row->AddComponent<CivilisationListLabel>();
     names->label = Number("Names", row->get_transform(), Theme::kOverviewCaptionWidth, 0.0f,
                           area.get_width() - Theme::kOverviewCaptionWidth);
+}
+
+// The shown nation's enemies, a line per war, over two lines of the overview.
+void WarsRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y)
+{
+    VantoEngine::GameObject* row = RectObject("Wars", content);
+    const float height = 2.0f * Theme::kOverviewLine;
+    Place(row, {area.get_x(), y - Theme::kOverviewLine, area.get_width(), height});
+    KeyedCaption(row->get_transform(), {0.0f, Theme::kOverviewLine, Theme::kOverviewCaptionWidth, Theme::kOverviewLine},
+                 kWarsKey)
+        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    auto* wars = row->AddComponent<NationWarListLabel>();
+    wars->label =
+        InertLabel("Enemies", row->get_transform(),
+                   {Theme::kOverviewCaptionWidth, 0.0f, area.get_width() - Theme::kOverviewCaptionWidth, height});
+    wars->label->set_alignment(VantoEngine::TextAnchor::UpperLeft);
 }
 
 // The level's bar with a marker over it per level, the raise and lower buttons and the sign that shows
@@ -181,6 +199,8 @@ void NationBuilder::BuildOverviewContent(VantoEngine::Transform* content, VantoE
     ModuleRow<SecondCategoryPanel>(content, area, y, 1, sprite, "OnFirstButton", "OnSecondButton");
     y -= step;
     ModuleRow<LevelBarsPanelC>(content, area, y, 2, sprite, "OnClickFirstInfo", "OnClickSecondInfo");
+    y -= step;
+    WarsRow(content, area, y);
 }
 
 void NationBuilder::BuildLevelPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
