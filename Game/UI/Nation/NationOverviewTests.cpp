@@ -30,9 +30,11 @@
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
 #include "Game/UI/Nation/NationWarListLabel.h"
+#include "Game/UI/Nation/RankLabel.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
@@ -508,5 +510,62 @@ TEST_F(NationOverviewTest, ARaiseConfirmedInThePlayedGameLiftsTheLevelShownOnThe
     EXPECT_EQ((std::vector<bool>{false, true, false}), lit);
     EXPECT_FLOAT_EQ(0.5f, panel->levelBar->get_value());
     EXPECT_TRUE(panel->levelDownButton->get_interactable());
+}
+
+// The rank row: the player's position written on the first frame and again only when it changes; the
+// score beside it, the kind-1 module's value with the month's income.
+TEST_F(NationOverviewTest, TheRankIsWrittenOnlyWhenItChangesAndTheScoreShowsTheKindOneValueWithItsIncome)
+{
+    Clock()->Pause();
+    VantoEngine::GameObject* row = Child(ReopenOverview(), "Rank");
+    ASSERT_NE(nullptr, row);
+    auto* rank = row->GetComponent<Game::RankLabel>();
+    ASSERT_NE(nullptr, rank);
+    const std::string pattern = Utf8(Game::TextTable::LookUp(Game::RankLabel::kDefaultFormatKey));
+    ASSERT_NE(std::string::npos, pattern.find("{0}"));
+    const auto format = [&pattern](int32_t position)
+    { return std::string(pattern).replace(pattern.find("{0}"), 3, std::to_string(position)); };
+    m_Player->SetRank(3);
+    Driver().Frame();
+    EXPECT_EQ(format(3), Utf8(rank->label->get_text()));
+    rank->label->set_text(scriptrt::StringNew("untouched"));
+    Driver().Frames(2);
+    EXPECT_EQ("untouched", Utf8(rank->label->get_text())) << "the same rank writes nothing";
+    m_Player->SetRank(4);
+    Driver().Frame();
+    EXPECT_EQ(format(4), Utf8(rank->label->get_text()));
+
+    auto* score = row->GetComponentInChildren<Game::ModuleValueLabel>();
+    ASSERT_NE(nullptr, score);
+    EXPECT_EQ(1, score->moduleKind);
+    ASSERT_TRUE(score->showIncome);
+    Game::IntValueModule::Of(m_Player->GetKind1Module())->SetValue(250);
+    Driver().Frame();
+    EXPECT_EQ(Utf8(Game::ModuleValueLabel::Text(250, true, m_Player->ComputeMonthlyScore(nullptr))),
+              Utf8(score->label->get_text()));
+    // The same label set to the kind-5 module, without the income.
+    score->moduleKind = 5;
+    score->showIncome = false;
+    Driver().Frame();
+    EXPECT_EQ(std::to_string(static_cast<int32_t>(m_Player->GetKind5Module()->GetValueNumber())),
+              Utf8(score->label->get_text()));
+}
+
+TEST(ModuleValueLabelText, TheIncomeFollowsTheValueSignedOnlyAboveZero)
+{
+    const struct
+    {
+        int32_t value;
+        bool withIncome;
+        int32_t income;
+        const char* shown;
+    } cases[] = {
+        {120, false, 40, "120"},
+        {120, true, 40, "120 (+40)"},
+        {120, true, 0, "120 (0)"},
+        {-5, true, -12, "-5 (-12)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, Utf8(Game::ModuleValueLabel::Text(c.value, c.withIncome, c.income))) << c.shown;
 }
 } // namespace nationoverviewtests

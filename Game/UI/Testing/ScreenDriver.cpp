@@ -17,6 +17,8 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/Map/CurveEffects.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
+#include "Game/UI/Nation/RankLabel.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
 #include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
@@ -125,6 +127,8 @@ void ScreenDriver::Frame()
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
     UpdateAll<GameHud>();
+    UpdateAll<RankLabel>();
+    UpdateAll<ModuleValueLabel>();
     UpdateAll<NotificationBar>();
     UpdateAll<WarNotificationItem>();
     UpdateAll<ItemOperationNotificationItem>();

@@ -17,8 +17,8 @@
 //   controller; the hover tooltip window, the scenario event popup, the item tree window and its
 //   connectors, the operation requirements panel, the Budget screen's rate slider, threshold panel and
 //   breakdown tooltips, the nation choice window, the war window, the game HUD (which refreshes its
-//   widgets), the notification bars and their war and item operation items; the loading screen; the map's
-//   scale effects (an offer marker growing in).
+//   widgets), the rank and module value labels, the notification bars and their war and item operation items; the
+//   loading screen; the map's scale effects (an offer marker growing in).
 // A screen class whose own Update matters to a test joins the list (ScreenDriver.cpp's Frame); a widget
 // made at run time from a prefab hears no Update here unless its class is listed or its holder (as the
 // HUD its widgets) steps it.
