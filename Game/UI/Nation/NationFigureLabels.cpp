@@ -43,7 +43,7 @@ void RatioPercentLabel::Refresh()
 void ModuleValueLabel::Update()
 {
     NationComponent::Update();
-    if (VantoEngine::IsAlive(GetSelectedNation()))
+    if (VantoEngine::IsAlive(GameSession::GetSelectedNationStatic()))
         Refresh();
 }
 
@@ -56,6 +56,11 @@ void ModuleValueLabel::Refresh()
     const MemberValue number = module->GetValueObject();
     const int32_t value =
         number.type == MemberType::Int ? number.intValue : VantoEngine::Mathf::RoundToInt(module->GetValueNumber());
+    // The income needs a nation of a world (a bare nation of a screen test has none): nothing without one.
+    const bool incomeKnown = nation->GetWorldRegistry() != nullptr && nation->GetStateSet() != nullptr &&
+                             nation->GetKind1Module() != nullptr && nation->GetKind3Module() != nullptr;
+    if (showIncome && !incomeKnown)
+        return;
     label->set_text(Text(value, showIncome, showIncome ? nation->ComputeMonthlyScore(nullptr) : 0));
 }
 
