@@ -17,6 +17,7 @@
 #include "Game/UI/Map/MapModeShortcut.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
+#include "Game/UI/War/WarBalanceBar.h"
 #include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "Game/UI/War/WarEffortBatchIcon.h"
@@ -146,6 +147,36 @@ WarConditionConnector* ConnectorTemplate(VantoEngine::Transform* parent, VantoEn
     return connector;
 }
 
+// The card's balance bar: the flags at both ends, the forces inside them and the fill's track between.
+WarBalanceBar* BalanceBarOf(VantoEngine::Transform* card, VantoEngine::Rect area, VantoEngine::Sprite* sprite)
+{
+    // The group's own image, in the card's colour, takes the taps.
+    VantoEngine::UI::Image* group = Panel("Balance", card, area, Theme::kWarCardColour, sprite);
+    VantoEngine::Transform* at = group->get_transform();
+    auto* bar = group->get_gameObject()->AddComponent<WarBalanceBar>();
+    bar->showForces = true;
+    const float height = Theme::kWarCardBalanceHeight;
+    const float emblem = Theme::kWarCardEmblemWidth;
+    const float forces = Theme::kWarCardForcesWidth;
+    const float gap = Theme::kWarCardBalanceGap;
+    const float trackX = emblem + forces + 2.0f * gap;
+    VantoEngine::UI::Image* fillTrack = Picture("Track", at, {trackX, 0.0f, Theme::kWarCardBalanceWidth, height},
+                                                Theme::kWarBalanceTrackColour, sprite);
+    bar->fillBar = Picture("Fill", fillTrack->get_transform(), {0.0f, 0.0f, Theme::kWarCardBalanceWidth, height},
+                           Theme::kWarBalanceFillColour, sprite);
+    bar->fillBar->set_type(VantoEngine::UI::ImageType::Filled);
+    bar->fillBar->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    bar->fillBar->set_fillAmount(0.5f);
+    bar->firstEmblem = Picture("FirstFlag", at, {0.0f, 4.0f, emblem, height - 8.0f}, Theme::kTextColour, sprite);
+    bar->firstForces = InertLabel("FirstForces", at, {emblem + gap, 0.0f, forces, height});
+    const float secondX = trackX + Theme::kWarCardBalanceWidth + gap;
+    bar->secondForces = InertLabel("SecondForces", at, {secondX, 0.0f, forces, height});
+    bar->secondEmblem =
+        Picture("SecondFlag", at, {secondX + forces + gap, 4.0f, emblem, height - 8.0f}, Theme::kTextColour, sprite);
+    Bind(group->get_gameObject()->AddComponent<VantoEngine::UI::Button>(), bar, "OnClick");
+    return bar;
+}
+
 WarSideCard* CardTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite, const ConditionSprites& sprites)
 {
     const float width = Theme::kWarCardWidth;
@@ -156,7 +187,12 @@ WarSideCard* CardTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* s
     VantoEngine::Transform* inside = background->get_transform();
     auto* card = background->get_gameObject()->AddComponent<WarSideCard>();
     card->flagImage = Picture("Flag", inside, {8.0f, height - 8.0f - 24.0f, 40.0f, 24.0f}, Theme::kTextColour, sprite);
-    card->titleLabel = InertLabel("Title", inside, {56.0f, height - 8.0f - line, width - 64.0f, line});
+    const float balanceX = width - 8.0f - Theme::kWarCardBalanceGroupWidth;
+    card->titleLabel = InertLabel("Title", inside, {56.0f, height - 8.0f - line, balanceX - 64.0f, line});
+    card->balanceBar = BalanceBarOf(inside,
+                                    {balanceX, height - 8.0f - Theme::kWarCardBalanceHeight,
+                                     Theme::kWarCardBalanceGroupWidth, Theme::kWarCardBalanceHeight},
+                                    sprite);
     VantoEngine::GameObject* conditions = RectObject("Conditions", inside);
     Place(conditions, {8.0f, height - 16.0f - 2.0f * line, width - 16.0f, Theme::kWarConditionSize});
     conditions->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>()->set_spacing(4.0f);

@@ -26,10 +26,12 @@
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
+#include "Game/UI/War/WarBalanceBar.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
 #include "Game/UI/War/WarSideCard.h"
+#include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -777,5 +779,90 @@ TEST_F(WarOverviewTest, TheEffectListsShowTheirValuesAndHideWhatHasNone)
     EXPECT_EQ("x", Utf8((*Result()->secondEffectViews)[0]->valueLabel->get_text()));
     EXPECT_FALSE((*Result()->secondEffectViews)[1]->get_gameObject()->get_activeSelf());
     EXPECT_FALSE((*Result()->secondEffectViews)[2]->get_gameObject()->get_activeSelf());
+}
+} // namespace waroverviewtests
+
+namespace waroverviewtests
+{
+using Game::WarBalanceBar;
+
+// The balance bar's view of a war without a window: the rebel's owner first whichever record the rebel
+// holds, half full without a front, full at +100 for the first record and empty at -100.
+TEST_F(WarOverviewTest, TheBalanceViewPutsTheRebelsOwnerFirstAndFillsFromTheFirstRecordsBalance)
+{
+    StartWorld();
+    War* unlinked = wars->StartWar(N(1), N(2), false, true);
+    ASSERT_NE(nullptr, unlinked);
+    ASSERT_EQ(nullptr, unlinked->GetLink());
+    WarBalanceBar::View view = WarBalanceBar::ViewOf(*unlinked);
+    EXPECT_EQ(0.5f, view.fill) << "no front";
+    EXPECT_EQ(N(1), view.first);
+    EXPECT_EQ(N(2), view.second);
+    EXPECT_FALSE(view.fighting);
+
+    War* war = FightingWar(0);
+    WarFront* front = war->GetLink();
+    Game::Nation* firstController = front->GetFirstSide()->GetEffectiveController();
+    Game::Nation* secondController = front->GetSecondSide()->GetEffectiveController();
+    ASSERT_NE(firstController, secondController);
+    const struct
+    {
+        int32_t balanceForFirst;
+        float fill;
+    } cases[] = {{100, 1.0f}, {-100, 0.0f}, {50, 0.75f}, {0, 0.5f}};
+    for (const auto& c : cases)
+    {
+        front->SetBalance(c.balanceForFirst);
+        ASSERT_EQ(c.balanceForFirst, front->GetBalanceFor(front->GetFirstSide()));
+        view = WarBalanceBar::ViewOf(*war);
+        EXPECT_FLOAT_EQ(c.fill, view.fill) << c.balanceForFirst;
+        EXPECT_EQ(firstController, view.first);
+        EXPECT_TRUE(view.fighting);
+    }
+    // Either record held by a rebel: the other's controller comes first, and the fill is seen from it.
+    for (Game::Nation* rebel : {firstController, secondController})
+    {
+        rebel->SetIsRebel(true);
+        view = WarBalanceBar::ViewOf(*war);
+        Game::Nation* owner = rebel == firstController ? secondController : firstController;
+        EXPECT_EQ(owner, view.first);
+        EXPECT_EQ(rebel, view.second);
+        EXPECT_EQ(owner, view.firstRecord->GetEffectiveController());
+        EXPECT_FLOAT_EQ((front->GetBalanceFor(view.firstRecord) + 100.0f) / 200.0f, view.fill);
+        rebel->SetIsRebel(false);
+    }
+}
+
+// The card's bar through the built window: the flags in order, the fill and the forces while the front
+// fights; a tap on it opens the war window on the front.
+TEST_F(WarOverviewTest, TheCardsBalanceBarShowsTheWarAndATapOpensTheWarWindowOnItsFront)
+{
+    StartWorld();
+    War* war = FightingWar(0);
+    WarFront* front = war->GetLink();
+    front->SetBalance(50);
+    OpenOverview();
+    Refresh();
+    WarSideCard* card = Overview()->FindCard(war);
+    ASSERT_NE(nullptr, card);
+    WarBalanceBar* bar = card->balanceBar;
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(war, bar->war);
+    EXPECT_FLOAT_EQ(0.75f, bar->fillBar->get_fillAmount());
+    const auto flagOf = [](Game::Nation* nation) { return nation->GetDefinition()->flagSprite; };
+    EXPECT_EQ(flagOf(front->GetFirstSide()->GetEffectiveController()),
+              static_cast<VantoEngine::Object*>(bar->firstEmblem->get_sprite()));
+    EXPECT_EQ(flagOf(front->GetSecondSide()->GetEffectiveController()),
+              static_cast<VantoEngine::Object*>(bar->secondEmblem->get_sprite()));
+    EXPECT_TRUE(bar->firstForces->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(std::to_string(front->GetFirstSide()->GetForces()->total), Utf8(bar->firstForces->get_text()));
+    Game::GameWindowBase* warWindow = m_Hud.panels->GetWarWindow();
+    warWindow->Hide();
+    m_Driver->Frames(2);
+    ASSERT_FALSE(warWindow->IsShown());
+    ASSERT_TRUE(Window()->IsShown());
+    m_Driver->Tap(bar->get_gameObject());
+    EXPECT_TRUE(warWindow->IsShown());
+    EXPECT_EQ(front, dynamic_cast<Game::WarWindow*>(warWindow)->GetLink());
 }
 } // namespace waroverviewtests
