@@ -7,6 +7,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Wars/Actions/ConditionList.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -15,6 +16,7 @@
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Map/MapModeShortcut.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
 #include "Game/UI/War/WarBalanceBar.h"
@@ -39,6 +41,8 @@ namespace Game::Authoring
 {
 namespace
 {
+constexpr const char* kWarWearinessKey = "war.effort.weariness";
+
 VantoEngine::UI::Image* Picture(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                 VantoEngine::Color colour, VantoEngine::Sprite* sprite)
 {
@@ -283,7 +287,17 @@ void WarBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngin
         WindowPanel(root->get_transform(), Theme::WarEffortWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarEffortWidth;
     const float height = Theme::kWarEffortHeight;
-    KeyedCaption(panel, {16.0f, height - 44.0f, Theme::kWarEffortWholeWidth - 32.0f, 32.0f}, Keys::kWarEffortTitleKey);
+    const float weariness = Theme::kWarWearinessWidth;
+    KeyedCaption(panel, {16.0f, height - 44.0f, Theme::kWarEffortWholeWidth - 48.0f - weariness, 32.0f},
+                 Keys::kWarEffortTitleKey);
+    // The player's war weariness (the kind-5 module) at the title's right.
+    VantoEngine::GameObject* wearinessRow = RectObject("Weariness", panel);
+    Place(wearinessRow, {Theme::kWarEffortWholeWidth - 16.0f - weariness, height - 44.0f, weariness, 32.0f});
+    KeyedCaption(wearinessRow->get_transform(), {0.0f, 0.0f, weariness / 2.0f, 32.0f}, kWarWearinessKey);
+    auto* wearinessLabel = wearinessRow->AddComponent<ModuleValueLabel>();
+    wearinessLabel->moduleKind = PeaceDecayModule::kKind;
+    wearinessLabel->label =
+        InertLabel("Value", wearinessRow->get_transform(), {weariness / 2.0f, 0.0f, weariness / 2.0f, 32.0f});
     window->panels = scriptrt::List<PlayerPanelBase*>::New();
     window->panels->Add(BuildOverview(panel, sprite, icons));
     WarBuilder::BuildWarEffortSide(window, panel, sprite);

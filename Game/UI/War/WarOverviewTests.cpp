@@ -18,9 +18,11 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipContent.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
@@ -864,5 +866,25 @@ TEST_F(WarOverviewTest, TheCardsBalanceBarShowsTheWarAndATapOpensTheWarWindowOnI
     m_Driver->Tap(bar->get_gameObject());
     EXPECT_TRUE(warWindow->IsShown());
     EXPECT_EQ(front, dynamic_cast<Game::WarWindow*>(warWindow)->GetLink());
+}
+
+// The window's war weariness: the player's kind-5 module, rounded, followed every frame.
+TEST_F(WarOverviewTest, TheWindowShowsThePlayersWarWearinessAndFollowsIt)
+{
+    StartWorld();
+    OpenOverview();
+    VantoEngine::Transform* row = Window()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Weariness"));
+    ASSERT_NE(nullptr, row);
+    auto* weariness = row->GetComponent<Game::ModuleValueLabel>();
+    ASSERT_NE(nullptr, weariness);
+    EXPECT_EQ(Game::PeaceDecayModule::kKind, weariness->moduleKind);
+    Game::PeaceDecayModule* module = Game::PeaceDecayModule::Of(N(1)->GetKind5Module());
+    ASSERT_NE(nullptr, module);
+    for (const auto& [value, shown] : {std::pair{12.6f, "13"}, std::pair{0.0f, "0"}})
+    {
+        module->SetValue(value);
+        m_Driver->Frame();
+        EXPECT_EQ(shown, Utf8(weariness->label->get_text())) << value;
+    }
 }
 } // namespace waroverviewtests

@@ -119,6 +119,8 @@ constexpr float kWarRunHeight = 32.0f;
 // The part of the run button left bare of its caption, at its left end.
 constexpr float kWarRunBareWidth = 40.0f;
 constexpr float kWarConditionSize = 24.0f;
+// The war weariness figure at the right of the war-effort window's title: caption and value.
+constexpr float kWarWearinessWidth = 240.0f;
 // A card's balance bar at its top right: emblem, forces, the fill's track, forces, emblem.
 constexpr float kWarCardBalanceWidth = 160.0f;
 constexpr float kWarCardBalanceHeight = 32.0f;
