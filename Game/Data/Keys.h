@@ -1059,6 +1059,9 @@ constexpr const char* kPopupOptionNationParameter = "TargetNation";
 // detail of an outcome naming a nation that none matches.
 constexpr const char* kEventOptionDurationKey = "event.option.duration";
 constexpr const char* kEventOptionSeveralKey = "event.option.several";
+// The note after the title of an outcome row whose action carries a note, and its pattern.
+constexpr const char* kEventOptionNoteKey = "event.option.note";
+constexpr const char* kEventOptionNoteFormat = "{0} ({1})";
 // The event window's level lines: the player's current and target level of each level module.
 constexpr const char* kEventLevelAKey = "event.levels.a";
 constexpr const char* kEventLevelBKey = "event.levels.b";

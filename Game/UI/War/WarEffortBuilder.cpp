@@ -177,7 +177,9 @@ WarBalanceBar* BalanceBarOf(VantoEngine::Transform* card, VantoEngine::Rect area
     bar->secondForces = InertLabel("SecondForces", at, {secondX, 0.0f, forces, height});
     bar->secondEmblem =
         Picture("SecondFlag", at, {secondX + forces + gap, 4.0f, emblem, height - 8.0f}, Theme::kTextColour, sprite);
-    Bind(group->get_gameObject()->AddComponent<VantoEngine::UI::Button>(), bar, "OnClick");
+    auto* button = group->get_gameObject()->AddComponent<VantoEngine::UI::Button>();
+    button->set_targetGraphic(group);
+    Bind(button, bar, "OnClick");
     return bar;
 }
 
