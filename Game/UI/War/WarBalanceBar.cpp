@@ -38,6 +38,16 @@ void ShowSideForces(VantoEngine::UI::Text* label, const FrontSide* record, bool 
     if (shown && record != nullptr && record->GetForces() != nullptr)
         label->set_text(scriptrt::StringNew(std::to_string(record->GetForces()->total).c_str()));
 }
+
+void BarForcesChanged(scriptrt::ManagedObject* listener, int32_t)
+{
+    static_cast<WarBalanceBar*>(listener)->Show();
+}
+
+SideForces* ForcesOf(const FrontSide* record)
+{
+    return record != nullptr ? record->GetForces() : nullptr;
+}
 } // namespace
 
 WarBalanceBar::View WarBalanceBar::ViewOf(const War& war)
@@ -79,9 +89,18 @@ float WarBalanceBar::FillFor(int32_t balanceForFirst)
 void WarBalanceBar::SetWar(War* shown)
 {
     war = shown;
+    Show();
+}
+
+void WarBalanceBar::Show()
+{
     if (war == nullptr)
+    {
+        BindForces(nullptr, nullptr);
         return;
+    }
     const View view = ViewOf(*war);
+    BindForces(ForcesOf(view.firstRecord), ForcesOf(view.secondRecord));
     ShowFlag(firstEmblem, view.first);
     ShowFlag(secondEmblem, view.second);
     const bool forces = showForces && view.fighting;
@@ -89,6 +108,20 @@ void WarBalanceBar::SetWar(War* shown)
     ShowSideForces(secondForces, view.secondRecord, forces);
     if (VantoEngine::IsAlive(fillBar))
         fillBar->set_fillAmount(view.fill);
+}
+
+void WarBalanceBar::BindForces(SideForces* first, SideForces* second)
+{
+    if (first == boundFirstForces && second == boundSecondForces)
+        return;
+    for (SideForces* bound : {boundFirstForces, boundSecondForces})
+        if (bound != nullptr)
+            bound->TotalChanged.Remove(this, &BarForcesChanged);
+    boundFirstForces = first;
+    boundSecondForces = second;
+    for (SideForces* bound : {boundFirstForces, boundSecondForces})
+        if (bound != nullptr)
+            bound->TotalChanged.Add(this, &BarForcesChanged);
 }
 
 void WarBalanceBar::OnClick()
@@ -118,5 +151,6 @@ SCRIPTRT_CLASS(WarBalanceBar, "Game.dll", "Game", "WarBalanceBar", VantoEngine::
     c.AddField("secondForces", &Self::secondForces);
     c.AddField("showForces", &Self::showForces);
     c.AddMethod<&Self::OnClick>("OnClick");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
 } // namespace Game

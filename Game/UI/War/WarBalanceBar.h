@@ -4,8 +4,8 @@
 // record's controller first unless it is a rebel), a fill of (balance for the first + 100) / 200 held
 // within 0 … 1, half full for a war without a front, and the two sides' forces while the front fights
 // and the bar is asked to show them. A tap opens the war panel on a fighting front, or the peace talks
-// of a closed front the player fights in. It changes nothing in the game but open panels. Main thread
-// only.
+// of a closed front the player fights in. The bar follows a change of either side's forces while it shows
+// them. It changes nothing in the game but open panels. Main thread only.
 
 #include <cstdint>
 
@@ -21,6 +21,7 @@ namespace Game
 {
 class FrontSide;
 class Nation;
+class SideForces;
 class War;
 
 class WarBalanceBar : public VantoEngine::NovaBehaviour
@@ -51,8 +52,17 @@ public:
     bool showForces = false;
     // State.
     War* war = nullptr;
+    SideForces* boundFirstForces = nullptr;
+    SideForces* boundSecondForces = nullptr;
 
     void SetWar(War* shown);
+    // The stored war shown again (its records' forces changed).
+    void Show();
     void OnClick();
+    // Engine message: the forces' events let go of the bar.
+    void OnDestroy() { BindForces(nullptr, nullptr); }
+
+private:
+    void BindForces(SideForces* first, SideForces* second);
 };
 } // namespace Game

@@ -888,3 +888,42 @@ TEST_F(WarOverviewTest, TheWindowShowsThePlayersWarWearinessAndFollowsIt)
     }
 }
 } // namespace waroverviewtests
+
+namespace waroverviewtests
+{
+// The card's bar shows each side's forces as they change while the window stays open (the card's own
+// events cover only the player's side and refresh only its rows); a bar destroyed with its card leaves
+// the forces' events, so a later change reaches nothing destroyed.
+TEST_F(WarOverviewTest, TheBalanceBarFollowsEitherSidesForcesAndLetsGoOfThemWithItsCard)
+{
+    StartWorld();
+    War* war = FightingWar(0);
+    WarFront* front = war->GetLink();
+    OpenOverview();
+    Refresh();
+    WarSideCard* card = Overview()->FindCard(war);
+    ASSERT_NE(nullptr, card);
+    Game::WarBalanceBar* bar = card->balanceBar;
+    ASSERT_NE(nullptr, bar);
+    Game::SideForces* first = front->GetFirstSide()->GetForces();
+    Game::SideForces* second = front->GetSecondSide()->GetForces();
+    const struct
+    {
+        int32_t first;
+        int32_t second;
+    } cases[] = {{77, 55}, {78, 55}, {78, 0}};
+    for (const auto& c : cases)
+    {
+        first->SetTotal(c.first);
+        second->SetTotal(c.second);
+        EXPECT_EQ(std::to_string(c.first), Utf8(bar->firstForces->get_text())) << c.first;
+        EXPECT_EQ(std::to_string(c.second), Utf8(bar->secondForces->get_text())) << c.second;
+    }
+    ASSERT_TRUE(second->TotalChanged.HasListeners());
+    VantoEngine::Object::DestroyImmediate(card->get_gameObject());
+    EXPECT_FALSE(first->TotalChanged.HasListeners()) << "the card and its bar left the player's forces";
+    EXPECT_FALSE(second->TotalChanged.HasListeners()) << "the bar left the enemy's forces";
+    first->SetTotal(1);
+    second->SetTotal(2);
+}
+} // namespace waroverviewtests
