@@ -569,3 +569,34 @@ TEST(ModuleValueLabelText, TheIncomeFollowsTheValueSignedOnlyAboveZero)
         EXPECT_EQ(c.shown, Utf8(Game::ModuleValueLabel::Text(c.value, c.withIncome, c.income))) << c.shown;
 }
 } // namespace nationoverviewtests
+
+namespace nationoverviewtests
+{
+// The player's nation replaced under a live overview (a saved game of another nation loaded onto the
+// running one): the rank row follows the new player from the next frame, even at the same position.
+TEST_F(NationOverviewTest, TheRankFollowsANewPlayerNationFromTheNextFrame)
+{
+    Clock()->Pause();
+    auto* rank = Child(ReopenOverview(), "Rank")->GetComponent<Game::RankLabel>();
+    ASSERT_NE(nullptr, rank);
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (nation != m_Player && other == nullptr)
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    m_Player->SetRank(2);
+    Driver().Frame();
+    ASSERT_EQ(m_Player, rank->nation);
+    for (const int32_t position : {9, 2})
+    {
+        other->SetRank(position);
+        m_Session->SetPlayerNation(other);
+        rank->label->set_text(scriptrt::StringNew("old"));
+        Driver().Frame();
+        EXPECT_EQ(other, rank->nation) << position;
+        EXPECT_NE("old", Utf8(rank->label->get_text())) << "written again for the new player at " << position;
+        m_Session->SetPlayerNation(m_Player);
+        Driver().Frame();
+    }
+}
+} // namespace nationoverviewtests

@@ -18,9 +18,15 @@ void RankLabel::Start()
 
 void RankLabel::Update()
 {
-    // A label that started before the session had its player takes the player on its first frame with one.
-    if (nation == nullptr)
-        Start();
+    // A label that started before the session had its player takes the player on its first frame with one;
+    // a new player (a saved game of another nation loaded onto the running one) is written at once.
+    const GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    if (nation == nullptr || (player != nullptr && player != nation))
+    {
+        nation = player;
+        lastShownRank = -1;
+    }
     if (Nation::IsAlive(nation))
         ShowRank(nation->GetRank());
 }

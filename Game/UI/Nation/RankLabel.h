@@ -2,7 +2,8 @@
 
 // The player nation's ranking position in a label, rewritten only when the position changes: the text is
 // not rebuilt every frame. The last shown rank starts at -1, never a real rank, so the first frame with
-// a nation always writes. Main thread only.
+// a nation always writes, and so does the first frame after the session's player nation changes. Main
+// thread only.
 
 #include <cstdint>
 
