@@ -13,6 +13,8 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/DebugAids.h"
+#include "Game/UI/Hud/GameHud.h"
+#include "Game/UI/Testing/HudTestSupport.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/UI/Canvas.h"
@@ -132,5 +134,41 @@ TEST_F(DebugAidsTest, TheProbeReadsANationsValuesAndZeroWithoutOne)
     EXPECT_EQ(33, probe->GetScore());
     VantoEngine::Object::DestroyImmediate(nation->get_gameObject());
     EXPECT_EQ(0, probe->GetTreasury()) << "a destroyed nation reads as none";
+}
+
+class FrameRateMeterHudTest : public hudtestsupport::HudTest
+{
+protected:
+    // The HUD started under the player's command line words, which go back after the start.
+    void StartWith(std::vector<const char*> words)
+    {
+        const std::vector<std::string> saved = scriptrt::GetCommandLineArguments();
+        scriptrt::SetCommandLineArguments(static_cast<int>(words.size()), words.data());
+        StartHud();
+        std::vector<const char*> back;
+        for (const std::string& word : saved)
+            back.push_back(word.c_str());
+        scriptrt::SetCommandLineArguments(static_cast<int>(back.size()), back.data());
+    }
+
+    GameObject* Meter() const { return Game::GameHud::GetInstance()->frameRateMeter; }
+};
+
+TEST_F(FrameRateMeterHudTest, TheMeterSleepsInAPlainStart)
+{
+    StartWith({"vanto"});
+    ASSERT_NE(nullptr, Meter());
+    EXPECT_FALSE(Meter()->get_activeSelf());
+}
+
+TEST_F(FrameRateMeterHudTest, TheCheatsOptionWakesTheMeterWhichShowsTheFixedStepsRate)
+{
+    StartWith({"vanto", "--", "--debug-cheats"});
+    ASSERT_NE(nullptr, Meter());
+    ASSERT_TRUE(Meter()->get_activeInHierarchy());
+    auto* meter = Meter()->GetComponent<Game::FrameRateMeter>();
+    m_Updated.push_back(static_cast<NovaBehaviour*>(meter->GetNativePtr()));
+    Driver().Frames(meter->sampleCount);
+    EXPECT_EQ("50.0 fps (50.0 to 50.0)", scriptrt::StringToUTF8(meter->label->get_text()));
 }
 } // namespace debugaidstests
