@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "Game/Model/Nations/Nation.h"
@@ -113,6 +114,8 @@ void FrameRateMeter::Sample(float seconds)
     if (!(seconds > 0.0f) || m_Samples.empty())
         return;
     const float rate = 1000.0f / (seconds * 1000.0f);
+    if (!std::isfinite(rate))
+        return;
     m_Samples[static_cast<size_t>(index)] = rate;
     if (++index < static_cast<int32_t>(m_Samples.size()))
         return;

@@ -64,9 +64,9 @@ public:
 
     void Start();
     void Update();
-    // One frame of `seconds`, unscaled. A frame that took no time has no rate and adds no sample (headless
-    // play steps can be 0). When the window is full the label shows the frame's rate and the window's
-    // least and greatest, and the window starts again.
+    // One frame of `seconds`, unscaled. A frame that took no time (headless play steps can be 0), or too
+    // little for a finite rate, adds no sample. When the window is full the label shows the frame's rate and the
+    // window's least and greatest, and the window starts again.
     void Sample(float seconds);
     const GameList<float>& GetSamples() const { return m_Samples; }
 

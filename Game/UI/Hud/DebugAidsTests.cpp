@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
@@ -112,6 +114,19 @@ TEST_F(DebugAidsTest, OneSampleShowsItsRateAsLeastAndGreatestAndAFrameOfNoTimeAd
     window->Sample(0.02f);
     EXPECT_EQ("50.0 fps (20.0 to 100.0)", scriptrt::StringToUTF8(window->label->get_text()));
     EXPECT_EQ(0, window->index);
+}
+
+TEST_F(DebugAidsTest, AFrameTimeWithoutAFiniteRateAddsNoSample)
+{
+    Game::FrameRateMeter* meter = Meter(1);
+    meter->Sample(0.025f);
+    for (const float seconds :
+         {-0.01f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min(), 1e-39f})
+    {
+        meter->Sample(seconds);
+        EXPECT_EQ("40.0 fps (40.0 to 40.0)", scriptrt::StringToUTF8(meter->label->get_text())) << seconds;
+        EXPECT_EQ(40.0f, meter->GetSamples()[0]) << seconds;
+    }
 }
 
 TEST_F(DebugAidsTest, TheProbeReadsANationsValuesAndZeroWithoutOne)

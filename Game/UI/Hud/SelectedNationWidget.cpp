@@ -36,9 +36,11 @@ void SelectedNationWidgetGroup::Awake()
         members = scriptrt::List<SelectedNationWidget*>::New();
 }
 
-void SelectedNationWidgetGroup::Start()
+void SelectedNationWidgetGroup::OnEnable()
 {
-    StartCoroutine(JoinClockRoutine());
+    // Hiding the object ends the waiting routine; shown again, the group waits for the clock anew.
+    if (!m_Joined)
+        StartCoroutine(JoinClockRoutine());
 }
 
 scriptrt::Enumerator SelectedNationWidgetGroup::JoinClockRoutine()
@@ -109,7 +111,7 @@ SCRIPTRT_CLASS(SelectedNationWidgetGroup, "Game.dll", "Game", "SelectedNationWid
 {
     c.AddField("registered", &SelectedNationWidgetGroup::registered);
     c.AddMethod<&SelectedNationWidgetGroup::Awake>("Awake");
-    c.AddMethod<&SelectedNationWidgetGroup::Start>("Start");
+    c.AddMethod<&SelectedNationWidgetGroup::OnEnable>("OnEnable");
     c.AddMethod<&SelectedNationWidgetGroup::Update>("Update");
     c.AddMethod<&SelectedNationWidgetGroup::OnDestroy>("OnDestroy");
 }

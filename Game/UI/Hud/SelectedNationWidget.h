@@ -44,7 +44,8 @@ public:
 
 // Refreshes its widgets when the selected nation changes and on every step of the windows' time group
 // while its own object is active, so that the shown values follow the days. It joins the group from the
-// first frame a session's clock exists (unless `registered` is 0) and leaves it when destroyed.
+// first frame a session's clock exists (unless `registered` is 0), waiting again when shown if it was
+// hidden before, and leaves it when destroyed.
 class SelectedNationWidgetGroup : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(SelectedNationWidgetGroup)
@@ -54,7 +55,7 @@ public:
     Nation* refreshedFor = nullptr;
 
     void Awake();
-    void Start();
+    void OnEnable();
     void Update();
     void OnDestroy();
     void Tick() override;
