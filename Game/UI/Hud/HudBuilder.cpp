@@ -393,6 +393,7 @@ HudObjects HudBuilder::Build()
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     BuildHudWidgets(hud->get_transform(), made.flatSprite, hud->AddComponent<GameHud>());
+    BuildFrameRateMeter(hud->get_transform(), hud->GetComponent<GameHud>());
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
     BuildFigureBar(hud->get_transform(), made.flatSprite);
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);

@@ -72,6 +72,9 @@ public:
     // The slider of the windows' fade speed at the bottom right, its handler on the windows' canvas
     // (TweenSpeedBuilder.cpp).
     static void BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The frame-rate meter at the bottom left, asleep: the HUD wakes it for a start with the developer's
+    // cheats (DebugAidsBuilder.cpp).
+    static void BuildFrameRateMeter(VantoEngine::Transform* hudCanvas, GameHud* hud);
     // The dialog that spends a chosen share of a nation's stock (AmountDialogBuilder.cpp).
     static void BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The information card window and the HUD's cards (InfoCardBuilder.cpp).

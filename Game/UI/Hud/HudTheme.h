@@ -123,4 +123,10 @@ constexpr VantoEngine::Rect InfoCardRect()
     return {(kReferenceWidth - kInfoCardWidth) / 2.0f, (kReferenceHeight - kInfoCardHeight) / 2.0f, kInfoCardWidth,
             kInfoCardHeight};
 }
+// The development frame-rate meter at the bottom left, over the map.
+constexpr VantoEngine::Rect FrameRateMeterRect()
+{
+    return {4.0f, 4.0f, 220.0f, 18.0f};
+}
+constexpr int32_t kFrameRateSamples = 30;
 } // namespace Game::Authoring::Theme
