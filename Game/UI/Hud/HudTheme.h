@@ -123,4 +123,7 @@ constexpr VantoEngine::Rect InfoCardRect()
     return {(kReferenceWidth - kInfoCardWidth) / 2.0f, (kReferenceHeight - kInfoCardHeight) / 2.0f, kInfoCardWidth,
             kInfoCardHeight};
 }
+
+// The plate under the window buttons at the right edge reaches this far past them.
+constexpr float kIconClusterPadding = 6.0f;
 } // namespace Game::Authoring::Theme
