@@ -162,8 +162,8 @@ TEST_P(HudWindowShapeTest, TheDateBackdropHoldsTheClicksOverItFromTheMap)
 }
 
 // The window buttons at the right edge stand on one plate that lies under them: the map's labels never
-// show between them, and a click between two of them is the plate's, not the province's it hides.
-TEST_P(HudWindowShapeTest, TheRightEdgeWindowButtonsStandOnAPlateThatHoldsTheClicksBetweenThem)
+// show between them, and a click or a drag between two of them still reaches the map.
+TEST_P(HudWindowShapeTest, TheRightEdgeWindowButtonsStandOnAPlateThatLeavesTheClicksBetweenThemToTheMap)
 {
     VantoEngine::GameObject* plate = ScreenDriver::Find("HudCanvas/IconClusterPlate");
     ASSERT_NE(nullptr, plate);
@@ -187,15 +187,16 @@ TEST_P(HudWindowShapeTest, TheRightEdgeWindowButtonsStandOnAPlateThatHoldsTheCli
     }
     EXPECT_LE(plateRect.get_xMax(), Width() + kTolerance) << "on the screen";
 
-    // Between the first two buttons of the row: the plate takes the click.
+    // Between the first two buttons of the row: no control of the HUD takes the click (a plate taking it
+    // would keep the map from a drag begun there).
     VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
     ASSERT_NE(nullptr, events);
     auto* pointer = VantoEngine::UI::PointerEventData::New(events);
     pointer->set_position({(buttons[0].get_xMin() + buttons[1].get_xMax()) / 2.0f, buttons[0].get_center().y});
     auto* hits = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
     events->CollectRaycastResults(pointer, hits);
-    ASSERT_GT(hits->Count(), 0);
-    EXPECT_EQ(plate, (*hits)[0].get_gameObject());
+    for (int32_t i = 0; i < hits->Count(); ++i)
+        EXPECT_NE(plate, (*hits)[i].get_gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudWindowShapeTest,

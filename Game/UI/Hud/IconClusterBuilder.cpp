@@ -1,7 +1,7 @@
 // The plate under the HUD's cluster of window buttons at the right edge (separatism, module window,
 // objectives, council, bloc and integration in a row; the province list and the nation ranking below):
-// the map's labels beneath would show between the buttons and read as tangled with them, and a tap
-// between two buttons would pick a province the plate hides.
+// the map's labels beneath would show between the buttons and read as tangled with them. It takes no
+// taps: a tap or a drag between two buttons is still the map's, as before the plate.
 
 #include <algorithm>
 #include <initializer_list>
@@ -44,6 +44,7 @@ void HudBuilder::BuildIconClusterPlate(VantoEngine::Transform* hudCanvas, VantoE
     const VantoEngine::Rect rect = IconClusterRect();
     VantoEngine::UI::Image* plate = Panel(
         "IconClusterPlate", hudCanvas, {0.0f, 0.0f, rect.get_width(), rect.get_height()}, Theme::kWindowColour, sprite);
+    plate->set_raycastTarget(false);
     // Kept to the top right corner, as the buttons are.
     PlaceAnchored(plate->get_gameObject(), rect, {Keep::End, Keep::End});
 }

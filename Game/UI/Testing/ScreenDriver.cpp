@@ -188,11 +188,15 @@ void ScreenDriver::Type(const std::string& utf8)
     const size_t room = sizeof(event.text.text) - 1;
     for (size_t start = 0; start < utf8.size();)
     {
-        size_t length = std::min(room, utf8.size() - start);
-        // Back off to a character's first byte (continuation bytes are 10xxxxxx).
+        const size_t most = std::min(room, utf8.size() - start);
+        // Back off to a character's first byte (continuation bytes are 10xxxxxx); a run of continuation
+        // bytes longer than an event (no text) goes as it is.
+        size_t length = most;
         while (start + length < utf8.size() && length > 0 &&
                (static_cast<unsigned char>(utf8[start + length]) & 0xC0) == 0x80)
             --length;
+        if (length == 0)
+            length = most;
         event = SDL_Event{};
         event.type = SDL_TEXTINPUT;
         std::memcpy(event.text.text, utf8.data() + start, length);
