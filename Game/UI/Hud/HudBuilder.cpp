@@ -410,6 +410,7 @@ HudObjects HudBuilder::Build()
         {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     NotificationsBuilder::BuildNotificationBanner(hud->get_transform(), made.flatSprite);
+    BuildIconClusterPlate(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
     ProvincesBuilder::BuildProvinceListButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildNationRankingButton(hud->get_transform(), made.flatSprite, made.icons);

@@ -129,4 +129,7 @@ constexpr VantoEngine::Rect FrameRateMeterRect()
     return {4.0f, 4.0f, 220.0f, 18.0f};
 }
 constexpr int32_t kFrameRateSamples = 30;
+
+// The plate under the window buttons at the right edge reaches this far past them.
+constexpr float kIconClusterPadding = 6.0f;
 } // namespace Game::Authoring::Theme

@@ -73,12 +73,15 @@ void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSiz
     const float inner = whole.get_width() - 2.0f * inset;
     const float titleY = whole.get_height() - inset - Theme::kChoiceBriefingTitleHeight;
     panel->titleText = InertLabel("Title", content, {inset, titleY, inner, Theme::kChoiceBriefingTitleHeight});
-    const float rowY = titleY - 4.0f - Theme::kChoiceBriefingToggleHeight;
+    const float gap = Theme::kChoiceBriefingToggleGap;
+    const float rowsHeight =
+        static_cast<float>(Theme::kChoiceBriefingToggleRows) * (Theme::kChoiceBriefingToggleHeight + gap) - gap;
+    const float rowY = titleY - 4.0f - rowsHeight;
     VantoEngine::GameObject* row = RectObject("Toggles", content);
-    Place(row, {inset, rowY, inner, Theme::kChoiceBriefingToggleHeight});
+    Place(row, {inset, rowY, inner, rowsHeight});
     auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({Theme::kChoiceBriefingToggleWidth, Theme::kChoiceBriefingToggleHeight});
-    grid->set_spacing({4.0f, 0.0f});
+    grid->set_spacing({gap, gap});
     panel->toggleGroup = row->AddComponent<VantoEngine::UI::ToggleGroup>();
     panel->toggleParent = row->get_transform();
     // The text scrolls under the toggles, its bar at the right; the bar is a mouse's (a finger drags the
@@ -123,6 +126,8 @@ void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSiz
     shown->icon->set_raycastTarget(false);
     shown->label = InertLabel("Label", prototype->get_transform(),
                               {iconSide + 8.0f, 4.0f, cell.get_width() - iconSide - 10.0f, cell.get_height() - 8.0f});
+    shown->label->set_fontSize(Theme::kChoiceBriefingToggleFontSize);
+    shown->label->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     prototype->SetActive(false);
     panel->togglePrefab = shown;
 }

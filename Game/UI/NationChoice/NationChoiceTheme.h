@@ -78,8 +78,13 @@ constexpr VantoEngine::Rect ChoiceBriefingRect()
 }
 constexpr float kChoiceBriefingInset = 10.0f;
 constexpr float kChoiceBriefingTitleHeight = 28.0f;
-constexpr float kChoiceBriefingToggleWidth = 90.0f;
+// Two toggles a row, in two rows: a title as long as "Das Königreich Aster" keeps its words whole on two
+// lines of the smaller type beside the icon.
+constexpr float kChoiceBriefingToggleGap = 4.0f;
+constexpr float kChoiceBriefingToggleWidth = (300.0f - 2.0f * kChoiceBriefingInset - kChoiceBriefingToggleGap) / 2.0f;
 constexpr float kChoiceBriefingToggleHeight = 36.0f;
+constexpr int kChoiceBriefingToggleRows = 2;
+constexpr int kChoiceBriefingToggleFontSize = 12;
 constexpr float kChoiceBriefingOnMarkHeight = 4.0f;
 constexpr float kChoiceBriefingScrollbarWidth = 12.0f;
 // The focused nation's objective-set choice on the bottom strip between the back and play buttons: its toggles

@@ -65,6 +65,10 @@ public:
     void HoldKey(int sdlKey, int frames);
     // Several keys down in the same frame, all up in the next.
     void KeysTogether(std::initializer_list<int> sdlKeys);
+    // UTF-8 text typed on the window's keyboard, as SDL's text events (at most 31 bytes each, never a
+    // character split), then a frame. It reaches the field that holds the keyboard: a tapped input field
+    // opens it, and the frame that opened it shows it.
+    void Type(const std::string& utf8);
     // The left button down and up over the centre of the object's rectangle, a frame each.
     void Tap(VantoEngine::GameObject* target);
     void Tap(const char* path);
