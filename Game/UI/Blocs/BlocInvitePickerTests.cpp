@@ -147,6 +147,19 @@ TEST_F(BlocInvitePickerTest, CancelDropsTheSelectionAndAPausedClockStaysPaused)
     EXPECT_TRUE(Window()->IsShown());
 }
 
+// Without a leadership there is nothing to pick for: the picker stays shut and the game as it was.
+TEST_F(BlocInvitePickerTest, ABeginWithoutALeadershipChangesNothing)
+{
+    Picker()->Begin(nullptr, Window());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Picker()->IsShown());
+    EXPECT_EQ(nullptr, Picker()->GetLeadership());
+    EXPECT_EQ(7, Modes()->GetMode());
+    EXPECT_FALSE(warClock->IsPaused());
+    Click(2);
+    EXPECT_EQ(0, leadership->GetSelectionCount()) << "the clicks are not heard";
+}
+
 TEST_F(BlocInvitePickerTest, ConfirmAddsCandidatesOnlyUpToTheLeadershipsSlots)
 {
     Game::PrimaryModule::Of(N(1)->GetPrimaryModule())->Value = 1000;

@@ -136,6 +136,21 @@ TEST_F(ProvincePickerWindowTest, ConfirmHandsOverTheOwnListEmptiesItAndTheCaller
     EXPECT_TRUE(m_Picker->GetChosen().empty()) << "the clicks are no longer heard";
 }
 
+// A caller that wants no answer: the confirm still ends the picking.
+TEST_F(ProvincePickerWindowTest, AConfirmWithoutACallbackStillEndsThePicking)
+{
+    Start();
+    m_Picker->Open(m_Excluded, {}, 0, m_Caller);
+    ClickNation(1);
+    ASSERT_TRUE(ConfirmShown());
+    m_Driver->Tap(m_Picker->confirmButton);
+    EXPECT_FALSE(m_Picker->IsShown());
+    EXPECT_TRUE(m_Picker->GetChosen().empty());
+    EXPECT_EQ(MapModeController::kDefaultMode, Modes()->GetMode());
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_TRUE(m_Driver->RunUntil([&] { return m_Caller->IsShown(); }, 4, "the caller's window back"));
+}
+
 TEST_F(ProvincePickerWindowTest, ADismissRestoresTheModeFoundAndAClockPausedBeforeStaysPaused)
 {
     Start();
