@@ -27,6 +27,10 @@ constexpr float kBlocActionHeight = 44.0f;
 constexpr VantoEngine::Color kBlocPolicySelectedColour{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr VantoEngine::Color kBlocPolicyBusyColour{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kBlocPolicyFreeColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kBlocPolicyCompletedColour{1.0f, 0.84f, 0.40f, 1.0f};
+// The policy row's progress bar along its foot, under the name and the effects.
+constexpr float kBlocPolicyBarHeight = 4.0f;
+constexpr float kBlocPolicyBarWidth = 288.0f;
 constexpr float kBlocPolicyNameWidth = 120.0f;
 // The progress and score fills.
 constexpr VantoEngine::Color kBlocFillColour{0.35f, 0.70f, 0.95f, 1.0f};
