@@ -83,6 +83,9 @@ constexpr VantoEngine::Color kIntegrationShortColour{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr VantoEngine::Color kIntegrationEnoughColour{1.0f, 1.0f, 1.0f, 1.0f};
 // The HUD's bloc and integration buttons: the module button's size, three and four places to its left
 // (the objectives and council buttons take the places between).
+// The height of the bloc income label over the bloc button's foot, as a share of the button.
+constexpr float kBlocIncomeLabelShare = 0.4f;
+
 inline VantoEngine::Rect BlocButtonRect(int32_t place)
 {
     const VantoEngine::Rect module = ModuleWindowButtonRect();

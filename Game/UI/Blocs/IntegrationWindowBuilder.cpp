@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Blocs/BlocCandidateRow.h"
 #include "Game/UI/Blocs/BlocCandidateTooltip.h"
+#include "Game/UI/Blocs/BlocIncomeLabel.h"
 #include "Game/UI/Blocs/BlocScoreTooltip.h"
 #include "Game/UI/Blocs/BlocScreenButtons.h"
 #include "Game/UI/Blocs/BlocStepCostIndicator.h"
@@ -294,6 +295,14 @@ void BlocsBuilder::BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngi
             Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
                   Theme::kTextColour, icons.emplace_back(IconSprite(opener.icon)));
         picture->set_raycastTarget(false);
+        if (opener.place != 3)
+            continue;
+        // The bloc button carries the player's bloc income along its foot.
+        VantoEngine::UI::Text* income =
+            ValueText("Income", button->get_transform(), {0.0f, 0.0f, size, size * Theme::kBlocIncomeLabelShare});
+        income->set_raycastTarget(false);
+        auto* shown = income->get_gameObject()->AddComponent<BlocIncomeLabel>();
+        shown->label = income;
     }
 }
 } // namespace Game::Authoring
