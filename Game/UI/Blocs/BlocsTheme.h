@@ -85,6 +85,10 @@ constexpr VantoEngine::Color kIntegrationEnoughColour{1.0f, 1.0f, 1.0f, 1.0f};
 // (the objectives and council buttons take the places between).
 // The height of the bloc income label over the bloc button's foot, as a share of the button.
 constexpr float kBlocIncomeLabelShare = 0.4f;
+// The mark in the bloc button's top corner while the player's nation belongs to a bloc, its side as a
+// share of the button.
+constexpr float kBlocMemberMarkShare = 0.25f;
+constexpr VantoEngine::Color kBlocMemberMarkColour{0.95f, 0.80f, 0.25f, 1.0f};
 
 inline VantoEngine::Rect BlocButtonRect(int32_t place)
 {

@@ -9,6 +9,7 @@
 #include "Game/UI/Blocs/BlocCandidateRow.h"
 #include "Game/UI/Blocs/BlocCandidateTooltip.h"
 #include "Game/UI/Blocs/BlocIncomeLabel.h"
+#include "Game/UI/Blocs/BlocMembershipMarker.h"
 #include "Game/UI/Blocs/BlocScoreTooltip.h"
 #include "Game/UI/Blocs/BlocScreenButtons.h"
 #include "Game/UI/Blocs/BlocStepCostIndicator.h"
@@ -303,6 +304,13 @@ void BlocsBuilder::BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngi
         income->set_raycastTarget(false);
         auto* shown = income->get_gameObject()->AddComponent<BlocIncomeLabel>();
         shown->label = income;
+        // A mark in its top corner while the player's nation belongs to a bloc.
+        const float mark = size * Theme::kBlocMemberMarkShare;
+        VantoEngine::UI::Image* member =
+            Panel("MemberMark", button->get_transform(), {size - mark, size - mark, mark, mark},
+                  Theme::kBlocMemberMarkColour, sprite);
+        member->set_raycastTarget(false);
+        button->get_gameObject()->AddComponent<BlocMembershipMarker>()->marker = member->get_gameObject();
     }
 }
 } // namespace Game::Authoring
