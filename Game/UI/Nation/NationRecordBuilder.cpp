@@ -12,6 +12,7 @@
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/RelationValueLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -142,5 +143,18 @@ void NationBuilder::BuildNationActionButton(VantoEngine::Transform* hudCanvas, V
         Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
               Theme::kTextColour, icons.emplace_back(IconSprite(Icon::Nation)));
     picture->set_raycastTarget(false);
+}
+
+void NationBuilder::BuildRelationLabel(VantoEngine::Transform* hudCanvas)
+{
+    // The holder stays active and shows or hides the text inside it.
+    const VantoEngine::Rect place = Theme::NationRelationLabelRect();
+    VantoEngine::GameObject* holder = RectObject("RelationHolder", hudCanvas);
+    PlaceAnchored(holder, place, {Keep::End, Keep::End});
+    VantoEngine::UI::Text* value =
+        ValueText("Relation", holder->get_transform(), {0.0f, 0.0f, place.get_width(), place.get_height()});
+    value->set_raycastTarget(false);
+    auto* shown = holder->AddComponent<RelationValueLabel>();
+    shown->valueText = value;
 }
 } // namespace Game::Authoring

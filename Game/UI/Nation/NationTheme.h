@@ -140,6 +140,12 @@ inline VantoEngine::Rect NationActionButtonRect()
     const VantoEngine::Rect module = ModuleWindowButtonRect();
     return {module.get_x() - 5.0f * (8.0f + kModuleButtonSize), module.get_y(), kModuleButtonSize, kModuleButtonSize};
 }
+// The relation of the focused nation toward the player's: one place left of the nation action button.
+inline VantoEngine::Rect NationRelationLabelRect()
+{
+    const VantoEngine::Rect button = NationActionButtonRect();
+    return {button.get_x() - 8.0f - kModuleButtonSize, button.get_y(), kModuleButtonSize, kModuleButtonSize};
+}
 
 // The nation ranking's window, centred: the title over the ten column headers (the name first) and the
 // scrolling rows.

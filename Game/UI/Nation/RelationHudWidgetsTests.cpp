@@ -1,7 +1,7 @@
 // The HUD's relation widgets over the bloc screens' world (the player, the second nation, leads a bloc
 // with the first): the nation action button shown for a bloc leader or a nation of several provinces, its
 // press opening the record window on the player only in the HUD's map modes; the relation label's whole
-// points; the bloc button's membership mark and its layout, laid out again once per change.
+// points rounded down; the bloc button's membership mark and its layout, laid out again once per change.
 
 #include <gtest/gtest.h>
 
@@ -189,12 +189,17 @@ TEST_F(RelationHudWidgetsTest, APressOpensTheRecordWindowOnThePlayerOnlyInTheHud
 TEST_F(RelationHudWidgetsTest, TheRelationLabelShowsWholePointsTowardThePlayerAndHidesWithNothingFocused)
 {
     StartBlocWorld();
-    GameObject* holder = Game::Authoring::RectObject("Relation", ScreenDriver::Find("BlocButton")->get_transform());
-    auto* label = holder->AddComponent<Game::RelationValueLabel>();
-    label->valueText = Game::Authoring::Label("Value", holder->get_transform(), {0, 0, 40, 20}, "");
-    label->usePlayerNation = true;
-    label->Refresh();
-    EXPECT_FALSE(holder->get_activeSelf()) << "nothing focused: the player compared with itself";
+    GameObject* holder = ScreenDriver::Find("RelationHolder");
+    ASSERT_NE(nullptr, holder) << "on the HUD";
+    auto* label = holder->GetComponent<Game::RelationValueLabel>();
+    ASSERT_NE(nullptr, label);
+    ASSERT_NE(nullptr, label->valueText);
+    GameObject* text = label->valueText->get_gameObject();
+    Step(label);
+    Camera();
+    m_Driver->Frames(1);
+    EXPECT_FALSE(text->get_activeSelf()) << "nothing focused: the player compared with itself";
+    EXPECT_TRUE(holder->get_activeSelf()) << "the holder keeps refreshing";
     Camera()->selectedView = N(0)->GetProvinceViews()[0];
     struct Case
     {
@@ -205,10 +210,13 @@ TEST_F(RelationHudWidgetsTest, TheRelationLabelShowsWholePointsTowardThePlayerAn
     {
         SCOPED_TRACE(c.shown);
         SetRelation(c.relation);
-        label->Refresh();
-        EXPECT_TRUE(holder->get_activeSelf());
+        m_Driver->Frames(1);
+        EXPECT_TRUE(text->get_activeSelf());
         EXPECT_EQ(c.shown, Utf8(label->valueText->get_text()));
     }
+    Camera()->selectedView = N(1)->GetProvinceViews()[0];
+    m_Driver->Frames(1);
+    EXPECT_FALSE(text->get_activeSelf()) << "the player focused";
 }
 
 TEST_F(RelationHudWidgetsTest, TheBlocButtonsMarkShowsOnlyWhileThePlayerBelongsToABloc)
