@@ -415,6 +415,8 @@ HudObjects HudBuilder::Build()
     ProvincesBuilder::BuildProvinceListButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildNationRankingButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildNationActionButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildRelationLabel(hud->get_transform());
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilButton(hud->get_transform(), made.flatSprite, made.icons);

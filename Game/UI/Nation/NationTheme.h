@@ -133,6 +133,19 @@ constexpr VantoEngine::Rect ModuleWindowButtonRect()
             kBarTop - static_cast<float>(std::size(kTrayChannels)) * (kBarButtonSize + kBarGap) - kModuleButtonSize,
             kModuleButtonSize, kModuleButtonSize};
 }
+// The nation action button: the module button's size, five places to its left (the objectives, council,
+// bloc and integration buttons take the places between).
+inline VantoEngine::Rect NationActionButtonRect()
+{
+    const VantoEngine::Rect module = ModuleWindowButtonRect();
+    return {module.get_x() - 5.0f * (8.0f + kModuleButtonSize), module.get_y(), kModuleButtonSize, kModuleButtonSize};
+}
+// The relation of the focused nation toward the player's: one place left of the nation action button.
+inline VantoEngine::Rect NationRelationLabelRect()
+{
+    const VantoEngine::Rect button = NationActionButtonRect();
+    return {button.get_x() - 8.0f - kModuleButtonSize, button.get_y(), kModuleButtonSize, kModuleButtonSize};
+}
 
 // The nation ranking's window, centred: the title over the ten column headers (the name first) and the
 // scrolling rows.
