@@ -58,7 +58,7 @@ constexpr float kStageActionButtonHeight = 32.0f;
 constexpr float kStageActionCardHeight = kStageCardHeight + kStageActionButtonHeight + 8.0f;
 constexpr int kStagesLadderCards = 3;
 constexpr float kStagesWidth = kStageCardGap + kStagesLadderCards * (kStageCardWidth + kStageCardGap);
-constexpr float kStagesHeight = 3.0f * kStagesMargin + kStagesTitleHeight + 2.0f * kStagesSummaryLine +
+constexpr float kStagesHeight = 3.0f * kStagesMargin + kStagesTitleHeight + 3.0f * kStagesSummaryLine +
                                 kStageActionCardHeight + kStageActionButtonHeight + kStagesMargin;
 constexpr VantoEngine::Rect StagesWindowRect()
 {
