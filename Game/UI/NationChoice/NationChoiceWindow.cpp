@@ -24,6 +24,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/NationVariantPanel.h"
@@ -478,6 +479,14 @@ void NationChoiceWindow::ShowLoadingScreen(bool shown)
             loading->Show();
         else
             loading->Hide();
+    }
+    // The run's tip overlay shows a tip over the switch and starts its fade once the work is done.
+    if (TipOverlay* tips = TipOverlay::GetInstance())
+    {
+        if (shown)
+            tips->Show();
+        else
+            tips->ResetTimer();
     }
 }
 

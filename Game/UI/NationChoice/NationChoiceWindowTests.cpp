@@ -18,6 +18,7 @@
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
@@ -38,6 +39,7 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
@@ -1531,5 +1533,44 @@ TEST_F(NationChoiceTest, TheMenuKeyOverTheChoiceOpensNothingAndTheChoiceStillSta
     EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(window->get_transform(), menu->get_transform()))
         << "menus over the choice";
     EXPECT_EQ(1u, m_Hud.panels->GetMainCanvas()->GetComponentsInChildren<Game::GameMenuWindow>(true)->Length());
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+using screentestsupport::Utf8;
+
+// The start of play covers the choice with the run's tip overlay on the loading screen: a tip of the text
+// table's with the title while the start's frames run, the fade started once play has begun, and the
+// start is the headless start's to the bit.
+TEST_F(NationChoiceTest, TheStartOfPlayShowsATipOfTheTableAndStartsItsFadeWithoutMovingTheGamesDraws)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Game::TipOverlay* tips = Game::TipOverlay::GetInstance();
+    ASSERT_NE(nullptr, tips) << "the loading screen brings the run's tip overlay";
+    tips->SetTimer(0.0f);
+    scriptrt::String* first = window->GetNationEntry(0)->GetNationName();
+    window->chosenNation = m_Session->GetWorldRegistry()->FindNationByName(first);
+    window->StartGame();
+    Driver().Frame();
+    std::set<std::string> texts;
+    for (const char* key : {"tips.pause", "tips.bloc", "tips.stages"})
+        texts.insert(Utf8(Game::TextTable::LookUp(key)));
+    EXPECT_EQ(1u, texts.count(Utf8(tips->tipLabel->get_text()))) << Utf8(tips->tipLabel->get_text());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp("tips.title")), Utf8(tips->titleLabel->get_text()));
+    EXPECT_FLOAT_EQ(1.0f, tips->groupA->get_alpha());
+    EXPECT_FLOAT_EQ(1.0f, tips->groupB->get_alpha());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    EXPECT_GT(tips->timer, 0.0f) << "the fade starts with play";
+    const uint64_t started = Game::DayDriver::ComputeStateHash(*m_Session);
+    m_Hud.Destroy();
+    m_Hud = {};
+
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    m_Session->StartPlayAs(m_Session->GetWorldRegistry()->FindNationByName(first));
+    EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
 }
 } // namespace nationchoicewindowtests
