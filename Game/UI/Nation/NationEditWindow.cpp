@@ -79,13 +79,16 @@ void NationEditWindow::OnStart()
     GameWindowBase::OnStart();
     if (const GameSession* session = GameSession::GetCurrent();
         session != nullptr && session->GetGameState() == GameSession::kStatePlaying)
-    {
-        setupMode = false;
-        usePlayerNation = true;
-    }
+        EndSetup();
     AddNameListener();
     ReadTemplates();
     Fill();
+}
+
+void NationEditWindow::EndSetup()
+{
+    setupMode = false;
+    usePlayerNation = true;
 }
 
 void NationEditWindow::OnDestroy()

@@ -70,6 +70,11 @@ constexpr VantoEngine::Rect ChoiceBackRect()
 {
     return {24.0f, 24.0f, kChoiceButtonWidth, kChoiceButtonHeight};
 }
+// Beside the back button.
+constexpr VantoEngine::Rect ChoiceCustomiseRect()
+{
+    return {24.0f + kChoiceButtonWidth + 16.0f, 24.0f, kChoiceButtonWidth, kChoiceButtonHeight};
+}
 // The focused nation's briefing down the right side, above the play button: its title, a row of toggles (the
 // scenario's own, then one per briefing entry) and the text below them.
 constexpr VantoEngine::Rect ChoiceBriefingRect()

@@ -24,6 +24,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationEntry.h"
@@ -464,7 +465,11 @@ scriptrt::Enumerator NationChoiceWindow::MakeGameStart()
         {
             HideRoot();
             if (PanelManager* panels = PanelManager::GetInstance())
+            {
+                if (auto* edit = VantoEngine::TryCast<NationEditWindow>(panels->GetNationEditWindow()))
+                    edit->EndSetup();
                 panels->ShowGameWindows();
+            }
         }
     }
     ShowLoadingScreen(false);

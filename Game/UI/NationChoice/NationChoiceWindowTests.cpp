@@ -39,6 +39,7 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
@@ -1572,5 +1573,71 @@ TEST_F(NationChoiceTest, TheStartOfPlayShowsATipOfTheTableAndStartsItsFadeWithou
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     m_Session->StartPlayAs(m_Session->GetWorldRegistry()->FindNationByName(first));
     EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The set-up flow: on the choice, the customise button opens the customisation window in set-up mode over
+// the focused-or-player nation, whose flag steps reach the own flag; an applied template and its colour
+// choices land on that nation's definition; once play has begun the window serves the player's nation.
+TEST_F(NationChoiceTest, TheChoicesCustomiseButtonOpensTheWindowInSetUpModeOnTheFocusedNationUntilPlayBegins)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Game::Nation* focused = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    ASSERT_NE(nullptr, focused);
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frames(2);
+    Driver().Tap(Button(window, "Customise"));
+    Driver().Frames(2);
+    auto* edit = VantoEngine::TryCast<Game::NationEditWindow>(m_Hud.panels->GetNationEditWindow());
+    ASSERT_NE(nullptr, edit);
+    ASSERT_TRUE(edit->IsShown());
+    EXPECT_TRUE(edit->setupMode);
+    // The sample's world has no province views for the camera to focus: the shown nation is the
+    // focused-or-player one, which the window reads without the player flag.
+    EXPECT_FALSE(edit->usePlayerNation);
+    focused = Game::GameSession::GetSelectedNationStatic()->GetFocusedOrPlayerNation();
+    ASSERT_NE(nullptr, focused);
+    EXPECT_EQ(focused->GetDefinition(), edit->GetDefinition());
+    const int32_t count = edit->GetTemplateCount();
+    ASSERT_GT(count, 0) << "the sample has flag templates";
+    if (!focused->GetDefinition()->hasGeneratedFlag)
+    {
+        EXPECT_EQ(count, edit->GetTemplateIndex()) << "set-up mode opens on the own flag";
+    }
+
+    const std::string panel = "MainCanvas(Clone)/NationEditWindow/Root/Panel/";
+    const auto tap = [&](const char* path)
+    {
+        Driver().Tap((panel + path).c_str());
+        Driver().Frame();
+    };
+    tap("Reset"); // the own flag
+    ASSERT_EQ(count, edit->GetTemplateIndex());
+    tap("NextTemplate");
+    ASSERT_EQ(0, edit->GetTemplateIndex());
+    tap("PreviousTemplate");
+    EXPECT_EQ(count, edit->GetTemplateIndex()) << "without the player flag, yet the own flag is a step";
+    tap("NextTemplate");
+    tap("ColourB/Next");
+    ASSERT_EQ(0, edit->GetTemplateIndex());
+    const int32_t chosen = edit->GetSelector(1).index;
+    Driver().Tap((panel + "Apply").c_str());
+    Driver().Frames(2);
+    EXPECT_FALSE(edit->IsShown());
+    EXPECT_TRUE(focused->GetDefinition()->hasGeneratedFlag);
+    EXPECT_EQ(0, focused->GetDefinition()->flagTemplateIndex);
+    EXPECT_EQ(chosen, focused->GetDefinition()->flagColourChoice2) << "set-up mode keeps the colour choices";
+
+    window->chosenNation = focused;
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    EXPECT_FALSE(edit->setupMode);
+    EXPECT_TRUE(edit->usePlayerNation);
 }
 } // namespace nationchoicewindowtests
