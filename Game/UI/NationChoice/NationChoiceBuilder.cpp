@@ -309,9 +309,10 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
          Theme::ChoicePlayRect(), {Keep::End, Keep::Start});
     MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu", "choice.back");
-    // The focused nation's name and flag, in the customisation window's set-up mode.
+    // The focused nation's name and flag, in the customisation window's set-up mode, under the briefing.
     VantoEngine::UI::Button* customise =
         MenuButton("Customise", panel, Theme::ChoiceCustomiseRect(), sprite, nullptr, nullptr, "choice.customise");
+    keep(customise->get_gameObject(), Theme::ChoiceCustomiseRect(), {Keep::End, Keep::Start});
     Bind(customise, customise->get_gameObject()->AddComponent<OpenNationCustomisationButton>(), "OnClick");
     return window;
 }
