@@ -466,8 +466,14 @@ scriptrt::Enumerator NationChoiceWindow::MakeGameStart()
             HideRoot();
             if (PanelManager* panels = PanelManager::GetInstance())
             {
+                // A customisation window left open over another nation closes with the choice: its
+                // fields are that nation's, and an apply would land them on the player's.
                 if (auto* edit = VantoEngine::TryCast<NationEditWindow>(panels->GetNationEditWindow()))
+                {
+                    if (edit->IsShown())
+                        edit->Hide();
                     edit->EndSetup();
+                }
                 panels->ShowGameWindows();
             }
         }

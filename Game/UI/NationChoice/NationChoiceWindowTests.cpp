@@ -1641,3 +1641,47 @@ TEST_F(NationChoiceTest, TheChoicesCustomiseButtonOpensTheWindowInSetUpModeOnThe
     EXPECT_TRUE(edit->usePlayerNation);
 }
 } // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// Play begun from the choice with the customisation window still open over another nation than the
+// chosen one: the window closes with the choice, so that no apply lands the other nation's name and
+// flag on the player's.
+TEST_F(NationChoiceTest, StartingPlayWithTheCustomisationWindowOpenClosesItAndLeavesThePlayersNationAlone)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Driver().Tap(Button(window, "Customise"));
+    Driver().Frames(2);
+    auto* edit = VantoEngine::TryCast<Game::NationEditWindow>(m_Hud.panels->GetNationEditWindow());
+    ASSERT_NE(nullptr, edit);
+    ASSERT_TRUE(edit->IsShown());
+    Game::NationDefinition* shown = edit->GetDefinition();
+    ASSERT_NE(nullptr, shown);
+    Game::Nation* chosen = nullptr;
+    for (int32_t i = 0; i < window->GetNationEntryCount() && chosen == nullptr; ++i)
+        if (Game::Nation* nation =
+                m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(i)->GetNationName());
+            nation != nullptr && nation->GetDefinition() != shown)
+            chosen = nation;
+    ASSERT_NE(nullptr, chosen);
+    const std::string name = Utf8(chosen->GetDefinition()->displayName);
+    const int32_t templateIndex = chosen->GetDefinition()->flagTemplateIndex;
+    const bool generated = chosen->GetDefinition()->hasGeneratedFlag;
+
+    window->chosenNation = chosen;
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(2);
+    EXPECT_FALSE(edit->IsShown()) << "the set-up window closes with the choice";
+    // Even a late tap on its Apply changes nothing of the player's nation.
+    Driver().Tap("MainCanvas(Clone)/NationEditWindow/Root/Panel/Apply");
+    Driver().Frames(2);
+    EXPECT_EQ(name, Utf8(chosen->GetDefinition()->displayName));
+    EXPECT_EQ(templateIndex, chosen->GetDefinition()->flagTemplateIndex);
+    EXPECT_EQ(generated, chosen->GetDefinition()->hasGeneratedFlag);
+}
+} // namespace nationchoicewindowtests
