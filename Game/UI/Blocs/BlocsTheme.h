@@ -56,6 +56,7 @@ constexpr VantoEngine::Rect BlocBadgeRect()
     return {8.0f, 132.0f, 224.0f, 76.0f};
 }
 constexpr float kBlocBadgeLine = 24.0f;
+constexpr float kBlocChargeWidth = 56.0f;
 constexpr float kBlocBadgeFlagWidth = 24.0f;
 constexpr float kBlocBadgeFlagHeight = 16.0f;
 constexpr float kBlocBadgeFlagGap = 4.0f;

@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/TouchAdapter.h"
 #include "Game/UI/Foundation/WindowEdge.h"
+#include "Game/UI/Nation/OpenNationCustomisationButton.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceTheme.h"
@@ -313,6 +314,11 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
          Theme::ChoicePlayRect(), {Keep::End, Keep::Start});
     MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu", "choice.back");
+    // The focused nation's name and flag, in the customisation window's set-up mode, under the briefing.
+    VantoEngine::UI::Button* customise =
+        MenuButton("Customise", panel, Theme::ChoiceCustomiseRect(), sprite, nullptr, nullptr, "choice.customise");
+    keep(customise->get_gameObject(), Theme::ChoiceCustomiseRect(), {Keep::End, Keep::Start});
+    Bind(customise, customise->get_gameObject()->AddComponent<OpenNationCustomisationButton>(), "OnClick");
     return window;
 }
 } // namespace Game::Authoring

@@ -74,7 +74,12 @@ constexpr VantoEngine::Rect ChoiceBackRect()
 // scenario's own, then one per briefing entry) and the text below them.
 constexpr VantoEngine::Rect ChoiceBriefingRect()
 {
-    return {kReferenceWidth - 16.0f - 300.0f, 100.0f, 300.0f, 480.0f};
+    return {kReferenceWidth - 16.0f - 300.0f, 152.0f, 300.0f, 428.0f};
+}
+// Under the briefing, over the bottom strip: the focused nation's customisation.
+constexpr VantoEngine::Rect ChoiceCustomiseRect()
+{
+    return {kReferenceWidth - 16.0f - 300.0f, 100.0f, 300.0f, kChoiceButtonHeight};
 }
 constexpr float kChoiceBriefingInset = 10.0f;
 constexpr float kChoiceBriefingTitleHeight = 28.0f;
