@@ -47,7 +47,8 @@ void UnitAmountWindow::Open(UnitType* type, int32_t initialAmount, int32_t minim
     LoadPresets();
     ShowCurrentPreset();
     UpdateTexts();
-    delta = current - initial;
+    // Confirmed untouched it changes nothing, even where the range does not hold the opening amount.
+    delta = 0;
     if (VantoEngine::IsAlive(lockedText))
     {
         lockedText->get_gameObject()->SetActive(locked > 0);

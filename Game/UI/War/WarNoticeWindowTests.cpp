@@ -261,6 +261,47 @@ TEST_F(WarNoticeWindowTest, ARangeOfOneAmountShowsTheSliderFullAndLockedAndConfi
     EXPECT_EQ(before, WarsHash());
 }
 
+// A range that does not hold the opening amount (units on their way above a locked maximum): confirmed
+// untouched, the window still changes nothing.
+TEST_F(WarNoticeWindowTest, ARangeThatMissesTheOpeningAmountConfirmsNoChangeUntouched)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    UnitAmountWindow* window = Amount();
+    window->SetPanel(Panel());
+    const uint64_t before = WarsHash();
+    window->Open(infantry, 6, 4, 4, 4, false);
+    EXPECT_EQ(0, window->delta);
+    window->Confirm();
+    EXPECT_EQ(before, WarsHash());
+    EXPECT_EQ(0, PlayerCommitted(front));
+}
+
+// Opened from the panel on the player's side, three steps up the slider and confirmed: three units go
+// onto the side and the wars' state moves.
+TEST_F(WarNoticeWindowTest, AConfirmedChangeOfThreeCommitsThreeUnitsOnThePlayersSide)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    ASSERT_EQ(0, range.minimum);
+    ASSERT_EQ(20, range.maximum);
+    UnitAmountWindow* window = Amount();
+    Panel()->OpenAmountWindow(infantry, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    window->SetFraction(3.0f / 20.0f);
+    EXPECT_EQ(3, window->delta);
+    const uint64_t before = WarsHash();
+    window->Confirm();
+    EXPECT_EQ(3, PlayerCommitted(front));
+    EXPECT_NE(before, WarsHash());
+}
+
 TEST_F(WarNoticeWindowTest, TheAmountWindowResumesOnlyAClockItPausedItself)
 {
     StartWorldWithHud();
