@@ -582,6 +582,8 @@ protected:
                                         std::pair{Game::Keys::kRequirementPercentKey, "Chance "},
                                         std::pair{kWonKey, "Won"}, std::pair{kLostKey, "Lost"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kWarNoticePreparationFormatKey),
+                          scriptrt::StringNew("Prepare {0} days"));
         Game::TextTable::SetInstance(table);
     }
 
@@ -620,6 +622,23 @@ protected:
 
     VantoEngine::GameObject* m_Texts = nullptr;
 };
+
+// The details name the front's extra preparation days in the table's format, whatever they were when
+// the notice opened.
+TEST_F(RequirementPanelTest, TheDetailsNameTheFrontsPreparationDaysInTheTablesFormat)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    for (const int32_t days : {0, 3, 12})
+    {
+        front->SetExtraPreparation(days);
+        Tap("Details");
+        EXPECT_EQ("Prepare " + std::to_string(days) + " days", Utf8(Notice()->preparationLabel->get_text()));
+        EXPECT_EQ(std::to_string(front->GetTransferDelay() + days), Utf8(Notice()->countLabel->get_text()));
+    }
+}
 
 TEST_F(RequirementPanelTest, ASideWithoutItsActionShowsNoRequirement)
 {
