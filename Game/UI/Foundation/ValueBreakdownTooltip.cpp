@@ -38,7 +38,8 @@ bool ValueBreakdownTooltip::ShowsNegative(float value, int32_t decimals)
 
 scriptrt::String* ValueBreakdownTooltip::FormatValueAndNet(int32_t value, int32_t net)
 {
-    scriptrt::String* format = TextTable::LookUp(net < 0 ? kNegativeNetKey : kNetKey);
+    // Only a gain carries the plus: a net of 0 is written bare, like a loss with its own minus.
+    scriptrt::String* format = TextTable::LookUp(net <= 0 ? kNegativeNetKey : kNetKey);
     return ScreenText::Fill(ScreenText::Chars(format), ScreenText::Chars(ScreenText::Number(value)),
                             ScreenText::Chars(ScreenText::Number(net)));
 }

@@ -65,6 +65,7 @@ public:
     // is shown, and coloured, as zero (a rate of -0.00004 shown as a percentage with two decimals is
     // white, one of -0.00005 red). Every figure's colour asks this one rule.
     static bool ShowsNegative(float value, int32_t decimals);
+    // The value and its net in the tables' two forms: a gain with the plus, 0 and a loss without it.
     static scriptrt::String* FormatValueAndNet(int32_t value, int32_t net);
 
     // The heading and the captions looked up.

@@ -131,6 +131,18 @@ TEST_F(FigureBarTest, EachCellShowsThePlayersFigureAndFollowsItsChange)
     EXPECT_EQ(Game::EconomyBreakdownTooltip::kNegativeColour, growth->label->get_color());
 }
 
+// The points cell's value and net in the sample's words: only a gain carries the plus sign.
+TEST_F(FigureBarTest, ANetOfZeroIsWrittenWithoutASignAndOnlyAGainCarriesThePlus)
+{
+    const struct
+    {
+        int32_t net;
+        const char* shown;
+    } cases[] = {{3, "50 (+3)"}, {0, "50 (0)"}, {-3, "50 (-3)"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, Utf8(Game::ValueBreakdownTooltip::FormatValueAndNet(50, c.net))) << c.net;
+}
+
 TEST_F(FigureBarTest, AnOpenedFiguresPartsAddUpToWhatItsModuleComputes)
 {
     Game::PrimaryModule* primary = Game::PrimaryModule::Of(m_Player->GetPrimaryModule());
