@@ -16,8 +16,10 @@ namespace
 {
 // Four bytes a pixel with alpha; no mipmaps: the picture is shown at its own size or stretched.
 constexpr auto kGraphFormat = static_cast<VantoEngine::TextureFormat>(4);
-// Nearest sampling keeps each day's column a sharp column.
+// Nearest sampling keeps each day's column a sharp column; the shown rectangle runs past the right edge
+// into the left one, so the texture repeats.
 constexpr auto kGraphFilter = static_cast<VantoEngine::FilterMode>(0);
+constexpr auto kGraphRepeat = static_cast<VantoEngine::TextureWrapMode>(0);
 
 GameClock* GraphClock()
 {
@@ -72,6 +74,7 @@ void DailyValueGraph::Init()
     height = std::max(1, height);
     texture = VantoEngine::Texture2D::New(width, height, kGraphFormat, false);
     texture->set_filterMode(kGraphFilter);
+    texture->set_wrapMode(kGraphRepeat);
     step = 1.0f / static_cast<float>(width);
     column = 0;
     offset = 0.0f;
