@@ -28,8 +28,6 @@ void NationFocusButtonClicked(NationFocusButton* focusButton)
 
 void NationBadge::Refresh()
 {
-    if (!ShowsNation(usePlayerNation))
-        return;
     Nation* nation = GetNation();
     if (!VantoEngine::IsAlive(nation))
         return;
@@ -95,7 +93,7 @@ void NationFocusButton::SetNationByName(scriptrt::String* name)
                                                              ScreenText::Chars(get_gameObject()->get_name()))));
 }
 
-SCRIPTRT_CLASS(NationBadge, "Game.dll", "Game", "NationBadge", ShownNationWidget)
+SCRIPTRT_CLASS(NationBadge, "Game.dll", "Game", "NationBadge", NationComponent)
 {
     c.AddField("flagImage", &NationBadge::flagImage);
     c.AddMethod<&NationBadge::FocusCapital>("FocusCapital");

@@ -11,8 +11,6 @@ namespace Game
 {
 void NationTraitList::Refresh()
 {
-    if (!ShowsNation(usePlayerNation))
-        return;
     Nation& nation = Checked::Ref(GetNation(), "the shown nation");
     const NationDefinition& definition = Checked::Ref(nation.GetDefinition(), "the nation's definition");
     m_Lines.clear();
@@ -28,5 +26,5 @@ void NationTraitList::Refresh()
         label->set_text(scriptrt::StringNewUTF16(m_Lines.data(), m_Lines.size()));
 }
 
-SCRIPTRT_CLASS(NationTraitList, "Game.dll", "Game", "NationTraitList", ShownNationWidget) {}
+SCRIPTRT_CLASS(NationTraitList, "Game.dll", "Game", "NationTraitList", NationComponent) {}
 } // namespace Game

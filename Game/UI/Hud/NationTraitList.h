@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "Game/UI/Foundation/ShownNationWidget.h"
+#include "Game/UI/Foundation/NationComponent.h"
 
 namespace Game
 {
-class NationTraitList : public ShownNationWidget
+class NationTraitList : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(NationTraitList)
 public:

@@ -197,7 +197,6 @@ constexpr float kEconomyBarHeight = 8.0f;
 constexpr float kOverviewLine = 24.0f;
 constexpr float kOverviewGap = 4.0f;
 constexpr float kOverviewCaptionWidth = 100.0f;
-constexpr float kOverviewFlagWidth = 36.0f;
 constexpr float kOverviewNumberWidth = 72.0f;
 constexpr float kOverviewBarWidth = 120.0f;
 constexpr float kOverviewBarHeight = 8.0f;
