@@ -124,6 +124,10 @@ void UnitAmountWindow::LoadPresets()
 
 void UnitAmountWindow::Confirm()
 {
+    // The first confirm closed the window: a second one (a double tap, a key after the click) would
+    // commit the same change again.
+    if (!IsShown())
+        return;
     if (VantoEngine::IsAlive(panel))
         panel->ApplyChange(unitType, delta);
     Hide();

@@ -302,6 +302,26 @@ TEST_F(WarNoticeWindowTest, AConfirmedChangeOfThreeCommitsThreeUnitsOnThePlayers
     EXPECT_NE(before, WarsHash());
 }
 
+// A second confirm reaching a window already closed (a double tap, a key after the click) commits nothing
+// more: the first confirm closed it.
+TEST_F(WarNoticeWindowTest, ASecondConfirmOfAClosedAmountWindowCommitsNothingMore)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    UnitAmountWindow* window = Amount();
+    Panel()->OpenAmountWindow(infantry, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    window->SetFraction(3.0f / 20.0f);
+    window->Confirm();
+    ASSERT_EQ(3, PlayerCommitted(front));
+    const uint64_t after = WarsHash();
+    window->Confirm();
+    EXPECT_EQ(3, PlayerCommitted(front));
+    EXPECT_EQ(after, WarsHash());
+}
+
 TEST_F(WarNoticeWindowTest, TheAmountWindowResumesOnlyAClockItPausedItself)
 {
     StartWorldWithHud();
