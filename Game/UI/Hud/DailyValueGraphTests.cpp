@@ -116,6 +116,22 @@ TEST_F(DailyValueGraphTest, AfterWidthAndOneDaysTheColumnAndTheOffsetAreBackAtZe
     }
 }
 
+// The day written at column width lands on column 0 of the repeating texture, where the shown rectangle,
+// scrolled one full width, shows it; the column before it keeps its own day.
+TEST_F(DailyValueGraphTest, TheDayPastTheLastColumnIsDrawnIntoColumnZero)
+{
+    constexpr int32_t kWidth = 4;
+    DailyValueGraph* graph = MadeGraph(kWidth, 16);
+    for (int32_t day = 0; day < kWidth; ++day)
+        graph->DrawColumn(0.0f);
+    ASSERT_EQ(kWidth, graph->column);
+    ASSERT_EQ(0, DailyValueGraph::LevelOf(-0.5f, 16));
+    graph->DrawColumn(-0.5f);
+    VantoEngine::Texture2D* texture = graph->texture;
+    EXPECT_TRUE(SameColour(DailyValueGraph::kLine, texture->GetPixel(0, 0)));
+    EXPECT_TRUE(SameColour(DailyValueGraph::kBackground, texture->GetPixel(kWidth - 1, 0)));
+}
+
 // The HUD's graph under the date: it shows its own texture, history drawn from the cycle's days, and each
 // day of the played clock writes the next column at the cycle's current value.
 TEST_F(DailyValueGraphTest, TheHudsGraphUnderTheDateDrawsEachPlayedDayAtTheCyclesValue)

@@ -190,6 +190,8 @@ constexpr float kEconomyCaptionWidth = 140.0f;
 constexpr float kEconomyNumberWidth = 88.0f;
 constexpr float kEconomyBarWidth = 200.0f;
 constexpr float kEconomyBarHeight = 8.0f;
+// The standard-funds button on the cash row, right of the cash figure.
+constexpr float kEconomyFundsButtonWidth = 140.0f;
 
 // The Overview screen: seven rows in the category window's content area (civilisations, the state set's
 // level with its markers and buttons, budget and capability, the two ratios, the three level modules);
