@@ -20,12 +20,15 @@
 #include "Game/UI/Foundation/PageSwitcher.h"
 #include "Game/UI/Hud/InfoCardWindow.h"
 #include "Game/UI/Hud/InfoLineItem.h"
+#include "Game/UI/Hud/NationBadge.h"
+#include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
+#include "Game/UI/Nation/NationCivilisationWidget.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -425,6 +428,52 @@ TEST_F(NationOverviewTest, TheCivilisationsOfTheTraitsAreListedOnceEachInOrderOf
     }
     definition->traits = saved;
 }
+
+// The identity and traits rows of the Overview: the player's name and flag, the primary civilisation (the
+// first trait's), and the traits' names; a definition without traits shows both texts empty.
+TEST_F(NationOverviewTest, TheOverviewShowsTheNationsNameFlagPrimaryCivilisationAndTraits)
+{
+    auto* north = static_cast<Game::Civilisation*>(scriptrt::ObjectNew(Game::Civilisation::StaticClass()));
+    north->displayName = scriptrt::StringNew("Northern");
+    const auto trait = [](const char* name, Game::Civilisation* of)
+    {
+        auto* record = static_cast<Game::NamedDefinition*>(scriptrt::ObjectNew(Game::NamedDefinition::StaticClass()));
+        record->displayName = scriptrt::StringNew(name);
+        record->SetCivilisation(of);
+        return record;
+    };
+    Game::NationDefinition* definition = m_Player->GetDefinition();
+    ASSERT_NE(nullptr, definition);
+    const Game::GameList<Game::NamedDefinition*> saved = definition->traits;
+    const struct
+    {
+        std::vector<Game::NamedDefinition*> traits;
+        const char* civilisation;
+        const char* traitNames;
+    } cases[] = {
+        {{trait("Brave", north), trait("Thrifty", nullptr)}, "Northern", "Brave\nThrifty"},
+        {{trait("Thrifty", nullptr), trait("Brave", north)}, "", "Thrifty\nBrave"},
+        {{}, "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        definition->traits.clear();
+        for (Game::NamedDefinition* entry : c.traits)
+            definition->traits.push_back(entry);
+        VantoEngine::GameObject* overview = ReopenOverview();
+        auto* badge = Child(overview, "Identity")->GetComponent<Game::NationBadge>();
+        ASSERT_NE(nullptr, badge);
+        EXPECT_EQ(Utf8(definition->displayName), Utf8(badge->label->get_text()));
+        EXPECT_EQ(definition, badge->definition);
+        auto* primary = Child(overview, "Identity/Civilisation")->GetComponent<Game::NationCivilisationWidget>();
+        ASSERT_NE(nullptr, primary);
+        EXPECT_EQ(c.civilisation, Utf8(primary->label->get_text()));
+        auto* traits = Child(overview, "Traits")->GetComponent<Game::NationTraitList>();
+        ASSERT_NE(nullptr, traits);
+        EXPECT_EQ(c.traitNames, Utf8(traits->label->get_text()));
+    }
+    definition->traits = saved;
+}
 } // namespace nationoverviewtests
 
 namespace nationoverviewtests
@@ -462,5 +511,34 @@ TEST_F(NationOverviewTest, ARaiseConfirmedInThePlayedGameLiftsTheLevelShownOnThe
     EXPECT_EQ((std::vector<bool>{false, true, false}), lit);
     EXPECT_FLOAT_EQ(0.5f, panel->levelBar->get_value());
     EXPECT_TRUE(panel->levelDownButton->get_interactable());
+}
+} // namespace nationoverviewtests
+
+namespace nationoverviewtests
+{
+// Every row of the Overview, the identity and traits rows on top and the three module rows at the bottom,
+// lies inside the content area: none is pushed past the window's edge.
+TEST_F(NationOverviewTest, EveryRowLiesInsideTheContentArea)
+{
+    VantoEngine::GameObject* overview = ReopenOverview();
+    auto* content = dynamic_cast<VantoEngine::RectTransform*>(overview->get_transform());
+    ASSERT_NE(nullptr, content);
+    const float height = content->get_rect().get_height();
+    ASSERT_GT(height, 0.0f);
+    int32_t rows = 0;
+    for (int32_t i = 0; i < content->get_childCount(); ++i)
+    {
+        auto* row = dynamic_cast<VantoEngine::RectTransform*>(content->GetChild(i));
+        if (row == nullptr || !row->get_gameObject()->get_activeSelf())
+            continue;
+        ++rows;
+        const float bottom = row->get_anchoredPosition().y;
+        const float top = bottom + row->get_sizeDelta().y;
+        EXPECT_GE(bottom, 0.0f) << Utf8(row->get_gameObject()->get_name());
+        EXPECT_LE(top, height) << Utf8(row->get_gameObject()->get_name());
+    }
+    EXPECT_NE(nullptr, Child(overview, "Identity"));
+    EXPECT_NE(nullptr, Child(overview, "Traits"));
+    EXPECT_GT(rows, 0);
 }
 } // namespace nationoverviewtests

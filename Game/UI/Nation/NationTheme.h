@@ -193,12 +193,15 @@ constexpr float kEconomyBarHeight = 8.0f;
 // The standard-funds button on the cash row, right of the cash figure.
 constexpr float kEconomyFundsButtonWidth = 140.0f;
 
-// The Overview screen: seven rows in the category window's content area (civilisations, the state set's
-// level with its markers and buttons, budget and capability, the two ratios, the three level modules);
-// the level panel window, one page per level module.
-constexpr float kOverviewLine = 24.0f;
-constexpr float kOverviewGap = 4.0f;
+// The Overview screen: ten rows in the category window's content area (the shown nation's flag, name and
+// primary civilisation, its civilisations, its traits, the state set's level with its markers and buttons,
+// budget and capability, the two ratios, the three level modules): lines of 18 with gaps of 2 fit them in
+// the content area (eight rows of 24 with gaps of 4 overran its bottom); the level panel window, one page
+// per level module.
+constexpr float kOverviewLine = 18.0f;
+constexpr float kOverviewGap = 2.0f;
 constexpr float kOverviewCaptionWidth = 100.0f;
+constexpr float kOverviewFlagWidth = 36.0f;
 constexpr float kOverviewNumberWidth = 72.0f;
 constexpr float kOverviewBarWidth = 120.0f;
 constexpr float kOverviewBarHeight = 8.0f;

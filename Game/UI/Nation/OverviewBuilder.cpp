@@ -7,11 +7,14 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Foundation/PageSwitcher.h"
+#include "Game/UI/Hud/NationBadge.h"
+#include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
 #include "Game/UI/Nation/NationBuilder.h"
+#include "Game/UI/Nation/NationCivilisationWidget.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationOverviewPanel.h"
 #include "Game/UI/Nation/NationTheme.h"
@@ -29,6 +32,7 @@ namespace Game::Authoring
 namespace
 {
 constexpr const char* kCivilisationsKey = "category.overview.civilisations";
+constexpr const char* kTraitsKey = "category.overview.traits";
 constexpr const char* kLevelKey = "category.overview.level";
 constexpr const char* kBudgetKey = "category.overview.budget";
 constexpr const char* kCapabilityKey = "category.overview.capability";
@@ -72,6 +76,35 @@ void CivilisationsRow(VantoEngine::Transform* content, VantoEngine::Rect area, f
     auto* names = row->AddComponent<CivilisationListLabel>();
     names->label = Number("Names", row->get_transform(), Theme::kOverviewCaptionWidth, 0.0f,
                           area.get_width() - Theme::kOverviewCaptionWidth);
+}
+
+// The shown nation's flag and name, then the name of its primary civilisation.
+void IdentityRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* row = Row("Identity", content, area, y);
+    VantoEngine::Transform* at = row->get_transform();
+    auto* badge = row->AddComponent<NationBadge>();
+    badge->flagImage =
+        Panel("Flag", at, {0.0f, 0.0f, Theme::kOverviewFlagWidth, Theme::kOverviewLine}, Theme::kWindowColour, sprite);
+    badge->flagImage->set_raycastTarget(false);
+    const float nameX = Theme::kOverviewFlagWidth + 4.0f;
+    badge->label = Number("Name", at, nameX, 0.0f, Theme::kOverviewCaptionWidth + Theme::kOverviewBarWidth - nameX);
+    VantoEngine::GameObject* civilisation = RectObject("Civilisation", at);
+    Place(civilisation,
+          {Theme::kOverviewCaptionWidth + Theme::kOverviewBarWidth, 0.0f,
+           area.get_width() - Theme::kOverviewCaptionWidth - Theme::kOverviewBarWidth, Theme::kOverviewLine});
+    auto* primary = civilisation->AddComponent<NationCivilisationWidget>();
+    primary->label = Number("Name", civilisation->get_transform(), 0.0f, 0.0f,
+                            area.get_width() - Theme::kOverviewCaptionWidth - Theme::kOverviewBarWidth);
+}
+
+void TraitsRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y)
+{
+    VantoEngine::GameObject* row = Row("Traits", content, area, y);
+    Caption(row->get_transform(), 0.0f, 0.0f, kTraitsKey);
+    auto* traits = row->AddComponent<NationTraitList>();
+    traits->label = Number("Names", row->get_transform(), Theme::kOverviewCaptionWidth, 0.0f,
+                           area.get_width() - Theme::kOverviewCaptionWidth);
 }
 
 // The level's bar with a marker over it per level, the raise and lower buttons and the sign that shows
@@ -172,7 +205,11 @@ void NationBuilder::BuildOverviewContent(VantoEngine::Transform* content, VantoE
     content->get_gameObject()->AddComponent<NationOverviewPanel>();
     const float step = Theme::kOverviewLine + Theme::kOverviewGap;
     float y = area.get_yMax() - Theme::kOverviewLine;
+    IdentityRow(content, area, y, sprite);
+    y -= step;
     CivilisationsRow(content, area, y);
+    y -= step;
+    TraitsRow(content, area, y);
     y -= step;
     LevelRows(content, area, y, step, sprite);
     y -= 4.0f * step;
