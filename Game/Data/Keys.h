@@ -1135,6 +1135,8 @@ constexpr const char* kWarNoticePresetKeys[] = {"war.notice.preset.none", "war.n
 constexpr const char* kWarNoticeAcceptKey = "war.notice.accept";
 constexpr const char* kWarNoticeDeclineKey = "war.notice.decline";
 constexpr const char* kWarNoticeDetailsKey = "war.notice.details";
+// The days a front's preparation adds to the transfer delay.
+constexpr const char* kWarNoticePreparationFormatKey = "war.notice.preparation";
 constexpr const char* kUnitCommitAllKey = "war.deploy.commit";
 constexpr const char* kUnitAmountConfirmKey = "war.deploy.confirm";
 constexpr const char* kUnitAmountTitleKey = "war.deploy.title";

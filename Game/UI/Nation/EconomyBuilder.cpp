@@ -13,6 +13,7 @@
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/PopulationGrowthLabel.h"
 #include "Game/UI/Nation/ResourceLabels.h"
+#include "Game/UI/Nation/StandardFundsButton.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -28,6 +29,7 @@ namespace Game::Authoring
 namespace
 {
 constexpr const char* kCashKey = "category.economy.cash";
+constexpr const char* kStandardFundsKey = "category.economy.funds";
 constexpr const char* kBalanceKey = "category.economy.balance";
 constexpr const char* kPopulationGrowthKey = "category.economy.population";
 constexpr const char* kDecideKey = "category.economy.decide";
@@ -201,6 +203,16 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     Place(cash->get_gameObject(),
           {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
     cash->valueText = RowNumber("Value", cash->get_transform(), 0.0f, 0.0f);
+    VantoEngine::UI::Button* funds =
+        PushButton("StandardFunds", content,
+                   {area.get_x() + Theme::kEconomyCaptionWidth + Theme::kEconomyNumberWidth + Theme::kEconomyGap, y,
+                    Theme::kEconomyFundsButtonWidth, Theme::kEconomyLine},
+                   Theme::kButtonColour);
+    funds->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    ButtonCaption(funds, kStandardFundsKey);
+    auto* fundsButton = funds->get_gameObject()->AddComponent<StandardFundsButton>();
+    fundsButton->button = funds;
+    Bind(funds, fundsButton, "OnClick");
     y -= step;
 
     RowCaption(content, area.get_x(), y, kBalanceKey);

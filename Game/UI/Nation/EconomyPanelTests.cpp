@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/ShownNationInfo.h"
@@ -196,5 +198,34 @@ TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePerce
     EXPECT_EQ(
         Utf8(Game::NationComponent::FormatPercent(scriptrt::StringNew("F1"), set->GetRegistryEntry()->incomeRate)),
         Utf8(ratios->thirdLabel->get_text()));
+}
+} // namespace economypaneltests
+
+namespace economypaneltests
+{
+// The button on the cash row: a tap lends the player one standard amount, to its cash and its debt alike,
+// once a tap.
+TEST_F(EconomyPanelTest, TheStandardFundsButtonAddsOneStandardAmountToCashAndDebtPerTap)
+{
+    Clock()->Pause();
+    VantoEngine::GameObject* economy = OpenEconomy();
+    VantoEngine::Transform* button = economy->get_transform()->Find(scriptrt::StringNew("StandardFunds"));
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(button->get_gameObject()->get_activeInHierarchy());
+    Game::NationStateSet* set = m_Player->GetStateSet();
+    const int32_t unit = set->GetStandardFundsAmount();
+    ASSERT_GT(unit, 0);
+    Game::TreasuryModule* treasury = Game::TreasuryModule::Of(set->GetTreasury());
+    Game::DebtModule* debt = Game::DebtModule::Of(set->GetDebt());
+    ASSERT_NE(nullptr, treasury);
+    ASSERT_NE(nullptr, debt);
+    const int32_t cash = treasury->GetValue();
+    const int32_t owed = debt->GetValue();
+    Driver().Tap(button->get_gameObject());
+    EXPECT_EQ(cash + unit, treasury->GetValue());
+    EXPECT_EQ(owed + unit, debt->GetValue());
+    Driver().Tap(button->get_gameObject());
+    EXPECT_EQ(cash + 2 * unit, treasury->GetValue());
+    EXPECT_EQ(owed + 2 * unit, debt->GetValue());
 }
 } // namespace economypaneltests

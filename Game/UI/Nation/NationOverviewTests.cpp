@@ -24,6 +24,8 @@
 #include "Game/UI/Foundation/PageSwitcher.h"
 #include "Game/UI/Hud/InfoCardWindow.h"
 #include "Game/UI/Hud/InfoLineItem.h"
+#include "Game/UI/Hud/NationBadge.h"
+#include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/CategoryBar.h"
@@ -598,5 +600,31 @@ TEST_F(NationOverviewTest, TheRankFollowsANewPlayerNationFromTheNextFrame)
         m_Session->SetPlayerNation(m_Player);
         Driver().Frame();
     }
+}
+} // namespace nationoverviewtests
+
+namespace nationoverviewtests
+{
+// Every row of the Overview, from the civilisations on top to the three module rows at the bottom, lies inside the content area: none is pushed past the window's edge.
+TEST_F(NationOverviewTest, EveryRowLiesInsideTheContentArea)
+{
+    VantoEngine::GameObject* overview = ReopenOverview();
+    auto* content = dynamic_cast<VantoEngine::RectTransform*>(overview->get_transform());
+    ASSERT_NE(nullptr, content);
+    const float height = content->get_rect().get_height();
+    ASSERT_GT(height, 0.0f);
+    int32_t rows = 0;
+    for (int32_t i = 0; i < content->get_childCount(); ++i)
+    {
+        auto* row = dynamic_cast<VantoEngine::RectTransform*>(content->GetChild(i));
+        if (row == nullptr || !row->get_gameObject()->get_activeSelf())
+            continue;
+        ++rows;
+        const float bottom = row->get_anchoredPosition().y;
+        const float top = bottom + row->get_sizeDelta().y;
+        EXPECT_GE(bottom, 0.0f) << Utf8(row->get_gameObject()->get_name());
+        EXPECT_LE(top, height) << Utf8(row->get_gameObject()->get_name());
+    }
+    EXPECT_GT(rows, 0);
 }
 } // namespace nationoverviewtests

@@ -203,16 +203,18 @@ constexpr float kEconomyCaptionWidth = 172.0f;
 constexpr float kEconomyNumberWidth = 88.0f;
 constexpr float kEconomyBarWidth = 168.0f;
 constexpr float kEconomyBarHeight = 8.0f;
+// The standard-funds button on the cash row, right of the cash figure.
+constexpr float kEconomyFundsButtonWidth = 140.0f;
 
 // The caption columns and buttons are as wide as their longest text in either table (the German ones,
 // measured in the game's font: "Schulden / Wirtschaft", "Niedrigste", "Bevölkerungswachstum",
 // "Bindungen gegen Stufenschwelle"); the bars give up the width, each screen within the 440 pixels of
 // the category window's content.
-// The Overview screen: seven rows in the category window's content area (civilisations, the state set's
-// level with its markers and buttons, budget and capability, the two ratios, the three level modules);
-// the level panel window, one page per level module.
-constexpr float kOverviewLine = 24.0f;
-constexpr float kOverviewGap = 4.0f;
+// The Overview screen: its rows (civilisations, the enemies over two lines, the rank, the state set's level
+// with its markers and buttons, budget and capability, the two ratios, the three level modules) in lines of
+// 18 with gaps of 2 fit the category window's content area; the level panel window, one page per level module.
+constexpr float kOverviewLine = 18.0f;
+constexpr float kOverviewGap = 2.0f;
 constexpr float kOverviewCaptionWidth = 156.0f;
 constexpr float kOverviewNumberWidth = 72.0f;
 constexpr float kOverviewBarWidth = 56.0f;
