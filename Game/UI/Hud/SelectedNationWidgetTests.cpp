@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -128,6 +129,7 @@ TEST_F(SelectedNationWidgetTest, AGroupHiddenWhileItWaitsForTheClockJoinsWhenSho
     m_Driver->Frames(2);
     EXPECT_TRUE(WindowGroup(m_Session)->Contains(m_Group)) << "shown again, it still joins the clock";
 
+    std::erase(m_Updated, static_cast<NovaBehaviour*>(m_Group->GetNativePtr())); // the frame must not update it
     VantoEngine::Object::DestroyImmediate(m_Group->get_gameObject());
     m_Session->clock = nullptr;
     Widget();

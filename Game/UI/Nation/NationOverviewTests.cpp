@@ -605,7 +605,8 @@ TEST_F(NationOverviewTest, TheRankFollowsANewPlayerNationFromTheNextFrame)
 
 namespace nationoverviewtests
 {
-// Every row of the Overview, from the civilisations on top to the three module rows at the bottom, lies inside the content area: none is pushed past the window's edge.
+// Every row of the Overview, from the civilisations on top to the three module rows at the bottom, lies inside the
+// content area: none is pushed past the window's edge.
 TEST_F(NationOverviewTest, EveryRowLiesInsideTheContentArea)
 {
     VantoEngine::GameObject* overview = ReopenOverview();

@@ -212,9 +212,9 @@ constexpr float kEconomyFundsButtonWidth = 140.0f;
 // the category window's content.
 // The Overview screen: its rows (civilisations, the enemies over two lines, the rank, the state set's level
 // with its markers and buttons, budget and capability, the two ratios, the three level modules) in lines of
-// 18 with gaps of 2 fit the category window's content area; the level panel window, one page per level module.
+// 18 with gaps of 1 fit the category window's content area; the level panel window, one page per level module.
 constexpr float kOverviewLine = 18.0f;
-constexpr float kOverviewGap = 2.0f;
+constexpr float kOverviewGap = 1.0f;
 constexpr float kOverviewCaptionWidth = 156.0f;
 constexpr float kOverviewNumberWidth = 72.0f;
 constexpr float kOverviewBarWidth = 56.0f;

@@ -7,8 +7,6 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Foundation/PageSwitcher.h"
-#include "Game/UI/Hud/NationBadge.h"
-#include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
@@ -211,11 +209,7 @@ void NationBuilder::BuildOverviewContent(VantoEngine::Transform* content, VantoE
     content->get_gameObject()->AddComponent<NationOverviewPanel>();
     const float step = Theme::kOverviewLine + Theme::kOverviewGap;
     float y = area.get_yMax() - Theme::kOverviewLine;
-    IdentityRow(content, area, y, sprite);
-    y -= step;
     CivilisationsRow(content, area, y);
-    y -= step;
-    TraitsRow(content, area, y);
     y -= step;
     LevelRows(content, area, y, step, sprite);
     y -= 4.0f * step;
