@@ -9,6 +9,7 @@
 #include "Classes/VantoAppController.h"
 #include "Runtime/Platform/DeviceInfo.h"
 #include "Runtime/Player/GLESContextGlue.h"
+#include "Shims/GPU/GPUDevice.h"
 
 namespace
 {
@@ -18,10 +19,13 @@ constexpr int kApiMetal = 4;
 
 VantoAppController* s_PresentingController = nullptr;
 
-// The phone-only GPU API does not exist here. An OpenGL ES version is usable when a context of it can be
-// made; the context is kept, and every display's context shares its objects.
+// The phone-only GPU API is usable when the system has a device for it; its stand-in has none, so play
+// keeps OpenGL ES. An OpenGL ES version is usable when a context of it can be made; the context is kept,
+// and every display's context shares its objects.
 bool TryRenderingAPI(int api)
 {
+    if (api == kApiMetal)
+        return GPUCreateSystemDefaultDevice() != nullptr;
     if (api != kApiOpenGLES2 && api != kApiOpenGLES3)
         return false;
     osshim::GLContext* context = CreateSharedEAGLContext(nullptr, api);
@@ -53,7 +57,7 @@ int VantoAppController::SelectRenderingAPI()
     const int count = m_Engine.GetPreferredRenderingApis(3, apis);
     for (int i = 0; i < count && m_RenderingAPI == 0; ++i)
     {
-        if (apis[i] != kApiMetal && TryRenderingAPI(apis[i]))
+        if (TryRenderingAPI(apis[i]))
             m_RenderingAPI = apis[i];
     }
     return m_RenderingAPI;

@@ -1,0 +1,334 @@
+#include "Shims/GPU/GPUCommands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Shims/GPU/GPUDescriptors.h"
+#include "Shims/GPU/GPUResources.h"
+
+namespace
+{
+std::string Format(const char* format, auto... values)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), format, values...);
+    return text;
+}
+
+uint8_t UnitToByte(double value)
+{
+    return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0), 1.0) * 255.0));
+}
+
+// One pixel of the clear value in the texture's format.
+bool ClearPixel(const GPURenderPassAttachmentDescriptor& attachment, uint8_t (&pixel)[16])
+{
+    const int format = attachment.texture()->pixelFormat();
+    const GPUClearColor& c = attachment.clearColor;
+    std::memset(pixel, 0, sizeof(pixel));
+    switch (format)
+    {
+    case kGPUPixelFormatRGBA8Unorm:
+    case kGPUPixelFormatRGBA8Unorm_sRGB:
+        pixel[0] = UnitToByte(c.red), pixel[1] = UnitToByte(c.green), pixel[2] = UnitToByte(c.blue),
+        pixel[3] = UnitToByte(c.alpha);
+        return true;
+    case kGPUPixelFormatBGRA8Unorm:
+        pixel[0] = UnitToByte(c.blue), pixel[1] = UnitToByte(c.green), pixel[2] = UnitToByte(c.red),
+        pixel[3] = UnitToByte(c.alpha);
+        return true;
+    case kGPUPixelFormatRGBA32Float:
+    {
+        const float values[4] = {float(c.red), float(c.green), float(c.blue), float(c.alpha)};
+        std::memcpy(pixel, values, sizeof(values));
+        return true;
+    }
+    case kGPUPixelFormatDepth32Float:
+    {
+        const float depth = float(attachment.clearDepth);
+        std::memcpy(pixel, &depth, sizeof(depth));
+        return true;
+    }
+    case kGPUPixelFormatStencil8:
+        pixel[0] = static_cast<uint8_t>(attachment.clearStencil);
+        return true;
+    case kGPUPixelFormatDepth32Float_Stencil8:
+    {
+        // A combined texture keeps depth in the first four bytes and stencil in the fifth; the pass
+        // clears both from the depth attachment's values and the stencil attachment's.
+        const float depth = float(attachment.clearDepth);
+        std::memcpy(pixel, &depth, sizeof(depth));
+        pixel[4] = static_cast<uint8_t>(attachment.clearStencil);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void PerformAttachment(const GPURenderPassAttachmentDescriptor& attachment)
+{
+    GPUTexture* texture = attachment.texture();
+    if (texture == nullptr)
+        return;
+    const int slice = texture->textureType() == kGPUTextureType3D ? attachment.depthPlane : attachment.slice;
+    uint8_t pixel[16];
+    if (attachment.loadAction == kGPULoadActionClear && ClearPixel(attachment, pixel))
+        texture->fill(attachment.level, slice, pixel);
+    GPUTexture* resolve = attachment.resolveTexture();
+    if (attachment.storeAction == kGPUStoreActionMultisampleResolve && resolve != nullptr &&
+        resolve->pixelFormat() == texture->pixelFormat() && resolve->width() == texture->width() &&
+        resolve->height() == texture->height())
+    {
+        const size_t rowBytes = GPUPixelFormatSize(texture->pixelFormat()) * texture->width();
+        std::vector<uint8_t> rows(rowBytes * texture->height());
+        texture->getBytes(rows.data(), rowBytes, 0, 0, texture->width(), texture->height(), attachment.level, slice);
+        resolve->replaceRegion(0, 0, texture->width(), texture->height(), attachment.level, slice, rows.data(),
+                               rowBytes);
+    }
+}
+} // namespace
+
+GPUDrawable::GPUDrawable(GPUTexture* texture) : m_Texture(GPURetain(texture)) {}
+
+GPUDrawable::~GPUDrawable()
+{
+    GPURelease(m_Texture);
+}
+
+void GPUCommandEncoder::endEncoding()
+{
+    m_Ended = true;
+    Record("endEncoding");
+}
+
+void GPUCommandEncoder::Record(std::string line)
+{
+    m_Buffer->m_Log.push_back(std::move(line));
+}
+
+void GPURenderCommandEncoder::setViewport(double x, double y, double width, double height, double znear, double zfar)
+{
+    Record(Format("setViewport(%g, %g, %g, %g, %g, %g)", x, y, width, height, znear, zfar));
+}
+
+void GPURenderCommandEncoder::setScissorRect(int x, int y, int width, int height)
+{
+    Record(Format("setScissorRect(%d, %d, %d, %d)", x, y, width, height));
+}
+
+void GPURenderCommandEncoder::setCullMode(int mode)
+{
+    Record(Format("setCullMode(%d)", mode));
+}
+
+void GPURenderCommandEncoder::setVertexBuffer(GPUBuffer* buffer, size_t offset, int index)
+{
+    Record(Format("setVertexBuffer(%zu bytes, %zu, %d)", buffer != nullptr ? buffer->length() : 0, offset, index));
+}
+
+void GPURenderCommandEncoder::setFragmentTexture(GPUTexture* texture, int index)
+{
+    Record(Format("setFragmentTexture(%dx%d, %d)", texture != nullptr ? texture->width() : 0,
+                  texture != nullptr ? texture->height() : 0, index));
+}
+
+void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int vertexCount)
+{
+    Record(Format("drawPrimitives(%d, %d, %d)", primitive, vertexStart, vertexCount));
+}
+
+void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCount, int indexType,
+                                                    GPUBuffer* indexBuffer, size_t indexOffset)
+{
+    Record(Format("drawIndexedPrimitives(%d, %d, %d, %zu bytes, %zu)", primitive, indexCount, indexType,
+                  indexBuffer != nullptr ? indexBuffer->length() : 0, indexOffset));
+}
+
+void GPUBlitCommandEncoder::generateMipmapsForTexture(GPUTexture* texture)
+{
+    Record("generateMipmapsForTexture");
+    m_Buffer->m_Operations.push_back({nullptr, GPURetain(texture)});
+}
+
+GPUCommandBuffer::GPUCommandBuffer(GPUCommandQueue* queue) : m_Queue(GPURetain(queue)) {}
+
+GPUCommandBuffer::~GPUCommandBuffer()
+{
+    for (Operation& operation : m_Operations)
+    {
+        GPURelease(operation.pass);
+        GPURelease(operation.mipmaps);
+    }
+    for (GPUDrawable*& drawable : m_Presented)
+        GPURelease(drawable);
+    GPURelease(m_Queue);
+}
+
+void GPUCommandBuffer::enqueue()
+{
+    std::lock_guard lock(m_Mutex);
+    if (m_Status == kGPUCommandBufferNotEnqueued)
+        m_Status = kGPUCommandBufferEnqueued;
+}
+
+int GPUCommandBuffer::status() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Status;
+}
+
+void GPUCommandBuffer::addCompletedHandler(CompletedHandler handler)
+{
+    m_Handlers.push_back(std::move(handler));
+}
+
+void GPUCommandBuffer::presentDrawable(GPUDrawable* drawable)
+{
+    m_Log.push_back("presentDrawable");
+    m_Presented.push_back(GPURetain(drawable));
+}
+
+GPURenderCommandEncoder* GPUCommandBuffer::renderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
+{
+    m_Log.push_back("renderCommandEncoderWithDescriptor");
+    m_Operations.push_back({GPURetain(descriptor), nullptr});
+    return static_cast<GPURenderCommandEncoder*>((new GPURenderCommandEncoder(this))->autorelease());
+}
+
+GPUParallelRenderCommandEncoder*
+GPUCommandBuffer::parallelRenderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
+{
+    m_Log.push_back("parallelRenderCommandEncoderWithDescriptor");
+    m_Operations.push_back({GPURetain(descriptor), nullptr});
+    return static_cast<GPUParallelRenderCommandEncoder*>((new GPUParallelRenderCommandEncoder(this))->autorelease());
+}
+
+GPUBlitCommandEncoder* GPUCommandBuffer::blitCommandEncoder()
+{
+    m_Log.push_back("blitCommandEncoder");
+    return static_cast<GPUBlitCommandEncoder*>((new GPUBlitCommandEncoder(this))->autorelease());
+}
+
+GPUComputeCommandEncoder* GPUCommandBuffer::computeCommandEncoder()
+{
+    m_Log.push_back("computeCommandEncoder");
+    return static_cast<GPUComputeCommandEncoder*>((new GPUComputeCommandEncoder(this))->autorelease());
+}
+
+void GPUCommandBuffer::Perform()
+{
+    for (const Operation& operation : m_Operations)
+    {
+        if (operation.mipmaps != nullptr)
+            operation.mipmaps->generateMipmaps();
+        if (operation.pass == nullptr)
+            continue;
+        for (int i = 0; i < kGPUMaxColorAttachments; ++i)
+            PerformAttachment(*operation.pass->colorAttachment(i));
+        PerformAttachment(*operation.pass->depthAttachment());
+        if (operation.pass->stencilAttachment()->texture() != operation.pass->depthAttachment()->texture())
+            PerformAttachment(*operation.pass->stencilAttachment());
+    }
+}
+
+void GPUCommandBuffer::commit()
+{
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Status = kGPUCommandBufferCommitted;
+    }
+    m_Log.push_back("commit");
+    Perform();
+    m_Queue->Committed(this);
+}
+
+void GPUCommandBuffer::Complete()
+{
+    // Handlers run before waiters wake, as on the device: a wait returns after the handler ran.
+    for (CompletedHandler& handler : m_Handlers)
+        handler(this);
+    m_Handlers.clear();
+    std::lock_guard lock(m_Mutex);
+    m_Status = kGPUCommandBufferCompleted;
+    m_Completed.notify_all();
+}
+
+void GPUCommandBuffer::waitUntilCompleted()
+{
+    std::unique_lock lock(m_Mutex);
+    m_Completed.wait(lock, [this] { return m_Status == kGPUCommandBufferCompleted; });
+}
+
+GPUCommandQueue::~GPUCommandQueue()
+{
+    for (GPUCommandBuffer*& buffer : m_Held)
+        GPURelease(buffer);
+    GPURelease(m_Last);
+}
+
+GPUCommandBuffer* GPUCommandQueue::commandBuffer()
+{
+    return static_cast<GPUCommandBuffer*>((new GPUCommandBuffer(this))->autorelease());
+}
+
+void GPUCommandQueue::Committed(GPUCommandBuffer* buffer)
+{
+    bool hold;
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_Committed;
+        GPURetain(buffer);
+        GPURelease(m_Last);
+        m_Last = buffer;
+        hold = m_Hold;
+        if (hold)
+            m_Held.push_back(GPURetain(buffer));
+    }
+    if (!hold)
+        buffer->Complete();
+}
+
+void GPUCommandQueue::SetHoldsCompletions(bool hold)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Hold = hold;
+}
+
+int GPUCommandQueue::ReleaseHeldCompletions(int count)
+{
+    int released = 0;
+    for (; released < count; ++released)
+    {
+        GPUCommandBuffer* buffer = nullptr;
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Held.empty())
+                break;
+            buffer = m_Held.front();
+            m_Held.pop_front();
+        }
+        buffer->Complete();
+        buffer->release();
+    }
+    return released;
+}
+
+int GPUCommandQueue::HeldCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return static_cast<int>(m_Held.size());
+}
+
+int GPUCommandQueue::CommittedCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Committed;
+}
+
+GPUCommandBuffer* GPUCommandQueue::LastCommitted() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Last;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Shims/GPU/GPUObject.h"
+
+class GPUBuffer;
+class GPUCommandBuffer;
+class GPUCommandQueue;
+class GPURenderPassDescriptor;
+class GPUTexture;
+
+// A drawable of the shell's layer: its texture, and whether a command buffer presented it.
+class GPUDrawable : public GPUObject
+{
+public:
+    explicit GPUDrawable(GPUTexture* texture);
+    ~GPUDrawable() override;
+    GPUTexture* texture() const { return m_Texture; }
+
+private:
+    GPUTexture* m_Texture;
+};
+
+// Encoders write what they are sent into their command buffer's log, one line a message.
+class GPUCommandEncoder : public GPUObject
+{
+public:
+    explicit GPUCommandEncoder(GPUCommandBuffer* buffer) : m_Buffer(buffer) {}
+    void endEncoding();
+    bool ended() const { return m_Ended; }
+
+protected:
+    void Record(std::string line);
+    GPUCommandBuffer* m_Buffer; // not retained: an encoder never outlives its command buffer
+    bool m_Ended = false;
+};
+
+class GPURenderCommandEncoder : public GPUCommandEncoder
+{
+public:
+    using GPUCommandEncoder::GPUCommandEncoder;
+    void setViewport(double x, double y, double width, double height, double znear, double zfar);
+    void setScissorRect(int x, int y, int width, int height);
+    void setCullMode(int mode);
+    void setVertexBuffer(GPUBuffer* buffer, size_t offset, int index);
+    void setFragmentTexture(GPUTexture* texture, int index);
+    void drawPrimitives(int primitive, int vertexStart, int vertexCount);
+    void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer,
+                               size_t indexOffset);
+};
+
+class GPUParallelRenderCommandEncoder : public GPUCommandEncoder
+{
+public:
+    using GPUCommandEncoder::GPUCommandEncoder;
+};
+
+class GPUBlitCommandEncoder : public GPUCommandEncoder
+{
+public:
+    using GPUCommandEncoder::GPUCommandEncoder;
+    void generateMipmapsForTexture(GPUTexture* texture);
+};
+
+class GPUComputeCommandEncoder : public GPUCommandEncoder
+{
+public:
+    using GPUCommandEncoder::GPUCommandEncoder;
+};
+
+enum GPUCommandBufferStatus : int
+{
+    kGPUCommandBufferNotEnqueued = 0,
+    kGPUCommandBufferEnqueued = 1,
+    kGPUCommandBufferCommitted = 2,
+    kGPUCommandBufferCompleted = 4,
+};
+
+// A command buffer records what its encoders send. Committing performs the CPU part (load-action
+// clears, resolves of sample 0, mipmaps) in order; completion then runs the handlers, at once or when
+// the queue's test control releases it.
+class GPUCommandBuffer : public GPUObject
+{
+public:
+    using CompletedHandler = std::function<void(GPUCommandBuffer*)>;
+
+    explicit GPUCommandBuffer(GPUCommandQueue* queue);
+    ~GPUCommandBuffer() override;
+
+    void enqueue();
+    void commit();
+    void waitUntilCompleted();
+    void addCompletedHandler(CompletedHandler handler);
+    void presentDrawable(GPUDrawable* drawable);
+    int status() const;
+
+    // Encoders are returned autoreleased, as the API does.
+    GPURenderCommandEncoder* renderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor);
+    GPUParallelRenderCommandEncoder* parallelRenderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor);
+    GPUBlitCommandEncoder* blitCommandEncoder();
+    GPUComputeCommandEncoder* computeCommandEncoder();
+
+    // For tests: the recorded messages, and the drawables presented.
+    const std::vector<std::string>& log() const { return m_Log; }
+    const std::vector<GPUDrawable*>& presentedDrawables() const { return m_Presented; }
+
+private:
+    friend class GPUCommandEncoder;
+    friend class GPUBlitCommandEncoder;
+    friend class GPUCommandQueue;
+    // One CPU step of the commit: a pass's loads and stores, or a mipmap chain.
+    struct Operation
+    {
+        GPURenderPassDescriptor* pass = nullptr; // retained
+        GPUTexture* mipmaps = nullptr;           // retained
+    };
+    void Perform();
+    void Complete();
+
+    GPUCommandQueue* m_Queue;
+    std::vector<std::string> m_Log;
+    std::vector<Operation> m_Operations;
+    std::vector<GPUDrawable*> m_Presented; // retained
+    std::vector<CompletedHandler> m_Handlers;
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Completed;
+    int m_Status = kGPUCommandBufferNotEnqueued;
+};
+
+// The queue also holds the test control of completion: immediate (the default) or held until released.
+class GPUCommandQueue : public GPUObject
+{
+public:
+    ~GPUCommandQueue() override;
+
+    // Autoreleased.
+    GPUCommandBuffer* commandBuffer();
+
+    void SetHoldsCompletions(bool hold);
+    // Completes up to `count` held command buffers, oldest first, on the calling thread; returns how many.
+    int ReleaseHeldCompletions(int count);
+    int HeldCount() const;
+    int CommittedCount() const;
+    // The newest committed command buffer (not retained), for tests that read its log.
+    GPUCommandBuffer* LastCommitted() const;
+
+private:
+    friend class GPUCommandBuffer;
+    void Committed(GPUCommandBuffer* buffer);
+
+    mutable std::mutex m_Mutex;
+    bool m_Hold = false;
+    std::deque<GPUCommandBuffer*> m_Held; // retained
+    GPUCommandBuffer* m_Last = nullptr;   // retained
+    int m_Committed = 0;
+};

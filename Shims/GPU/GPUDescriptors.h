@@ -1,0 +1,133 @@
+#pragma once
+
+#include <string>
+
+#include "Shims/GPU/GPUObject.h"
+
+class GPUTexture;
+
+// The descriptor objects the engine makes through the class table. Each keeps the name of the class
+// it was made from; the ones the back-end fills have their properties as plain fields.
+class GPUDescriptor : public GPUObject
+{
+public:
+    explicit GPUDescriptor(std::string className) : m_ClassName(std::move(className)) {}
+    const std::string& className() const { return m_ClassName; }
+
+private:
+    std::string m_ClassName;
+};
+
+enum GPULoadAction : int
+{
+    kGPULoadActionDontCare = 0,
+    kGPULoadActionLoad = 1,
+    kGPULoadActionClear = 2,
+};
+
+enum GPUStoreAction : int
+{
+    kGPUStoreActionDontCare = 0,
+    kGPUStoreActionStore = 1,
+    kGPUStoreActionMultisampleResolve = 2,
+};
+
+struct GPUClearColor
+{
+    double red = 0.0, green = 0.0, blue = 0.0, alpha = 1.0;
+};
+
+// One attachment of a pass: the textures are retained by the attachment.
+class GPURenderPassAttachmentDescriptor : public GPUDescriptor
+{
+public:
+    using GPUDescriptor::GPUDescriptor;
+    ~GPURenderPassAttachmentDescriptor() override;
+
+    void setTexture(GPUTexture* texture);
+    GPUTexture* texture() const { return m_Texture; }
+    void setResolveTexture(GPUTexture* texture);
+    GPUTexture* resolveTexture() const { return m_ResolveTexture; }
+
+    int level = 0;
+    int slice = 0;
+    int depthPlane = 0;
+    int loadAction = kGPULoadActionDontCare;
+    int storeAction = kGPUStoreActionDontCare;
+    GPUClearColor clearColor;  // colour attachments
+    double clearDepth = 1.0;   // depth attachment
+    unsigned clearStencil = 0; // stencil attachment
+
+private:
+    GPUTexture* m_Texture = nullptr;
+    GPUTexture* m_ResolveTexture = nullptr;
+};
+
+constexpr int kGPUMaxColorAttachments = 8;
+
+class GPURenderPassDescriptor : public GPUDescriptor
+{
+public:
+    GPURenderPassDescriptor();
+    ~GPURenderPassDescriptor() override;
+
+    GPURenderPassAttachmentDescriptor* colorAttachment(int index) const { return m_Colors[index]; }
+    GPURenderPassAttachmentDescriptor* depthAttachment() const { return m_Depth; }
+    GPURenderPassAttachmentDescriptor* stencilAttachment() const { return m_Stencil; }
+
+private:
+    GPURenderPassAttachmentDescriptor* m_Colors[kGPUMaxColorAttachments] = {};
+    GPURenderPassAttachmentDescriptor* m_Depth = nullptr;
+    GPURenderPassAttachmentDescriptor* m_Stencil = nullptr;
+};
+
+class GPUCompileOptions : public GPUDescriptor
+{
+public:
+    GPUCompileOptions() : GPUDescriptor("MTLCompileOptions") {}
+    void setFastMathEnabled(bool enabled) { m_FastMath = enabled; }
+    bool fastMathEnabled() const { return m_FastMath; }
+
+private:
+    bool m_FastMath = false;
+};
+
+enum GPUTextureType : int
+{
+    kGPUTextureType2D = 2,
+    kGPUTextureType2DArray = 3,
+    kGPUTextureType2DMultisample = 4,
+    kGPUTextureTypeCube = 5,
+    kGPUTextureType3D = 7,
+};
+
+class GPUTextureDescriptor : public GPUDescriptor
+{
+public:
+    GPUTextureDescriptor() : GPUDescriptor("MTLTextureDescriptor") {}
+    int textureType = kGPUTextureType2D;
+    int pixelFormat = 0;
+    int width = 1;
+    int height = 1;
+    int depth = 1;
+    int mipmapLevelCount = 1;
+    int sampleCount = 1;
+    int arrayLength = 1;
+};
+
+// A class of the framework, found by name; `alloc_init` makes a new instance (retain count 1).
+class GPUClass
+{
+public:
+    virtual ~GPUClass() = default;
+    virtual const char* name() const = 0;
+    virtual GPUDescriptor* alloc_init() const = 0;
+};
+
+// The framework bundle: its class table holds the sixteen descriptor classes.
+class GPUBundle : public GPUObject
+{
+public:
+    // Null for a name the framework does not have.
+    const GPUClass* classNamed(const char* name) const;
+};

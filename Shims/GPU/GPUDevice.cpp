@@ -1,0 +1,63 @@
+#include "Shims/GPU/GPUDevice.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "Shims/GPU/GPUCommands.h"
+#include "Shims/GPU/GPUDescriptors.h"
+#include "Shims/GPU/GPUResources.h"
+
+bool GPUDevice::respondsToSelector(const char* selector) const
+{
+    if (std::strcmp(selector, "supportsTextureSampleCount:") == 0)
+        return m_Config.answersSampleCountQuery;
+    return true;
+}
+
+GPUCommandQueue* GPUDevice::newCommandQueue()
+{
+    return new GPUCommandQueue();
+}
+
+GPUBuffer* GPUDevice::newBufferWithBytes(const void* bytes, size_t length, unsigned)
+{
+    ++m_BuffersMade;
+    return new GPUBuffer(bytes, length);
+}
+
+GPUBuffer* GPUDevice::newBufferWithLength(size_t length, unsigned)
+{
+    ++m_BuffersMade;
+    return new GPUBuffer(nullptr, length);
+}
+
+GPUTexture* GPUDevice::newTextureWithDescriptor(const GPUTextureDescriptor* descriptor)
+{
+    return descriptor != nullptr ? new GPUTexture(*descriptor) : nullptr;
+}
+
+GPULibrary* GPUDevice::newLibraryWithSource(const std::string& source, const GPUCompileOptions*, GPUError** error)
+{
+    if (error != nullptr)
+        *error = nullptr;
+    std::istringstream lines(source);
+    std::string line, errors, warnings;
+    for (int number = 1; std::getline(lines, line); ++number)
+    {
+        if (line.rfind("#error", 0) == 0)
+            errors += "program_source:" + std::to_string(number) + ": error:" + line.substr(6) + "\n";
+        else if (line.rfind("#warning", 0) == 0)
+            warnings += "program_source:" + std::to_string(number) + ": warning:" + line.substr(8) + "\n";
+    }
+    if (error != nullptr && (!errors.empty() || !warnings.empty()))
+        *error = static_cast<GPUError*>((new GPUError(errors.empty() ? "Compilation succeeded with: \n\n" + warnings
+                                                                     : "Compilation failed: \n\n" + warnings + errors,
+                                                      errors.empty() ? "" : "Compiler encountered an error"))
+                                            ->autorelease());
+    return errors.empty() ? new GPULibrary(source) : nullptr;
+}
+
+GPUDevice* GPUCreateSystemDefaultDevice()
+{
+    return nullptr;
+}
