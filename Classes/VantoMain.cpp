@@ -43,6 +43,7 @@
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Player/CameraClearRender.h"
@@ -216,8 +217,10 @@ int main(int argc, char** argv)
     if (options.step > 0.0)
         SetTimeSinceStartupSource(&SteppedClock);
     InitPlatformRuntime(argc, argv);
-    // Frames are drawn on the OpenGL ES device.
+    // Frames are drawn on the OpenGL ES device. The phone GPU back-end is registered beside it; the API
+    // choice picks it only where the system has a device for it, which the stand-in never has.
     RegisterGfxDeviceGLES();
+    RegisterGfxDeviceMetal();
     InstallCameraClearRender();
     if (!options.window)
     {

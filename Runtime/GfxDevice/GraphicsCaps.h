@@ -95,6 +95,8 @@ struct GraphicsCaps
     bool hasTimerQuery = false;
     bool hasStereo = false;
     bool hasRenderTargetLoadActions = false;
+    // Depth and stencil resolve attachments exist (the phone GPU API from its third family).
+    bool hasDepthStencilResolve = false;
     bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
     bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;

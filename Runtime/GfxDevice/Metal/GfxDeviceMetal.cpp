@@ -1,0 +1,405 @@
+#include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Metal/MetalShell.h"
+#include "Runtime/Platform/InterfaceRegistry.h"
+#include "Shims/GPU/GPUCommands.h"
+#include "Shims/GPU/GPUDescriptors.h"
+#include "Shims/GPU/GPUDevice.h"
+#include "Shims/GPU/GPUResources.h"
+
+namespace
+{
+// The sixteen descriptor classes, looked up once before the first device is built.
+const char* const kMetalDescriptorClassNames[] = {"MTLDepthStencilDescriptor",
+                                                  "MTLStencilDescriptor",
+                                                  "MTLRenderPipelineDescriptor",
+                                                  "MTLComputePipelineDescriptor",
+                                                  "MTLRenderPipelineColorAttachmentDescriptor",
+                                                  "MTLRenderPassDescriptor",
+                                                  "MTLRenderPassAttachmentDescriptor",
+                                                  "MTLRenderPassColorAttachmentDescriptor",
+                                                  "MTLRenderPassDepthAttachmentDescriptor",
+                                                  "MTLRenderPassStencilAttachmentDescriptor",
+                                                  "MTLSamplerDescriptor",
+                                                  "MTLVertexDescriptor",
+                                                  "MTLVertexAttributeDescriptor",
+                                                  "MTLVertexBufferLayoutDescriptor",
+                                                  "MTLTextureDescriptor",
+                                                  "MTLCompileOptions"};
+const GPUClass* s_DescriptorClasses[std::size(kMetalDescriptorClassNames)] = {};
+
+RenderSurfaceMetal s_BackBufferColor{};
+RenderSurfaceMetal s_BackBufferDepth{};
+
+void LookUpDescriptorClasses()
+{
+    GPUBundle* bundle =
+        GetMetalShellServices().GetMetalBundle != nullptr ? GetMetalShellServices().GetMetalBundle() : nullptr;
+    for (size_t i = 0; i < std::size(kMetalDescriptorClassNames); ++i)
+        s_DescriptorClasses[i] = bundle != nullptr ? bundle->classNamed(kMetalDescriptorClassNames[i]) : nullptr;
+}
+
+GPUCommandQueue* ShellCommandQueue()
+{
+    const MetalShellServices& shell = GetMetalShellServices();
+    return shell.GetMetalCommandQueue != nullptr ? shell.GetMetalCommandQueue() : nullptr;
+}
+
+GPUDevice* ShellDevice()
+{
+    const MetalShellServices& shell = GetMetalShellServices();
+    return shell.GetMetalDevice != nullptr ? shell.GetMetalDevice() : nullptr;
+}
+
+void InitBackBufferRecord(RenderSurfaceMetal& record, bool color)
+{
+    record = RenderSurfaceMetal{};
+    record.samples = 1;
+    record.dimension = 2;
+    record.isBackBuffer = 1;
+    record.isColor = color ? 1 : 0;
+}
+
+GfxDevice* CreateMetalDeviceOfKind(GfxDeviceRenderer)
+{
+    return CreateGfxDeviceMetal();
+}
+} // namespace
+
+void MetalCommandState::NewCommandBuffer(GPUCommandQueue* queue)
+{
+    if (queue == nullptr)
+        return;
+    commandBuffer = GPURetain(queue->commandBuffer());
+    commandBuffer->enqueue();
+}
+
+void MetalCommandState::Commit(bool wait)
+{
+    EndComputeEncoder();
+    if (commandBuffer == nullptr)
+        return;
+    commandBuffer->commit();
+    if (wait)
+        commandBuffer->waitUntilCompleted();
+    GPURelease(commandBuffer);
+}
+
+void MetalCommandState::BeginRenderEncoder(GPURenderPassDescriptor* descriptor, bool parallelForm)
+{
+    passDescriptor = GPURetain(descriptor);
+    parallel = parallelForm;
+    if (parallelForm)
+        parallelEncoder = GPURetain(commandBuffer->parallelRenderCommandEncoderWithDescriptor(descriptor));
+    else
+        renderEncoder = GPURetain(commandBuffer->renderCommandEncoderWithDescriptor(descriptor));
+}
+
+void MetalCommandState::EndRenderEncoder()
+{
+    GPURelease(passDescriptor);
+    if (parallel && parallelEncoder != nullptr)
+    {
+        parallelEncoder->endEncoding();
+        GPURelease(parallelEncoder);
+    }
+    else if (renderEncoder != nullptr)
+    {
+        renderEncoder->endEncoding();
+        GPURelease(renderEncoder);
+    }
+    parallel = false;
+}
+
+void MetalCommandState::EndComputeEncoder()
+{
+    if (computeEncoder == nullptr)
+        return;
+    computeEncoder->endEncoding();
+    GPURelease(computeEncoder);
+}
+
+GPUComputeCommandEncoder* MetalCommandState::GetComputeEncoder() const
+{
+    return GPURetainAutorelease(computeEncoder);
+}
+
+RenderSurfaceMetal& GfxDeviceMetal::BackBufferColorRecord()
+{
+    return s_BackBufferColor;
+}
+
+RenderSurfaceMetal& GfxDeviceMetal::BackBufferDepthRecord()
+{
+    return s_BackBufferDepth;
+}
+
+GfxDevice* CreateGfxDeviceMetal()
+{
+    LookUpDescriptorClasses();
+    const MetalShellServices& shell = GetMetalShellServices();
+    if (shell.InitMainDisplayRendering != nullptr)
+        shell.InitMainDisplayRendering();
+    uint32_t width = 0, height = 0;
+    if (shell.GetScreenSize != nullptr)
+        shell.GetScreenSize(width, height);
+    PrintConsoleLog("Init: screen size %ux%u\n", width, height);
+    GPUDevice* device = ShellDevice();
+    if (device == nullptr)
+        return nullptr;
+    InitMetalGraphicsCaps(*device, GetGraphicsCaps());
+    return new (NewWithLabel(sizeof(GfxDeviceMetal), kMemGfxDevice, 16, "", __LINE__)) GfxDeviceMetal();
+}
+
+RealGfxDeviceFactory RegisterGfxDeviceMetal()
+{
+    return SetMetalDeviceFactory(&CreateMetalDeviceOfKind);
+}
+
+GPUCommandBuffer* GetCurrentMetalCommandBuffer()
+{
+    GfxDevice* device = GetUncheckedRealGfxDevice();
+    if (device == nullptr || device->GetRenderer() != kGfxRendererMetal)
+        return nullptr;
+    return GPURetainAutorelease(static_cast<GfxDeviceMetal*>(device)->GetCommandBuffer());
+}
+
+GfxDeviceMetal::GfxDeviceMetal()
+{
+    m_Renderer = kGfxRendererMetal;
+    m_MaxBufferedFrames = kMaxFramesInFlight;
+    m_BackendFrameSetting = 2; // the default depth format: depth and stencil
+    m_IsThreadable = true;
+    m_GlobalDepthBias = 0.0f;
+    m_GlobalSlopeDepthBias = 0.0f;
+    m_UserBackfaceMode = false;
+
+    for (int i = 0; i < kMaxFramesInFlight; ++i)
+        m_FrameSemaphore.Signal();
+
+    InitBackBufferRecord(s_BackBufferColor, true);
+    InitBackBufferRecord(s_BackBufferDepth, false);
+    m_BackBufferColor = &s_BackBufferColor;
+    m_BackBufferDepth = &s_BackBufferDepth;
+
+    InvalidateState();
+    ResetFrameStats();
+
+    static const float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (GPUDevice* device = ShellDevice())
+        m_DefaultVertexStream = device->newBufferWithBytes(kOnes, sizeof(kOnes), 0);
+
+    SendDeviceEvent(kDeviceEventInitialize, kGfxRendererMetal);
+}
+
+GfxDeviceMetal::~GfxDeviceMetal()
+{
+    SendDeviceEvent(kDeviceEventShutdown, kGfxRendererMetal);
+    ReleaseDynamicVBO();
+    ReleaseDefaultVertexStreams();
+    if (m_Commands.renderEncoder != nullptr || m_Commands.parallelEncoder != nullptr)
+        m_Commands.EndRenderEncoder();
+    m_Commands.EndComputeEncoder();
+    GPURelease(m_Commands.commandBuffer);
+    GPURelease(m_DefaultVertexStream);
+}
+
+void GfxDeviceMetal::InvalidateState()
+{
+    GfxThreadableDevice::InvalidateState();
+    m_RasterStateDirty = true;
+    m_DepthStencilStateDirty = true;
+    m_TexturesDirty = true;
+    m_StencilRef = -1;
+}
+
+void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert)
+{
+    if (invert == m_InvertProjectionMatrix)
+        return;
+    GfxThreadableDevice::SetInvertProjectionMatrix(invert);
+    // The winding and the stencil faces follow the projection's sign.
+    m_TransformDirty |= kProjectionChanged;
+    m_RasterStateDirty = true;
+    m_DepthStencilStateDirty = true;
+}
+
+void GfxDeviceMetal::SetUserBackfaceMode(bool enable)
+{
+    m_RasterStateDirty = m_RasterStateDirty || enable != m_UserBackfaceMode;
+    m_UserBackfaceMode = enable;
+}
+
+void GfxDeviceMetal::SetForceCullMode(int cullMode)
+{
+    m_RasterStateDirty = m_RasterStateDirty || cullMode != m_ForcedCullMode;
+    m_ForcedCullMode = cullMode;
+}
+
+void GfxDeviceMetal::SetWireframe(bool wireframe)
+{
+    m_RasterStateDirty = m_RasterStateDirty || wireframe != m_Wireframe;
+    m_Wireframe = wireframe;
+}
+
+void GfxDeviceMetal::SetOddNegativeScale(bool mirrored)
+{
+    m_RasterStateDirty = m_RasterStateDirty || mirrored != m_OddNegativeScale;
+    m_OddNegativeScale = mirrored;
+}
+
+void GfxDeviceMetal::SetGlobalDepthBias(float bias, float slopeBias)
+{
+    m_GlobalDepthBias = bias;
+    m_GlobalSlopeDepthBias = slopeBias;
+    m_RasterStateDirty = true;
+}
+
+void GfxDeviceMetal::DestroySubProgram(SubProgram* subProgram)
+{
+    delete subProgram;
+}
+
+void* GfxDeviceMetal::GetNativeDevicePointer()
+{
+    return ShellDevice();
+}
+
+void GfxDeviceMetal::DiscardContents(RenderSurfaceBase*& surface)
+{
+    if (surface != nullptr)
+        surface->contentsState = kRenderSurfaceContentsDiscarded;
+}
+
+void GfxDeviceMetal::SetRenderTargetsImpl(const RenderTargetSetup& setup)
+{
+    // Flags and load and store actions do not make a new target.
+    if (std::memcmp(setup.color, m_Setup.color, sizeof(setup.color)) == 0 && setup.depth == m_Setup.depth &&
+        setup.colorCount == m_Setup.colorCount && setup.mipLevel == m_Setup.mipLevel &&
+        setup.cubeFace == m_Setup.cubeFace && setup.depthSlice == m_Setup.depthSlice)
+        return;
+    ++m_Stats.frame.renderTargetChanges;
+    InvalidateState();
+    EndActiveRenderPass();
+    m_Setup = setup;
+    m_PassOpen = false;
+    const RenderSurfaceBase* color = m_Setup.color[0];
+    const int width = color != nullptr ? color->width >> m_Setup.mipLevel : 0;
+    const int height = color != nullptr ? color->height >> m_Setup.mipLevel : 0;
+    m_Viewport = RectInt{0, 0, width, height};
+    m_Scissor = m_Viewport;
+}
+
+void GfxDeviceMetal::EndActiveRenderPass()
+{
+    if (!m_PassOpen)
+        return;
+    m_Commands.EndRenderEncoder();
+    m_Setup.color[0] = &s_BackBufferColor;
+    m_Setup.depth = &s_BackBufferDepth;
+    m_Setup.mipLevel = 0;
+    m_Viewport = RectInt{0, 0, s_BackBufferColor.width, s_BackBufferColor.height};
+    m_Scissor = m_Viewport;
+    m_PassOpen = false;
+}
+
+void GfxDeviceMetal::BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    MetalFrameCounter().fetch_add(1, std::memory_order_seq_cst);
+    GPUCommandQueue* queue = ShellCommandQueue();
+    if (m_Commands.commandBuffer == nullptr)
+        m_Commands.NewCommandBuffer(queue);
+    GfxDevice& current = GetGfxDevice();
+    GetRealGfxDevice().SetBackBufferSurfaces(current.GetRealRenderSurface(color), current.GetRealRenderSurface(depth));
+    s_BackBufferColor.contentsState = 1;
+    s_BackBufferDepth.contentsState = 1;
+    if (GetGraphicsCaps().hasDepthStencilResolve)
+    {
+        s_BackBufferColor.metalFlags &= ~kMetalSurfaceRendersToResolve;
+        s_BackBufferDepth.metalFlags &= ~kMetalSurfaceRendersToResolve;
+    }
+    RenderTargetSetup setup;
+    setup.color[0] = &s_BackBufferColor;
+    setup.depth = &s_BackBufferDepth;
+    setup.colorCount = 1;
+    setup.cubeFace = -1;
+    setup.colorLoadAction[0] = s_BackBufferColor.contentsState;
+    setup.colorStoreAction[0] = s_BackBufferColor.storeAction;
+    setup.depthLoadAction = s_BackBufferDepth.contentsState;
+    setup.depthStoreAction = s_BackBufferDepth.storeAction;
+    SetRenderTargets(setup);
+}
+
+void GfxDeviceMetal::BeginFrame()
+{
+    const uint32_t frame = MetalFrameCounter().load(std::memory_order_seq_cst);
+    if (static_cast<int32_t>(frame) != m_LastSeenFrame)
+    {
+        const MetalShellServices& shell = GetMetalShellServices();
+        if (shell.StartFrameRendering != nullptr)
+            shell.StartFrameRendering();
+        GfxDevice& current = GetGfxDevice();
+        if (shell.GetMainDisplayColorSurface != nullptr)
+            AliasRenderSurface(&s_BackBufferColor, current.GetRealRenderSurface(shell.GetMainDisplayColorSurface()));
+        if (shell.GetMainDisplayDepthSurface != nullptr)
+            AliasRenderSurface(&s_BackBufferDepth, current.GetRealRenderSurface(shell.GetMainDisplayDepthSurface()));
+        s_BackBufferColor.isBackBuffer = s_BackBufferDepth.isBackBuffer = 1;
+        m_LastSeenFrame = static_cast<int32_t>(frame);
+    }
+    m_InsideFrame = true;
+    if (m_Commands.commandBuffer == nullptr)
+        m_Commands.NewCommandBuffer(ShellCommandQueue());
+}
+
+void GfxDeviceMetal::EndFrame()
+{
+    m_InsideFrame = false;
+}
+
+void GfxDeviceMetal::EndCommandBuffer()
+{
+    m_FrameSemaphore.WaitForSignal();
+    if (m_Commands.commandBuffer != nullptr)
+    {
+        const uint32_t frame = MetalFrameCounter().load(std::memory_order_seq_cst);
+        CappedSemaphore* semaphore = &m_FrameSemaphore;
+        m_Commands.commandBuffer->addCompletedHandler(
+            [frame, semaphore](GPUCommandBuffer*)
+            {
+                MetalLastCompletedFrame().store(frame, std::memory_order_release);
+                semaphore->Signal();
+            });
+    }
+    else
+    {
+        m_FrameSemaphore.Signal();
+    }
+    m_Commands.Commit(false);
+}
+
+void GfxDeviceMetal::PresentFrame()
+{
+    EndActiveRenderPass();
+    const MetalShellServices& shell = GetMetalShellServices();
+    if (shell.NotifyFramePresent != nullptr)
+    {
+        VantoFrameStats stats;
+        stats.frame = MetalFrameCounter().load(std::memory_order_relaxed);
+        stats.drawCalls = m_Stats.draws.calls;
+        stats.renderTargetChanges = m_Stats.frame.renderTargetChanges;
+        shell.NotifyFramePresent(stats);
+    }
+    InvalidateState();
+    if (shell.EndFrameRendering != nullptr)
+        shell.EndFrameRendering();
+    EndCommandBuffer();
+    BeginMetalFrame(shell.GetMainDisplayColorSurface != nullptr ? shell.GetMainDisplayColorSurface() : nullptr,
+                    shell.GetMainDisplayDepthSurface != nullptr ? shell.GetMainDisplayDepthSurface() : nullptr);
+}

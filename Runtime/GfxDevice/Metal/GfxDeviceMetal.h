@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
+#include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
+#include "Shims/GPU/GPUObject.h"
+
+class GPUBuffer;
+class GPUCommandBuffer;
+class GPUCommandQueue;
+class GPUComputeCommandEncoder;
+class GPUDevice;
+class GPUParallelRenderCommandEncoder;
+class GPURenderCommandEncoder;
+class GPURenderPassDescriptor;
+struct GraphicsCaps;
+
+// The current command buffer and encoders. Everything here is retained by the state.
+struct MetalCommandState
+{
+    GPUCommandBuffer* commandBuffer = nullptr; // null between frames and right after a commit
+    GPUParallelRenderCommandEncoder* parallelEncoder = nullptr;
+    GPURenderCommandEncoder* renderEncoder = nullptr; // non-null while a pass is open
+    GPUComputeCommandEncoder* computeEncoder = nullptr;
+    bool parallel = false;
+    GPURenderPassDescriptor* passDescriptor = nullptr; // kept alive until the pass ends
+
+    void NewCommandBuffer(GPUCommandQueue* queue);
+    void Commit(bool wait);
+    void BeginRenderEncoder(GPURenderPassDescriptor* descriptor, bool parallelForm);
+    void EndRenderEncoder();
+    void EndComputeEncoder();
+    GPUComputeCommandEncoder* GetComputeEncoder() const; // retained and autoreleased
+};
+
+// The phone GPU API's device: frames of one command buffer each, at most four in flight.
+class GfxDeviceMetal : public GfxThreadableDevice
+{
+public:
+    GfxDeviceMetal();
+    ~GfxDeviceMetal() override;
+
+    static constexpr int kMaxFramesInFlight = 4;
+
+    // Frame.
+    void BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    void InvalidateState() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    GPUCommandBuffer* GetCommandBuffer() const { return m_Commands.commandBuffer; }
+    MetalCommandState& GetCommandState() { return m_Commands; }
+    CappedSemaphore& GetFrameSemaphore() { return m_FrameSemaphore; }
+
+    // Simple state kept by this back-end.
+    void SetInvertProjectionMatrix(bool invert) override;
+    void SetSRGBWrite(bool enable) override { m_SRGBWrite = enable; }
+    bool GetSRGBWrite() const override { return m_SRGBWrite; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(int cullMode) override;
+    void SetWireframe(bool wireframe) override;
+    bool GetWireframe() const override { return m_Wireframe; }
+    void SetOddNegativeScale(bool mirrored) override;
+    void SetGlobalDepthBias(float bias, float slopeBias) override;
+    bool IsShaderActive(int stage) const override { return m_StagePrograms[stage] != nullptr; }
+    void DestroySubProgram(SubProgram* subProgram) override;
+    bool IsValidState() const override { return true; }
+    bool IsDeviceValid() const override { return true; }
+    void Finish() override {}
+    void ReloadResources() override {}
+    void* GetNativeDevicePointer() override;
+    int QueryFeature208() const override { return 0; }
+    void SetCurrentDisplay(int) override {}
+    bool InitBackend(int) override { return false; }
+    void BackendSlot221() override {}
+    void BackendSlot222(bool) override {}
+    virtual int BackendSlot223() { return 0; }
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override { return m_Setup.color[index]; }
+    RenderSurfaceBase* GetActiveRenderDepthSurface() const override { return m_Setup.depth; }
+    int GetActiveRenderTargetCount() const override { return m_Setup.colorCount; }
+    int GetRenderSurfaceStructSize(bool) const override { return static_cast<int>(sizeof(RenderSurfaceMetal)); }
+
+    // Passes, viewport and render targets: the setup is kept; passes open when something is encoded.
+    void Clear(unsigned, const ColorRGBAf*, float, int) override {}
+    void SetViewport(const RectInt& rect) override { m_Viewport = rect; }
+    RectInt GetViewport() const override { return m_Viewport; }
+    void SetScissorRect(const RectInt& rect) override { m_Scissor = rect; }
+    void DisableScissor() override {}
+    bool IsScissorEnabled() const override { return false; }
+    RectInt GetScissorRect() const override { return m_Scissor; }
+    void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
+    void EndActiveRenderPass();
+    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
+
+    // Render states, buffers, textures, surfaces and programs are not drawn with yet: they answer nil
+    // and do nothing, as the device does when a framework object could not be made.
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc&) override { return nullptr; }
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc&) override { return nullptr; }
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc&) override { return nullptr; }
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc&) override { return nullptr; }
+    void SetBlendState(const DeviceBlendState*) override {}
+    void SetRasterState(const DeviceRasterState*) override {}
+    void SetDepthState(const DeviceDepthState*) override {}
+    void SetStencilState(const DeviceStencilState*, int) override {}
+    void SetTextures(int, int, const GfxTextureBinding*) override {}
+    void SetTextureParams(TextureID, int, int, int, int, bool, bool, float, int) override {}
+    void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
+    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override {}
+    void SetRenderTargetHintPlatform(RenderSurfaceBase*, int, int) override {}
+    void UploadTexture2D(TextureID, int, const void*, size_t, int, int, int, int, unsigned, int, int) override {}
+    void UploadTextureSubData2D(TextureID, const void*, size_t, int, int, int, int, int, int, unsigned, int,
+                                int) override
+    {
+    }
+    void UploadTextureCube(TextureID, const void*, size_t, size_t, int, int, int, unsigned, int, int) override {}
+    void UploadTexture3D(TextureID, const void*, size_t, int, int, int, int, int, unsigned) override {}
+    void DeleteTexture(TextureID) override {}
+    void BeforeDrawCall() override {}
+    DynamicVBO* CreateDynamicVBO() override { return nullptr; }
+
+    // For tests and the plug-in interface.
+    const RenderTargetSetup& GetCurrentSetup() const { return m_Setup; }
+    bool IsPassOpen() const { return m_PassOpen; }
+    int32_t GetLastSeenFrame() const { return m_LastSeenFrame; }
+    GPUBuffer* GetDefaultVertexStreamBuffer() const { return m_DefaultVertexStream; }
+    static RenderSurfaceMetal& BackBufferColorRecord();
+    static RenderSurfaceMetal& BackBufferDepthRecord();
+
+private:
+    void EndCommandBuffer();
+
+    MetalCommandState m_Commands;
+    GpuProgram* m_StagePrograms[kShaderStageCount] = {};
+    bool m_RasterStateDirty = true;
+    bool m_DepthStencilStateDirty = true;
+    bool m_TexturesDirty = true;
+    bool m_ForceBufferRebind = true;
+    int32_t m_StencilRef = -1;
+    RectInt m_Viewport{};
+    RectInt m_Scissor{};
+    GPUBuffer* m_DefaultVertexStream = nullptr; // four 1.0 floats for channels a mesh lacks
+    int32_t m_LastSeenFrame = -1;
+    bool m_OddNegativeScale = false;
+    bool m_Wireframe = false;
+    bool m_SRGBWrite = false;
+    CappedSemaphore m_FrameSemaphore{kMaxFramesInFlight};
+    RenderTargetSetup m_Setup;
+    bool m_PassOpen = false;
+};
+
+// Fills the capabilities record from the device's name, feature sets and sample counts.
+void InitMetalGraphicsCaps(GPUDevice& device, GraphicsCaps& caps);
+
+// Creates the device when the shell has a framework device, else null.
+GfxDevice* CreateGfxDeviceMetal();
+// The device's current command buffer, retained and autoreleased; the shell presents on it.
+GPUCommandBuffer* GetCurrentMetalCommandBuffer();
+// Runs a member function inside an autorelease pool (the render worker runs device work this way).
+template <typename T> void InvokeWithAutoreleasePool(T* object, void (T::*function)());
+// Registers the device factory for the phone GPU kind; returns the previous one.
+RealGfxDeviceFactory RegisterGfxDeviceMetal();
+
+template <typename T> void InvokeWithAutoreleasePool(T* object, void (T::*function)())
+{
+    GPUAutoreleasePool pool;
+    (object->*function)();
+}
