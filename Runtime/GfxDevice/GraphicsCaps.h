@@ -97,6 +97,8 @@ struct GraphicsCaps
     bool hasRenderTargetLoadActions = false;
     // Depth and stencil resolve attachments exist (the phone GPU API from its third family).
     bool hasDepthStencilResolve = false;
+    // Multisample surfaces leaving the render target stop rendering straight into their resolve textures.
+    bool hasMultisampleAutoResolve = false;
     bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
     bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;

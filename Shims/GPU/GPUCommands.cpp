@@ -123,6 +123,23 @@ void GPURenderCommandEncoder::setCullMode(int mode)
     Record(Format("setCullMode(%d)", mode));
 }
 
+void GPURenderCommandEncoder::setStencilReferenceValue(unsigned value)
+{
+    Record(Format("setStencilReferenceValue(%u)", value));
+}
+
+void GPURenderCommandEncoder::setVertexBytes(const void* bytes, size_t length, int index)
+{
+    std::string line = "setVertexBytes(";
+    for (size_t offset = 0; offset + sizeof(float) <= length; offset += sizeof(float))
+    {
+        float value;
+        std::memcpy(&value, static_cast<const uint8_t*>(bytes) + offset, sizeof(value));
+        line += Format(offset == 0 ? "%g" : " %g", value);
+    }
+    Record(line + Format(", %d)", index));
+}
+
 void GPURenderCommandEncoder::setVertexBuffer(GPUBuffer* buffer, size_t offset, int index)
 {
     Record(Format("setVertexBuffer(%zu bytes, %zu, %d)", buffer != nullptr ? buffer->length() : 0, offset, index));

@@ -49,6 +49,9 @@ public:
     void setViewport(double x, double y, double width, double height, double znear, double zfar);
     void setScissorRect(int x, int y, int width, int height);
     void setCullMode(int mode);
+    void setStencilReferenceValue(unsigned value);
+    // The bytes are recorded as the floats they hold.
+    void setVertexBytes(const void* bytes, size_t length, int index);
     void setVertexBuffer(GPUBuffer* buffer, size_t offset, int index);
     void setFragmentTexture(GPUTexture* texture, int index);
     void drawPrimitives(int primitive, int vertexStart, int vertexCount);

@@ -163,6 +163,11 @@ RealGfxDeviceFactory RegisterGfxDeviceMetal()
     return SetMetalDeviceFactory(&CreateMetalDeviceOfKind);
 }
 
+GPUCommandQueue* GetMetalCommandQueueForFrame()
+{
+    return ShellCommandQueue();
+}
+
 GPUCommandBuffer* GetCurrentMetalCommandBuffer()
 {
     GfxDevice* device = GetUncheckedRealGfxDevice();
@@ -270,44 +275,6 @@ void GfxDeviceMetal::DestroySubProgram(SubProgram* subProgram)
 void* GfxDeviceMetal::GetNativeDevicePointer()
 {
     return ShellDevice();
-}
-
-void GfxDeviceMetal::DiscardContents(RenderSurfaceBase*& surface)
-{
-    if (surface != nullptr)
-        surface->contentsState = kRenderSurfaceContentsDiscarded;
-}
-
-void GfxDeviceMetal::SetRenderTargetsImpl(const RenderTargetSetup& setup)
-{
-    // Flags and load and store actions do not make a new target.
-    if (std::memcmp(setup.color, m_Setup.color, sizeof(setup.color)) == 0 && setup.depth == m_Setup.depth &&
-        setup.colorCount == m_Setup.colorCount && setup.mipLevel == m_Setup.mipLevel &&
-        setup.cubeFace == m_Setup.cubeFace && setup.depthSlice == m_Setup.depthSlice)
-        return;
-    ++m_Stats.frame.renderTargetChanges;
-    InvalidateState();
-    EndActiveRenderPass();
-    m_Setup = setup;
-    m_PassOpen = false;
-    const RenderSurfaceBase* color = m_Setup.color[0];
-    const int width = color != nullptr ? color->width >> m_Setup.mipLevel : 0;
-    const int height = color != nullptr ? color->height >> m_Setup.mipLevel : 0;
-    m_Viewport = RectInt{0, 0, width, height};
-    m_Scissor = m_Viewport;
-}
-
-void GfxDeviceMetal::EndActiveRenderPass()
-{
-    if (!m_PassOpen)
-        return;
-    m_Commands.EndRenderEncoder();
-    m_Setup.color[0] = &s_BackBufferColor;
-    m_Setup.depth = &s_BackBufferDepth;
-    m_Setup.mipLevel = 0;
-    m_Viewport = RectInt{0, 0, s_BackBufferColor.width, s_BackBufferColor.height};
-    m_Scissor = m_Viewport;
-    m_PassOpen = false;
 }
 
 void GfxDeviceMetal::BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
@@ -83,21 +84,28 @@ public:
     int GetActiveRenderTargetCount() const override { return m_Setup.colorCount; }
     int GetRenderSurfaceStructSize(bool) const override { return static_cast<int>(sizeof(RenderSurfaceMetal)); }
 
-    // Passes, viewport and render targets: the setup is kept; passes open when something is encoded.
-    void Clear(unsigned, const ColorRGBAf*, float, int) override {}
-    void SetViewport(const RectInt& rect) override { m_Viewport = rect; }
+    // Passes: the engine's render-target setup becomes passes, opened lazily when something is encoded
+    // and ended by a target change, a blit, a readback or the present.
+    void BeginRenderPass(unsigned clearFlags, const ColorRGBAf& color, float depth, int stencil);
+    void EnsureRenderPass();
+    void EndActiveRenderPass();
+    void SetRenderTargetsFromSetup(const RenderTargetSetup& setup);
+    void Clear(unsigned clearFlags, const ColorRGBAf* color, float depth, int stencil) override;
+    void SetViewport(const RectInt& rect) override;
     RectInt GetViewport() const override { return m_Viewport; }
-    void SetScissorRect(const RectInt& rect) override { m_Scissor = rect; }
-    void DisableScissor() override {}
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
     bool IsScissorEnabled() const override { return false; }
     RectInt GetScissorRect() const override { return m_Scissor; }
     void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
-    void EndActiveRenderPass();
-    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
+                       int destinationY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
+    const RectInt& GetAppliedViewport() const { return m_AppliedViewport; }
+    const RectInt& GetAppliedScissor() const { return m_AppliedScissor; }
 
     // Render states, buffers, textures, surfaces and programs are not drawn with yet: they answer nil
     // and do nothing, as the device does when a framework object could not be made.
@@ -138,6 +146,11 @@ public:
 
 private:
     void EndCommandBuffer();
+    void ApplyViewportAndScissor();
+    void ClearInsidePass(unsigned clearFlags, const ColorRGBAf& color);
+    // Pixels of a colour surface after committing and waiting; null when it has no texture.
+    bool ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height, std::vector<uint8_t>& bytes,
+                      int& format);
 
     MetalCommandState m_Commands;
     GpuProgram* m_StagePrograms[kShaderStageCount] = {};
@@ -146,8 +159,10 @@ private:
     bool m_TexturesDirty = true;
     bool m_ForceBufferRebind = true;
     int32_t m_StencilRef = -1;
-    RectInt m_Viewport{};
+    RectInt m_Viewport{}; // as the caller gave them
     RectInt m_Scissor{};
+    RectInt m_AppliedViewport{}; // flipped on the back buffer, sent to every new encoder
+    RectInt m_AppliedScissor{};
     GPUBuffer* m_DefaultVertexStream = nullptr; // four 1.0 floats for channels a mesh lacks
     int32_t m_LastSeenFrame = -1;
     bool m_OddNegativeScale = false;
@@ -163,6 +178,8 @@ void InitMetalGraphicsCaps(GPUDevice& device, GraphicsCaps& caps);
 
 // Creates the device when the shell has a framework device, else null.
 GfxDevice* CreateGfxDeviceMetal();
+// The shell's command queue, fetched at every frame start.
+GPUCommandQueue* GetMetalCommandQueueForFrame();
 // The device's current command buffer, retained and autoreleased; the shell presents on it.
 GPUCommandBuffer* GetCurrentMetalCommandBuffer();
 // Runs a member function inside an autorelease pool (the render worker runs device work this way).

@@ -8,10 +8,10 @@ namespace
 {
 constexpr int kFeatureSetFamily2v1 = 1; // ASTC textures
 constexpr int kFeatureSetFamily3v1 = 4; // depth and stencil resolve
-constexpr int kFirstASTCFormat = 48;
-constexpr int kLastASTCFormat = 59;
+constexpr int kMetalFirstASTCFormat = 48;
+constexpr int kMetalLastASTCFormat = 59;
 
-void SetRange(bool* table, int first, int last, bool value)
+void SetMetalCapsRange(bool* table, int first, int last, bool value)
 {
     for (int i = first; i <= last; ++i)
         table[i] = value;
@@ -42,18 +42,18 @@ void InitMetalGraphicsCaps(GPUDevice& device, GraphicsCaps& caps)
     const MetalShellServices& shell = GetMetalShellServices();
     caps.videoMemoryMB = shell.GetGraphicsMemorySizeMB != nullptr ? float(shell.GetGraphicsMemorySizeMB()) : 0.0f;
 
-    SetRange(caps.supportsTextureFormat, kFirstASTCFormat, kLastASTCFormat,
-             device.supportsFeatureSet(kFeatureSetFamily2v1));
+    SetMetalCapsRange(caps.supportsTextureFormat, kMetalFirstASTCFormat, kMetalLastASTCFormat,
+                      device.supportsFeatureSet(kFeatureSetFamily2v1));
     caps.hasDepthStencilResolve = device.supportsFeatureSet(kFeatureSetFamily3v1);
 
-    SetRange(caps.supportsTextureFormat, 1, 8, true);
+    SetMetalCapsRange(caps.supportsTextureFormat, 1, 8, true);
     caps.supportsTextureFormat[9] = false;
-    SetRange(caps.supportsTextureFormat, 13, 21, true);
-    SetRange(caps.supportsTextureFormat, 30, 33, true);
-    SetRange(caps.supportsTextureFormat, 41, 47, true);
-    SetRange(caps.supportsRenderTextureFormat, 0, 6, true);
+    SetMetalCapsRange(caps.supportsTextureFormat, 13, 21, true);
+    SetMetalCapsRange(caps.supportsTextureFormat, 30, 33, true);
+    SetMetalCapsRange(caps.supportsTextureFormat, 41, 47, true);
+    SetMetalCapsRange(caps.supportsRenderTextureFormat, 0, 6, true);
     caps.supportsRenderTextureFormat[8] = true;
-    SetRange(caps.supportsRenderTextureFormat, 11, 19, true);
+    SetMetalCapsRange(caps.supportsRenderTextureFormat, 11, 19, true);
     caps.supportsRenderTextureFormat[22] = true;
 
     caps.rendererString = device.name().c_str();

@@ -1,0 +1,345 @@
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Shims/GPU/GPUCommands.h"
+#include "Shims/GPU/GPUDescriptors.h"
+#include "Shims/GPU/GPUResources.h"
+
+namespace
+{
+constexpr unsigned kMetalClearColorFlag = 1;
+constexpr unsigned kMetalClearDepthFlag = 2;
+constexpr unsigned kMetalClearStencilFlag = 4;
+constexpr uint32_t kMetalSurfaceMipmapFlag = 2;
+constexpr uint32_t kMetalSurfaceAutoMipmapFlag = 128;
+constexpr int kMetalPrimitiveTriangleStrip = 4;
+constexpr int kMetalCullModeNone = 0;
+
+// Engine texture formats a readback hands out.
+constexpr int kMetalReadbackRGBA32 = 4;
+constexpr int kMetalReadbackRGBAHalf = 17;
+constexpr int kMetalReadbackRGBAFloat = 20;
+constexpr int kMetalReadbackOther = 14;
+
+RenderSurfaceMetal* AsMetalSurface(RenderSurfaceBase* surface)
+{
+    return static_cast<RenderSurfaceMetal*>(surface);
+}
+
+void SetMetalLevelAndSlice(GPURenderPassAttachmentDescriptor& attachment, const RenderTargetSetup& setup,
+                           const RenderSurfaceBase& surface)
+{
+    const GPUTexture* texture = attachment.texture();
+    attachment.level =
+        texture != nullptr ? std::clamp(setup.mipLevel, 0, std::max(texture->mipmapLevelCount() - 1, 0)) : 0;
+    attachment.slice = 0;
+    attachment.depthPlane = 0;
+    constexpr int kDimension3D = 3, kDimensionCube = 4, kDimension2DArray = 5;
+    if (surface.dimension == kDimension3D)
+        attachment.depthPlane = std::max(setup.depthSlice, 0);
+    else if (surface.dimension == kDimension2DArray)
+        attachment.slice = std::max(setup.depthSlice, 0);
+    else if (surface.dimension == kDimensionCube)
+        attachment.slice = std::clamp(setup.cubeFace, 0, 5);
+}
+
+int MetalReadbackFormatOf(int pixelFormat)
+{
+    switch (pixelFormat)
+    {
+    case kGPUPixelFormatRGBA8Unorm:
+    case kGPUPixelFormatRGBA8Unorm_sRGB:
+        return kMetalReadbackRGBA32;
+    case kGPUPixelFormatRGBA16Float:
+        return kMetalReadbackRGBAHalf;
+    case kGPUPixelFormatRGBA32Float:
+        return kMetalReadbackRGBAFloat;
+    default:
+        return kMetalReadbackOther;
+    }
+}
+} // namespace
+
+void GfxDeviceMetal::BeginRenderPass(unsigned clearFlags, const ColorRGBAf& color, float depth, int stencil)
+{
+    GPURenderPassDescriptor* pass = new GPURenderPassDescriptor();
+    for (int i = 0; i < m_Setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+    {
+        RenderSurfaceMetal* surface = AsMetalSurface(m_Setup.color[i]);
+        if (surface == nullptr || surface->texture == nullptr)
+            continue;
+        GPURenderPassAttachmentDescriptor& attachment = *pass->colorAttachment(i);
+        GPUTexture* resolve = nullptr;
+        if (surface->samples < 2 || surface->resolveTexture == nullptr)
+            attachment.setTexture(surface->texture);
+        else if ((surface->metalFlags & kMetalSurfaceRendersToResolve) != 0)
+            attachment.setTexture(surface->resolveTexture);
+        else
+        {
+            attachment.setTexture(surface->texture);
+            resolve = surface->resolveTexture;
+        }
+        SetMetalLevelAndSlice(attachment, m_Setup, *surface);
+        attachment.clearColor = {color.r, color.g, color.b, color.a};
+        const uint8_t load = m_Setup.colorLoadAction[i];
+        attachment.loadAction = (clearFlags & kMetalClearColorFlag) != 0 ? kGPULoadActionClear
+                                : load == 2                              ? kGPULoadActionDontCare
+                                : load == 1                              ? kGPULoadActionClear
+                                                                         : kGPULoadActionLoad;
+        if (resolve != nullptr)
+        {
+            attachment.setResolveTexture(resolve);
+            attachment.storeAction = kGPUStoreActionMultisampleResolve;
+        }
+        else
+            attachment.storeAction = m_Setup.colorStoreAction[i] == 1 ? kGPUStoreActionDontCare : kGPUStoreActionStore;
+    }
+
+    RenderSurfaceMetal* depthSurface = AsMetalSurface(m_Setup.depth);
+    if (depthSurface != nullptr && depthSurface->samples >= 2)
+        m_Setup.depthStoreAction = 1; // a multisample depth is never kept
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (depthSurface != nullptr && depthSurface->texture != nullptr)
+    {
+        const bool toResolve = (depthSurface->metalFlags & kMetalSurfaceRendersToResolve) != 0;
+        GPURenderPassAttachmentDescriptor& attachment = *pass->depthAttachment();
+        attachment.setTexture(toResolve && depthSurface->resolveDepthTexture != nullptr
+                                  ? depthSurface->resolveDepthTexture
+                                  : depthSurface->texture);
+        SetMetalLevelAndSlice(attachment, m_Setup, *depthSurface);
+        attachment.clearDepth = depth;
+        attachment.loadAction = (clearFlags & kMetalClearDepthFlag) != 0 || m_Setup.depthLoadAction == 1
+                                    ? kGPULoadActionClear
+                                : m_Setup.depthLoadAction == 2 ? kGPULoadActionDontCare
+                                                               : kGPULoadActionLoad;
+        attachment.storeAction = m_Setup.depthStoreAction == 1 ? kGPUStoreActionDontCare : kGPUStoreActionStore;
+        if (depthSurface->resolveDepthTexture != nullptr && !toResolve && caps.hasDepthStencilResolve)
+        {
+            attachment.setResolveTexture(depthSurface->resolveDepthTexture);
+            attachment.storeAction = kGPUStoreActionMultisampleResolve;
+        }
+    }
+    if (depthSurface != nullptr && depthSurface->stencilTexture != nullptr)
+    {
+        const bool toResolve = (depthSurface->metalFlags & kMetalSurfaceRendersToResolve) != 0;
+        GPURenderPassAttachmentDescriptor& attachment = *pass->stencilAttachment();
+        attachment.setTexture(toResolve && depthSurface->resolveStencilTexture != nullptr
+                                  ? depthSurface->resolveStencilTexture
+                                  : depthSurface->stencilTexture);
+        SetMetalLevelAndSlice(attachment, m_Setup, *depthSurface);
+        attachment.clearStencil = static_cast<unsigned>(stencil);
+        attachment.loadAction = (clearFlags & kMetalClearStencilFlag) != 0 || m_Setup.depthLoadAction == 1
+                                    ? kGPULoadActionClear
+                                : m_Setup.depthLoadAction == 2 ? kGPULoadActionDontCare
+                                                               : kGPULoadActionLoad;
+        attachment.storeAction = m_Setup.depthStoreAction == 1 ? kGPUStoreActionDontCare : kGPUStoreActionStore;
+        if (depthSurface->resolveStencilTexture != nullptr && toResolve && caps.hasDepthStencilResolve)
+            attachment.loadAction = kGPULoadActionClear;
+    }
+
+    if (m_Commands.commandBuffer == nullptr)
+        m_Commands.NewCommandBuffer(GetMetalCommandQueueForFrame());
+    m_Commands.BeginRenderEncoder(pass, false);
+    pass->release();
+    InvalidateState();
+    m_PassOpen = true;
+    ApplyViewportAndScissor();
+}
+
+void GfxDeviceMetal::EnsureRenderPass()
+{
+    if (!m_PassOpen)
+        BeginRenderPass(0, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
+}
+
+void GfxDeviceMetal::ApplyViewportAndScissor()
+{
+    GPURenderCommandEncoder* encoder = m_Commands.renderEncoder;
+    if (!m_PassOpen || encoder == nullptr)
+        return;
+    encoder->setViewport(m_AppliedViewport.x, m_AppliedViewport.y, m_AppliedViewport.width, m_AppliedViewport.height,
+                         0.0, 1.0);
+    encoder->setScissorRect(m_AppliedScissor.x, m_AppliedScissor.y, m_AppliedScissor.width, m_AppliedScissor.height);
+}
+
+void GfxDeviceMetal::EndActiveRenderPass()
+{
+    if (!m_PassOpen)
+        return;
+    m_Commands.EndRenderEncoder();
+    for (int i = 0; i < m_Setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+    {
+        RenderSurfaceMetal* surface = AsMetalSurface(m_Setup.color[i]);
+        const uint32_t mipmaps = kMetalSurfaceMipmapFlag | kMetalSurfaceAutoMipmapFlag;
+        if (surface == nullptr || surface->texture == nullptr || (surface->flags & mipmaps) != mipmaps)
+            continue;
+        GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();
+        blit->generateMipmapsForTexture(surface->texture);
+        blit->endEncoding();
+    }
+    m_Setup.color[0] = &BackBufferColorRecord();
+    m_Setup.depth = &BackBufferDepthRecord();
+    m_Setup.mipLevel = 0;
+    m_AppliedViewport = m_AppliedScissor = RectInt{0, 0, BackBufferColorRecord().width, BackBufferColorRecord().height};
+    m_PassOpen = false;
+}
+
+void GfxDeviceMetal::SetRenderTargetsFromSetup(const RenderTargetSetup& setup)
+{
+    if (GetGraphicsCaps().hasMultisampleAutoResolve)
+    {
+        for (int i = 0; i < m_Setup.colorCount && i < kMaxSupportedRenderTargets; ++i)
+        {
+            RenderSurfaceMetal* surface = AsMetalSurface(m_Setup.color[i]);
+            if (surface != nullptr && surface->samples >= 2 && setup.color[i] != surface)
+                surface->metalFlags &= ~kMetalSurfaceRendersToResolve;
+        }
+        RenderSurfaceMetal* depth = AsMetalSurface(m_Setup.depth);
+        if (depth != nullptr && depth->samples >= 2 && setup.depth != depth)
+            depth->metalFlags &= ~kMetalSurfaceRendersToResolve;
+    }
+    static_cast<GfxDeviceMetal&>(GetRealGfxDevice()).EndActiveRenderPass();
+    m_Setup = setup;
+    m_PassOpen = false;
+    const RenderSurfaceBase* color = m_Setup.color[0];
+    const int width = color != nullptr ? color->width >> m_Setup.mipLevel : 0;
+    const int height = color != nullptr ? color->height >> m_Setup.mipLevel : 0;
+    m_AppliedViewport = m_AppliedScissor = RectInt{0, 0, width, height};
+}
+
+void GfxDeviceMetal::SetRenderTargetsImpl(const RenderTargetSetup& setup)
+{
+    // Flags and load and store actions do not make a new target.
+    if (std::memcmp(setup.color, m_Setup.color, sizeof(setup.color)) == 0 && setup.depth == m_Setup.depth &&
+        setup.colorCount == m_Setup.colorCount && setup.mipLevel == m_Setup.mipLevel &&
+        setup.cubeFace == m_Setup.cubeFace && setup.depthSlice == m_Setup.depthSlice)
+        return;
+    ++m_Stats.frame.renderTargetChanges;
+    InvalidateState();
+    SetRenderTargetsFromSetup(setup);
+}
+
+void GfxDeviceMetal::Clear(unsigned clearFlags, const ColorRGBAf* color, float depth, int stencil)
+{
+    const ColorRGBAf clearColor = color != nullptr ? *color : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!m_PassOpen)
+        BeginRenderPass(clearFlags, clearColor, 1.0f - depth, stencil); // reversed depth range
+    else
+        ClearInsidePass(clearFlags, clearColor);
+}
+
+// Inside a pass the clear is a full-target quad at the far plane writing stencil 0, whatever depth
+// and stencil the caller gave: only a clear that opens the pass uses them.
+void GfxDeviceMetal::ClearInsidePass(unsigned clearFlags, const ColorRGBAf& color)
+{
+    GPURenderCommandEncoder* encoder = m_Commands.renderEncoder;
+    encoder->setCullMode(kMetalCullModeNone);
+    if ((clearFlags & kMetalClearStencilFlag) != 0)
+        encoder->setStencilReferenceValue(0);
+    // x, y, z (reversed: 0 is far), w, then the colour of every vertex.
+    const float far = 0.0f;
+    const float quad[4][8] = {{-1.0f, -1.0f, far, 1.0f, color.r, color.g, color.b, color.a},
+                              {-1.0f, 1.0f, far, 1.0f, color.r, color.g, color.b, color.a},
+                              {1.0f, -1.0f, far, 1.0f, color.r, color.g, color.b, color.a},
+                              {1.0f, 1.0f, far, 1.0f, color.r, color.g, color.b, color.a}};
+    encoder->setVertexBytes(quad, sizeof(quad), 0);
+    encoder->drawPrimitives(kMetalPrimitiveTriangleStrip, 0, 4);
+    InvalidateState();
+}
+
+void GfxDeviceMetal::SetViewport(const RectInt& rect)
+{
+    m_Viewport = rect;
+    m_AppliedViewport = rect;
+    const RenderSurfaceBase* color = m_Setup.color[0];
+    if (color != nullptr && color->isBackBuffer != 0)
+        FlipRectVertically(m_AppliedViewport, color->height);
+    if (m_PassOpen && m_Commands.renderEncoder != nullptr)
+        m_Commands.renderEncoder->setViewport(m_AppliedViewport.x, m_AppliedViewport.y, m_AppliedViewport.width,
+                                              m_AppliedViewport.height, 0.0, 1.0);
+}
+
+void GfxDeviceMetal::SetScissorRect(const RectInt& rect)
+{
+    m_Scissor = rect;
+    m_AppliedScissor = rect;
+    const RenderSurfaceBase* color = m_Setup.color[0];
+    if (color != nullptr && color->isBackBuffer != 0)
+        FlipRectVertically(m_AppliedScissor, color->height);
+    if (m_PassOpen && m_Commands.renderEncoder != nullptr)
+        m_Commands.renderEncoder->setScissorRect(m_AppliedScissor.x, m_AppliedScissor.y, m_AppliedScissor.width,
+                                                 m_AppliedScissor.height);
+}
+
+void GfxDeviceMetal::DisableScissor()
+{
+    const RenderSurfaceBase* color = m_Setup.color[0];
+    m_AppliedScissor = RectInt{0, 0, color != nullptr ? color->width : 0, color != nullptr ? color->height : 0};
+    if (m_PassOpen && m_Commands.renderEncoder != nullptr)
+        m_Commands.renderEncoder->setScissorRect(0, 0, m_AppliedScissor.width, m_AppliedScissor.height);
+}
+
+void GfxDeviceMetal::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
+{
+    // The multisample resolve already happened through the store action.
+    if (source != nullptr && destination != nullptr)
+        AsMetalSurface(destination)->texture = AsMetalSurface(source)->resolveTexture;
+}
+
+void GfxDeviceMetal::DiscardContents(RenderSurfaceBase*& surface)
+{
+    if (surface != nullptr)
+        surface->contentsState = kRenderSurfaceContentsDiscarded;
+}
+
+bool GfxDeviceMetal::ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height,
+                                  std::vector<uint8_t>& bytes, int& format)
+{
+    // What is read must survive into the next pass: load, not clear.
+    if (m_Setup.color[0] != nullptr)
+        m_Setup.color[0]->contentsState = 0;
+    if (m_Setup.depth != nullptr)
+        m_Setup.depth->contentsState = 0;
+    m_Setup.colorLoadAction[0] = 0;
+    m_Setup.depthLoadAction = 0;
+    if (m_PassOpen)
+    {
+        m_Commands.EndRenderEncoder();
+        m_PassOpen = false;
+    }
+    RenderSurfaceMetal* metal = AsMetalSurface(surface);
+    GPUTexture* texture =
+        metal != nullptr ? (metal->resolveTexture != nullptr ? metal->resolveTexture : metal->texture) : nullptr;
+    m_Commands.Commit(true);
+    if (texture == nullptr)
+        return false;
+    format = MetalReadbackFormatOf(texture->pixelFormat());
+    const int rowBytes = GetTextureFormatRowBytes(width, format);
+    bytes.assign(static_cast<size_t>(rowBytes) * height, 0);
+    texture->getBytes(bytes.data(), rowBytes, x, texture->height() - y - height, width, height, 0);
+    return true;
+}
+
+bool GfxDeviceMetal::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
+                                   int destinationY)
+{
+    std::vector<uint8_t> bytes;
+    int format = 0;
+    const bool read = ReadbackRect(m_Setup.color[0], left, bottom, width, height, bytes, format);
+    if (read)
+    {
+        // The texture's rows run top first; an image's bottom first.
+        const int rowBytes = GetTextureFormatRowBytes(width, format);
+        ImageReference source(width, height, rowBytes, format, bytes.data());
+        FlipImageY(source);
+        image.BlitImageAt(destinationX, destinationY, source);
+    }
+    m_Commands.NewCommandBuffer(GetMetalCommandQueueForFrame());
+    m_PassOpen = false;
+    InvalidateState();
+    return read;
+}
