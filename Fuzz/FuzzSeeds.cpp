@@ -1053,6 +1053,13 @@ void WriteShaderBlobSeeds()
     Seed("shader_blob", "entry_full", fullEntry);
     Seed("shader_blob", "entry_gles", glesEntry);
     Seed("shader_blob", "blob", WriteProgramBlob({fullEntry, glesEntry}));
+    // The phone GPU API's program: source offset, entry name with its zero, source text.
+    const std::string gpuName = std::string("vmain") + '\0';
+    const std::string gpuSource = "vertex float4 vmain(uint id [[vertex_id]]) { return float4(0); }\n";
+    std::vector<uint8_t> gpuProgram = {uint8_t(4 + gpuName.size()), 0, 0, 0};
+    gpuProgram.insert(gpuProgram.end(), gpuName.begin(), gpuName.end());
+    gpuProgram.insert(gpuProgram.end(), gpuSource.begin(), gpuSource.end());
+    Seed("shader_blob", "gpu_program", gpuProgram);
 
     SerializedSubProgram record;
     record.m_BlobIndex = 0;

@@ -2,16 +2,19 @@
 // entry the table names, read as a variant), the input as one binary entry, the input as the stream form of
 // the sub-program and pass-state records, in both byte orders, and the input as a whole Shader object (its
 // parsed form and the platform table whose chosen entry is decompressed), in both byte orders, and the input
-// as a saved Material (tag map, keyword string, saved property maps), in both byte orders. The value parameters
+// as a saved Material (tag map, keyword string, saved property maps), in both byte orders, and the input as a
+// program blob of the phone GPU API (source offset, entry name, source text). The value parameters
 // of every sub-program read are made ready as a variant makes them, so a stored array size of any value meets
 // the sizing of the parameter blocks.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Shaders/Material.h"
@@ -124,6 +127,18 @@ template <typename Reader> void CheckMaterial(const uint8_t* data, size_t size)
     }
     (void)read.material.ComputeCRC();
 }
+// A blob read whole: the name ends with its zero before the source, and the source runs to the end.
+void CheckMetalProgramBlob(const uint8_t* data, size_t size)
+{
+    MetalProgramBlob blob;
+    if (!ReadMetalProgramBlob(data, size, blob))
+        return;
+    const char* begin = reinterpret_cast<const char*>(data);
+    if (blob.entryName != begin + 4 || blob.source <= blob.entryName || blob.source + blob.sourceLength != begin + size)
+        std::abort();
+    if (blob.entryName + std::strlen(blob.entryName) >= blob.source)
+        std::abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -162,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckShaderAsset<SwappedStreamReader>(data, size);
     CheckMaterial<StreamReader>(data, size);
     CheckMaterial<SwappedStreamReader>(data, size);
+    CheckMetalProgramBlob(data, size);
     return 0;
 }

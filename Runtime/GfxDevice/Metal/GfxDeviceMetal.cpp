@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalShell.h"
 #include "Runtime/Platform/InterfaceRegistry.h"
@@ -160,6 +161,7 @@ GfxDevice* CreateGfxDeviceMetal()
 
 RealGfxDeviceFactory RegisterGfxDeviceMetal()
 {
+    SetMetalGpuProgramFactory(&CreateGpuProgramMetal);
     return SetMetalDeviceFactory(&CreateMetalDeviceOfKind);
 }
 
@@ -207,6 +209,7 @@ GfxDeviceMetal::GfxDeviceMetal()
 GfxDeviceMetal::~GfxDeviceMetal()
 {
     SendDeviceEvent(kDeviceEventShutdown, kGfxRendererMetal);
+    m_VertexDeclarations.Clear();
     ReleaseDynamicVBO();
     ReleaseDefaultVertexStreams();
     if (m_Commands.renderEncoder != nullptr || m_Commands.parallelEncoder != nullptr)
@@ -270,6 +273,48 @@ void GfxDeviceMetal::SetGlobalDepthBias(float bias, float slopeBias)
 void GfxDeviceMetal::DestroySubProgram(SubProgram* subProgram)
 {
     delete subProgram;
+}
+
+GpuProgram* GfxDeviceMetal::CreateGpuProgram(int programType, const GpuProgramSource* source,
+                                             CreateGpuProgramOutput* output)
+{
+    return CreateGpuProgramOfType(GetRenderer(), GetGraphicsCaps(), programType, source, output);
+}
+
+void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
+{
+    if (program == nullptr)
+        return;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (m_StagePrograms[stage] == program)
+        {
+            m_StagePrograms[stage] = nullptr;
+            m_StageProgramParameters[stage] = nullptr;
+        }
+    }
+    VantoDelete(program, kMemGfxDevice);
+}
+
+void GfxDeviceMetal::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    if (program != nullptr && program->GetImplementation() == 2)
+        static_cast<GpuProgramMetal*>(program)->SetName(name);
+}
+
+VertexDeclaration* GfxDeviceMetal::GetVertexDeclaration(const ChannelInfoArray& layout)
+{
+    return m_VertexDeclarations.GetVertexDeclaration(layout);
+}
+
+void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                                          const uint8_t* const*)
+{
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        m_StagePrograms[stage] = programs != nullptr ? programs[stage] : nullptr;
+        m_StageProgramParameters[stage] = parameters != nullptr ? parameters[stage] : nullptr;
+    }
 }
 
 void* GfxDeviceMetal::GetNativeDevicePointer()

@@ -5,6 +5,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
 #include "Shims/GPU/GPUObject.h"
@@ -68,6 +69,17 @@ public:
     void SetGlobalDepthBias(float bias, float slopeBias) override;
     bool IsShaderActive(int stage) const override { return m_StagePrograms[stage] != nullptr; }
     void DestroySubProgram(SubProgram* subProgram) override;
+    // Programs.
+    GpuProgram* CreateGpuProgram(int programType, const GpuProgramSource* source,
+                                 CreateGpuProgramOutput* output) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override;
+    // Installs the stage programs and their parameters (the constant upload is the buffers' part).
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                              const uint8_t* const* parameterData) override;
+    GpuProgram* GetStageProgram(int stage) const { return m_StagePrograms[stage]; }
+    const GpuProgramParameters* GetStageParameters(int stage) const { return m_StageProgramParameters[stage]; }
     bool IsValidState() const override { return true; }
     bool IsDeviceValid() const override { return true; }
     void Finish() override {}
@@ -120,7 +132,6 @@ public:
     void SetTextures(int, int, const GfxTextureBinding*) override {}
     void SetTextureParams(TextureID, int, int, int, int, bool, bool, float, int) override {}
     void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
-    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
     bool CreateColorRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
     void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override {}
@@ -154,6 +165,8 @@ private:
 
     MetalCommandState m_Commands;
     GpuProgram* m_StagePrograms[kShaderStageCount] = {};
+    const GpuProgramParameters* m_StageProgramParameters[kShaderStageCount] = {};
+    VertexDeclarationCacheMetal m_VertexDeclarations;
     bool m_RasterStateDirty = true;
     bool m_DepthStencilStateDirty = true;
     bool m_TexturesDirty = true;
