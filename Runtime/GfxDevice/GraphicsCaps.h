@@ -99,6 +99,8 @@ struct GraphicsCaps
     bool hasDepthStencilResolve = false;
     // Multisample surfaces leaving the render target stop rendering straight into their resolve textures.
     bool hasMultisampleAutoResolve = false;
+    // Grabbing a multisample target keeps its depth for the rest of the pass.
+    bool grabKeepsMultisampleDepth = false;
     bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
     bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;

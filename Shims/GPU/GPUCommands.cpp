@@ -166,7 +166,18 @@ void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCoun
 void GPUBlitCommandEncoder::generateMipmapsForTexture(GPUTexture* texture)
 {
     Record("generateMipmapsForTexture");
-    m_Buffer->m_Operations.push_back({nullptr, GPURetain(texture)});
+    m_Buffer->m_Operations.push_back({nullptr, GPURetain(texture), {}});
+}
+
+void GPUBlitCommandEncoder::copyFromTexture(GPUTexture* source, int sourceSlice, int sourceLevel, int x, int y,
+                                            int width, int height, GPUTexture* destination, int destinationSlice,
+                                            int destinationLevel, int destinationX, int destinationY)
+{
+    Record(Format("copyFromTexture(%d, %d, %d, %d)", x, y, width, height));
+    GPUCommandBuffer::Operation operation;
+    operation.copy = {GPURetain(source), GPURetain(destination), sourceSlice,  sourceLevel, x, y, width, height,
+                      destinationSlice,  destinationLevel,       destinationX, destinationY};
+    m_Buffer->m_Operations.push_back(operation);
 }
 
 GPUCommandBuffer::GPUCommandBuffer(GPUCommandQueue* queue) : m_Queue(GPURetain(queue)) {}
@@ -177,6 +188,8 @@ GPUCommandBuffer::~GPUCommandBuffer()
     {
         GPURelease(operation.pass);
         GPURelease(operation.mipmaps);
+        GPURelease(operation.copy.source);
+        GPURelease(operation.copy.destination);
     }
     for (GPUDrawable*& drawable : m_Presented)
         GPURelease(drawable);
@@ -210,7 +223,7 @@ void GPUCommandBuffer::presentDrawable(GPUDrawable* drawable)
 GPURenderCommandEncoder* GPUCommandBuffer::renderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
 {
     m_Log.push_back("renderCommandEncoderWithDescriptor");
-    m_Operations.push_back({GPURetain(descriptor), nullptr});
+    m_Operations.push_back({GPURetain(descriptor), nullptr, {}});
     return static_cast<GPURenderCommandEncoder*>((new GPURenderCommandEncoder(this))->autorelease());
 }
 
@@ -218,7 +231,7 @@ GPUParallelRenderCommandEncoder*
 GPUCommandBuffer::parallelRenderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
 {
     m_Log.push_back("parallelRenderCommandEncoderWithDescriptor");
-    m_Operations.push_back({GPURetain(descriptor), nullptr});
+    m_Operations.push_back({GPURetain(descriptor), nullptr, {}});
     return static_cast<GPUParallelRenderCommandEncoder*>((new GPUParallelRenderCommandEncoder(this))->autorelease());
 }
 
@@ -240,6 +253,17 @@ void GPUCommandBuffer::Perform()
     {
         if (operation.mipmaps != nullptr)
             operation.mipmaps->generateMipmaps();
+        const Copy& copy = operation.copy;
+        if (copy.source != nullptr && copy.destination != nullptr &&
+            copy.source->pixelFormat() == copy.destination->pixelFormat())
+        {
+            const size_t rowBytes = GPUPixelFormatSize(copy.source->pixelFormat()) * copy.width;
+            std::vector<uint8_t> rows(rowBytes * copy.height);
+            copy.source->getBytes(rows.data(), rowBytes, copy.x, copy.y, copy.width, copy.height, copy.sourceLevel,
+                                  copy.sourceSlice);
+            copy.destination->replaceRegion(copy.destinationX, copy.destinationY, copy.width, copy.height,
+                                            copy.destinationLevel, copy.destinationSlice, rows.data(), rowBytes);
+        }
         if (operation.pass == nullptr)
             continue;
         for (int i = 0; i < kGPUMaxColorAttachments; ++i)

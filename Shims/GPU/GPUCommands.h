@@ -70,6 +70,10 @@ class GPUBlitCommandEncoder : public GPUCommandEncoder
 public:
     using GPUCommandEncoder::GPUCommandEncoder;
     void generateMipmapsForTexture(GPUTexture* texture);
+    // Copies a region of (x, y, width, height) pixels, rows top first, between textures of one format.
+    void copyFromTexture(GPUTexture* source, int sourceSlice, int sourceLevel, int x, int y, int width, int height,
+                         GPUTexture* destination, int destinationSlice, int destinationLevel, int destinationX,
+                         int destinationY);
 };
 
 class GPUComputeCommandEncoder : public GPUCommandEncoder
@@ -119,10 +123,18 @@ private:
     friend class GPUBlitCommandEncoder;
     friend class GPUCommandQueue;
     // One CPU step of the commit: a pass's loads and stores, or a mipmap chain.
+    struct Copy
+    {
+        GPUTexture* source = nullptr; // retained
+        GPUTexture* destination = nullptr;
+        int sourceSlice = 0, sourceLevel = 0, x = 0, y = 0, width = 0, height = 0, destinationSlice = 0,
+            destinationLevel = 0, destinationX = 0, destinationY = 0;
+    };
     struct Operation
     {
         GPURenderPassDescriptor* pass = nullptr; // retained
         GPUTexture* mipmaps = nullptr;           // retained
+        Copy copy;
     };
     void Perform();
     void Complete();

@@ -112,10 +112,12 @@ public:
     void SetRenderTargetsImpl(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
-    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
                        int destinationY) override;
-    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     const RectInt& GetAppliedViewport() const { return m_AppliedViewport; }
     const RectInt& GetAppliedScissor() const { return m_AppliedScissor; }
 
@@ -160,6 +162,7 @@ private:
     void ApplyViewportAndScissor();
     void ClearInsidePass(unsigned clearFlags, const ColorRGBAf& color);
     // Pixels of a colour surface after committing and waiting; null when it has no texture.
+    void ResetLoadHints();
     bool ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height, std::vector<uint8_t>& bytes,
                       int& format);
 

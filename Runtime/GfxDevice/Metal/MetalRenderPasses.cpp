@@ -5,6 +5,7 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/Metal/MetalShell.h"
 #include "Shims/GPU/GPUCommands.h"
 #include "Shims/GPU/GPUDescriptors.h"
 #include "Shims/GPU/GPUResources.h"
@@ -296,16 +297,21 @@ void GfxDeviceMetal::DiscardContents(RenderSurfaceBase*& surface)
         surface->contentsState = kRenderSurfaceContentsDiscarded;
 }
 
-bool GfxDeviceMetal::ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height,
-                                  std::vector<uint8_t>& bytes, int& format)
+// What is read must survive into the next pass: load, not clear.
+void GfxDeviceMetal::ResetLoadHints()
 {
-    // What is read must survive into the next pass: load, not clear.
     if (m_Setup.color[0] != nullptr)
         m_Setup.color[0]->contentsState = 0;
     if (m_Setup.depth != nullptr)
         m_Setup.depth->contentsState = 0;
     m_Setup.colorLoadAction[0] = 0;
     m_Setup.depthLoadAction = 0;
+}
+
+bool GfxDeviceMetal::ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height,
+                                  std::vector<uint8_t>& bytes, int& format)
+{
+    ResetLoadHints();
     if (m_PassOpen)
     {
         m_Commands.EndRenderEncoder();
@@ -342,4 +348,81 @@ bool GfxDeviceMetal::ReadbackImage(ImageReference& image, int left, int bottom, 
     m_PassOpen = false;
     InvalidateState();
     return read;
+}
+
+bool GfxDeviceMetal::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba)
+{
+    const MetalShellServices& shell = GetMetalShellServices();
+    if (shell.SetMainDisplayRenderTargets != nullptr)
+        shell.SetMainDisplayRenderTargets();
+    std::vector<uint8_t> bytes;
+    int format = 0;
+    if (ReadbackRect(&BackBufferColorRecord(), left, bottom, width, height, bytes, format))
+    {
+        ImageReference source(width, height, GetTextureFormatRowBytes(width, format), format, bytes.data());
+        FlipImageY(source);
+        ImageReference destination(width, height, width * 4, kTexFormatRGBA32, rgba);
+        destination.BlitImage(source);
+    }
+    m_Commands.NewCommandBuffer(GetMetalCommandQueueForFrame());
+    return true;
+}
+
+void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width,
+                                           int height)
+{
+    RenderSurfaceMetal* target = AsMetalSurface(color);
+    RenderSurfaceMetal* source = AsMetalSurface(m_Setup.color[0]);
+    if (!m_PassOpen || target == nullptr || target->texture == nullptr || source == nullptr)
+        return;
+    GPUTexture* sourceTexture = source->resolveTexture != nullptr ? source->resolveTexture : source->texture;
+    if (sourceTexture == nullptr)
+        return;
+    ResetLoadHints();
+    if (GetGraphicsCaps().grabKeepsMultisampleDepth && source->samples >= 2 && m_Setup.depthStoreAction == 1)
+        m_Setup.depthStoreAction = 0;
+    if (sourceTexture->pixelFormat() == target->texture->pixelFormat())
+    {
+        m_Commands.EndRenderEncoder();
+        GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();
+        blit->copyFromTexture(sourceTexture, 0, 0, x, sourceTexture->height() - y - height, width, height,
+                              target->texture, 0, 0, 0, 0);
+        blit->endEncoding();
+    }
+    else
+    {
+        std::vector<uint8_t> bytes;
+        int format = 0;
+        if (ReadbackRect(source, x, y, width, height, bytes, format))
+        {
+            ImageReference read(width, height, GetTextureFormatRowBytes(width, format), format, bytes.data());
+            std::vector<uint8_t> half(static_cast<size_t>(GetTextureFormatRowBytes(width, kTexFormatRGBAHalf)) *
+                                      height);
+            ImageReference converted(width, height, GetTextureFormatRowBytes(width, kTexFormatRGBAHalf),
+                                     kTexFormatRGBAHalf, half.data());
+            converted.BlitImage(read);
+            target->texture->replaceRegion(0, 0, width, height, 0, 0, half.data(),
+                                           GetTextureFormatRowBytes(width, kTexFormatRGBAHalf));
+        }
+        m_Commands.NewCommandBuffer(GetMetalCommandQueueForFrame());
+    }
+    m_PassOpen = false;
+    InvalidateState();
+}
+
+void GfxDeviceMetal::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase* depth)
+{
+    RenderSurfaceMetal* destination = AsMetalSurface(depth);
+    RenderSurfaceMetal* current = AsMetalSurface(m_Setup.depth);
+    if (m_PassOpen)
+        m_Commands.EndRenderEncoder();
+    if (destination != nullptr && current != nullptr && current->texture != nullptr &&
+        destination->texture != nullptr && m_Commands.commandBuffer != nullptr)
+    {
+        GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();
+        blit->copyFromTexture(current->texture, 0, 0, 0, 0, destination->width, destination->height,
+                              destination->texture, 0, 0, 0, 0);
+        blit->endEncoding();
+    }
+    m_PassOpen = false;
 }

@@ -252,3 +252,53 @@ TEST_F(MetalRenderPassTest, DiscardedSurfaceIsNotLoadedByTheNextSetup)
     Device().EnsureRenderPass();
     EXPECT_EQ(Device().GetCommandState().passDescriptor->colorAttachment(0)->loadAction, kGPULoadActionDontCare);
 }
+
+TEST_F(MetalRenderPassTest, ScreenshotReadsTheBackBufferBottomRowFirst)
+{
+    Device().BeginFrame();
+    GPUTexture* drawable = m_Shell.drawable->texture();
+    const int width = drawable->width(), height = drawable->height();
+    // The drawable's top row red, the rest blue (BGRA bytes).
+    const std::vector<uint8_t> red = {0, 0, 255, 255}, blue = {255, 0, 0, 255};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            drawable->replaceRegion(x, y, 1, 1, 0, 0, (y == 0 ? red : blue).data(), 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+    ASSERT_TRUE(Device().CaptureScreenshot(0, 0, width, height, rgba.data()));
+    const size_t lastRow = static_cast<size_t>(height - 1) * width * 4;
+    EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(rgba.begin() + lastRow, rgba.begin() + lastRow + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_NE(Device().GetCommandBuffer(), nullptr);
+}
+
+TEST_F(MetalRenderPassTest, GrabCopiesTheOpenPassesTargetAfterItsClear)
+{
+    PassTarget color(*m_Shell.device, true, 1, 8, 4);
+    PassTarget grabbed(*m_Shell.device, true, 1, 4, 2);
+    Device().SetRenderTargets(Setup(&color, nullptr));
+    const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
+    Device().Clear(1, &green, 1.0f, 0);
+    Device().GrabIntoRenderTexture(&grabbed.surface, nullptr, 2, 1, 4, 2);
+    EXPECT_FALSE(Device().IsPassOpen());
+    EXPECT_EQ(CountInLog("copyFromTexture(2, 1, 4, 2)"), 1u);
+    Device().GetCommandState().Commit(true);
+    uint8_t pixel[4] = {};
+    grabbed.surface.texture->getBytes(pixel, 16, 3, 1, 1, 1, 0);
+    EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
+
+TEST_F(MetalRenderPassTest, DepthResolveCopiesTheCurrentDepthIntoTheTexture)
+{
+    PassTarget color(*m_Shell.device, true, 1);
+    PassTarget depth(*m_Shell.device, false, 1);
+    PassTarget resolved(*m_Shell.device, false, 1);
+    Device().SetRenderTargets(Setup(&color, &depth));
+    Device().Clear(2, nullptr, 0.25f, 0); // stored as 0.75: the range is reversed
+    Device().ResolveDepthIntoTexture(nullptr, &resolved.surface);
+    EXPECT_FALSE(Device().IsPassOpen());
+    Device().GetCommandState().Commit(true);
+    float value = 0.0f;
+    resolved.surface.texture->getBytes(&value, 64, 5, 3, 1, 1, 0);
+    EXPECT_EQ(value, 0.75f);
+}

@@ -30,6 +30,8 @@ struct MetalShellServices
     void (*EndFrameRendering)() = nullptr;
     // Presents the drawable on GetCurrentMetalCommandBuffer().
     void (*NotifyFramePresent)(const VantoFrameStats& stats) = nullptr;
+    // Makes the main display's surfaces the render target.
+    void (*SetMainDisplayRenderTargets)() = nullptr;
     RenderSurfaceBase* (*GetMainDisplayColorSurface)() = nullptr;
     RenderSurfaceBase* (*GetMainDisplayDepthSurface)() = nullptr;
     void (*GetScreenSize)(uint32_t& width, uint32_t& height) = nullptr;

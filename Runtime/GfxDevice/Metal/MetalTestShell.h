@@ -46,6 +46,14 @@ public:
             if (s_Current->drawable != nullptr)
                 GetCurrentMetalCommandBuffer()->presentDrawable(s_Current->drawable);
         };
+        services.SetMainDisplayRenderTargets = []
+        {
+            RenderTargetSetup setup;
+            setup.color[0] = &GfxDeviceMetal::BackBufferColorRecord();
+            setup.depth = &GfxDeviceMetal::BackBufferDepthRecord();
+            setup.colorCount = 1;
+            GetRealGfxDevice().SetRenderTargets(setup);
+        };
         services.GetMainDisplayColorSurface = [] { return static_cast<RenderSurfaceBase*>(&s_Current->color); };
         services.GetMainDisplayDepthSurface = [] { return static_cast<RenderSurfaceBase*>(&s_Current->depth); };
         services.GetScreenSize = [](uint32_t& w, uint32_t& h)
