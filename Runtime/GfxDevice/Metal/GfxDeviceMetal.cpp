@@ -209,6 +209,7 @@ GfxDeviceMetal::GfxDeviceMetal()
 GfxDeviceMetal::~GfxDeviceMetal()
 {
     SendDeviceEvent(kDeviceEventShutdown, kGfxRendererMetal);
+    ReleaseClearResources();
     m_VertexDeclarations.Clear();
     ReleaseDynamicVBO();
     ReleaseDefaultVertexStreams();

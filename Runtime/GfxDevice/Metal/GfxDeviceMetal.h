@@ -39,6 +39,17 @@ struct MetalCommandState
 };
 
 // The phone GPU API's device: frames of one command buffer each, at most four in flight.
+// What the in-pass clear draws with: its two built-in programs and their parameters, made on the first
+// clear inside a pass and released with the device.
+struct ClearShaderResources
+{
+    GpuProgramMetal* vertexProgram = nullptr;
+    GpuProgramMetal* fragmentProgram = nullptr;
+    GpuProgramParameters* vertexParameters = nullptr; // "Globals": glstate_matrix_mvp at 0
+    GpuProgramParameters* fragmentParameters = nullptr;
+    unsigned channelMask = 5; // position and colour
+};
+
 class GfxDeviceMetal : public GfxThreadableDevice
 {
 public:
@@ -119,6 +130,7 @@ public:
                                int height) override;
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     const RectInt& GetAppliedViewport() const { return m_AppliedViewport; }
+    const ClearShaderResources& GetClearResources() const { return m_ClearResources; }
     const RectInt& GetAppliedScissor() const { return m_AppliedScissor; }
 
     // Render states, buffers, textures, surfaces and programs are not drawn with yet: they answer nil
@@ -161,6 +173,8 @@ private:
     void EndCommandBuffer();
     void ApplyViewportAndScissor();
     void ClearInsidePass(unsigned clearFlags, const ColorRGBAf& color);
+    void BuildClearResources();
+    void ReleaseClearResources();
     // Pixels of a colour surface after committing and waiting; null when it has no texture.
     void ResetLoadHints();
     bool ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height, std::vector<uint8_t>& bytes,
@@ -187,6 +201,7 @@ private:
     CappedSemaphore m_FrameSemaphore{kMaxFramesInFlight};
     RenderTargetSetup m_Setup;
     bool m_PassOpen = false;
+    ClearShaderResources m_ClearResources;
 };
 
 // Fills the capabilities record from the device's name, feature sets and sample counts.

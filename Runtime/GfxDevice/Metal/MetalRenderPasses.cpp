@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalShell.h"
@@ -12,6 +16,25 @@
 
 namespace
 {
+// The in-pass clear's programs: position through the matrix, colour passed on.
+constexpr char kMetalClearSource[] = R"(#include <metal_stdlib>
+using namespace metal;
+struct Globals_Type { float4x4 glstate_matrix_mvp; };
+struct ClearInput { float4 position [[attribute(0)]]; half4 color [[attribute(1)]]; };
+struct ClearVaryings { float4 position [[position]]; half4 color; };
+vertex ClearVaryings mtlClearVertexShader(ClearInput input [[stage_in]], constant Globals_Type& Globals [[buffer(0)]])
+{
+    ClearVaryings output;
+    output.position = Globals.glstate_matrix_mvp * input.position;
+    output.color = input.color;
+    return output;
+}
+fragment half4 mtlClearFragmentShader(ClearVaryings input [[stage_in]])
+{
+    return input.color;
+}
+)";
+
 constexpr unsigned kMetalClearColorFlag = 1;
 constexpr unsigned kMetalClearDepthFlag = 2;
 constexpr unsigned kMetalClearStencilFlag = 4;
@@ -233,10 +256,58 @@ void GfxDeviceMetal::Clear(unsigned clearFlags, const ColorRGBAf* color, float d
         ClearInsidePass(clearFlags, clearColor);
 }
 
+void GfxDeviceMetal::BuildClearResources()
+{
+    if (m_ClearResources.vertexProgram != nullptr)
+        return;
+    // The length given includes the terminating zero.
+    m_ClearResources.vertexProgram = VANTO_NEW(GpuProgramMetal, kMemGfxDevice)();
+    m_ClearResources.vertexProgram->LoadProgram(kShaderStageVertex, kMetalClearSource, sizeof(kMetalClearSource),
+                                                "mtlClearVertexShader");
+    m_ClearResources.fragmentProgram = VANTO_NEW(GpuProgramMetal, kMemGfxDevice)();
+    m_ClearResources.fragmentProgram->LoadProgram(kShaderStageFragment, kMetalClearSource, sizeof(kMetalClearSource),
+                                                  "mtlClearFragmentShader");
+    for (GpuProgramMetal* program : {m_ClearResources.vertexProgram, m_ClearResources.fragmentProgram})
+    {
+        if (program->GetFunction() != nullptr)
+            program->SetName("Hidden/InternalClearMetal");
+    }
+    const int32_t channels[GpuProgram::kVertexChannelCount] = {0, -1, 1, -1, -1, -1, -1, -1};
+    m_ClearResources.vertexProgram->SetChannelInputs(channels);
+    m_ClearResources.vertexParameters = VANTO_NEW(GpuProgramParameters, kMemGfxDevice)();
+    const int globals =
+        m_ClearResources.vertexParameters->AddConstantBuffer("Globals", 64, 0, kConstantBufferOrdinary, nullptr);
+    m_ClearResources.vertexParameters->AddMatrixParam("glstate_matrix_mvp", 0, 0, 0, 4, 4, globals, nullptr);
+    (void)m_ClearResources.vertexParameters->MakeReady();
+    m_ClearResources.fragmentParameters = VANTO_NEW(GpuProgramParameters, kMemGfxDevice)();
+}
+
+void GfxDeviceMetal::ReleaseClearResources()
+{
+    VantoDelete(std::exchange(m_ClearResources.vertexProgram, nullptr), kMemGfxDevice);
+    VantoDelete(std::exchange(m_ClearResources.fragmentProgram, nullptr), kMemGfxDevice);
+    VantoDelete(std::exchange(m_ClearResources.vertexParameters, nullptr), kMemGfxDevice);
+    VantoDelete(std::exchange(m_ClearResources.fragmentParameters, nullptr), kMemGfxDevice);
+}
+
 // Inside a pass the clear is a full-target quad at the far plane writing stencil 0, whatever depth
-// and stencil the caller gave: only a clear that opens the pass uses them.
+// and stencil the caller gave: only a clear that opens the pass uses them. The clear programs are
+// current while it is drawn and the caller's come back after.
 void GfxDeviceMetal::ClearInsidePass(unsigned clearFlags, const ColorRGBAf& color)
 {
+    BuildClearResources();
+    GpuProgram* savedPrograms[kShaderStageCount];
+    const GpuProgramParameters* savedParameters[kShaderStageCount];
+    std::copy(std::begin(m_StagePrograms), std::end(m_StagePrograms), savedPrograms);
+    std::copy(std::begin(m_StageProgramParameters), std::end(m_StageProgramParameters), savedParameters);
+    GpuProgram* clearPrograms[kShaderStageCount] = {nullptr, m_ClearResources.vertexProgram,
+                                                    m_ClearResources.fragmentProgram};
+    const GpuProgramParameters* clearParameters[kShaderStageCount] = {nullptr, m_ClearResources.vertexParameters,
+                                                                      m_ClearResources.fragmentParameters};
+    SetShadersThreadable(clearPrograms, clearParameters, nullptr);
+    const bool wireframe = m_Wireframe;
+    m_Wireframe = false;
+
     GPURenderCommandEncoder* encoder = m_Commands.renderEncoder;
     encoder->setCullMode(kMetalCullModeNone);
     if ((clearFlags & kMetalClearStencilFlag) != 0)
@@ -249,6 +320,9 @@ void GfxDeviceMetal::ClearInsidePass(unsigned clearFlags, const ColorRGBAf& colo
                               {1.0f, 1.0f, far, 1.0f, color.r, color.g, color.b, color.a}};
     encoder->setVertexBytes(quad, sizeof(quad), 0);
     encoder->drawPrimitives(kMetalPrimitiveTriangleStrip, 0, 4);
+
+    m_Wireframe = wireframe;
+    SetShadersThreadable(savedPrograms, savedParameters, nullptr);
     InvalidateState();
 }
 

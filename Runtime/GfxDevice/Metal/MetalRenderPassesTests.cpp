@@ -174,6 +174,15 @@ TEST_F(MetalRenderPassTest, ClearOpensThePassWithClearActionsThenDrawsTheQuadAtF
     ASSERT_NE(quad, log.end());
     // Four vertices of x y z w r g b a, each at z 0 (the far plane of the reversed range).
     EXPECT_EQ(*quad, "setVertexBytes(-1 -1 0 1 0 0 1 1 -1 1 0 1 0 0 1 1 1 -1 0 1 0 0 1 1 1 1 0 1 0 0 1 1, 0)");
+    // Drawn with the built-in clear programs; the caller's programs are current again after.
+    const ClearShaderResources& clear = Device().GetClearResources();
+    ASSERT_NE(clear.vertexProgram, nullptr);
+    EXPECT_TRUE(clear.vertexProgram->IsSupported());
+    EXPECT_TRUE(clear.fragmentProgram->IsSupported());
+    EXPECT_EQ(clear.vertexProgram->GetName(), "Hidden/InternalClearMetal");
+    EXPECT_EQ(clear.fragmentProgram->GetStage(), 2);
+    EXPECT_EQ(clear.vertexProgram->GetChannelInput(2), 1); // colour from attribute 1
+    EXPECT_FALSE(Device().IsShaderActive(kShaderStageVertex));
 }
 
 TEST_F(MetalRenderPassTest, BackBufferViewportIsFlippedOffScreenIsNot)
