@@ -74,10 +74,13 @@ GfxDevice* CreateMetalDeviceOfKind(GfxDeviceRenderer)
 }
 } // namespace
 
+// The state retains what it keeps, so the framework's autoreleased results go to a pool of their own:
+// the device then runs on any thread, the render worker's included, without one in place.
 void MetalCommandState::NewCommandBuffer(GPUCommandQueue* queue)
 {
     if (queue == nullptr)
         return;
+    GPUAutoreleasePool pool;
     commandBuffer = GPURetain(queue->commandBuffer());
     commandBuffer->enqueue();
 }
@@ -95,6 +98,7 @@ void MetalCommandState::Commit(bool wait)
 
 void MetalCommandState::BeginRenderEncoder(GPURenderPassDescriptor* descriptor, bool parallelForm)
 {
+    GPUAutoreleasePool pool;
     passDescriptor = GPURetain(descriptor);
     parallel = parallelForm;
     if (parallelForm)
@@ -399,6 +403,7 @@ void GfxDeviceMetal::EndCommandBuffer()
 
 void GfxDeviceMetal::PresentFrame()
 {
+    GPUAutoreleasePool pool; // the shell's present takes the command buffer autoreleased
     EndActiveRenderPass();
     const MetalShellServices& shell = GetMetalShellServices();
     if (shell.NotifyFramePresent != nullptr)

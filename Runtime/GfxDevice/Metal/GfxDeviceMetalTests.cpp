@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Metal/MetalPluginInterface.h"
 #include "Runtime/GfxDevice/Metal/MetalTestShell.h"
@@ -404,4 +406,41 @@ TEST(GfxDeviceMetal, FactoryMakesTheDeviceForItsKind)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetRenderer(), kGfxRendererMetal);
     VantoDelete(made, kMemGfxDevice);
+}
+
+TEST(GfxDeviceMetal, ThreadedClientPresentsOnItsWorkerWhileFramesCompleteOnAnotherThread)
+{
+    MetalPrintScope print;
+    MetalTestShell shell;
+    shell.queue->SetHoldsCompletions(true);
+    GPUAutoreleasePool pool;
+    ScopedMetalDevice scoped(shell);
+    constexpr int kFrames = 60;
+    const uint32_t first = CurrentFrame();
+    std::atomic<bool> done{false};
+    std::thread gpu(
+        [&]
+        {
+            while (!done.load() || shell.queue->HeldCount() != 0)
+            {
+                shell.queue->ReleaseHeldCompletions(1);
+                std::this_thread::yield();
+            }
+        });
+    {
+        GfxDeviceClient client(true, 0, kGfxClientCommandBufferSize);
+        client.AttachRealDevice(scoped.device, false);
+        for (int i = 0; i < kFrames; ++i)
+        {
+            client.BeginFrame();
+            client.EndFrame();
+            client.PresentToScreen(nullptr);
+        }
+        client.Finish();
+    }
+    done = true;
+    gpu.join();
+    EXPECT_EQ(shell.queue->CommittedCount(), kFrames);
+    EXPECT_EQ(MetalLastCompletedFrame().load(), first + kFrames - 1);
+    EXPECT_EQ(shell.presented.size(), static_cast<size_t>(kFrames));
 }

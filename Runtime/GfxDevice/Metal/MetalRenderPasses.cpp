@@ -201,6 +201,7 @@ void GfxDeviceMetal::EndActiveRenderPass()
         const uint32_t mipmaps = kMetalSurfaceMipmapFlag | kMetalSurfaceAutoMipmapFlag;
         if (surface == nullptr || surface->texture == nullptr || (surface->flags & mipmaps) != mipmaps)
             continue;
+        GPUAutoreleasePool pool;
         GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();
         blit->generateMipmapsForTexture(surface->texture);
         blit->endEncoding();
@@ -458,6 +459,7 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfa
     if (sourceTexture->pixelFormat() == target->texture->pixelFormat())
     {
         m_Commands.EndRenderEncoder();
+        GPUAutoreleasePool pool;
         GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();
         blit->copyFromTexture(sourceTexture, 0, 0, x, sourceTexture->height() - y - height, width, height,
                               target->texture, 0, 0, 0, 0);
@@ -493,6 +495,7 @@ void GfxDeviceMetal::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBa
     if (destination != nullptr && current != nullptr && current->texture != nullptr &&
         destination->texture != nullptr && m_Commands.commandBuffer != nullptr)
     {
+        GPUAutoreleasePool pool;
         GPUBlitCommandEncoder* blit = m_Commands.commandBuffer->blitCommandEncoder();
         blit->copyFromTexture(current->texture, 0, 0, 0, 0, destination->width, destination->height,
                               destination->texture, 0, 0, 0, 0);
