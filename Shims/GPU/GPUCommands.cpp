@@ -118,6 +118,11 @@ void GPURenderCommandEncoder::setScissorRect(int x, int y, int width, int height
     Record(Format("setScissorRect(%d, %d, %d, %d)", x, y, width, height));
 }
 
+void GPURenderCommandEncoder::setRenderPipelineState(GPURenderPipelineState* state)
+{
+    Record(Format("setRenderPipelineState(%s)", state != nullptr ? state->label().c_str() : "nil"));
+}
+
 void GPURenderCommandEncoder::setCullMode(int mode)
 {
     Record(Format("setCullMode(%d)", mode));

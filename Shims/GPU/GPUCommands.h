@@ -14,6 +14,7 @@ class GPUBuffer;
 class GPUCommandBuffer;
 class GPUCommandQueue;
 class GPURenderPassDescriptor;
+class GPURenderPipelineState;
 class GPUTexture;
 
 // A drawable of the shell's layer: its texture, and whether a command buffer presented it.
@@ -48,6 +49,7 @@ public:
     using GPUCommandEncoder::GPUCommandEncoder;
     void setViewport(double x, double y, double width, double height, double znear, double zfar);
     void setScissorRect(int x, int y, int width, int height);
+    void setRenderPipelineState(GPURenderPipelineState* state);
     void setCullMode(int mode);
     void setStencilReferenceValue(unsigned value);
     // The bytes are recorded as the floats they hold.

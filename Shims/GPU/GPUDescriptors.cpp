@@ -40,6 +40,34 @@ GPURenderPassDescriptor::~GPURenderPassDescriptor()
     GPURelease(m_Stencil);
 }
 
+GPURenderPipelineDescriptor::~GPURenderPipelineDescriptor()
+{
+    GPURelease(m_Vertex);
+    GPURelease(m_Fragment);
+    GPURelease(m_VertexDescriptor);
+}
+
+void GPURenderPipelineDescriptor::setVertexDescriptor(GPUVertexDescriptor* descriptor)
+{
+    GPURetain(descriptor);
+    GPURelease(m_VertexDescriptor);
+    m_VertexDescriptor = descriptor;
+}
+
+void GPURenderPipelineDescriptor::setVertexFunction(GPUFunction* function)
+{
+    GPURetain(function);
+    GPURelease(m_Vertex);
+    m_Vertex = function;
+}
+
+void GPURenderPipelineDescriptor::setFragmentFunction(GPUFunction* function)
+{
+    GPURetain(function);
+    GPURelease(m_Fragment);
+    m_Fragment = function;
+}
+
 namespace
 {
 template <typename T> class DescriptorClass final : public GPUClass
@@ -62,7 +90,7 @@ private:
 // The classes whose properties no caller reads yet keep only their name.
 const DescriptorClass<GPUDescriptor> s_DepthStencil("MTLDepthStencilDescriptor");
 const DescriptorClass<GPUDescriptor> s_Stencil("MTLStencilDescriptor");
-const DescriptorClass<GPUDescriptor> s_RenderPipeline("MTLRenderPipelineDescriptor");
+const DescriptorClass<GPURenderPipelineDescriptor> s_RenderPipeline("MTLRenderPipelineDescriptor");
 const DescriptorClass<GPUDescriptor> s_ComputePipeline("MTLComputePipelineDescriptor");
 const DescriptorClass<GPUDescriptor> s_PipelineColor("MTLRenderPipelineColorAttachmentDescriptor");
 const DescriptorClass<GPURenderPassDescriptor> s_RenderPass("MTLRenderPassDescriptor");
@@ -71,7 +99,7 @@ const DescriptorClass<GPURenderPassAttachmentDescriptor> s_PassColor("MTLRenderP
 const DescriptorClass<GPURenderPassAttachmentDescriptor> s_PassDepth("MTLRenderPassDepthAttachmentDescriptor");
 const DescriptorClass<GPURenderPassAttachmentDescriptor> s_PassStencil("MTLRenderPassStencilAttachmentDescriptor");
 const DescriptorClass<GPUDescriptor> s_Sampler("MTLSamplerDescriptor");
-const DescriptorClass<GPUDescriptor> s_Vertex("MTLVertexDescriptor");
+const DescriptorClass<GPUVertexDescriptor> s_Vertex("MTLVertexDescriptor");
 const DescriptorClass<GPUDescriptor> s_VertexAttribute("MTLVertexAttributeDescriptor");
 const DescriptorClass<GPUDescriptor> s_VertexLayout("MTLVertexBufferLayoutDescriptor");
 const DescriptorClass<GPUTextureDescriptor> s_Texture("MTLTextureDescriptor");

@@ -4,6 +4,7 @@
 
 #include "Shims/GPU/GPUObject.h"
 
+class GPUFunction;
 class GPUTexture;
 
 // The descriptor objects the engine makes through the class table. Each keeps the name of the class
@@ -90,6 +91,56 @@ public:
 
 private:
     bool m_FastMath = false;
+};
+
+// What a vertex function reads: attributes (format, offset, buffer) and buffer layouts (stride, step).
+class GPUVertexDescriptor : public GPUDescriptor
+{
+public:
+    GPUVertexDescriptor() : GPUDescriptor("MTLVertexDescriptor") {}
+    static constexpr int kMaxAttributes = 31;
+    struct Attribute
+    {
+        int format = 0; // 0 invalid
+        int offset = 0;
+        int bufferIndex = 0;
+    };
+    struct Layout
+    {
+        int stride = 0;
+        int stepFunction = 1; // per vertex
+        int stepRate = 1;
+    };
+    Attribute attributes[kMaxAttributes];
+    Layout layouts[kMaxAttributes];
+};
+
+constexpr int kGPUVertexFormatFloat4 = 31;
+constexpr int kGPUVertexStepFunctionPerVertex = 1;
+
+// A pipeline's description: the functions and the vertex descriptor are retained by it.
+class GPURenderPipelineDescriptor : public GPUDescriptor
+{
+public:
+    GPURenderPipelineDescriptor() : GPUDescriptor("MTLRenderPipelineDescriptor") {}
+    ~GPURenderPipelineDescriptor() override;
+    void setVertexFunction(GPUFunction* function);
+    void setFragmentFunction(GPUFunction* function);
+    void setVertexDescriptor(GPUVertexDescriptor* descriptor);
+    GPUFunction* vertexFunction() const { return m_Vertex; }
+    GPUFunction* fragmentFunction() const { return m_Fragment; }
+    std::string label;
+    int colorPixelFormat[8] = {};
+    bool blendingEnabled[8] = {};
+    int depthAttachmentPixelFormat = 0;
+    int stencilAttachmentPixelFormat = 0;
+    int sampleCount = 1;
+    GPUVertexDescriptor* vertexDescriptor() const { return m_VertexDescriptor; }
+
+private:
+    GPUFunction* m_Vertex = nullptr;
+    GPUFunction* m_Fragment = nullptr;
+    GPUVertexDescriptor* m_VertexDescriptor = nullptr;
 };
 
 enum GPUTextureType : int

@@ -57,6 +57,26 @@ GPULibrary* GPUDevice::newLibraryWithSource(const std::string& source, const GPU
     return errors.empty() ? new GPULibrary(source) : nullptr;
 }
 
+GPURenderPipelineState* GPUDevice::newRenderPipelineStateWithDescriptor(const GPURenderPipelineDescriptor* descriptor,
+                                                                        GPUError** error)
+{
+    if (error != nullptr)
+        *error = nullptr;
+    const char* reason = descriptor == nullptr                                       ? "No descriptor"
+                         : descriptor->vertexFunction() == nullptr                   ? "Vertex function is not set"
+                         : descriptor->colorPixelFormat[0] == kGPUPixelFormatInvalid ? "No render target pixel format"
+                                                                                     : nullptr;
+    if (reason != nullptr)
+    {
+        if (error != nullptr)
+            *error = static_cast<GPUError*>(
+                (new GPUError("Failed to create the render pipeline state", reason))->autorelease());
+        return nullptr;
+    }
+    ++m_PipelinesMade;
+    return new GPURenderPipelineState(descriptor->label, descriptor->colorPixelFormat[0]);
+}
+
 GPUDevice* GPUCreateSystemDefaultDevice()
 {
     return nullptr;

@@ -11,6 +11,8 @@ class GPUCommandQueue;
 class GPUCompileOptions;
 class GPUError;
 class GPULibrary;
+class GPURenderPipelineDescriptor;
+class GPURenderPipelineState;
 class GPUTexture;
 class GPUTextureDescriptor;
 
@@ -44,11 +46,17 @@ public:
     // one starting with "#warning" gives a library and an error object holding the warning.
     GPULibrary* newLibraryWithSource(const std::string& source, const GPUCompileOptions* options, GPUError** error);
 
+    // Nil with an error when the descriptor has no vertex function or colour 0 has no pixel format.
+    GPURenderPipelineState* newRenderPipelineStateWithDescriptor(const GPURenderPipelineDescriptor* descriptor,
+                                                                 GPUError** error);
+
     int BuffersMade() const { return m_BuffersMade; }
+    int PipelinesMade() const { return m_PipelinesMade; }
 
 private:
     GPUDeviceConfig m_Config;
     int m_BuffersMade = 0;
+    int m_PipelinesMade = 0;
 };
 
 // The system's default device: the stand-in has none, so the shell reports the API unavailable and

@@ -111,3 +111,19 @@ public:
 private:
     std::string m_Source;
 };
+
+// A built pipeline: its label and colour format, what draws with it are recorded by.
+class GPURenderPipelineState : public GPUObject
+{
+public:
+    GPURenderPipelineState(std::string label, int colorPixelFormat)
+        : m_Label(std::move(label)), m_ColorPixelFormat(colorPixelFormat)
+    {
+    }
+    const std::string& label() const { return m_Label; }
+    int colorPixelFormat() const { return m_ColorPixelFormat; }
+
+private:
+    std::string m_Label;
+    int m_ColorPixelFormat;
+};

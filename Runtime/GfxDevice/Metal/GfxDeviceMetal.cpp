@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Metal/MetalFinalBlit.h"
 #include "Runtime/GfxDevice/Metal/MetalShell.h"
 #include "Runtime/Platform/InterfaceRegistry.h"
 #include "Shims/GPU/GPUCommands.h"
@@ -214,6 +215,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
 {
     SendDeviceEvent(kDeviceEventShutdown, kGfxRendererMetal);
     ReleaseClearResources();
+    ReleaseFinalBlitResources();
     m_VertexDeclarations.Clear();
     ReleaseDynamicVBO();
     ReleaseDefaultVertexStreams();

@@ -112,6 +112,8 @@ public:
     void BeginRenderPass(unsigned clearFlags, const ColorRGBAf& color, float depth, int stencil);
     void EnsureRenderPass();
     void EndActiveRenderPass();
+    // Ends the open render encoder for the shell's final blit; the next encoding operation opens a new pass.
+    void EndRenderEncoderForBlit();
     void SetRenderTargetsFromSetup(const RenderTargetSetup& setup);
     void Clear(unsigned clearFlags, const ColorRGBAf* color, float depth, int stencil) override;
     void SetViewport(const RectInt& rect) override;
@@ -157,7 +159,10 @@ public:
     }
     void UploadTextureCube(TextureID, const void*, size_t, size_t, int, int, int, unsigned, int, int) override {}
     void UploadTexture3D(TextureID, const void*, size_t, int, int, int, int, int, unsigned) override {}
-    void DeleteTexture(TextureID) override {}
+    // Textures by identifier: the shell's registered ones for now (uploads come with the texture records).
+    void RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    void DeleteTexture(TextureID texture) override;
     void BeforeDrawCall() override {}
     DynamicVBO* CreateDynamicVBO() override { return nullptr; }
 
