@@ -194,7 +194,7 @@ GfxDeviceMetal::GfxDeviceMetal()
     m_UserBackfaceMode = false;
 
     for (int i = 0; i < kMaxFramesInFlight; ++i)
-        m_FrameSemaphore.Signal();
+        m_FrameSemaphore->Signal();
 
     InitBackBufferRecord(s_BackBufferColor, true);
     InitBackBufferRecord(s_BackBufferDepth, false);
@@ -384,13 +384,12 @@ void GfxDeviceMetal::EndFrame()
 
 void GfxDeviceMetal::EndCommandBuffer()
 {
-    m_FrameSemaphore.WaitForSignal();
+    m_FrameSemaphore->WaitForSignal();
     if (m_Commands.commandBuffer != nullptr)
     {
         const uint32_t frame = MetalFrameCounter().load(std::memory_order_seq_cst);
-        CappedSemaphore* semaphore = &m_FrameSemaphore;
         m_Commands.commandBuffer->addCompletedHandler(
-            [frame, semaphore](GPUCommandBuffer*)
+            [frame, semaphore = m_FrameSemaphore](GPUCommandBuffer*)
             {
                 MetalLastCompletedFrame().store(frame, std::memory_order_release);
                 semaphore->Signal();
@@ -398,7 +397,7 @@ void GfxDeviceMetal::EndCommandBuffer()
     }
     else
     {
-        m_FrameSemaphore.Signal();
+        m_FrameSemaphore->Signal();
     }
     m_Commands.Commit(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -66,7 +67,7 @@ public:
     void PresentFrame() override;
     GPUCommandBuffer* GetCommandBuffer() const { return m_Commands.commandBuffer; }
     MetalCommandState& GetCommandState() { return m_Commands; }
-    CappedSemaphore& GetFrameSemaphore() { return m_FrameSemaphore; }
+    CappedSemaphore& GetFrameSemaphore() { return *m_FrameSemaphore; }
 
     // Simple state kept by this back-end.
     void SetInvertProjectionMatrix(bool invert) override;
@@ -203,7 +204,8 @@ private:
     bool m_OddNegativeScale = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
-    CappedSemaphore m_FrameSemaphore{kMaxFramesInFlight};
+    // Shared with the completion handlers: a frame completing after the device went still signals live memory.
+    std::shared_ptr<CappedSemaphore> m_FrameSemaphore = std::make_shared<CappedSemaphore>(kMaxFramesInFlight);
     RenderTargetSetup m_Setup;
     bool m_PassOpen = false;
     ClearShaderResources m_ClearResources;

@@ -316,6 +316,28 @@ TEST(GfxDeviceMetal, FifthPresentBlocksUntilTheOldestFrameCompletes)
     EXPECT_EQ(shell.queue->ReleaseHeldCompletions(10), 4);
 }
 
+// Teardown with frames in flight: their completions arrive after the device went and must find the
+// frame semaphore alive (a fault only a sanitizer build shows as a crash).
+TEST(GfxDeviceMetal, FramesCompletingAfterTheDeviceWentSignalLiveMemory)
+{
+    MetalPrintScope print;
+    MetalTestShell shell;
+    shell.queue->SetHoldsCompletions(true);
+    GPUAutoreleasePool pool;
+    uint32_t last = 0;
+    {
+        ScopedMetalDevice scoped(shell);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            last = CurrentFrame();
+            scoped.device->PresentFrame();
+        }
+        EXPECT_EQ(shell.queue->HeldCount(), 2);
+    }
+    EXPECT_EQ(shell.queue->ReleaseHeldCompletions(10), 2);
+    EXPECT_EQ(MetalLastCompletedFrame().load(), last);
+}
+
 TEST(GfxDeviceMetal, LastCompletedFrameFollowsReleasedFramesInOrder)
 {
     MetalPrintScope print;
