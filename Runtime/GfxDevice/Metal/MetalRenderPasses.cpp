@@ -49,6 +49,13 @@ constexpr int kMetalReadbackRGBAHalf = 17;
 constexpr int kMetalReadbackRGBAFloat = 20;
 constexpr int kMetalReadbackOther = 14;
 
+// A region of a readback or grab: non-empty and wholly inside the texture (the caller's sizes are not trusted).
+bool MetalRegionInside(const GPUTexture& texture, int x, int y, int width, int height)
+{
+    return width > 0 && height > 0 && x >= 0 && y >= 0 && int64_t(x) + width <= texture.width() &&
+           int64_t(y) + height <= texture.height();
+}
+
 RenderSurfaceMetal* AsMetalSurface(RenderSurfaceBase* surface)
 {
     return static_cast<RenderSurfaceMetal*>(surface);
@@ -396,7 +403,7 @@ bool GfxDeviceMetal::ReadbackRect(RenderSurfaceBase* surface, int x, int y, int 
     GPUTexture* texture =
         metal != nullptr ? (metal->resolveTexture != nullptr ? metal->resolveTexture : metal->texture) : nullptr;
     m_Commands.Commit(true);
-    if (texture == nullptr)
+    if (texture == nullptr || !MetalRegionInside(*texture, x, y, width, height))
         return false;
     format = MetalReadbackFormatOf(texture->pixelFormat());
     const int rowBytes = GetTextureFormatRowBytes(width, format);
@@ -432,7 +439,8 @@ bool GfxDeviceMetal::CaptureScreenshot(int left, int bottom, int width, int heig
         shell.SetMainDisplayRenderTargets();
     std::vector<uint8_t> bytes;
     int format = 0;
-    if (ReadbackRect(&BackBufferColorRecord(), left, bottom, width, height, bytes, format))
+    const bool read = ReadbackRect(&BackBufferColorRecord(), left, bottom, width, height, bytes, format);
+    if (read)
     {
         ImageReference source(width, height, GetTextureFormatRowBytes(width, format), format, bytes.data());
         FlipImageY(source);
@@ -440,7 +448,7 @@ bool GfxDeviceMetal::CaptureScreenshot(int left, int bottom, int width, int heig
         destination.BlitImage(source);
     }
     m_Commands.NewCommandBuffer(GetMetalCommandQueueForFrame());
-    return true;
+    return read;
 }
 
 void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width,
@@ -451,7 +459,8 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfa
     if (!m_PassOpen || target == nullptr || target->texture == nullptr || source == nullptr)
         return;
     GPUTexture* sourceTexture = source->resolveTexture != nullptr ? source->resolveTexture : source->texture;
-    if (sourceTexture == nullptr)
+    if (sourceTexture == nullptr || !MetalRegionInside(*sourceTexture, x, y, width, height) ||
+        width > target->texture->width() || height > target->texture->height())
         return;
     ResetLoadHints();
     if (GetGraphicsCaps().grabKeepsMultisampleDepth && source->samples >= 2 && m_Setup.depthStoreAction == 1)

@@ -281,6 +281,34 @@ TEST_F(MetalRenderPassTest, ScreenshotReadsTheBackBufferBottomRowFirst)
     EXPECT_NE(Device().GetCommandBuffer(), nullptr);
 }
 
+// Readback and grab regions come from callers: one reaching outside the texture reads and writes nothing.
+TEST_F(MetalRenderPassTest, RegionsOutsideTheTextureAreRefused)
+{
+    Device().BeginFrame();
+    const struct
+    {
+        int x, y, width, height;
+    } regions[] = {{-1, 0, 4, 4}, {0, -1, 4, 4}, {61, 0, 4, 4},          {0, 30, 4, 4},
+                   {0, 0, 0, 4},  {0, 0, 4, 0},  {2147483640, 0, 16, 1}, {0, 0, 65, 33}};
+    for (const auto& region : regions)
+    {
+        SCOPED_TRACE(testing::Message() << region.x << ", " << region.y << ", " << region.width << "x"
+                                        << region.height);
+        std::vector<uint8_t> rgba(64 * 33 * 4, 0x7f);
+        EXPECT_FALSE(Device().CaptureScreenshot(region.x, region.y, region.width, region.height, rgba.data()));
+        EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](uint8_t byte) { return byte == 0x7f; }));
+    }
+
+    PassTarget color(*m_Shell.device, true, 1, 8, 4);
+    PassTarget small(*m_Shell.device, true, 1, 4, 2);
+    Device().SetRenderTargets(Setup(&color, nullptr));
+    Device().EnsureRenderPass();
+    Device().GrabIntoRenderTexture(&small.surface, nullptr, 6, 0, 4, 2); // past the source's right edge
+    Device().GrabIntoRenderTexture(&small.surface, nullptr, 0, 0, 8, 4); // larger than the destination
+    EXPECT_EQ(CountInLog("copyFromTexture"), 0u);
+    EXPECT_TRUE(Device().IsPassOpen());
+}
+
 TEST_F(MetalRenderPassTest, GrabCopiesTheOpenPassesTargetAfterItsClear)
 {
     PassTarget color(*m_Shell.device, true, 1, 8, 4);
