@@ -47,6 +47,7 @@ protected:
     }
     ~MetalFinalBlitTest() override
     {
+        UnregisterMetalTexture(kSourceID);
         GPURelease(m_Source);
         if (m_OwnsMap)
             TextureIdMap::Destroy();
