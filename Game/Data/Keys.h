@@ -606,6 +606,7 @@ constexpr const char* kEventSharedTextKey2 = "events.sharedText2";
 constexpr const char* kEventDuplicateKeyWarning = "ScenarioEventManager: the event key is already registered: ";
 constexpr const char* kEventDuplicateKeyPrefabText = " (prefab ";
 constexpr const char* kEventUnknownKeyWarning = "ScenarioEventManager: no event has the key ";
+constexpr const char* kEventHookProblem = "ScenarioEventManager: the hook does nothing: event \"";
 constexpr const char* kEventUnknownKeyMessage = "ScenarioEventManager: cannot start unknown event ";
 constexpr const char* kEventCannotStartMessage = "ScenarioEventManager: the event cannot start now: ";
 constexpr const char* kEventNoTargetsMessage = "ScenarioEventManager: the event found no targets: ";

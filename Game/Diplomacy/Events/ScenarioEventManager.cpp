@@ -7,6 +7,7 @@
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/EventChainRegistry.h"
+#include "Game/Diplomacy/Events/EventHook.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -208,6 +209,31 @@ void ScenarioEventManager::CheckDateConditions(std::vector<std::string>& problem
         if (VantoEngine::IsAlive(prefab))
             checkList(prefab->ownEvents);
     }
+}
+
+std::vector<std::string> ScenarioEventManager::ReportHookProblems() const
+{
+    std::vector<std::string> lines;
+    for (const auto& [key, definition] : m_KeyTable)
+    {
+        for (int32_t s = 0; definition != nullptr && s < definition->GetStageCount(); ++s)
+        {
+            const EventStage* stage = definition->GetStage(s);
+            if (stage == nullptr || !stage->IsHookStage())
+                continue;
+            for (int32_t h = 0; h < stage->GetHookCount(); ++h)
+            {
+                const EventHook* hook = (*stage->hooks)[h];
+                const std::string problem = hook != nullptr ? hook->FindProblem() : std::string();
+                if (problem.empty())
+                    continue;
+                lines.push_back(Keys::kEventHookProblem + EventManagerUtf8(definition->eventKey) + "\", hook \"" +
+                                EventManagerUtf8(hook->hookName) + "\": " + problem);
+                GameLog::Warning(lines.back());
+            }
+        }
+    }
+    return lines;
 }
 
 int32_t ScenarioEventManager::RegisterEvents(scriptrt::String* name, scriptrt::List<ScenarioEventDefinition*>* list,

@@ -109,6 +109,10 @@ public:
     // script module's date condition must hold a date text of the right form (each problem names the
     // event, the condition's position and the text).
     void CheckDateConditions(std::vector<std::string>& problems) const;
+    // Once the scenario's programs and contests are made: every hook of a registered event whose
+    // operation, program or contest the game does not have is logged once, with the event's key and the
+    // hook's name (scenario data: the game plays on, the hook does nothing). Gives the lines logged.
+    std::vector<std::string> ReportHookProblems() const;
     int32_t RegisterEvents(scriptrt::String* name, scriptrt::List<ScenarioEventDefinition*>* list, int32_t firstId,
                            bool fromPrefab, bool excluded);
     void RegisterTableEvents(ScenarioEventTable* table);

@@ -1309,6 +1309,30 @@ void WarFront::Tick()
     else if (state == FrontState::Fighting)
     {
         Update(false);
+        if (state == FrontState::Fighting)
+            StepStalemate(Today());
+    }
+}
+
+void WarFront::StepStalemate(int32_t today)
+{
+    const int64_t move = static_cast<int64_t>(balance) - stalemateReference;
+    if (stalemateReferenceDay < 0 || move > kStalemateMove || move < -kStalemateMove)
+    {
+        stalemateReference = balance;
+        stalemateReferenceDay = today;
+        if (stalemate)
+        {
+            stalemate = false;
+            Changed.Raise();
+        }
+        return;
+    }
+    if (!stalemate && today - stalemateReferenceDay >= kStalemateDays)
+    {
+        stalemate = true;
+        stalemateStartDay = today;
+        Changed.Raise();
     }
 }
 
@@ -1893,6 +1917,10 @@ void WarFront::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(lastTickDay);
     writer.WriteBool(outcomeShown);
     writer.WriteInt32(lastOperationDay);
+    writer.WriteInt32(stalemateReference);
+    writer.WriteInt32(stalemateReferenceDay);
+    writer.WriteBool(stalemate);
+    writer.WriteInt32(stalemateStartDay);
 }
 
 void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
@@ -1924,6 +1952,10 @@ void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, con
     lastTickDay = reader.ReadInt32();
     outcomeShown = reader.ReadBool();
     lastOperationDay = reader.ReadInt32();
+    stalemateReference = reader.ReadInt32();
+    stalemateReferenceDay = reader.ReadInt32();
+    stalemate = reader.ReadBool();
+    stalemateStartDay = reader.ReadInt32();
 }
 
 void WarFront::WriteReinforcedMarks(BinaryWriter& writer) const

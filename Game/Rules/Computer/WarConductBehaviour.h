@@ -43,6 +43,8 @@ public:
     static constexpr int32_t kWhitePeace = 0;
     static constexpr int32_t kDemands = 1;
     static constexpr int32_t kOtherOffer = 2;
+    // Days a front stands in its stalemate before the side ends it in a white peace (this game's own rule).
+    static constexpr int32_t kStalematePeaceDays = 180;
 
     WarConductBehaviour();
 
@@ -58,6 +60,10 @@ public:
     void DailyStep();
     bool IsOwnDecisionMaker() const;
     void ReviewWars(bool filter);
+    // A war whose front has stood in its stalemate for `kStalematePeaceDays` by `today` ends in a white
+    // peace: the side accepts the other side's white peace lying there, or proposes one when none lies
+    // there and its own is not out. No curve can refuse it. True when the side acted.
+    bool EndStalemate(War* war, int32_t today);
     bool IsWorthReviewing(War* war) const;
     void ConsiderWar(War* war, int32_t score);
     void HandleOffer(WarSideRecord* offer, War* war, int32_t score);

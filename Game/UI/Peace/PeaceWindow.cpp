@@ -259,6 +259,8 @@ bool PeaceWindow::MustAccept()
     const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
     if (front == nullptr)
         return false;
+    if (front->IsStalemate())
+        return true;
     const FrontSide* side = front->GetSideOf(GetPlayerNation());
     return side != nullptr && front->GetBalanceFor(side) < kForcedAcceptBelow;
 }

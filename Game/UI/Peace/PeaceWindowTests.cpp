@@ -316,6 +316,34 @@ TEST_F(PeaceWindowTest, AReceivedProposalIsReadOnlyAndMustBeAcceptedBelowMinusNi
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }
 
+// A front in its stalemate forces a received proposal whatever its balance: the reject button is off and a
+// tap on it leaves the proposal up; the front moving out of the stalemate frees it again.
+TEST_F(PeaceWindowTest, AReceivedProposalMustBeAcceptedWhileTheFrontStandsInAStalemate)
+{
+    StartTalks();
+    enemy->ToggleTerm(disarm, WarSideRecord::kOpponentGives);
+    enemy->SetState(WarSideRecord::kOpponentGives);
+    enemy->Propose();
+    ASSERT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
+    front->SetBalance(40);
+    for (int32_t day = 0; day <= Game::WarFront::kStalemateDays; ++day)
+        front->StepStalemate(day);
+    ASSERT_TRUE(front->IsStalemate());
+    Peace()->ShowProposal(enemy);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsViewingProposal());
+    EXPECT_FALSE(Peace()->rejectButton->get_interactable()) << "a lead of 40 in a stalemate";
+    TapPeace("Reject");
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(WarSideRecord::kProposed, enemy->GetProposalState()) << "the tap rejects nothing";
+
+    front->SetBalance(43);
+    front->StepStalemate(Game::WarFront::kStalemateDays + 1);
+    ASSERT_FALSE(front->IsStalemate());
+    Peace()->RefreshItems();
+    EXPECT_TRUE(Peace()->rejectButton->get_interactable());
+}
+
 // The enemy's white peace comes on a day step while the game runs at its fast speed: the talks hold the
 // time bar off behind their backdrop, so they stop the clock themselves until answered, and the refusal
 // gives back the speed the offer found; talks shown over a stopped game leave it stopped.
