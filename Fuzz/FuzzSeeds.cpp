@@ -1272,11 +1272,16 @@ void WriteDiplomacySeeds()
         front.WriteInt32(0);    // none completed
     }
     // The transfer delay, extra preparation, mobilisation end, start day, battlefield interval and days, the
-    // two war costs, the last tick day, no outcome shown, the last operation day; then the two marks.
+    // two war costs, the last tick day, no outcome shown, the last operation day, the stalemate's reference
+    // balance and day, a stalemate since day 75; then the two marks.
     for (int32_t value : {5, 0, 20, 12, 30, 0, 0, 0, 12})
         front.WriteInt32(value);
     front.WriteBool(false);
     front.WriteInt32(0);
+    front.WriteInt32(0);
+    front.WriteInt32(15);
+    front.WriteBool(true);
+    front.WriteInt32(75);
     front.WriteBool(false);
     front.WriteBool(true);
     std::vector<uint8_t> fronted(war.begin(), war.begin() + frontFlag);
@@ -1518,6 +1523,13 @@ void WriteDiplomacySeeds()
         AppendSeedFloat(stage, 1.0f);
         AppendSeedInt(stage, 0);
     }
+    // A hook stage: it starts the works and opens the fair without its panel.
+    AppendSeedInt(stage, 1);
+    AppendSeedInt(stage, 2);
+    AppendSeedText(stage, "StartProgram:program.works");
+    AppendSeedFloat(stage, 0.0f);
+    AppendSeedText(stage, "StartContest:contest.fair");
+    AppendSeedFloat(stage, 0.0f);
     Seed("event_record", "two_sided_stage", stage);
 }
 
@@ -1534,6 +1546,7 @@ std::vector<uint8_t> SaveSeedNations()
         snapshot->nationIndex = i;
         snapshot->isPlayer = i == 0;
         snapshot->activeOptionIndex = i == 0 ? 1 : -1;
+        snapshot->setupKey = scriptrt::StringNew(i == 1 ? "setup.north" : "");
         snapshot->definition->key = scriptrt::StringNew(("n" + std::to_string(i)).c_str());
         snapshot->flagName = scriptrt::StringNew("");
         snapshot->WriteTo(writer);

@@ -1204,6 +1204,7 @@ constexpr const char* kWarWindowCloseKey = "war.window.close";
 // both sides may negotiate), the war-module button's caption and status (ready, resting {0} days, on an
 // operation), and a count tooltip's line ({0}: the text, {1}: the count).
 constexpr const char* kWarWindowTitleKey = "war.window.title";
+constexpr const char* kWarStalemateKey = "war.window.stalemate";
 constexpr const char* kWarWindowPeaceKey = "war.window.peace";
 constexpr const char* kWarPeaceAvailableKey = "war.window.peace.available";
 constexpr const char* kWarPeaceWaitKey = "war.window.peace.wait";

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -559,6 +560,20 @@ void NationScriptModule::SetColour(scriptrt::String* text)
         return;
     }
     definition->colour = VantoEngine::Color{red, green, blue, 1.0f};
+}
+
+void NationScriptModule::SwitchSetup(scriptrt::String* key)
+{
+    NationDefinition* definition = owner != nullptr ? owner->GetDefinition() : nullptr;
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    scriptrt::String* trimmed = ActionParameter::Trimmed(key);
+    VantoEngine::Object* setup =
+        scenario != nullptr && trimmed != nullptr ? scenario->FindKeyedValue(trimmed) : nullptr;
+    if (definition == nullptr || setup == nullptr)
+        return;
+    definition->setupReference = setup;
+    owner->SetSetupKey(trimmed);
 }
 
 void NationScriptModule::Rename(scriptrt::String* name)

@@ -178,8 +178,8 @@ const ModuleMember kNationScriptMembers[] = {
      &ScriptRunStaticRecord<&NationScriptModule::StartEventAfter, kHonoursIgnore>, kMemberPlain},
     {Names::kTriggerEventFor, MemberType::Object, &ScriptReadsRecord<Form::TextAndInt>,
      &ScriptRunStaticRecord<&NationScriptModule::TriggerEventForNamed, kHonoursIgnore>, kMemberPlain},
-    // A27: nation definitions keep no scenario set-up reference yet.
-    {Names::kSwitchSetup, MemberType::Text, &ScriptReadsEmptyText, &ScriptNoSubjectYet, kMemberPlain},
+    {Names::kSwitchSetup, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule& m, const MemberValue& v) { ScriptOf(m).SwitchSetup(v.text); }, kMemberPlain},
     {Names::kSetColour, MemberType::Text, &ScriptReadsEmptyText,
      [](NationModule& m, const MemberValue& v) { ScriptOf(m).SetColour(v.text); }, kMemberPlain},
     {Names::kRename, MemberType::Text, &ScriptReadsEmptyText,

@@ -103,6 +103,9 @@ public:
     static void TriggerEventForNamed(const ActionParameter& parameter);
     void SetColour(scriptrt::String* text);
     void Rename(scriptrt::String* name);
+    // A27: the current scenario's keyed object under the trimmed key becomes the definition's set-up
+    // reference and the key the nation's set-up key; nothing when the scenario keeps no object there.
+    void SwitchSetup(scriptrt::String* key);
     void ReinforceRebels(float factor);
     static void FocusedClaimsFromPlayer();
     void AdoptCulture(scriptrt::String* name);

@@ -1324,7 +1324,7 @@ void WarFront::StepStalemate(int32_t today)
         if (stalemate)
         {
             stalemate = false;
-            Changed.Raise();
+            OnStalemateChanged();
         }
         return;
     }
@@ -1332,8 +1332,17 @@ void WarFront::StepStalemate(int32_t today)
     {
         stalemate = true;
         stalemateStartDay = today;
-        Changed.Raise();
+        OnStalemateChanged();
     }
+}
+
+void WarFront::OnStalemateChanged()
+{
+    Changed.Raise();
+    // The front screen's stalemate line follows at once.
+    const WarScreens& screens = WarManager::Screens;
+    if (screens.isFrontScreenShown != nullptr && screens.isFrontScreenShown() && screens.refreshFrontScreen != nullptr)
+        screens.refreshFrontScreen(this);
 }
 
 void WarFront::Update(bool resumed)

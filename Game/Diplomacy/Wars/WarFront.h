@@ -419,6 +419,7 @@ private:
     WarManager* GetManager() const;
     int32_t Today() const;
     void JoinClock();
+    void OnStalemateChanged();
 
     War* war = nullptr;
     int32_t balance = 0;

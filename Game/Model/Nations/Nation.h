@@ -226,6 +226,9 @@ public:
     void SetStoredRate(float value) { storedRate = value; }
     scriptrt::String* GetFlagName() const { return flagName; }
     void SetFlagName(scriptrt::String* value) { flagName = value; }
+    // The scenario's key of the set-up the nation was switched to; null before any switch.
+    scriptrt::String* GetSetupKey() const { return setupKey; }
+    void SetSetupKey(scriptrt::String* value) { setupKey = value; }
 
     // ---- Other nations ----
     Nation* GetRebelNation() const { return rebelNation; }
@@ -568,6 +571,7 @@ private:
     GameList<RiskAdjustment> riskAdjustments;
     bool isRemoved = false;
     scriptrt::String* flagName = nullptr;
+    scriptrt::String* setupKey = nullptr;
     NationStage* tierRecord = nullptr;
     float incomeRate = 0.0f;
     Bloc* bloc = nullptr;
