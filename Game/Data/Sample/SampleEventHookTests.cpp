@@ -13,6 +13,7 @@
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/EventHook.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -35,7 +36,8 @@ using Game::ProgramStateModule;
 
 using SampleEventHookTest = describedgametestsupport::DescribedGameTest;
 
-// The charter starts with the new game and is answered on its first day; its stage takes effect forty days on.
+// The charter is a dated event: it waits forty days from the new game's start (never in the first day's
+// queue), is answered on its day and its stage takes effect the day after.
 constexpr int32_t kCharterEffectDay = 41;
 
 Game::NationalProgram* Works()
@@ -217,7 +219,20 @@ TEST_F(SampleEventHookTest, TheChartersDayStartsTheWorksAndTheFairAndASaveThatDa
     LogCapture quiet;
     ASSERT_EQ("",
               StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    const auto charterIn = [](const Game::GameList<Game::PendingEventStart*>& starts)
+    {
+        return std::any_of(starts.begin(), starts.end(),
+                           [](const Game::PendingEventStart* start)
+                           {
+                               return start != nullptr && start->definition != nullptr &&
+                                      scriptrt::StringToUTF8(start->definition->eventKey) == "event.charter";
+                           });
+    };
+    EXPECT_FALSE(charterIn(events->GetStartQueue())) << "the first day's queue holds no charter";
+    EXPECT_TRUE(charterIn(events->GetPendingStarts())) << "it waits for its day";
     PlayDays(kCharterEffectDay - 1 - m_Session->GetClock()->GetDay());
+    EXPECT_FALSE(charterIn(events->GetPendingStarts())) << "started on its day";
     ASSERT_EQ(kCharterEffectDay - 1, m_Session->GetClock()->GetDay());
     const size_t fairsBefore = RunningFairs(*m_Session);
     EXPECT_NE(ProgramStateModule::kRunning, Works()->GetState()) << "the day before";

@@ -148,7 +148,7 @@ public:
     bool flag11 = false;
     ConditionOverride conditionOverride = nullptr; // replaces the conditions when set
     TargetOverride targetOverride = nullptr;       // replaces the target selection when set
-    int32_t chainStartDelay = 0;                   // (value4) days a chain start waits
+    int32_t chainStartDelay = 0;                   // (value4) days a chain start (or a new game's auto start) waits
     scriptrt::ManagedObject* owner = nullptr;      // not copied
     int32_t serial = 0;
     scriptrt::String* chainKey = nullptr;

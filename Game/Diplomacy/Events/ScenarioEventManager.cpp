@@ -509,9 +509,12 @@ bool ScenarioEventManager::StartChainEventForPlayer(ScenarioEventDefinition* def
 void ScenarioEventManager::StartAutoStartEvents()
 {
     // By index over a copy: a start may touch the pools, never this list, but stay safe.
+    // One with a start delay is a dated event: it waits with the delayed starts until that day instead of
+    // standing in the first day's queue.
     const GameList<ScenarioEventDefinition*> list = m_AutoStart;
     for (ScenarioEventDefinition* definition : list)
-        StartEventByKey(definition->eventKey, -1, false);
+        StartEventByKey(definition->eventKey, definition->chainStartDelay >= 1 ? definition->chainStartDelay : -1,
+                        false);
 }
 
 void ScenarioEventManager::ApplyAllOptions(scriptrt::String* key, Nation* nation)
