@@ -1648,12 +1648,12 @@ void WriteSaveFileSeeds()
     header.push_back(2);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     // Record 15 is there only with missions (header value 1).
-    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
-                                const std::vector<uint8_t>& nations,
-                                const std::vector<const char*>& templateAlerts = {},
-                                const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
-                                const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {},
-                                const char* blocProjectAlert = nullptr)
+    const auto body =
+        [&header, &noNations](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
+                              const std::vector<uint8_t>& nations, const std::vector<const char*>& templateAlerts = {},
+                              const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
+                              const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {},
+                              const char* blocProjectAlert = nullptr)
     {
         std::vector<uint8_t> bytes = header;
         bytes[0] = missions.empty() ? 0 : 1;
@@ -1674,6 +1674,10 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0);              // the registry's own ranking
         bytes.insert(bytes.end(), {0, 1, 0}); // ranking dirty, changed, first ranking pending
         bytes.insert(bytes.end(), controllers.begin(), controllers.end());
+        // The views' capital links: none without nations, else three (linked, linked, cut off).
+        AppendSeedInt(bytes, nations.size() > noNations.size() ? 3 : 0);
+        if (nations.size() > noNations.size())
+            bytes.insert(bytes.end(), {1, 1, 0});
         // Records 3 to 14 as their owners write them without content, but for the player's goal set (8) and
         // the template and bloc project alerts showing (13) when given.
         const auto write = [&bytes](const auto& records)

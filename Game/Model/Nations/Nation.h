@@ -387,6 +387,8 @@ public:
     void RefreshGeography();
     void RebuildNeighbours();
     void UpdateCapitalConnectivity();
+    // A loaded game's links are the saved ones: a set-up still to settle leaves them as they are.
+    void KeepCapitalLinksAtSettle() { keepCapitalLinks = setUpPending; }
     bool IsConnectedViaNeighbour(ProvinceView* view) const;
     void RebuildProvinceViews();
     void ResolveRebelNation();
@@ -491,6 +493,7 @@ private:
     scriptrt::Enumerator SettleAfterSetUp();
     // FinishSetUp ran and its settling has not: transient, set again by every set-up of a load.
     bool setUpPending = false;
+    bool keepCapitalLinks = false;
     // The economy / second ratio into the economy module; 0 for a second total of 0.
     void StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal);
     // The economic tier module's recompute step.
