@@ -250,6 +250,10 @@ bool WarConductBehaviour::EndStalemate(War* war, int32_t today)
         return false;
     WarSideRecord* theirs =
         own == war->GetAttackerSideRecord() ? war->GetDefenderSideRecord() : war->GetAttackerSideRecord();
+    // The player decides his own peace: a side he leads is neither offered nor granted one here.
+    const Nation* theirLeader = theirs != nullptr ? theirs->GetNation() : nullptr;
+    if (theirLeader != nullptr && theirLeader->IsPlayer())
+        return false;
     if (theirs != nullptr && theirs->GetProposalState() == WarSideRecord::kProposed &&
         OfferKind(*theirs) == kWhitePeace)
     {

@@ -177,18 +177,22 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
     {
         const char* what;
         Lying lying;
-        bool daily; // through the daily step rather than the operation itself
+        bool daily;               // through the daily step rather than the operation itself
+        bool playerLeads = false; // the other side is the player's
     } cases[] = {
         {"their white peace is accepted", Lying::TheirWhitePeace, false},
         {"with nothing lying there the side proposes one", Lying::Nothing, false},
         {"their demand is not answered, a white peace is proposed", Lying::TheirDemand, false},
         {"the daily step accepts their white peace", Lying::TheirWhitePeace, true},
+        {"the player's white peace waits for the player's own decision", Lying::TheirWhitePeace, false, true},
+        {"nothing is proposed to the player", Lying::Nothing, true, true},
     };
     conduct->durationCurve = Constant(-1000.0f); // no review would accept anything
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         FreshWar();
+        Theirs()->GetNation()->SetIsPlayer(c.playerLeads);
         Own()->SetNextAvailableDay(0);
         // A balance that never moves: the stalemate begins sixty days after the first fighting day.
         while (front->GetStalemateDays(warClock->GetDay()) < WarConductBehaviour::kStalematePeaceDays - 1)
@@ -210,6 +214,16 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
         NextDay();
         ASSERT_EQ(WarConductBehaviour::kStalematePeaceDays, front->GetStalemateDays(warClock->GetDay()));
         act();
+        if (c.playerLeads)
+        {
+            Theirs()->GetNation()->SetIsPlayer(false);
+            ASSERT_TRUE(IsRunning()) << "day 180";
+            EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "day 180";
+            EXPECT_EQ(c.lying == Lying::TheirWhitePeace ? WarSideRecord::kProposed : WarSideRecord::kEditing,
+                      Theirs()->GetProposalState())
+                << "the player's own proposal still lies there";
+            continue;
+        }
         if (c.lying == Lying::TheirWhitePeace)
         {
             EXPECT_FALSE(IsRunning()) << "day 180";
