@@ -1673,11 +1673,11 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0);              // the world cycle's ranking
         AppendSeedInt(bytes, 0);              // the registry's own ranking
         bytes.insert(bytes.end(), {0, 1, 0}); // ranking dirty, changed, first ranking pending
-        bytes.insert(bytes.end(), controllers.begin(), controllers.end());
         // The views' capital links: none without nations, else three (linked, linked, cut off).
         AppendSeedInt(bytes, nations.size() > noNations.size() ? 3 : 0);
         if (nations.size() > noNations.size())
             bytes.insert(bytes.end(), {1, 1, 0});
+        bytes.insert(bytes.end(), controllers.begin(), controllers.end());
         // Records 3 to 14 as their owners write them without content, but for the player's goal set (8) and
         // the template and bloc project alerts showing (13) when given.
         const auto write = [&bytes](const auto& records)

@@ -223,7 +223,7 @@ namespace SaveGameFile
 // province manager's record ended with the province level records, or with "VSVH", before the notifications'
 // record ended with the bloc project whose alert shows, or with "VSVI", before each event stage carried its
 // hook, each front its stalemate count, each nation its set-up key and each campaign province its side, and
-// the world registry's record ended with the province views' capital links.
+// the world registry's record carried the province views' capital links before the computer rules.
 constexpr int32_t kFormatMark = 0x4A565356; // "VSVJ"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -174,17 +174,17 @@ void WorldRegistry::WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptr
     writer.WriteBool(rankingDirty);
     writer.WriteBool(rankingChanged);
     writer.WriteBool(firstRankingPending);
-    GameSession* session = GameSession::GetCurrent();
-    const NationControllerBuilder* builder = session != nullptr ? session->GetControllerBuilder() : nullptr;
-    NationControllerBuilder::WriteStates(writer, VantoEngine::IsAlive(const_cast<NationControllerBuilder*>(builder))
-                                                     ? builder->SaveStates()
-                                                     : GameList<ControllerState*>());
     const MapModeController* map = worldIndex != nullptr ? worldIndex->GetMapModeController() : nullptr;
     const GameList<ProvinceView*> none;
     const GameList<ProvinceView*>& views = map != nullptr ? map->GetViews() : none;
     writer.WriteInt32(static_cast<int32_t>(views.size()));
     for (const ProvinceView* view : views)
         writer.WriteBool(view != nullptr && view->IsLinkedToCapital());
+    GameSession* session = GameSession::GetCurrent();
+    const NationControllerBuilder* builder = session != nullptr ? session->GetControllerBuilder() : nullptr;
+    NationControllerBuilder::WriteStates(writer, VantoEngine::IsAlive(const_cast<NationControllerBuilder*>(builder))
+                                                     ? builder->SaveStates()
+                                                     : GameList<ControllerState*>());
 }
 
 WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex* index)
@@ -208,10 +208,10 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     record->rankingDirty = reader.ReadBool();
     record->rankingChanged = reader.ReadBool();
     record->firstRankingPending = reader.ReadBool();
-    NationControllerBuilder::ReadStates(reader, record->controllerStates);
     const int32_t linkCount = reader.ReadCount(1);
     for (int32_t i = 0; i < linkCount && !reader.Failed(); ++i)
         record->capitalLinks.push_back(reader.ReadBool());
+    NationControllerBuilder::ReadStates(reader, record->controllerStates);
     if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||
         !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex) ||
         !SaveRankingIsSound(record->cycleRanking, record->savedNations) ||
