@@ -1060,6 +1060,9 @@ constexpr const char* kPopupOptionNationParameter = "TargetNation";
 // detail of an outcome naming a nation that none matches.
 constexpr const char* kEventOptionDurationKey = "event.option.duration";
 constexpr const char* kEventOptionSeveralKey = "event.option.several";
+// The note after the title of an outcome row whose action carries a note, and its pattern.
+constexpr const char* kEventOptionNoteKey = "event.option.note";
+constexpr const char* kEventOptionNoteFormat = "{0} ({1})";
 // The event window's level lines: the player's current and target level of each level module.
 constexpr const char* kEventLevelAKey = "event.levels.a";
 constexpr const char* kEventLevelBKey = "event.levels.b";
@@ -1133,6 +1136,8 @@ constexpr const char* kWarNoticePresetKeys[] = {"war.notice.preset.none", "war.n
 constexpr const char* kWarNoticeAcceptKey = "war.notice.accept";
 constexpr const char* kWarNoticeDeclineKey = "war.notice.decline";
 constexpr const char* kWarNoticeDetailsKey = "war.notice.details";
+// The days a front's preparation adds to the transfer delay.
+constexpr const char* kWarNoticePreparationFormatKey = "war.notice.preparation";
 constexpr const char* kUnitCommitAllKey = "war.deploy.commit";
 constexpr const char* kUnitAmountConfirmKey = "war.deploy.confirm";
 constexpr const char* kUnitAmountTitleKey = "war.deploy.title";
@@ -1302,12 +1307,14 @@ constexpr const char* kRingBlocRelationKey = "ring.bloc.relation";
 constexpr const char* kRingBlocPointsKey = "ring.bloc.points";
 constexpr const char* kRingBlocInfluenceKey = "ring.bloc.influence";
 constexpr const char* kRingBlocDaysKey = "ring.bloc.days";
+constexpr const char* kRingBlocReadyKey = "ring.bloc.ready";
 constexpr const char* kRingWarTitleKey = "ring.war.title";
 constexpr const char* kRingWarRelationKey = "ring.war.relation";
 constexpr const char* kRingWarReasonAKey = "ring.war.reason.claim";
 constexpr const char* kRingWarReasonBKey = "ring.war.reason.cause";
 constexpr const char* kRingPeaceTitleKey = "ring.peace.title";
 constexpr const char* kRingPeaceWaitKey = "ring.peace.wait";
+constexpr const char* kRingPeaceReadyKey = "ring.peace.ready";
 constexpr const char* kRingItemTitleKey = "ring.item.title";
 constexpr const char* kRingItemPointsKey = "ring.item.points";
 constexpr const char* kRingRelationTitleKey = "ring.relation.title";

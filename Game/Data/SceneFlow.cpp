@@ -92,6 +92,11 @@ void SceneFlow::ShowLoading()
         Screens.showLoading();
 }
 
+void SceneFlow::QuitApplication()
+{
+    VantoEngine::Application::Quit();
+}
+
 void SceneFlow::FadeLoading(float seconds)
 {
     if (Screens.fadeLoading != nullptr)

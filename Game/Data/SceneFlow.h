@@ -77,6 +77,8 @@ public:
 
     void ShowLoading();
     void FadeLoading(float seconds);
+    // The one way out of the game every menu's quit takes.
+    static void QuitApplication();
     void GoToMenu();
     // Back to the menu from a load the game scene refused: the title tells the player why.
     void GoToMenuAfterRefusedLoad(const std::string& why);

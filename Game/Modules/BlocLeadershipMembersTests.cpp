@@ -448,6 +448,28 @@ TEST_F(BlocLeadershipMembersTest, TwoLeadershipsWithMembersSaveLoadAndSaveToTheS
     EXPECT_EQ(0.0f, L(N(0))->strengthBonus) << "the strength bonus is not saved";
 }
 
+// The leadership's one-number lists: each slot is saved as its cooldown and each partner as its nation's
+// index, four bytes an entry.
+TEST_F(BlocLeadershipMembersTest, ASlotAndAPartnerEachTakeFourBytesOfTheSavedForm)
+{
+    L(N(0))->Found(true, false);
+    L(N(3))->Found(true, false);
+    const auto size = [&]
+    {
+        Game::BinaryWriter writer;
+        L(N(0))->WriteBinary(writer);
+        return writer.Bytes().size();
+    };
+    const size_t founded = size();
+    const size_t slots = L(N(0))->GetSlots().size();
+    L(N(0))->SetLevel(1);
+    ASSERT_EQ(slots + 1, L(N(0))->GetSlots().size());
+    EXPECT_EQ(founded + 4, size()) << "one more slot";
+    L(N(0))->AddPartner(L(N(3)));
+    ASSERT_TRUE(L(N(0))->IsPartner(L(N(3))));
+    EXPECT_EQ(founded + 8, size()) << "and one partner";
+}
+
 TEST_F(BlocLeadershipMembersTest, ASavedFormWithACountBeyondItsBytesFailsTheRead)
 {
     L(N(0))->Found(true, false);

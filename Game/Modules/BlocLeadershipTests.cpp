@@ -15,6 +15,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/BlocIncome.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentA.h"
 #include "Game/Modules/DriftComponentB.h"
@@ -219,6 +220,22 @@ TEST_F(BlocLeadershipTest, TreasuryIncomeAndPointsExpensesOfALeaderAMemberAndANa
     const int32_t withFee = Primary(N(0))->ComputeExpenses(nullptr);
     blocs->leadershipFee = 0;
     EXPECT_EQ(withFee - 40, Primary(N(0))->ComputeExpenses(nullptr));
+}
+
+// The bloc income is the leadership's part of the treasury income for the bloc's leader only.
+TEST_F(BlocLeadershipTest, TheBlocIncomeIsTheLeadersLeadershipIncomeAndZeroForAMemberAndANationInNoBloc)
+{
+    blocs->memberBonusRate = 0.1f;
+    Game::ValueBreakdown income;
+    Treasury(N(0))->GetIncome(&income);
+    EXPECT_EQ(1375, Game::GetBlocIncomeOf(N(0)));
+    EXPECT_EQ(static_cast<int32_t>(income.lines[1] + income.lines[2]), Game::GetBlocIncomeOf(N(0)))
+        << "the figure the treasury adds";
+    EXPECT_EQ(0, Game::GetBlocIncomeOf(N(1))) << "a member that does not lead";
+    EXPECT_EQ(0, Game::GetBlocIncomeOf(N(2))) << "outside any bloc";
+    EXPECT_EQ(0, Game::GetBlocIncomeOf(nullptr));
+    EXPECT_EQ(1375, Game::GetBlocIncome(N(0), true));
+    EXPECT_EQ(1375, Game::GetBlocIncome(N(0), false)) << "no camera: the nation given";
 }
 
 TEST_F(BlocLeadershipTest, TheSavedFormRoundTripsAndTheStrengthBonusIsNotSaved)

@@ -336,6 +336,26 @@ TEST_F(DiplomacyModuleTest, TheRelationStandingBreaksDownTheRelationTowardTheFoc
     EXPECT_EQ(8.0f, standing->Value) << "an action adds to the stored value, not to the breakdown";
 }
 
+// The focused nation the modules and the map labels read: the owner of the camera's selected province,
+// none without a camera, without a selection or once the camera is gone.
+TEST_F(DiplomacyModuleTest, TheFocusedNationIsTheSelectedProvincesOwnerWhileTheCameraLives)
+{
+    Game::SessionlessModuleWorld world{table, nullptr, registry, nullptr, nullptr, relations, blocs, wars};
+    Game::SetSessionlessModuleWorld(world);
+    EXPECT_EQ(nullptr, Game::GetSessionFocusedNation()) << "no camera";
+    auto* camera = static_cast<Game::MapCameraController*>(
+        MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
+    world.mapCamera = camera;
+    Game::SetSessionlessModuleWorld(world);
+    EXPECT_EQ(nullptr, Game::GetSessionFocusedNation()) << "nothing selected";
+    camera->SelectProvinceView(N(1)->GetProvinceViews()[0]);
+    EXPECT_EQ(N(1), Game::GetSessionFocusedNation());
+    camera->SelectProvinceView(N(0)->GetProvinceViews()[0]);
+    EXPECT_EQ(N(0), Game::GetSessionFocusedNation()) << "follows the selection";
+    VantoEngine::Object::DestroyImmediate(camera->get_gameObject());
+    EXPECT_EQ(nullptr, Game::GetSessionFocusedNation()) << "a destroyed camera";
+}
+
 TEST_F(DiplomacyModuleTest, TheThirdComponentAboveTheLevelThresholdRaisesTheHighLevelTerm)
 {
     relations->levelThreshold = 15;

@@ -124,6 +124,12 @@ MapCameraController* GetSessionMapCamera()
     return VantoEngine::IsAlive(camera) ? camera : nullptr;
 }
 
+Nation* GetSessionFocusedNation()
+{
+    const MapCameraController* camera = GetSessionMapCamera();
+    return camera != nullptr ? camera->GetFocusedNation() : nullptr;
+}
+
 WorldRegistry* GetSessionWorldRegistry()
 {
     GameSession* session = GameSession::GetCurrent();

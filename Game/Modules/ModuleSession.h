@@ -70,6 +70,9 @@ DefinitionDatabase* GetSessionDefinitionDatabase();
 SeparatismManager* GetSessionProvinceManager();
 // The session's map camera; null when there is none or it is gone.
 MapCameraController* GetSessionMapCamera();
+// The nation focused on the map: the owner of the session's map camera's selected province; null
+// without a camera or a selection.
+Nation* GetSessionFocusedNation();
 // The session's world registry (the sessionless world's without a session).
 WorldRegistry* GetSessionWorldRegistry();
 // The registry's nation whose definition key is the name without its surrounding white space.

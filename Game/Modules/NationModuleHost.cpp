@@ -8,6 +8,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
@@ -22,6 +23,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -547,8 +549,15 @@ int32_t NationModuleHost::GetMaxPayable(UnitType* type) const
 
 int32_t NationModuleHost::GetBuildDays(const UnitType& type) const
 {
-    // The capability reduction (a share of the base days) arrives with the capability module.
-    return std::max(0, type.baseBuildDays);
+    const WarManager* wars = WarManager::Current();
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    const CapabilityModule* capability = set != nullptr ? CapabilityModule::Of(set->GetCapability()) : nullptr;
+    const float share = wars != nullptr && capability != nullptr
+                            ? wars->EvaluateBuildTimeCurve(static_cast<float>(capability->GetTotal()))
+                            : 0.0f;
+    const int64_t days = static_cast<int64_t>(type.baseBuildDays) -
+                         VantoEngine::Mathf::RoundToInt(share * static_cast<float>(type.baseBuildDays));
+    return static_cast<int32_t>(std::clamp<int64_t>(days, 0, std::numeric_limits<int32_t>::max()));
 }
 
 StockOrder* NationModuleHost::PlaceOrder(UnitType* type, int32_t count)

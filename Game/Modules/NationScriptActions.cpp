@@ -316,8 +316,7 @@ void NationScriptModule::AdoptCulture(scriptrt::String* name)
 
 void NationScriptModule::FocusedClaimsFromPlayer()
 {
-    MapCameraController* camera = GetSessionMapCamera();
-    Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
+    Nation* focused = GetSessionFocusedNation();
     Nation* player = GetSessionPlayerNation();
     if (!Nation::IsAlive(focused) || !Nation::IsAlive(player))
         return;

@@ -17,7 +17,6 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
-#include "Game/Rules/Map/MapCameraController.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -161,8 +160,7 @@ RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* 
 
 float RelationStandingModule::GetValue()
 {
-    const MapCameraController* camera = GetSessionMapCamera();
-    const Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
+    const Nation* focused = GetSessionFocusedNation();
     const NationRelations* relations = GetSessionRelations();
     const NationRelationsPair* record =
         relations != nullptr && owner != nullptr ? relations->FindPairRecord(owner, focused) : nullptr;

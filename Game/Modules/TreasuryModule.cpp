@@ -97,23 +97,38 @@ void TreasuryModule::Spend(int64_t amount)
     Value = static_cast<int32_t>(std::max<int64_t>(0, Value - amount));
 }
 
+void TreasuryModule::GetLeadershipLines(int64_t& leadership, int64_t& members) const
+{
+    NationStateSet* set = GetStateSet();
+    BlocLeadership* own = set != nullptr ? BlocLeadership::Of(set->GetBlocLeadership()) : nullptr;
+    leadership = own != nullptr ? own->GetTotal() : 0;
+    members = 0;
+    if (own == nullptr)
+        return;
+    for (const BlocCandidate* member : own->GetMembers())
+    {
+        BlocLeadership* theirs = member != nullptr ? BlocLeadership::OfNation(member->GetNation()) : nullptr;
+        if (theirs != nullptr && theirs != own)
+            members += theirs->GetMemberBonus();
+    }
+}
+
+int32_t TreasuryModule::GetLeadershipIncome() const
+{
+    int64_t leadership = 0;
+    int64_t members = 0;
+    GetLeadershipLines(leadership, members);
+    return TreasuryClampToInt(leadership + members);
+}
+
 int32_t TreasuryModule::GetIncome(ValueBreakdown* breakdown)
 {
     NationStateSet* set = GetStateSet();
     NationModule* policy = set != nullptr ? set->GetPolicyRate() : nullptr;
     const int32_t yield = policy != nullptr ? policy->GetMonthlyIncome() : 0;
-    BlocLeadership* own = set != nullptr ? BlocLeadership::Of(set->GetBlocLeadership()) : nullptr;
-    const int64_t leadership = own != nullptr ? own->GetTotal() : 0;
+    int64_t leadership = 0;
     int64_t members = 0;
-    if (own != nullptr)
-    {
-        for (const BlocCandidate* member : own->GetMembers())
-        {
-            BlocLeadership* theirs = member != nullptr ? BlocLeadership::OfNation(member->GetNation()) : nullptr;
-            if (theirs != nullptr && theirs != own)
-                members += theirs->GetMemberBonus();
-        }
-    }
+    GetLeadershipLines(leadership, members);
     if (breakdown != nullptr)
     {
         breakdown->SetLine(0, static_cast<float>(yield), false);

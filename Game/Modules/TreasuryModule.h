@@ -38,6 +38,9 @@ public:
     // Policy yield + the bloc leadership's total + the member bonuses of the leaderships of its
     // members (other than itself); lines 0-2 of the breakdown when one is given.
     int32_t GetIncome(ValueBreakdown* breakdown);
+    // What the nation's bloc leadership brings into the income: its total and the members' bonuses
+    // (lines 1 and 2 of GetIncome), clamped like the income.
+    int32_t GetLeadershipIncome() const;
     // Debt charge + bloc payments + upkeep less the reduction + the stock prices' upkeep + the army's
     // upkeep (0 until the army exists); 0 without an owner. May be negative. Lines 4-8 of the breakdown,
     // as costs.
@@ -58,5 +61,6 @@ public:
 
 private:
     NationStateSet* GetStateSet() const;
+    void GetLeadershipLines(int64_t& leadership, int64_t& members) const;
 };
 } // namespace Game

@@ -173,4 +173,30 @@ TEST_F(TreasuryModuleTest, TheBinaryFormCarriesTheBlocRatesAndTheReduction)
     copy->ReadBinary(secondReader);
     EXPECT_EQ(0.0f, copy->combinedRate) << "without a bloc factor no bloc rate is saved";
 }
+
+// The standard unit is the factor's share of the economy rounded up; each call adds exactly one to both
+// the treasury and the debt.
+TEST_F(TreasuryModuleTest, StandardFundsAddOneUnitOfTheFactorsShareRoundedUpToTreasuryAndDebt)
+{
+    struct Case
+    {
+        float factor;
+        int32_t economyValue;
+        int32_t unit;
+    };
+    for (const Case& c : {Case{0.1f, 55, 6}, Case{0.1f, 50, 5}, Case{1.0f, 0, 0}, Case{0.25f, 7, 2}})
+    {
+        SCOPED_TRACE(c.economyValue);
+        cycle->standardFundsFactor = c.factor;
+        economy->SetValue(c.economyValue);
+        treasury->SetValue(100);
+        debt->SetValue(10);
+        ASSERT_EQ(c.unit, set->GetStandardFundsAmount());
+        set->AddStandardFunds();
+        EXPECT_EQ(100 + c.unit, treasury->GetValue());
+        EXPECT_EQ(10 + c.unit, debt->GetValue());
+        set->AddStandardFunds();
+        EXPECT_EQ(100 + 2 * c.unit, treasury->GetValue());
+    }
+}
 } // namespace treasurymoduletests

@@ -1,6 +1,7 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Model/Base/Conversions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Data/Achievements/AchievementManager.h"
@@ -58,6 +59,28 @@ int32_t BlocProject::GetDaysRemaining() const
     if (state == kStateRunning)
         return completionDay - ProjectToday();
     return 0;
+}
+
+float BlocProject::GetProgress(int32_t durationDays, int32_t cooldownDays) const
+{
+    const float left = static_cast<float>(GetDaysRemaining());
+    float progress = 0.0f;
+    switch (state)
+    {
+    case kStateRunning:
+        progress = durationDays > 0 ? 1.0f - left / static_cast<float>(durationDays) : 1.0f;
+        break;
+    case kStateRevoked:
+        progress = cooldownDays > 0 ? left / static_cast<float>(cooldownDays) : 0.0f;
+        break;
+    case kStateCompleted:
+        progress = 1.0f;
+        break;
+    default:
+        break;
+    }
+    // A duration shortened in the data below the days a saved project still has left stays in range.
+    return std::clamp(progress, 0.0f, 1.0f);
 }
 
 void BlocProject::LoadTexts()

@@ -57,6 +57,9 @@ public:
     bool IsIdle() const { return state == kStateIdle; }
     // Days to the cooldown's end (revoked) or to completion (running), negative once passed; 0 else.
     int32_t GetDaysRemaining() const;
+    // How far the project has come, 0..1: running 1 - days left / duration, cooling down days left /
+    // cooldown, completed 1, idle 0. A duration (cooldown) of 0 days reads as a full (empty) bar.
+    float GetProgress(int32_t durationDays, int32_t cooldownDays) const;
 
     void LoadTexts();
     // Running for the bloc until today + the manager's project duration; the other catalogue projects

@@ -1051,6 +1051,35 @@ void FrontSide::RemoveForces(UnitType* type, int32_t count)
     forces->Remove(type, count);
 }
 
+void FrontSide::ApplyForceChange(UnitType* type, int32_t delta)
+{
+    if (delta > 0)
+        AddForces(type, delta);
+    else if (delta < 0)
+        RemoveForces(type, delta);
+}
+
+bool FrontSide::GetForceRange(UnitType* type, UnitRange& range) const
+{
+    range = UnitRange();
+    const ForceEntry* entry = forces != nullptr ? forces->FindEntry(type) : nullptr;
+    if (entry == nullptr || type == nullptr || type->special)
+        return false;
+    const War* war = front != nullptr ? front->GetWar() : nullptr;
+    if (type->kind == UnitType::kWarOnlyKind && (war == nullptr || !war->AreBothSidesMarked()))
+        return false;
+    const int32_t addable = std::max(0, forces->GetLimit(true, type, true));
+    // Withdrawing stops where the side's own removal stops (its limit is the one Remove asks) and at what
+    // its operations hold.
+    const int32_t removable =
+        std::min(std::max(0, forces->GetLimit(false, type, false)), std::max(0, entry->count - entry->GetReserved()));
+    range.current = entry->count + entry->pending;
+    range.locked = entry->GetReserved();
+    range.minimum = entry->count - removable;
+    range.maximum = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(entry->count) + addable, INT32_MAX));
+    return true;
+}
+
 GameList<WarOperationDefinition*>& FrontSide::GetAvailableOperations()
 {
     availableOperations.clear();

@@ -192,6 +192,17 @@ private:
     void WriteAssignments(BinaryWriter& writer, const ForceEntry& entry) const;
 };
 
+// What a side may set one unit type's committed amount to by hand: the amount it heads for (committed
+// and on the way), the fewest it may keep and the most it may have.
+struct UnitRange
+{
+    int32_t current = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    // Held by operations: never withdrawn by hand.
+    int32_t locked = 0;
+};
+
 class FrontSide : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(FrontSide)
@@ -243,6 +254,12 @@ public:
 
     void AddForces(UnitType* type, int32_t count);
     void RemoveForces(UnitType* type, int32_t count);
+    // A hand change of one type: a positive delta commits, a negative one withdraws its size, 0 nothing.
+    void ApplyForceChange(UnitType* type, int32_t delta);
+    // False for a type the side has no entry of, a special type (the side deploys those itself), and a
+    // war-only type in a war that does not allow it. The minimum keeps what an operation holds and
+    // what the side may not withdraw; the maximum adds what it may still commit.
+    bool GetForceRange(UnitType* type, UnitRange& range) const;
 
     GameList<WarOperationDefinition*>& GetAvailableOperations();
     bool IsOperationAvailable(const WarOperationDefinition* operation) const;

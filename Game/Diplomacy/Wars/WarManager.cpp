@@ -1085,6 +1085,11 @@ float WarManager::EvaluateModuleCurve(const Nation* nation) const
     return std::max(0.0f, moduleValueCurve->Evaluate(module->GetValueNumber()));
 }
 
+float WarManager::EvaluateBuildTimeCurve(float stagePoints) const
+{
+    return buildTimeCurve != nullptr ? buildTimeCurve->Evaluate(stagePoints) : 0.0f;
+}
+
 bool WarManager::IsProvinceContested(const Nation*, const Province* province) const
 {
     if (province == nullptr)
@@ -1292,6 +1297,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);
     c.AddField("warmongerPointsWithCause", &WarManager::warmongerPointsWithCause);
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
+    c.AddField("buildTimeCurve", &WarManager::buildTimeCurve);
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
     c.AddField("operations", &WarManager::operations);

@@ -159,6 +159,8 @@ public:
     VantoEngine::AnimationCurve* warmongerCurve = nullptr;
     // The stability term of a nation's provinces at its peace-decay value; none: no term.
     VantoEngine::AnimationCurve* moduleValueCurve = nullptr;
+    // x: a nation's stage points, y: the share by which its units' build days shorten; none: no change.
+    VantoEngine::AnimationCurve* buildTimeCurve = nullptr;
     float daysPerDistanceUnit = 3.0f;
     float cashPerDistanceUnit = 50.0f;
     float actionPointsPerDistanceUnit = 3.0f;
@@ -333,6 +335,8 @@ public:
     WarItemDefinition* FindWarItemById(int32_t id) const;
     // max(0, the module-value curve at the nation's kind-5 value); 0 without the curve or the module.
     float EvaluateModuleCurve(const Nation* nation) const;
+    // The build-time curve at the stage points; 0 without the curve.
+    float EvaluateBuildTimeCurve(float stagePoints) const;
     // Some running war's front is fought over the province (the nation is not asked).
     bool IsProvinceContested(const Nation* nation, const Province* province) const;
     static int32_t CompareByStrength(Nation* a, Nation* b);

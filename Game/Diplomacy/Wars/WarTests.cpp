@@ -24,6 +24,7 @@
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
@@ -387,6 +388,75 @@ TEST_F(WarTest, UnitsSentToAnAttackingSideArriveAfterTheDelay)
     NextDay();
     EXPECT_EQ(side->GetForces()->FindEntry(infantry)->count, before + 5);
     EXPECT_EQ(side->GetForces()->FindEntry(infantry)->pending, 0);
+}
+
+// A hand change goes through the side's own operations: +3 commits three of the leader's units, -2
+// withdraws two, 0 leaves the wars' state as it was.
+TEST_F(WarTest, AHandChangeOfASidesForcesCommitsOrWithdrawsItsSizeAndZeroChangesNothing)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::FrontSide* side = front->GetFirstSide();
+    side->GetForces()->ReleaseAll();
+    const Game::ForceEntry* entry = side->GetForces()->FindEntry(infantry);
+    auto hash = [&]
+    {
+        Game::StateHash state;
+        wars->AddToStateHash(state);
+        return state.Value();
+    };
+    const struct
+    {
+        int32_t delta;
+        int32_t count;
+        int32_t available;
+    } steps[] = {{3, 3, 17}, {0, 3, 17}, {-2, 1, 19}, {0, 1, 19}};
+    for (const auto& step : steps)
+    {
+        const uint64_t before = hash();
+        side->ApplyForceChange(infantry, step.delta);
+        EXPECT_EQ(step.count, entry->count) << step.delta;
+        EXPECT_EQ(step.available, Available(0)) << step.delta;
+        EXPECT_EQ(step.delta == 0, before == hash()) << step.delta;
+    }
+}
+
+// The range a side may set by hand: from what its operations hold up to what it has plus what it may
+// still commit; no range for a special type, a war-only type in a war that does not allow it, or a type
+// the side has no entry of.
+TEST_F(WarTest, ASidesHandRangeKeepsWhatOperationsHoldAndAddsWhatItMayStillCommit)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::FrontSide* side = front->GetFirstSide();
+    side->GetForces()->ReleaseAll();
+    Game::UnitRange range;
+    ASSERT_TRUE(side->GetForceRange(infantry, range));
+    EXPECT_EQ(0, range.current);
+    EXPECT_EQ(0, range.minimum);
+    EXPECT_EQ(20, range.maximum);
+
+    side->ApplyForceChange(infantry, 8);
+    Game::WarOperation* operation = Game::WarOperation::New(Worth(10), front, side);
+    side->GetForces()->FindEntry(infantry)->FindAssignment(operation, true)->committed = 3;
+    ASSERT_TRUE(side->GetForceRange(infantry, range));
+    EXPECT_EQ(8, range.current);
+    EXPECT_EQ(3, range.locked);
+    EXPECT_EQ(3, range.minimum) << "the held units stay";
+    EXPECT_EQ(20, range.maximum) << "8 committed and 12 still at home";
+
+    infantry->special = true;
+    EXPECT_FALSE(side->GetForceRange(infantry, range));
+    infantry->special = false;
+    infantry->kind = Game::UnitType::kWarOnlyKind;
+    EXPECT_FALSE(side->GetForceRange(infantry, range)) << "the war allows no war-only units";
+    infantry->kind = 2;
+    auto* stranger = static_cast<Game::UnitType*>(scriptrt::ObjectNew(Game::UnitType::StaticClass()));
+    EXPECT_FALSE(side->GetForceRange(stranger, range));
+    EXPECT_FALSE(side->GetForceRange(nullptr, range));
+    EXPECT_EQ(0, range.maximum) << "a failed read leaves nothing behind";
 }
 
 // ---- Operations ----

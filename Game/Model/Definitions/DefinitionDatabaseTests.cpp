@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/BuildingEffect.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
@@ -160,5 +162,48 @@ TEST(DefinitionDatabase, ALabelLosesItsPlaceholdersAndOutsideTheListIsEmpty)
     EXPECT_EQ(" of s ", scriptrt::StringToUTF8(database->GetLabel(1, false)));
     EXPECT_EQ("", scriptrt::StringToUTF8(database->GetLabel(2, false)));
     EXPECT_EQ("", scriptrt::StringToUTF8(database->GetLabel(-1, false)));
+}
+} // namespace definitiondatabasetests
+
+namespace definitiondatabasetests
+{
+// The catalogue's two lookups: the first building of a key and the first effect kind of an id; none for
+// a key or an id no entry has (a list item then shows no kind icon).
+TEST(DefinitionDatabase, TheCatalogueFindsTheFirstBuildingOfAKeyAndTheFirstEffectKindOfAnId)
+{
+    DefinitionDatabase* database = NewDefinitionDatabase();
+    const auto building = [](const char* key)
+    {
+        auto* made =
+            static_cast<Game::BuildingDefinition*>(scriptrt::ObjectNew(Game::BuildingDefinition::StaticClass()));
+        made->key = scriptrt::StringNew(key);
+        return made;
+    };
+    const auto kind = [](int32_t id)
+    {
+        auto* made = static_cast<Game::BuildingEffectKindInfo*>(
+            scriptrt::ObjectNew(Game::BuildingEffectKindInfo::StaticClass()));
+        made->kind = id;
+        return made;
+    };
+    Game::BuildingDefinition* port = building("port");
+    Game::BuildingDefinition* secondPort = building("port");
+    database->buildings->Add(building("mill"));
+    database->buildings->Add(port);
+    database->buildings->Add(secondPort);
+    Game::BuildingEffectKindInfo* economy = kind(0);
+    Game::BuildingEffectKindInfo* income = kind(30);
+    database->buildingEffectKinds->Add(economy);
+    database->buildingEffectKinds->Add(income);
+    database->buildingEffectKinds->Add(kind(30));
+
+    EXPECT_EQ(port, database->FindBuilding(scriptrt::StringNew("port")));
+    EXPECT_EQ(nullptr, database->FindBuilding(scriptrt::StringNew("Port"))) << "keys are exact";
+    EXPECT_EQ(nullptr, database->FindBuilding(scriptrt::StringNew("quay")));
+    EXPECT_EQ(nullptr, database->FindBuilding(nullptr));
+    EXPECT_EQ(economy, database->FindEffectKind(0));
+    EXPECT_EQ(income, database->FindEffectKind(30));
+    EXPECT_EQ(nullptr, database->FindEffectKind(20));
+    EXPECT_EQ(nullptr, database->FindEffectKind(-1));
 }
 } // namespace definitiondatabasetests

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "ScriptingAPI/Logging/Debug.h"
 
 namespace Game
@@ -59,12 +60,32 @@ SCRIPTRT_CLASS(UnitModifier, "Game.dll", "Game", "UnitModifier", scriptrt::Manag
     c.AddField("value", &UnitModifier::value);
 }
 
+const char* UnitType::GetCategoryKey() const
+{
+    const int32_t category = kind >= 0 && kind < static_cast<int32_t>(std::size(Keys::kUnitCategoryKeys)) ? kind : 0;
+    return Keys::kUnitCategoryKeys[category];
+}
+
+void UnitType::AppendRequirements(const WorldIndex& index, scriptrt::List<UnitCount*>* out) const
+{
+    for (int32_t i = 0; modifiers != nullptr && out != nullptr && i < modifiers->Count(); ++i)
+    {
+        const UnitModifier* entry = (*modifiers)[i];
+        if (entry == nullptr || entry->name == nullptr || entry->value <= 0)
+            continue;
+        if (UnitType* found = index.Find(entry->name))
+            out->Add(UnitCount::New(found->key, entry->value));
+    }
+}
+
 void UnitType::PrepareTexts(TextLookup text)
 {
-    displayName = LookUpText(text, nameKey);
-    description = descriptionKey != nullptr ? LookUpText(text, descriptionKey) : scriptrt::StringNew("");
-    const int32_t category = kind >= 0 && kind < static_cast<int32_t>(std::size(Keys::kUnitCategoryKeys)) ? kind : 0;
-    categoryText = LookUpText(text, scriptrt::StringNew(Keys::kUnitCategoryKeys[category]));
+    const auto orPlaceholder = [](scriptrt::String* found)
+    { return IsEmptyText(found) ? scriptrt::StringNew(Keys::kMissingNameText) : found; };
+    displayName = orPlaceholder(LookUpText(text, nameKey));
+    // A type without a description key has no description to miss: the detail window leaves it blank.
+    description = descriptionKey != nullptr ? orPlaceholder(LookUpText(text, descriptionKey)) : scriptrt::StringNew("");
+    categoryText = LookUpText(text, scriptrt::StringNew(GetCategoryKey()));
 }
 
 int32_t UnitType::GetComponentCount(const UnitType* component) const

@@ -14,6 +14,8 @@ class Sprite;
 
 namespace Game
 {
+class WorldIndex;
+
 // A number of units of the unit type under `key`: a unit type's components, a nation's starting stock.
 class UnitCount : public scriptrt::ManagedObject
 {
@@ -74,6 +76,11 @@ public:
 
     VantoEngine::Sprite* GetIcon() const { return icon; }
     scriptrt::String* GetCategoryText() const { return categoryText; }
+    // The text key of the kind's category (a kind outside 0..2 counts as 0).
+    const char* GetCategoryKey() const;
+    // A count per modifier whose name is a unit type of the index and whose value is above 0, appended in
+    // list order under the found type's key.
+    void AppendRequirements(const WorldIndex& index, scriptrt::List<UnitCount*>* out) const;
     // The count of the component entry of that unit type; 0 without one.
     int32_t GetComponentCount(const UnitType* component) const;
 
@@ -85,7 +92,8 @@ public:
     // empty component list, unless the type is special.
     void Validate() const;
 
-    // displayName is the text of nameKey, whatever it is; the description and the category likewise.
+    // displayName is the text of nameKey and the description that of descriptionKey (empty without one),
+    // each the placeholder when its text is empty; the category is the text of the category key.
     void PrepareTexts(TextLookup text) override;
 };
 } // namespace Game

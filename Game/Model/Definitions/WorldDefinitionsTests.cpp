@@ -7,6 +7,7 @@
 
 #include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/WorldGenerator.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/WorldDefinitions.h"
 #include "Game/Model/World/WorldIndex.h"
@@ -55,6 +56,36 @@ TEST(WorldDefinitions, TextsComeFromTheTableOrArePlaceholders)
     EXPECT_EQ("", scriptrt::StringToUTF8(fresh->text));
     EXPECT_EQ("", scriptrt::StringToUTF8(fresh->textKey));
     EXPECT_TRUE(fresh->enabled);
+}
+
+// A record of the base's text step: a key with a text names it, an empty text keeps the name it had.
+TEST(WorldDefinitions, TheBaseRecordKeepsItsNameWhenTheTableHasAnEmptyText)
+{
+    auto* record = static_cast<Game::DefinitionRecord*>(scriptrt::ObjectNew(Game::DefinitionRecord::StaticClass()));
+    record->displayName = scriptrt::StringNew("Before");
+    const struct
+    {
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"empty.name", "Before"}, {"title.named", "The {key} of {key}"}, {"empty.again", "The {key} of {key}"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        record->nameKey = scriptrt::StringNew(c.key);
+        record->PrepareTexts(WorldDefinitionsLookUp);
+        EXPECT_EQ(c.name, scriptrt::StringToUTF8(record->displayName));
+    }
+    record->PrepareTexts(nullptr);
+    EXPECT_EQ("empty.again", scriptrt::StringToUTF8(record->displayName)) << "no table: the key itself";
+
+    LogCapture log;
+    record->Validate();
+    EXPECT_TRUE(log.Contains("a definition record has an empty key"));
+    log.Clear();
+    record->key = scriptrt::StringNew("named");
+    record->Validate();
+    EXPECT_EQ(0u, log.Count());
 }
 
 class WorldDefinitionsTest : public worldtestsupport::WorldEngineTest

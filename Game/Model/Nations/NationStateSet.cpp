@@ -278,6 +278,11 @@ int32_t NationStateSet::GetStandardFundsAmount() const
     return cycle != nullptr ? cycle->GetStandardFunds(owner) : 0;
 }
 
+void NationStateSet::AddStandardFunds()
+{
+    AddFunds(GetStandardFundsAmount());
+}
+
 void NationStateSet::NotifyFundsGained(int32_t amount)
 {
     GameSession* session = GameSession::GetCurrent();

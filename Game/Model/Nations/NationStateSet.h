@@ -127,6 +127,8 @@ public:
     // The unit in which funds are added: the world cycle manager's standard funds of the owner (0
     // without a manager).
     int32_t GetStandardFundsAmount() const;
+    // One standard unit of funds, announced like any gain.
+    void AddStandardFunds();
     // A dated report of the gain for the player.
     static void NotifyFundsGained(int32_t amount);
 

@@ -138,7 +138,8 @@ public:
     void SetLevel(int32_t value);
     void SetAttraction(int32_t value);
     void SetInfluence(int32_t value);
-    // The unhappiness the owner's unhappiness rules give the province; never below 0.
+    // The province's unhappiness, never below 0. The rules only read it (rebellions, conditions, the
+    // nation's average, the map's mode 4); none sets it, so in play it stays 0.
     void SetUnhappiness(float value) { unhappiness = value > 0.0f ? value : 0.0f; }
     float GetUnhappiness() const { return unhappiness; }
     // The change of the unhappiness over the province's last daily step: 0 before its first step. Not
@@ -237,7 +238,7 @@ public:
     int32_t infoWeight = 0;
     int32_t attraction = 0;
     int32_t influence = 0;    // the map's influence mode stores it
-    float unhappiness = 0.0f; // not saved: its rules set it again
+    float unhappiness = 0.0f; // not saved: nothing in play sets it
     float unhappinessAtDay = 0.0f;
     float unhappinessChange = 0.0f;
     bool hasUnhappinessDay = false;

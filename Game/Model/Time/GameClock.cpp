@@ -381,10 +381,15 @@ int32_t GameClock::DaysUntilMonth(int32_t monthNumber) const
 
 float GameClock::GetNormalSpeedSeconds() const
 {
+    return GetNormalSpeedSecondsAt(m_Day);
+}
+
+float GameClock::GetNormalSpeedSecondsAt(int32_t day) const
+{
     const int32_t count = speeds != nullptr ? speeds->Count() : 0;
     if (count < 2)
         Checked::RaiseIndexOutOfRange(1, static_cast<size_t>(count));
-    return Checked::Ref((*speeds)[1], "the normal speed entry").factor * static_cast<float>(m_Day);
+    return Checked::Ref((*speeds)[1], "the normal speed entry").factor * static_cast<float>(day);
 }
 
 ClockSaveRecord GameClock::CreateSaveRecord() const

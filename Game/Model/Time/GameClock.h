@@ -191,6 +191,8 @@ public:
     int32_t DaysUntilMonth(int32_t monthNumber) const;
     // Seconds of the normal speed (entry 1) times the day (the index error with fewer than two entries).
     float GetNormalSpeedSeconds() const;
+    // The same for any day (one before the first is negative).
+    float GetNormalSpeedSecondsAt(int32_t day) const;
 
     // Saving.
     ClockSaveRecord CreateSaveRecord() const;

@@ -171,11 +171,11 @@ TEST_F(WorldIndexTest, EachKindHasItsTextStep)
         Game::TextLookup text;
         const char* region;     // keeps its name unless the text has one
         const char* attributeC; // the fallback name for an empty text
-        const char* unitType;   // whatever the text is
+        const char* unitType;   // the placeholder for an empty text too
     };
     const Case cases[] = {
         {&BracketedText, "[def.r1]", "[def.river]", "[def.infantry]"},
-        {&EmptyText, "r1 name", "(unnamed)", ""},
+        {&EmptyText, "r1 name", "(unnamed)", "(unnamed)"},
     };
     for (const Case& test : cases)
     {

@@ -602,6 +602,7 @@ NationActionDefinition* NationActionDefinition::Clone() const
     copy->skipOnReapply = skipOnReapply;
     copy->targetText = targetText;
     copy->actsOnTarget = actsOnTarget;
+    copy->note = note;
     copy->usesTarget = usesTarget;
     copy->tracking = tracking;
     copy->operation = operation;
@@ -674,6 +675,7 @@ SCRIPTRT_CLASS(NationActionDefinition, "Game.dll", "Game", "NationActionDefiniti
     c.AddField("skipOnReapply", &NationActionDefinition::skipOnReapply);
     c.AddField("targetText", &NationActionDefinition::targetText);
     c.AddField("actsOnTarget", &NationActionDefinition::actsOnTarget);
+    c.AddField("note", &NationActionDefinition::note);
     c.AddField("usesTarget", &NationActionDefinition::usesTarget);
     c.AddField("tracking", &NationActionDefinition::tracking);
     c.AddField("operation", &NationActionDefinition::operation);

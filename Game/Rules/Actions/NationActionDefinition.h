@@ -64,6 +64,8 @@ public:
     bool skipOnReapply = false;
     scriptrt::String* targetText = nullptr;
     bool actsOnTarget = false;
+    // Designer data: not 0 when the event window marks the action's row with its note (not saved).
+    int32_t note = 0;
     bool usesTarget = false;
     int32_t tracking = kTrackingNone;
     int32_t operation = 0; // ModifierOperation

@@ -76,7 +76,8 @@ public:
     int32_t shownLimit = 0;
 };
 
-// A warning that stays while its condition holds for its nation.
+// A warning that stays while its condition holds for its nation; without a condition it is done at its
+// first refresh. (the weak leadership's is also called LeadershipNotice)
 class ConditionNotification : public Notification
 {
     SCRIPTRT_MANAGED_CLASS(ConditionNotification)

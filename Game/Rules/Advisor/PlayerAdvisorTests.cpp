@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Advisor/AdvisorNotifications.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
@@ -554,5 +555,56 @@ TEST_F(PlayerAdvisorTest, TheDebtRatioWarningStartsAtTheThresholdAndAZeroFactorG
     Game::SetSessionlessModuleWorld(world);
     EXPECT_FALSE(Game::TryStateRatio(N(0), ratio));
     EXPECT_FALSE(advisor->CheckStateRatio()) << "a factor of 0 is no ratio, not an infinity";
+}
+} // namespace advisortests
+
+namespace advisortests
+{
+// The weak leadership notice (kind 0, category 3, type 34) stays up exactly while its condition holds;
+// without a condition it is done at its first refresh.
+TEST_F(PlayerAdvisorTest, AConditionNoticeWithoutAConditionIsDoneAtItsFirstRefresh)
+{
+    Game::ConditionNotification* notice =
+        Game::ConditionNotification::New(3, Game::PlayerAdvisor::kLeadershipTypeId, N(0), nullptr, notifications);
+    EXPECT_EQ(Game::kNotificationAlert, notice->GetKind());
+    EXPECT_EQ(3, notice->GetCategory());
+    EXPECT_EQ(Game::PlayerAdvisor::kLeadershipTypeId, notice->GetTypeId());
+    notice->Update();
+    EXPECT_TRUE(notice->IsDone());
+}
+
+// With the player's leadership active and its share at or below the threshold (no leadership holds any
+// strength: a share of 0) the advisor posts one notice, and no second while that one is open; once the
+// leadership ends the notice is done at its refresh, and a weak leadership later gets a new one.
+TEST_F(PlayerAdvisorTest, AWeakLeadershipGetsOneNoticeWhileItIsOpenAndANewOneAfterItEnded)
+{
+    Game::BlocLeadership* leadership = Game::BlocLeadership::OfNation(N(0));
+    ASSERT_NE(nullptr, leadership);
+    advisor->RunChecks();
+    EXPECT_EQ(nullptr, advisor->GetLeadershipWarning()) << "an inactive leadership is not warned about";
+
+    leadership->SetActive(true);
+    ASSERT_LE(leadership->GetStrengthRatio(), notifications->GetThresholds()->leadershipThreshold);
+    advisor->RunChecks();
+    Game::Notification* first = advisor->GetLeadershipWarning();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(Game::PlayerAdvisor::kLeadershipTypeId, first->GetTypeId());
+    first->Update();
+    EXPECT_FALSE(first->IsDone()) << "open while the leadership stays weak";
+    advisor->RunChecks();
+    EXPECT_EQ(first, advisor->GetLeadershipWarning()) << "no second notice while the first is open";
+
+    notifications->GetThresholds()->leadershipThreshold = -1.0f;
+    first->Update();
+    EXPECT_TRUE(first->IsDone()) << "its condition no longer holds";
+    advisor->RunChecks();
+    EXPECT_EQ(first, advisor->GetLeadershipWarning()) << "a strong leadership gets none";
+
+    notifications->Update();
+    EXPECT_TRUE(first->IsExpired()) << "swept away";
+    notifications->GetThresholds()->leadershipThreshold = 0.1f;
+    advisor->RunChecks();
+    EXPECT_NE(first, advisor->GetLeadershipWarning()) << "weak again after the first ended: a new notice";
+    leadership->SetActive(false);
 }
 } // namespace advisortests

@@ -927,6 +927,46 @@ TEST_F(CouncilInForceTest, MarkingResolutionsNotifyEveryMarkedNationButThePropos
     EXPECT_FALSE(manager->IsMarked(nations[1]));
 }
 
+// A marked nation's notice stays up while its nation is in play and its resolution runs, and is done
+// as soon as either ends.
+TEST_F(CouncilInForceTest, AMarkingNoticeIsDoneOnceItsNationLeavesOrItsResolutionRunsOut)
+{
+    const struct
+    {
+        const char* what;
+        bool removeNation;
+        bool runOut;
+        bool withoutResolution;
+        bool done;
+    } cases[] = {
+        {"both running", false, false, false, false},
+        {"the nation removed", true, false, false, true},
+        {"the resolution run out", false, true, false, true},
+        {"no resolution", false, false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<Nation*> nations = AddNations(3);
+        ResolutionDefinition* definition = ResolutionDefinition::New("mark");
+        definition->HasDuration = true;
+        definition->Duration = 5;
+        definition->Effects->Add(ResolutionManager::CreateEffect(ResolutionEffect::kMarkingKind));
+        Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2]});
+        auto* notice = Game::ResolutionNotification::New(nations[1], c.withoutResolution ? nullptr : resolution);
+        EXPECT_EQ(0, notice->GetKind());
+        EXPECT_EQ(0, notice->GetCategory());
+        EXPECT_EQ(24, notice->GetTypeId());
+        EXPECT_EQ(nations[1], notice->GetNation());
+        if (c.removeNation)
+            nations[1]->MarkRemoved();
+        if (c.runOut)
+            resolution->DaysLeft = 0;
+        notice->Update();
+        EXPECT_EQ(c.done, notice->IsDone());
+    }
+}
+
 TEST_F(CouncilInForceTest, ExpiryFollowsWhoIsStillInPlay)
 {
     std::vector<Nation*> nations = AddNations(3);
@@ -2077,6 +2117,18 @@ void SetStrengths(const std::vector<Nation*>& nations, const std::vector<int32_t
         Game::IntValueModule::Of(nations[i]->GetKind4Module())->SetValue(values[i]);
 }
 
+// The nations' saved state and their modules', as the ten-year check hashes them.
+uint64_t NationsHash(const std::vector<Nation*>& nations)
+{
+    Game::StateHash hash;
+    for (const Nation* nation : nations)
+    {
+        nation->AddToStateHash(hash);
+        nation->AddModulesToStateHash(hash);
+    }
+    return hash.Value();
+}
+
 // Every computer-led member of category 0 votes yes on proposals and on repeals of the kind.
 ResolutionDefinition* FriendlyKind(const char* key, Game::ResolutionEffect* effect)
 {
@@ -2223,12 +2275,15 @@ TEST_F(CouncilInForceTest, EffectKindsSixAndSevenAreMadeByKindAndChangeNothing)
         }
         ResolutionDefinition* definition = ResolutionDefinition::New("named");
         definition->Effects->Add(effect);
+        const uint64_t before = NationsHash(nations);
         Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2]});
         EXPECT_TRUE(effect->Applied);
         EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2]}), AsVector(resolution->Affected()));
+        EXPECT_EQ(before, NationsHash(nations)) << "applied";
         resolution->RevertAll();
         EXPECT_FALSE(effect->Applied);
         EXPECT_EQ(strengths, Strengths(nations));
+        EXPECT_EQ(before, NationsHash(nations)) << "reverted";
     }
 }
 

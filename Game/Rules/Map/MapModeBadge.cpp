@@ -1,27 +1,19 @@
 #include "Game/Rules/Map/MapModeBadge.h"
 
 #include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
 {
-namespace
-{
-void SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active)
-{
-    if (VantoEngine::IsAlive(gameObject) && gameObject->get_activeSelf() != active)
-        gameObject->SetActive(active);
-}
-} // namespace
-
 void MapModeBadge::SetShown(bool shown)
 {
-    SetActiveIfChanged(get_gameObject(), shown);
+    NationComponent::SetActiveIfChanged(get_gameObject(), shown);
 }
 
 void MapModeBadge::OnZoomChanged(float zoom)
 {
-    SetActiveIfChanged(detailObject, zoom < (touchInput ? touchZoomThreshold : zoomThreshold));
+    NationComponent::SetActiveIfChanged(detailObject, zoom < (touchInput ? touchZoomThreshold : zoomThreshold));
 }
 
 void MapModeBadge::Initialize(scriptrt::ManagedObject* setting)

@@ -114,8 +114,7 @@ void MapModeController::SetMode(int32_t value)
 
 void MapModeController::UpdateLabels(bool force)
 {
-    const MapCameraController* camera = GetSessionMapCamera();
-    Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
+    Nation* focused = GetSessionFocusedNation();
     for (ProvinceView* view : views)
     {
         Province* province = view != nullptr ? view->GetProvince() : nullptr;

@@ -185,6 +185,11 @@ float WorldCycleManager::CycleValueAt(float x) const
     return cycleBase + static_cast<float>(sum) * (cycleScale * cycleNormal);
 }
 
+float WorldCycleManager::EvaluateCycle(int32_t day) const
+{
+    return CycleValueAt(Checked::Ref(TimeGroup::GetClock(), "the clock").GetNormalSpeedSecondsAt(day));
+}
+
 void WorldCycleManager::UpdateCycleValue()
 {
     m_CycleValue = CycleValueAt(Checked::Ref(TimeGroup::GetClock(), "the clock").GetNormalSpeedSeconds());

@@ -186,6 +186,12 @@ public:
     // The cycle value at the clock's normal-speed seconds.
     void UpdateCycleValue();
     float GetCycleValue() const { return m_CycleValue; }
+    // The cycle value of a game day (the clock's normal-speed seconds of that day), and a value divided by
+    // cycleScale (undivided when it is 0): the day's place on the wave, whatever its amplitude.
+    float EvaluateCycle(int32_t day) const;
+    float GetDayValue(int32_t day) const { return Unscaled(EvaluateCycle(day)); }
+    float GetCurrentDayValue() const { return Unscaled(m_CycleValue); }
+    float Unscaled(float value) const { return cycleScale != 0.0f ? value / cycleScale : value; }
     // cycleValue / cycleNormal, or cycleValue when cycleNormal is 0.
     float GetCycleRatio() const;
 

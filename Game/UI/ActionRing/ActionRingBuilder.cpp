@@ -18,6 +18,7 @@
 #include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/PeaceAction.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
 #include "Game/UI/ActionRing/ProvinceImprovementAction.h"
 #include "Game/UI/ActionRing/RegistryActionButton.h"
 #include "Game/UI/ActionRing/RelationActionButton.h"
@@ -119,7 +120,8 @@ template <class Action> void ItemLabels(Action* action, VantoEngine::UI::Text*& 
 constexpr int32_t kRingItemKinds[] = {13, 14, 15, 16, 17, 18, 24, 26, 28};
 constexpr int32_t kRingItemKindKinds[] = {29, 31, 32};
 
-void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::Sprite*>& icons)
+// The ring's item buttons and its war-window button, which it returns.
+WarWindowButton* BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::Sprite*>& icons)
 {
     for (int32_t kind : kRingItemKinds)
     {
@@ -144,7 +146,7 @@ void BuildItemButtons(VantoEngine::Transform* nation, std::vector<VantoEngine::S
     relation->kind = ItemRegistryEntry::kPactKind;
     ItemLabels(relation, relation->chanceLabel, relation->remainingLabel);
     relation->costLineKey = scriptrt::StringNew(Keys::kRingItemPointsKey);
-    RingButton<WarWindowButton>("WarWindow", Keys::kRingWarWindowTitleKey, nation, Icon::War, icons);
+    return RingButton<WarWindowButton>("WarWindow", Keys::kRingWarWindowTitleKey, nation, Icon::War, icons);
 }
 
 // A building button's face: its days over the bottom half, the effect's icon in the top right corner,
@@ -306,7 +308,14 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     war->reasonLineKeyA = scriptrt::StringNew(Keys::kRingWarReasonAKey);
     war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
     RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, Icon::Peace, icons);
-    BuildItemButtons(nation, icons);
+    WarWindowButton* warWindow = BuildItemButtons(nation, icons);
+    // The action panel holds the nation ring; its bloc rule governs the bloc button's join face only.
+    VantoEngine::GameObject* holder = RectObject("ActionPanel", root->get_transform());
+    Stretch(holder);
+    auto* panel = holder->AddComponent<ProvinceActionPanel>();
+    panel->ring = window->nationRing;
+    panel->warButton = warWindow->get_gameObject();
+    panel->blocButton = bloc->joinIcon;
     // The province ring's construction buttons are copies of its template, one per building of the
     // session's catalogue, made when the ring first opens over it.
     window->provinceRing = Ring("ProvinceRing", root->get_transform(), icons);

@@ -54,12 +54,14 @@ void BlocProposalAction::Refresh()
         enabled = blocs->IsProposalAcceptable(player, target);
         const bool waiting = !player->IsDayReached();
         NationComponent::SetActiveIfChanged(waitLabel->get_gameObject(), waiting);
+        readyDate = nullptr;
         if (waiting)
         {
             const GameClock* clock = session->GetClock();
             const int32_t today = clock != nullptr ? clock->GetDay() : 0;
             waitLabel->set_text(ScreenText::Fill(
                 Keys::kActionWaitFormat, Chars(Number(int64_t{player->GetBlocReadyDay()} - today)), Chars(daysText)));
+            readyDate = FormatDay(player->GetBlocReadyDay());
         }
         if (NationStock::ActionPoints(player) < blocs->proposalPrimaryCost)
             enabled = false;
@@ -71,6 +73,7 @@ void BlocProposalAction::Refresh()
         return;
     }
     enabled = true;
+    readyDate = nullptr;
     NationComponent::SetActiveIfChanged(waitLabel->get_gameObject(), false);
     NationComponent::SetActiveIfChanged(scoreLabel->get_gameObject(), false);
     NationComponent::SetActiveIfChanged(joinIcon, false);
@@ -81,7 +84,10 @@ void BlocProposalAction::Refresh()
 
 void BlocProposalAction::ShowScore(Nation* player, Nation* target)
 {
-    NationComponent::SetActiveIfChanged(scoreLabel->get_gameObject(), true);
+    // A chance offered for a step the player may not take now would read as a promise.
+    NationComponent::SetActiveIfChanged(scoreLabel->get_gameObject(), IsUsable());
+    if (!IsUsable())
+        return;
     const float score = session->GetBlocManager()->ScoreMembership(player, target);
     scoreLabel->set_text(ScreenText::Fill(Keys::kActionScoreFormat, Chars(Number(ShownScore(score)))));
 }
@@ -115,6 +121,9 @@ bool BlocProposalAction::FillTooltip()
     const int32_t need = blocs->GetRequiredStrength(target, player);
     if (influence < need)
         panel.AddLine(Line(influenceLineKey, influence, need), influenceIcon, true);
+    if (readyDate != nullptr)
+        panel.AddLine(ScreenText::Fill(Chars(TextTable::LookUp(Keys::kRingBlocReadyKey)), Chars(readyDate)), nullptr,
+                      true);
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 // The nation ring's war button: hidden on the player's own land, on a member of the player's bloc and
 // while a war joins the two; grey while the declaration rules refuse it (its tooltip then says why).
-// The click hands the decision to the declaration window through the war manager's preview.
+// The click hands the decision to the declaration window through the war manager's preview, and
+// starts no war itself. (also called WarAction, the war declaration action: not the war-action
+// records of the war module)
 
 #include "Game/UI/ActionRing/MapActionButton.h"
 

@@ -23,6 +23,7 @@
 #include "Game/Rules/Items/SecondaryRegistryEntry.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/ActionRing/ItemActionButton.h"
+#include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/RelationActionButton.h"
 #include "Game/UI/ActionRing/WarWindowButton.h"
@@ -80,6 +81,13 @@ protected:
         m_Pact->kind = Game::ItemRegistryEntry::kPactKind;
         m_Pact->duration = 10;
         m_Registry->actionEntries->Add(m_Pact);
+        if (m_WithBlocProject)
+        {
+            Game::ItemRegistryEntry* project = Game::ItemRegistryEntry::New();
+            project->kind = Game::ItemRegistryEntry::kBlocProjectKind;
+            project->duration = 10;
+            m_Registry->actionEntries->Add(project);
+        }
         m_Registry->Initialize();
         m_Session->SetItemRegistry(m_Registry);
         m_Relations = static_cast<Game::NationRelations*>(
@@ -150,6 +158,7 @@ protected:
     Game::ItemRegistryEntry* m_Pact = nullptr;
     Game::NationRelations* m_Relations = nullptr;
     std::vector<int32_t> m_ExtraKinds; // further secondary entries, set before Build
+    bool m_WithBlocProject = false;    // an action entry of the bloc project kind, set before Build
     Game::Nation* m_Player = nullptr;
 };
 
@@ -192,6 +201,51 @@ TEST_F(ItemActionRingTest, AUsableButtonHidesItsDaysAndItsTapOpensTheRequestAndC
     EXPECT_EQ(m_Secondary, s_Requests[0]->GetEntry());
     EXPECT_EQ(m_Owner, s_Requests[0]->GetTarget());
     EXPECT_FALSE(Ring()->IsOpen());
+}
+
+// The bloc project is aimed inside the player's own bloc: with the player in none, its button stays
+// hidden and unusable toward the focused nation, and neither of its labels is written.
+TEST_F(ItemActionRingTest, TheBlocProjectButtonOfAPlayerOutsideAnyBlocIsHiddenAndLeavesItsLabels)
+{
+    m_WithBlocProject = true;
+    Build(10);
+    ASSERT_EQ(nullptr, m_Player->GetBloc());
+    auto* project = Find<Game::ItemKindActionButton>("Kind32");
+    ASSERT_NE(nullptr, project);
+    for (VantoEngine::UI::Text* label : {project->remainingLabel, project->chanceLabel})
+    {
+        label->set_text(scriptrt::StringNew("as before"));
+        label->get_gameObject()->SetActive(true);
+    }
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    ASSERT_TRUE(Item()->IsVisible()) << "the ring shows its other buttons";
+    EXPECT_FALSE(project->IsVisible());
+    EXPECT_FALSE(project->IsUsable());
+    for (VantoEngine::UI::Text* label : {project->remainingLabel, project->chanceLabel})
+    {
+        EXPECT_EQ("as before", scriptrt::StringToUTF8(label->get_text()));
+        EXPECT_TRUE(Shown(label));
+    }
+}
+
+// With no nation in focus a click is only heard: the usable button plays its sound and opens nothing.
+TEST_F(ItemActionRingTest, AClickWithoutAFocusedNationPlaysItsSoundAndOpensNothing)
+{
+    Build(10);
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
+    OpenRingOnProvince();
+    Game::ItemActionButton* item = Item();
+    ASSERT_TRUE(item->IsUsable());
+    Camera()->selectedView = nullptr;
+    ASSERT_EQ(nullptr, Camera()->GetFocusedNation());
+    const int32_t confirms = sounds.Plays(soundtestsupport::kConfirm);
+    item->OnClick();
+    EXPECT_EQ(confirms + 1, sounds.Plays(soundtestsupport::kConfirm));
+    EXPECT_TRUE(s_Requests.empty());
+    EXPECT_TRUE(Ring()->IsOpen()) << "nothing opened, so the ring stays";
+    m_Session->SetFloatSettings(nullptr);
 }
 
 TEST_F(ItemActionRingTest, ARunningOrderOfTheKindGreysTheButtonWithItsDaysLeft)

@@ -2,6 +2,7 @@
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -45,6 +46,14 @@ ProvinceView* MapActionButton::GetSelectedView() const
 {
     const MapCameraController* camera = CameraOf(session);
     return camera != nullptr ? camera->GetSelectedView() : nullptr;
+}
+
+scriptrt::String* MapActionButton::FormatDay(int32_t day) const
+{
+    const GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
+    if (clock == nullptr)
+        return nullptr;
+    return GameClock::FormatCalendarDate(clock->GetDate().AddDays(int64_t{day} - clock->GetDay()));
 }
 
 int32_t MapActionButton::ShownScore(float score)

@@ -4,7 +4,8 @@
 // every frame, looks white when usable and grey otherwise, plays the confirm or the denied sound on a
 // click, and shows and hides itself through its tween when it has one (deactivated only once the
 // reverse play has ended). A concrete button's click handler follows one order: PlayClickSound, return
-// when locked, act only when its conditions hold, then HideAll on its ring.
+// when locked, act only when its conditions hold, then HideAll on its ring. (also called ActionButton;
+// its ring, MapActionMenu, is also called ActionPanel)
 
 #include "Game/UI/Foundation/NationComponent.h"
 
@@ -47,6 +48,8 @@ public:
     bool HasFocusedNation() const { return GetFocusedNation() != nullptr; }
     Nation* GetPlayerNation() const;
     ProvinceView* GetSelectedView() const;
+    // The calendar date of a day of the clock's count, reckoned from today's date (null without a clock).
+    scriptrt::String* FormatDay(int32_t day) const;
 
     // A shown score: 1 for any share of a point above 0 (nothing offered reads as 0 only when it is 0),
     // else rounded to the nearest whole number.

@@ -209,6 +209,7 @@ TEST_F(MapActionMenuTest, MovingTheMapCameraClosesAnOpenRing)
     m_Driver->Frame();
 }
 
+// Halves go to the even neighbour.
 TEST(MapActionButtonScoreTest, ShownScoresRoundWithAnyShareAboveZeroShownAsOne)
 {
     struct Case
@@ -216,8 +217,8 @@ TEST(MapActionButtonScoreTest, ShownScoresRoundWithAnyShareAboveZeroShownAsOne)
         float score;
         int32_t shown;
     };
-    for (const Case& c :
-         {Case{0.0f, 0}, Case{0.4f, 1}, Case{0.99f, 1}, Case{57.4f, 57}, Case{57.6f, 58}, Case{100.0f, 100}})
+    for (const Case& c : {Case{0.0f, 0}, Case{0.4f, 1}, Case{0.99f, 1}, Case{57.4f, 57}, Case{57.6f, 58},
+                          Case{57.5f, 58}, Case{56.5f, 56}, Case{100.0f, 100}})
         EXPECT_EQ(c.shown, Game::MapActionButton::ShownScore(c.score)) << c.score;
 }
 } // namespace mapactionmenutests

@@ -19,6 +19,7 @@
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
@@ -480,6 +481,38 @@ TEST_F(MapActionRingClickTest, ADoubleTapOnARingButtonActsOnceAndLeavesTheRingCl
     m_Driver->Frames(4);
     EXPECT_EQ(1u, s_Declarations.size());
     EXPECT_FALSE(Ring()->IsOpen());
+}
+
+// The HUD's action panel follows the nation ring the player opens and closes with the window's mouse: a right
+// tap on a foreign province opens the ring over the panel's focus, the panel keeps the war-window button away
+// while the pair is at peace, and a left tap beside the buttons closes the ring; the same taps again open and
+// close it anew.
+TEST_F(MapActionRingClickTest, TheActionPanelFollowsTheRingARightTapOpensAndALeftTapBesideCloses)
+{
+    Build();
+    VantoEngine::Transform* holder = Ring()->get_transform()->get_parent()->Find(scriptrt::StringNew("ActionPanel"));
+    ASSERT_NE(nullptr, holder);
+    auto* panel = holder->GetComponent<Game::ProvinceActionPanel>();
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(Ring(), panel->ring);
+    ASSERT_NE(nullptr, panel->warButton);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "first" : "again");
+        OpenRingOnProvince();
+        ASSERT_TRUE(Ring()->IsOpen()) << "the right tap opens the ring";
+        EXPECT_EQ(m_Owner, Game::ProvinceActionPanel::FocusedNation());
+        EXPECT_FALSE(panel->IsAtWarWithFocused());
+        EXPECT_FALSE(panel->warButton->get_activeSelf()) << "no war with the focused nation";
+
+        const Vector2 centre{Ring()->GetCentre().x, Ring()->GetCentre().y};
+        const float radius = Ring()->GetFrameRadius();
+        m_Driver->TapAt({centre.x + radius * 0.7f, centre.y - radius * 0.6f});
+        m_Driver->Frames(2);
+        EXPECT_FALSE(Ring()->IsOpen()) << "the left tap beside the buttons closes the ring";
+        m_Driver->Frames(60); // apart, so that the next taps make no quick pair
+    }
 }
 
 // With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category

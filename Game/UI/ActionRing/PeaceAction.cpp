@@ -47,11 +47,16 @@ void PeaceAction::AddTooltipLines()
     const War* war = FindWar();
     if (war == nullptr || !visible || IsUsable())
         return;
-    if (const WarSideRecord* side = WaitingSide(*war))
+    const WarSideRecord* side = WaitingSide(*war);
+    if (side == nullptr)
+        return;
+    GetTooltipPanel()->AddLine(ScreenText::Fill(ScreenText::Chars(waitText), ScreenText::Chars(ScreenText::Number(
+                                                                                 side->GetDaysUntilNextProposal()))),
+                               waitIcon, true);
+    if (scriptrt::String* date = FormatDay(side->GetNextAvailableDay()))
         GetTooltipPanel()->AddLine(
-            ScreenText::Fill(ScreenText::Chars(waitText),
-                             ScreenText::Chars(ScreenText::Number(side->GetDaysUntilNextProposal()))),
-            waitIcon, true);
+            ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kRingPeaceReadyKey)), ScreenText::Chars(date)),
+            nullptr, true);
 }
 
 void PeaceAction::OnClick()

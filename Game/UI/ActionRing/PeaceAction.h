@@ -1,8 +1,9 @@
 #pragma once
 
 // The nation ring's peace button, shown while a war joins the player and the focused nation and grey
-// until the player's side may negotiate (its tooltip gives the days left); its click opens the peace
-// talks. And the button that exists only in peace time, whose click the scene wires.
+// until the player's side may negotiate (its tooltip gives the days left and the date talks open; a
+// side busy with a proposal stays grey past that day); its click opens the peace talks. (also called
+// PeaceTalksButton) And the button that exists only in peace time, whose click the scene wires.
 
 #include "Game/UI/ActionRing/MapActionButton.h"
 

@@ -41,6 +41,12 @@ void ProvinceActionPanel::CloseRing()
         ring->HideAll();
 }
 
+void ProvinceActionPanel::LateUpdate()
+{
+    if (VantoEngine::IsAlive(ring) && ring->IsOpen())
+        RefreshButtons();
+}
+
 War* ProvinceActionPanel::GetWarWithFocused() const
 {
     const GameSession* session = GameSession::GetCurrent();
@@ -84,6 +90,7 @@ SCRIPTRT_CLASS(ProvinceActionPanel, "Game.dll", "Game", "ProvinceActionPanel", T
     c.AddField("ring", &Self::ring);
     c.AddMethod<&Self::CloseRing>("CloseRing");
     c.AddMethod<&Self::RefreshButtons>("RefreshButtons");
+    c.AddMethod<&Self::LateUpdate>("LateUpdate");
     c.AddMethod<&Self::RequestFirst>("RequestFirst");
     c.AddMethod<&Self::RequestSecond>("RequestSecond");
     c.AddMethod<&Self::RequestThird>("RequestThird");

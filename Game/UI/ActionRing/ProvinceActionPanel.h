@@ -1,10 +1,13 @@
 #pragma once
 
-// The HUD's action panel of the focused nation: the tweened panel's four states around a ring of kit
-// buttons, a war button shown only while the player is at war with the focused nation, a bloc button
-// hidden once the focused nation is in the player's bloc, and the six shortcuts that open an item
-// request of the player toward the focused nation. A close asked for while a reopen is pending keeps the
-// content. Main thread only.
+// The HUD's action panel of the focused nation: the tweened panel's four states around the nation ring, a
+// war button shown only while the player is at war with the focused nation, a bloc button hidden once the
+// focused nation is in the player's bloc, and the six shortcuts that open an item request of the player
+// toward the focused nation. A close asked for while a reopen is pending keeps the content. In the HUD the
+// ring is the nation ring, the war button its war-window button and the bloc button the join face of its
+// bloc button: a member is offered no join, but the button stays to offer the leave or the expulsion.
+// While the ring is open the panel refreshes its buttons after the ring's own have refreshed. Main thread
+// only.
 
 #include <cstdint>
 
@@ -34,6 +37,8 @@ public:
     void OnTweenFinished() override;
     void CloseRing();
     void RefreshButtons();
+    // After the ring's buttons refreshed this frame: the panel's rules, only while the ring is open.
+    void LateUpdate();
     // The war between the player's nation and the focused one, or none (and whether there is one).
     War* GetWarWithFocused() const;
     bool IsAtWarWithFocused() const { return GetWarWithFocused() != nullptr; }

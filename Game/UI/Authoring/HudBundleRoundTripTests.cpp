@@ -20,6 +20,11 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Map/BoundsCentering.h"
+#include "Game/UI/Map/GlobalShaderTimer.h"
+#include "Game/UI/Map/RowLayout.h"
+#include "Game/UI/Map/SmoothFollower.h"
+#include "Game/UI/Map/ViewportYaw.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -458,6 +463,60 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
     EXPECT_STREQ("Scenery", map.GetChild(5).GetGameObject().GetName());
     EXPECT_EQ(0u, roots.count("Scenery"));
     EXPECT_EQ(0u, map.GetChild(0).GetChildrenCount()) << "no edges added to the described extent";
+}
+
+// The map's small presentation behaviours are scene data: a description places each with its fields (the
+// tool refuses a script or field it does not know), and the read level holds each with those values.
+TEST_F(HudBundleRoundTripTest, ADescriptionPlacesEachPresentationBehaviourWithItsFields)
+{
+    constexpr const char* kPresentation = R"({
+  "assemblies": [{"name": "VantoEngine.UI.dll"}, {"name": "Game.dll", "library": "Game.so"}],
+  "authoring": "GameAuthoring.so",
+  "scenes": [{"name": "Sample", "build": []}],
+  "gameObjects": [{"name": "Presentation", "active": false, "children": [
+    {"name": "Clock", "components": [{"script": "Game.GlobalShaderTimer",
+      "fields": {"propertyName": "_MapTime", "speed": 2.0}}]},
+    {"name": "Yaw", "components": [{"script": "Game.ViewportYaw", "fields": {"maxYawDegrees": 15.0}}]},
+    {"name": "Row", "components": [{"script": "Game.RowLayout", "fields": {"widthFactor": 0.5,
+      "widthPadding": 0.25, "upOffset": 2.0, "forwardOffset": 1.0, "centreFactor": 0.5}}]},
+    {"name": "Centred", "components": [{"script": "Game.BoundsCentering",
+      "fields": {"content": {"gameObject": "Content", "component": "Transform"}}}],
+      "children": [{"name": "Content"}]},
+    {"name": "Follower", "components": [{"script": "Game.SmoothFollower",
+      "fields": {"followRates": {"x": 4.0, "y": 0.0, "z": 6.0}, "unscaledTime": true}}]}]}]
+})";
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(kPresentation));
+    const std::map<std::string, int32_t> roots = LoadedRoots();
+    ASSERT_EQ(1u, roots.count("Presentation"));
+    const Transform& holder =
+        *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Presentation")))->QueryTransform();
+    ASSERT_EQ((std::vector<std::string>{"Clock", "Yaw", "Row", "Centred", "Follower"}), ChildNames(holder));
+    const auto behaviour = [&](size_t child, const char* script) -> scriptrt::ManagedObject*
+    {
+        const auto* found = static_cast<const ::NovaBehaviour*>(
+            holder.GetChild(child).GetGameObject().QueryComponentByType(&TypeOf::NovaBehaviour));
+        if (found == nullptr)
+            return nullptr;
+        EXPECT_EQ(std::string(script), found->GetScriptFullClassName().c_str());
+        return reinterpret_cast<scriptrt::ManagedObject*>(found->GetInstance());
+    };
+    auto* clock = reinterpret_cast<Game::GlobalShaderTimer*>(behaviour(0, "Game.GlobalShaderTimer"));
+    auto* yaw = reinterpret_cast<Game::ViewportYaw*>(behaviour(1, "Game.ViewportYaw"));
+    auto* row = reinterpret_cast<Game::RowLayout*>(behaviour(2, "Game.RowLayout"));
+    auto* centred = reinterpret_cast<Game::BoundsCentering*>(behaviour(3, "Game.BoundsCentering"));
+    auto* follower = reinterpret_cast<Game::SmoothFollower*>(behaviour(4, "Game.SmoothFollower"));
+    ASSERT_TRUE(clock != nullptr && yaw != nullptr && row != nullptr && centred != nullptr && follower != nullptr);
+    EXPECT_EQ("_MapTime", scriptrt::StringToUTF8(clock->propertyName));
+    EXPECT_EQ(2.0f, clock->speed);
+    EXPECT_EQ(15.0f, yaw->maxYawDegrees);
+    EXPECT_EQ((std::vector<float>{0.5f, 0.25f, 2.0f, 1.0f, 0.5f}),
+              (std::vector<float>{row->widthFactor, row->widthPadding, row->upOffset, row->forwardOffset,
+                                  row->centreFactor}));
+    ASSERT_NE(nullptr, centred->content);
+    EXPECT_EQ(holder.GetChild(3).GetChild(0).GetInstanceID(), centred->content->GetInstanceID());
+    EXPECT_EQ((std::vector<float>{4.0f, 0.0f, 6.0f}),
+              (std::vector<float>{follower->followRates.x, follower->followRates.y, follower->followRates.z}));
+    EXPECT_TRUE(follower->unscaledTime);
 }
 
 TEST_F(HudBundleRoundTripTest, TwoScenesBuiltWithTheSameScreensShareTheirScriptsAndEachHoldsItsLevel)

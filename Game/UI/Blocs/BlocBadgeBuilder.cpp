@@ -1,8 +1,10 @@
 // The player's bloc badge (in the HUD canvas, held to the screen's bottom left corner): its backdrop takes no
-// taps, so that the map under it keeps them; only the member flags and the rename button do.
+// taps, so that the map under it keeps them; only the member flags and the rename button do. The leader's
+// monthly charge for its members stands at the end of the bloc's name.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Blocs/BlocChargeLabel.h"
 #include "Game/UI/Blocs/BlocsBuilder.h"
 #include "Game/UI/Blocs/BlocsTheme.h"
 #include "Game/UI/Blocs/NationBlocBadge.h"
@@ -44,7 +46,13 @@ void BlocsBuilder::BuildBlocBadge(VantoEngine::Transform* hudCanvas, VantoEngine
         TextButton("Rename", at, {width - 32.0f, area.get_height() - line - 4.0f, 28.0f, line}, Theme::kButtonColour,
                    sprite, "...");
     Bind(rename, badge, "OnClickRename");
-    badge->label = InertLabel("Name", at, {4.0f, area.get_height() - 2.0f * line - 4.0f, width - 8.0f, line});
+    const float nameWidth = width - 8.0f - Theme::kBlocChargeWidth;
+    badge->label = InertLabel("Name", at, {4.0f, area.get_height() - 2.0f * line - 4.0f, nameWidth, line});
+    // The leader's charge at the name's end, under the name's object: it hides with the name without a bloc.
+    VantoEngine::UI::Text* charge =
+        InertLabel("BlocCharge", badge->label->get_transform(), {nameWidth, 0.0f, Theme::kBlocChargeWidth, line});
+    charge->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    charge->get_gameObject()->AddComponent<BlocChargeLabel>()->label = charge;
 
     VantoEngine::GameObject* flags = RectObject("Members", at);
     Place(flags, {4.0f, 4.0f, width - 8.0f, Theme::kBlocBadgeFlagHeight});

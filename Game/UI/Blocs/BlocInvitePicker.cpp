@@ -126,6 +126,13 @@ void BlocInvitePicker::OnHiding()
     End();
 }
 
+void BlocInvitePicker::OnDestroy()
+{
+    if (MapCameraController* camera = ProvinceChoiceWindow::GetCamera())
+        camera->ProvinceClicked.Remove(this, &InvitePickerClicked);
+    GameWindowBase::OnDestroy();
+}
+
 void BlocInvitePicker::Finish()
 {
     Hide();

@@ -55,6 +55,9 @@ public:
     void End();
     // Hidden another way (a load closing the game's windows), the picking ends too.
     void OnHiding() override;
+    // Destroyed while picking (its scene torn down): the map's clicks no longer reach it; the base gives
+    // the clock back.
+    void OnDestroy() override;
 
     BlocLeadership* GetLeadership() const { return leadership; }
     GameWindowBase* GetReturnWindow() const { return returnWindow; }

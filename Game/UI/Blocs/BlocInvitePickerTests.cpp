@@ -20,6 +20,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -145,6 +146,34 @@ TEST_F(BlocInvitePickerTest, CancelDropsTheSelectionAndAPausedClockStaysPaused)
     EXPECT_EQ(7, Modes()->GetMode());
     EXPECT_TRUE(warClock->IsPaused()) << "paused before the picking";
     EXPECT_TRUE(Window()->IsShown());
+}
+
+// Without a leadership there is nothing to pick for: the picker stays shut and the game as it was.
+TEST_F(BlocInvitePickerTest, ABeginWithoutALeadershipChangesNothing)
+{
+    Picker()->Begin(nullptr, Window());
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Picker()->IsShown());
+    EXPECT_EQ(nullptr, Picker()->GetLeadership());
+    EXPECT_EQ(7, Modes()->GetMode());
+    EXPECT_FALSE(warClock->IsPaused());
+    Click(2);
+    EXPECT_EQ(0, leadership->GetSelectionCount()) << "the clicks are not heard";
+}
+
+// The picker destroyed while it picks (its scene torn down): the clock goes back and the map's clicks no
+// longer reach it.
+TEST_F(BlocInvitePickerTest, APickerDestroyedWhilePickingNoLongerHearsTheMapsClicks)
+{
+    BeginFromTheBlocWindow();
+    Click(2);
+    ASSERT_EQ(1, leadership->GetSelectionCount());
+    VantoEngine::Object::DestroyImmediate(Picker()->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_FALSE(warClock->IsPaused()) << "the picker's hold given back";
+    Click(3);
+    EXPECT_FALSE(leadership->IsInvited(N(3))) << "the clicks are not heard";
+    EXPECT_EQ(1, leadership->GetSelectionCount());
 }
 
 TEST_F(BlocInvitePickerTest, ConfirmAddsCandidatesOnlyUpToTheLeadershipsSlots)

@@ -38,11 +38,19 @@ void BlocPolicyRow::Setup(Bloc* shownBloc, BlocPolicyRow* runningRow)
     if (policy == nullptr)
         return;
     bloc = shownBloc;
-    RefreshState();
+    if (VantoEngine::IsAlive(daysLabel))
+        NationComponent::SetActiveIfChanged(daysLabel->get_gameObject(), policy->available);
+    if (VantoEngine::IsAlive(progressBar))
+        NationComponent::SetActiveIfChanged(progressBar->get_gameObject(), policy->available);
+    if (policy->available)
+        RefreshState();
     VantoEngine::Color colour = freeColour;
     if (window != nullptr && window->GetSelectedRow() == this)
         colour = selectedColour;
-    else if (runningRow != nullptr && runningRow != this && policy->state != BlocProject::kStateCompleted)
+    else if (policy->state == BlocProject::kStateCompleted)
+        colour = completedColour;
+    else if (!policy->available || policy->state == BlocProject::kStateRevoked ||
+             (runningRow != nullptr && runningRow != this))
         colour = busyColour;
     if (VantoEngine::IsAlive(background) && background->get_color() != colour)
         background->set_color(colour);
@@ -74,6 +82,8 @@ void BlocPolicyRow::RefreshState()
     NationComponent::SetActiveIfChanged(timerIcon, timer);
     if (VantoEngine::IsAlive(daysLabel))
         daysLabel->set_text(ScreenText::Number(days));
+    if (VantoEngine::IsAlive(progressBar))
+        progressBar->set_fillAmount(policy->GetProgress(manager->projectDurationDays, manager->projectCooldownDays));
 }
 
 void BlocPolicyRow::OnClick()
@@ -91,11 +101,13 @@ SCRIPTRT_CLASS(BlocPolicyRow, "Game.dll", "Game", "BlocPolicyRow", VantoEngine::
     c.AddField("daysLabel", &Self::daysLabel);
     c.AddField("timerIcon", &Self::timerIcon);
     c.AddField("activeIcon", &Self::activeIcon);
+    c.AddField("progressBar", &Self::progressBar);
     c.AddField("effectParent", &Self::effectParent);
     c.AddField("effectPrefab", &Self::effectPrefab);
     c.AddField("selectedColour", &Self::selectedColour);
     c.AddField("busyColour", &Self::busyColour);
     c.AddField("freeColour", &Self::freeColour);
+    c.AddField("completedColour", &Self::completedColour);
     c.AddMethod<&Self::OnClick>("OnClick");
 }
 } // namespace Game

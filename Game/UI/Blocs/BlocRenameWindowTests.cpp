@@ -1,7 +1,8 @@
 // The bloc rename window over the player's bloc, tapped through the real event system: the field's
-// rule for names, confirm with and without a name, reset to the default name without storing it, and
-// OpenIfBloc for a player outside any bloc.
+// rule for names, confirm with and without a name, a name typed on the keyboard into the tapped field,
+// reset to the default name without storing it, and OpenIfBloc for a player outside any bloc.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,10 @@
 #include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Runtime/TextRendering/TextLayoutTestSupport.h"
+#include "ScriptingAPI/Text/Font.h"
 #include "UILibrary/Controls/InputField.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace blocrenamewindowtests
 {
@@ -18,6 +22,12 @@ using screentestsupport::Utf8;
 class BlocRenameWindowTest : public blocscreentestsupport::BlocScreenTest
 {
 protected:
+    void TearDown() override
+    {
+        BlocScreenTest::TearDown();
+        if (m_Font != nullptr)
+            DestroyAndFreeObject(m_Font);
+    }
     Game::BlocEditWindow* Window() const
     {
         return static_cast<Game::BlocEditWindow*>(m_Hud.panels->GetBlocEditWindow());
@@ -35,6 +45,14 @@ protected:
     }
     void Type(const std::string& text) { Window()->inputField->set_text(scriptrt::StringNew(text.c_str())); }
     std::string Typed() const { return Utf8(Window()->inputField->get_text()); }
+    // A field takes the keyboard only over a font (the headless labels have none): one of fixed metrics.
+    void GiveTheFieldAFont()
+    {
+        m_Font = TextRendering::MakeFixedMetricsFont(kMemTest);
+        Window()->inputField->get_textComponent()->set_font(
+            static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(m_Font)));
+    }
+    ::Object* m_Font = nullptr;
 };
 
 TEST_F(BlocRenameWindowTest, ConfirmStoresATypedNameAndAnEmptyOneKeepsTheOldName)
@@ -52,6 +70,29 @@ TEST_F(BlocRenameWindowTest, ConfirmStoresATypedNameAndAnEmptyOneKeepsTheOldName
     TapIn("Confirm");
     EXPECT_FALSE(Window()->IsShown());
     EXPECT_EQ("New League", Utf8(bloc->GetName()));
+}
+
+// The keys reach the field only through the window's keyboard, which the tap on the field opens: the
+// backspaces take the end of the stored name, and a text longer than one text event arrives whole.
+TEST_F(BlocRenameWindowTest, ANameTypedIntoTheTappedFieldIsStoredOnConfirm)
+{
+    StartBlocWorld();
+    bloc->SetName(scriptrt::StringNew("Old League"));
+    Open();
+    GiveTheFieldAFont();
+    m_Driver->Type("ignored");
+    EXPECT_EQ("Old League", Typed()) << "no field holds the keyboard before the tap";
+    m_Driver->Tap(Window()->inputField->get_gameObject());
+    m_Driver->Frames(1);
+    for (int i = 0; i < 6; ++i)
+        m_Driver->Key(SDLK_BACKSPACE);
+    EXPECT_EQ("Old ", Typed());
+    const std::string typed = "Северо-Западный Союз"; // 38 bytes: two text events
+    m_Driver->Type(typed);
+    EXPECT_EQ("Old " + typed, Typed());
+    TapIn("Confirm");
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_EQ("Old " + typed, Utf8(bloc->GetName()));
 }
 
 TEST_F(BlocRenameWindowTest, ResetShowsTheDefaultNameWithoutStoringItUntilConfirm)

@@ -310,13 +310,13 @@ void BlocWindow::RefreshStatus(BlocPolicyRow* runningRow)
     {
     case BlocProject::kStateRunning:
         BlocWindowSetText(daysLabel, ScreenText::Number(daysLeft));
-        ShowProgress(duration > 0 ? 1.0f - static_cast<float>(daysLeft) / static_cast<float>(duration) : 1.0f, true);
+        ShowProgress(selectedPolicy->GetProgress(duration, cooldown), true);
         BlocWindowSetText(actionLabel, cancelText);
         SetActionInteractable(runningRow == selectedRow);
         break;
     case BlocProject::kStateRevoked:
         BlocWindowSetText(daysLabel, ScreenText::Number(daysLeft));
-        ShowProgress(cooldown > 0 ? static_cast<float>(daysLeft) / static_cast<float>(cooldown) : 0.0f, true);
+        ShowProgress(selectedPolicy->GetProgress(duration, cooldown), true);
         BlocWindowSetText(actionLabel, endText);
         SetActionInteractable(false);
         break;

@@ -48,6 +48,7 @@ BlocPolicyRow* PolicyRowPrefab(VantoEngine::Transform* beside, VantoEngine::Spri
     row->selectedColour = Theme::kBlocPolicySelectedColour;
     row->busyColour = Theme::kBlocPolicyBusyColour;
     row->freeColour = Theme::kBlocPolicyFreeColour;
+    row->completedColour = Theme::kBlocPolicyCompletedColour;
     // The name at the left and the days at the right leave the row's centre to its background.
     row->nameLabel = Label("Name", at, {8.0f, 0.0f, Theme::kBlocPolicyNameWidth, height}, "");
     row->nameLabel->set_color(Theme::kRunCaptionColour);
@@ -63,6 +64,9 @@ BlocPolicyRow* PolicyRowPrefab(VantoEngine::Transform* beside, VantoEngine::Spri
     row->activeIcon =
         Panel("Active", at, {340.0f, 12.0f, 20.0f, 20.0f}, Theme::kToggleOnColour, sprite)->get_gameObject();
     row->icon = Panel("Icon", at, {364.0f, 12.0f, 12.0f, 20.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    row->progressBar =
+        BlocFill("Progress", at, {8.0f, 0.0f, Theme::kBlocPolicyBarWidth, Theme::kBlocPolicyBarHeight}, sprite);
+    row->progressBar->set_raycastTarget(false);
     Bind(button, row, "OnClick");
     return row;
 }

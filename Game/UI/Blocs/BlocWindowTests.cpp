@@ -346,3 +346,80 @@ TEST_F(BlocWindowTest, ANewGamesCatalogueReplacesThePolicyRowsAtTheNextOpening)
     EXPECT_EQ(Game::BlocProject::kStateRunning, farms->state);
 }
 } // namespace blocwindowtests
+
+namespace blocwindowtests
+{
+// The row's bar and the window's fill read one rule: running 1 - days left / duration, cooling down days
+// left / cooldown; a duration or cooldown of 0 days gives a full or an empty bar and nothing non-finite.
+TEST_F(BlocWindowTest, APolicyRowsBarFollowsItsDaysLeftAndADurationOrCooldownOfNoDaysGivesAFullOrEmptyBar)
+{
+    StartBlocWorld();
+    Game::BlocWindow* window = Open();
+    struct Case
+    {
+        const char* what;
+        int32_t state;
+        int32_t daysLeft;
+        int32_t duration;
+        int32_t cooldown;
+        float progress;
+    };
+    const int32_t today = warClock->GetDay();
+    for (const Case& c : {
+             Case{"running, 3 of 10 days left", BlocProject::kStateRunning, 3, 10, 10, 0.7f},
+             Case{"cooling down, 3 of 10 days left", BlocProject::kStateRevoked, 3, 10, 10, 0.3f},
+             Case{"running with a duration of 0", BlocProject::kStateRunning, 0, 0, 10, 1.0f},
+             Case{"cooling down with a cooldown of 0", BlocProject::kStateRevoked, 0, 10, 0, 0.0f},
+             Case{"more days left than the duration", BlocProject::kStateRunning, 15, 10, 10, 0.0f},
+             Case{"completed", BlocProject::kStateCompleted, 0, 0, 0, 1.0f},
+             Case{"idle", BlocProject::kStateIdle, 0, 10, 10, 0.0f},
+         })
+    {
+        SCOPED_TRACE(c.what);
+        blocs->projectDurationDays = c.duration;
+        blocs->projectCooldownDays = c.cooldown;
+        roads->state = c.state;
+        roads->completionDay = today + c.daysLeft;
+        roads->cooldownEndDay = today + c.daysLeft;
+        window->RefreshItems();
+        const float bar = Row(0)->progressBar->get_fillAmount();
+        EXPECT_TRUE(std::isfinite(bar));
+        EXPECT_NEAR(c.progress, bar, 1e-6f);
+        if (c.state == BlocProject::kStateRunning || c.state == BlocProject::kStateRevoked)
+        {
+            EXPECT_NEAR(c.progress, Progress(), 1e-6f) << "the window's fill for the selected policy";
+        }
+    }
+    roads->state = BlocProject::kStateIdle;
+}
+
+// A policy made unavailable (another is being established) keeps its days and bar and only turns grey;
+// a completed one not selected takes the completed colour.
+TEST_F(BlocWindowTest, AnUnavailablePolicyChangesOnlyItsBackgroundAndACompletedOneShowsTheCompletedColour)
+{
+    StartBlocWorld();
+    Game::BlocWindow* window = Open();
+    window->RefreshItems();
+    Game::BlocPolicyRow* second = Row(1);
+    const std::string days = Utf8(second->daysLabel->get_text());
+    ASSERT_FALSE(days.empty());
+    TapAction();
+    ASSERT_EQ(BlocProject::kStateRunning, roads->state);
+    ASSERT_FALSE(ports->available) << "the running policy blocks the others";
+    DaysAndRefresh(3);
+    EXPECT_EQ(Theme::kBlocPolicyBusyColour, second->background->get_color());
+    EXPECT_EQ(days, Utf8(second->daysLabel->get_text())) << "its last days stay";
+    EXPECT_FALSE(second->daysLabel->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(second->progressBar->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Row(0)->progressBar->get_gameObject()->get_activeSelf());
+
+    DaysAndRefresh(kDuration);
+    ASSERT_EQ(BlocProject::kStateCompleted, roads->state);
+    // Selected directly: the completion's popup may stand over the window.
+    window->SelectRow(second);
+    window->RefreshItems();
+    ASSERT_EQ(second, window->GetSelectedRow());
+    EXPECT_EQ(Theme::kBlocPolicyCompletedColour, Row(0)->background->get_color());
+    EXPECT_FLOAT_EQ(1.0f, Row(0)->progressBar->get_fillAmount());
+}
+} // namespace blocwindowtests

@@ -27,6 +27,10 @@ constexpr float kBlocActionHeight = 44.0f;
 constexpr VantoEngine::Color kBlocPolicySelectedColour{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr VantoEngine::Color kBlocPolicyBusyColour{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kBlocPolicyFreeColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kBlocPolicyCompletedColour{1.0f, 0.84f, 0.40f, 1.0f};
+// The policy row's progress bar along its foot, under the name and the effects.
+constexpr float kBlocPolicyBarHeight = 4.0f;
+constexpr float kBlocPolicyBarWidth = 288.0f;
 constexpr float kBlocPolicyNameWidth = 120.0f;
 // The progress and score fills.
 constexpr VantoEngine::Color kBlocFillColour{0.35f, 0.70f, 0.95f, 1.0f};
@@ -52,6 +56,7 @@ constexpr VantoEngine::Rect BlocBadgeRect()
     return {8.0f, 132.0f, 224.0f, 76.0f};
 }
 constexpr float kBlocBadgeLine = 24.0f;
+constexpr float kBlocChargeWidth = 56.0f;
 constexpr float kBlocBadgeFlagWidth = 24.0f;
 constexpr float kBlocBadgeFlagHeight = 16.0f;
 constexpr float kBlocBadgeFlagGap = 4.0f;
@@ -79,6 +84,13 @@ constexpr VantoEngine::Color kIntegrationShortColour{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr VantoEngine::Color kIntegrationEnoughColour{1.0f, 1.0f, 1.0f, 1.0f};
 // The HUD's bloc and integration buttons: the module button's size, three and four places to its left
 // (the objectives and council buttons take the places between).
+// The height of the bloc income label over the bloc button's foot, as a share of the button.
+constexpr float kBlocIncomeLabelShare = 0.4f;
+// The mark in the bloc button's top corner while the player's nation belongs to a bloc, its side as a
+// share of the button.
+constexpr float kBlocMemberMarkShare = 0.25f;
+constexpr VantoEngine::Color kBlocMemberMarkColour{0.95f, 0.80f, 0.25f, 1.0f};
+
 inline VantoEngine::Rect BlocButtonRect(int32_t place)
 {
     const VantoEngine::Rect module = ModuleWindowButtonRect();

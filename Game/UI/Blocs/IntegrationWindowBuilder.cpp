@@ -8,6 +8,8 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Blocs/BlocCandidateRow.h"
 #include "Game/UI/Blocs/BlocCandidateTooltip.h"
+#include "Game/UI/Blocs/BlocIncomeLabel.h"
+#include "Game/UI/Blocs/BlocMembershipMarker.h"
 #include "Game/UI/Blocs/BlocScoreTooltip.h"
 #include "Game/UI/Blocs/BlocScreenButtons.h"
 #include "Game/UI/Blocs/BlocStepCostIndicator.h"
@@ -294,6 +296,21 @@ void BlocsBuilder::BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngi
             Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
                   Theme::kTextColour, icons.emplace_back(IconSprite(opener.icon)));
         picture->set_raycastTarget(false);
+        if (opener.place != 3)
+            continue;
+        // The bloc button carries the player's bloc income along its foot.
+        VantoEngine::UI::Text* income =
+            ValueText("Income", button->get_transform(), {0.0f, 0.0f, size, size * Theme::kBlocIncomeLabelShare});
+        income->set_raycastTarget(false);
+        auto* shown = income->get_gameObject()->AddComponent<BlocIncomeLabel>();
+        shown->label = income;
+        // A mark in its top corner while the player's nation belongs to a bloc.
+        const float mark = size * Theme::kBlocMemberMarkShare;
+        VantoEngine::UI::Image* member =
+            Panel("MemberMark", button->get_transform(), {size - mark, size - mark, mark, mark},
+                  Theme::kBlocMemberMarkColour, sprite);
+        member->set_raycastTarget(false);
+        button->get_gameObject()->AddComponent<BlocMembershipMarker>()->marker = member->get_gameObject();
     }
 }
 } // namespace Game::Authoring

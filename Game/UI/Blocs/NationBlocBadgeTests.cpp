@@ -1,12 +1,16 @@
 // The player's bloc badge on the HUD over the bloc world: only the no-bloc text without a bloc; the
 // leader's role for the leader of two and the member's for the leader of one; the player-leader marker
 // on the player's own badge only; five members' flags, then three with two asleep, not destroyed; the
-// rename button opens the rename window; the bloc's name shown as it is.
+// rename button opens the rename window; the bloc's name shown as it is; the leader's charge for its
+// members negated beside the name, 0 for a member, hidden with the name without a bloc.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/TreasuryModule.h"
+#include "Game/UI/Blocs/BlocChargeLabel.h"
 #include "Game/UI/Blocs/BlocEditWindow.h"
 #include "Game/UI/Blocs/BlocScreenTestSupport.h"
 #include "Game/UI/Blocs/NationBlocBadge.h"
@@ -36,6 +40,13 @@ protected:
         return component != nullptr && component->get_gameObject()->get_activeInHierarchy();
     }
     static bool Active(VantoEngine::GameObject* object) { return object != nullptr && object->get_activeInHierarchy(); }
+    Game::BlocChargeLabel* Charge() const
+    {
+        VantoEngine::GameObject* holder =
+            Game::Testing::ScreenDriver::Find((std::string(kPath) + "/Name/BlocCharge").c_str());
+        return holder != nullptr ? holder->GetComponent<Game::BlocChargeLabel>() : nullptr;
+    }
+    void UpdateChargeEachFrame() { m_Updated.push_back(static_cast<NovaBehaviour*>(Charge()->GetNativePtr())); }
     int32_t ActiveFlags() const
     {
         int32_t active = 0;
@@ -108,6 +119,31 @@ TEST_F(NationBlocBadgeTest, FiveMembersShowFiveFlagsAndAfterTwoLeaveTheExtraFlag
     EXPECT_EQ(3, ActiveFlags());
     EXPECT_TRUE(VantoEngine::IsAlive(fifth));
     EXPECT_FALSE(Active(fifth));
+}
+
+TEST_F(NationBlocBadgeTest, TheLeadersChargeForItsMembersShowsNegatedAndAMemberShowsNone)
+{
+    StartBlocWorld(3, false);
+    UpdateBadgeEachFrame();
+    ASSERT_NE(nullptr, Charge());
+    UpdateChargeEachFrame();
+    m_Driver->Frames(1);
+    EXPECT_FALSE(Active(Charge())) << "no bloc: hidden with the name";
+
+    bloc = MakeBloc({1, 0, 2}); // the player n1 leads n0 and n2
+    blocs->leaderIncomeFactor = 0.01f;
+    Game::IntValueModule::Of(N(0)->GetStateSet()->GetEconomyModule())->Value = 1000;
+    Game::IntValueModule::Of(N(2)->GetStateSet()->GetEconomyModule())->Value = 600;
+    Game::TreasuryModule::Of(N(1)->GetStateSet()->GetTreasury())->paymentRate = 0.25f;
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Active(Charge()));
+    // sum 16, RoundToInt(16 x 0.25) = 4 more.
+    EXPECT_EQ("-20", Utf8(Charge()->label->get_text()));
+
+    Charge()->usePlayerNation = false; // the label follows the focused nation, a member
+    AddMapCamera(N(0));
+    m_Driver->Frames(1);
+    EXPECT_EQ("0", Utf8(Charge()->label->get_text()));
 }
 
 TEST_F(NationBlocBadgeTest, TheRenameButtonOpensTheRenameWindowOverThePlayersBloc)

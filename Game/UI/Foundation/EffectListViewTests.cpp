@@ -201,9 +201,9 @@ TEST_F(EffectListViewTest, TheLabelsShowTheCyclesRatioInPercentAndTheTreasurysVa
     EXPECT_EQ(
         "50%",
         label(Game::Authoring::RectObject("Ratio", holder->get_transform())->AddComponent<Game::RatioPercentLabel>()));
-    EXPECT_EQ(
-        "120",
-        label(Game::Authoring::RectObject("Value", holder->get_transform())->AddComponent<Game::ModuleValueLabel>()));
+    auto* cash = Game::Authoring::RectObject("Value", holder->get_transform())->AddComponent<Game::ModuleValueLabel>();
+    cash->moduleKind = Game::TreasuryModule::kKind;
+    EXPECT_EQ("120", label(cash));
     EXPECT_EQ(
         "-15",
         label(

@@ -252,6 +252,11 @@ void NationComponent::ApplyUiFontToObject(VantoEngine::GameObject* gameObject, c
     scriptrt::TypedArray<VantoEngine::UI::Text*>* texts = gameObject->GetComponents<VantoEngine::UI::Text>();
     for (size_t i = 0; i < texts->Length(); ++i)
     {
+        // A bitmap font was drawn for its label (digits, symbols): the session's font would lose its
+        // glyphs, so such a label keeps its font and material.
+        VantoEngine::Font* font = (*texts)[i]->get_font();
+        if (VantoEngine::IsAlive(font) && !font->get_dynamic())
+            continue;
         (*texts)[i]->set_font(session.uiFont);
         (*texts)[i]->set_material(session.uiFontMaterial);
     }

@@ -112,9 +112,12 @@ protected:
         return panel->IsShown() && panel->GetAnchor() == owner->get_gameObject();
     }
 
-    VantoEngine::Font* Font()
+    // A bitmap font unless `dynamic`.
+    VantoEngine::Font* Font(bool dynamic = false)
     {
-        ::Object* font = TextRendering::MakeFixedMetricsFont(kMemTest);
+        auto* font = TextRendering::MakeFixedMetricsFont(kMemTest);
+        if (dynamic)
+            font->GetImpl().m_ConvertCase = TextRendering::kDynamicFontConvertCase;
         m_Fonts.push_back(font);
         return static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(font));
     }
@@ -301,6 +304,38 @@ TEST_F(NationComponentTest, TheSessionFontReachesTheUiTextsAndMeshTextsOfTheWhol
     EXPECT_NE(session->uiFont, top->get_font()) << "mesh texts only";
     EXPECT_EQ(meshFont, topMesh->get_font());
     VantoEngine::Object::DestroyImmediate(meshFont); // an asset of the test
+}
+
+// A label drawn in a bitmap font keeps it (and its material); labels in a dynamic font or none take the
+// session's.
+TEST_F(NationComponentTest, ALabelInABitmapFontKeepsItsFontWhereTheOthersTakeTheSessions)
+{
+    Game::GameSession* session = Session();
+    session->uiFont = Font(true);
+    ASSERT_TRUE(session->uiFont->get_dynamic());
+    GameObject* root = Game::Authoring::RectObject("Root", m_Canvas->get_transform());
+    const struct
+    {
+        const char* name;
+        VantoEngine::Font* font;
+        bool kept;
+    } cases[] = {{"Bitmap", Font(false), true}, {"Dynamic", Font(true), false}, {"None", nullptr, false}};
+    std::vector<VantoEngine::UI::Text*> labels;
+    for (const auto& c : cases)
+    {
+        VantoEngine::UI::Text* label = Game::Authoring::Label(c.name, root->get_transform(), {0, 0, 50, 20}, "7");
+        label->set_font(c.font);
+        labels.push_back(label);
+    }
+    VantoEngine::Material* own = labels[0]->get_material();
+
+    NationComponent::ApplySessionFont(root->get_transform(), false);
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(cases[i].kept ? cases[i].font : session->uiFont, labels[i]->get_font());
+    }
+    EXPECT_EQ(own, labels[0]->get_material()) << "the bitmap font's material too";
 }
 
 TEST_F(NationComponentTest, StartingUpTwiceLeavesOneFilterAndOneWindowEntry)

@@ -36,9 +36,9 @@ bool ValueBreakdownTooltip::ShowsNegative(float value, int32_t decimals)
     return std::round(std::strtod(digits, nullptr) * scale) < 0.0;
 }
 
-scriptrt::String* ValueBreakdownTooltip::FormatValueAndNet(int32_t value, int32_t net)
+scriptrt::String* ValueBreakdownTooltip::FormatValueAndNet(int32_t value, int32_t net, bool plusOnZero)
 {
-    scriptrt::String* format = TextTable::LookUp(net < 0 ? kNegativeNetKey : kNetKey);
+    scriptrt::String* format = TextTable::LookUp(net < 0 || (net == 0 && !plusOnZero) ? kNegativeNetKey : kNetKey);
     return ScreenText::Fill(ScreenText::Chars(format), ScreenText::Chars(ScreenText::Number(value)),
                             ScreenText::Chars(ScreenText::Number(net)));
 }

@@ -65,7 +65,9 @@ public:
     // is shown, and coloured, as zero (a rate of -0.00004 shown as a percentage with two decimals is
     // white, one of -0.00005 red). Every figure's colour asks this one rule.
     static bool ShowsNegative(float value, int32_t decimals);
-    static scriptrt::String* FormatValueAndNet(int32_t value, int32_t net);
+    // The value and its net in the tables' two forms: a loss without the plus, a gain with it, and 0
+    // with it unless `plusOnZero` is off (the points figure writes an unchanged value bare).
+    static scriptrt::String* FormatValueAndNet(int32_t value, int32_t net, bool plusOnZero = true);
 
     // The heading and the captions looked up.
     void Start();

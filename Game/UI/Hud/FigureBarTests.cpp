@@ -131,6 +131,32 @@ TEST_F(FigureBarTest, EachCellShowsThePlayersFigureAndFollowsItsChange)
     EXPECT_EQ(Game::EconomyBreakdownTooltip::kNegativeColour, growth->label->get_color());
 }
 
+// The points cell in the sample's words: an unchanged value is written without a sign, a gain with the
+// plus and a loss with its minus; the cash cell keeps its plus on 0.
+TEST_F(FigureBarTest, ThePointsCellWritesANetOfZeroWithoutASign)
+{
+    auto* points = Figure<Game::PrimaryBreakdownTooltip>("Points");
+    ASSERT_NE(nullptr, points);
+    Game::PrimaryModule* primary = Game::PrimaryModule::Of(m_Player->GetPrimaryModule());
+    primary->SetValue(50);
+    const int32_t net = primary->ComputeIncome(nullptr) - primary->ComputeExpenses(nullptr);
+    points->RefreshLabel();
+    const std::string shown = Utf8(points->label->get_text());
+    if (net == 0)
+        EXPECT_EQ("50 (0)", shown);
+    else
+        EXPECT_EQ("50 (" + std::string(net > 0 ? "+" : "") + std::to_string(net) + ")", shown);
+    const struct
+    {
+        int32_t net;
+        bool plusOnZero;
+        const char* shown;
+    } cases[] = {{3, false, "50 (+3)"}, {0, false, "50 (0)"}, {-3, false, "50 (-3)"}, {0, true, "50 (+0)"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, Utf8(Game::ValueBreakdownTooltip::FormatValueAndNet(50, c.net, c.plusOnZero)))
+            << c.net << " " << c.plusOnZero;
+}
+
 TEST_F(FigureBarTest, AnOpenedFiguresPartsAddUpToWhatItsModuleComputes)
 {
     Game::PrimaryModule* primary = Game::PrimaryModule::Of(m_Player->GetPrimaryModule());

@@ -61,8 +61,11 @@ void GameHud::Awake()
     SetInstance(this);
     HeadlessPlayOptions options;
     std::string error;
-    if (HeadlessPlay::ParseOptions(scriptrt::GetCommandLineArguments(), options, error) && options.debugEvents)
+    const bool parsed = HeadlessPlay::ParseOptions(scriptrt::GetCommandLineArguments(), options, error);
+    if (parsed && options.debugEvents)
         eventTestEnabled = true;
+    if (parsed && options.debugCheats && VantoEngine::IsAlive(frameRateMeter))
+        frameRateMeter->SetActive(true);
 }
 
 void GameHud::OnDestroy()
@@ -411,6 +414,7 @@ SCRIPTRT_CLASS(GameHud, "Game.dll", "Game", "GameHud", VantoEngine::NovaBehaviou
     c.AddField("haveColor", &Self::haveColor);
     c.AddField("lackColor", &Self::lackColor);
     c.AddField("eventTestEnabled", &Self::eventTestEnabled);
+    c.AddField("frameRateMeter", &Self::frameRateMeter);
     c.AddField("anchors", &Self::anchors);
     c.AddField("widgetPrefabs", &Self::widgetPrefabs);
     c.AddField("resourceHotkeys", &Self::resourceHotkeys);

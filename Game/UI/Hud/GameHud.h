@@ -67,6 +67,8 @@ public:
     VantoEngine::Color lackColor = kDefaultLackColour;
     // The event test window's key acts only when set (the game option --debug-events sets it at wake).
     bool eventTestEnabled = false;
+    // Woken at wake for a start with the developer's cheats (--debug-cheats); asleep otherwise.
+    VantoEngine::GameObject* frameRateMeter = nullptr;
     // The places its widgets are made at, in order, and the prefab of each widget kind.
     scriptrt::List<HudWidgetAnchor*>* anchors = nullptr;
     scriptrt::List<HudWidgetPrefab*>* widgetPrefabs = nullptr;

@@ -23,6 +23,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/DailyValueGraph.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/DateLabel.h"
 #include "Game/UI/Hud/GameHud.h"
@@ -62,6 +63,7 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 #include "UILibrary/Layout/ContentSizeFitter.h"
@@ -168,13 +170,24 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     VantoEngine::UI::Image* backdrop =
         Panel("Date", holder->get_transform(), dateRect, Theme::kToggleOffColour, sprite);
     PlaceAnchored(backdrop->get_gameObject(), dateRect, kTopRight);
-    VantoEngine::UI::Text* date = Label(
-        "Text", backdrop->get_transform(),
-        {Theme::kDateTextInset, 0.0f, dateRect.get_width() - 2.0f * Theme::kDateTextInset, dateRect.get_height()}, "");
+    const float graphTop = Theme::kDailyGraphFoot + Theme::kDailyGraphHeight;
+    VantoEngine::UI::Text* date =
+        Label("Text", backdrop->get_transform(),
+              {Theme::kDateTextInset, graphTop, dateRect.get_width() - 2.0f * Theme::kDateTextInset,
+               dateRect.get_height() - graphTop},
+              "");
     date->set_color(Theme::kTextColour);
     date->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     date->set_raycastTarget(false);
     date->get_gameObject()->AddComponent<DateLabel>()->label = date;
+    VantoEngine::GameObject* graphObject = RectObject("DailyGraph", backdrop->get_transform());
+    Place(graphObject, {Theme::kDateTextInset, Theme::kDailyGraphFoot,
+                        dateRect.get_width() - 2.0f * Theme::kDateTextInset, Theme::kDailyGraphHeight});
+    auto* graph = graphObject->AddComponent<DailyValueGraph>();
+    graph->rawImage = graphObject->AddComponent<VantoEngine::UI::RawImage>();
+    graph->rawImage->set_raycastTarget(false);
+    graph->width = Theme::kDailyGraphDays;
+    graph->height = Theme::kDailyGraphRows;
     // The block's own label is left unset: the date has one writer.
     backdrop->get_gameObject()->AddComponent<DateAndDisplayOptions>();
     return bar;
@@ -393,6 +406,7 @@ HudObjects HudBuilder::Build()
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     BuildHudWidgets(hud->get_transform(), made.flatSprite, hud->AddComponent<GameHud>());
+    BuildFrameRateMeter(hud->get_transform(), hud->GetComponent<GameHud>());
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
     BuildFigureBar(hud->get_transform(), made.flatSprite);
     made.mapModeWindow = MapModeWindowBuilder::BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
@@ -409,10 +423,13 @@ HudObjects HudBuilder::Build()
         {made.icons.begin() + static_cast<std::ptrdiff_t>(trayIcons), made.icons.end()});
     NotificationsBuilder::BuildNotificationTicker(hud->get_transform(), made.flatSprite);
     NotificationsBuilder::BuildNotificationBanner(hud->get_transform(), made.flatSprite);
+    BuildIconClusterPlate(hud->get_transform(), made.flatSprite);
     ProvincesBuilder::BuildSeparatismButton(hud->get_transform(), made.flatSprite, made.icons);
     ProvincesBuilder::BuildProvinceListButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildNationRankingButton(hud->get_transform(), made.flatSprite, made.icons);
     NationBuilder::BuildModuleWindowButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildNationActionButton(hud->get_transform(), made.flatSprite, made.icons);
+    NationBuilder::BuildRelationLabel(hud->get_transform());
     ObjectivesBuilder::BuildObjectivesButton(hud->get_transform(), made.flatSprite, made.icons);
     ObjectivesBuilder::BuildObjectiveTracker(hud->get_transform(), made.flatSprite);
     CouncilBuilder::BuildCouncilButton(hud->get_transform(), made.flatSprite, made.icons);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Rect.h"
 
 namespace VantoEngine
 {
@@ -67,11 +68,18 @@ public:
     // (FigureBarBuilder.cpp).
     static void BuildFigureBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The plate under the cluster of window buttons at the right edge, built before them so that it lies
+    // under them (IconClusterBuilder.cpp); its rectangle in reference pixels from the bottom left.
+    static void BuildIconClusterPlate(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    static VantoEngine::Rect IconClusterRect();
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The slider of the windows' fade speed at the bottom right, its handler on the windows' canvas
     // (TweenSpeedBuilder.cpp).
     static void BuildTweenSpeedSlider(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The frame-rate meter at the bottom left, asleep: the HUD wakes it for a start with the developer's
+    // cheats (DebugAidsBuilder.cpp).
+    static void BuildFrameRateMeter(VantoEngine::Transform* hudCanvas, GameHud* hud);
     // The dialog that spends a chosen share of a nation's stock (AmountDialogBuilder.cpp).
     static void BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The information card window and the HUD's cards (InfoCardBuilder.cpp).

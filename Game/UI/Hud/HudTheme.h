@@ -23,6 +23,12 @@ constexpr VantoEngine::Rect SpeedToggleRect(int index)
 // ends, so that it reads over any map colour.
 constexpr float kDateLabelWidth = 104.0f;
 constexpr float kDateTextInset = 8.0f;
+// The world cycle's graph along the date backdrop's foot, under the date: its days (columns) and rows,
+// and the strip it is shown in.
+constexpr int32_t kDailyGraphDays = 64;
+constexpr int32_t kDailyGraphRows = 32;
+constexpr float kDailyGraphHeight = 8.0f;
+constexpr float kDailyGraphFoot = 3.0f;
 constexpr VantoEngine::Rect DateLabelRect()
 {
     const float right = kReferenceWidth - kTimeBarMargin - 3.0f * kSpeedToggleSize - 3.0f * kSpeedToggleGap;
@@ -123,4 +129,13 @@ constexpr VantoEngine::Rect InfoCardRect()
     return {(kReferenceWidth - kInfoCardWidth) / 2.0f, (kReferenceHeight - kInfoCardHeight) / 2.0f, kInfoCardWidth,
             kInfoCardHeight};
 }
+// The development frame-rate meter at the bottom left, over the map.
+constexpr VantoEngine::Rect FrameRateMeterRect()
+{
+    return {4.0f, 4.0f, 220.0f, 18.0f};
+}
+constexpr int32_t kFrameRateSamples = 30;
+
+// The plate under the window buttons at the right edge reaches this far past them.
+constexpr float kIconClusterPadding = 6.0f;
 } // namespace Game::Authoring::Theme

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Hud/CategoryMenu.h"
@@ -158,6 +159,44 @@ TEST_P(HudWindowShapeTest, TheDateBackdropHoldsTheClicksOverItFromTheMap)
     for (int32_t i = 0; i < hits->Count(); ++i)
         hitDate = hitDate || (*hits)[i].get_gameObject() == date;
     EXPECT_TRUE(hitDate);
+}
+
+// The window buttons at the right edge stand on one plate that lies under them: the map's labels never
+// show between them, and a click or a drag between two of them still reaches the map.
+TEST_P(HudWindowShapeTest, TheRightEdgeWindowButtonsStandOnAPlateThatLeavesTheClicksBetweenThemToTheMap)
+{
+    VantoEngine::GameObject* plate = ScreenDriver::Find("HudCanvas/IconClusterPlate");
+    ASSERT_NE(nullptr, plate);
+    ASSERT_TRUE(plate->get_activeInHierarchy());
+    const Rect plateRect = ScreenDriver::ScreenRect(plate);
+    const int32_t plateIndex = plate->get_transform()->GetSiblingIndex();
+    std::vector<Rect> buttons;
+    for (const char* name : {"SeparatismButton", "ModuleWindowButton", "ObjectivesButton", "CouncilButton",
+                             "BlocButton", "IntegrationButton", "ProvinceListButton", "NationRankingButton"})
+    {
+        SCOPED_TRACE(name);
+        VantoEngine::GameObject* button = ScreenDriver::Find((std::string("HudCanvas/") + name).c_str());
+        ASSERT_NE(nullptr, button);
+        const Rect rect = ScreenDriver::ScreenRect(button);
+        EXPECT_GE(rect.get_xMin(), plateRect.get_xMin() - kTolerance);
+        EXPECT_LE(rect.get_xMax(), plateRect.get_xMax() + kTolerance);
+        EXPECT_GE(rect.get_yMin(), plateRect.get_yMin() - kTolerance);
+        EXPECT_LE(rect.get_yMax(), plateRect.get_yMax() + kTolerance);
+        EXPECT_LT(plateIndex, button->get_transform()->GetSiblingIndex()) << "the plate is drawn first";
+        buttons.push_back(rect);
+    }
+    EXPECT_LE(plateRect.get_xMax(), Width() + kTolerance) << "on the screen";
+
+    // Between the first two buttons of the row: no control of the HUD takes the click (a plate taking it
+    // would keep the map from a drag begun there).
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    ASSERT_NE(nullptr, events);
+    auto* pointer = VantoEngine::UI::PointerEventData::New(events);
+    pointer->set_position({(buttons[0].get_xMin() + buttons[1].get_xMax()) / 2.0f, buttons[0].get_center().y});
+    auto* hits = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
+    events->CollectRaycastResults(pointer, hits);
+    for (int32_t i = 0; i < hits->Count(); ++i)
+        EXPECT_NE(plate, (*hits)[i].get_gameObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudWindowShapeTest,

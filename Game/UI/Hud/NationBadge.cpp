@@ -28,6 +28,8 @@ void NationFocusButtonClicked(NationFocusButton* focusButton)
 
 void NationBadge::Refresh()
 {
+    if (!ShowsNation(usePlayerNation))
+        return;
     Nation* nation = GetNation();
     if (!VantoEngine::IsAlive(nation))
         return;
@@ -93,7 +95,7 @@ void NationFocusButton::SetNationByName(scriptrt::String* name)
                                                              ScreenText::Chars(get_gameObject()->get_name()))));
 }
 
-SCRIPTRT_CLASS(NationBadge, "Game.dll", "Game", "NationBadge", NationComponent)
+SCRIPTRT_CLASS(NationBadge, "Game.dll", "Game", "NationBadge", ShownNationWidget)
 {
     c.AddField("flagImage", &NationBadge::flagImage);
     c.AddMethod<&NationBadge::FocusCapital>("FocusCapital");

@@ -4,7 +4,7 @@
 // the camera to its capital, and a button that selects the capital of a nation chosen by its key,
 // then closes the window that owns it.
 
-#include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/ShownNationWidget.h"
 
 namespace VantoEngine::UI
 {
@@ -17,7 +17,7 @@ namespace Game
 class GameWindowBase;
 class NationDefinition;
 
-class NationBadge : public NationComponent
+class NationBadge : public ShownNationWidget
 {
     SCRIPTRT_MANAGED_CLASS(NationBadge)
 public:

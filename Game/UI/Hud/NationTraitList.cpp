@@ -11,6 +11,8 @@ namespace Game
 {
 void NationTraitList::Refresh()
 {
+    if (!ShowsNation(usePlayerNation))
+        return;
     Nation& nation = Checked::Ref(GetNation(), "the shown nation");
     const NationDefinition& definition = Checked::Ref(nation.GetDefinition(), "the nation's definition");
     m_Lines.clear();
@@ -26,5 +28,5 @@ void NationTraitList::Refresh()
         label->set_text(scriptrt::StringNewUTF16(m_Lines.data(), m_Lines.size()));
 }
 
-SCRIPTRT_CLASS(NationTraitList, "Game.dll", "Game", "NationTraitList", NationComponent) {}
+SCRIPTRT_CLASS(NationTraitList, "Game.dll", "Game", "NationTraitList", ShownNationWidget) {}
 } // namespace Game

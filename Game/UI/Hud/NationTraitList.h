@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/ShownNationWidget.h"
 
 namespace Game
 {
-class NationTraitList : public NationComponent
+class NationTraitList : public ShownNationWidget
 {
     SCRIPTRT_MANAGED_CLASS(NationTraitList)
 public:

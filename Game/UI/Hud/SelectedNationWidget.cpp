@@ -1,8 +1,10 @@
 #include "Game/UI/Hud/SelectedNationWidget.h"
 
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
 {
@@ -32,6 +34,44 @@ void SelectedNationWidgetGroup::Awake()
 {
     if (members == nullptr)
         members = scriptrt::List<SelectedNationWidget*>::New();
+}
+
+void SelectedNationWidgetGroup::OnEnable()
+{
+    // Hiding the object ends the waiting routine; shown again, the group waits for the clock anew.
+    if (!m_Joined)
+        StartCoroutine(JoinClockRoutine());
+}
+
+scriptrt::Enumerator SelectedNationWidgetGroup::JoinClockRoutine()
+{
+    for (;;)
+    {
+        GameSession* session = GameSession::GetCurrent();
+        if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+            break;
+        co_yield static_cast<scriptrt::ManagedObject*>(nullptr);
+    }
+    if (registered != 0 && !m_Joined)
+    {
+        GameSession::GetCurrent()->GetClock()->AddToTimeGroup(this, GameWindowBase::kTimeGroupId);
+        m_Joined = true;
+    }
+}
+
+void SelectedNationWidgetGroup::OnDestroy()
+{
+    GameSession* session = GameSession::GetCurrent();
+    if (m_Joined && session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+        session->GetClock()->RemoveFromTimeGroup(this, GameWindowBase::kTimeGroupId);
+    m_Joined = false;
+}
+
+void SelectedNationWidgetGroup::Tick()
+{
+    // A hidden group's widgets wait: it refreshes them when the shown nation changes again.
+    if (get_gameObject()->get_activeSelf())
+        RefreshMembers();
 }
 
 void SelectedNationWidgetGroup::Update()
@@ -69,7 +109,10 @@ SCRIPTRT_CLASS(SelectedNationWidget, "Game.dll", "Game", "SelectedNationWidget",
 
 SCRIPTRT_CLASS(SelectedNationWidgetGroup, "Game.dll", "Game", "SelectedNationWidgetGroup", VantoEngine::NovaBehaviour)
 {
+    c.AddField("registered", &SelectedNationWidgetGroup::registered);
     c.AddMethod<&SelectedNationWidgetGroup::Awake>("Awake");
+    c.AddMethod<&SelectedNationWidgetGroup::OnEnable>("OnEnable");
     c.AddMethod<&SelectedNationWidgetGroup::Update>("Update");
+    c.AddMethod<&SelectedNationWidgetGroup::OnDestroy>("OnDestroy");
 }
 } // namespace Game

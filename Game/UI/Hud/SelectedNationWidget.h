@@ -2,9 +2,14 @@
 
 // The base of the HUD widgets that each show one value of the nation selected on the map, and the
 // group that holds them: a widget joins the nearest group above it when it wakes, and the group
-// refreshes its members whenever the shown nation changes (and when asked to). Main thread only.
+// refreshes its members whenever the shown nation changes, on the windows' time steps and when asked
+// to. Main thread only.
 
+#include <cstdint>
+
+#include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {
@@ -37,17 +42,30 @@ public:
     Nation* GetShownNation() const;
 };
 
-class SelectedNationWidgetGroup : public VantoEngine::NovaBehaviour
+// Refreshes its widgets when the selected nation changes and on every step of the windows' time group
+// while its own object is active, so that the shown values follow the days. It joins the group from the
+// first frame a session's clock exists (unless `registered` is 0), waiting again when shown if it was
+// hidden before, and leaves it when destroyed.
+class SelectedNationWidgetGroup : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(SelectedNationWidgetGroup)
 public:
+    int32_t registered = 1;
     scriptrt::List<SelectedNationWidget*>* members = nullptr;
     Nation* refreshedFor = nullptr;
 
     void Awake();
+    void OnEnable();
     void Update();
+    void OnDestroy();
+    void Tick() override;
+
     // A widget already in the list stays once.
     void Add(SelectedNationWidget* widget);
     void RefreshMembers();
+
+private:
+    scriptrt::Enumerator JoinClockRoutine();
+    bool m_Joined = false;
 };
 } // namespace Game

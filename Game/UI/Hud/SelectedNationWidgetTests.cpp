@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/UI/Hud/SelectedNationWidget.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "UILibrary/Graphics/Text.h"
@@ -89,5 +93,50 @@ TEST_F(SelectedNationWidgetTest, AProvinceTapMakesTheGroupsWidgetsShowItsOwnerAn
     ASSERT_EQ(m_Owner, Camera()->GetFocusedNation());
     EXPECT_EQ("Owner", Shown(selected));
     EXPECT_EQ("Player", Shown(player)) << "the option flag keeps the player's nation";
+}
+
+TEST_F(SelectedNationWidgetTest, TheWindowsTimeStepsRefreshAnActiveGroupAndAnInactiveOneIgnoresThem)
+{
+    BuildMap(true);
+    m_Session->SetPlayerNation(Nation("Player"));
+    NationNameWidget* widget = Widget();
+    m_Driver->Frames(2);
+    Game::TimeGroup* steps = WindowGroup(m_Session);
+    ASSERT_TRUE(steps->Contains(m_Group)) << "joined once the clock exists";
+    const int before = widget->refreshes;
+    steps->Tick();
+    EXPECT_EQ(before + 1, widget->refreshes) << "the same nation, a new day: the values refresh";
+
+    m_Group->get_gameObject()->SetActive(false);
+    steps->Tick();
+    EXPECT_EQ(before + 1, widget->refreshes) << "a hidden group's widgets wait";
+
+    VantoEngine::Object::DestroyImmediate(m_Group->get_gameObject());
+    EXPECT_FALSE(steps->Contains(m_Group)) << "its destroy left the time group";
+}
+TEST_F(SelectedNationWidgetTest, AGroupHiddenWhileItWaitsForTheClockJoinsWhenShownAgainAndAnUnregisteredOneNever)
+{
+    BuildMap(true);
+    m_Session->SetPlayerNation(Nation("Player"));
+    Game::GameClock* clock = m_Session->clock;
+    m_Session->clock = nullptr;
+    Widget();
+    m_Driver->Frames(1);
+    m_Group->get_gameObject()->SetActive(false); // ends the waiting routine
+    m_Session->clock = clock;
+    m_Driver->Frames(2);
+    m_Group->get_gameObject()->SetActive(true);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(WindowGroup(m_Session)->Contains(m_Group)) << "shown again, it still joins the clock";
+
+    std::erase(m_Updated, static_cast<NovaBehaviour*>(m_Group->GetNativePtr())); // the frame must not update it
+    VantoEngine::Object::DestroyImmediate(m_Group->get_gameObject());
+    m_Session->clock = nullptr;
+    Widget();
+    m_Group->registered = 0;
+    m_Driver->Frames(1);
+    m_Session->clock = clock;
+    m_Driver->Frames(2);
+    EXPECT_FALSE(WindowGroup(m_Session)->Contains(m_Group)) << "not registered: never joins";
 }
 } // namespace selectednationwidgettests

@@ -5,8 +5,16 @@
 
 namespace Game
 {
+void BoundsEdgeAnchor::Update()
+{
+    if (active)
+        Realign();
+}
+
 void BoundsEdgeAnchor::Realign()
 {
+    if (!VantoEngine::IsAlive(target))
+        return;
     const VantoEngine::Bounds bounds = target->get_bounds();
     const VantoEngine::Vector3 anchor = target->get_transform()->get_position();
     const float scale = VantoEngine::IsAlive(scaleSource) ? scaleSource->get_localScale().x : 1.0f;
@@ -25,5 +33,7 @@ SCRIPTRT_CLASS(BoundsEdgeAnchor, "Game.dll", "Game", "BoundsEdgeAnchor", VantoEn
     c.AddField("scaleSource", &BoundsEdgeAnchor::scaleSource);
     c.AddField("yOffset", &BoundsEdgeAnchor::yOffset);
     c.AddField("zOffset", &BoundsEdgeAnchor::zOffset);
+    c.AddField("active", &BoundsEdgeAnchor::active);
+    c.AddMethod<&BoundsEdgeAnchor::Update>("Update");
 }
 } // namespace Game

@@ -2,7 +2,8 @@
 
 // Keeps its object at the left or right edge of a renderer's world bounds (a counter beside a text
 // whose width changes), at the renderer's height and depth plus offsets. Moves only when the place
-// differs. Main thread only.
+// differs. Each frame while active; the label backplate also realigns it right after it moved the text,
+// active or not. Main thread only.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -25,7 +26,10 @@ public:
     VantoEngine::Transform* scaleSource = nullptr; // whose x scale multiplies the width
     float yOffset = 0.0f;
     float zOffset = 0.0f;
+    bool active = false;
 
+    void Update();
+    // Nothing without a live target.
     void Realign();
 };
 } // namespace Game

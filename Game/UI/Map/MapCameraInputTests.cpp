@@ -12,6 +12,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Popups/PopupWindow.h"
 
@@ -60,12 +61,12 @@ protected:
 
     // The left button pressed at the centre, the pointer moved by (dx, dy) pixels and held there for
     // the frames, then released; the target's movement.
-    Vector3 Drag(float dx, float dy, int frames)
+    Vector3 Drag(float dx, float dy, int frames, Vector2 from = kCentre)
     {
         const Vector3 before = Camera()->GetTarget();
-        m_Driver->PressAt(kCentre);
+        m_Driver->PressAt(from);
         m_Driver->Frame();
-        const Vector2 to{kCentre.x + dx, kCentre.y + dy};
+        const Vector2 to{from.x + dx, from.y + dy};
         m_Driver->MoveTo(to);
         m_Driver->Frames(frames);
         m_Driver->ReleaseAt(to);
@@ -98,6 +99,42 @@ TEST_F(MapCameraInputTest, DragsPanTheViewAndMouseModeIgnoresASmallNorthSouthDel
             EXPECT_GT(moved.z * static_cast<float>(test.expectedSign), 0.0f) << mode << " " << test.dy;
         TearDown();
         SetUp();
+    }
+}
+
+// The plate under the HUD's window buttons at the right edge takes no pointer: a drag begun on it, between two
+// buttons or in its margin, pans the map as far as one begun in the open, and a tap there opens no window.
+TEST_F(MapCameraInputTest, ADragOrATapBegunOnThePlateUnderTheRightEdgeButtonsIsTheMaps)
+{
+    BuildMap(true, false, true);
+    LookAt({0.0f, 0.0f, 0.0f});
+    VantoEngine::GameObject* plate = Game::Testing::ScreenDriver::Find("HudCanvas/IconClusterPlate");
+    ASSERT_NE(nullptr, plate);
+    const VantoEngine::Rect rect = Game::Testing::ScreenDriver::ScreenRect(plate);
+    const VantoEngine::Rect first =
+        Game::Testing::ScreenDriver::ScreenRect(Game::Testing::ScreenDriver::Find("HudCanvas/SeparatismButton"));
+    const VantoEngine::Rect second =
+        Game::Testing::ScreenDriver::ScreenRect(Game::Testing::ScreenDriver::Find("HudCanvas/ModuleWindowButton"));
+    const float gapX = first.get_xMax() < second.get_xMin() ? (first.get_xMax() + second.get_xMin()) / 2.0f
+                                                            : (second.get_xMax() + first.get_xMin()) / 2.0f;
+    const Vector3 open = Drag(-60.0f, 0.0f, 5);
+    ASSERT_NE(0.0f, open.x) << "a drag in the open pans";
+    struct Case
+    {
+        const char* what;
+        Vector2 from;
+    };
+    for (const Case& c : {Case{"between the first two buttons", {gapX, first.get_center().y}},
+                          Case{"in the plate's lower margin", {first.get_center().x, rect.get_yMin() + 1.0f}}})
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rect.Contains(c.from));
+        m_Driver->Frames(30);
+        EXPECT_NEAR(open.x, Drag(-60.0f, 0.0f, 5, c.from).x, std::fabs(open.x) * 0.05f);
+        m_Driver->Frames(30);
+        m_Driver->TapAt(c.from);
+        m_Driver->Frames(2);
+        EXPECT_EQ(nullptr, Game::PanelManager::GetInstance()->TopOpenWindow()) << "no window opened";
     }
 }
 

@@ -122,8 +122,8 @@ void PrimaryBreakdownTooltip::RefreshLabel()
     PrimaryModule* module = FindModule();
     if (module == nullptr || !VantoEngine::IsAlive(label))
         return;
-    label->set_text(
-        FormatValueAndNet(module->GetValue(), module->ComputeIncome(nullptr) - module->ComputeExpenses(nullptr)));
+    label->set_text(FormatValueAndNet(module->GetValue(),
+                                      module->ComputeIncome(nullptr) - module->ComputeExpenses(nullptr), false));
 }
 
 EconomyModule* EconomyBreakdownTooltip::FindModule()

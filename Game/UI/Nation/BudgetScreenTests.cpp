@@ -185,6 +185,23 @@ TEST_F(BudgetScreenTest, TheSlidersWritesBeforeTheFirstFrameDoNotChangeTheRate)
     EXPECT_FLOAT_EQ(0.7f, m_Rate->GetLevel()) << "after the first frame a change is the player's";
 }
 
+// The bound markers are sliders too: moving one (as a drag or a write) is not the player's rate.
+TEST_F(BudgetScreenTest, TheBoundMarkersValueChangesLeaveTheRateAlone)
+{
+    Open();
+    RateSliderPanel* panel = Panel();
+    ASSERT_FALSE(panel->initialising);
+    panel->minimumDisplay->set_value(0.7f);
+    panel->maximumDisplay->set_value(0.3f);
+    EXPECT_FLOAT_EQ(0.5f, m_Rate->GetLevel());
+    EXPECT_FLOAT_EQ(0.5f, panel->rateSlider->get_value());
+    EXPECT_EQ("50%", Utf8(panel->label->get_text()));
+    Driver().Frame();
+    EXPECT_FLOAT_EQ(0.5f, m_Rate->GetLevel());
+    EXPECT_FLOAT_EQ(0.2f, panel->minimumDisplay->get_value()) << "the next frame shows the bounds again";
+    EXPECT_FLOAT_EQ(0.8f, panel->maximumDisplay->get_value());
+}
+
 TEST_F(BudgetScreenTest, TappedTheCashAndTheFreeBudgetListPartsThatAddUpToTheirLabels)
 {
     Game::NationStateSet* set = m_Player->GetStateSet();

@@ -9,9 +9,11 @@
 #include "Game/UI/Nation/LevelOptionButton.h"
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationLevelWindow.h"
+#include "Game/UI/Nation/NationRateLabels.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/PopulationGrowthLabel.h"
 #include "Game/UI/Nation/ResourceLabels.h"
+#include "Game/UI/Nation/StandardFundsButton.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -27,12 +29,15 @@ namespace Game::Authoring
 namespace
 {
 constexpr const char* kCashKey = "category.economy.cash";
+constexpr const char* kStandardFundsKey = "category.economy.funds";
 constexpr const char* kBalanceKey = "category.economy.balance";
 constexpr const char* kPopulationGrowthKey = "category.economy.population";
 constexpr const char* kDecideKey = "category.economy.decide";
 constexpr const char* kStageKey = "category.economy.stage";
 constexpr const char* kThresholdsKey = "category.economy.thresholds";
 constexpr const char* kTierKey = "category.economy.tier";
+constexpr const char* kRateKey = "category.economy.rate";
+constexpr const char* kRatiosKey = "category.economy.ratios";
 constexpr const char* kCategoryKeys[] = {"module.driftA", "module.driftB", "module.driftC"};
 constexpr const char* kCategoryNames[] = {"FirstCategory", "SecondCategory", "ThirdCategory"};
 
@@ -198,6 +203,16 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     Place(cash->get_gameObject(),
           {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
     cash->valueText = RowNumber("Value", cash->get_transform(), 0.0f, 0.0f);
+    VantoEngine::UI::Button* funds =
+        PushButton("StandardFunds", content,
+                   {area.get_x() + Theme::kEconomyCaptionWidth + Theme::kEconomyNumberWidth + Theme::kEconomyGap, y,
+                    Theme::kEconomyFundsButtonWidth, Theme::kEconomyLine},
+                   Theme::kButtonColour);
+    funds->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    ButtonCaption(funds, kStandardFundsKey);
+    auto* fundsButton = funds->get_gameObject()->AddComponent<StandardFundsButton>();
+    fundsButton->button = funds;
+    Bind(funds, fundsButton, "OnClick");
     y -= step;
 
     RowCaption(content, area.get_x(), y, kBalanceKey);
@@ -212,6 +227,25 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     Place(growth->get_gameObject(),
           {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
     growth->label = RowNumber("Value", growth->get_transform(), 0.0f, 0.0f);
+    y -= step;
+
+    // The rate module's value, then its monthly growth with the suffix.
+    RowCaption(content, area.get_x(), y, kRateKey);
+    auto* rate = RectObject("Rate", content)->AddComponent<NationRateLabel>();
+    Place(rate->get_gameObject(),
+          {area.get_x() + Theme::kEconomyCaptionWidth, y, 2.0f * Theme::kEconomyNumberWidth, Theme::kEconomyLine});
+    rate->label = RowNumber("Value", rate->get_transform(), 0.0f, 0.0f);
+    rate->detailLabel = RowNumber("Growth", rate->get_transform(), Theme::kEconomyNumberWidth, 0.0f);
+    y -= step;
+
+    // Debt over economy, the economic ratio and the stage's income rate, as percentages.
+    RowCaption(content, area.get_x(), y, kRatiosKey);
+    auto* ratios = RectObject("Ratios", content)->AddComponent<NationRatioLabels>();
+    Place(ratios->get_gameObject(),
+          {area.get_x() + Theme::kEconomyCaptionWidth, y, 3.0f * Theme::kEconomyNumberWidth, Theme::kEconomyLine});
+    ratios->label = RowNumber("Debt", ratios->get_transform(), 0.0f, 0.0f);
+    ratios->secondLabel = RowNumber("Output", ratios->get_transform(), Theme::kEconomyNumberWidth, 0.0f);
+    ratios->thirdLabel = RowNumber("Income", ratios->get_transform(), 2.0f * Theme::kEconomyNumberWidth, 0.0f);
     y -= step;
 
     CaptionedButton("DecideLevel", kDecideKey, content,

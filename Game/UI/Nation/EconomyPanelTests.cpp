@@ -1,18 +1,23 @@
 // The category window's Economy screen in the played sample: opened from the Nation tab it shows the
 // player's three components against their targets and the player's cash and monthly balance; a value
 // above the category maximum fills its bar while the label keeps the true number, and one below 0 shows
-// 0 over an empty bar.
+// 0 over an empty bar; the rate row whole when whole, else with one decimal, and the ratio row's three
+// percentages.
 
 #include <string>
 #include <vector>
 
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/EconomyFiguresLabel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
+#include "Game/UI/Nation/NationRateLabels.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "UILibrary/Controls/Slider.h"
@@ -155,5 +160,72 @@ TEST_F(EconomyPanelTest, TheTierRowShowsItsFiguresWithTheLabelsDecimals)
         figures->decimals = c.decimals;
         EXPECT_EQ(c.text, Utf8(figures->FormatNumber(c.value))) << c.decimals << " " << c.value;
     }
+}
+
+TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePercentages)
+{
+    Clock()->Pause();
+    Game::NationStateSet* set = m_Player->GetStateSet();
+    auto* rate = Game::NationRateModule::Of(set->GetKind10Module());
+    ASSERT_NE(nullptr, rate);
+    rate->component1 = 0.5f;
+    rate->rate2 = 0.0f;
+    rate->rate3 = 0.0f;
+    VantoEngine::GameObject* economy = OpenEconomy();
+    auto* label = economy->GetComponentInChildren<Game::NationRateLabel>();
+    auto* ratios = economy->GetComponentInChildren<Game::NationRatioLabels>();
+    ASSERT_NE(nullptr, label);
+    ASSERT_NE(nullptr, ratios);
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {{2.0f, "2"}, {2.5f, "2.5"}, {-3.0f, "-3"}, {0.0f, "0"}, {12.25f, "12.3"}};
+    for (const auto& c : cases)
+    {
+        rate->SetRawValue(c.value);
+        label->Refresh();
+        EXPECT_EQ(c.text, Utf8(label->label->get_text())) << c.value;
+    }
+    EXPECT_EQ("0.5 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text()));
+    EXPECT_EQ("a month", Utf8(label->suffixText)) << "the suffix comes from the text table";
+
+    set->SetLastRatio(0.125f);
+    ratios->Refresh();
+    EXPECT_EQ("12.5%", Utf8(ratios->label->get_text()));
+    EXPECT_EQ(Utf8(Game::NationComponent::FormatPercent(scriptrt::StringNew("F1"), m_Player->GetEconomicRatio())),
+              Utf8(ratios->secondLabel->get_text()));
+    EXPECT_EQ(
+        Utf8(Game::NationComponent::FormatPercent(scriptrt::StringNew("F1"), set->GetRegistryEntry()->incomeRate)),
+        Utf8(ratios->thirdLabel->get_text()));
+}
+} // namespace economypaneltests
+
+namespace economypaneltests
+{
+// The button on the cash row: a tap lends the player one standard amount, to its cash and its debt alike,
+// once a tap.
+TEST_F(EconomyPanelTest, TheStandardFundsButtonAddsOneStandardAmountToCashAndDebtPerTap)
+{
+    Clock()->Pause();
+    VantoEngine::GameObject* economy = OpenEconomy();
+    VantoEngine::Transform* button = economy->get_transform()->Find(scriptrt::StringNew("StandardFunds"));
+    ASSERT_NE(nullptr, button);
+    ASSERT_TRUE(button->get_gameObject()->get_activeInHierarchy());
+    Game::NationStateSet* set = m_Player->GetStateSet();
+    const int32_t unit = set->GetStandardFundsAmount();
+    ASSERT_GT(unit, 0);
+    Game::TreasuryModule* treasury = Game::TreasuryModule::Of(set->GetTreasury());
+    Game::DebtModule* debt = Game::DebtModule::Of(set->GetDebt());
+    ASSERT_NE(nullptr, treasury);
+    ASSERT_NE(nullptr, debt);
+    const int32_t cash = treasury->GetValue();
+    const int32_t owed = debt->GetValue();
+    Driver().Tap(button->get_gameObject());
+    EXPECT_EQ(cash + unit, treasury->GetValue());
+    EXPECT_EQ(owed + unit, debt->GetValue());
+    Driver().Tap(button->get_gameObject());
+    EXPECT_EQ(cash + 2 * unit, treasury->GetValue());
+    EXPECT_EQ(owed + 2 * unit, debt->GetValue());
 }
 } // namespace economypaneltests

@@ -24,6 +24,13 @@ class NationBuilder
 public:
     // The nation record window with its three choice panels (NationRecordBuilder.cpp).
     static void BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The HUD's button that opens the record window on the player's nation, shown while the player leads
+    // its bloc or owns more than one province (NationRecordBuilder.cpp); it adds its icon to `icons`.
+    static void BuildNationActionButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                        std::vector<VantoEngine::Sprite*>& icons);
+    // The HUD's relation of the focused nation toward the player's, beside that button
+    // (NationRecordBuilder.cpp).
+    static void BuildRelationLabel(VantoEngine::Transform* hudCanvas);
     // The level decision window and its answer button prefab (EconomyBuilder.cpp).
     static void BuildNationLevelWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category window's Economy screen within `area` of its content: the three category bars, the cash

@@ -107,6 +107,9 @@ void NationBuilder::BuildCustomisationWindows(VantoEngine::Transform* canvas, Va
     auto* own =
         WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
     CustomiseContent(own, panel, sprite);
+    // Before play it works on the nation the choice focuses; the start of play hands it to the player's.
+    own->setupMode = true;
+    own->usePlayerNation = false;
     // The released nations are shown here, one after the other, until the player closes the last.
     auto* made = WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, Theme::kWindowColour,
                                                         sprite, &panel);

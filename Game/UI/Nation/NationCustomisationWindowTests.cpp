@@ -214,3 +214,50 @@ TEST_F(NationCustomisationWindowTest, TheNameFieldKeepsALetterFirstNoControlsAnd
     EXPECT_EQ("A{0} %s land", Utf8(Player()->displayName)) << "never a format";
 }
 } // namespace nationcustomisationwindowtests
+
+namespace nationcustomisationwindowtests
+{
+// A flag the world's data generated carries its template and colours but no palette choices (all 0):
+// the window shows that flag as the map does, each selector with the flag's own colour (one off the
+// palette too) and its index at the nearest palette colour, not three boxes of the first colour.
+TEST_F(NationCustomisationWindowTest, AGeneratedFlagWithoutChoicesShowsItsOwnColoursNotThePalettesFirst)
+{
+    StartWorldWithHud();
+    Game::NationDefinition* player = Player();
+    player->hasGeneratedFlag = true;
+    player->flagTemplateIndex = 1;
+    const VantoEngine::Color offPalette{PaletteColour(9).r, PaletteColour(9).g, PaletteColour(9).b - 2.0f / 255.0f,
+                                        1.0f};
+    player->flagColour1 = PaletteColour(5);
+    player->flagColour2 = PaletteColour(7);
+    player->flagColour3 = offPalette;
+    player->flagColourChoice1 = player->flagColourChoice2 = player->flagColourChoice3 = 0;
+    // As the window's start reads the nation it serves.
+    Window()->ReadTemplates();
+    Window()->Fill();
+    m_Driver->Tap("HudCanvas/CustomiseNation");
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Window()->IsShown());
+    ASSERT_EQ(1, Window()->GetTemplateIndex());
+    const struct
+    {
+        int32_t index;
+        VantoEngine::Color colour;
+        int32_t x;
+    } expected[] = {{5, PaletteColour(5), kBlueX}, {7, PaletteColour(7), kGreenX}, {9, offPalette, kRedX}};
+    VantoEngine::Texture2D* flag = Shown();
+    ASSERT_NE(nullptr, flag);
+    for (int32_t s = 0; s < 3; ++s)
+    {
+        EXPECT_EQ(expected[s].index, Window()->GetSelector(s).index) << s;
+        EXPECT_EQ(expected[s].colour, Window()->GetSelector(s).GetColour()) << s;
+        const VantoEngine::Color pixel = flag->GetPixel(expected[s].x, kBandY);
+        EXPECT_NEAR(expected[s].colour.b, pixel.b, 0.5f / 255.0f) << s;
+        EXPECT_NEAR(expected[s].colour.r, pixel.r, 0.5f / 255.0f) << s;
+    }
+    // A chosen colour still comes from the palette, stepping on from the nearest entry.
+    TapIn("ColourC/Next");
+    EXPECT_EQ(10, Window()->GetSelector(2).index);
+    EXPECT_EQ(PaletteColour(10), Window()->GetSelector(2).GetColour());
+}
+} // namespace nationcustomisationwindowtests

@@ -1,5 +1,8 @@
 #include "Game/UI/Nation/NationEditWindow.h"
 
+#include <cmath>
+#include <limits>
+
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -44,6 +47,33 @@ scriptrt::String* NationEditText(scriptrt::String* key, const char* fallback)
     scriptrt::String* shown = TextKeyOr(key, fallback);
     return VantoEngine::IsAlive(texts) ? texts->Get(shown) : shown;
 }
+// Equal to the 8 bits a flag texture keeps of each channel; alpha is no part of a flag colour.
+bool NationEditSameColour(VantoEngine::Color a, VantoEngine::Color b)
+{
+    constexpr float kStep = 0.5f / 255.0f;
+    return std::fabs(a.r - b.r) < kStep && std::fabs(a.g - b.g) < kStep && std::fabs(a.b - b.b) < kStep;
+}
+
+// The palette entry nearest to the colour (by the red, green, blue distance; the first of equals), or the
+// fallback without a palette.
+int32_t NationEditNearestColour(const scriptrt::List<VantoEngine::Color>* palette, VantoEngine::Color colour,
+                                int32_t fallback)
+{
+    int32_t best = fallback;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int32_t i = 0; palette != nullptr && i < palette->Count(); ++i)
+    {
+        const VantoEngine::Color entry = (*const_cast<scriptrt::List<VantoEngine::Color>*>(palette))[i];
+        const float dr = entry.r - colour.r, dg = entry.g - colour.g, db = entry.b - colour.b;
+        const float distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
 } // namespace
 
 void FlagColourSelector::Apply(const scriptrt::List<VantoEngine::Color>* palette)
@@ -79,13 +109,16 @@ void NationEditWindow::OnStart()
     GameWindowBase::OnStart();
     if (const GameSession* session = GameSession::GetCurrent();
         session != nullptr && session->GetGameState() == GameSession::kStatePlaying)
-    {
-        setupMode = false;
-        usePlayerNation = true;
-    }
+        EndSetup();
     AddNameListener();
     ReadTemplates();
     Fill();
+}
+
+void NationEditWindow::EndSetup()
+{
+    setupMode = false;
+    usePlayerNation = true;
 }
 
 void NationEditWindow::OnDestroy()
@@ -173,11 +206,23 @@ void NationEditWindow::Fill()
     const Nation* nation = definition->GetNation();
     const bool ownChoices =
         Nation::IsAlive(nation) && definition->hasGeneratedFlag && (nation == GetPlayerNation() || setupMode);
-    selectors[0].index = ownChoices ? definition->flagColourChoice1 : 0;
-    selectors[1].index = ownChoices ? definition->flagColourChoice2 : 1;
-    selectors[2].index = ownChoices ? definition->flagColourChoice3 : 2;
-    for (FlagColourSelector& selector : selectors)
+    const int32_t choices[] = {definition->flagColourChoice1, definition->flagColourChoice2,
+                               definition->flagColourChoice3};
+    const VantoEngine::Color colours[] = {definition->flagColour1, definition->flagColour2, definition->flagColour3};
+    for (size_t i = 0; i < selectors.size(); ++i)
+    {
+        FlagColourSelector& selector = selectors[i];
+        selector.index = ownChoices ? choices[i] : static_cast<int32_t>(i);
         selector.Apply(palette);
+        // A flag the world's data generated carries its colours but no palette choices (all 0): the
+        // selector keeps the flag's own colour, so that the window shows the flag the map shows, and
+        // steps on from the palette colour nearest to it.
+        if (ownChoices && !NationEditSameColour(selector.GetColour(), colours[i]))
+        {
+            selector.index = NationEditNearestColour(palette, colours[i], selector.index);
+            selector.SetColour(colours[i]);
+        }
+    }
     if (setupMode)
         templateIndex = definition->hasGeneratedFlag ? definition->flagTemplateIndex : templateCount;
     ownFlag = NationEditTexture(definition->flagTexture);

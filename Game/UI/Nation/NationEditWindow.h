@@ -82,6 +82,9 @@ public:
     void Construct();
     void RegisterWithPanelManager() override;
     void OnStart() override;
+    // Play has begun from the nation choice: from now on the window serves the player's nation, as it
+    // does in a game loaded into play.
+    void EndSetup();
     void OnDestroy() override;
     void Show() override;
 

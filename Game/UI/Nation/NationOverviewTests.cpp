@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/BudgetModule.h"
@@ -20,14 +24,19 @@
 #include "Game/UI/Foundation/PageSwitcher.h"
 #include "Game/UI/Hud/InfoCardWindow.h"
 #include "Game/UI/Hud/InfoLineItem.h"
+#include "Game/UI/Hud/NationBadge.h"
+#include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
+#include "Game/UI/Nation/NationWarListLabel.h"
+#include "Game/UI/Nation/RankLabel.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
@@ -425,6 +434,47 @@ TEST_F(NationOverviewTest, TheCivilisationsOfTheTraitsAreListedOnceEachInOrderOf
     }
     definition->traits = saved;
 }
+
+// The wars row lists the player's enemies a line each in the order of its war list, an enemy in a bloc by
+// the bloc's name; at peace the list is hidden and keeps its last text.
+TEST_F(NationOverviewTest, TheWarsRowListsEachEnemyInWarOrderAndHidesAtPeaceKeepingItsText)
+{
+    Game::Nation* first = nullptr;
+    Game::Nation* second = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (nation != m_Player && nation->GetBloc() == nullptr && first == nullptr)
+            first = nation;
+        else if (nation != m_Player && nation->GetBloc() != nullptr && nation->GetBloc() != m_Player->GetBloc() &&
+                 second == nullptr)
+            second = nation;
+    ASSERT_NE(nullptr, first) << "the sample has a nation outside every bloc";
+    ASSERT_NE(nullptr, second) << "the sample has a bloc the player is not in";
+    ASSERT_NE(Utf8(second->GetBloc()->GetName()), Utf8(second->GetDefinition()->displayName));
+    const std::string blocName = Utf8(second->GetBloc()->GetName());
+    Game::WarManager* wars = m_Session->GetWarManager();
+    Game::War* attacked = wars->StartWar(m_Player, first, false, true);
+    // Both declared by the player: a declaration on the player would open its popup over the menu.
+    Game::War* attackedBy = wars->StartWar(m_Player, second, false, true);
+    ASSERT_NE(nullptr, attacked);
+    ASSERT_NE(nullptr, attackedBy);
+    ASSERT_TRUE(m_Player->IsAtWar());
+    const auto label = [this]
+    { return Child(ReopenOverview(), "Wars")->GetComponent<Game::NationWarListLabel>()->label; };
+    const std::string line = Utf8(Game::TextTable::LookUp(Game::NationWarListLabel::kLineKey)) + ": ";
+    const std::string listed = line + Utf8(first->GetDefinition()->displayName) + "\n" + line + blocName + "\n";
+    VantoEngine::UI::Text* shown = label();
+    EXPECT_EQ(listed, Utf8(shown->get_text()));
+    EXPECT_TRUE(shown->get_gameObject()->get_activeSelf());
+    for (Game::War* war : {attacked, attackedBy})
+    {
+        war->Finish(false, true);
+        wars->EndWar(war);
+    }
+    ASSERT_FALSE(m_Player->IsAtWar());
+    shown = label();
+    EXPECT_FALSE(shown->get_gameObject()->get_activeSelf()) << "hidden at peace";
+    EXPECT_EQ(listed, Utf8(shown->get_text())) << "the old text kept";
+}
 } // namespace nationoverviewtests
 
 namespace nationoverviewtests
@@ -462,5 +512,120 @@ TEST_F(NationOverviewTest, ARaiseConfirmedInThePlayedGameLiftsTheLevelShownOnThe
     EXPECT_EQ((std::vector<bool>{false, true, false}), lit);
     EXPECT_FLOAT_EQ(0.5f, panel->levelBar->get_value());
     EXPECT_TRUE(panel->levelDownButton->get_interactable());
+}
+
+// The rank row: the player's position written on the first frame and again only when it changes; the
+// score beside it, the kind-1 module's value with the month's income.
+TEST_F(NationOverviewTest, TheRankIsWrittenOnlyWhenItChangesAndTheScoreShowsTheKindOneValueWithItsIncome)
+{
+    Clock()->Pause();
+    VantoEngine::GameObject* row = Child(ReopenOverview(), "Rank");
+    ASSERT_NE(nullptr, row);
+    auto* rank = row->GetComponent<Game::RankLabel>();
+    ASSERT_NE(nullptr, rank);
+    const std::string pattern = Utf8(Game::TextTable::LookUp(Game::RankLabel::kDefaultFormatKey));
+    ASSERT_NE(std::string::npos, pattern.find("{0}"));
+    const auto format = [&pattern](int32_t position)
+    { return std::string(pattern).replace(pattern.find("{0}"), 3, std::to_string(position)); };
+    m_Player->SetRank(3);
+    Driver().Frame();
+    EXPECT_EQ(format(3), Utf8(rank->label->get_text()));
+    rank->label->set_text(scriptrt::StringNew("untouched"));
+    Driver().Frames(2);
+    EXPECT_EQ("untouched", Utf8(rank->label->get_text())) << "the same rank writes nothing";
+    m_Player->SetRank(4);
+    Driver().Frame();
+    EXPECT_EQ(format(4), Utf8(rank->label->get_text()));
+
+    auto* score = row->GetComponentInChildren<Game::ModuleValueLabel>();
+    ASSERT_NE(nullptr, score);
+    EXPECT_EQ(1, score->moduleKind);
+    ASSERT_TRUE(score->showIncome);
+    Game::IntValueModule::Of(m_Player->GetKind1Module())->SetValue(250);
+    Driver().Frame();
+    EXPECT_EQ(Utf8(Game::ModuleValueLabel::Text(250, true, m_Player->ComputeMonthlyScore(nullptr))),
+              Utf8(score->label->get_text()));
+    // The same label set to the kind-5 module, without the income.
+    score->moduleKind = 5;
+    score->showIncome = false;
+    Driver().Frame();
+    EXPECT_EQ(std::to_string(static_cast<int32_t>(m_Player->GetKind5Module()->GetValueNumber())),
+              Utf8(score->label->get_text()));
+}
+
+TEST(ModuleValueLabelText, TheIncomeFollowsTheValueSignedOnlyAboveZero)
+{
+    const struct
+    {
+        int32_t value;
+        bool withIncome;
+        int32_t income;
+        const char* shown;
+    } cases[] = {
+        {120, false, 40, "120"},
+        {120, true, 40, "120 (+40)"},
+        {120, true, 0, "120 (0)"},
+        {-5, true, -12, "-5 (-12)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, Utf8(Game::ModuleValueLabel::Text(c.value, c.withIncome, c.income))) << c.shown;
+}
+} // namespace nationoverviewtests
+
+namespace nationoverviewtests
+{
+// The player's nation replaced under a live overview (a saved game of another nation loaded onto the
+// running one): the rank row follows the new player from the next frame, even at the same position.
+TEST_F(NationOverviewTest, TheRankFollowsANewPlayerNationFromTheNextFrame)
+{
+    Clock()->Pause();
+    auto* rank = Child(ReopenOverview(), "Rank")->GetComponent<Game::RankLabel>();
+    ASSERT_NE(nullptr, rank);
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (nation != m_Player && other == nullptr)
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    m_Player->SetRank(2);
+    Driver().Frame();
+    ASSERT_EQ(m_Player, rank->nation);
+    for (const int32_t position : {9, 2})
+    {
+        other->SetRank(position);
+        m_Session->SetPlayerNation(other);
+        rank->label->set_text(scriptrt::StringNew("old"));
+        Driver().Frame();
+        EXPECT_EQ(other, rank->nation) << position;
+        EXPECT_NE("old", Utf8(rank->label->get_text())) << "written again for the new player at " << position;
+        m_Session->SetPlayerNation(m_Player);
+        Driver().Frame();
+    }
+}
+} // namespace nationoverviewtests
+
+namespace nationoverviewtests
+{
+// Every row of the Overview, from the civilisations on top to the three module rows at the bottom, lies inside the
+// content area: none is pushed past the window's edge.
+TEST_F(NationOverviewTest, EveryRowLiesInsideTheContentArea)
+{
+    VantoEngine::GameObject* overview = ReopenOverview();
+    auto* content = dynamic_cast<VantoEngine::RectTransform*>(overview->get_transform());
+    ASSERT_NE(nullptr, content);
+    const float height = content->get_rect().get_height();
+    ASSERT_GT(height, 0.0f);
+    int32_t rows = 0;
+    for (int32_t i = 0; i < content->get_childCount(); ++i)
+    {
+        auto* row = dynamic_cast<VantoEngine::RectTransform*>(content->GetChild(i));
+        if (row == nullptr || !row->get_gameObject()->get_activeSelf())
+            continue;
+        ++rows;
+        const float bottom = row->get_anchoredPosition().y;
+        const float top = bottom + row->get_sizeDelta().y;
+        EXPECT_GE(bottom, 0.0f) << Utf8(row->get_gameObject()->get_name());
+        EXPECT_LE(top, height) << Utf8(row->get_gameObject()->get_name());
+    }
+    EXPECT_GT(rows, 0);
 }
 } // namespace nationoverviewtests

@@ -2,14 +2,17 @@
 // choice panel per component kind, each a button over its three figure boxes and its entry rows.
 
 #include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Nation/ModuleEntryPanel.h"
 #include "Game/UI/Nation/ModuleEntryRow.h"
+#include "Game/UI/Nation/NationActionButton.h"
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationRecordWindow.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/RelationValueLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -120,5 +123,38 @@ void NationBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, Vant
         ->set_name(scriptrt::StringNew("Heading"));
     for (int index = 0; index < 3; ++index)
         ChoicePanel(window, panel, sprite, index);
+}
+
+void NationBuilder::BuildNationActionButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                            std::vector<VantoEngine::Sprite*>& icons)
+{
+    // The holder stays active and shows or hides the button inside it.
+    const float size = Theme::kModuleButtonSize;
+    VantoEngine::GameObject* holder = RectObject("NationActionHolder", hudCanvas);
+    PlaceAnchored(holder, Theme::NationActionButtonRect(), {Keep::End, Keep::End});
+    VantoEngine::UI::Button* button =
+        PushButton("NationActionButton", holder->get_transform(), {0.0f, 0.0f, size, size}, Theme::kToggleOffColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* shown = holder->AddComponent<NationActionButton>();
+    shown->target = button->get_gameObject();
+    Bind(button, shown, "OnPress");
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::UI::Image* picture =
+        Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
+              Theme::kTextColour, icons.emplace_back(IconSprite(Icon::Nation)));
+    picture->set_raycastTarget(false);
+}
+
+void NationBuilder::BuildRelationLabel(VantoEngine::Transform* hudCanvas)
+{
+    // The holder stays active and shows or hides the text inside it.
+    const VantoEngine::Rect place = Theme::NationRelationLabelRect();
+    VantoEngine::GameObject* holder = RectObject("RelationHolder", hudCanvas);
+    PlaceAnchored(holder, place, {Keep::End, Keep::End});
+    VantoEngine::UI::Text* value =
+        ValueText("Relation", holder->get_transform(), {0.0f, 0.0f, place.get_width(), place.get_height()});
+    value->set_raycastTarget(false);
+    auto* shown = holder->AddComponent<RelationValueLabel>();
+    shown->valueText = value;
 }
 } // namespace Game::Authoring

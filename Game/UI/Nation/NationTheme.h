@@ -58,7 +58,7 @@ constexpr float kStageActionButtonHeight = 32.0f;
 constexpr float kStageActionCardHeight = kStageCardHeight + kStageActionButtonHeight + 8.0f;
 constexpr int kStagesLadderCards = 3;
 constexpr float kStagesWidth = kStageCardGap + kStagesLadderCards * (kStageCardWidth + kStageCardGap);
-constexpr float kStagesHeight = 3.0f * kStagesMargin + kStagesTitleHeight + 2.0f * kStagesSummaryLine +
+constexpr float kStagesHeight = 3.0f * kStagesMargin + kStagesTitleHeight + 3.0f * kStagesSummaryLine +
                                 kStageActionCardHeight + kStageActionButtonHeight + kStagesMargin;
 constexpr VantoEngine::Rect StagesWindowRect()
 {
@@ -133,6 +133,19 @@ constexpr VantoEngine::Rect ModuleWindowButtonRect()
             kBarTop - static_cast<float>(std::size(kTrayChannels)) * (kBarButtonSize + kBarGap) - kModuleButtonSize,
             kModuleButtonSize, kModuleButtonSize};
 }
+// The nation action button: the module button's size, five places to its left (the objectives, council,
+// bloc and integration buttons take the places between).
+inline VantoEngine::Rect NationActionButtonRect()
+{
+    const VantoEngine::Rect module = ModuleWindowButtonRect();
+    return {module.get_x() - 5.0f * (8.0f + kModuleButtonSize), module.get_y(), kModuleButtonSize, kModuleButtonSize};
+}
+// The relation of the focused nation toward the player's: one place left of the nation action button.
+inline VantoEngine::Rect NationRelationLabelRect()
+{
+    const VantoEngine::Rect button = NationActionButtonRect();
+    return {button.get_x() - 8.0f - kModuleButtonSize, button.get_y(), kModuleButtonSize, kModuleButtonSize};
+}
 
 // The nation ranking's window, centred: the title over the ten column headers (the name first) and the
 // scrolling rows.
@@ -186,22 +199,28 @@ constexpr VantoEngine::Rect LevelDecisionRect()
 // beside their numbers; eight rows and the button fit the category window's content area.
 constexpr float kEconomyLine = 28.0f;
 constexpr float kEconomyGap = 4.0f;
-constexpr float kEconomyCaptionWidth = 140.0f;
+constexpr float kEconomyCaptionWidth = 172.0f;
 constexpr float kEconomyNumberWidth = 88.0f;
-constexpr float kEconomyBarWidth = 200.0f;
+constexpr float kEconomyBarWidth = 168.0f;
 constexpr float kEconomyBarHeight = 8.0f;
+// The standard-funds button on the cash row, right of the cash figure.
+constexpr float kEconomyFundsButtonWidth = 140.0f;
 
-// The Overview screen: seven rows in the category window's content area (civilisations, the state set's
-// level with its markers and buttons, budget and capability, the two ratios, the three level modules);
-// the level panel window, one page per level module.
-constexpr float kOverviewLine = 24.0f;
-constexpr float kOverviewGap = 4.0f;
-constexpr float kOverviewCaptionWidth = 100.0f;
+// The caption columns and buttons are as wide as their longest text in either table (the German ones,
+// measured in the game's font: "Schulden / Wirtschaft", "Niedrigste", "Bevölkerungswachstum",
+// "Bindungen gegen Stufenschwelle"); the bars give up the width, each screen within the 440 pixels of
+// the category window's content.
+// The Overview screen: its rows (civilisations, the enemies over two lines, the rank, the state set's level
+// with its markers and buttons, budget and capability, the two ratios, the three level modules) in lines of
+// 18 with gaps of 1 fit the category window's content area; the level panel window, one page per level module.
+constexpr float kOverviewLine = 18.0f;
+constexpr float kOverviewGap = 1.0f;
+constexpr float kOverviewCaptionWidth = 156.0f;
 constexpr float kOverviewNumberWidth = 72.0f;
-constexpr float kOverviewBarWidth = 120.0f;
+constexpr float kOverviewBarWidth = 56.0f;
 constexpr float kOverviewBarHeight = 8.0f;
 constexpr float kOverviewMarkerSize = 8.0f;
-constexpr float kOverviewButtonWidth = 56.0f;
+constexpr float kOverviewButtonWidth = 74.0f;
 constexpr VantoEngine::Color kLevelMetColour = kTextColour;
 constexpr VantoEngine::Color kLevelShortColour = kCostShortColour;
 constexpr float kLevelPanelWidth = 360.0f;
@@ -216,9 +235,9 @@ constexpr VantoEngine::Rect LevelPanelRect()
 // slider and its bounds' bars over the same range of rates.
 constexpr float kBudgetLineHeight = 24.0f;
 constexpr float kBudgetGap = 8.0f;
-constexpr float kBudgetCaptionWidth = 200.0f;
+constexpr float kBudgetCaptionWidth = 240.0f;
 constexpr float kBudgetValueWidth = 160.0f;
-constexpr float kBudgetSliderWidth = 240.0f;
+constexpr float kBudgetSliderWidth = 200.0f;
 constexpr float kBudgetRateMinimum = 0.0f;
 constexpr float kBudgetRateMaximum = 1.0f;
 // The row of effect icons under the rate: the rate's and the free budget's lines, one square icon each.

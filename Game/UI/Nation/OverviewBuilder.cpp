@@ -12,9 +12,12 @@
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
 #include "Game/UI/Nation/NationBuilder.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationOverviewPanel.h"
 #include "Game/UI/Nation/NationTheme.h"
+#include "Game/UI/Nation/NationWarListLabel.h"
+#include "Game/UI/Nation/RankLabel.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -29,6 +32,8 @@ namespace Game::Authoring
 namespace
 {
 constexpr const char* kCivilisationsKey = "category.overview.civilisations";
+constexpr const char* kWarsKey = "category.overview.wars";
+constexpr const char* kRankKey = "category.overview.rank";
 constexpr const char* kLevelKey = "category.overview.level";
 constexpr const char* kBudgetKey = "category.overview.budget";
 constexpr const char* kCapabilityKey = "category.overview.capability";
@@ -72,6 +77,38 @@ void CivilisationsRow(VantoEngine::Transform* content, VantoEngine::Rect area, f
     auto* names = row->AddComponent<CivilisationListLabel>();
     names->label = Number("Names", row->get_transform(), Theme::kOverviewCaptionWidth, 0.0f,
                           area.get_width() - Theme::kOverviewCaptionWidth);
+}
+
+// The player's ranking position, and the score (the kind-1 module) with the month's income.
+void RankRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y)
+{
+    VantoEngine::GameObject* row = Row("Rank", content, area, y);
+    Caption(row->get_transform(), 0.0f, 0.0f, kRankKey);
+    const float half = (area.get_width() - Theme::kOverviewCaptionWidth) / 2.0f;
+    auto* rank = row->AddComponent<RankLabel>();
+    rank->formatKey = scriptrt::StringNew(RankLabel::kDefaultFormatKey);
+    rank->label = Number("Position", row->get_transform(), Theme::kOverviewCaptionWidth, 0.0f, half);
+    VantoEngine::GameObject* scoreHolder = RectObject("Score", row->get_transform());
+    Place(scoreHolder, {Theme::kOverviewCaptionWidth + half, 0.0f, half, Theme::kOverviewLine});
+    auto* score = scoreHolder->AddComponent<ModuleValueLabel>();
+    score->showIncome = true;
+    score->label = Number("Value", scoreHolder->get_transform(), 0.0f, 0.0f, half);
+}
+
+// The shown nation's enemies, a line per war, over two lines of the overview.
+void WarsRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y)
+{
+    VantoEngine::GameObject* row = RectObject("Wars", content);
+    const float height = 2.0f * Theme::kOverviewLine;
+    Place(row, {area.get_x(), y - Theme::kOverviewLine, area.get_width(), height});
+    KeyedCaption(row->get_transform(), {0.0f, Theme::kOverviewLine, Theme::kOverviewCaptionWidth, Theme::kOverviewLine},
+                 kWarsKey)
+        ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    auto* wars = row->AddComponent<NationWarListLabel>();
+    wars->label =
+        InertLabel("Enemies", row->get_transform(),
+                   {Theme::kOverviewCaptionWidth, 0.0f, area.get_width() - Theme::kOverviewCaptionWidth, height});
+    wars->label->set_alignment(VantoEngine::TextAnchor::UpperLeft);
 }
 
 // The level's bar with a marker over it per level, the raise and lower buttons and the sign that shows
@@ -181,6 +218,10 @@ void NationBuilder::BuildOverviewContent(VantoEngine::Transform* content, VantoE
     ModuleRow<SecondCategoryPanel>(content, area, y, 1, sprite, "OnFirstButton", "OnSecondButton");
     y -= step;
     ModuleRow<LevelBarsPanelC>(content, area, y, 2, sprite, "OnClickFirstInfo", "OnClickSecondInfo");
+    y -= step;
+    RankRow(content, area, y);
+    y -= step;
+    WarsRow(content, area, y);
 }
 
 void NationBuilder::BuildLevelPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

@@ -20,11 +20,18 @@ void RelationValueLabel::Refresh()
     Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
     if (focused == nullptr)
         focused = nation;
-    SetActiveIfChanged(get_gameObject(), focused != nation);
+    const bool hasText = VantoEngine::IsAlive(valueText);
+    SetActiveIfChanged(hasText ? valueText->get_gameObject() : get_gameObject(), focused != nation);
     const NationRelations* relations = GetSessionRelations();
-    if (focused == nation || relations == nullptr || valueText == nullptr)
+    if (focused == nation || relations == nullptr || !hasText)
         return;
     valueText->set_text(ScreenText::Number(VantoEngine::Mathf::FloorToInt(relations->GetRelation(focused, nation))));
+}
+
+void RelationValueLabel::UpdateTooltipTimer()
+{
+    NationComponent::UpdateTooltipTimer();
+    Refresh();
 }
 
 SCRIPTRT_CLASS(RelationValueLabel, "Game.dll", "Game", "RelationValueLabel", NationComponent)

@@ -77,14 +77,16 @@ TEST_F(SmallNationComponentsTest, TheRelationLabelHidesOverTheFocusedNationItsel
     auto* label = holder->AddComponent<Game::RelationValueLabel>();
     label->valueText = Game::Authoring::Label("Value", holder->get_transform(), {0, 0, 40, 20}, "");
     label->usePlayerNation = true;
+    GameObject* text = label->valueText->get_gameObject();
     label->Refresh();
-    EXPECT_FALSE(holder->get_activeSelf()) << "nothing focused: the player's own label";
+    EXPECT_FALSE(text->get_activeSelf()) << "nothing focused: the player's own label";
     Focus(m_Other);
     label->Refresh();
-    EXPECT_TRUE(holder->get_activeSelf()) << "another nation focused";
+    EXPECT_TRUE(text->get_activeSelf()) << "another nation focused";
     Focus(m_Player);
     label->Refresh();
-    EXPECT_FALSE(holder->get_activeSelf()) << "the player focused";
+    EXPECT_FALSE(text->get_activeSelf()) << "the player focused";
+    EXPECT_TRUE(holder->get_activeSelf()) << "the text hides, not the object refreshing it";
 }
 
 TEST_F(SmallNationComponentsTest, AFlagButtonOfANationOutOfPlayHidesOnItsTooltipRequest)

@@ -10,6 +10,7 @@
 #include "Game/UI/Nation/NationBuilder.h"
 #include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/StageActionCard.h"
+#include "Game/UI/Nation/StageEffectLabels.h"
 #include "Game/UI/Nation/StageListPanel.h"
 #include "Game/UI/Nation/StageSummaryPanel.h"
 #include "Game/UI/Nation/StagesWindow.h"
@@ -29,6 +30,8 @@ constexpr const char* kStagesPoolKey = "stages.budget";
 constexpr const char* kStagesPointsKey = "stages.capability";
 constexpr const char* kStagesStateSetKey = "stages.ratio";
 constexpr const char* kStagesNationKey = "stages.economy";
+constexpr const char* kStagesItemDaysKey = "stages.itemDays";
+constexpr const char* kStagesBuildDaysKey = "stages.buildDays";
 // The width of a strip that carries the card's state sprite.
 constexpr float kStageStripWidth = 6.0f;
 
@@ -75,7 +78,8 @@ VantoEngine::UI::Text* SummaryValue(const char* name, const char* key, VantoEngi
     return value;
 }
 
-// The two summary lines under the title: the stage's name and progress, then the four figures.
+// The three summary lines under the title: the stage's name and progress, the four figures, then what the
+// stage points do to the items' and the units' days.
 StageSummaryPanel* Summary(VantoEngine::Transform* panel, float top, VantoEngine::Sprite* sprite)
 {
     const float width = Theme::kStagesWidth - 2.0f * Theme::kStagesMargin;
@@ -96,6 +100,10 @@ StageSummaryPanel* Summary(VantoEngine::Transform* panel, float top, VantoEngine
     summary->pointsLabel = SummaryValue("Capability", kStagesPointsKey, at, x + quarter, y, quarter);
     summary->stateSetPercentLabel = SummaryValue("Ratio", kStagesStateSetKey, at, x + 2.0f * quarter, y, quarter);
     summary->nationPercentLabel = SummaryValue("Economy", kStagesNationKey, at, x + 3.0f * quarter, y, quarter);
+    auto* effects = holder->AddComponent<StageEffectLabels>();
+    effects->firstLabel = SummaryValue("ItemDays", kStagesItemDaysKey, at, x, y - line, 2.0f * quarter);
+    effects->secondLabel =
+        SummaryValue("BuildDays", kStagesBuildDaysKey, at, x + 2.0f * quarter, y - line, 2.0f * quarter);
     return summary;
 }
 } // namespace

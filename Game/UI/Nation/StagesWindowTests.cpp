@@ -3,16 +3,21 @@
 // item tree's overview cards, the ladder's modes (two steps away unavailable however rich the player,
 // the previous stage available, a running level order blocking the others), a start through the card's
 // button that starts the level order once, no free job slot, the rate lines' rounding and tooltips, the
-// description row, and a stage beyond the level orders.
+// description row, a stage beyond the level orders, and what the stage points do to the items' and the
+// units' days (the two signed percentages and the units' shortened build days).
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
@@ -21,10 +26,12 @@
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Nation/StageActionCard.h"
 #include "Game/UI/Nation/StageCardList.h"
+#include "Game/UI/Nation/StageEffectLabels.h"
 #include "Game/UI/Nation/StageListPanel.h"
 #include "Game/UI/Nation/StageSummaryPanel.h"
 #include "Game/UI/Nation/StagesWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Text.h"
@@ -316,5 +323,48 @@ TEST_F(StagesWindowTest, ShownAgainAfterALoadTheCardsFollowTheLoadedPlayersJobs)
     EXPECT_EQ(StageCard::kInProgress, Card(1)->GetMode()) << "the saved level order";
     Items()->CancelOrder(LevelOrder(1), nullptr);
     EXPECT_EQ(StageCard::kAvailable, Card(1)->GetMode()) << "the loaded player's jobs are heard";
+}
+} // namespace stageswindowtests
+
+namespace stageswindowtests
+{
+// A curve of one value wherever it is read.
+VantoEngine::AnimationCurve* Flat(float value)
+{
+    return VantoEngine::AnimationCurve::Linear(0.0f, value, 100000.0f, value);
+}
+
+TEST_F(StagesWindowTest, TheStagePointsEffectsShowAsSignedPercentsAndShortenTheUnitsBuildDays)
+{
+    auto* effects = Window()->summary->GetComponent<Game::StageEffectLabels>();
+    ASSERT_NE(nullptr, effects);
+    struct Case
+    {
+        float curve;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{-0.05f, "+5%"}, Case{0.05f, "-5%"}, Case{0.0f, "0%"}, Case{-0.2f, "+20%"}, Case{1.0f, "-100%"}})
+        EXPECT_EQ(c.shown, Utf8(effects->Format(c.curve))) << c.curve;
+
+    Game::WarManager* wars = Game::WarManager::Current();
+    ASSERT_NE(nullptr, wars);
+    VantoEngine::AnimationCurve* items = Game::ItemRegistry::GetCurrent()->durationCurve;
+    VantoEngine::AnimationCurve* units = wars->buildTimeCurve;
+    Game::ItemRegistry::GetCurrent()->durationCurve = Flat(-0.05f);
+    wars->buildTimeCurve = Flat(0.25f);
+    Window()->RefreshItems();
+    EXPECT_EQ("+5%", Utf8(effects->firstLabel->get_text())) << "items take longer";
+    EXPECT_EQ("-25%", Utf8(effects->secondLabel->get_text())) << "units build faster";
+    Game::UnitType* type = (*Session()->GetDefinitionDatabase()->unitTypes)[0];
+    const int32_t base = type->baseBuildDays;
+    type->baseBuildDays = 10;
+    // 10 - RoundToInt(2.5), halves to even.
+    EXPECT_EQ(8, Player()->GetModuleHost()->GetBuildDays(*type));
+    wars->buildTimeCurve = Flat(2.0f);
+    EXPECT_EQ(0, Player()->GetModuleHost()->GetBuildDays(*type)) << "never below 0";
+    type->baseBuildDays = base;
+    Game::ItemRegistry::GetCurrent()->durationCurve = items;
+    wars->buildTimeCurve = units;
 }
 } // namespace stageswindowtests

@@ -1,13 +1,13 @@
 #include "Game/UI/Nation/TipOverlay.h"
 
 #include <algorithm>
+#include <random>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -94,11 +94,16 @@ void TipOverlay::ShowRandomTip()
 {
     if (tips == nullptr || tips->Count() == 0)
         return;
-    const TipEntry* entry = (*tips)[VantoEngine::Random::Range(0, tips->Count())];
+    // Its own generator: a tip shown on the way into play must not move the game's draws.
+    static std::minstd_rand draws{std::random_device{}()};
+    std::uniform_int_distribution<int32_t> pick(0, tips->Count() - 1);
+    const TipEntry* entry = (*tips)[pick(draws)];
     if (entry == nullptr)
         return;
+    // A tip's text is a key of the text table (shown as it is without a table or an entry), so that
+    // the tips follow the language.
     if (VantoEngine::IsAlive(tipLabel))
-        tipLabel->set_text(entry->text);
+        tipLabel->set_text(TextTable::LookUp(entry->text));
     if (VantoEngine::IsAlive(tipRect))
         tipRect->set_pivot({std::clamp(entry->pivotX, 0.0f, 1.0f), 0.0f});
 }

@@ -10,6 +10,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
+#include "Game/UI/NationChoice/PooledToggleRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -81,25 +82,6 @@ void NationBriefingPanel::Update()
     }
 }
 
-BriefingToggle* NationBriefingPanel::TakeToggle()
-{
-    for (int32_t i = 0; i < toggles->Count(); ++i)
-        if (BriefingToggle* pooled = (*toggles)[i]; !pooled->IsShown())
-        {
-            pooled->SetShown(true);
-            return pooled;
-        }
-    auto* made =
-        VantoEngine::Object::Instantiate<VantoEngine::GameObject>(togglePrefab->get_gameObject(), toggleParent);
-    made->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
-    made->SetActive(true);
-    auto* added = made->GetComponent<BriefingToggle>();
-    toggles->Add(added);
-    if (VantoEngine::IsAlive(toggleGroup))
-        added->toggle->set_group(toggleGroup);
-    return added;
-}
-
 void NationBriefingPanel::Refresh()
 {
     if (shownNation == nullptr || toggles == nullptr)
@@ -130,7 +112,8 @@ void NationBriefingPanel::Refresh()
         if (!entry->hidden)
             ++visible;
         if (entry->BelongsTo(variantKey))
-            TakeToggle()->Init(entry, definition, this, scenario);
+            TakePooledToggleRow(toggles, togglePrefab, toggleParent, toggleGroup)
+                ->Init(entry, definition, this, scenario);
     }
     if (VantoEngine::IsAlive(scenarioToggle))
         scenarioToggle->SetShown(visible > 0);

@@ -59,8 +59,5 @@ public:
     void ShowDefaultTexts();
 
     int32_t GetShownToggleCount() const;
-
-private:
-    BriefingToggle* TakeToggle();
 };
 } // namespace Game

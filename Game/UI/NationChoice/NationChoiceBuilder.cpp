@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/TouchAdapter.h"
 #include "Game/UI/Foundation/WindowEdge.h"
+#include "Game/UI/Nation/OpenNationCustomisationButton.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceTheme.h"
@@ -73,12 +74,15 @@ void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSiz
     const float inner = whole.get_width() - 2.0f * inset;
     const float titleY = whole.get_height() - inset - Theme::kChoiceBriefingTitleHeight;
     panel->titleText = InertLabel("Title", content, {inset, titleY, inner, Theme::kChoiceBriefingTitleHeight});
-    const float rowY = titleY - 4.0f - Theme::kChoiceBriefingToggleHeight;
+    const float gap = Theme::kChoiceBriefingToggleGap;
+    const float rowsHeight =
+        static_cast<float>(Theme::kChoiceBriefingToggleRows) * (Theme::kChoiceBriefingToggleHeight + gap) - gap;
+    const float rowY = titleY - 4.0f - rowsHeight;
     VantoEngine::GameObject* row = RectObject("Toggles", content);
-    Place(row, {inset, rowY, inner, Theme::kChoiceBriefingToggleHeight});
+    Place(row, {inset, rowY, inner, rowsHeight});
     auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({Theme::kChoiceBriefingToggleWidth, Theme::kChoiceBriefingToggleHeight});
-    grid->set_spacing({4.0f, 0.0f});
+    grid->set_spacing({gap, gap});
     panel->toggleGroup = row->AddComponent<VantoEngine::UI::ToggleGroup>();
     panel->toggleParent = row->get_transform();
     // The text scrolls under the toggles, its bar at the right; the bar is a mouse's (a finger drags the
@@ -123,6 +127,8 @@ void BriefingPanel(VantoEngine::Transform* parent, VantoEngine::Vector2 panelSiz
     shown->icon->set_raycastTarget(false);
     shown->label = InertLabel("Label", prototype->get_transform(),
                               {iconSide + 8.0f, 4.0f, cell.get_width() - iconSide - 10.0f, cell.get_height() - 8.0f});
+    shown->label->set_fontSize(Theme::kChoiceBriefingToggleFontSize);
+    shown->label->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     prototype->SetActive(false);
     panel->togglePrefab = shown;
 }
@@ -308,6 +314,11 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     keep(MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play")->get_gameObject(),
          Theme::ChoicePlayRect(), {Keep::End, Keep::Start});
     MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu", "choice.back");
+    // The focused nation's name and flag, in the customisation window's set-up mode, under the briefing.
+    VantoEngine::UI::Button* customise =
+        MenuButton("Customise", panel, Theme::ChoiceCustomiseRect(), sprite, nullptr, nullptr, "choice.customise");
+    keep(customise->get_gameObject(), Theme::ChoiceCustomiseRect(), {Keep::End, Keep::Start});
+    Bind(customise, customise->get_gameObject()->AddComponent<OpenNationCustomisationButton>(), "OnClick");
     return window;
 }
 } // namespace Game::Authoring

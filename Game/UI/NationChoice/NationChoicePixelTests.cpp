@@ -19,6 +19,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/NationChoice/BriefingToggle.h"
+#include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceTheme.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
 #include "Game/UI/NationChoice/NationEntry.h"
@@ -242,5 +244,53 @@ TEST_F(NationChoicePixelTest, EveryWordOfTheSampleNationsNamesFitsItsEntry)
         }
     EXPECT_GE(names, 16u) << "eight nations in two tables";
     EXPECT_TRUE(broken.empty()) << ::testing::PrintToString(broken);
+}
+// A briefing toggle's title wraps at its spaces onto the label's lines; every sample title (the entries'
+// and the scenario's own, in both tables) keeps each word whole and fits the label's height, so none is
+// cut at the toggle's edge.
+TEST_F(NationChoicePixelTest, EveryBriefingToggleTitleOfTheSampleFitsItsToggle)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    ScopedBuiltinResourcesFile builtins;
+    std::string error;
+    ASSERT_TRUE(builtins.Open(error)) << error;
+    Game::NationChoiceWindow* window = OpenChoice(4);
+    ASSERT_NE(nullptr, window);
+    ASSERT_NE(nullptr, window->briefingPanel);
+    ASSERT_NE(nullptr, window->briefingPanel->togglePrefab);
+    VantoEngine::UI::Text* label = window->briefingPanel->togglePrefab->label;
+    label->AssignDefaultFont();
+    const VantoEngine::Rect rect = static_cast<VantoEngine::RectTransform*>(label->get_transform())->get_rect();
+    const auto wordsFit = [&](const std::string& word)
+    {
+        label->set_text(scriptrt::StringNew(word.c_str()));
+        return label->get_preferredWidth() <= rect.get_width();
+    };
+    const auto linesFit = [&](const std::string& title)
+    {
+        label->set_text(scriptrt::StringNew(title.c_str()));
+        return label->get_preferredHeight() <= rect.get_height();
+    };
+    ASSERT_FALSE(wordsFit("Constantinopolitanian")) << "the label measures its text";
+    ASSERT_FALSE(linesFit("One two three four five six seven eight nine ten")) << "the label measures its lines";
+    std::vector<std::string> cut;
+    size_t titles = 0;
+    for (const char* table : {"English.tsv", "German.tsv"})
+        for (const auto& [key, text] : screentestsupport::SampleTableTexts(table))
+        {
+            const bool briefing =
+                key.rfind("briefing.", 0) == 0 && key.size() > 6 && key.compare(key.size() - 6, 6, ".title") == 0;
+            if (!briefing && key != "ending.standings.title")
+                continue;
+            ++titles;
+            std::istringstream words(text);
+            for (std::string word; words >> word;)
+                if (!wordsFit(word))
+                    cut.push_back(std::string(table) + " " + key + ": " + word);
+            if (!linesFit(text))
+                cut.push_back(std::string(table) + " " + key + ": " + text);
+        }
+    EXPECT_GE(titles, 8u) << "the nation's title, two entries and the scenario's, in two tables";
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 } // namespace nationchoicepixeltests

@@ -74,12 +74,22 @@ constexpr VantoEngine::Rect ChoiceBackRect()
 // scenario's own, then one per briefing entry) and the text below them.
 constexpr VantoEngine::Rect ChoiceBriefingRect()
 {
-    return {kReferenceWidth - 16.0f - 300.0f, 100.0f, 300.0f, 480.0f};
+    return {kReferenceWidth - 16.0f - 300.0f, 152.0f, 300.0f, 428.0f};
+}
+// Under the briefing, over the bottom strip: the focused nation's customisation.
+constexpr VantoEngine::Rect ChoiceCustomiseRect()
+{
+    return {kReferenceWidth - 16.0f - 300.0f, 100.0f, 300.0f, kChoiceButtonHeight};
 }
 constexpr float kChoiceBriefingInset = 10.0f;
 constexpr float kChoiceBriefingTitleHeight = 28.0f;
-constexpr float kChoiceBriefingToggleWidth = 90.0f;
+// Two toggles a row, in two rows: a title as long as "Das Königreich Aster" keeps its words whole on two
+// lines of the smaller type beside the icon.
+constexpr float kChoiceBriefingToggleGap = 4.0f;
+constexpr float kChoiceBriefingToggleWidth = (300.0f - 2.0f * kChoiceBriefingInset - kChoiceBriefingToggleGap) / 2.0f;
 constexpr float kChoiceBriefingToggleHeight = 36.0f;
+constexpr int kChoiceBriefingToggleRows = 2;
+constexpr int kChoiceBriefingToggleFontSize = 12;
 constexpr float kChoiceBriefingOnMarkHeight = 4.0f;
 constexpr float kChoiceBriefingScrollbarWidth = 12.0f;
 // The focused nation's objective-set choice on the bottom strip between the back and play buttons: its toggles

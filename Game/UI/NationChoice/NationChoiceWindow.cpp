@@ -24,6 +24,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/NationEditWindow.h"
+#include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationEntry.h"
 #include "Game/UI/NationChoice/NationVariantPanel.h"
@@ -463,7 +465,17 @@ scriptrt::Enumerator NationChoiceWindow::MakeGameStart()
         {
             HideRoot();
             if (PanelManager* panels = PanelManager::GetInstance())
+            {
+                // A customisation window left open over another nation closes with the choice: its
+                // fields are that nation's, and an apply would land them on the player's.
+                if (auto* edit = VantoEngine::TryCast<NationEditWindow>(panels->GetNationEditWindow()))
+                {
+                    if (edit->IsShown())
+                        edit->Hide();
+                    edit->EndSetup();
+                }
                 panels->ShowGameWindows();
+            }
         }
     }
     ShowLoadingScreen(false);
@@ -478,6 +490,14 @@ void NationChoiceWindow::ShowLoadingScreen(bool shown)
             loading->Show();
         else
             loading->Hide();
+    }
+    // The run's tip overlay shows a tip over the switch and starts its fade once the work is done.
+    if (TipOverlay* tips = TipOverlay::GetInstance())
+    {
+        if (shown)
+            tips->Show();
+        else
+            tips->ResetTimer();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
@@ -38,6 +39,8 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Nation/NationEditWindow.h"
+#include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/NationChoice/BriefingToggle.h"
 #include "Game/UI/NationChoice/NationBriefingPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
@@ -1531,5 +1534,154 @@ TEST_F(NationChoiceTest, TheMenuKeyOverTheChoiceOpensNothingAndTheChoiceStillSta
     EXPECT_TRUE(Game::DrawOrder::IsDrawnUnder(window->get_transform(), menu->get_transform()))
         << "menus over the choice";
     EXPECT_EQ(1u, m_Hud.panels->GetMainCanvas()->GetComponentsInChildren<Game::GameMenuWindow>(true)->Length());
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+using screentestsupport::Utf8;
+
+// The start of play covers the choice with the run's tip overlay on the loading screen: a tip of the text
+// table's with the title while the start's frames run, the fade started once play has begun, and the
+// start is the headless start's to the bit.
+TEST_F(NationChoiceTest, TheStartOfPlayShowsATipOfTheTableAndStartsItsFadeWithoutMovingTheGamesDraws)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Game::TipOverlay* tips = Game::TipOverlay::GetInstance();
+    ASSERT_NE(nullptr, tips) << "the loading screen brings the run's tip overlay";
+    tips->SetTimer(0.0f);
+    scriptrt::String* first = window->GetNationEntry(0)->GetNationName();
+    window->chosenNation = m_Session->GetWorldRegistry()->FindNationByName(first);
+    window->StartGame();
+    Driver().Frame();
+    std::set<std::string> texts;
+    for (const char* key : {"tips.pause", "tips.bloc", "tips.stages"})
+        texts.insert(Utf8(Game::TextTable::LookUp(key)));
+    EXPECT_EQ(1u, texts.count(Utf8(tips->tipLabel->get_text()))) << Utf8(tips->tipLabel->get_text());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp("tips.title")), Utf8(tips->titleLabel->get_text()));
+    EXPECT_FLOAT_EQ(1.0f, tips->groupA->get_alpha());
+    EXPECT_FLOAT_EQ(1.0f, tips->groupB->get_alpha());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    EXPECT_GT(tips->timer, 0.0f) << "the fade starts with play";
+    const uint64_t started = Game::DayDriver::ComputeStateHash(*m_Session);
+    m_Hud.Destroy();
+    m_Hud = {};
+
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    m_Session->StartPlayAs(m_Session->GetWorldRegistry()->FindNationByName(first));
+    EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The set-up flow: on the choice, the customise button opens the customisation window in set-up mode over
+// the focused-or-player nation, whose flag steps reach the own flag; an applied template and its colour
+// choices land on that nation's definition; once play has begun the window serves the player's nation.
+TEST_F(NationChoiceTest, TheChoicesCustomiseButtonOpensTheWindowInSetUpModeOnTheFocusedNationUntilPlayBegins)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Game::Nation* focused = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    ASSERT_NE(nullptr, focused);
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frames(2);
+    Driver().Tap(Button(window, "Customise"));
+    Driver().Frames(2);
+    auto* edit = VantoEngine::TryCast<Game::NationEditWindow>(m_Hud.panels->GetNationEditWindow());
+    ASSERT_NE(nullptr, edit);
+    ASSERT_TRUE(edit->IsShown());
+    EXPECT_TRUE(edit->setupMode);
+    // The sample's world has no province views for the camera to focus: the shown nation is the
+    // focused-or-player one, which the window reads without the player flag.
+    EXPECT_FALSE(edit->usePlayerNation);
+    focused = Game::GameSession::GetSelectedNationStatic()->GetFocusedOrPlayerNation();
+    ASSERT_NE(nullptr, focused);
+    EXPECT_EQ(focused->GetDefinition(), edit->GetDefinition());
+    const int32_t count = edit->GetTemplateCount();
+    ASSERT_GT(count, 0) << "the sample has flag templates";
+    if (!focused->GetDefinition()->hasGeneratedFlag)
+    {
+        EXPECT_EQ(count, edit->GetTemplateIndex()) << "set-up mode opens on the own flag";
+    }
+
+    const std::string panel = "MainCanvas(Clone)/NationEditWindow/Root/Panel/";
+    const auto tap = [&](const char* path)
+    {
+        Driver().Tap((panel + path).c_str());
+        Driver().Frame();
+    };
+    tap("Reset"); // the own flag
+    ASSERT_EQ(count, edit->GetTemplateIndex());
+    tap("NextTemplate");
+    ASSERT_EQ(0, edit->GetTemplateIndex());
+    tap("PreviousTemplate");
+    EXPECT_EQ(count, edit->GetTemplateIndex()) << "without the player flag, yet the own flag is a step";
+    tap("NextTemplate");
+    tap("ColourB/Next");
+    ASSERT_EQ(0, edit->GetTemplateIndex());
+    const int32_t chosen = edit->GetSelector(1).index;
+    Driver().Tap((panel + "Apply").c_str());
+    Driver().Frames(2);
+    EXPECT_FALSE(edit->IsShown());
+    EXPECT_TRUE(focused->GetDefinition()->hasGeneratedFlag);
+    EXPECT_EQ(0, focused->GetDefinition()->flagTemplateIndex);
+    EXPECT_EQ(chosen, focused->GetDefinition()->flagColourChoice2) << "set-up mode keeps the colour choices";
+
+    window->chosenNation = focused;
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    EXPECT_FALSE(edit->setupMode);
+    EXPECT_TRUE(edit->usePlayerNation);
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// Play begun from the choice with the customisation window still open over another nation than the
+// chosen one: the window closes with the choice, so that no apply lands the other nation's name and
+// flag on the player's.
+TEST_F(NationChoiceTest, StartingPlayWithTheCustomisationWindowOpenClosesItAndLeavesThePlayersNationAlone)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Driver().Tap(Button(window, "Customise"));
+    Driver().Frames(2);
+    auto* edit = VantoEngine::TryCast<Game::NationEditWindow>(m_Hud.panels->GetNationEditWindow());
+    ASSERT_NE(nullptr, edit);
+    ASSERT_TRUE(edit->IsShown());
+    Game::NationDefinition* shown = edit->GetDefinition();
+    ASSERT_NE(nullptr, shown);
+    Game::Nation* chosen = nullptr;
+    for (int32_t i = 0; i < window->GetNationEntryCount() && chosen == nullptr; ++i)
+        if (Game::Nation* nation =
+                m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(i)->GetNationName());
+            nation != nullptr && nation->GetDefinition() != shown)
+            chosen = nation;
+    ASSERT_NE(nullptr, chosen);
+    const std::string name = Utf8(chosen->GetDefinition()->displayName);
+    const int32_t templateIndex = chosen->GetDefinition()->flagTemplateIndex;
+    const bool generated = chosen->GetDefinition()->hasGeneratedFlag;
+
+    window->chosenNation = chosen;
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(2);
+    EXPECT_FALSE(edit->IsShown()) << "the set-up window closes with the choice";
+    // Even a late tap on its Apply changes nothing of the player's nation.
+    Driver().Tap("MainCanvas(Clone)/NationEditWindow/Root/Panel/Apply");
+    Driver().Frames(2);
+    EXPECT_EQ(name, Utf8(chosen->GetDefinition()->displayName));
+    EXPECT_EQ(templateIndex, chosen->GetDefinition()->flagTemplateIndex);
+    EXPECT_EQ(generated, chosen->GetDefinition()->hasGeneratedFlag);
 }
 } // namespace nationchoicewindowtests

@@ -8,6 +8,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/NationChoice/ObjectiveSetItem.h"
+#include "Game/UI/NationChoice/PooledToggleRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -50,24 +51,6 @@ void ObjectiveSetPanel::Update()
     }
 }
 
-ObjectiveSetItem* ObjectiveSetPanel::TakeItem()
-{
-    for (int32_t i = 0; i < items->Count(); ++i)
-        if (ObjectiveSetItem* pooled = (*items)[i]; !pooled->get_gameObject()->get_activeSelf())
-        {
-            pooled->get_gameObject()->SetActive(true);
-            return pooled;
-        }
-    auto* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(itemPrefab->get_gameObject(), itemParent);
-    made->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
-    made->SetActive(true);
-    auto* added = made->GetComponent<ObjectiveSetItem>();
-    items->Add(added);
-    if (VantoEngine::IsAlive(toggleGroup))
-        added->toggle->set_group(toggleGroup);
-    return added;
-}
-
 void ObjectiveSetPanel::Refresh()
 {
     NationDefinition* definition = GetShownDefinition();
@@ -88,14 +71,14 @@ void ObjectiveSetPanel::Refresh()
         ScenarioGoals* set = (*definition->goalSets)[i];
         if (!VantoEngine::IsAlive(set))
             continue;
-        ObjectiveSetItem* item = TakeItem();
+        ObjectiveSetItem* item = TakePooledToggleRow(items, itemPrefab, itemParent, toggleGroup);
         item->Setup(set, definition, this, scenario);
         if (chosen == nullptr && scriptrt::StringEquals(set->GetName(), playedKey))
             chosen = item;
     }
     if (GetShownItemCount() == 0)
     {
-        chosen = TakeItem();
+        chosen = TakePooledToggleRow(items, itemPrefab, itemParent, toggleGroup);
         chosen->SetDefinition(definition);
         chosen->SetOwner(this);
         chosen->SetupDefault(scenario->GetDefaultEntry(), scenario);

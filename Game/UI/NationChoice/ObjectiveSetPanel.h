@@ -56,8 +56,5 @@ public:
     int32_t GetShownItemCount() const;
     // The index-th active item, null past the last.
     ObjectiveSetItem* GetShownItem(int32_t index) const;
-
-private:
-    ObjectiveSetItem* TakeItem();
 };
 } // namespace Game

@@ -543,6 +543,41 @@ TEST_F(WarBarItemTest, AClosedFrontShowsTheFinishedViewOnceAndKeepsIt)
     EXPECT_EQ(0.0f, item->gainBar->get_fillAmount()) << "the balance is no longer followed";
 }
 
+// Through the real bar: for a war that already has its front the first update only finds the front and
+// the second only the side; a concluded front shows its end on every update, not only once.
+TEST_F(WarBarItemTest, TheFirstUpdatesFindTheFrontThenTheSideAndAConcludedFrontEndsOnEveryUpdate)
+{
+    WarNotificationItem* item = StartWar(1, 0);
+    ASSERT_NE(nullptr, item);
+    item->link = nullptr;
+    item->side = nullptr;
+    item->preparationBar->set_fillAmount(0.5f);
+    item->Update();
+    EXPECT_EQ(front, item->link);
+    EXPECT_EQ(nullptr, item->side) << "only the front on the first update";
+    EXPECT_EQ(0.5f, item->preparationBar->get_fillAmount());
+    item->Update();
+    EXPECT_EQ(front->GetFirstSide(), item->side);
+    EXPECT_EQ(0.5f, item->preparationBar->get_fillAmount()) << "only the side on the second update";
+    item->Update();
+    EXPECT_EQ(0.0f, item->preparationBar->get_fillAmount()) << "the widgets change from the third update on";
+    while (!item->ready)
+    {
+        NextDay();
+        m_Driver->Frame();
+    }
+    front->Conclude(front->GetFirstSide());
+    ASSERT_EQ(wartests::FrontState::Concluded, front->GetState());
+    for (int round = 0; round < 2; ++round)
+    {
+        WarNotificationItem::SetAllActive(item->finishedObjects, false);
+        WarNotificationItem::SetAllActive(item->runningObjects, true);
+        item->Update();
+        EXPECT_TRUE(AllShown(item->finishedObjects, true)) << "update " << round;
+        EXPECT_TRUE(AllShown(item->runningObjects, false)) << "update " << round;
+    }
+}
+
 // The player fights on neither side and the second side (a spawned nation's, whose alert stays while it
 // lives) is watched: the item takes the second side's view, so the first side's gain shows as a loss.
 TEST_F(WarBarItemTest, AWatchedSecondSideOfAWarThePlayerIsNotInSeesTheFirstSidesGainAsALoss)

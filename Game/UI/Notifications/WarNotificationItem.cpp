@@ -5,6 +5,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Notifications/WarNotification.h"
+#include "Game/UI/Notifications/WarFrontProgress.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -12,8 +13,6 @@ namespace Game
 {
 namespace
 {
-constexpr float kWarItemBalanceScale = 100.0f;
-
 void WarItemFill(VantoEngine::UI::Image* bar, float value)
 {
     // A progress bar holds its value within 0 … 1.
@@ -45,46 +44,45 @@ void WarNotificationItem::SetNotification(Notification* shown)
 void WarNotificationItem::Update()
 {
     UpdateTooltipTimer();
-    if (link == nullptr)
+    using WarFrontProgress::Step;
+    switch (WarFrontProgress::NextStep(link != nullptr, side != nullptr, ready, finished,
+                                       link != nullptr ? link->GetState() : FrontState::Created))
+    {
+    case Step::FindLink:
     {
         War* war = warNotification != nullptr ? warNotification->GetWar() : nullptr;
         link = war != nullptr ? war->GetLink() : nullptr;
-        return;
+        break;
     }
-    if (side == nullptr)
-    {
+    case Step::FindSide:
         side = link->GetSideOf(GetPlayerNation());
         if (side == nullptr && link->GetSecondSide() != nullptr && link->GetSecondSide()->IsActionEnabled())
             side = link->GetSecondSide();
-        return;
-    }
-    if (!ready)
-    {
+        break;
+    case Step::Preparation:
         UpdatePreparation();
-        return;
-    }
-    const FrontState state = link->GetState();
-    if ((!finished && state == FrontState::Closed) || state == FrontState::Concluded)
-    {
+        break;
+    case Step::End:
         SetAllActive(finishedObjects, true);
         SetAllActive(runningObjects, false);
         finished = true;
-    }
-    else if (!finished)
-    {
+        break;
+    case Step::Balance:
         UpdateBalance();
+        break;
+    case Step::None:
+        break;
     }
 }
 
 void WarNotificationItem::UpdatePreparation()
 {
     const int32_t day = WarItemToday();
-    ready = day >= link->GetMobilisationEndDay();
+    ready = WarFrontProgress::IsPreparationOver(day, link->GetMobilisationEndDay());
     if (!ready)
     {
-        const int32_t duration = link->GetTransferDelay();
         WarItemFill(preparationBar,
-                    duration > 0 ? static_cast<float>(day - link->GetStartDay()) / static_cast<float>(duration) : 1.0f);
+                    WarFrontProgress::PreparationFill(day, link->GetStartDay(), link->GetTransferDelay()));
         return;
     }
     WarItemShow(preparationObject, false);
@@ -95,18 +93,18 @@ void WarNotificationItem::UpdatePreparation()
 
 void WarNotificationItem::UpdateBalance()
 {
-    const float balance = static_cast<float>(link->GetBalanceFor(side)) / kWarItemBalanceScale;
-    WarItemShow(gainMarker, balance >= 0.0f);
-    WarItemShow(lossMarker, balance < 0.0f);
-    if (balance >= 0.0f)
+    const WarFrontProgress::BalanceFills fills = WarFrontProgress::FillsFor(link->GetBalanceFor(side));
+    WarItemShow(gainMarker, fills.gainShown);
+    WarItemShow(lossMarker, !fills.gainShown);
+    if (fills.gainShown)
     {
         WarItemFill(lossBar, 0.0f);
-        WarItemFill(gainBar, balance);
+        WarItemFill(gainBar, fills.gain);
     }
     else
     {
         WarItemFill(gainBar, 0.0f);
-        WarItemFill(lossBar, -balance);
+        WarItemFill(lossBar, fills.loss);
     }
 }
 

@@ -252,6 +252,9 @@ void ScenarioEventOptionItem::FillOutcomes(Nation* nation, scriptrt::List<Nation
                 ScreenText::Fill(ScreenText::Chars(durationFormat), ScreenText::Utf16(std::to_string(duration)));
             row->title = WithName(row->title, days);
         }
+        if (outcome->note != 0)
+            row->title = ScreenText::Fill(Keys::kEventOptionNoteFormat, ScreenText::Chars(row->title),
+                                          ScreenText::Chars(TextTable::LookUp(Keys::kEventOptionNoteKey)));
         row->Apply();
         // The marker points at a nation: none when the event is about records.
         const ScenarioEventSubject* first = event->GetSubject(0);

@@ -258,6 +258,26 @@ TEST_F(ScenarioEventPopupTest, AnOptionShowsItsOutcomeRowsOnlyForAnEventOfThePla
     EXPECT_EQ(pooled, item->rows->Count());
 }
 
+// An action with a note marks its row with the note's text after its title; one without keeps its title;
+// an option without actions shows its text alone, its rows hidden.
+TEST_F(ScenarioEventPopupTest, AnActionWithANoteMarksItsRowAndAnOptionWithoutActionsShowsOnlyItsText)
+{
+    ScenarioEventDefinition* event = Event("notes", "Notes", 1);
+    event->GetStage(0)->actions->Add(Action("Treasury +5"));
+    Game::NationActionDefinition* noted = Action("Unrest -1");
+    noted->note = 1;
+    event->GetStage(0)->actions->Add(noted);
+    event->nation = m_Player;
+    m_Popup->ShowEvent(event);
+    const std::string note = Utf8(Game::TextTable::LookUp(Game::Keys::kEventOptionNoteKey));
+    ASSERT_FALSE(note.empty());
+    EXPECT_EQ((std::vector<std::string>{"Treasury +5", "Unrest -1 (" + note + ")"}), RowTitles(Items()[0]));
+    event->GetStage(0)->actions->Clear();
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ(0, Items()[0]->GetShownRowCount());
+    EXPECT_FALSE(Utf8(Items()[0]->label->get_text()).empty()) << "the option's text stays";
+}
+
 // The first side's nation names a two-sided option, and its outcomes come before the second side's; a
 // one-sided option shows its own title as it stands and only its first list. A lasting outcome takes the
 // option's duration after its title.

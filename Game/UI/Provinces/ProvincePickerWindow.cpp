@@ -82,6 +82,9 @@ void ProvincePickerWindow::OnProvinceClicked(ProvinceView* view, bool)
 
 void ProvincePickerWindow::Confirm()
 {
+    // A second tap while the window hides: the picking has ended and the caller has its answer.
+    if (closed)
+        return;
     if (onConfirm)
         onConfirm.function(onConfirm.target, chosen);
     Close(true);
@@ -92,6 +95,13 @@ void ProvincePickerWindow::OnHiding()
     GameWindowBase::OnHiding();
     Close(false);
     StartCoroutine(PickerReturnRoutine());
+}
+
+void ProvincePickerWindow::OnDestroy()
+{
+    if (MapCameraController* camera = GetCamera())
+        camera->ProvinceButtonClicked.Remove(this, &PickerClicked);
+    GameWindowBase::OnDestroy();
 }
 
 void ProvincePickerWindow::Close(bool hide)

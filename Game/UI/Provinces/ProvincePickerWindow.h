@@ -57,10 +57,13 @@ public:
     // The button flag is not read.
     void OnProvinceClicked(ProvinceView* view, bool rightButton);
     // The confirm button: `onConfirm` with the picker's own `chosen` list (emptied by Close right after
-    // the call returns, so a caller keeping it copies it inside the call), then Close(true).
+    // the call returns, so a caller keeping it copies it inside the call), then Close(true). Nothing once closed.
     void Confirm();
     // Any hide: Close(false), then the caller's window shown again a frame later.
     void OnHiding() override;
+    // Destroyed while picking (its scene torn down): the map's clicks no longer reach it; the base gives
+    // the clock back.
+    void OnDestroy() override;
     // The map mode found at opening back, `chosen` emptied, the clicks no longer heard, the window hidden
     // when `hide`, the clock and the time bar as they were. A second close does nothing more.
     void Close(bool hide);

@@ -136,6 +136,53 @@ TEST_F(ProvincePickerWindowTest, ConfirmHandsOverTheOwnListEmptiesItAndTheCaller
     EXPECT_TRUE(m_Picker->GetChosen().empty()) << "the clicks are no longer heard";
 }
 
+// A caller that wants no answer: the confirm still ends the picking.
+TEST_F(ProvincePickerWindowTest, AConfirmWithoutACallbackStillEndsThePicking)
+{
+    Start();
+    m_Picker->Open(m_Excluded, {}, 0, m_Caller);
+    ClickNation(1);
+    ASSERT_TRUE(ConfirmShown());
+    m_Driver->Tap(m_Picker->confirmButton);
+    EXPECT_FALSE(m_Picker->IsShown());
+    EXPECT_TRUE(m_Picker->GetChosen().empty());
+    EXPECT_EQ(MapModeController::kDefaultMode, Modes()->GetMode());
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_TRUE(m_Driver->RunUntil([&] { return m_Caller->IsShown(); }, 4, "the caller's window back"));
+}
+
+// A second tap on confirm while the window closes: the caller is answered once, never with the emptied
+// list.
+TEST_F(ProvincePickerWindowTest, ASecondConfirmWhileClosingDoesNotAnswerTheCallerAgain)
+{
+    Start();
+    Open(0);
+    ClickNation(1);
+    m_Picker->Confirm();
+    m_Picker->Confirm();
+    EXPECT_EQ(1, m_Answer->calls);
+    EXPECT_EQ(NationList{m_Nations[1]}, NationList(m_Answer->copied.begin(), m_Answer->copied.end()));
+    EXPECT_EQ(MapModeController::kDefaultMode, Modes()->GetMode());
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+
+// The picker destroyed while it picks (its scene torn down): the clock goes back and the map's clicks no
+// longer repaint the picking colours.
+TEST_F(ProvincePickerWindowTest, APickerDestroyedWhilePickingNoLongerHearsTheMapsClicks)
+{
+    Start();
+    Open(0);
+    ClickNation(1);
+    VantoEngine::Object::DestroyImmediate(m_Picker->get_gameObject());
+    m_Driver->Frames(1);
+    EXPECT_FALSE(Clock()->IsPaused()) << "the picker's hold given back";
+    Modes()->SetMode(MapModeController::kDefaultMode);
+    const auto before = Rgb(BaseOf(View(2, 4)));
+    ClickNation(2);
+    EXPECT_EQ(before, Rgb(BaseOf(View(2, 4)))) << "a click no longer paints the picking colours";
+    EXPECT_EQ(0, m_Answer->calls);
+}
+
 TEST_F(ProvincePickerWindowTest, ADismissRestoresTheModeFoundAndAClockPausedBeforeStaysPaused)
 {
     Start();

@@ -3,8 +3,10 @@
 #include <SDL2/SDL_events.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/WindowInput.h"
 #include "Game/UI/Foundation/ControlSounds.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
@@ -17,6 +19,8 @@
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/Map/CurveEffects.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
+#include "Game/UI/Nation/RankLabel.h"
 #include "Game/UI/Nation/RateSliderPanel.h"
 #include "Game/UI/Nation/ThresholdPanel.h"
 #include "Game/UI/NationChoice/NationChoiceWindow.h"
@@ -33,6 +37,7 @@
 #include "Packages/WidgetKit/KitTween.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatching.h"
@@ -91,6 +96,9 @@ ScreenDriver::ScreenDriver(std::function<void()> engineFrame, InputManager& inpu
 
 ScreenDriver::~ScreenDriver()
 {
+    // A keyboard a tapped field left up would take the next test's typing and editing keys.
+    ShowPendingKeyboard();
+    KeyboardDelegate::Destroy();
     DisconnectWindowInput();
     ResetTouchTable();
 }
@@ -125,6 +133,8 @@ void ScreenDriver::Frame()
     UpdateAll<NationChoiceWindow>();
     UpdateAll<WarWindow>();
     UpdateAll<GameHud>();
+    UpdateAll<RankLabel>();
+    UpdateAll<ModuleValueLabel>();
     UpdateAll<NotificationBar>();
     UpdateAll<WarNotificationItem>();
     UpdateAll<ItemOperationNotificationItem>();
@@ -133,6 +143,8 @@ void ScreenDriver::Frame()
     // The late pass after every update, as the player loop runs it: the scroll views sync their bars
     // and run their inertia there, the map's markers and labels follow the camera.
     GetLateBehaviourManager().Update();
+    // A keyboard a field opened this frame shows at the frame's end, as the player shows it.
+    ShowPendingKeyboard();
     DrawCanvases();
     m_Input.ClearFrameState();
 }
@@ -171,6 +183,30 @@ void ScreenDriver::KeysTogether(std::initializer_list<int> sdlKeys)
     Frame();
     for (int key : sdlKeys)
         SendKey(key, false);
+    Frame();
+}
+
+void ScreenDriver::Type(const std::string& utf8)
+{
+    SDL_Event event{};
+    const size_t room = sizeof(event.text.text) - 1;
+    for (size_t start = 0; start < utf8.size();)
+    {
+        const size_t most = std::min(room, utf8.size() - start);
+        // Back off to a character's first byte (continuation bytes are 10xxxxxx); a run of continuation
+        // bytes longer than an event (no text) goes as it is.
+        size_t length = most;
+        while (start + length < utf8.size() && length > 0 &&
+               (static_cast<unsigned char>(utf8[start + length]) & 0xC0) == 0x80)
+            --length;
+        if (length == 0)
+            length = most;
+        event = SDL_Event{};
+        event.type = SDL_TEXTINPUT;
+        std::memcpy(event.text.text, utf8.data() + start, length);
+        HandleWindowInputEvent(event);
+        start += length;
+    }
     Frame();
 }
 

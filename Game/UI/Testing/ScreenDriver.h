@@ -17,8 +17,8 @@
 //   controller; the hover tooltip window, the scenario event popup, the item tree window and its
 //   connectors, the operation requirements panel, the Budget screen's rate slider, threshold panel and
 //   breakdown tooltips, the nation choice window, the war window, the game HUD (which refreshes its
-//   widgets), the notification bars and their war and item operation items; the loading screen; the map's
-//   scale effects (an offer marker growing in).
+//   widgets), the rank and module value labels, the notification bars and their war and item operation items; the
+//   loading screen; the map's scale effects (an offer marker growing in).
 // A screen class whose own Update matters to a test joins the list (ScreenDriver.cpp's Frame); a widget
 // made at run time from a prefab hears no Update here unless its class is listed or its holder (as the
 // HUD its widgets) steps it.
@@ -65,6 +65,10 @@ public:
     void HoldKey(int sdlKey, int frames);
     // Several keys down in the same frame, all up in the next.
     void KeysTogether(std::initializer_list<int> sdlKeys);
+    // UTF-8 text typed on the window's keyboard, as SDL's text events (at most 31 bytes each, never a
+    // character split), then a frame. It reaches the field that holds the keyboard: a tapped input field
+    // opens it, and the frame that opened it shows it.
+    void Type(const std::string& utf8);
     // The left button down and up over the centre of the object's rectangle, a frame each.
     void Tap(VantoEngine::GameObject* target);
     void Tap(const char* path);

@@ -1,7 +1,7 @@
 #include "Game/UI/Title/DismissibleNoticeWindow.h"
 
 #include "Game/Data/Keys.h"
-#include "ScriptingAPI/Logging/Application.h"
+#include "Game/Data/SceneFlow.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -28,7 +28,7 @@ void DismissibleNoticeWindow::Dismiss()
 
 void DismissibleNoticeWindow::QuitApplication()
 {
-    VantoEngine::Application::Quit();
+    SceneFlow::QuitApplication();
 }
 
 SCRIPTRT_CLASS(DismissibleNoticeWindow, "Game.dll", "Game", "DismissibleNoticeWindow", GameWindowBase)

@@ -24,7 +24,6 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Texture.h"
-#include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/RawImage.h"
@@ -280,7 +279,7 @@ void MainMenuScreen::ShowLeaderboards()
 void MainMenuScreen::Quit()
 {
     if (QuitsOn(MenuPlatform::RuntimePlatformCode(), MenuPlatform::DeviceType()))
-        VantoEngine::Application::Quit();
+        SceneFlow::QuitApplication();
 }
 
 SCRIPTRT_CLASS(MainMenuScreen, "Game.dll", "Game", "MainMenuScreen", NationComponent)

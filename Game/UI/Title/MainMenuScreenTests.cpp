@@ -563,6 +563,28 @@ TEST_F(TitleTest, ADismissedNoticeStaysHiddenWhenAskedToShow)
     EXPECT_FALSE(notice->IsShown()) << "the dismissal survives a restart";
 }
 
+// The notice's own Quit, tapped: the same way out as the title's, on every device.
+TEST_F(TitleTest, TappingTheNoticesQuitEndsThePlayer)
+{
+    for (const bool desktop : {true, false})
+    {
+        ScopedDesktopStandIn mark(desktop);
+        Game::MainMenuScreen* title = OpenTitle();
+        auto* notice = static_cast<Game::DismissibleNoticeWindow*>(title->extraWindow);
+        ASSERT_NE(nullptr, notice);
+        title->OpenExtraWindow();
+        m_Driver->Frames(1); // its turn in the window queue
+        ASSERT_TRUE(notice->IsShown());
+        m_Input->SetQuitRequested(false);
+        VantoEngine::Transform* quit = notice->get_transform()->Find(scriptrt::StringNew("Root/Panel/Quit"));
+        ASSERT_NE(nullptr, quit);
+        m_Driver->Tap(quit->get_gameObject());
+        m_Driver->Frames(2);
+        EXPECT_TRUE(m_Input->GetQuitRequested()) << "desktop " << desktop;
+        m_Input->SetQuitRequested(false);
+    }
+}
+
 // At other window shapes than the 1024x768 reference the title's name and button column stay one group in
 // the screen's middle, and a tap on a button lands on it.
 struct Shape

@@ -12,6 +12,7 @@
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
+#include "Game/UI/Nation/TipOverlay.h"
 #include "Game/UI/Popups/PopupsBuilder.h"
 #include "Game/UI/SaveLoad/SaveLoadBuilder.h"
 #include "Game/UI/Title/CreditsWindow.h"
@@ -309,6 +310,40 @@ void MenuObjects::Destroy()
     *this = {};
 }
 
+namespace
+{
+constexpr const char* kTipKeys[] = {"tips.pause", "tips.bloc", "tips.stages"};
+
+// The run's tip overlay on the loading screen's canvas (so that the one instance both keep goes with
+// it): the title over a random tip in a band below the cover's text, shown while the cover is.
+void BuildTips(VantoEngine::GameObject* canvas, VantoEngine::Transform* cover)
+{
+    const float line = Theme::kLoadingTipLine;
+    const VantoEngine::Rect bandRect{0.0f, Theme::kReferenceHeight / 2.0f - 40.0f - 2.0f * line, Theme::kReferenceWidth,
+                                     2.0f * line};
+    VantoEngine::GameObject* band = RectObject("Tips", cover);
+    PlaceAnchored(band, bandRect, {Keep::Span, Keep::Centre});
+    auto* tipGroup = band->AddComponent<VantoEngine::CanvasGroup>();
+    VantoEngine::UI::Text* title = Label("Title", band->get_transform(), {0.0f, line, bandRect.get_width(), line}, "");
+    PlaceAnchored(title->get_gameObject(), {0.0f, line, bandRect.get_width(), line}, {Keep::Span, Keep::Start});
+    auto* titleGroup = title->get_gameObject()->AddComponent<VantoEngine::CanvasGroup>();
+    VantoEngine::UI::Text* tip = Label("Tip", band->get_transform(), {0.0f, 0.0f, bandRect.get_width(), line}, "");
+    PlaceAnchored(tip->get_gameObject(), {0.0f, 0.0f, bandRect.get_width(), line}, {Keep::Span, Keep::Start});
+    for (VantoEngine::UI::Text* text : {title, tip})
+    {
+        text->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+        text->set_raycastTarget(false);
+    }
+    auto* overlay = canvas->AddComponent<TipOverlay>();
+    overlay->groupA = tipGroup;
+    overlay->groupB = titleGroup;
+    overlay->tipLabel = tip;
+    overlay->titleLabel = title;
+    for (const char* key : kTipKeys)
+        overlay->tips->Add(TipEntry::New(scriptrt::StringNew(key)));
+}
+} // namespace
+
 LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
 {
     // Awake, so that the title's copy becomes the instance; the cover stays hidden until shown.
@@ -335,6 +370,7 @@ LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
     PlaceAnchored(text->get_gameObject(), textRect, {Keep::Span, Keep::Centre});
     text->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     text->set_raycastTarget(false);
+    BuildTips(canvas, cover->get_transform());
     cover->SetActive(false);
     loading->panel = cover;
     return loading;

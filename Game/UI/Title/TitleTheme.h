@@ -70,6 +70,8 @@ constexpr VantoEngine::Color kTitleBackgroundColour{0.08f, 0.12f, 0.20f, 1.0f};
 constexpr int kTitleButtonCount = 9;
 // The loading screen covers every other canvas.
 constexpr int kLoadingCanvasOrder = 100;
+// A line of the tip band on the loading screen: the title, then the tip.
+constexpr float kLoadingTipLine = 28.0f;
 // The column's rectangle for that many shown buttons (reference pixels from the bottom left).
 constexpr VantoEngine::Rect TitleColumnRect(int buttons)
 {

@@ -24,6 +24,8 @@
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/ActionRing/PeaceAction.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
+#include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Blocs/BlocProposalWindow.h"
 #include "Game/UI/Foundation/NationStock.h"
@@ -348,6 +350,57 @@ TEST_F(DeclareWarRoadTest, TheBlocWarAndPeaceButtonsFollowThePairsBlocsAndWars)
     EXPECT_FALSE(war->IsVisible());
     EXPECT_TRUE(peace->IsVisible());
     EXPECT_TRUE(peace->get_gameObject()->get_activeSelf());
+}
+
+// The HUD's action panel holds the nation ring: its war button is the ring's war-window button, gone while
+// the pair is at peace, and its bloc rule (no join toward a member of the player's bloc) takes the bloc
+// button's join face only, so a leader still expels its member and a member still leaves its leader's bloc.
+TEST_F(DeclareWarRoadTest, TheActionPanelHoldsTheRingAndTakesOnlyTheJoinFaceFromAMember)
+{
+    StartWithFocus(4);
+    auto* bloc = Find<Game::BlocProposalAction>();
+    auto* warWindow = Find<Game::WarWindowButton>();
+    ASSERT_NE(nullptr, bloc);
+    ASSERT_NE(nullptr, warWindow);
+    VantoEngine::Transform* holder =
+        NationRing()->get_transform()->get_parent()->Find(scriptrt::StringNew("ActionPanel"));
+    ASSERT_NE(nullptr, holder);
+    auto* panel = holder->GetComponent<Game::ProvinceActionPanel>();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(NationRing(), panel->ring);
+    EXPECT_EQ(warWindow->get_gameObject(), panel->warButton);
+    EXPECT_EQ(bloc->joinIcon, panel->blocButton);
+
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<int32_t> playerBloc; // leader first; empty: unaligned
+        bool joinFace;
+    };
+    for (const Case& c : {
+             Case{"an unaligned pair", {}, true},
+             Case{"the leader toward its own member", {1, 0}, false},
+             Case{"a member toward its leader", {0, 1}, false},
+             Case{"the leader toward a nation outside", {1, 2}, true},
+         })
+    {
+        SCOPED_TRACE(c.what);
+        Game::Bloc* made = c.playerBloc.size() > 0 ? MakeBloc(c.playerBloc) : nullptr;
+        Reopen();
+        ASSERT_TRUE(NationRing()->IsOpen());
+        EXPECT_TRUE(bloc->get_gameObject()->get_activeInHierarchy()) << "the panel never takes the whole button";
+        EXPECT_EQ(c.joinFace, bloc->joinIcon->get_activeSelf());
+        EXPECT_EQ(!c.joinFace, bloc->leaveIcon->get_activeSelf());
+        EXPECT_FALSE(warWindow->get_gameObject()->get_activeSelf()) << "no war with the focused nation";
+        if (made != nullptr)
+            made->Dissolve();
+    }
+
+    // At war the panel leaves the war-window button to the ring: it shows as its own rule says.
+    ASSERT_NE(nullptr, wars->StartWar(N(1), N(0), false, true));
+    Reopen();
+    EXPECT_TRUE(panel->IsAtWarWithFocused());
+    EXPECT_EQ(warWindow->IsVisible(), warWindow->get_gameObject()->get_activeSelf());
 }
 
 // The bloc proposal dialog over the manager's record: kind 0 opens nothing; a relation of 19.9 against

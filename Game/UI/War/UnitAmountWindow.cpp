@@ -47,7 +47,8 @@ void UnitAmountWindow::Open(UnitType* type, int32_t initialAmount, int32_t minim
     LoadPresets();
     ShowCurrentPreset();
     UpdateTexts();
-    delta = current - initial;
+    // Confirmed untouched it changes nothing, even where the range does not hold the opening amount.
+    delta = 0;
     if (VantoEngine::IsAlive(lockedText))
     {
         lockedText->get_gameObject()->SetActive(locked > 0);
@@ -123,6 +124,10 @@ void UnitAmountWindow::LoadPresets()
 
 void UnitAmountWindow::Confirm()
 {
+    // The first confirm closed the window: a second one (a double tap, a key after the click) would
+    // commit the same change again.
+    if (!IsShown())
+        return;
     if (VantoEngine::IsAlive(panel))
         panel->ApplyChange(unitType, delta);
     Hide();

@@ -139,30 +139,14 @@ bool UnitDeploymentPanel::GetRange(UnitType* type, UnitRange& range)
     range = UnitRange();
     if (VantoEngine::IsAlive(amountWindow))
         amountWindow->SetPanel(this);
-    SideForces* side = GetSide();
-    const ForceEntry* entry = FindEntry(type);
-    if (entry == nullptr || type == nullptr || type->special)
-        return false;
-    const War* war = link->GetWar();
-    if (type->kind == UnitType::kWarOnlyKind && (war == nullptr || !war->AreBothSidesMarked()))
-        return false;
-    const int32_t extra = std::max(0, side->GetLimit(true, type, true));
-    range.current = entry->count + entry->pending;
-    range.locked = entry->GetReserved();
-    range.minimum = range.locked;
-    range.maximum = entry->count + extra;
-    return true;
+    const FrontSide* side = GetSideRecord();
+    return side != nullptr && side->GetForceRange(type, range);
 }
 
 void UnitDeploymentPanel::ApplyChange(UnitType* type, int32_t delta)
 {
-    SideForces* side = GetSide();
-    if (side == nullptr || delta == 0)
-        return;
-    if (delta > 0)
-        side->Add(type, delta, false);
-    else
-        side->Remove(type, delta);
+    if (FrontSide* side = GetSideRecord(); side != nullptr)
+        side->ApplyForceChange(type, delta);
 }
 
 void UnitDeploymentPanel::OpenAmountWindow(UnitType* type, UnitItem* item)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/UI/Foundation/NationComponent.h"
 
 namespace VantoEngine
@@ -17,24 +18,10 @@ class RectTransform;
 namespace Game
 {
 class ForceEntry;
-class FrontSide;
 class OperationNationRow;
 class RequirementPanel;
-class SideForces;
 class UnitAmountWindow;
 class UnitItem;
-class UnitType;
-class WarFront;
-class WarOperation;
-
-// What the amount window may set for one unit type on the shown side.
-struct UnitRange
-{
-    int32_t current = 0;
-    int32_t minimum = 0;
-    int32_t maximum = 0;
-    int32_t locked = 0;
-};
 
 class UnitDeploymentPanel : public NationComponent
 {
@@ -75,8 +62,8 @@ public:
     SideForces* GetSide() const;
     ForceEntry* FindEntry(UnitType* type) const;
 
-    // False for a type the side has no entry of, a special type, or a war-only type in a war that does
-    // not allow it.
+    // The shown side's range for the type (FrontSide::GetForceRange); the amount window works for this
+    // panel from then on.
     bool GetRange(UnitType* type, UnitRange& range);
     // Commits (positive) or withdraws (negative) units of the type on the shown side.
     void ApplyChange(UnitType* type, int32_t delta);

@@ -247,6 +247,28 @@ TEST_F(UnitScreensTest, TheOrderWindowClosedByEscapeOpensAgainAtNoUnitsAndItsCon
     EXPECT_EQ(total, record->total) << "nothing disbanded";
 }
 
+TEST_F(UnitScreensTest, TheSliderGivesTheFlooredShareOfTheMaximum)
+{
+    Game::StockRecord* record = Host()->FindItem(infantry);
+    Host()->AddStock(infantry, 7 - record->assigned, true);
+    ASSERT_EQ(7, record->assigned);
+    OpenOrderWindow(true);
+    Game::UnitOrderWindow* window = OrderWindow();
+    ASSERT_EQ(7, window->maximum) << "disbanding: what the nation holds";
+    struct Case
+    {
+        float value;
+        int32_t quantity;
+    };
+    for (const Case& c : {Case{1.0f, 7}, Case{0.99f, 6}, Case{0.5f, 3}, Case{0.14f, 0}, Case{0.0f, 0}})
+    {
+        window->slider->set_value(c.value);
+        m_Driver->Frames(1);
+        EXPECT_EQ(c.quantity, window->quantity) << c.value;
+        EXPECT_EQ(std::to_string(c.quantity) + "/7", TextOf(window->quantityLabel)) << c.value;
+    }
+}
+
 TEST_F(UnitScreensTest, WithNothingOrderableOnlyTheShortResourceTurnsToTheShortColour)
 {
     struct Case

@@ -7,6 +7,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Wars/Actions/ConditionList.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -15,8 +16,10 @@
 #include "Game/UI/Foundation/WindowCloseButton.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Map/MapModeShortcut.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
+#include "Game/UI/War/WarBalanceBar.h"
 #include "Game/UI/War/WarBuilder.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "Game/UI/War/WarEffortBatchIcon.h"
@@ -38,6 +41,8 @@ namespace Game::Authoring
 {
 namespace
 {
+constexpr const char* kWarWearinessKey = "war.effort.weariness";
+
 VantoEngine::UI::Image* Picture(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                 VantoEngine::Color colour, VantoEngine::Sprite* sprite)
 {
@@ -146,6 +151,38 @@ WarConditionConnector* ConnectorTemplate(VantoEngine::Transform* parent, VantoEn
     return connector;
 }
 
+// The card's balance bar: the flags at both ends, the forces inside them and the fill's track between.
+WarBalanceBar* BalanceBarOf(VantoEngine::Transform* card, VantoEngine::Rect area, VantoEngine::Sprite* sprite)
+{
+    // The group's own image, in the card's colour, takes the taps.
+    VantoEngine::UI::Image* group = Panel("Balance", card, area, Theme::kWarCardColour, sprite);
+    VantoEngine::Transform* at = group->get_transform();
+    auto* bar = group->get_gameObject()->AddComponent<WarBalanceBar>();
+    bar->showForces = true;
+    const float height = Theme::kWarCardBalanceHeight;
+    const float emblem = Theme::kWarCardEmblemWidth;
+    const float forces = Theme::kWarCardForcesWidth;
+    const float gap = Theme::kWarCardBalanceGap;
+    const float trackX = emblem + forces + 2.0f * gap;
+    VantoEngine::UI::Image* fillTrack = Picture("Track", at, {trackX, 0.0f, Theme::kWarCardBalanceWidth, height},
+                                                Theme::kWarBalanceTrackColour, sprite);
+    bar->fillBar = Picture("Fill", fillTrack->get_transform(), {0.0f, 0.0f, Theme::kWarCardBalanceWidth, height},
+                           Theme::kWarBalanceFillColour, sprite);
+    bar->fillBar->set_type(VantoEngine::UI::ImageType::Filled);
+    bar->fillBar->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    bar->fillBar->set_fillAmount(0.5f);
+    bar->firstEmblem = Picture("FirstFlag", at, {0.0f, 4.0f, emblem, height - 8.0f}, Theme::kTextColour, sprite);
+    bar->firstForces = InertLabel("FirstForces", at, {emblem + gap, 0.0f, forces, height});
+    const float secondX = trackX + Theme::kWarCardBalanceWidth + gap;
+    bar->secondForces = InertLabel("SecondForces", at, {secondX, 0.0f, forces, height});
+    bar->secondEmblem =
+        Picture("SecondFlag", at, {secondX + forces + gap, 4.0f, emblem, height - 8.0f}, Theme::kTextColour, sprite);
+    auto* button = group->get_gameObject()->AddComponent<VantoEngine::UI::Button>();
+    button->set_targetGraphic(group);
+    Bind(button, bar, "OnClick");
+    return bar;
+}
+
 WarSideCard* CardTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite, const ConditionSprites& sprites)
 {
     const float width = Theme::kWarCardWidth;
@@ -156,7 +193,12 @@ WarSideCard* CardTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* s
     VantoEngine::Transform* inside = background->get_transform();
     auto* card = background->get_gameObject()->AddComponent<WarSideCard>();
     card->flagImage = Picture("Flag", inside, {8.0f, height - 8.0f - 24.0f, 40.0f, 24.0f}, Theme::kTextColour, sprite);
-    card->titleLabel = InertLabel("Title", inside, {56.0f, height - 8.0f - line, width - 64.0f, line});
+    const float balanceX = width - 8.0f - Theme::kWarCardBalanceGroupWidth;
+    card->titleLabel = InertLabel("Title", inside, {56.0f, height - 8.0f - line, balanceX - 64.0f, line});
+    card->balanceBar = BalanceBarOf(inside,
+                                    {balanceX, height - 8.0f - Theme::kWarCardBalanceHeight,
+                                     Theme::kWarCardBalanceGroupWidth, Theme::kWarCardBalanceHeight},
+                                    sprite);
     VantoEngine::GameObject* conditions = RectObject("Conditions", inside);
     Place(conditions, {8.0f, height - 16.0f - 2.0f * line, width - 16.0f, Theme::kWarConditionSize});
     conditions->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>()->set_spacing(4.0f);
@@ -247,7 +289,17 @@ void WarBuilder::BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngin
         WindowPanel(root->get_transform(), Theme::WarEffortWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarEffortWidth;
     const float height = Theme::kWarEffortHeight;
-    KeyedCaption(panel, {16.0f, height - 44.0f, Theme::kWarEffortWholeWidth - 32.0f, 32.0f}, Keys::kWarEffortTitleKey);
+    const float weariness = Theme::kWarWearinessWidth;
+    KeyedCaption(panel, {16.0f, height - 44.0f, Theme::kWarEffortWholeWidth - 48.0f - weariness, 32.0f},
+                 Keys::kWarEffortTitleKey);
+    // The player's war weariness (the kind-5 module) at the title's right.
+    VantoEngine::GameObject* wearinessRow = RectObject("Weariness", panel);
+    Place(wearinessRow, {Theme::kWarEffortWholeWidth - 16.0f - weariness, height - 44.0f, weariness, 32.0f});
+    KeyedCaption(wearinessRow->get_transform(), {0.0f, 0.0f, weariness / 2.0f, 32.0f}, kWarWearinessKey);
+    auto* wearinessLabel = wearinessRow->AddComponent<ModuleValueLabel>();
+    wearinessLabel->moduleKind = PeaceDecayModule::kKind;
+    wearinessLabel->label =
+        InertLabel("Value", wearinessRow->get_transform(), {weariness / 2.0f, 0.0f, weariness / 2.0f, 32.0f});
     window->panels = scriptrt::List<PlayerPanelBase*>::New();
     window->panels->Add(BuildOverview(panel, sprite, icons));
     WarBuilder::BuildWarEffortSide(window, panel, sprite);

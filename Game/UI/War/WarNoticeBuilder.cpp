@@ -238,6 +238,9 @@ void WarBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     window->countLabel = NoticeLabel("Count", area, {16.0f, top, width / 2.0f - 32.0f, Theme::kNoticeRowHeight});
     window->firstRequirementLabel = RequirementRow("FirstRequirement", area, top - Theme::kNoticeRowHeight);
     window->secondRequirementLabel = RequirementRow("SecondRequirement", area, top - 2.0f * Theme::kNoticeRowHeight);
+    window->preparationLabel =
+        NoticeLabel("Preparation", area,
+                    {16.0f, top - 3.0f * Theme::kNoticeRowHeight, width / 2.0f - 32.0f, Theme::kNoticeRowHeight});
     details->SetActive(false);
     window->detailsObject = details;
 

@@ -114,6 +114,10 @@ void WarNoticeWindow::ShowDetails()
                         states != nullptr ? NoticeValueOf(states->GetTreasury()) : 0, false);
         ShowRequirement(secondRequirementLabel, link->GetWarCost2(),
                         player != nullptr ? NoticeValueOf(player->GetPrimaryModule()) : 0, true);
+        if (VantoEngine::IsAlive(preparationLabel))
+            preparationLabel->set_text(
+                ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kWarNoticePreparationFormatKey)),
+                                 NoticeDecimal(link->GetExtraPreparation())));
         SetAcceptable(acceptButton, link->CanAttackerAfford());
     }
     NationComponent::SetActiveIfChanged(acceptHint, true);
@@ -218,6 +222,7 @@ SCRIPTRT_CLASS(WarNoticeWindow, "Game.dll", "Game", "WarNoticeWindow", GameWindo
     c.AddField("countLabel", &Self::countLabel);
     c.AddField("firstRequirementLabel", &Self::firstRequirementLabel);
     c.AddField("secondRequirementLabel", &Self::secondRequirementLabel);
+    c.AddField("preparationLabel", &Self::preparationLabel);
     c.AddField("deploymentPanel", &Self::deploymentPanel);
     c.AddField("acceptButton", &Self::acceptButton);
     c.AddField("acceptHint", &Self::acceptHint);

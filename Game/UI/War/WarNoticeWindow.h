@@ -36,6 +36,7 @@ public:
     VantoEngine::UI::Text* countLabel = nullptr;
     VantoEngine::UI::Text* firstRequirementLabel = nullptr;
     VantoEngine::UI::Text* secondRequirementLabel = nullptr;
+    VantoEngine::UI::Text* preparationLabel = nullptr;
     UnitDeploymentPanel* deploymentPanel = nullptr;
     VantoEngine::UI::Selectable* acceptButton = nullptr;
     VantoEngine::GameObject* acceptHint = nullptr;

@@ -261,6 +261,67 @@ TEST_F(WarNoticeWindowTest, ARangeOfOneAmountShowsTheSliderFullAndLockedAndConfi
     EXPECT_EQ(before, WarsHash());
 }
 
+// A range that does not hold the opening amount (units on their way above a locked maximum): confirmed
+// untouched, the window still changes nothing.
+TEST_F(WarNoticeWindowTest, ARangeThatMissesTheOpeningAmountConfirmsNoChangeUntouched)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    UnitAmountWindow* window = Amount();
+    window->SetPanel(Panel());
+    const uint64_t before = WarsHash();
+    window->Open(infantry, 6, 4, 4, 4, false);
+    EXPECT_EQ(0, window->delta);
+    window->Confirm();
+    EXPECT_EQ(before, WarsHash());
+    EXPECT_EQ(0, PlayerCommitted(front));
+}
+
+// Opened from the panel on the player's side, three steps up the slider and confirmed: three units go
+// onto the side and the wars' state moves.
+TEST_F(WarNoticeWindowTest, AConfirmedChangeOfThreeCommitsThreeUnitsOnThePlayersSide)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    ASSERT_EQ(0, range.minimum);
+    ASSERT_EQ(20, range.maximum);
+    UnitAmountWindow* window = Amount();
+    Panel()->OpenAmountWindow(infantry, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    window->SetFraction(3.0f / 20.0f);
+    EXPECT_EQ(3, window->delta);
+    const uint64_t before = WarsHash();
+    window->Confirm();
+    EXPECT_EQ(3, PlayerCommitted(front));
+    EXPECT_NE(before, WarsHash());
+}
+
+// A second confirm reaching a window already closed (a double tap, a key after the click) commits nothing
+// more: the first confirm closed it.
+TEST_F(WarNoticeWindowTest, ASecondConfirmOfAClosedAmountWindowCommitsNothingMore)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    UnitAmountWindow* window = Amount();
+    Panel()->OpenAmountWindow(infantry, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    window->SetFraction(3.0f / 20.0f);
+    window->Confirm();
+    ASSERT_EQ(3, PlayerCommitted(front));
+    const uint64_t after = WarsHash();
+    window->Confirm();
+    EXPECT_EQ(3, PlayerCommitted(front));
+    EXPECT_EQ(after, WarsHash());
+}
+
 TEST_F(WarNoticeWindowTest, TheAmountWindowResumesOnlyAClockItPausedItself)
 {
     StartWorldWithHud();
@@ -541,6 +602,8 @@ protected:
                                         std::pair{Game::Keys::kRequirementPercentKey, "Chance "},
                                         std::pair{kWonKey, "Won"}, std::pair{kLostKey, "Lost"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kWarNoticePreparationFormatKey),
+                          scriptrt::StringNew("Prepare {0} days"));
         Game::TextTable::SetInstance(table);
     }
 
@@ -579,6 +642,23 @@ protected:
 
     VantoEngine::GameObject* m_Texts = nullptr;
 };
+
+// The details name the front's extra preparation days in the table's format, whatever they were when
+// the notice opened.
+TEST_F(RequirementPanelTest, TheDetailsNameTheFrontsPreparationDaysInTheTablesFormat)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    for (const int32_t days : {0, 3, 12})
+    {
+        front->SetExtraPreparation(days);
+        Tap("Details");
+        EXPECT_EQ("Prepare " + std::to_string(days) + " days", Utf8(Notice()->preparationLabel->get_text()));
+        EXPECT_EQ(std::to_string(front->GetTransferDelay() + days), Utf8(Notice()->countLabel->get_text()));
+    }
+}
 
 TEST_F(RequirementPanelTest, ASideWithoutItsActionShowsNoRequirement)
 {

@@ -18,18 +18,22 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipContent.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/War/WarActionResultWindow.h"
 #include "Game/UI/War/WarActionRow.h"
+#include "Game/UI/War/WarBalanceBar.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "Game/UI/War/WarEffortWindow.h"
 #include "Game/UI/War/WarOverviewPanel.h"
 #include "Game/UI/War/WarSideCard.h"
+#include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -777,5 +781,149 @@ TEST_F(WarOverviewTest, TheEffectListsShowTheirValuesAndHideWhatHasNone)
     EXPECT_EQ("x", Utf8((*Result()->secondEffectViews)[0]->valueLabel->get_text()));
     EXPECT_FALSE((*Result()->secondEffectViews)[1]->get_gameObject()->get_activeSelf());
     EXPECT_FALSE((*Result()->secondEffectViews)[2]->get_gameObject()->get_activeSelf());
+}
+} // namespace waroverviewtests
+
+namespace waroverviewtests
+{
+using Game::WarBalanceBar;
+
+// The balance bar's view of a war without a window: the rebel's owner first whichever record the rebel
+// holds, half full without a front, full at +100 for the first record and empty at -100.
+TEST_F(WarOverviewTest, TheBalanceViewPutsTheRebelsOwnerFirstAndFillsFromTheFirstRecordsBalance)
+{
+    StartWorld();
+    War* unlinked = wars->StartWar(N(1), N(2), false, true);
+    ASSERT_NE(nullptr, unlinked);
+    ASSERT_EQ(nullptr, unlinked->GetLink());
+    WarBalanceBar::View view = WarBalanceBar::ViewOf(*unlinked);
+    EXPECT_EQ(0.5f, view.fill) << "no front";
+    EXPECT_EQ(N(1), view.first);
+    EXPECT_EQ(N(2), view.second);
+    EXPECT_FALSE(view.fighting);
+
+    War* war = FightingWar(0);
+    WarFront* front = war->GetLink();
+    Game::Nation* firstController = front->GetFirstSide()->GetEffectiveController();
+    Game::Nation* secondController = front->GetSecondSide()->GetEffectiveController();
+    ASSERT_NE(firstController, secondController);
+    const struct
+    {
+        int32_t balanceForFirst;
+        float fill;
+    } cases[] = {{100, 1.0f}, {-100, 0.0f}, {50, 0.75f}, {0, 0.5f}};
+    for (const auto& c : cases)
+    {
+        front->SetBalance(c.balanceForFirst);
+        ASSERT_EQ(c.balanceForFirst, front->GetBalanceFor(front->GetFirstSide()));
+        view = WarBalanceBar::ViewOf(*war);
+        EXPECT_FLOAT_EQ(c.fill, view.fill) << c.balanceForFirst;
+        EXPECT_EQ(firstController, view.first);
+        EXPECT_TRUE(view.fighting);
+    }
+    // Either record held by a rebel: the other's controller comes first, and the fill is seen from it.
+    for (Game::Nation* rebel : {firstController, secondController})
+    {
+        rebel->SetIsRebel(true);
+        view = WarBalanceBar::ViewOf(*war);
+        Game::Nation* owner = rebel == firstController ? secondController : firstController;
+        EXPECT_EQ(owner, view.first);
+        EXPECT_EQ(rebel, view.second);
+        EXPECT_EQ(owner, view.firstRecord->GetEffectiveController());
+        EXPECT_FLOAT_EQ((front->GetBalanceFor(view.firstRecord) + 100.0f) / 200.0f, view.fill);
+        rebel->SetIsRebel(false);
+    }
+}
+
+// The card's bar through the built window: the flags in order, the fill and the forces while the front
+// fights; a tap on it opens the war window on the front.
+TEST_F(WarOverviewTest, TheCardsBalanceBarShowsTheWarAndATapOpensTheWarWindowOnItsFront)
+{
+    StartWorld();
+    War* war = FightingWar(0);
+    WarFront* front = war->GetLink();
+    front->SetBalance(50);
+    OpenOverview();
+    Refresh();
+    WarSideCard* card = Overview()->FindCard(war);
+    ASSERT_NE(nullptr, card);
+    WarBalanceBar* bar = card->balanceBar;
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(war, bar->war);
+    EXPECT_FLOAT_EQ(0.75f, bar->fillBar->get_fillAmount());
+    const auto flagOf = [](Game::Nation* nation) { return nation->GetDefinition()->flagSprite; };
+    EXPECT_EQ(flagOf(front->GetFirstSide()->GetEffectiveController()),
+              static_cast<VantoEngine::Object*>(bar->firstEmblem->get_sprite()));
+    EXPECT_EQ(flagOf(front->GetSecondSide()->GetEffectiveController()),
+              static_cast<VantoEngine::Object*>(bar->secondEmblem->get_sprite()));
+    EXPECT_TRUE(bar->firstForces->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(std::to_string(front->GetFirstSide()->GetForces()->total), Utf8(bar->firstForces->get_text()));
+    Game::GameWindowBase* warWindow = m_Hud.panels->GetWarWindow();
+    warWindow->Hide();
+    m_Driver->Frames(2);
+    ASSERT_FALSE(warWindow->IsShown());
+    ASSERT_TRUE(Window()->IsShown());
+    m_Driver->Tap(bar->get_gameObject());
+    EXPECT_TRUE(warWindow->IsShown());
+    EXPECT_EQ(front, dynamic_cast<Game::WarWindow*>(warWindow)->GetLink());
+}
+
+// The window's war weariness: the player's kind-5 module, rounded, followed every frame.
+TEST_F(WarOverviewTest, TheWindowShowsThePlayersWarWearinessAndFollowsIt)
+{
+    StartWorld();
+    OpenOverview();
+    VantoEngine::Transform* row = Window()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Weariness"));
+    ASSERT_NE(nullptr, row);
+    auto* weariness = row->GetComponent<Game::ModuleValueLabel>();
+    ASSERT_NE(nullptr, weariness);
+    EXPECT_EQ(Game::PeaceDecayModule::kKind, weariness->moduleKind);
+    Game::PeaceDecayModule* module = Game::PeaceDecayModule::Of(N(1)->GetKind5Module());
+    ASSERT_NE(nullptr, module);
+    for (const auto& [value, shown] : {std::pair{12.6f, "13"}, std::pair{0.0f, "0"}})
+    {
+        module->SetValue(value);
+        m_Driver->Frame();
+        EXPECT_EQ(shown, Utf8(weariness->label->get_text())) << value;
+    }
+}
+} // namespace waroverviewtests
+
+namespace waroverviewtests
+{
+// The card's bar shows each side's forces as they change while the window stays open (the card's own
+// events cover only the player's side and refresh only its rows); a bar destroyed with its card leaves
+// the forces' events, so a later change reaches nothing destroyed.
+TEST_F(WarOverviewTest, TheBalanceBarFollowsEitherSidesForcesAndLetsGoOfThemWithItsCard)
+{
+    StartWorld();
+    War* war = FightingWar(0);
+    WarFront* front = war->GetLink();
+    OpenOverview();
+    Refresh();
+    WarSideCard* card = Overview()->FindCard(war);
+    ASSERT_NE(nullptr, card);
+    Game::WarBalanceBar* bar = card->balanceBar;
+    ASSERT_NE(nullptr, bar);
+    Game::SideForces* first = front->GetFirstSide()->GetForces();
+    Game::SideForces* second = front->GetSecondSide()->GetForces();
+    const struct
+    {
+        int32_t first;
+        int32_t second;
+    } cases[] = {{77, 55}, {78, 55}, {78, 0}};
+    for (const auto& c : cases)
+    {
+        first->SetTotal(c.first);
+        second->SetTotal(c.second);
+        EXPECT_EQ(std::to_string(c.first), Utf8(bar->firstForces->get_text())) << c.first;
+        EXPECT_EQ(std::to_string(c.second), Utf8(bar->secondForces->get_text())) << c.second;
+    }
+    ASSERT_TRUE(second->TotalChanged.HasListeners());
+    VantoEngine::Object::DestroyImmediate(card->get_gameObject());
+    EXPECT_FALSE(first->TotalChanged.HasListeners()) << "the card and its bar left the player's forces";
+    EXPECT_FALSE(second->TotalChanged.HasListeners()) << "the bar left the enemy's forces";
+    first->SetTotal(1);
+    second->SetTotal(2);
 }
 } // namespace waroverviewtests

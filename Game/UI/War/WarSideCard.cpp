@@ -13,6 +13,7 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/War/WarActionRow.h"
+#include "Game/UI/War/WarBalanceBar.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -32,7 +33,9 @@ void CardTotalChanged(scriptrt::ManagedObject* listener, int32_t)
 
 void CardLinkChanged(scriptrt::ManagedObject* listener)
 {
-    static_cast<WarSideCard*>(listener)->RefreshRows();
+    auto* card = static_cast<WarSideCard*>(listener);
+    card->ShowBalance();
+    card->RefreshRows();
 }
 
 // The army whose points the rows spend: that of the controller of the side facing the record.
@@ -133,7 +136,15 @@ void WarSideCard::ShowTitle()
             titleLabel->set_text(ScreenText::Fill(kTitleFormat, ScreenText::Chars(TextTable::LookUp(titleKey)),
                                                   ScreenText::Chars(NationName(sideController))));
     }
+    ShowBalance();
     RefreshRows();
+}
+
+void WarSideCard::ShowBalance()
+{
+    const WarFront* front = record != nullptr ? record->GetFront() : nullptr;
+    if (VantoEngine::IsAlive(balanceBar) && front != nullptr && front->GetWar() != nullptr)
+        balanceBar->SetWar(front->GetWar());
 }
 
 void WarSideCard::RefreshRows()
@@ -270,6 +281,7 @@ SCRIPTRT_CLASS(WarSideCard, "Game.dll", "Game", "WarSideCard", VantoEngine::Nova
     c.AddField("titleKey", &Self::titleKey);
     c.AddField("connectorPrefab", &Self::connectorPrefab);
     c.AddField("connectorSprites", &Self::connectorSprites);
+    c.AddField("balanceBar", &WarSideCard::balanceBar);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");

@@ -1,7 +1,7 @@
 #pragma once
 
 // One war seen from the player's side, as kept by the player's army for the war: the flag and name of
-// the opposing side's controller, one action row per war action, shown only while the side's
+// the opposing side's controller, the war's balance bar, one action row per war action, shown only while the side's
 // conditions hold, and the condition tree of the condition list that applies to the nation now. The
 // tree is drawn from the model's own token walk: a group node per bracket, a leaf per condition and a
 // connector between consecutive members of a group. Cards are made and bound by the war overview
@@ -31,6 +31,7 @@ class FrontSide;
 class Nation;
 class SideForces;
 class WarActionRow;
+class WarBalanceBar;
 class WarActionState;
 class WarConditionConnector;
 class WarConditionGroupMarker;
@@ -56,6 +57,7 @@ public:
     scriptrt::String* titleKey = nullptr;
     WarConditionConnector* connectorPrefab = nullptr;
     scriptrt::List<WarConnectorSprite*>* connectorSprites = nullptr;
+    WarBalanceBar* balanceBar = nullptr;
     // State.
     FrontSide* record = nullptr; // also called NationBoundRecord
     WarActionState* warSide = nullptr;
@@ -72,6 +74,8 @@ public:
     void Rebind();
     void BindRecord(FrontSide* newRecord);
     void ShowTitle();
+    // The war of the bound record on the balance bar.
+    void ShowBalance();
     void RefreshRows();
     void RefreshIfVisible();
     void BuildActionRows();

@@ -122,6 +122,16 @@ constexpr float kWarRunHeight = 32.0f;
 // The part of the run button left bare of its caption, at its left end.
 constexpr float kWarRunBareWidth = 40.0f;
 constexpr float kWarConditionSize = 24.0f;
+// The war weariness figure at the right of the war-effort window's title: caption and value.
+constexpr float kWarWearinessWidth = 240.0f;
+// A card's balance bar at its top right: emblem, forces, the fill's track, forces, emblem.
+constexpr float kWarCardBalanceWidth = 160.0f;
+constexpr float kWarCardBalanceHeight = 32.0f;
+constexpr float kWarCardEmblemWidth = 32.0f;
+constexpr float kWarCardForcesWidth = 40.0f;
+constexpr float kWarCardBalanceGap = 4.0f;
+constexpr float kWarCardBalanceGroupWidth =
+    2.0f * (kWarCardEmblemWidth + kWarCardForcesWidth) + kWarCardBalanceWidth + 4.0f * kWarCardBalanceGap;
 constexpr VantoEngine::Color kWarCardColour{0.22f, 0.25f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kSuccessMarkColour{0.30f, 0.70f, 0.35f, 1.0f};
 constexpr float kWarResultWidth = 560.0f;

@@ -1,0 +1,47 @@
+#pragma once
+
+// Two rows of the Economy screen over the shown nation. The ratio labels: its debt over its economy,
+// its economic ratio and the income rate of its stage, each as a percentage with one decimal. The rate
+// label: its rate module's value, and beside it the monthly growth with a suffix ("0.5 a month");
+// each number whole when it is whole, else with one decimal. Main thread only.
+
+#include "Game/UI/Foundation/ShownNationWidget.h"
+
+namespace Game
+{
+class NationRatioLabels : public ShownNationWidget
+{
+    SCRIPTRT_MANAGED_CLASS(NationRatioLabels)
+public:
+    static constexpr const char* kNumberFormat = "F1";
+
+    // Scene data (the first figure goes to the component's label).
+    VantoEngine::UI::Text* secondLabel = nullptr;
+    VantoEngine::UI::Text* thirdLabel = nullptr;
+
+    // Nothing without a shown nation, its state set or its stage.
+    void Refresh() override;
+};
+
+class NationRateLabel : public ShownNationWidget
+{
+    SCRIPTRT_MANAGED_CLASS(NationRateLabel)
+public:
+    static constexpr const char* kDefaultSuffixKey = "economy.rate.suffix";
+    // The growth, then the suffix.
+    static constexpr const char* kDetailFormat = "{0} {1}";
+
+    // Scene data.
+    VantoEngine::UI::Text* detailLabel = nullptr;
+    scriptrt::String* suffixKey = nullptr;
+    // State.
+    scriptrt::String* suffixText = nullptr;
+
+    void Construct();
+    void SetUp() override;
+    // Nothing without a shown nation or its rate module.
+    void Refresh() override;
+    // "F0" when the value equals its nearest integer (halves to even), else "F1".
+    static scriptrt::String* FormatRate(float value);
+};
+} // namespace Game
