@@ -849,6 +849,11 @@ constexpr const char* kScriptUnknownCultureWarning = "NationScriptModule: no cul
 // the hook leave the economy as it was.
 constexpr const char* kScriptScaleNotANumberError = "NationScriptModule: the economic scale is not a finite number: ";
 constexpr const char* kHookScaleNotANumberError = "ProvinceRuleHooks: the economic scale is not a finite number: ";
+// A dated message queued by scenario data (the key follows in quotes, then the window's mark when its
+// window was asked for): this game has no dated messages, so the action only says so, once a key.
+constexpr const char* kScriptDatedMessageFallback = "NationScriptModule: dated messages are not in this game, "
+                                                    "nothing is queued for ";
+constexpr const char* kScriptDatedMessageWindowMark = " (with its window)";
 
 // Tweens. A named argument of the wrong kind: the runtime's invalid-cast error ({0}: the key, {1}: the
 // kind read, {2}: the kind found, "null" for none).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -15,6 +16,7 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/ManagedListEdit.h"
@@ -620,5 +622,24 @@ void NationScriptModule::ScaleProvinceEconomy(const ActionParameter& parameter)
     const float value =
         parameter.ignore ? province->GetEconomicValue() / -amount : province->GetEconomicValue() * amount;
     province->SetEconomicValue(value);
+}
+
+void NationScriptModule::AddToWarSide(const ActionParameter& parameter, bool side)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (ProvinceCampaign* record = session != nullptr ? session->FindCampaign(parameter.GetSecondText()) : nullptr)
+        record->AddToWarSide(parameter.GetKey(), side);
+}
+
+void NationScriptModule::QueueDatedMessage(scriptrt::String* key, bool openWindow)
+{
+    // Scenario data may queue the same message every month: one warning for each key and form is enough.
+    static std::unordered_set<std::string> s_Reported;
+    scriptrt::String* trimmed = ActionParameter::Trimmed(key);
+    const std::string text = trimmed != nullptr ? scriptrt::StringToUTF8(trimmed) : std::string();
+    if (!s_Reported.insert((openWindow ? "1" : "0") + text).second)
+        return;
+    GameLog::Warning(JoinedText(
+        {Keys::kScriptDatedMessageFallback, QuotedText(text), openWindow ? Keys::kScriptDatedMessageWindowMark : ""}));
 }
 } // namespace Game

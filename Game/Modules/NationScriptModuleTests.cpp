@@ -420,6 +420,24 @@ TEST_F(NationScriptTest, AScaleThatIsNotAFiniteNumberLeavesTheEconomyAndIsLogged
         }
 }
 
+// The dated-message actions queue nothing in this game and say so once for each key and form, however
+// often scenario data writes them (the keys are this test's own: the warning is once a process).
+TEST_F(NationScriptTest, QueueingADatedMessageLogsItsFallbackOncePerKey)
+{
+    const std::string fallback = Game::Keys::kScriptDatedMessageFallback;
+    LogCapture log;
+    for (int32_t month = 0; month < 3; ++month)
+    {
+        Act(script, Names::kQueueDatedMessage, " message.fallback.test ");
+        Act(script, Names::kQueueDatedMessageWindow, "message.fallback.test");
+        Act(script, Names::kQueueDatedMessage, "message.fallback.other");
+    }
+    EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.test\"")) << "without the window, trimmed";
+    EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.test\"" + Game::Keys::kScriptDatedMessageWindowMark));
+    EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.other\""));
+    EXPECT_EQ(3u, log.Messages().size());
+}
+
 TEST_F(NationScriptTest, AColourTakesThreeNumbersAndAFormatErrorChangesNothing)
 {
     const VantoEngine::Color before = a->GetDefinition()->colour;
