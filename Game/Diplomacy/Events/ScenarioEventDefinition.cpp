@@ -6,6 +6,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/EventHook.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventSubject.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -570,6 +571,8 @@ void ScenarioEventDefinition::CarryOut(int32_t stageIndex, Nation* actor, bool f
     // A loaded game restores its stages' actions but never calls a hook again: the programs and contests
     // it started were saved with their own records.
     stage->RunHooks();
+    if (const ScenarioEventManager* manager = ScenarioEventManager::GetCurrent())
+        manager->RunEventParameters(eventKey);
     if (stage->onNation != nullptr)
         stage->onNation(stage, actor);
     if (stage->onDone != nullptr)

@@ -211,28 +211,61 @@ void ScenarioEventManager::CheckDateConditions(std::vector<std::string>& problem
     }
 }
 
+namespace
+{
+// Each hook of the list the game lacks, logged with the event's key and the hook's name.
+void ReportHooksOf(const scriptrt::String* eventKey, scriptrt::List<EventHook*>* hooks, std::vector<std::string>& lines)
+{
+    for (int32_t h = 0; hooks != nullptr && h < hooks->Count(); ++h)
+    {
+        const EventHook* hook = (*hooks)[h];
+        const std::string problem = hook != nullptr ? hook->FindProblem() : std::string();
+        if (problem.empty())
+            continue;
+        lines.push_back(Keys::kEventHookProblem + EventManagerUtf8(eventKey) + "\", hook \"" +
+                        EventManagerUtf8(hook->hookName) + "\": " + problem);
+        GameLog::Warning(lines.back());
+    }
+}
+} // namespace
+
 std::vector<std::string> ScenarioEventManager::ReportHookProblems() const
 {
     std::vector<std::string> lines;
     for (const auto& [key, definition] : m_KeyTable)
-    {
         for (int32_t s = 0; definition != nullptr && s < definition->GetStageCount(); ++s)
-        {
-            const EventStage* stage = definition->GetStage(s);
-            if (stage == nullptr || !stage->IsHookStage())
-                continue;
-            for (int32_t h = 0; h < stage->GetHookCount(); ++h)
-            {
-                const EventHook* hook = (*stage->hooks)[h];
-                const std::string problem = hook != nullptr ? hook->FindProblem() : std::string();
-                if (problem.empty())
-                    continue;
-                lines.push_back(Keys::kEventHookProblem + EventManagerUtf8(definition->eventKey) + "\", hook \"" +
-                                EventManagerUtf8(hook->hookName) + "\": " + problem);
-                GameLog::Warning(lines.back());
-            }
-        }
-    }
+            if (const EventStage* stage = definition->GetStage(s); stage != nullptr && stage->IsHookStage())
+                ReportHooksOf(definition->eventKey, stage->hooks, lines);
+    return lines;
+}
+
+void ScenarioEventManager::RegisterEventParameter(const ScenarioEventDefinition* definition,
+                                                  scriptrt::List<EventHook*>* hooks)
+{
+    if (definition == nullptr || definition->eventKey == nullptr || hooks == nullptr || hooks->Count() == 0)
+        return;
+    m_ParameterEventKeys.push_back(definition->eventKey);
+    m_ParameterHooks.push_back(hooks);
+}
+
+void ScenarioEventManager::RunEventParameters(const scriptrt::String* eventKey) const
+{
+    // Over a copy: a hook's call may start an event, or a refresh, that changes the registrations.
+    GameList<EventHook*> due;
+    for (size_t i = 0; eventKey != nullptr && i < m_ParameterEventKeys.size(); ++i)
+        if (scriptrt::StringEquals(m_ParameterEventKeys[i], eventKey))
+            for (int32_t h = 0; h < m_ParameterHooks[i]->Count(); ++h)
+                due.push_back((*m_ParameterHooks[i])[h]);
+    for (const EventHook* hook : due)
+        if (hook != nullptr)
+            hook->Run();
+}
+
+std::vector<std::string> ScenarioEventManager::ReportEventParameterProblems() const
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < m_ParameterEventKeys.size(); ++i)
+        ReportHooksOf(m_ParameterEventKeys[i], m_ParameterHooks[i], lines);
     return lines;
 }
 
