@@ -36,7 +36,7 @@ using Game::ProgramStateModule;
 
 using SampleEventHookTest = describedgametestsupport::DescribedGameTest;
 
-// The charter is a dated event: it waits 179 days from the new game's start (never in the first day's
+// The charter is a dated event: it waits 49 days from the new game's start (never in the first day's
 // queue), is answered on its day and its stage takes effect the day after.
 constexpr int32_t kCharterEffectDay = 50;
 
@@ -212,7 +212,7 @@ TEST_F(SampleEventHookTest, AStagesKindAndHooksAreSavedWithItAndACutHookFailsThe
     }
 }
 
-// The charter takes effect on day 180 of the sample: that day the works run and the fair is open, and
+// The charter takes effect on day 50 of the sample: that day the works run and the fair is open, and
 // a save of that day loads to the same program and contest and saves the same bytes.
 TEST_F(SampleEventHookTest, TheChartersDayStartsTheWorksAndTheFairAndASaveThatDayKeepsThem)
 {

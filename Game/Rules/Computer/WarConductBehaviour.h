@@ -62,8 +62,9 @@ public:
     void ReviewWars(bool filter);
     // A war whose front has stood in its stalemate for `kStalematePeaceDays` by `today` ends in a white
     // peace: the side accepts the other side's white peace lying there, or proposes one when none lies
-    // there and its own is not out. No curve can refuse it. Nothing against a side the player leads: the
-    // player decides his own peace. True when the side acted.
+    // there and its own is not out. No curve can refuse it. A side the player leads has its white peace
+    // accepted but is offered none: a proposal in a stalemate would be forced on the player. True when
+    // the side acted.
     bool EndStalemate(War* war, int32_t today);
     bool IsWorthReviewing(War* war) const;
     void ConsiderWar(War* war, int32_t score);

@@ -184,7 +184,7 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
         {"with nothing lying there the side proposes one", Lying::Nothing, false},
         {"their demand is not answered, a white peace is proposed", Lying::TheirDemand, false},
         {"the daily step accepts their white peace", Lying::TheirWhitePeace, true},
-        {"the player's white peace waits for the player's own decision", Lying::TheirWhitePeace, false, true},
+        {"the player's white peace is accepted", Lying::TheirWhitePeace, false, true},
         {"nothing is proposed to the player", Lying::Nothing, true, true},
     };
     conduct->durationCurve = Constant(-1000.0f); // no review would accept anything
@@ -214,19 +214,16 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
         NextDay();
         ASSERT_EQ(WarConductBehaviour::kStalematePeaceDays, front->GetStalemateDays(warClock->GetDay()));
         act();
-        if (c.playerLeads)
-        {
-            Theirs()->GetNation()->SetIsPlayer(false);
-            ASSERT_TRUE(IsRunning()) << "day 180";
-            EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "day 180";
-            EXPECT_EQ(c.lying == Lying::TheirWhitePeace ? WarSideRecord::kProposed : WarSideRecord::kEditing,
-                      Theirs()->GetProposalState())
-                << "the player's own proposal still lies there";
-            continue;
-        }
+        Theirs()->GetNation()->SetIsPlayer(false);
         if (c.lying == Lying::TheirWhitePeace)
         {
             EXPECT_FALSE(IsRunning()) << "day 180";
+            continue;
+        }
+        if (c.playerLeads)
+        {
+            ASSERT_TRUE(IsRunning()) << "day 180";
+            EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "none is forced on the player";
             continue;
         }
         ASSERT_TRUE(IsRunning());
