@@ -850,7 +850,7 @@ constexpr const char* kScriptUnknownCultureWarning = "NationScriptModule: no cul
 constexpr const char* kScriptScaleNotANumberError = "NationScriptModule: the economic scale is not a finite number: ";
 constexpr const char* kHookScaleNotANumberError = "ProvinceRuleHooks: the economic scale is not a finite number: ";
 // A dated message queued by scenario data (the key follows in quotes, then the window's mark when its
-// window was asked for): this game has no dated messages, so the action only says so, once a key.
+// window was asked for): this game has no dated messages, so the action only says so, once a nation and key.
 constexpr const char* kScriptDatedMessageFallback = "NationScriptModule: dated messages are not in this game, "
                                                     "nothing is queued for ";
 constexpr const char* kScriptDatedMessageWindowMark = " (with its window)";

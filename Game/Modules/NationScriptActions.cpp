@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -634,11 +633,13 @@ void NationScriptModule::AddToWarSide(const ActionParameter& parameter, bool sid
 void NationScriptModule::QueueDatedMessage(scriptrt::String* key, bool openWindow)
 {
     // Scenario data may queue the same message every month: one warning for each key and form is enough.
-    static std::unordered_set<std::string> s_Reported;
     scriptrt::String* trimmed = ActionParameter::Trimmed(key);
     const std::string text = trimmed != nullptr ? scriptrt::StringToUTF8(trimmed) : std::string();
-    if (!s_Reported.insert((openWindow ? "1" : "0") + text).second)
-        return;
+    scriptrt::String* mark = scriptrt::StringNew(((openWindow ? "1" : "0") + text).c_str());
+    for (const scriptrt::String* reported : reportedMessages)
+        if (scriptrt::StringEquals(reported, mark))
+            return;
+    reportedMessages.push_back(mark);
     GameLog::Warning(JoinedText(
         {Keys::kScriptDatedMessageFallback, QuotedText(text), openWindow ? Keys::kScriptDatedMessageWindowMark : ""}));
 }

@@ -191,9 +191,9 @@ const ModuleMember kNationScriptMembers[] = {
     {Names::kAdoptCulture, MemberType::Text, &ScriptReadsEmptyText,
      [](NationModule& m, const MemberValue& v) { ScriptOf(m).AdoptCulture(v.text); }, kMemberPlain},
     {Names::kQueueDatedMessage, MemberType::Text, &ScriptReadsEmptyText,
-     [](NationModule&, const MemberValue& v) { NationScriptModule::QueueDatedMessage(v.text, false); }, kMemberPlain},
+     [](NationModule& m, const MemberValue& v) { ScriptOf(m).QueueDatedMessage(v.text, false); }, kMemberPlain},
     {Names::kQueueDatedMessageWindow, MemberType::Text, &ScriptReadsEmptyText,
-     [](NationModule&, const MemberValue& v) { NationScriptModule::QueueDatedMessage(v.text, true); }, kMemberPlain},
+     [](NationModule& m, const MemberValue& v) { ScriptOf(m).QueueDatedMessage(v.text, true); }, kMemberPlain},
     // A35: nation definitions keep no scenario set-up to apply again yet.
     {Names::kReapplySetup, MemberType::Int, &ScriptReadsZero, &ScriptNoSubjectYet, kMemberPlain},
     {Names::kAddToCounter, MemberType::Object, &ScriptReadsRecord<Form::Int>,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Modules/NationModule.h"
 
 namespace Game
@@ -118,8 +119,9 @@ public:
     // second text takes the province of the key text, or one drawn from the nation it names.
     static void AddToWarSide(const ActionParameter& parameter, bool side);
     // A33 (no window), A34 (with its window): this game has no dated messages (no definition of one, no
-    // saved list), so nothing is queued; a warning names the trimmed key, once for each key and form.
-    static void QueueDatedMessage(scriptrt::String* key, bool openWindow);
+    // saved list), so nothing is queued; a warning names the trimmed key, once for each key and form that
+    // this nation's data writes.
+    void QueueDatedMessage(scriptrt::String* key, bool openWindow);
     static void PostNotification(scriptrt::String* key);
     static void DismissNotification(scriptrt::String* key);
     // The contest of the template with the trimmed id starts for every nation (its panel opened when
@@ -146,5 +148,7 @@ private:
     void TakeFromOwner(Province* province);
 
     scriptrt::TypedArray<scriptrt::String*>* listSeparators = nullptr;
+    // The dated messages already warned of, each its form's mark and key (not saved).
+    GameList<scriptrt::String*> reportedMessages;
 };
 } // namespace Game

@@ -421,7 +421,7 @@ TEST_F(NationScriptTest, AScaleThatIsNotAFiniteNumberLeavesTheEconomyAndIsLogged
 }
 
 // The dated-message actions queue nothing in this game and say so once for each key and form, however
-// often scenario data writes them (the keys are this test's own: the warning is once a process).
+// often a nation's scenario data writes them; another nation's data is told of once more.
 TEST_F(NationScriptTest, QueueingADatedMessageLogsItsFallbackOncePerKey)
 {
     const std::string fallback = Game::Keys::kScriptDatedMessageFallback;
@@ -436,6 +436,8 @@ TEST_F(NationScriptTest, QueueingADatedMessageLogsItsFallbackOncePerKey)
     EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.test\"" + Game::Keys::kScriptDatedMessageWindowMark));
     EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.other\""));
     EXPECT_EQ(3u, log.Messages().size());
+    Act(Game::NationScriptModule::Of(b->GetKind22Module()), Names::kQueueDatedMessage, "message.fallback.other");
+    EXPECT_EQ(2u, log.CountOf(fallback + "\"message.fallback.other\""));
 }
 
 TEST_F(NationScriptTest, AColourTakesThreeNumbersAndAFormatErrorChangesNothing)
