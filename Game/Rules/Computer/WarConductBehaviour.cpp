@@ -256,11 +256,6 @@ bool WarConductBehaviour::EndStalemate(War* war, int32_t today)
         theirs->Accept();
         return true;
     }
-    // No proposal goes to a side the player leads: in a stalemate the peace window makes him accept a
-    // received one, so the computer would decide the player's peace for him.
-    const Nation* theirLeader = theirs != nullptr ? theirs->GetNation() : nullptr;
-    if (theirLeader != nullptr && theirLeader->IsPlayer())
-        return false;
     const bool ownWhitePeaceOut = own->GetProposalState() == WarSideRecord::kProposed && OfferKind(*own) == kWhitePeace;
     if (ownWhitePeaceOut || own->IsLocked() || !own->CanPropose())
         return false;

@@ -185,7 +185,8 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
         {"their demand is not answered, a white peace is proposed", Lying::TheirDemand, false},
         {"the daily step accepts their white peace", Lying::TheirWhitePeace, true},
         {"the player's white peace is accepted", Lying::TheirWhitePeace, false, true},
-        {"nothing is proposed to the player", Lying::Nothing, true, true},
+        {"a white peace is proposed to the player", Lying::Nothing, true, true},
+        {"a white peace, not an answer to his demand, goes to the player", Lying::TheirDemand, false, true},
     };
     conduct->durationCurve = Constant(-1000.0f); // no review would accept anything
     for (const auto& c : cases)
@@ -218,12 +219,6 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
         if (c.lying == Lying::TheirWhitePeace)
         {
             EXPECT_FALSE(IsRunning()) << "day 180";
-            continue;
-        }
-        if (c.playerLeads)
-        {
-            ASSERT_TRUE(IsRunning()) << "day 180";
-            EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "none is forced on the player";
             continue;
         }
         ASSERT_TRUE(IsRunning());

@@ -22,6 +22,8 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ShownNationInfo.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/WarConductBehaviour.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -342,6 +344,44 @@ TEST_F(PeaceWindowTest, AReceivedProposalMustBeAcceptedWhileTheFrontStandsInASta
     ASSERT_FALSE(front->IsStalemate());
     Peace()->RefreshItems();
     EXPECT_TRUE(Peace()->rejectButton->get_interactable());
+}
+
+// The computer-led enemy whose front has stood 180 days in its stalemate proposes a white peace to the
+// player (on day 180, not on day 179); it arrives on the day step and, the stalemate holding, the player
+// cannot reject it: his acceptance ends the war.
+TEST_F(PeaceWindowTest, AComputerEnemyProposesAWhitePeaceOnDay180OfAStalemateAndThePlayerCannotRejectIt)
+{
+    StartTalks();
+    auto* controller = static_cast<Game::NationController*>(
+        Make(Game::NationController::StaticClass(), true, "Controller").GetInstance());
+    controller->SetNation(N(0));
+    auto* conduct = static_cast<Game::WarConductBehaviour*>(
+        Make(Game::WarConductBehaviour::StaticClass(), true, "Conduct").GetInstance());
+    conduct->Init(controller);
+    front->SetBalance(0);
+    constexpr int32_t kPeaceDay = Game::WarConductBehaviour::kStalematePeaceDays;
+    for (int32_t day = 0; day < 400 && front->GetStalemateDays(wars->Today()) < kPeaceDay - 1; ++day)
+        NextDay();
+    ASSERT_EQ(kPeaceDay - 1, front->GetStalemateDays(wars->Today())) << "a still front";
+    EXPECT_FALSE(conduct->EndStalemate(war, wars->Today()));
+    EXPECT_EQ(WarSideRecord::kEditing, enemy->GetProposalState()) << "day 179";
+
+    NextDay();
+    ASSERT_EQ(kPeaceDay, front->GetStalemateDays(wars->Today()));
+    ASSERT_TRUE(conduct->EndStalemate(war, wars->Today()));
+    ASSERT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
+    EXPECT_EQ(WarSideRecord::kNoTerms, enemy->GetState()) << "a white peace";
+    NextDay();
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown()) << "the offer's day step shows it";
+    ASSERT_TRUE(Peace()->IsViewingProposal());
+    EXPECT_FALSE(Peace()->rejectButton->get_interactable());
+    TapPeace("Reject");
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(WarSideRecord::kProposed, enemy->GetProposalState()) << "the tap rejects nothing";
+    TapPeace("Confirm");
+    EXPECT_TRUE(enemy->WasAccepted());
+    EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }
 
 // The enemy's white peace comes on a day step while the game runs at its fast speed: the talks hold the
