@@ -1994,6 +1994,9 @@ void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, con
     stalemateReferenceDay = reader.ReadInt32();
     stalemate = reader.ReadBool();
     stalemateStartDay = reader.ReadInt32();
+    // Days count from 0 (the reference's -1: none taken yet); one before would overflow the counts.
+    if (stalemateReferenceDay < -1 || stalemateStartDay < 0)
+        reader.MarkFailed();
 }
 
 void WarFront::WriteReinforcedMarks(BinaryWriter& writer) const

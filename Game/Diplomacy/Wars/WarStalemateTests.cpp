@@ -142,5 +142,47 @@ TEST_F(WarStalemateTest, ALoadInTheMiddleOfACountKeepsTheDayTheStalemateBegins)
     EXPECT_TRUE(front->IsStalemate());
     EXPECT_EQ(referenceDay + 60, front->GetStalemateStartDay());
 }
+// A saved front whose reference day or stalemate start day lies before the first day is damaged: its
+// count would subtract past the integer's range. The wars' record is refused.
+TEST_F(WarStalemateTest, ASavedStalemateDayBeforeTheFirstDayIsRefused)
+{
+    for (int32_t day = 1; day <= 61; ++day)
+        PlayDay(0);
+    ASSERT_TRUE(front->IsStalemate());
+    Game::BinaryWriter whole;
+    wars->WriteSave(whole);
+    Game::BinaryWriter own;
+    front->WriteTo(own);
+    const std::vector<uint8_t> saved(whole.Bytes().begin(), whole.Bytes().end());
+    const std::vector<uint8_t> record(own.Bytes().begin(), own.Bytes().end());
+    const auto at = std::search(saved.begin(), saved.end(), record.begin(), record.end());
+    ASSERT_NE(saved.end(), at) << "the front's record lies in the wars' record";
+    const size_t end = static_cast<size_t>(at - saved.begin()) + record.size();
+    // The record ends with the reference day (4 bytes), the stalemate mark (1) and its start day (4).
+    const struct
+    {
+        const char* what;
+        size_t offset;
+        int32_t value;
+        bool read;
+    } cases[] = {
+        {"a start day of -1", end - 4, -1, false},
+        {"the lowest start day", end - 4, INT32_MIN, false},
+        {"the lowest reference day", end - 9, INT32_MIN, false},
+        {"a reference day of -2", end - 9, -2, false},
+        {"a reference day of -1 (none taken yet)", end - 9, -1, true},
+        {"a start day far ahead", end - 4, INT32_MAX, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> forged = saved;
+        const auto value = static_cast<uint32_t>(c.value);
+        for (size_t i = 0; i < 4; ++i)
+            forged[c.offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        Game::BinaryReader reader(forged);
+        const bool read = WarManager::ReadSaveData(reader, wars) != nullptr && !reader.Failed();
+        EXPECT_EQ(c.read, read) << c.what;
+    }
+}
 } // namespace
 } // namespace wartests

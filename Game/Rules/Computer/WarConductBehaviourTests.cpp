@@ -228,4 +228,27 @@ TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179Does
     }
 }
 
+// A game saved on day 179 of the stalemate and loaded: the loaded war's front keeps the day its stalemate
+// began, so the daily step of day 180 proposes the white peace, as the saved game would have.
+TEST_F(WarConductBehaviourTest, AGameSavedOnDay179OfAStalemateEndsItOnDay180AfterTheLoad)
+{
+    conduct->durationCurve = Constant(-1000.0f);
+    Own()->SetNextAvailableDay(0);
+    while (front->GetStalemateDays(warClock->GetDay()) < WarConductBehaviour::kStalematePeaceDays - 1)
+        NextDay();
+    const int32_t startDay = front->GetStalemateStartDay();
+    ASSERT_FALSE(ReloadWars().empty());
+    ASSERT_EQ(1u, wars->GetWars().size());
+    war = wars->GetWars().front();
+    front = war->GetLink();
+    ASSERT_NE(nullptr, front);
+    EXPECT_EQ(startDay, front->GetStalemateStartDay());
+    conduct->DailyStep();
+    EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "day 179";
+    NextDay();
+    conduct->DailyStep();
+    EXPECT_EQ(WarSideRecord::kProposed, Own()->GetProposalState()) << "day 180";
+    EXPECT_EQ(WarSideRecord::kNoTerms, Own()->GetState());
+}
+
 } // namespace warconductbehaviourtests
