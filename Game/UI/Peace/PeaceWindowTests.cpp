@@ -28,6 +28,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/ScreenKeys.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -379,6 +380,9 @@ TEST_F(PeaceWindowTest, AComputerEnemyProposesAWhitePeaceOnDay180OfAStalemateAnd
     TapPeace("Reject");
     EXPECT_TRUE(Peace()->IsShown());
     EXPECT_EQ(WarSideRecord::kProposed, enemy->GetProposalState()) << "the tap rejects nothing";
+    m_Driver->Key(Game::ScreenKeys::kEscape);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Peace()->IsShown()) << "Escape does not put it away unanswered";
     TapPeace("Confirm");
     EXPECT_TRUE(enemy->WasAccepted());
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
