@@ -1279,11 +1279,16 @@ void WriteDiplomacySeeds()
         front.WriteInt32(0);    // none completed
     }
     // The transfer delay, extra preparation, mobilisation end, start day, battlefield interval and days, the
-    // two war costs, the last tick day, no outcome shown, the last operation day; then the two marks.
+    // two war costs, the last tick day, no outcome shown, the last operation day, the stalemate's reference
+    // balance and day, a stalemate since day 75; then the two marks.
     for (int32_t value : {5, 0, 20, 12, 30, 0, 0, 0, 12})
         front.WriteInt32(value);
     front.WriteBool(false);
     front.WriteInt32(0);
+    front.WriteInt32(0);
+    front.WriteInt32(15);
+    front.WriteBool(true);
+    front.WriteInt32(75);
     front.WriteBool(false);
     front.WriteBool(true);
     std::vector<uint8_t> fronted(war.begin(), war.begin() + frontFlag);
@@ -1525,6 +1530,13 @@ void WriteDiplomacySeeds()
         AppendSeedFloat(stage, 1.0f);
         AppendSeedInt(stage, 0);
     }
+    // A hook stage: it starts the works and opens the fair without its panel.
+    AppendSeedInt(stage, 1);
+    AppendSeedInt(stage, 2);
+    AppendSeedText(stage, "StartProgram:program.works");
+    AppendSeedFloat(stage, 0.0f);
+    AppendSeedText(stage, "StartContest:contest.fair");
+    AppendSeedFloat(stage, 0.0f);
     Seed("event_record", "two_sided_stage", stage);
 }
 
@@ -1541,6 +1553,7 @@ std::vector<uint8_t> SaveSeedNations()
         snapshot->nationIndex = i;
         snapshot->isPlayer = i == 0;
         snapshot->activeOptionIndex = i == 0 ? 1 : -1;
+        snapshot->setupKey = scriptrt::StringNew(i == 1 ? "setup.north" : "");
         snapshot->definition->key = scriptrt::StringNew(("n" + std::to_string(i)).c_str());
         snapshot->flagName = scriptrt::StringNew("");
         snapshot->WriteTo(writer);
@@ -1642,12 +1655,12 @@ void WriteSaveFileSeeds()
     header.push_back(2);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     // Record 15 is there only with missions (header value 1).
-    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
-                                const std::vector<uint8_t>& nations,
-                                const std::vector<const char*>& templateAlerts = {},
-                                const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
-                                const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {},
-                                const char* blocProjectAlert = nullptr)
+    const auto body =
+        [&header, &noNations](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
+                              const std::vector<uint8_t>& nations, const std::vector<const char*>& templateAlerts = {},
+                              const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
+                              const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {},
+                              const char* blocProjectAlert = nullptr)
     {
         std::vector<uint8_t> bytes = header;
         bytes[0] = missions.empty() ? 0 : 1;
@@ -1667,6 +1680,10 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0);              // the world cycle's ranking
         AppendSeedInt(bytes, 0);              // the registry's own ranking
         bytes.insert(bytes.end(), {0, 1, 0}); // ranking dirty, changed, first ranking pending
+        // The views' capital links: none without nations, else three (linked, linked, cut off).
+        AppendSeedInt(bytes, nations.size() > noNations.size() ? 3 : 0);
+        if (nations.size() > noNations.size())
+            bytes.insert(bytes.end(), {1, 1, 0});
         bytes.insert(bytes.end(), controllers.begin(), controllers.end());
         // Records 3 to 14 as their owners write them without content, but for the player's goal set (8) and
         // the template and bloc project alerts showing (13) when given.

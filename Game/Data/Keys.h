@@ -606,6 +606,7 @@ constexpr const char* kEventSharedTextKey2 = "events.sharedText2";
 constexpr const char* kEventDuplicateKeyWarning = "ScenarioEventManager: the event key is already registered: ";
 constexpr const char* kEventDuplicateKeyPrefabText = " (prefab ";
 constexpr const char* kEventUnknownKeyWarning = "ScenarioEventManager: no event has the key ";
+constexpr const char* kEventHookProblem = "ScenarioEventManager: the hook does nothing: event \"";
 constexpr const char* kEventUnknownKeyMessage = "ScenarioEventManager: cannot start unknown event ";
 constexpr const char* kEventCannotStartMessage = "ScenarioEventManager: the event cannot start now: ";
 constexpr const char* kEventNoTargetsMessage = "ScenarioEventManager: the event found no targets: ";
@@ -848,6 +849,11 @@ constexpr const char* kScriptUnknownCultureWarning = "NationScriptModule: no cul
 // the hook leave the economy as it was.
 constexpr const char* kScriptScaleNotANumberError = "NationScriptModule: the economic scale is not a finite number: ";
 constexpr const char* kHookScaleNotANumberError = "ProvinceRuleHooks: the economic scale is not a finite number: ";
+// A dated message queued by scenario data (the key follows in quotes, then the window's mark when its
+// window was asked for): this game has no dated messages, so the action only says so, once a nation and key.
+constexpr const char* kScriptDatedMessageFallback = "NationScriptModule: dated messages are not in this game, "
+                                                    "nothing is queued for ";
+constexpr const char* kScriptDatedMessageWindowMark = " (with its window)";
 
 // Tweens. A named argument of the wrong kind: the runtime's invalid-cast error ({0}: the key, {1}: the
 // kind read, {2}: the kind found, "null" for none).
@@ -1208,6 +1214,7 @@ constexpr const char* kWarWindowCloseKey = "war.window.close";
 // both sides may negotiate), the war-module button's caption and status (ready, resting {0} days, on an
 // operation), and a count tooltip's line ({0}: the text, {1}: the count).
 constexpr const char* kWarWindowTitleKey = "war.window.title";
+constexpr const char* kWarStalemateKey = "war.window.stalemate";
 constexpr const char* kWarWindowPeaceKey = "war.window.peace";
 constexpr const char* kWarPeaceAvailableKey = "war.window.peace.available";
 constexpr const char* kWarPeaceWaitKey = "war.window.peace.wait";

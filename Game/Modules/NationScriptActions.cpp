@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/JoinedText.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/ManagedListEdit.h"
@@ -560,6 +562,20 @@ void NationScriptModule::SetColour(scriptrt::String* text)
     definition->colour = VantoEngine::Color{red, green, blue, 1.0f};
 }
 
+void NationScriptModule::SwitchSetup(scriptrt::String* key)
+{
+    NationDefinition* definition = owner != nullptr ? owner->GetDefinition() : nullptr;
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    scriptrt::String* trimmed = ActionParameter::Trimmed(key);
+    VantoEngine::Object* setup =
+        scenario != nullptr && trimmed != nullptr ? scenario->FindKeyedValue(trimmed) : nullptr;
+    if (definition == nullptr || setup == nullptr)
+        return;
+    definition->setupReference = setup;
+    owner->SetSetupKey(trimmed);
+}
+
 void NationScriptModule::Rename(scriptrt::String* name)
 {
     NationDefinition* definition = owner != nullptr ? owner->GetDefinition() : nullptr;
@@ -605,5 +621,26 @@ void NationScriptModule::ScaleProvinceEconomy(const ActionParameter& parameter)
     const float value =
         parameter.ignore ? province->GetEconomicValue() / -amount : province->GetEconomicValue() * amount;
     province->SetEconomicValue(value);
+}
+
+void NationScriptModule::AddToWarSide(const ActionParameter& parameter, bool side)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (ProvinceCampaign* record = session != nullptr ? session->FindCampaign(parameter.GetSecondText()) : nullptr)
+        record->AddToWarSide(parameter.GetKey(), side);
+}
+
+void NationScriptModule::QueueDatedMessage(scriptrt::String* key, bool openWindow)
+{
+    // Scenario data may queue the same message every month: one warning for each key and form is enough.
+    scriptrt::String* trimmed = ActionParameter::Trimmed(key);
+    const std::string text = trimmed != nullptr ? scriptrt::StringToUTF8(trimmed) : std::string();
+    scriptrt::String* mark = scriptrt::StringNew(((openWindow ? "1" : "0") + text).c_str());
+    for (const scriptrt::String* reported : reportedMessages)
+        if (scriptrt::StringEquals(reported, mark))
+            return;
+    reportedMessages.push_back(mark);
+    GameLog::Warning(JoinedText(
+        {Keys::kScriptDatedMessageFallback, QuotedText(text), openWindow ? Keys::kScriptDatedMessageWindowMark : ""}));
 }
 } // namespace Game

@@ -178,8 +178,8 @@ const ModuleMember kNationScriptMembers[] = {
      &ScriptRunStaticRecord<&NationScriptModule::StartEventAfter, kHonoursIgnore>, kMemberPlain},
     {Names::kTriggerEventFor, MemberType::Object, &ScriptReadsRecord<Form::TextAndInt>,
      &ScriptRunStaticRecord<&NationScriptModule::TriggerEventForNamed, kHonoursIgnore>, kMemberPlain},
-    // A27: nation definitions keep no scenario set-up reference yet.
-    {Names::kSwitchSetup, MemberType::Text, &ScriptReadsEmptyText, &ScriptNoSubjectYet, kMemberPlain},
+    {Names::kSwitchSetup, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule& m, const MemberValue& v) { ScriptOf(m).SwitchSetup(v.text); }, kMemberPlain},
     {Names::kSetColour, MemberType::Text, &ScriptReadsEmptyText,
      [](NationModule& m, const MemberValue& v) { ScriptOf(m).SetColour(v.text); }, kMemberPlain},
     {Names::kRename, MemberType::Text, &ScriptReadsEmptyText,
@@ -190,9 +190,10 @@ const ModuleMember kNationScriptMembers[] = {
      [](NationModule&, const MemberValue&) { NationScriptModule::FocusedClaimsFromPlayer(); }, kMemberPlain},
     {Names::kAdoptCulture, MemberType::Text, &ScriptReadsEmptyText,
      [](NationModule& m, const MemberValue& v) { ScriptOf(m).AdoptCulture(v.text); }, kMemberPlain},
-    // A33, A34: dated messages are not in the game yet.
-    {Names::kQueueDatedMessage, MemberType::Text, &ScriptReadsEmptyText, &ScriptNoSubjectYet, kMemberPlain},
-    {Names::kQueueDatedMessageWindow, MemberType::Text, &ScriptReadsEmptyText, &ScriptNoSubjectYet, kMemberPlain},
+    {Names::kQueueDatedMessage, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule& m, const MemberValue& v) { ScriptOf(m).QueueDatedMessage(v.text, false); }, kMemberPlain},
+    {Names::kQueueDatedMessageWindow, MemberType::Text, &ScriptReadsEmptyText,
+     [](NationModule& m, const MemberValue& v) { ScriptOf(m).QueueDatedMessage(v.text, true); }, kMemberPlain},
     // A35: nation definitions keep no scenario set-up to apply again yet.
     {Names::kReapplySetup, MemberType::Int, &ScriptReadsZero, &ScriptNoSubjectYet, kMemberPlain},
     {Names::kAddToCounter, MemberType::Object, &ScriptReadsRecord<Form::Int>,
@@ -200,9 +201,20 @@ const ModuleMember kNationScriptMembers[] = {
     // The flag does not stop A37: it turns the multiplication into a division.
     {Names::kScaleProvinceEconomy, MemberType::Object, &ScriptReadsRecord<Form::Float>,
      &ScriptRunStaticRecord<&NationScriptModule::ScaleProvinceEconomy, kIgnoresFlag>, kMemberPlain},
-    // A38, A39: the keyed war-side records (province campaigns) are not in the game yet.
-    {Names::kAddToWarSideA, MemberType::Object, &ScriptReadsRecord<Form::Text>, &ScriptNoSubjectYet, kMemberPlain},
-    {Names::kAddToWarSideB, MemberType::Object, &ScriptReadsRecord<Form::Text>, &ScriptNoSubjectYet, kMemberPlain},
+    {Names::kAddToWarSideA, MemberType::Object, &ScriptReadsRecord<Form::Text>,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ScriptRecord(v, kIgnoresFlag))
+             NationScriptModule::AddToWarSide(*p, false);
+     },
+     kMemberPlain},
+    {Names::kAddToWarSideB, MemberType::Object, &ScriptReadsRecord<Form::Text>,
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ScriptRecord(v, kIgnoresFlag))
+             NationScriptModule::AddToWarSide(*p, true);
+     },
+     kMemberPlain},
     {Names::kPostNotification, MemberType::Text, &ScriptReadsEmptyText,
      [](NationModule&, const MemberValue& v) { NationScriptModule::PostNotification(v.text); }, kMemberPlain},
     {Names::kDismissNotification, MemberType::Text, &ScriptReadsEmptyText,
@@ -256,9 +268,9 @@ const ModuleQuery kNationScriptQueries[] = {
     {Names::kNoneIsPlayer, QueryForm::First, kQueryResultBool,
      [](NationModule&, const QueryArguments& a)
      { return ScriptAnswer(NationScriptModule::NoneIsPlayer(a.ArgumentText())); }},
-    // C10: no keyed war-side record exists yet, and a missing one answers the negation of the expected value.
     {Names::kWarSideHoldsProvinces, QueryForm::First, kQueryResultBool,
-     [](NationModule&, const QueryArguments& a) { return ScriptAnswer(!a.flag); }},
+     [](NationModule&, const QueryArguments& a)
+     { return ScriptAnswer(NationScriptModule::WarSideHoldsProvinces(a.ArgumentText(), a.flag)); }},
     {Names::kOwnsProvince, QueryForm::First, kQueryResultBool,
      [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ScriptOf(m).OwnsProvince(a.ArgumentText(), a.flag)); }},

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Modules/NationModule.h"
 
 namespace Game
@@ -61,7 +62,7 @@ public:
     bool HasOpenGoals() const;
     bool HasOriginNation() const;
 
-    // ---- Conditions (C1..C12; C10 waits for its subject and answers in the member table) ----
+    // ---- Conditions (C1..C12) ----
     bool HasProvinceWithoutBuilding(const scriptrt::String* buildingKey) const;
     static bool NationExists(const scriptrt::String* name, bool expected);
     bool IsItemCompleted(const scriptrt::String* key, bool expected) const;
@@ -75,9 +76,12 @@ public:
     bool LacksAnyProvince(const scriptrt::String* keys);
     static bool NoneIsPlayer(const scriptrt::String* names);
     bool OwnsProvince(const scriptrt::String* key, bool expected) const;
+    // C10: whether the session's war-side record (province campaign) of the key holds a province, as
+    // expected; a missing record answers the negation of the expected value.
+    static bool WarSideHoldsProvinces(const scriptrt::String* recordKey, bool expected);
 
     // ---- Actions (A1..A42); each does nothing when what it acts on is missing. Those whose subjects are
-    // not in the game yet (A27, A33-A35, A38, A39, A42) do nothing in the member table. ----
+    // not in the game yet (A35, A42) do nothing in the member table; A33 and A34 say so. ----
     void DissolveOwnBloc();
     static void MakeLeaveBloc(const ActionParameter& parameter);
     void AcceptCulture(const ActionParameter& parameter);
@@ -103,11 +107,21 @@ public:
     static void TriggerEventForNamed(const ActionParameter& parameter);
     void SetColour(scriptrt::String* text);
     void Rename(scriptrt::String* name);
+    // A27: the current scenario's keyed object under the trimmed key becomes the definition's set-up
+    // reference and the key the nation's set-up key; nothing when the scenario keeps no object there.
+    void SwitchSetup(scriptrt::String* key);
     void ReinforceRebels(float factor);
     static void FocusedClaimsFromPlayer();
     void AdoptCulture(scriptrt::String* name);
     void AddToCounter(const ActionParameter& parameter);
     static void ScaleProvinceEconomy(const ActionParameter& parameter);
+    // A38 (side false), A39 (side true): the session's war-side record (province campaign) named by the
+    // second text takes the province of the key text, or one drawn from the nation it names.
+    static void AddToWarSide(const ActionParameter& parameter, bool side);
+    // A33 (no window), A34 (with its window): this game has no dated messages (no definition of one, no
+    // saved list), so nothing is queued; a warning names the trimmed key, once for each key and form that
+    // this nation's data writes.
+    void QueueDatedMessage(scriptrt::String* key, bool openWindow);
     static void PostNotification(scriptrt::String* key);
     static void DismissNotification(scriptrt::String* key);
     // The contest of the template with the trimmed id starts for every nation (its panel opened when
@@ -134,5 +148,7 @@ private:
     void TakeFromOwner(Province* province);
 
     scriptrt::TypedArray<scriptrt::String*>* listSeparators = nullptr;
+    // The dated messages already warned of, each its form's mark and key (not saved).
+    GameList<scriptrt::String*> reportedMessages;
 };
 } // namespace Game

@@ -420,6 +420,26 @@ TEST_F(NationScriptTest, AScaleThatIsNotAFiniteNumberLeavesTheEconomyAndIsLogged
         }
 }
 
+// The dated-message actions queue nothing in this game and say so once for each key and form, however
+// often a nation's scenario data writes them; another nation's data is told of once more.
+TEST_F(NationScriptTest, QueueingADatedMessageLogsItsFallbackOncePerKey)
+{
+    const std::string fallback = Game::Keys::kScriptDatedMessageFallback;
+    LogCapture log;
+    for (int32_t month = 0; month < 3; ++month)
+    {
+        Act(script, Names::kQueueDatedMessage, " message.fallback.test ");
+        Act(script, Names::kQueueDatedMessageWindow, "message.fallback.test");
+        Act(script, Names::kQueueDatedMessage, "message.fallback.other");
+    }
+    EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.test\"")) << "without the window, trimmed";
+    EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.test\"" + Game::Keys::kScriptDatedMessageWindowMark));
+    EXPECT_EQ(1u, log.CountOf(fallback + "\"message.fallback.other\""));
+    EXPECT_EQ(3u, log.Messages().size());
+    Act(Game::NationScriptModule::Of(b->GetKind22Module()), Names::kQueueDatedMessage, "message.fallback.other");
+    EXPECT_EQ(2u, log.CountOf(fallback + "\"message.fallback.other\""));
+}
+
 TEST_F(NationScriptTest, AColourTakesThreeNumbersAndAFormatErrorChangesNothing)
 {
     const VantoEngine::Color before = a->GetDefinition()->colour;

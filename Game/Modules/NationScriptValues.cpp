@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -331,5 +332,12 @@ bool NationScriptModule::NoneIsPlayer(const scriptrt::String* names)
 bool NationScriptModule::OwnsProvince(const scriptrt::String* key, bool expected) const
 {
     return (owner != nullptr && ScriptValueOwnsKey(owner, TextView(key))) == expected;
+}
+
+bool NationScriptModule::WarSideHoldsProvinces(const scriptrt::String* recordKey, bool expected)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    const ProvinceCampaign* side = session != nullptr ? session->FindCampaign(recordKey) : nullptr;
+    return side != nullptr ? (side->GetEntries().Count() > 0) == expected : !expected;
 }
 } // namespace Game

@@ -13,13 +13,12 @@ worlds=(
   "sample-8|--seed 8"
   "world-50-5-7|--seed 7 --world 50,5,7"
 )
-# The floors, each a count name and the least it may be in every world: at least two wars declared, one of
-# them on the player, one ended, provinces changing hands, a bloc founded, joined or left, a contest opened
-# and a program started. Besides, at least one war between nations (not a rising) ends with provinces
-# changing hands between its sides (its "census-war" line's "moved N").
+# The floors, each a count name and the least it may be in every world: at least two wars declared, one
+# ended, provinces changing hands, a bloc founded, joined or left, a contest opened and a program started.
+# Besides, at least one war between nations (not a rising) ends with provinces changing hands between its
+# sides (its "census-war" line's "moved N").
 floors=(
   "wars-declared 2"
-  "wars-on-player 1"
   "wars-ended 1"
   "provinces-moved 1"
   "bloc-changes 1"
@@ -41,6 +40,12 @@ status=0
 for pid in "${pids[@]}"; do
   wait "$pid" || status=1
 done
+# A war declared on the player is counted per world only for the generated one; the two sample seeds
+# answer for it together. Which of the sample's seven nations turns on the player is one chaotic path
+# through the game's single generator: any new draw anywhere (a contest a computer nation weighs joining,
+# say) reroutes every later one, so one seed's count says nothing of the war planners, while two seeds
+# summed and the fifty-nation world do.
+sample_on_player=0
 failed=0
 for entry in "${worlds[@]}"; do
   name="${entry%%|*}"
@@ -59,6 +64,13 @@ for entry in "${worlds[@]}"; do
       failed=1
     fi
   done
+  on_player="$(sed -n 's/^census wars-on-player \([0-9]*\)$/\1/p' "$scratch/$name.out")"
+  if [ "$name" != "${name#sample-}" ]; then
+    sample_on_player=$((sample_on_player + ${on_player:-0}))
+  elif [ -z "$on_player" ] || [ "$on_player" -lt 1 ]; then
+    echo "PlayCensusCheck: $name counts ${on_player:-no} wars-on-player, fewer than 1" >&2
+    failed=1
+  fi
   won="$(grep -E '^census-war [0-9]+ [^ ]+ on [^ ]+( for [^ ]+)? ended [0-9]+ [a-z]+ moved [1-9]' "$scratch/$name.out" |
     grep -v ' on rebels ' || true)"
   if [ -z "$won" ]; then
@@ -66,4 +78,8 @@ for entry in "${worlds[@]}"; do
     failed=1
   fi
 done
+if [ "$sample_on_player" -lt 1 ]; then
+  echo "PlayCensusCheck: the sample seeds count $sample_on_player wars-on-player together, fewer than 1" >&2
+  failed=1
+fi
 exit "$failed"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -309,6 +310,35 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameDropsTheCandidateTheLastPlannerStepFou
                             describedgametestsupport::SampleFolder(), 7));
     PlayFrames(436);
     ExpectTheLoadPlaysOnAsTheGameThatCarriedOn(30);
+}
+
+// A nation computes its provinces' capital links once, at its set-up, and keeps them through hand-overs;
+// the fronts measure their distance by them. A load keeps the saved links, a stale one too, where the
+// set-up it settles would have computed them again.
+TEST_F(GeneratedWorldSaveTest, ALoadKeepsTheSavedCapitalLinksWhichTheSetUpWouldComputeAgain)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(20, 5, 7),
+                            describedgametestsupport::SampleFolder(), 7));
+    PlayFrames(5);
+    Game::ProvinceView* stale = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        for (Game::ProvinceView* view : nation->GetProvinceViews())
+            if (stale == nullptr && view != nullptr && view != nation->GetCapitalView() && view->IsLinkedToCapital())
+                stale = view;
+    ASSERT_NE(nullptr, stale) << "a linked province that is not a capital";
+    stale->SetLinkedToCapital(false);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    PlayFrames(1);
+    ASSERT_FALSE(stale->IsLinkedToCapital()) << "the game that carried on keeps it";
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    PlayFrames(1);
+    const Game::MapModeController* map = m_Session->GetWorldIndex()->GetMapModeController();
+    const auto found = std::find_if(map->GetViews().begin(), map->GetViews().end(),
+                                    [stale](const Game::ProvinceView* v)
+                                    { return scriptrt::StringEquals(v->GetKey(), stale->GetKey()); });
+    ASSERT_NE(map->GetViews().end(), found);
+    EXPECT_FALSE((*found)->IsLinkedToCapital()) << "the loaded game settled its set-ups with the saved link";
 }
 
 // The caches the daily rules keep (claim lookups, the political repaint's skip) through what a game does

@@ -14,6 +14,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventSaveState.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -814,6 +815,11 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(6);
     if (VantoEngine::IsAlive(owners.wars) && contents.wars != nullptr)
         owners.wars->RestoreFromSave(*contents.wars);
+    else if (const GameSession* session = GameSession::GetCurrent();
+             session != nullptr && session->GetCampaignSaveSet() != nullptr && contents.wars != nullptr &&
+             contents.wars->campaigns != nullptr)
+        // The record carries the campaigns also without a war manager, and their states come back with it.
+        contents.wars->campaigns->Restore(session->GetCampaignSaveSet()->campaigns, registry);
     // The events after the nations: the running events' actions are filed again on the loaded nations.
     SaveApplyStep(10);
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)

@@ -221,8 +221,10 @@ namespace SaveGameFile
 // with the clock's waits under way and each nation's ties were saved whole, or with "VSVF", before each
 // nation saved its chosen option, or with "VSVG", before each province saved its current terrain and the
 // province manager's record ended with the province level records, or with "VSVH", before the notifications'
-// record ended with the bloc project whose alert shows.
-constexpr int32_t kFormatMark = 0x49565356; // "VSVI"
+// record ended with the bloc project whose alert shows, or with "VSVI", before each event stage carried its
+// hook, each front its stalemate count, each nation its set-up key and each campaign province its side, and
+// the world registry's record carried the province views' capital links before the computer rules.
+constexpr int32_t kFormatMark = 0x4A565356; // "VSVJ"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -150,7 +150,7 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     // this format, and still refused as older.
     const size_t mark = bytes.size() - 40 - 12;
     for (const char* earlier : {"VSV2", "VSV3", "VSV4", "VSV5", "VSV6", "VSV7", "VSV8", "VSV9", "VSVA", "VSVB", "VSVC",
-                                "VSVD", "VSVE", "VSVF", "VSVG", "VSVH"})
+                                "VSVD", "VSVE", "VSVF", "VSVG", "VSVH", "VSVI"})
     {
         std::vector<uint8_t> marked = bytes;
         for (size_t i = 0; i < 4; ++i)

@@ -5,6 +5,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Events/EventHook.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventSubject.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -132,7 +134,28 @@ EventStage* EventStage::New()
     stage->secondActions = scriptrt::List<NationActionDefinition*>::New();
     stage->stageTitle = EventDefinitionEmptyText();
     stage->stageTitleKey = EventDefinitionEmptyText();
+    stage->hooks = scriptrt::List<EventHook*>::New();
     return stage;
+}
+
+void EventStage::AddHook(EventHook* hook)
+{
+    if (hooks == nullptr)
+        hooks = scriptrt::List<EventHook*>::New();
+    hooks->Add(hook);
+}
+
+void EventStage::RunHooks() const
+{
+    if (!IsHookStage())
+        return;
+    // Over a copy: a hook's call may start an event that runs stages of its own.
+    GameList<EventHook*> list;
+    for (int32_t i = 0; i < GetHookCount(); ++i)
+        list.push_back((*hooks)[i]);
+    for (const EventHook* hook : list)
+        if (hook != nullptr)
+            hook->Run();
 }
 
 void EventStage::PrepareTexts()
@@ -172,6 +195,10 @@ void EventStage::CopyFrom(const EventStage& other)
     handlerTarget = other.handlerTarget;
     stageValue3 = other.stageValue3;
     onDone = other.onDone;
+    stageKind = other.stageKind;
+    // A hook holds only its name and number: the copies may share them.
+    for (int32_t i = 0; i < other.GetHookCount(); ++i)
+        AddHook((*other.hooks)[i]);
     if (actions == nullptr)
         actions = scriptrt::List<NationActionDefinition*>::New();
     if (secondActions == nullptr)
@@ -200,6 +227,8 @@ EventStage* EventStage::ShallowClone() const
     stage->stageValue2 = stageValue2;
     stage->stageTitle = stageTitle;
     stage->stageTitleKey = stageTitleKey;
+    stage->stageKind = stageKind;
+    stage->hooks = hooks;
     return stage;
 }
 
@@ -226,6 +255,14 @@ void EventStage::WriteTo(BinaryWriter& writer) const
             (action != nullptr ? action : NationActionDefinition::New())->Write(writer);
         }
     }
+    writer.WriteInt32(stageKind);
+    int32_t hookCount = 0;
+    for (int32_t i = 0; i < GetHookCount(); ++i)
+        hookCount += (*hooks)[i] != nullptr ? 1 : 0;
+    writer.WriteInt32(hookCount);
+    for (int32_t i = 0; i < GetHookCount(); ++i)
+        if (const EventHook* hook = (*hooks)[i])
+            hook->WriteTo(writer);
 }
 
 EventStage* EventStage::ReadFrom(BinaryReader& reader, const WorldRegistry* registry)
@@ -259,6 +296,18 @@ EventStage* EventStage::ReadFrom(BinaryReader& reader, const WorldRegistry* regi
             list->Add(action);
         }
     }
+    stage->stageKind = reader.ReadInt32();
+    const int32_t hookCount = reader.ReadInt32();
+    // Each hook takes at least its text's length byte and its number's four.
+    if (reader.Failed() || hookCount < 0 || hookCount > kMaxHooks ||
+        static_cast<size_t>(hookCount) > reader.Remaining() / 5)
+    {
+        reader.MarkFailed();
+        return nullptr;
+    }
+    for (int32_t i = 0; i < hookCount && !reader.Failed(); ++i)
+        if (EventHook* hook = EventHook::ReadFrom(reader))
+            stage->AddHook(hook);
     if (reader.Failed())
         return nullptr;
     stage->PrepareTexts();
@@ -519,6 +568,11 @@ void ScenarioEventDefinition::CarryOut(int32_t stageIndex, Nation* actor, bool f
     }
     if (preview || restore)
         return;
+    // A loaded game restores its stages' actions but never calls a hook again: the programs and contests
+    // it started were saved with their own records.
+    stage->RunHooks();
+    if (const ScenarioEventManager* manager = ScenarioEventManager::GetCurrent())
+        manager->RunEventParameters(eventKey);
     if (stage->onNation != nullptr)
         stage->onNation(stage, actor);
     if (stage->onDone != nullptr)
@@ -649,6 +703,8 @@ SCRIPTRT_CLASS(EventStage, "Game.dll", "Game", "EventStage", scriptrt::ManagedOb
     c.AddField("stageFlag1", &EventStage::stageFlag1);
     c.AddField("stageFlag2", &EventStage::stageFlag2);
     c.AddField("stageValue3", &EventStage::stageValue3);
+    c.AddField("stageKind", &EventStage::stageKind);
+    c.AddField("hooks", &EventStage::hooks);
 }
 
 bool ScenarioEventDefinition::ResolvesWithoutPopup(const Nation* nation) const

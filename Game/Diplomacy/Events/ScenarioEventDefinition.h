@@ -16,6 +16,7 @@ namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class EventHook;
 class Nation;
 class NationActionDefinition;
 class ScenarioEventSubject;
@@ -42,10 +43,16 @@ public:
     void SetValue(float value);
 };
 
+// A stage of kind 1 is a hook stage: when its effect runs (once, for the event's nation) it also makes
+// each of its hooks' calls, in order; a stage of kind 0 carries out its actions only.
 class EventStage : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(EventStage)
 public:
+    static constexpr int32_t kActionStage = 0;
+    static constexpr int32_t kHookStage = 1;
+    static constexpr int32_t kMaxHooks = 64;
+
     using NationCallback = void (*)(EventStage* stage, Nation* nation);
     using DoneCallback = bool (*)(EventStage* stage);
 
@@ -67,9 +74,16 @@ public:
     scriptrt::ManagedObject* handlerTarget = nullptr; // what onNation acts for (copied with it)
     int32_t stageValue3 = 0;
     DoneCallback onDone = nullptr; // last; its answer is the run's answer
+    int32_t stageKind = kActionStage;
+    scriptrt::List<EventHook*>* hooks = nullptr;
 
     int32_t GetDelayDays() const { return stageValue1; }
     int32_t GetDurationDays() const { return stageValue2; }
+    bool IsHookStage() const { return stageKind == kHookStage; }
+    int32_t GetHookCount() const { return hooks != nullptr ? hooks->Count() : 0; }
+    void AddHook(EventHook* hook);
+    // A hook stage's hooks, in order.
+    void RunHooks() const;
 
     // Sorts the actions by their order and looks the title up.
     void PrepareTexts();
@@ -80,9 +94,10 @@ public:
     // Shares both action lists; copies the two values and the two texts.
     EventStage* ShallowClone() const;
 
-    // The side nations by index (-1 for none), the values, texts and flags, both action lists.
+    // The side nations by index (-1 for none), the values, texts and flags, both action lists, the kind and
+    // the hooks.
     void WriteTo(BinaryWriter& writer) const;
-    // Nations by index (null when the index names none); at most `kMaxActions` per list.
+    // Nations by index (null when the index names none); at most `kMaxActions` per list and `kMaxHooks`.
     static EventStage* ReadFrom(BinaryReader& reader, const WorldRegistry* registry);
     static constexpr int32_t kMaxActions = 4096;
 };
@@ -133,7 +148,7 @@ public:
     bool flag11 = false;
     ConditionOverride conditionOverride = nullptr; // replaces the conditions when set
     TargetOverride targetOverride = nullptr;       // replaces the target selection when set
-    int32_t chainStartDelay = 0;                   // (value4) days a chain start waits
+    int32_t chainStartDelay = 0;                   // (value4) days a chain start (or a new game's auto start) waits
     scriptrt::ManagedObject* owner = nullptr;      // not copied
     int32_t serial = 0;
     scriptrt::String* chainKey = nullptr;

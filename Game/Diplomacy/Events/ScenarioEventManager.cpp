@@ -7,6 +7,7 @@
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/EventChainRegistry.h"
+#include "Game/Diplomacy/Events/EventHook.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -208,6 +209,64 @@ void ScenarioEventManager::CheckDateConditions(std::vector<std::string>& problem
         if (VantoEngine::IsAlive(prefab))
             checkList(prefab->ownEvents);
     }
+}
+
+namespace
+{
+// Each hook of the list the game lacks, logged with the event's key and the hook's name.
+void ReportHooksOf(const scriptrt::String* eventKey, scriptrt::List<EventHook*>* hooks, std::vector<std::string>& lines)
+{
+    for (int32_t h = 0; hooks != nullptr && h < hooks->Count(); ++h)
+    {
+        const EventHook* hook = (*hooks)[h];
+        const std::string problem = hook != nullptr ? hook->FindProblem() : std::string();
+        if (problem.empty())
+            continue;
+        lines.push_back(Keys::kEventHookProblem + EventManagerUtf8(eventKey) + "\", hook \"" +
+                        EventManagerUtf8(hook->hookName) + "\": " + problem);
+        GameLog::Warning(lines.back());
+    }
+}
+} // namespace
+
+std::vector<std::string> ScenarioEventManager::ReportHookProblems() const
+{
+    std::vector<std::string> lines;
+    for (const auto& [key, definition] : m_KeyTable)
+        for (int32_t s = 0; definition != nullptr && s < definition->GetStageCount(); ++s)
+            if (const EventStage* stage = definition->GetStage(s); stage != nullptr && stage->IsHookStage())
+                ReportHooksOf(definition->eventKey, stage->hooks, lines);
+    return lines;
+}
+
+void ScenarioEventManager::RegisterEventParameter(const ScenarioEventDefinition* definition,
+                                                  scriptrt::List<EventHook*>* hooks)
+{
+    if (definition == nullptr || definition->eventKey == nullptr || hooks == nullptr || hooks->Count() == 0)
+        return;
+    m_ParameterEventKeys.push_back(definition->eventKey);
+    m_ParameterHooks.push_back(hooks);
+}
+
+void ScenarioEventManager::RunEventParameters(const scriptrt::String* eventKey) const
+{
+    // Over a copy: a hook's call may start an event, or a refresh, that changes the registrations.
+    GameList<EventHook*> due;
+    for (size_t i = 0; eventKey != nullptr && i < m_ParameterEventKeys.size(); ++i)
+        if (scriptrt::StringEquals(m_ParameterEventKeys[i], eventKey))
+            for (int32_t h = 0; h < m_ParameterHooks[i]->Count(); ++h)
+                due.push_back((*m_ParameterHooks[i])[h]);
+    for (const EventHook* hook : due)
+        if (hook != nullptr)
+            hook->Run();
+}
+
+std::vector<std::string> ScenarioEventManager::ReportEventParameterProblems() const
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < m_ParameterEventKeys.size(); ++i)
+        ReportHooksOf(m_ParameterEventKeys[i], m_ParameterHooks[i], lines);
+    return lines;
 }
 
 int32_t ScenarioEventManager::RegisterEvents(scriptrt::String* name, scriptrt::List<ScenarioEventDefinition*>* list,
@@ -483,9 +542,12 @@ bool ScenarioEventManager::StartChainEventForPlayer(ScenarioEventDefinition* def
 void ScenarioEventManager::StartAutoStartEvents()
 {
     // By index over a copy: a start may touch the pools, never this list, but stay safe.
+    // One with a start delay is a dated event: it waits with the delayed starts until that day instead of
+    // standing in the first day's queue.
     const GameList<ScenarioEventDefinition*> list = m_AutoStart;
     for (ScenarioEventDefinition* definition : list)
-        StartEventByKey(definition->eventKey, -1, false);
+        StartEventByKey(definition->eventKey, definition->chainStartDelay >= 1 ? definition->chainStartDelay : -1,
+                        false);
 }
 
 void ScenarioEventManager::ApplyAllOptions(scriptrt::String* key, Nation* nation)

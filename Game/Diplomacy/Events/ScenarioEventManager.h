@@ -23,6 +23,7 @@ namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class EventHook;
 class EventMarkerManager;
 class EventTarget;
 class Nation;
@@ -109,6 +110,17 @@ public:
     // script module's date condition must hold a date text of the right form (each problem names the
     // event, the condition's position and the text).
     void CheckDateConditions(std::vector<std::string>& problems) const;
+    // Once the scenario's programs and contests are made: every hook of a registered event whose
+    // operation, program or contest the game does not have is logged once, with the event's key and the
+    // hook's name (scenario data: the game plays on, the hook does nothing). Gives the lines logged.
+    std::vector<std::string> ReportHookProblems() const;
+    // A content pack's event parameter: the hooks run, once, whenever the event of the definition's key
+    // takes effect (after its stage's own hooks), whatever the kind of its stage; not when it is only
+    // shown or a load restores it. Cleared with the content lists. Nothing without a definition or hooks.
+    void RegisterEventParameter(const ScenarioEventDefinition* definition, scriptrt::List<EventHook*>* hooks);
+    void RunEventParameters(const scriptrt::String* eventKey) const;
+    // As ReportHookProblems, for the registered parameters' hooks.
+    std::vector<std::string> ReportEventParameterProblems() const;
     int32_t RegisterEvents(scriptrt::String* name, scriptrt::List<ScenarioEventDefinition*>* list, int32_t firstId,
                            bool fromPrefab, bool excluded);
     void RegisterTableEvents(ScenarioEventTable* table);
@@ -254,6 +266,9 @@ private:
     GameList<Nation*> m_Scratch;
     GameList<ScenarioEventDefinition*> m_DirectChainEvents;
     GameList<ScenarioEventDefinition*> m_RandomChainEvents;
+    // The content pack's event parameters: an event key and its hooks, at the same index.
+    GameList<scriptrt::String*> m_ParameterEventKeys;
+    GameList<scriptrt::List<EventHook*>*> m_ParameterHooks;
     GameList<PoolBSearch*> m_Searches;
     int32_t m_NextId = 0;
     int32_t m_PopupCount = 0;

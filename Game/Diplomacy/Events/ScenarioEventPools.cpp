@@ -249,6 +249,8 @@ void ScenarioEventManager::ClearChainEvents()
 {
     m_DirectChainEvents.clear();
     m_RandomChainEvents.clear();
+    m_ParameterEventKeys.clear();
+    m_ParameterHooks.clear();
 }
 
 void ScenarioEventManager::ReturnToRandomPool(ScenarioEventDefinition* definition)

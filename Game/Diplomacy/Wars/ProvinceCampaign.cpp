@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -32,6 +33,29 @@ GameClock* CampaignClock()
 int32_t CampaignDateValue(int32_t year, int32_t month, int32_t day)
 {
     return year * 10000 + month * 100 + day;
+}
+
+WorldRegistry* CampaignRegistry()
+{
+    GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetWorldRegistry() : nullptr;
+}
+
+// A war of the player's (a nation's list drops its wars as they end) fought over the province: a war
+// holds the province it is fought over as its campaign entry.
+bool CampaignPlayerWarInvolves(const Province* province)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    if (player == nullptr)
+        return false;
+    for (const War* war : player->GetWars())
+    {
+        const CampaignProvince* entry = war != nullptr ? war->GetCampaignProvince() : nullptr;
+        if (entry != nullptr && entry->province == province)
+            return true;
+    }
+    return false;
 }
 
 std::string CampaignUtf8(const scriptrt::String* text)
@@ -206,6 +230,30 @@ void ProvinceCampaign::ResolveWon(Province* province)
     const Nation* owner = province->GetOwner();
     const NationDefinition* definition = owner != nullptr ? owner->GetDefinition() : nullptr;
     events->TriggerEvent(eventKey, definition != nullptr ? definition->key : nullptr, -1, true);
+}
+
+bool ProvinceCampaign::AddProvince(Province* province, bool side)
+{
+    if (province == nullptr || provinces.Contains(province) || CampaignPlayerWarInvolves(province))
+        return false;
+    CampaignProvince* entry = CampaignProvince::New(province);
+    entry->secondFlag = side;
+    AddEntry(entry);
+    return true;
+}
+
+void ProvinceCampaign::AddToWarSide(const scriptrt::String* provinceKey, bool side)
+{
+    const WorldRegistry* registry = CampaignRegistry();
+    if (registry == nullptr || provinceKey == nullptr)
+        return;
+    Province* province = registry->FindProvince(provinceKey);
+    if (province == nullptr)
+        if (Nation* nation = registry->FindNationByName(provinceKey); nation != nullptr)
+            if (const GameList<Province*>& owned = nation->GetProvinces(); !owned.empty())
+                province =
+                    owned[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(owned.size())))];
+    AddProvince(province, side);
 }
 
 void ProvinceCampaign::SaveTo(ProvinceCampaignState& state) const

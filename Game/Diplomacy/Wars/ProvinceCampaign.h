@@ -4,7 +4,8 @@
 // daily chance, and while it runs each listed province's progress grows by a daily amount; a province
 // whose progress reaches 100 is resolved once, raising the campaign's outcome event for its owner. One
 // component per scenario prefab, kept in the session's campaign list and ticked by the clock's group
-// 0; its state is saved with the war record (ProvinceCampaignSaveSet). Main thread only.
+// 0; its state is saved with the war record (ProvinceCampaignSaveSet). It is also the keyed war-side
+// record scenario actions add provinces to (each entry's second flag then holds the side). Main thread only.
 
 #include <cstdint>
 
@@ -48,9 +49,9 @@ public:
     static CampaignProvince* Copy(const CampaignProvince& from);
 
     Province* province = nullptr;
-    float progress = 0.0f; // may pass 100 before the campaign reacts
-    bool done = false;     // the outcome was applied
-    bool secondFlag = false;
+    float progress = 0.0f;                // may pass 100 before the campaign reacts
+    bool done = false;                    // the outcome was applied
+    bool secondFlag = false;              // the campaign's mark, or the side a war-side action added the province for
     ProvinceCampaign* campaign = nullptr; // not saved; set again from the campaign
     scriptrt::String* campaignName = nullptr;
 
@@ -110,6 +111,12 @@ public:
     void RestoreFrom(const ProvinceCampaignState& state);
     // Takes the province out of the table and raises the outcome event for the province's owner.
     void ResolveWon(Province* province);
+    // The province entered with the side as its second flag; refused (false) for a missing province, one
+    // the campaign already holds, and one a war of the player's is already fought over.
+    bool AddProvince(Province* province, bool side);
+    // AddProvince on the province with the key, else on one drawn uniformly from the provinces of the
+    // nation the key names (one draw, also when the drawn province is then refused); nothing for neither.
+    void AddToWarSide(const scriptrt::String* provinceKey, bool side);
 
 private:
     void AddEntry(CampaignProvince* entry);

@@ -1338,7 +1338,40 @@ void WarFront::Tick()
     else if (state == FrontState::Fighting)
     {
         Update(false);
+        if (state == FrontState::Fighting)
+            StepStalemate(Today());
     }
+}
+
+void WarFront::StepStalemate(int32_t today)
+{
+    const int64_t move = static_cast<int64_t>(balance) - stalemateReference;
+    if (stalemateReferenceDay < 0 || move > kStalemateMove || move < -kStalemateMove)
+    {
+        stalemateReference = balance;
+        stalemateReferenceDay = today;
+        if (stalemate)
+        {
+            stalemate = false;
+            OnStalemateChanged();
+        }
+        return;
+    }
+    if (!stalemate && today - stalemateReferenceDay >= kStalemateDays)
+    {
+        stalemate = true;
+        stalemateStartDay = today;
+        OnStalemateChanged();
+    }
+}
+
+void WarFront::OnStalemateChanged()
+{
+    Changed.Raise();
+    // The front screen's stalemate line follows at once.
+    const WarScreens& screens = WarManager::Screens;
+    if (screens.isFrontScreenShown != nullptr && screens.isFrontScreenShown() && screens.refreshFrontScreen != nullptr)
+        screens.refreshFrontScreen(this);
 }
 
 void WarFront::Update(bool resumed)
@@ -1922,6 +1955,10 @@ void WarFront::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(lastTickDay);
     writer.WriteBool(outcomeShown);
     writer.WriteInt32(lastOperationDay);
+    writer.WriteInt32(stalemateReference);
+    writer.WriteInt32(stalemateReferenceDay);
+    writer.WriteBool(stalemate);
+    writer.WriteInt32(stalemateStartDay);
 }
 
 void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager,
@@ -1953,6 +1990,13 @@ void WarFront::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, con
     lastTickDay = reader.ReadInt32();
     outcomeShown = reader.ReadBool();
     lastOperationDay = reader.ReadInt32();
+    stalemateReference = reader.ReadInt32();
+    stalemateReferenceDay = reader.ReadInt32();
+    stalemate = reader.ReadBool();
+    stalemateStartDay = reader.ReadInt32();
+    // Days count from 0 (the reference's -1: none taken yet); one before would overflow the counts.
+    if (stalemateReferenceDay < -1 || stalemateStartDay < 0)
+        reader.MarkFailed();
 }
 
 void WarFront::WriteReinforcedMarks(BinaryWriter& writer) const

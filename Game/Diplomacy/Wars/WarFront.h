@@ -300,11 +300,17 @@ private:
     int32_t ownerIndex = -1;
 };
 
+// The stalemate, this game's own rule: the front keeps a reference balance and the day it was taken. Each
+// fighting day a balance more than 1 % of the bound (one point) away from the reference becomes the new
+// reference and ends a stalemate; 60 days without such a move begin one.
+// also called NationBoundLink
 class WarFront : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(WarFront)
 public:
     static constexpr int32_t kBalanceBound = 100;
+    static constexpr int32_t kStalemateMove = kBalanceBound / 100;
+    static constexpr int32_t kStalemateDays = 60;
     // The styles and the flag of the front's popups.
     static constexpr int32_t kBandPopupStyle = 40;
     static constexpr int32_t kOutcomePopupStyle = 41;
@@ -366,6 +372,17 @@ public:
     void StartOperation(WarOperationDefinition* operation, FrontSide* side);
     void ClearOperation(WarOperation* operation);
     bool CanMakePeace() const;
+    // The day's stalemate step (the fighting front's tick takes it after its update): the first call
+    // takes the reference.
+    void StepStalemate(int32_t today);
+    // (also called IsStalemate of NationBoundLink)
+    bool IsStalemate() const { return stalemate; }
+    // The day the running stalemate began; -1 without one.
+    int32_t GetStalemateStartDay() const { return stalemate ? stalemateStartDay : -1; }
+    // Days the running stalemate has held by `today`; -1 without one.
+    int32_t GetStalemateDays(int32_t today) const { return stalemate ? today - stalemateStartDay : -1; }
+    int32_t GetStalemateReference() const { return stalemateReference; }
+    int32_t GetStalemateReferenceDay() const { return stalemateReferenceDay; }
     // The war manager's minimum days before peace have passed since the front's last operation (or its
     // start).
     bool HasStoodMinimumPeaceDays() const;
@@ -419,6 +436,7 @@ private:
     WarManager* GetManager() const;
     int32_t Today() const;
     void JoinClock();
+    void OnStalemateChanged();
 
     War* war = nullptr;
     int32_t balance = 0;
@@ -442,5 +460,9 @@ private:
     int32_t lastOperationDay = 0;
     bool closing = false;
     scriptrt::String* savedBattlefieldKey = nullptr;
+    int32_t stalemateReference = 0;
+    int32_t stalemateReferenceDay = -1; // -1 until the first fighting day takes the reference
+    bool stalemate = false;
+    int32_t stalemateStartDay = 0;
 };
 } // namespace Game

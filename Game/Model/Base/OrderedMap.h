@@ -29,8 +29,13 @@ struct ManagedStringEqual
 
 template <class K, class V, class Hash = std::hash<K>, class Equal = std::equal_to<K>> class OrderedMap
 {
+    // Built member by member in its slot (zeroed storage): an entry copied in from a temporary would bring
+    // the temporary's padding along, stale stack bytes beside the flag that the collector, scanning every
+    // word, can take for a reference and so keep a whole ended game alive.
     struct Entry
     {
+        Entry(const K& k, const V& v) : key(k), value(v), live(true) {}
+
         K key;
         V value;
         bool live;
@@ -81,7 +86,7 @@ public:
             return;
         }
         m_Index.emplace(key, m_Entries.size());
-        m_Entries.push_back(Entry{key, value, true});
+        m_Entries.emplace_back(key, value);
     }
 
     // Appends a new key; false (and nothing changed) when the key is present.
@@ -89,7 +94,7 @@ public:
     {
         if (!m_Index.emplace(key, m_Entries.size()).second)
             return false;
-        m_Entries.push_back(Entry{key, value, true});
+        m_Entries.emplace_back(key, value);
         return true;
     }
 
@@ -135,7 +140,7 @@ private:
             m_Index[m_Entries[kept].key] = kept;
             ++kept;
         }
-        m_Entries.resize(kept);
+        m_Entries.erase(m_Entries.begin() + static_cast<std::ptrdiff_t>(kept), m_Entries.end());
     }
 
     GameList<Entry> m_Entries;

@@ -682,7 +682,9 @@ void Nation::SettlePendingSetUp()
         return;
     setUpPending = false;
     RefreshComponents();
-    UpdateCapitalConnectivity();
+    if (!keepCapitalLinks)
+        UpdateCapitalConnectivity();
+    keepCapitalLinks = false;
 }
 
 scriptrt::Enumerator Nation::SettleAfterSetUp()

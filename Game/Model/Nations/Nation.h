@@ -226,6 +226,9 @@ public:
     void SetStoredRate(float value) { storedRate = value; }
     scriptrt::String* GetFlagName() const { return flagName; }
     void SetFlagName(scriptrt::String* value) { flagName = value; }
+    // The scenario's key of the set-up the nation was switched to; null before any switch.
+    scriptrt::String* GetSetupKey() const { return setupKey; }
+    void SetSetupKey(scriptrt::String* value) { setupKey = value; }
 
     // ---- Other nations ----
     Nation* GetRebelNation() const { return rebelNation; }
@@ -384,6 +387,8 @@ public:
     void RefreshGeography();
     void RebuildNeighbours();
     void UpdateCapitalConnectivity();
+    // A loaded game's links are the saved ones: a set-up still to settle leaves them as they are.
+    void KeepCapitalLinksAtSettle() { keepCapitalLinks = setUpPending; }
     bool IsConnectedViaNeighbour(ProvinceView* view) const;
     void RebuildProvinceViews();
     void ResolveRebelNation();
@@ -488,6 +493,7 @@ private:
     scriptrt::Enumerator SettleAfterSetUp();
     // FinishSetUp ran and its settling has not: transient, set again by every set-up of a load.
     bool setUpPending = false;
+    bool keepCapitalLinks = false;
     // The economy / second ratio into the economy module; 0 for a second total of 0.
     void StoreEconomicRatio(int32_t economicTotal, int32_t secondTotal);
     // The economic tier module's recompute step.
@@ -568,6 +574,7 @@ private:
     GameList<RiskAdjustment> riskAdjustments;
     bool isRemoved = false;
     scriptrt::String* flagName = nullptr;
+    scriptrt::String* setupKey = nullptr;
     NationStage* tierRecord = nullptr;
     float incomeRate = 0.0f;
     Bloc* bloc = nullptr;

@@ -98,6 +98,9 @@ public:
     KeyList* homeProvinceKeys = nullptr;
     KeyList* claimKeys = nullptr;
     KeyList* traitKeys = nullptr;
+    // The scenario's keyed object the nation's set-up was last switched to (its nation's set-up key names
+    // it); null until a switch. Not saved: a load finds it again by the key.
+    VantoEngine::Object* setupReference = nullptr;
     // The module host's set-up entries: the units of each unit type the nation starts with. Typed, so
     // that scene data carries them (a list of plain managed objects is not serialized).
     scriptrt::List<UnitCount*>* moduleEntries = nullptr;

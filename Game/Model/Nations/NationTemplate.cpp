@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -10,6 +11,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
@@ -304,6 +306,7 @@ void NationTemplate::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(rebelNationIndex);
     writer.WriteBool(createdByOrigin);
     writer.WriteInt32(activeOptionIndex);
+    writer.WriteText(setupKey != nullptr ? setupKey : scriptrt::StringNew(""));
 }
 
 void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
@@ -371,6 +374,7 @@ void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
     }
     createdByOrigin = reader.ReadBool();
     activeOptionIndex = reader.ReadInt32();
+    setupKey = reader.ReadText();
 }
 
 void Nation::SaveToTemplate(NationTemplate* snapshot)
@@ -419,6 +423,7 @@ void Nation::SaveToTemplate(NationTemplate* snapshot)
     into.rebelNationIndex = IsAlive(rebelNation) ? rebelNation->GetIndex() : kTemplateNoIndex;
     into.createdByOrigin = createdByOrigin;
     into.activeOptionIndex = GetActiveOptionIndex();
+    into.setupKey = setupKey;
 }
 
 void Nation::LoadFromTemplate(const NationTemplate* snapshot)
@@ -526,6 +531,13 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     // session's options before anything was applied).
     const int32_t option = from.activeOptionIndex;
     SetActiveOption(option >= 0 && options != nullptr && option < options->Count() ? (*options)[option] : nullptr);
+    // The switched set-up: its key as saved, the definition's reference found again in the scenario.
+    const bool switched = from.setupKey != nullptr && !scriptrt::StringToUTF8(from.setupKey).empty();
+    setupKey = switched ? from.setupKey : nullptr;
+    if (switched && definition != nullptr)
+        if (const GameSession* session = GameSession::GetCurrent(); session != nullptr)
+            if (const ScenarioDefinition* scenario = session->GetCurrentScenario())
+                definition->setupReference = scenario->FindKeyedValue(setupKey);
     // 15.-16.
     if (worldRegistry != nullptr)
     {

@@ -163,5 +163,7 @@ public:
     // The nation's active option by its place among the options it holds (the session's templates, in
     // their order); -1 without one.
     int32_t activeOptionIndex = -1;
+    // The set-up key the nation was switched to; empty for none. Follows the chosen option.
+    scriptrt::String* setupKey = nullptr;
 };
 } // namespace Game

@@ -36,9 +36,10 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
         bool lastFlag;
         size_t errors;
         int32_t option = -1;
+        const char* setupKey = "";
     };
-    // The last flag and the chosen option after it.
-    constexpr size_t kFlagAndOption = 1 + sizeof(int32_t);
+    // The last flag, the chosen option after it and the set-up key's length (none switched).
+    constexpr size_t kFlagAndOption = 1 + sizeof(int32_t) + 1;
     const Case cases[] = {
         {"a nation of one province", [](Nation&) {}, [](NationTemplate&) {}, 0, 1, 0, 0, false, 0},
         {"no provinces", [](Nation& nation) { nation.GetProvinces().clear(); }, [](NationTemplate&) {}, 0, 0, 0, 0,
@@ -58,6 +59,8 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
          0, 1, 5, -9, false, 0},
         {"the third option chosen", [](Nation&) {}, [](NationTemplate& snapshot) { snapshot.activeOptionIndex = 2; }, 0,
          1, 0, 0, false, 0, 2},
+        {"a switched set-up", [](Nation& nation) { nation.SetSetupKey(scriptrt::StringNew("setup.north")); },
+         [](NationTemplate&) {}, 0, 1, 0, 0, false, 0, -1, "setup.north"},
     };
     for (const Case& c : cases)
     {
@@ -89,6 +92,7 @@ TEST_F(NationTemplateTest, TheSnapshotStoresWhatItsEdgeCasesNeedAndReadsBackTheS
         EXPECT_EQ(c.spareB, read->spareIntB);
         EXPECT_EQ(c.lastFlag, read->createdByOrigin);
         EXPECT_EQ(c.option, read->activeOptionIndex);
+        EXPECT_EQ(c.setupKey, read->setupKey != nullptr ? scriptrt::StringToUTF8(read->setupKey) : "");
         EXPECT_EQ(c.errors, log.CountOf("NationTemplate: the saved nation " + std::to_string(a->GetIndex()) +
                                         " ends before its last flag; it is taken as false"));
         DestroyGameObjects();

@@ -1,5 +1,6 @@
 // Province campaigns in a played session: activation after the start date, progress to the outcome,
-// unknown province keys, and the campaigns' states saved with the war record.
+// unknown province keys, the campaigns' states saved with the war record, and a campaign as the keyed
+// war-side record the scenario's actions add provinces to and its condition reads.
 
 #include <algorithm>
 #include <string>
@@ -8,6 +9,8 @@
 #include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/NationScriptModule.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
 
 namespace gamesessiontests
 {
@@ -321,5 +324,142 @@ TEST_F(CampaignSessionTest, StatesGoToTheFirstCampaignOfTheirNameAndMissingOnesA
     EXPECT_NE(twinA->FindEntry(first), nullptr);
     EXPECT_FALSE(twinB->IsRunning());
     EXPECT_EQ(twinB->GetEntries().Count(), 0);
+}
+
+// The campaign "coast" with no province of its own, written to through the player's script module as
+// an action definition writes it, and asked through a scenario condition. A scenario may have no war
+// manager (`withWars` false): the war record then still carries the campaigns.
+class WarSideActionTest : public CampaignSessionTest
+{
+protected:
+    void PrepareEmptySide(bool withWars)
+    {
+        m_WithRebellions = withWars;
+        m_WithCampaign = true;
+        session = PlayNewGame(1);
+        registry = session->GetWorldRegistry();
+        campaign = session->FindCampaign(StringNew("coast"));
+        ASSERT_NE(campaign, nullptr);
+        {
+            LogCapture quiet;
+            session->StartPlay(false);
+        }
+        ASSERT_EQ(campaign->GetEntries().Count(), 0);
+        script = Game::NationScriptModule::Of(session->GetPlayerNation()->GetKind22Module());
+        ASSERT_NE(script, nullptr);
+    }
+
+    // The action's text record: the province key (or nation name) and the war-side record's key.
+    void AddToSide(bool side, const std::string& provinceOrNation, const char* record = "coast") const
+    {
+        script->ApplyModifier(
+            2, StringNew(side ? Game::Keys::ScriptMember::kAddToWarSideB : Game::Keys::ScriptMember::kAddToWarSideA),
+            StringNew(provinceOrNation.c_str()), StringNew(record), 0.0f);
+    }
+
+    bool SideHoldsProvinces(const char* record, bool expected) const
+    {
+        Game::ModuleCondition* condition = Game::ModuleCondition::New();
+        condition->moduleKind = Game::NationScriptModule::kKind;
+        condition->memberName = StringNew(Game::Keys::ScriptMember::kWarSideHoldsProvinces);
+        condition->argument = StringNew(record);
+        condition->booleanValue = expected;
+        return condition->Evaluate(session->GetPlayerNation());
+    }
+
+    static std::string KeyOf(const Game::Province* province) { return scriptrt::StringToUTF8(province->GetKey()); }
+
+    Game::NationScriptModule* script = nullptr;
+};
+
+TEST_F(WarSideActionTest, AProvinceIsAddedOnceWithItsSideAndTheConditionReadsTheSameRecord)
+{
+    PrepareEmptySide(false);
+    Game::Province* target = registry->GetNationByIndex(2)->GetProvinces()[1];
+    Game::Province* other = registry->GetNationByIndex(3)->GetProvinces()[0];
+    // An empty record answers "holds none"; a missing one the negation of what is expected.
+    EXPECT_FALSE(SideHoldsProvinces("coast", true));
+    EXPECT_TRUE(SideHoldsProvinces("coast", false));
+    EXPECT_FALSE(SideHoldsProvinces("nowhere", true));
+    EXPECT_TRUE(SideHoldsProvinces("nowhere", false));
+
+    AddToSide(false, " " + KeyOf(target) + " ");
+    AddToSide(false, KeyOf(target));
+    AddToSide(true, KeyOf(target)); // already held: its side stays
+    AddToSide(true, KeyOf(other));
+    ASSERT_EQ(campaign->GetEntries().Count(), 2);
+    ASSERT_NE(campaign->FindEntry(target), nullptr);
+    EXPECT_FALSE(campaign->FindEntry(target)->secondFlag);
+    ASSERT_NE(campaign->FindEntry(other), nullptr);
+    EXPECT_TRUE(campaign->FindEntry(other)->secondFlag);
+    EXPECT_EQ(campaign->FindEntry(other)->campaign, campaign);
+    EXPECT_TRUE(SideHoldsProvinces("coast", true));
+    EXPECT_FALSE(SideHoldsProvinces("coast", false));
+
+    // The entries and their sides come back with a load, though the scenario has no war manager.
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    campaign = session->FindCampaign(StringNew("coast"));
+    ASSERT_NE(campaign, nullptr);
+    const Game::CampaignProvince* loaded =
+        campaign->FindEntry(session->GetWorldRegistry()->FindProvince(other->GetKey()));
+    EXPECT_EQ(campaign->GetEntries().Count(), 2);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->secondFlag);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
+TEST_F(WarSideActionTest, ANationNameDrawsOneOfItsProvincesFromTheSeededGenerator)
+{
+    PrepareEmptySide(false);
+    const Game::Nation* named = registry->GetNationByIndex(2);
+    const std::string name = scriptrt::StringToUTF8(named->GetDefinition()->key);
+    const Game::GameList<Game::Province*>& owned = named->GetProvinces();
+    ASSERT_GT(owned.size(), 1u);
+    for (int32_t seed : {3, 11, 40})
+    {
+        VantoEngine::Random::InitState(seed);
+        const auto expected = static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(owned.size())));
+        const int32_t next = VantoEngine::Random::Range(0, 1000);
+        for (Game::Province* province : owned)
+            campaign->ResolveWon(province); // out again, so each seed's draw is seen
+        ASSERT_EQ(campaign->GetEntries().Count(), 0);
+
+        VantoEngine::Random::InitState(seed);
+        AddToSide(true, name);
+        ASSERT_EQ(campaign->GetEntries().Count(), 1) << seed;
+        EXPECT_NE(campaign->FindEntry(owned[expected]), nullptr) << "seed " << seed;
+        EXPECT_EQ(VantoEngine::Random::Range(0, 1000), next) << "one draw, seed " << seed;
+    }
+}
+
+TEST_F(WarSideActionTest, NothingIsAddedWithoutTheRecordOrTheProvinceOrForAProvinceThePlayerFightsOver)
+{
+    PrepareEmptySide(true);
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* enemy = registry->GetNationByIndex(2);
+    Game::Province* contested = enemy->GetProvinces()[0];
+    const std::string enemyName = scriptrt::StringToUTF8(enemy->GetDefinition()->key);
+
+    VantoEngine::Random::InitState(5);
+    const int32_t next = VantoEngine::Random::Range(0, 1000);
+    VantoEngine::Random::InitState(5);
+    AddToSide(false, KeyOf(contested), "nowhere");
+    AddToSide(false, enemyName, "nowhere");
+    AddToSide(false, "no such province or nation");
+    EXPECT_EQ(campaign->GetEntries().Count(), 0);
+    EXPECT_EQ(VantoEngine::Random::Range(0, 1000), next) << "no record, no draw";
+
+    ASSERT_NE(session->GetWarManager(), nullptr);
+    Game::War* war = session->GetWarManager()->StartWar(enemy, player, false, false);
+    ASSERT_NE(war, nullptr);
+    war->SetCampaignProvince(Game::CampaignProvince::New(contested));
+    AddToSide(true, KeyOf(contested));
+    EXPECT_EQ(campaign->FindEntry(contested), nullptr) << "a war of the player's is fought over it";
+    AddToSide(true, KeyOf(enemy->GetProvinces()[1]));
+    EXPECT_NE(campaign->FindEntry(enemy->GetProvinces()[1]), nullptr);
 }
 } // namespace gamesessiontests

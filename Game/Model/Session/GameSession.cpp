@@ -774,6 +774,9 @@ void GameSession::SetUp()
         m_ContestRegistry = InstantiateAdopted(scenario->contestRegistryPrefab)->GetComponent<ContestRegistry>();
         m_ContestRegistry->Start();
     }
+    // The events' hooks name programs and contests: checked once both are made.
+    if (VantoEngine::IsAlive(m_EventManager))
+        (void)m_EventManager->ReportHookProblems();
     RetireManager(m_WorldMeter);
     m_WorldMeter = nullptr;
     if (VantoEngine::IsAlive(scenario->worldMeterPrefab))

@@ -222,6 +222,7 @@ std::vector<uint8_t> RecordWith(Nation& model, const std::vector<int32_t>& mains
     writer.WriteInt32(0); // the registry's ranking
     for (int32_t flag = 0; flag < 3; ++flag)
         writer.WriteBool(false); // its pending re-rank
+    writer.WriteInt32(0);        // the province views' capital links
     writer.WriteInt32(0);        // the computer nations' controllers
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }

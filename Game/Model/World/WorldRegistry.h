@@ -7,6 +7,7 @@
 // time group 0 once a game has started. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
@@ -56,6 +57,10 @@ public:
     bool firstRankingPending = false;
     // The computer nations' rules, applied once the load has built their controllers.
     GameList<ControllerState*> controllerStates;
+    // Each province view's capital link, in the map's view order: the nations compute the links once, at
+    // their set-up, and keep them through hand-overs, so a load that computed them afresh went on from
+    // other front distances than the saved game did.
+    std::vector<bool> capitalLinks;
 };
 
 class WorldRegistry : public scriptrt::ManagedObject, public TimedObject
@@ -194,6 +199,8 @@ public:
     // Every listed nation that is live restores itself from its snapshot, then the claims and views
     // follow.
     void ApplySavedNations();
+    // The saved capital links laid on the views, kept from the pending set-ups' computation.
+    void RestoreCapitalLinks();
     // Every nation's budget recalculated: the last step of a restored budget, run once the whole saved
     // game is back.
     void RecalculateRestoredBudgets();
@@ -253,6 +260,7 @@ private:
     int32_t nextRebelIndex = 0;
     GameList<ProvinceTransfer*> transfers;
     GameList<NationTemplate*> pendingSavedNations;
+    std::vector<bool> pendingCapitalLinks;
     int32_t mapAnchorIndex = 0;
 };
 } // namespace Game

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
@@ -17,12 +19,14 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/ProvinceTransfer.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -170,6 +174,12 @@ void WorldRegistry::WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptr
     writer.WriteBool(rankingDirty);
     writer.WriteBool(rankingChanged);
     writer.WriteBool(firstRankingPending);
+    const MapModeController* map = worldIndex != nullptr ? worldIndex->GetMapModeController() : nullptr;
+    const GameList<ProvinceView*> none;
+    const GameList<ProvinceView*>& views = map != nullptr ? map->GetViews() : none;
+    writer.WriteInt32(static_cast<int32_t>(views.size()));
+    for (const ProvinceView* view : views)
+        writer.WriteBool(view != nullptr && view->IsLinkedToCapital());
     GameSession* session = GameSession::GetCurrent();
     const NationControllerBuilder* builder = session != nullptr ? session->GetControllerBuilder() : nullptr;
     NationControllerBuilder::WriteStates(writer, VantoEngine::IsAlive(const_cast<NationControllerBuilder*>(builder))
@@ -198,6 +208,9 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     record->rankingDirty = reader.ReadBool();
     record->rankingChanged = reader.ReadBool();
     record->firstRankingPending = reader.ReadBool();
+    const int32_t linkCount = reader.ReadCount(1);
+    for (int32_t i = 0; i < linkCount && !reader.Failed(); ++i)
+        record->capitalLinks.push_back(reader.ReadBool());
     NationControllerBuilder::ReadStates(reader, record->controllerStates);
     if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||
         !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex) ||
@@ -244,6 +257,7 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
     GameSession* session = GameSession::GetCurrent();
     // 4.
     pendingSavedNations = source.savedNations;
+    pendingCapitalLinks = source.capitalLinks;
     GameList<Nation*> created;
     for (NationTemplate* snapshot : pendingSavedNations)
     {
@@ -375,10 +389,29 @@ void WorldRegistry::ApplySavedNations()
         holders.insert(holders.end(), rebelNations.begin(), rebelNations.end());
         items->RestoreUniqueOwners(holders);
     }
+    RestoreCapitalLinks();
     // The borders of the owners the nations took back: the hand-overs were replayed while rebels and
     // remade nations still held what the saved nations own, and the neighbours they left behind were
     // not the saved game's.
     RefreshBordersAndFronts();
+}
+
+void WorldRegistry::RestoreCapitalLinks()
+{
+    const std::vector<bool> links = std::move(pendingCapitalLinks);
+    pendingCapitalLinks.clear();
+    const MapModeController* map = worldIndex != nullptr ? worldIndex->GetMapModeController() : nullptr;
+    // A save of another map (its views another count) keeps the links the set-up computes.
+    if (map == nullptr || links.size() != map->GetViews().size())
+        return;
+    for (size_t i = 0; i < links.size(); ++i)
+        if (ProvinceView* view = map->GetViews()[i])
+            view->SetLinkedToCapital(links[i]);
+    // The set-ups still to settle would compute them again.
+    for (const GameList<Nation*>* list : {&nations, &rebelNations})
+        for (Nation* nation : *list)
+            if (Nation::IsAlive(nation))
+                nation->KeepCapitalLinksAtSettle();
 }
 
 void WorldRegistry::RecalculateRestoredBudgets()

@@ -219,6 +219,12 @@ void WarConductBehaviour::DailyStep()
 {
     if (!IsOwnDecisionMaker() || wars == nullptr)
         return;
+    // Every day, not on the review periods: the stalemate's day is exact. A copy, as a peace ends its war.
+    const GameClock* today = GetClock();
+    const GameList<War*> running = GetNation()->GetWars();
+    for (War* war : running)
+        if (war != nullptr && today != nullptr)
+            (void)EndStalemate(war, today->GetDay());
     if (countdownB <= 0)
     {
         countdownB = reviewPeriodB;
@@ -232,6 +238,30 @@ void WarConductBehaviour::DailyStep()
     --demandCountdown;
     --countdownA;
     --countdownB;
+}
+
+bool WarConductBehaviour::EndStalemate(War* war, int32_t today)
+{
+    const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
+    if (front == nullptr || front->IsEnded() || front->GetStalemateDays(today) < kStalematePeaceDays)
+        return false;
+    WarSideRecord* own = war->GetSideRecordFor(GetNation());
+    if (own == nullptr)
+        return false;
+    WarSideRecord* theirs =
+        own == war->GetAttackerSideRecord() ? war->GetDefenderSideRecord() : war->GetAttackerSideRecord();
+    if (theirs != nullptr && theirs->GetProposalState() == WarSideRecord::kProposed &&
+        OfferKind(*theirs) == kWhitePeace)
+    {
+        theirs->Accept();
+        return true;
+    }
+    const bool ownWhitePeaceOut = own->GetProposalState() == WarSideRecord::kProposed && OfferKind(*own) == kWhitePeace;
+    if (ownWhitePeaceOut || own->IsLocked() || !own->CanPropose())
+        return false;
+    own->Withdraw();
+    SubmitWhitePeace(own);
+    return own->GetProposalState() == WarSideRecord::kProposed;
 }
 
 void WarConductBehaviour::ReviewWars(bool filter)

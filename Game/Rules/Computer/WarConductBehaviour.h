@@ -5,8 +5,11 @@
 // from its war plan (provinces among them, paid for with its lead), and it accepts or rejects the other
 // side's proposal by the lead each side holds and an acceptance score of curves over the war's age, the
 // nation's condition, the opponent's economy and the two sides' strength. The proposals are the wars'
-// side records; the plan is the nation's war declaration rule's. Main thread only; every draw comes
-// from the engine generator.
+// side records; the plan is the nation's war declaration rule's. This game's own rule for a stalemate:
+// every day, a war whose front has stood 180 days in its stalemate ends in a white peace, the side
+// accepting the other's white peace or proposing one, against a computer or the player alike (the
+// peace window makes the player accept it while the stalemate holds). Main thread only; every draw
+// comes from the engine generator.
 
 #include <cstdint>
 
@@ -43,6 +46,8 @@ public:
     static constexpr int32_t kWhitePeace = 0;
     static constexpr int32_t kDemands = 1;
     static constexpr int32_t kOtherOffer = 2;
+    // Days a front stands in its stalemate before the side ends it in a white peace (this game's own rule).
+    static constexpr int32_t kStalematePeaceDays = 180;
 
     WarConductBehaviour();
 
@@ -58,6 +63,12 @@ public:
     void DailyStep();
     bool IsOwnDecisionMaker() const;
     void ReviewWars(bool filter);
+    // A war whose front has stood in its stalemate for `kStalematePeaceDays` by `today` ends in a white
+    // peace: the side accepts the other side's white peace lying there, or proposes one when none lies
+    // there and its own is not out. No curve can refuse it, whoever leads the other side: a proposal to
+    // the player comes while the front stands in its stalemate, so the peace window makes him accept it
+    // (a stalemate ends the war). One model operation, called by the daily step. True when the side acted.
+    bool EndStalemate(War* war, int32_t today);
     bool IsWorthReviewing(War* war) const;
     void ConsiderWar(War* war, int32_t score);
     void HandleOffer(WarSideRecord* offer, War* war, int32_t score);

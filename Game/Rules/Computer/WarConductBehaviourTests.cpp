@@ -162,4 +162,93 @@ TEST_F(WarConductBehaviourTest, TheCountdownsAreSavedAndACopyKeepsTheSettings)
     EXPECT_EQ(conduct->GetDemandCountdown(), copy->GetDemandCountdown());
 }
 
+// A front that stands in its stalemate ends in a white peace on its 180th day, whatever the curves say:
+// the side accepts the white peace lying there, or proposes its own in place of anything else. The daily
+// step takes it on that day, not on the review periods.
+TEST_F(WarConductBehaviourTest, AStalemateOf180DaysEndsInAWhitePeaceAndOf179DoesNot)
+{
+    enum class Lying
+    {
+        Nothing,
+        TheirWhitePeace,
+        TheirDemand,
+    };
+    const struct
+    {
+        const char* what;
+        Lying lying;
+        bool daily;               // through the daily step rather than the operation itself
+        bool playerLeads = false; // the other side is the player's
+    } cases[] = {
+        {"their white peace is accepted", Lying::TheirWhitePeace, false},
+        {"with nothing lying there the side proposes one", Lying::Nothing, false},
+        {"their demand is not answered, a white peace is proposed", Lying::TheirDemand, false},
+        {"the daily step accepts their white peace", Lying::TheirWhitePeace, true},
+        {"the player's white peace is accepted", Lying::TheirWhitePeace, false, true},
+        {"a white peace is proposed to the player", Lying::Nothing, true, true},
+        {"a white peace, not an answer to his demand, goes to the player", Lying::TheirDemand, false, true},
+    };
+    conduct->durationCurve = Constant(-1000.0f); // no review would accept anything
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FreshWar();
+        Theirs()->GetNation()->SetIsPlayer(c.playerLeads);
+        Own()->SetNextAvailableDay(0);
+        // A balance that never moves: the stalemate begins sixty days after the first fighting day.
+        while (front->GetStalemateDays(warClock->GetDay()) < WarConductBehaviour::kStalematePeaceDays - 1)
+            NextDay();
+        if (c.lying == Lying::TheirWhitePeace)
+            ProposeWhitePeace(Theirs());
+        else if (c.lying == Lying::TheirDemand)
+            ProposeDemand(Theirs());
+        const auto act = [&]
+        {
+            if (c.daily)
+                conduct->DailyStep();
+            else
+                (void)conduct->EndStalemate(war, warClock->GetDay());
+        };
+        act();
+        ASSERT_TRUE(IsRunning()) << "day 179";
+        EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "day 179";
+        NextDay();
+        ASSERT_EQ(WarConductBehaviour::kStalematePeaceDays, front->GetStalemateDays(warClock->GetDay()));
+        act();
+        Theirs()->GetNation()->SetIsPlayer(false);
+        if (c.lying == Lying::TheirWhitePeace)
+        {
+            EXPECT_FALSE(IsRunning()) << "day 180";
+            continue;
+        }
+        ASSERT_TRUE(IsRunning());
+        EXPECT_EQ(WarSideRecord::kProposed, Own()->GetProposalState());
+        EXPECT_EQ(WarSideRecord::kNoTerms, Own()->GetState());
+        EXPECT_FALSE(conduct->EndStalemate(war, warClock->GetDay())) << "its own white peace is out already";
+    }
+}
+
+// A game saved on day 179 of the stalemate and loaded: the loaded war's front keeps the day its stalemate
+// began, so the daily step of day 180 proposes the white peace, as the saved game would have.
+TEST_F(WarConductBehaviourTest, AGameSavedOnDay179OfAStalemateEndsItOnDay180AfterTheLoad)
+{
+    conduct->durationCurve = Constant(-1000.0f);
+    Own()->SetNextAvailableDay(0);
+    while (front->GetStalemateDays(warClock->GetDay()) < WarConductBehaviour::kStalematePeaceDays - 1)
+        NextDay();
+    const int32_t startDay = front->GetStalemateStartDay();
+    ASSERT_FALSE(ReloadWars().empty());
+    ASSERT_EQ(1u, wars->GetWars().size());
+    war = wars->GetWars().front();
+    front = war->GetLink();
+    ASSERT_NE(nullptr, front);
+    EXPECT_EQ(startDay, front->GetStalemateStartDay());
+    conduct->DailyStep();
+    EXPECT_EQ(WarSideRecord::kEditing, Own()->GetProposalState()) << "day 179";
+    NextDay();
+    conduct->DailyStep();
+    EXPECT_EQ(WarSideRecord::kProposed, Own()->GetProposalState()) << "day 180";
+    EXPECT_EQ(WarSideRecord::kNoTerms, Own()->GetState());
+}
+
 } // namespace warconductbehaviourtests

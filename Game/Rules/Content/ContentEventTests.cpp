@@ -1,9 +1,11 @@
 // The content pack's events: the conditions' AND/OR chain, the program an event requires, program
-// targets chosen through the event manager's own target call, and a refresh that registers once.
+// targets chosen through the event manager's own target call, a refresh that registers once, and the
+// pack's event parameters, whose hooks run when their event takes effect.
 
 #include <gtest/gtest.h>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Events/EventHook.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Session/DebugOptions.h"
@@ -11,6 +13,7 @@
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Content/ContentEvent.h"
+#include "Game/Rules/Content/ContentEventParameter.h"
 #include "Game/Rules/Content/ContentPack.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
@@ -18,6 +21,7 @@
 #include "Game/Rules/Programs/ProgramStateModule.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
 
 namespace contenteventtests
 {
@@ -165,5 +169,50 @@ TEST_F(ContentEventTest, ARefreshRegistersEachProgramsEventOnceInItsList)
     // The pack's programs answer the registry's hooks.
     EXPECT_EQ(direct, programs->FindByKey(Text("direct")));
     EXPECT_EQ(2, programs->programs->Count());
+}
+
+// The pack's event parameters: the hooks of "reform"'s event start and advance "works" when that event
+// takes effect, once, also after two refreshes; not while it is only shown, not for another event of the
+// pack, not when a load restores it. A hook the game lacks is reported by the refresh, once.
+TEST_F(ContentEventTest, AnEventParametersHooksRunOnceWhenItsEventTakesEffect)
+{
+    NationalProgram* reform = AddProgram("reform", false);
+    NationalProgram* works = AddProgram("works", true);
+    for (const NationalProgram* program : {reform, works})
+        program->contentEvent->AddStage(Game::EventStage::New()); // one option, of the action kind
+    Game::ContentEventParameter* parameter = Game::ContentEventParameter::New(reform->contentEvent);
+    parameter->hooks->Add(Game::EventHook::New("StartProgram:works", 0.0f));
+    parameter->hooks->Add(Game::EventHook::New("AdvanceProgram:works", 4.0f));
+    parameter->hooks->Add(Game::EventHook::New("StopProgram:nowhere", 0.0f));
+    pack->eventParameters = scriptrt::List<Game::ContentEventParameter*>::New();
+    pack->eventParameters->Add(parameter);
+    pack->eventParameters->Add(Game::ContentEventParameter::New(works->contentEvent)); // no hooks
+    {
+        LogCapture log;
+        pack->Refresh();
+        const std::string report =
+            std::string(Game::Keys::kEventHookProblem) + "reform.event\", hook \"StopProgram:nowhere\"";
+        size_t reported = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            reported += message.text.find(report) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(1u, reported);
+        EXPECT_EQ(1u, log.Messages().size()) << "the pack's own programs are known to the hooks";
+    }
+    {
+        LogCapture quiet;
+        pack->Refresh();
+    }
+    ASSERT_EQ(Game::ProgramStateModule::kNotStarted, works->GetState());
+
+    for (int32_t shown = 0; shown < 3; ++shown)
+        reform->contentEvent->RunStage(0, a, nullptr, false, 0, true);
+    works->contentEvent->ApplyOption(0, a, nullptr, false, 0, false);
+    reform->contentEvent->ApplyOption(0, a, nullptr, true, 0, false);
+    EXPECT_EQ(Game::ProgramStateModule::kNotStarted, works->GetState()) << "shown, another event, restored";
+
+    reform->contentEvent->ApplyOption(0, a, nullptr, false, 0, false);
+    EXPECT_EQ(Game::ProgramStateModule::kRunning, works->GetState());
+    EXPECT_FLOAT_EQ(4.0f, works->GetProgress()) << "registered once over two refreshes";
+    EXPECT_EQ(Game::ProgramStateModule::kNotStarted, reform->GetState());
 }
 } // namespace contenteventtests

@@ -8,6 +8,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Content/ContentEvent.h"
+#include "Game/Rules/Content/ContentEventParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
@@ -100,6 +101,7 @@ void ContentPack::Refresh()
             else
                 events->AddChainEvent(event);
         }
+        RegisterEventParameters();
     }
     // The pack's programs answer the registry's start, stop and progress hooks as the scenario's do.
     if (ProgramRegistry* registry = ProgramRegistry::GetCurrent(); registry != nullptr && registry->programs != nullptr)
@@ -107,6 +109,9 @@ void ContentPack::Refresh()
             if (NationalProgram* program = (*programs)[i];
                 program != nullptr && registry->FindByKey(program->key) != program)
                 registry->programs->Add(program);
+    // The parameters' hooks may name the pack's own programs: checked once these have joined.
+    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
+        (void)events->ReportEventParameterProblems();
     if (ProgramObjectiveManager* tasks = ProgramObjectiveManager::GetCurrent())
     {
         tasks->Reset();
@@ -114,6 +119,14 @@ void ContentPack::Refresh()
     }
     if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
         clock->AddToTimeGroup(this, 0);
+}
+
+void ContentPack::RegisterEventParameters() const
+{
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    for (int32_t i = 0; events != nullptr && eventParameters != nullptr && i < eventParameters->Count(); ++i)
+        if (const ContentEventParameter* parameter = (*eventParameters)[i]; parameter != nullptr)
+            events->RegisterEventParameter(parameter->event, parameter->hooks);
 }
 
 void ContentPack::Tick()
@@ -227,6 +240,7 @@ SCRIPTRT_CLASS(ContentPack, "Game.dll", "Game", "ContentPack", VantoEngine::Nova
     c.AddField("chanceCurve", &ContentPack::chanceCurve);
     c.AddField("programs", &ContentPack::programs);
     c.AddField("stoppedProgressLoss", &ContentPack::stoppedProgressLoss);
+    c.AddField("eventParameters", &ContentPack::eventParameters);
     c.AddMethod<&ContentPack::Awake>("Awake");
     c.AddMethod<&ContentPack::OnDestroy>("OnDestroy");
 }

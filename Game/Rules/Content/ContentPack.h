@@ -1,10 +1,10 @@
 #pragma once
 
 // The content pack's singleton: the pack's programs with their scenario events, its task groups (every
-// program may draw from them), the settings of its event roll, and the programs feature switch the
-// player may turn off (kept in the preferences). Its refresh hands the programs' events to the event
-// manager's two content lists, once however often it runs, and restarts the program task cycle. Main
-// thread only.
+// program may draw from them), the settings of its event roll, its event parameters (hooks its events
+// run when they take effect), and the programs feature switch the player may turn off (kept in the
+// preferences). Its refresh hands the programs' events and the parameters to the event manager, once
+// however often it runs, and restarts the program task cycle. Main thread only.
 
 #include <cstdint>
 
@@ -23,6 +23,7 @@ class Sprite;
 
 namespace Game
 {
+class ContentEventParameter;
 class NationalProgram;
 class ProgramObjectiveStage;
 class ScenarioObjective;
@@ -57,6 +58,7 @@ public:
     VantoEngine::AnimationCurve* chanceCurve = nullptr;
     scriptrt::List<NationalProgram*>* programs = nullptr;
     int32_t stoppedProgressLoss = 0;
+    scriptrt::List<ContentEventParameter*>* eventParameters = nullptr;
 
     // The first pack is the instance; the switch is read from the preferences.
     void Awake();
@@ -71,9 +73,12 @@ public:
     // Copies of every task of the groups, made on the first request.
     const GameList<ScenarioObjective*>& GetAllTasks();
     // The event manager's content lists cleared and filled from the programs (each event told its
-    // program), the programs joined to the current registry, the task cycle reset onto the clock, the
-    // pack onto the clock's group 0.
+    // program), the event parameters registered, the programs joined to the current registry (then each
+    // parameter hook the game lacks is reported once), the task cycle reset onto the clock, the pack onto
+    // the clock's group 0.
     void Refresh();
+    // Each parameter with an event and hooks, registered with the event manager.
+    void RegisterEventParameters() const;
 
     // The program with the id becomes active (locked or stopped before) or stopped (active before), as the
     // program registry starts and stops it; false when no program has the id.

@@ -259,6 +259,8 @@ bool PeaceWindow::MustAccept()
     const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
     if (front == nullptr)
         return false;
+    if (front->IsStalemate())
+        return true;
     const FrontSide* side = front->GetSideOf(GetPlayerNation());
     return side != nullptr && front->GetBalanceFor(side) < kForcedAcceptBelow;
 }
@@ -283,7 +285,10 @@ void PeaceWindow::RefreshDisplay()
     }
     else
         PeaceSetButton(confirmButton, true);
-    PeaceSetButton(rejectButton, !viewingProposal || !MustAccept());
+    const bool mustAccept = viewingProposal && MustAccept();
+    PeaceSetButton(rejectButton, !mustAccept);
+    // Escape would put away unanswered a proposal the player must accept.
+    closesOnEscape = !mustAccept;
     const bool waiting = !viewingProposal && negotiation->GetProposalState() != WarSideRecord::kEditing;
     if (VantoEngine::IsAlive(waitingObject))
         waitingObject->SetActive(waiting);

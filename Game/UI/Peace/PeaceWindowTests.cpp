@@ -22,10 +22,13 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ShownNationInfo.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/WarConductBehaviour.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/ScreenKeys.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -312,6 +315,75 @@ TEST_F(PeaceWindowTest, AReceivedProposalIsReadOnlyAndMustBeAcceptedBelowMinusNi
 
     TapPeace("Confirm");
     EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_TRUE(enemy->WasAccepted());
+    EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
+}
+
+// A front in its stalemate forces a received proposal whatever its balance: the reject button is off and a
+// tap on it leaves the proposal up; the front moving out of the stalemate frees it again.
+TEST_F(PeaceWindowTest, AReceivedProposalMustBeAcceptedWhileTheFrontStandsInAStalemate)
+{
+    StartTalks();
+    enemy->ToggleTerm(disarm, WarSideRecord::kOpponentGives);
+    enemy->SetState(WarSideRecord::kOpponentGives);
+    enemy->Propose();
+    ASSERT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
+    front->SetBalance(40);
+    for (int32_t day = 0; day <= Game::WarFront::kStalemateDays; ++day)
+        front->StepStalemate(day);
+    ASSERT_TRUE(front->IsStalemate());
+    Peace()->ShowProposal(enemy);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsViewingProposal());
+    EXPECT_FALSE(Peace()->rejectButton->get_interactable()) << "a lead of 40 in a stalemate";
+    TapPeace("Reject");
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(WarSideRecord::kProposed, enemy->GetProposalState()) << "the tap rejects nothing";
+
+    front->SetBalance(43);
+    front->StepStalemate(Game::WarFront::kStalemateDays + 1);
+    ASSERT_FALSE(front->IsStalemate());
+    Peace()->RefreshItems();
+    EXPECT_TRUE(Peace()->rejectButton->get_interactable());
+}
+
+// The computer-led enemy whose front has stood 180 days in its stalemate proposes a white peace to the
+// player (on day 180, not on day 179); it arrives on the day step and, the stalemate holding, the player
+// cannot reject it: his acceptance ends the war.
+TEST_F(PeaceWindowTest, AComputerEnemyProposesAWhitePeaceOnDay180OfAStalemateAndThePlayerCannotRejectIt)
+{
+    StartTalks();
+    auto* controller = static_cast<Game::NationController*>(
+        Make(Game::NationController::StaticClass(), true, "Controller").GetInstance());
+    controller->SetNation(N(0));
+    auto* conduct = static_cast<Game::WarConductBehaviour*>(
+        Make(Game::WarConductBehaviour::StaticClass(), true, "Conduct").GetInstance());
+    conduct->Init(controller);
+    front->SetBalance(0);
+    constexpr int32_t kPeaceDay = Game::WarConductBehaviour::kStalematePeaceDays;
+    for (int32_t day = 0; day < 400 && front->GetStalemateDays(wars->Today()) < kPeaceDay - 1; ++day)
+        NextDay();
+    ASSERT_EQ(kPeaceDay - 1, front->GetStalemateDays(wars->Today())) << "a still front";
+    EXPECT_FALSE(conduct->EndStalemate(war, wars->Today()));
+    EXPECT_EQ(WarSideRecord::kEditing, enemy->GetProposalState()) << "day 179";
+
+    NextDay();
+    ASSERT_EQ(kPeaceDay, front->GetStalemateDays(wars->Today()));
+    ASSERT_TRUE(conduct->EndStalemate(war, wars->Today()));
+    ASSERT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
+    EXPECT_EQ(WarSideRecord::kNoTerms, enemy->GetState()) << "a white peace";
+    NextDay();
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown()) << "the offer's day step shows it";
+    ASSERT_TRUE(Peace()->IsViewingProposal());
+    EXPECT_FALSE(Peace()->rejectButton->get_interactable());
+    TapPeace("Reject");
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(WarSideRecord::kProposed, enemy->GetProposalState()) << "the tap rejects nothing";
+    m_Driver->Key(Game::ScreenKeys::kEscape);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Peace()->IsShown()) << "Escape does not put it away unanswered";
+    TapPeace("Confirm");
     EXPECT_TRUE(enemy->WasAccepted());
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }

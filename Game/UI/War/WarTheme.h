@@ -48,6 +48,9 @@ constexpr float kOrderPanelWidth = 316.0f;
 constexpr float kOrderPanelHeight = 230.0f;
 // The frame round the order panel of a side the player acts for, this far out of the panel's edges.
 constexpr float kOwnOrderFrameMargin = 4.0f;
+// The stalemate line under the balance bar, in the gap above the first order panel's frame.
+constexpr float kWarStalemateLineHeight = 16.0f;
+constexpr int32_t kWarStalemateFontSize = 12;
 constexpr VantoEngine::Color kOwnOrderFrameColour{0.95f, 0.75f, 0.20f, 1.0f};
 // The line of the player's completed items between the two order panels.
 constexpr float kWarItemsLineHeight = 24.0f;

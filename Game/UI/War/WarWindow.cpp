@@ -232,6 +232,7 @@ void WarWindow::RefreshContent()
     if (VantoEngine::IsAlive(balanceBar))
         balanceBar->set_value(ratio);
     SetText(balanceLabel, MapTooltipTrigger::FormatSigned(static_cast<int32_t>(std::lround(ratio * 200.0f - 100.0f))));
+    SetActive(stalemateObject, link->IsStalemate());
     UpdateSidePanels();
     // The side panels list who takes part in the first side's operation, else in the second's.
     WarOperation* selected =
@@ -675,6 +676,7 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("secondActionObject", &Self::secondActionObject);
     c.AddField("secondExtraObject", &Self::secondExtraObject);
     c.AddField("playerItemsObject", &Self::playerItemsObject);
+    c.AddField("stalemateObject", &Self::stalemateObject);
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OpenActions>("OpenActions");
     c.AddMethod<&Self::CloseIfAllowed>("CloseIfAllowed");

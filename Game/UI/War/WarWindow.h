@@ -63,6 +63,8 @@ public:
     VantoEngine::UI::Image* secondFlagImage = nullptr;
     VantoEngine::UI::Slider* balanceBar = nullptr;
     VantoEngine::UI::Text* balanceLabel = nullptr;
+    // The line beside the balance while the front stands in its stalemate.
+    VantoEngine::GameObject* stalemateObject = nullptr;
     // The balance bar's tooltip: what stands between the two sides' controllers.
     WarPairTooltip* pairTooltip = nullptr;
     VantoEngine::UI::Image* firstFlagImage2 = nullptr;

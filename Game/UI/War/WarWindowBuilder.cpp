@@ -380,6 +380,14 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
                                        Theme::kWarBalanceLabelWidth, line});
     // Centred on the bar's height in its own box, clear of the bar's end and of the names.
     window->balanceLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    VantoEngine::GameObject* stalemate = RectObject("Stalemate", panel);
+    Place(stalemate, {middle, top, barWidth, Theme::kWarStalemateLineHeight});
+    VantoEngine::UI::Text* caption = KeyedCaption(
+        stalemate->get_transform(), {0.0f, 0.0f, barWidth, Theme::kWarStalemateLineHeight}, Keys::kWarStalemateKey);
+    caption->set_fontSize(Theme::kWarStalemateFontSize);
+    caption->set_raycastTarget(false);
+    stalemate->SetActive(false);
+    window->stalemateObject = stalemate;
 }
 } // namespace
 

@@ -236,6 +236,31 @@ TEST_F(WarWindowTest, TheBalanceShowsAsTheBarsShareAndASignedNumber)
     EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarWindowTitleKey)), Text(Window()->titleLabel));
 }
 
+// The stalemate line beside the balance shows while the front stands in its stalemate, with the window's own
+// text, and goes when a move ends it, frame by frame.
+TEST_F(WarWindowTest, TheStalemateLineShowsWhileTheFrontStandsStillAndGoesWithTheStalemate)
+{
+    StartFront();
+    VantoEngine::GameObject* line = Window()->stalemateObject;
+    ASSERT_NE(nullptr, line);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(line->get_activeInHierarchy());
+    front->SetBalance(10);
+    for (int32_t day = 0; day < Game::WarFront::kStalemateDays; ++day)
+        front->StepStalemate(day);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(line->get_activeInHierarchy()) << "day 59";
+    front->StepStalemate(Game::WarFront::kStalemateDays);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(line->get_activeInHierarchy());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarStalemateKey)),
+              Text(line->GetComponentInChildren<VantoEngine::UI::Text>(true)));
+    front->SetBalance(12);
+    front->StepStalemate(Game::WarFront::kStalemateDays + 1);
+    m_Driver->Frames(2);
+    EXPECT_FALSE(line->get_activeInHierarchy());
+}
+
 TEST_F(WarWindowTest, ShowingTheSameFrontAgainSetsNothingUpAndAnotherFrontDoes)
 {
     StartFront();
