@@ -2913,6 +2913,10 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
             !MakeResources(m_Resources, scripts, parts->resources, *parts->table, error) ||
             !parts->resources.Write(error))
             return false;
+        // Now they stand for the file's objects, as assets the player read from its bundle do.
+        for (const int32_t instanceID : parts->resources.GetInstanceIDs())
+            if (Object* asset = FindObjectInRegistry(instanceID))
+                asset->SetIsPersistent(true);
     }
     SceneWriter writer(parts->objects, scripts, textAssets);
     writer.drawing = false;
@@ -3146,6 +3150,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::unique_ptr<FileObjects> managers;
     // Declared after the managers, so that the slot is given back before they are freed.
     ManagerSlotStandIn tagSlot(ManagerContext::kTagManager);
+    // The resource table too, so that the scene builders load the resources as the game does.
+    ManagerSlotStandIn resourceSlot(ManagerContext::kResourceManager);
     NovaManager* scripting = nullptr;
     ScriptMapper* mapper = nullptr;
     ResourceManager* resourceTable = nullptr;
@@ -3219,7 +3225,10 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             else if (type == &TypeOf::ScriptMapper)
                 mapper = static_cast<ScriptMapper*>(manager);
             else if (type == &TypeOf::ResourceManager)
+            {
                 resourceTable = static_cast<ResourceManager*>(manager);
+                resourceSlot.Place(manager);
+            }
             else if (type == &TypeOf::TagManager)
             {
                 for (size_t i = 0; i < m_Tags.size(); ++i)

@@ -188,11 +188,10 @@ int32_t ItemCategory::CompareByOrder(const ItemCategory* a, const ItemCategory* 
 
 ScenarioItemData* ScenarioItemData::New()
 {
-    auto* data = static_cast<ScenarioItemData*>(scriptrt::ObjectNew(StaticClass()));
+    auto* data = VantoEngine::ScriptableObject::CreateInstance<ScenarioItemData>();
     data->categories = scriptrt::List<ItemCategory*>::New();
     data->parentKey = scriptrt::StringNew("");
     data->filters = scriptrt::List<ItemFilterDefinition*>::New();
-    data->layoutPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     return data;
 }
 
@@ -306,13 +305,9 @@ SCRIPTRT_CLASS(ItemFilterDefinition, "Game.dll", "Game", "ItemFilterDefinition",
     c.AddField("tag", &ItemFilterDefinition::tag);
 }
 
-SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", scriptrt::ManagedObject)
+SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", VantoEngine::ScriptableObject)
 {
-    c.Serializable();
     c.AddField("filters", &ScenarioItemData::filters);
-    c.AddField("layoutPrefabs", &ScenarioItemData::layoutPrefabs);
-    c.AddField("overviewPrefab", &ScenarioItemData::overviewPrefab);
-    c.AddField("overviewTitleKey", &ScenarioItemData::overviewTitleKey);
     c.AddField("slotCount", &ScenarioItemData::slotCount);
     c.AddField("categories", &ScenarioItemData::categories);
     c.AddField("popupTitleKey", &ScenarioItemData::popupTitleKey);
