@@ -7,6 +7,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Items/ItemCategoryView.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -179,6 +180,27 @@ int32_t ItemCategory::CountNodes() const
     std::vector<const ItemNode*> nodes;
     ItemCategoryCollectKeys(rootNodes, nodes);
     return static_cast<int32_t>(nodes.size());
+}
+
+namespace
+{
+void AddCategoryViewRows(ItemCategoryView& view, scriptrt::List<ItemNode*>* nodes)
+{
+    for (int32_t i = 0; nodes != nullptr && i < nodes->Count(); ++i)
+        if (ItemNode* node = (*nodes)[i]; node != nullptr)
+        {
+            view.AddRow(node);
+            if (node->isOpen)
+                AddCategoryViewRows(view, node->children);
+        }
+}
+} // namespace
+
+void ItemCategory::FillView(ItemCategoryView& view) const
+{
+    view.SetTitle(displayName);
+    view.SetIcon(iconName);
+    AddCategoryViewRows(view, rootNodes);
 }
 
 int32_t ItemCategory::CompareByOrder(const ItemCategory* a, const ItemCategory* b)

@@ -22,6 +22,7 @@ class GameObject;
 
 namespace Game
 {
+class ItemCategoryView;
 class ItemNode;
 class ItemRegistry;
 class NationItemEntry;
@@ -62,6 +63,9 @@ public:
     // The first node of the key in pre-order; null when none.
     ItemNode* FindNode(const scriptrt::String* key) const;
     int32_t CountNodes() const;
+    // The view's title and icon from the category, then a row per top-level node, each followed by its
+    // children's rows while it is open.
+    void FillView(ItemCategoryView& view) const;
     static int32_t CompareByOrder(const ItemCategory* a, const ItemCategory* b);
 
 private:
