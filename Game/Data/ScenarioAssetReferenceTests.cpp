@@ -141,3 +141,25 @@ TEST_F(SampleItemDataTest, EachNewGameReadsTheItemDataFromItsPathAndNumbersItsCa
     ExpectTheSampleItems(*session->GetItemRegistry());
 }
 } // namespace
+
+namespace
+{
+// A load sets the scenario up again: the item data is read from its path once more and numbered once, and
+// a save of the loaded game gives the same bytes.
+TEST_F(SampleItemDataTest, ALoadedGameReadsTheItemDataAgainAndNumbersItOnce)
+{
+    ASSERT_EQ("", StartGame(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7));
+    Game::GameSession* session = m_Session;
+    Game::ScenarioItemData* before = session->GetCurrentScenario()->GetItemData();
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    Game::ScenarioItemData* after = session->GetCurrentScenario()->GetItemData();
+    ASSERT_NE(nullptr, after);
+    EXPECT_NE(before, after);
+    ExpectTheSampleItems(*session->GetItemRegistry());
+    EXPECT_EQ(saved, gamesessiontests::SessionTestSave(*session));
+}
+} // namespace
