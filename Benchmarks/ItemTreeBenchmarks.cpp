@@ -42,7 +42,7 @@ struct TreeBench : SampleHudBench
             return;
         }
         // The largest tree's page.
-        scriptrt::List<VantoEngine::GameObject*>* pages = scenario->itemData->layoutPrefabs;
+        scriptrt::List<VantoEngine::GameObject*>* pages = scenario->itemPagePrefabs;
         for (int32_t i = 0; i < pages->Count(); ++i)
         {
             auto* page = (*pages)[i]->GetComponent<Game::ItemTreeLayout>();

@@ -794,6 +794,8 @@ void WriteDataDescriptionSeeds()
           "scenes": [{"name": "Menu", "objects": [{"name": "Title"}]}, {"name": "Sample", "build": []}]})"},
         {"asset_bundle", R"({"assetBundles": [{"file": "Data/Content/content.bundle", "mainObject": "Main",
           "gameObjects": [{"name": "Main", "children": [{"name": "Part"}]}, {"name": "Prefab", "active": false}]}]})"},
+        {"resources", R"({"resources": [{"path": "Items/Sample", "script": "Game.Table", "fields": {"slots": 3}},
+          {"path": "items/other", "script": "Game.Table"}]})"},
     };
     for (const auto& [name, text] : descriptions)
         Seed("data_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));

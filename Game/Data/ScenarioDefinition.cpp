@@ -5,6 +5,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
+#include "Game/Data/ScenarioAssetReference.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
@@ -58,6 +59,12 @@ void ScenarioDefinition::Awake()
         ending = ScenarioEnding::New();
     if (defaultEntry == nullptr)
         defaultEntry = ScenarioDefaultEntry::New();
+    if (itemData == nullptr)
+        itemData = ScenarioAssetReference::New();
+    if (itemData->HasPath())
+        itemData->Load();
+    if (itemPagePrefabs == nullptr)
+        itemPagePrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     if (nationDefinitions == nullptr)
         nationDefinitions = scriptrt::List<NationDefinition*>::New();
     if (playerNationKeys == nullptr)
@@ -210,10 +217,10 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
             !VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(prefab->GetComponent<ProvinceCampaign>()))
             problems.push_back(self + "campaignPrefabs[" + std::to_string(i) +
                                "]: the entry is no prefab with a ProvinceCampaign");
-    if (itemData != nullptr)
+    if (const ScenarioItemData* items = GetItemData())
     {
         std::vector<std::string> itemProblems;
-        itemData->Validate(itemProblems);
+        items->Validate(itemProblems);
         for (const std::string& problem : itemProblems)
             problems.push_back(self + problem);
     }
@@ -236,11 +243,22 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
         problems.push_back(self + "variants: every entry has the skip flag; one must be choosable");
 }
 
+ScenarioItemData* ScenarioDefinition::GetItemData() const
+{
+    return itemData != nullptr ? itemData->asset : nullptr;
+}
+
 void ScenarioDefinition::Initialise(TextLookup lookup)
 {
-    // The scenario's item catalogue is its item data, which the session builds into its item registry
-    // (numbered by group) once the registry is made.
-    if (itemData == nullptr)
+    // The scenario's item catalogue is its item data, read afresh from its path for each new game, which the
+    // session builds into its item registry (numbered by group) once the registry is made. A reference without
+    // a path keeps the asset it holds (one made at run time has no file to be read again from).
+    if (itemData != nullptr && itemData->HasPath())
+    {
+        itemData->Unload();
+        itemData->Load();
+    }
+    if (GetItemData() == nullptr)
         VantoEngine::Debug::LogWarning(scriptrt::StringNew(Keys::kScenarioWithoutCatalogue));
     displayName = ScenarioTextIsEmpty(nameKey) ? scriptrt::StringNew(Keys::kScenarioUnnamed) : lookup(nameKey);
     if (ending != nullptr)
@@ -520,6 +538,9 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("programs", &ScenarioDefinition::programs);
     c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
+    c.AddField("itemPagePrefabs", &ScenarioDefinition::itemPagePrefabs);
+    c.AddField("itemOverviewPrefab", &ScenarioDefinition::itemOverviewPrefab);
+    c.AddField("itemOverviewTitleKey", &ScenarioDefinition::itemOverviewTitleKey);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);
     c.AddField("startActions", &ScenarioDefinition::startActions);

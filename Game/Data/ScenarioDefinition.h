@@ -22,6 +22,7 @@ class Sprite;
 namespace Game
 {
 class ScenarioEnding;
+class ScenarioAssetReference;
 class ScenarioItemData;
 class ArmySettings;
 class DefinitionDatabase;
@@ -241,8 +242,16 @@ public:
     VantoEngine::GameObject* contestRegistryPrefab = nullptr;
     VantoEngine::GameObject* worldMeterPrefab = nullptr;
     VantoEngine::GameObject* warModuleHostPrefab = nullptr;
-    // The scenario's item trees and slot count (optional: without it nations have no items).
-    ScenarioItemData* itemData = nullptr;
+    // The path of the scenario's item trees and slot count, an asset of their own (optional: without it
+    // nations have no items). Made at wake unless scene data gives one, and loaded then.
+    ScenarioAssetReference* itemData = nullptr;
+    // The item data once loaded; null without it.
+    ScenarioItemData* GetItemData() const;
+    // The item tree window's pages, one prefab per category each naming its tree id, and its first page (the
+    // stage cards, under its own tab; none: the first category's tab first): made by the scene builders.
+    scriptrt::List<VantoEngine::GameObject*>* itemPagePrefabs = nullptr;
+    VantoEngine::GameObject* itemOverviewPrefab = nullptr;
+    scriptrt::String* itemOverviewTitleKey = nullptr;
     // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and
     // the units an army starts with when its nation's definition names no count.
     ArmySettings* armySettings = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/ScenarioItemDataTestSupport.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -120,11 +121,11 @@ TEST_F(ScenarioDefinitionTest, TextsSetUpsAndKeyedValues)
     }
     {
         // With its item data, the scenario has its catalogue.
-        scenario->itemData = Game::ScenarioItemData::New();
+        itemdatatestsupport::GiveItemData(*scenario);
         LogCapture capture;
         scenario->Initialise(&ScenarioTestLookup);
         EXPECT_FALSE(capture.Contains("ScenarioDefinition: the scenario has no item catalogue"));
-        scenario->itemData = nullptr;
+        scenario->itemData->asset = nullptr;
     }
     EXPECT_EQ("text of scenario.name", scriptrt::StringToUTF8(scenario->displayName));
     EXPECT_EQ("text of scenario.intro", scriptrt::StringToUTF8(scenario->GetText(StringNew("intro"))));

@@ -738,7 +738,7 @@ void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
     // the game's own.
     GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    const ScenarioItemData* texts = scenario != nullptr ? scenario->itemData : nullptr;
+    const ScenarioItemData* texts = scenario != nullptr ? scenario->GetItemData() : nullptr;
     scriptrt::String* titleKey = TextKeyOr(texts != nullptr ? texts->popupTitleKey : nullptr, Keys::kItemTakenTitleKey);
     scriptrt::String* formatKey =
         TextKeyOr(texts != nullptr ? texts->popupMessageKey : nullptr, Keys::kItemTakenFormatKey);

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTestSupport.h"
 #include "Packages/WidgetKit/KitTools.h"
+#include "Packages/WidgetKit/KitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace kitwidgetstests
@@ -123,3 +127,85 @@ TEST_F(KitWidgetsTest, AnAddedChildSitsAtTheParentsOriginWithScaleOneOnItsLayer)
     EXPECT_EQ(5, child->get_layer());
 }
 } // namespace kitwidgetstests
+
+namespace kitanchortests
+{
+using VantoEngine::GameObject;
+
+// A widget and a target side by side under one parent rectangle of 400 x 300 (centred pivots).
+class KitAnchorTest : public kittestsupport::KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        GameObject* parent = MakeRectObject("Parent");
+        Rect(parent)->set_sizeDelta({400.0f, 300.0f});
+        m_Target = Place("Target", parent, {-100.0f, 20.0f}, {100.0f, 60.0f}); // x -150..-50, y -10..50
+        m_Widget = AddBehaviour<WidgetKit::KitWidget>(Place("Widget", parent, {100.0f, 0.0f}, {80.0f, 40.0f}));
+    }
+
+    static VantoEngine::RectTransform* Rect(GameObject* object)
+    {
+        return static_cast<VantoEngine::RectTransform*>(object->get_transform());
+    }
+    GameObject* Place(const char* name, GameObject* parent, VantoEngine::Vector2 position, VantoEngine::Vector2 size)
+    {
+        GameObject* object = MakeRectObject(name, parent);
+        Rect(object)->set_anchoredPosition(position);
+        Rect(object)->set_sizeDelta(size);
+        return object;
+    }
+    // Left, bottom, right, top of the widget in the parent's space.
+    std::array<float, 4> Edges() const
+    {
+        const VantoEngine::Rect rect = Rect(m_Widget->get_gameObject())->get_rect();
+        const VantoEngine::Vector2 at = Rect(m_Widget->get_gameObject())->get_anchoredPosition();
+        return {at.x + rect.get_x(), at.y + rect.get_y(), at.x + rect.get_x() + rect.get_width(),
+                at.y + rect.get_y() + rect.get_height()};
+    }
+
+    GameObject* m_Target = nullptr;
+    WidgetKit::KitWidget* m_Widget = nullptr;
+};
+
+TEST_F(KitAnchorTest, AnchoredEdgesFollowTheTargetAndTheOthersStay)
+{
+    struct Case
+    {
+        float relativeBottom;
+        int32_t absoluteBottom;
+        float relativeTop;
+        int32_t absoluteTop;
+        float bottom;
+        float top;
+    };
+    for (const Case& c : {Case{0.0f, 0, 1.0f, 0, -10.0f, 50.0f}, Case{0.0f, 5, 0.0f, 25, -5.0f, 15.0f},
+                          Case{0.5f, -4, 1.0f, 10, 16.0f, 60.0f}})
+    {
+        m_Widget->bottomAnchor->Set(m_Target->get_transform(), c.relativeBottom, c.absoluteBottom);
+        m_Widget->topAnchor->Set(m_Target->get_transform(), c.relativeTop, c.absoluteTop);
+        m_Widget->Update();
+        const std::array<float, 4> edges = Edges();
+        EXPECT_FLOAT_EQ(60.0f, edges[0]) << "the left edge stays";
+        EXPECT_FLOAT_EQ(c.bottom, edges[1]);
+        EXPECT_FLOAT_EQ(140.0f, edges[2]) << "the right edge stays";
+        EXPECT_FLOAT_EQ(c.top, edges[3]);
+    }
+    // The target moves: the next update follows it.
+    Rect(m_Target)->set_anchoredPosition({-100.0f, 120.0f});
+    m_Widget->Update();
+    EXPECT_FLOAT_EQ(90.0f + 30.0f - 4.0f, Edges()[1]);
+}
+
+TEST_F(KitAnchorTest, WithoutTargetsTheWidgetIsLeftAlone)
+{
+    const std::array<float, 4> before = Edges();
+    m_Widget->Update();
+    EXPECT_EQ(before, Edges());
+    m_Widget->leftAnchor->Set(m_Target->get_transform(), 1.0f, 0);
+    m_Widget->Update();
+    EXPECT_FLOAT_EQ(-50.0f, Edges()[0]) << "the left edge on the target's right";
+    EXPECT_FLOAT_EQ(before[2], Edges()[2]);
+}
+} // namespace kitanchortests

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -20,8 +22,11 @@
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/StartupChildFindings.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Scripting/AsyncOperation.h"
+#include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/ScriptingDestruction.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -96,6 +101,20 @@ public:
         }
     }
 };
+class ScriptedBundleScriptableObject : public ScriptedBundleObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScriptedBundleScriptableObject)
+};
+// A data asset the bundle lists under a resource path.
+class ScriptedBundleTable : public ScriptedBundleScriptableObject
+{
+    SCRIPTRT_MANAGED_CLASS(ScriptedBundleTable)
+public:
+    int32_t slots = 0;
+    scriptrt::String* title = nullptr;
+    scriptrt::List<int32_t>* costs = nullptr;
+    ScriptedBundleGameObject* owner = nullptr;
+};
 // Not a behaviour at all.
 class ScriptedBundlePlain : public scriptrt::ManagedObject
 {
@@ -135,6 +154,17 @@ SCRIPTRT_CLASS(ScriptedBundleQuitter, kScriptedBundleGame, "Game", "Quitter", Sc
 {
     c.AddMethod<&ScriptedBundleQuitter::Awake>("Awake");
 }
+SCRIPTRT_CLASS(ScriptedBundleScriptableObject, kScriptedBundleEngine, "VantoEngine", "ScriptableObject",
+               ScriptedBundleObject)
+{
+}
+SCRIPTRT_CLASS(ScriptedBundleTable, kScriptedBundleGame, "Game", "Table", ScriptedBundleScriptableObject)
+{
+    c.AddField("slots", &ScriptedBundleTable::slots);
+    c.AddField("title", &ScriptedBundleTable::title);
+    c.AddField("costs", &ScriptedBundleTable::costs);
+    c.AddField("owner", &ScriptedBundleTable::owner);
+}
 SCRIPTRT_CLASS(ScriptedBundlePlain, kScriptedBundleGame, "Game", "Plain", scriptrt::ManagedObject) {}
 } // namespace scriptedbundle
 
@@ -155,6 +185,14 @@ std::string ScriptedBundleDescription(const std::string& moverFields, const std:
           "components": [ { "script": "Game.Receiver", "enabled": false, "fields": { "volume": 11 } } ] }
       ]
     })";
+}
+
+// The description's scene with a resource list inserted.
+std::string ScriptedBundleWithResources(const std::string& resources)
+{
+    std::string description = ScriptedBundleDescription("{}");
+    description.insert(description.find("\"gameObjects\""), "\"resources\": " + resources + ",\n");
+    return description;
 }
 
 void ScriptedBundleStartEngine(const std::string& bundle)
@@ -241,6 +279,77 @@ void WrittenFieldsAreReadBackByTheStartUp()
     findings.Finish();
 }
 
+ScriptingObject* ScriptedBundleLoadResource(const char* path, scriptrt::Class* klass)
+{
+    using Load = ScriptingObject* (*)(ICallString, ScriptingObject*);
+    return reinterpret_cast<Load>(scriptrt::ResolveInternalCall("VantoEngine.Resources::Load"))(
+        ICallString(CreateScriptingStringFromCString(path)),
+        scriptrt::TypeGetSystemType(scriptrt::ClassGetType(klass)));
+}
+
+// A listed resource is read from its own file by the player when first loaded, with its fields, whatever the case
+// of the path asked; it is read again after it was unloaded.
+void ResourcesAreLoadedByPathFromTheBundle()
+{
+    StartupChildFindings findings;
+    TemporaryFolder folder;
+    findings.Check(folder.Create("scriptedbundle"), "no temporary folder");
+    const std::string bundle = folder.GetPath();
+    ScriptedBundleStartEngine(bundle);
+    std::string error;
+    findings.Check(ScriptedBundleWrite(bundle, ScriptedBundleWithResources(R"([
+                       { "path": "Tables/First", "script": "Game.Table",
+                         "fields": { "slots": 4, "title": "Erste", "costs": [5, 8] } },
+                       { "path": "Tables/Second", "script": "Game.Table" } ])"),
+                                       error),
+                   "bundle not written: " + error);
+    findings.Check(std::filesystem::is_regular_file(bundle + "/Data/resources.assets"), "no resources file");
+    const EngineString data((bundle + "/Data").c_str());
+    findings.Check(PlayerInitEngineNoGraphics(data, EngineString(bundle.c_str())), "the start without graphics failed");
+    findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
+    findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
+    RegisterAllInternalCalls();
+    const ResourceManager* table = GetResourceManager();
+    findings.Check(table != nullptr &&
+                       std::distance(table->GetAllResources().first, table->GetAllResources().second) == 2,
+                   "the resource table does not list both resources");
+
+    auto* first = static_cast<ScriptedBundleTable*>(
+        ScriptedBundleLoadResource("tables/FIRST", ScriptedBundleTable::StaticClass()));
+    findings.Check(first != nullptr, "the first resource is not found");
+    if (first != nullptr)
+    {
+        findings.Check(first->slots == 4, "slots " + std::to_string(first->slots));
+        findings.Check(first->title != nullptr && std::string(ScriptingStringToUTF8(first->title).c_str()) == "Erste",
+                       "title not read");
+        findings.Check(first->costs != nullptr && first->costs->Count() == 2 && (*first->costs)[1] == 8,
+                       "costs not read");
+        auto* native = static_cast<Object*>(first->cachedPtr);
+        findings.Check(native != nullptr && native->IsPersistent(), "the resource is not an asset of the bundle");
+        if (native != nullptr)
+        {
+            UnloadAssetFromScripting(native);
+            auto* again = static_cast<ScriptedBundleTable*>(
+                ScriptedBundleLoadResource("Tables/First", ScriptedBundleTable::StaticClass()));
+            findings.Check(again != nullptr && again != first && again->slots == 4,
+                           "the unloaded resource is not read again");
+        }
+    }
+    auto* second = static_cast<ScriptedBundleTable*>(
+        ScriptedBundleLoadResource("Tables/Second", ScriptedBundleTable::StaticClass()));
+    findings.Check(second != nullptr, "the second resource is not found");
+    findings.Check(second == nullptr || (second->slots == 0 && second->costs->Count() == 0),
+                   "the second resource does not keep its class's defaults");
+    findings.Check(ScriptedBundleLoadResource("Tables/Third", ScriptedBundleTable::StaticClass()) == nullptr,
+                   "a path the table does not list gives a resource");
+    findings.Check(ScriptedBundleLoadResource("Tables/First", ScriptedBundleMover::StaticClass()) == nullptr,
+                   "a resource of another class is given for the asked one");
+    findings.Check(PlayerCleanup(true), "the clean-up failed");
+    DestroyGfxDevice();
+    EngineCoreShutdown();
+    findings.Finish();
+}
+
 void BadScriptsAndFieldsAreRefused()
 {
     StartupChildFindings findings;
@@ -287,6 +396,18 @@ void BadScriptsAndFieldsAreRefused()
         {R"({"assemblies": [{"name": "Unknown.dll"}]})", "cannot open the assembly Unknown.dll"},
         {R"({"gameObjects": [{"components": [{"script": "Game.Mover"}]}]})",
          "script components need the \"assemblies\" that hold their classes"},
+        {ScriptedBundleWithResources(R"([{"path": "a", "script": "Game.Mover"}])"),
+         "script \"Game.Mover\" does not derive from VantoEngine.ScriptableObject"},
+        {ScriptedBundleWithResources(R"([{"path": "", "script": "Game.Table"}])"),
+         "a resource needs a \"path\" and a \"script\""},
+        {ScriptedBundleWithResources(
+             R"([{"path": "T/a", "script": "Game.Table"}, {"path": "t/A", "script": "Game.Table"}])"),
+         "two resources have the path \"t/A\""},
+        {ScriptedBundleWithResources(R"([{"path": "a", "script": "Game.Table", "fields": {"slot": 1}}])"),
+         "unknown field \"slot\" of script Game.Table"},
+        {ScriptedBundleWithResources(
+             R"([{"path": "a", "script": "Game.Table", "fields": {"owner": {"gameObject": "Player"}}}])"),
+         "field \"owner\" of script Game.Table names no game object \"Player\""},
     };
     for (const Case& c : cases)
     {
@@ -346,6 +467,12 @@ TEST(ScriptedBundleTest, WrittenFieldsAreReadBackByTheStartUp)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(WrittenFieldsAreReadBackByTheStartUp(), testing::ExitedWithCode(0), "^$");
+}
+
+TEST(ScriptedBundleTest, ResourcesAreLoadedByPathFromTheBundle)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ResourcesAreLoadedByPathFromTheBundle(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(ScriptedBundleTest, BadScriptsAndFieldsAreRefused)

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <unistd.h>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -44,6 +45,7 @@
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
 #include "Runtime/Scripting/ScriptTypes.h"
@@ -1281,6 +1283,62 @@ private:
 };
 
 // One script asset per script the scene uses, in the order of first use, after the preload data.
+std::string NotDerivedError(const std::string& fullName, ScriptType kind)
+{
+    return "script \"" + fullName + "\" does not derive from VantoEngine." +
+           (kind == kScriptTypeScriptableObjectDerived ? "ScriptableObject" : "NovaBehaviour");
+}
+
+// One script asset for the class, unless `scripts` holds it already: the class must derive from the kind asked.
+bool MakeScript(const std::string& fullName, ScriptType kind,
+                const std::vector<BundleWriter::AssemblyDescription>& assemblies, FileObjects& file,
+                std::map<std::string, int32_t>& scripts, std::string& error)
+{
+    const auto known = scripts.find(fullName);
+    if (known != scripts.end())
+    {
+        const NovaScript* script = ResolveScript(known->second);
+        if (script != nullptr && script->GetScriptType() == kind)
+            return true;
+        error = NotDerivedError(fullName, kind);
+        return false;
+    }
+    std::string nameSpace, className;
+    SplitScriptName(fullName, nameSpace, className);
+    const BundleWriter::AssemblyDescription* owner = nullptr;
+    for (const BundleWriter::AssemblyDescription& assembly : assemblies)
+    {
+        if (!className.empty() &&
+            FindScriptingClass(assembly.name.c_str(), nameSpace.c_str(), className.c_str()) != nullptr)
+        {
+            owner = &assembly;
+            break;
+        }
+    }
+    if (owner == nullptr)
+    {
+        error = "unknown script \"" + fullName + "\": no such class in the assemblies";
+        return false;
+    }
+    NovaScript* script =
+        file.Make<NovaScript>(&TypeOf::NovaScript, kFirstScriptPathID + static_cast<int64_t>(scripts.size()));
+    if (script == nullptr)
+    {
+        error = "the script class cannot be produced";
+        return false;
+    }
+    script->Init(EngineString(), className.c_str(), nameSpace.c_str(), owner->name.c_str(), false);
+    script->SetName(className.c_str());
+    script->LookUpClass();
+    if (script->GetScriptType() != kind)
+    {
+        error = NotDerivedError(fullName, kind);
+        return false;
+    }
+    scripts.emplace(fullName, script->GetInstanceID());
+    return true;
+}
+
 bool MakeScripts(const std::vector<BundleWriter::GameObjectDescription>& gameObjects,
                  const std::vector<BundleWriter::AssemblyDescription>& assemblies, FileObjects& file,
                  std::map<std::string, int32_t>& scripts, std::string& error)
@@ -1288,43 +1346,8 @@ bool MakeScripts(const std::vector<BundleWriter::GameObjectDescription>& gameObj
     for (const BundleWriter::GameObjectDescription& description : gameObjects)
     {
         for (const BundleWriter::ScriptComponentDescription& component : description.components)
-        {
-            if (scripts.count(component.script) != 0)
-                continue;
-            std::string nameSpace, className;
-            SplitScriptName(component.script, nameSpace, className);
-            const BundleWriter::AssemblyDescription* owner = nullptr;
-            for (const BundleWriter::AssemblyDescription& assembly : assemblies)
-            {
-                if (!className.empty() &&
-                    FindScriptingClass(assembly.name.c_str(), nameSpace.c_str(), className.c_str()) != nullptr)
-                {
-                    owner = &assembly;
-                    break;
-                }
-            }
-            if (owner == nullptr)
-            {
-                error = "unknown script \"" + component.script + "\": no such class in the assemblies";
+            if (!MakeScript(component.script, kScriptTypeNovaBehaviourDerived, assemblies, file, scripts, error))
                 return false;
-            }
-            NovaScript* script =
-                file.Make<NovaScript>(&TypeOf::NovaScript, kFirstScriptPathID + static_cast<int64_t>(scripts.size()));
-            if (script == nullptr)
-            {
-                error = "the script class cannot be produced";
-                return false;
-            }
-            script->Init(EngineString(), className.c_str(), nameSpace.c_str(), owner->name.c_str(), false);
-            script->SetName(className.c_str());
-            script->LookUpClass();
-            if (script->GetScriptType() != kScriptTypeNovaBehaviourDerived)
-            {
-                error = "script \"" + component.script + "\" does not derive from VantoEngine.NovaBehaviour";
-                return false;
-            }
-            scripts.emplace(component.script, script->GetInstanceID());
-        }
         if (!MakeScripts(description.children, assemblies, file, scripts, error))
             return false;
     }
@@ -2061,6 +2084,96 @@ struct SceneWriter
     }
 };
 
+// The resource table's form of a path: ASCII letters lower-cased, as VantoEngine.Resources asks.
+std::string ResourceTablePath(const std::string& path)
+{
+    std::string lower = path;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// "resources": each a JSON object with a non-empty "path" (once, ignoring case) and a "script".
+bool ReadResources(const rapidjson::Value& document, std::vector<BundleWriter::ResourceDescription>& out,
+                   std::string& error)
+{
+    const auto list = document.FindMember("resources");
+    if (list == document.MemberEnd())
+        return true;
+    if (!list->value.IsArray())
+    {
+        error = "\"resources\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& entry : list->value.GetArray())
+    {
+        if (!entry.IsObject())
+        {
+            error = "a resource must be a JSON object";
+            return false;
+        }
+        BundleWriter::ResourceDescription& resource = out.emplace_back();
+        if (!ReadString(entry, "path", resource.path, error) ||
+            !ReadString(entry, "script", resource.object.script, error))
+            return false;
+        if (resource.path.empty() || resource.object.script.empty())
+        {
+            error = "a resource needs a \"path\" and a \"script\"";
+            return false;
+        }
+        const auto fields = entry.FindMember("fields");
+        if (fields != entry.MemberEnd())
+        {
+            if (!fields->value.IsObject())
+            {
+                error = "the \"fields\" of resource \"" + resource.path + "\" must be an object";
+                return false;
+            }
+            resource.object.fields = ToJSONText(fields->value);
+        }
+        else
+            resource.object.fields = "{}";
+        for (size_t i = 0; i + 1 < out.size(); ++i)
+            if (ResourceTablePath(out[i].path) == ResourceTablePath(resource.path))
+            {
+                error = "two resources have the path \"" + resource.path + "\"";
+                return false;
+            }
+    }
+    return true;
+}
+
+// The description's resources made into `file` from path id 1 with their fields set, and each listed in `table`.
+// Their fields may name no game object: an asset outlives every scene.
+bool MakeResources(const std::vector<BundleWriter::ResourceDescription>& resources,
+                   const std::map<std::string, int32_t>& scripts, FileObjects& file, ResourceManager& table,
+                   std::string& error)
+{
+    static const std::map<std::string, int32_t> kNoTextAssets;
+    SceneWriter writer(file, scripts, kNoTextAssets);
+    for (const BundleWriter::ResourceDescription& resource : resources)
+    {
+        auto* asset = file.Make<NovaBehaviour>(&TypeOf::NovaBehaviour, writer.nextPathID++);
+        if (asset == nullptr)
+        {
+            error = "the behaviour class cannot be produced";
+            return false;
+        }
+        asset->SetScript(scripts.at(resource.object.script));
+        const size_t slash = resource.path.find_last_of('/');
+        asset->SetName(resource.path.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+        if (asset->GetInstance() == nullptr)
+        {
+            error = "script \"" + resource.object.script + "\" could not be instantiated";
+            return false;
+        }
+        writer.pending.push_back({asset, &resource.object});
+        table.AddResource(ResourceTablePath(resource.path).c_str(), asset->GetInstanceID());
+    }
+    return writer.ApplyFields(error);
+}
+
 // The "scenes" list, or the description's one scene: every name a plain file stem, each once, the
 // scene "scene" names among them holding "gameObjects" first.
 bool ReadScenes(const rapidjson::Value& document, const std::string& mainPath,
@@ -2259,6 +2372,8 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
             }
         }
     }
+    if (!ReadResources(document, m_Resources, error))
+        return false;
     if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
@@ -2726,16 +2841,41 @@ bool MakeTextAssets(const std::vector<BundleWriter::TextAssetDescription>& descr
 // What a live scene made: its scripts, its text assets and its scene's objects, each under a file name
 // of its own that no file has (as the bundle keeps them in three files), so that their identifiers are
 // numbered as a loaded file's are. Destroyed with it.
+// The live resources are written to a file of their own, so that an asset unloaded from the game is read
+// back when loaded again, as the player reads it from the bundle.
+fs::path LiveResourceFile(int number)
+{
+    std::error_code code;
+    return fs::temp_directory_path(code) /
+           ("vanto-live-" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(number) + ".resources");
+}
+
 struct LiveScene::Parts
 {
     explicit Parts(int number)
         : scripts("live" + std::to_string(number) + ".scripts"), assets("live" + std::to_string(number) + ".assets"),
-          objects("live" + std::to_string(number))
+          objects("live" + std::to_string(number)), resourcePath(LiveResourceFile(number)),
+          resources(resourcePath.string())
     {
+    }
+    ~Parts()
+    {
+        if (table != nullptr)
+        {
+            SetManagerByIndex(ManagerContext::kResourceManager, previousTable);
+            DestroyAndFreeObject(table);
+        }
+        std::error_code code;
+        fs::remove(resourcePath, code);
     }
     FileObjects scripts;
     FileObjects assets;
     FileObjects objects;
+    fs::path resourcePath;
+    FileObjects resources;
+    // The resource table installed while the scene lives, and the one it stands in for.
+    ResourceManager* table = nullptr;
+    Object* previousTable = nullptr;
 };
 
 LiveScene::LiveScene() = default;
@@ -2759,6 +2899,25 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
     int64_t nextAssetPathID = 1;
     if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, parts->assets, nextAssetPathID, textAssets, error))
         return false;
+    if (!m_Resources.empty())
+    {
+        for (const ResourceDescription& resource : m_Resources)
+            if (!MakeScript(resource.object.script, kScriptTypeScriptableObjectDerived, m_Assemblies, parts->scripts,
+                            scripts, error))
+                return false;
+        parts->previousTable = GetManagerByIndex(ManagerContext::kResourceManager);
+        parts->table = VANTO_NEW(ResourceManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(parts->table);
+        SetManagerByIndex(ManagerContext::kResourceManager, parts->table);
+        if (!parts->resources.ReferTo(parts->scripts, error) ||
+            !MakeResources(m_Resources, scripts, parts->resources, *parts->table, error) ||
+            !parts->resources.Write(error))
+            return false;
+        // Now they stand for the file's objects, as assets the player read from its bundle do.
+        for (const int32_t instanceID : parts->resources.GetInstanceIDs())
+            if (Object* asset = FindObjectInRegistry(instanceID))
+                asset->SetIsPersistent(true);
+    }
     SceneWriter writer(parts->objects, scripts, textAssets);
     writer.drawing = false;
     // Textures are data too (the game reads flag templates pixel by pixel), so a live scene has them.
@@ -2958,7 +3117,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         }
     }
 
-    const bool scripted = !m_Assemblies.empty() ||
+    const bool scripted = !m_Assemblies.empty() || !m_Resources.empty() ||
                           std::any_of(m_Scenes.begin(), m_Scenes.end(),
                                       [](const SceneDescription& scene) { return HasScriptComponents(scene.objects); });
     if (scripted && m_Assemblies.empty())
@@ -2991,8 +3150,11 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::unique_ptr<FileObjects> managers;
     // Declared after the managers, so that the slot is given back before they are freed.
     ManagerSlotStandIn tagSlot(ManagerContext::kTagManager);
+    // The resource table too, so that the scene builders load the resources as the game does.
+    ManagerSlotStandIn resourceSlot(ManagerContext::kResourceManager);
     NovaManager* scripting = nullptr;
     ScriptMapper* mapper = nullptr;
+    ResourceManager* resourceTable = nullptr;
     bool graphicsSettings = false;
     if (!m_Faults.omitGlobalGameManagers)
     {
@@ -3062,6 +3224,11 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             }
             else if (type == &TypeOf::ScriptMapper)
                 mapper = static_cast<ScriptMapper*>(manager);
+            else if (type == &TypeOf::ResourceManager)
+            {
+                resourceTable = static_cast<ResourceManager*>(manager);
+                resourceSlot.Place(manager);
+            }
             else if (type == &TypeOf::TagManager)
             {
                 for (size_t i = 0; i < m_Tags.size(); ++i)
@@ -3125,6 +3292,23 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     for (const SceneDescription& scene : m_Scenes)
     {
         if (scripted && !MakeScripts(scene.objects, m_Assemblies, managersAssets, scripts, error))
+            return false;
+    }
+    // The resources, in a file of their own that every scene may load them from.
+    FileObjects resourceAssets((data / "resources.assets").string());
+    if (!m_Resources.empty())
+    {
+        if (resourceTable == nullptr)
+        {
+            error = "resources need the resource table in globalgamemanagers";
+            return false;
+        }
+        for (const ResourceDescription& resource : m_Resources)
+            if (!MakeScript(resource.object.script, kScriptTypeScriptableObjectDerived, m_Assemblies, managersAssets,
+                            scripts, error))
+                return false;
+        if (!resourceAssets.ReferTo(managersAssets, error) ||
+            !MakeResources(m_Resources, scripts, resourceAssets, *resourceTable, error))
             return false;
     }
 
@@ -3218,11 +3402,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         // The built-in resources are always the first external: a file's local indices stay as first given.
         if (!MapBuiltinShaders(builtinShaders, *managers, mapper, error) ||
             ((scripted || !preloaded.empty()) && !managers->ReferTo(managersAssets, error)) ||
+            (!m_Resources.empty() && !managers->ReferTo(resourceAssets, error)) ||
             (graphicsSettings && !WriteManagersGraphicsSettings(*managers, preloaded, error)) ||
             !managers->Write(error))
             return false;
     }
-    if (!managersAssets.Write(error))
+    if (!managersAssets.Write(error) || (!m_Resources.empty() && !resourceAssets.Write(error)))
         return false;
 
     // One scene of the build settings: level<index> and its assets, with what the builders made.

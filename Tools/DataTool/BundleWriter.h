@@ -76,7 +76,8 @@ private:
 //                        "children": [ ... ] } ] },
 //     "scenes": [ { "name": "Menu", "objects": [ ... ] }, { "name": "Sample", "build": [] } ],
 //     "assetBundles": [ { "file": "Data/Content/content.bundle", "mainObject": "ContentManifest",
-//                         "gameObjects": [ ... ] } ] }
+//                         "gameObjects": [ ... ] } ],
+//     "resources": [ { "path": "Items/Sample", "script": "Game.ItemTable", "fields": { "slots": 3 } } ] }
 // Without "scenes" the bundle has one scene, "scene", holding "gameObjects". With it, the build settings list its
 // scenes in order (the player starts in the first), each at "<name>.vanto" in the folder of "scene"; the entry
 // named as "scene" is that scene, holding "gameObjects" and then its own "objects". "build" names the scene
@@ -103,6 +104,13 @@ private:
 // with their transforms and script components (fields as in a scene; references reach only the bundle's own
 // objects). The root object named "mainObject" is the bundle's main asset, found by that name; every object is in
 // its preload run, so loading it loads the prefabs it names. The drawing and physics components are left out.
+//
+// Resources: each of "resources" is a scriptable object of the script's class (which must derive from
+// VantoEngine.ScriptableObject), its fields set as a component's are, written to Data/resources.assets and listed
+// under its "path" in the resource table of globalgamemanagers, where VantoEngine.Resources.Load finds it (paths
+// compare without regard to ASCII case, each path once). An asset outlives every scene, so its fields refer to no
+// game object. A live scene makes them too and lists them in the running engine's resource table (one it installs
+// while it lives when the engine has none).
 //
 // Drawing: "rotation" is Euler angles in degrees (z, then x, then y). A camera with "backgroundColor" (0..1 RGB)
 // clears to it instead of the skybox; "renderingPath" is "graphicsSettings" (the default), "vertexLit", "forward",
@@ -355,6 +363,13 @@ public:
         std::vector<GameObjectDescription> objects;
     };
 
+    // A scriptable object listed in the resource table under its path.
+    struct ResourceDescription
+    {
+        std::string path;
+        ScriptComponentDescription object; // its script and fields ("enabled" unused)
+    };
+
     struct AssemblyDescription
     {
         std::string name;    // "Game.dll"
@@ -387,6 +402,7 @@ private:
     std::vector<AssemblyDescription> m_Assemblies;
     std::vector<AssetBundleDescription> m_AssetBundles;
     std::vector<TextAssetDescription> m_TextAssets;
+    std::vector<ResourceDescription> m_Resources;
     std::vector<TextureDescription> m_Textures;
     std::vector<SpriteDescription> m_Sprites;
     std::vector<MaterialDescription> m_Materials;

@@ -704,8 +704,8 @@ void GameSession::SetUp()
     {
         m_ItemRegistry = InstantiateAdopted(itemRegistryPrefab)->GetComponent<ItemRegistry>();
         m_ItemRegistry->Initialize();
-        if (scenario->itemData != nullptr)
-            scenario->itemData->BuildTrees(*m_ItemRegistry);
+        if (const ScenarioItemData* items = scenario->GetItemData())
+            items->BuildTrees(*m_ItemRegistry);
         const std::string text = "GameSession \"" + SessionObjectName(this) +
                                  "\": " + std::to_string(m_ItemRegistry->GetItemTemplates()->Count()) +
                                  " item templates, " + std::to_string(m_ItemRegistry->actionEntries->Count()) +

@@ -3,6 +3,7 @@
 // start of play; the scene flow that starts the session; the scene singleton.
 
 #include "Game/Data/FloatSettings.h"
+#include "Game/Data/ScenarioItemDataTestSupport.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
@@ -903,21 +904,21 @@ TEST_F(GameSessionTest, ANewGameNumbersTheScenariosItemsAndEveryNationCopiesThem
     session->itemRegistryPrefab =
         Instance<Game::ItemRegistry>(MakePrefab(Game::ItemRegistry::StaticClass(), "Items Prefab"))->get_gameObject();
     ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
-    first->itemData = Game::ScenarioItemData::New();
-    first->itemData->slotCount = 4;
+    Game::ScenarioItemData* itemData = itemdatatestsupport::GiveItemData(*first);
+    itemData->slotCount = 4;
     for (const char* key : {"roads", "ports"})
     {
         Game::ItemCategory* category = Game::ItemCategory::New();
         Game::ItemNode* node = Game::ItemNode::New();
         node->key = StringNew(key);
         category->rootNodes->Add(node);
-        first->itemData->categories->Add(category);
+        itemData->categories->Add(category);
     }
     Frame();
     ASSERT_TRUE(session->IsStartUpComplete());
     Game::ItemRegistry* items = session->GetItemRegistry();
     ASSERT_NE(nullptr, items);
-    ASSERT_NE(nullptr, session->GetCurrentScenario()->itemData);
+    ASSERT_NE(nullptr, session->GetCurrentScenario()->GetItemData());
     EXPECT_EQ(4, items->GetBaseSlotCount());
     ASSERT_NE(nullptr, items->FindTemplateById(2500));
     EXPECT_EQ("ports", scriptrt::StringToUTF8(items->FindTemplateById(2500)->GetName()));
@@ -949,16 +950,16 @@ protected:
             Instance<Game::ItemRegistry>(MakePrefab(Game::ItemRegistry::StaticClass(), "Items Prefab"))
                 ->get_gameObject();
         ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
-        first->itemData = Game::ScenarioItemData::New();
-        first->itemData->popupTitleKey = StringNew(scenarioKey);
-        first->itemData->popupMessageKey = StringNew(scenarioKey);
+        Game::ScenarioItemData* itemData = itemdatatestsupport::GiveItemData(*first);
+        itemData->popupTitleKey = StringNew(scenarioKey);
+        itemData->popupMessageKey = StringNew(scenarioKey);
         Game::ItemCategory* category = Game::ItemCategory::New();
         Game::ItemNode* node = Game::ItemNode::New();
         node->key = StringNew("ports");
         node->unique = true;
         node->duration = 5;
         category->rootNodes->Add(node);
-        first->itemData->categories->Add(category);
+        itemData->categories->Add(category);
         Frame();
         {
             LogCapture quiet;
@@ -1025,8 +1026,8 @@ TEST_F(GameSessionTest, ThePlayersCompletedItemsAreCheckedAgainstTheItemAchievem
     session->itemRegistryPrefab =
         Instance<Game::ItemRegistry>(MakePrefab(Game::ItemRegistry::StaticClass(), "Items Prefab"))->get_gameObject();
     ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
-    first->itemData = Game::ScenarioItemData::New();
-    first->itemData->slotCount = 4;
+    Game::ScenarioItemData* itemData = itemdatatestsupport::GiveItemData(*first);
+    itemData->slotCount = 4;
     Game::ItemCategory* category = Game::ItemCategory::New();
     for (const char* key : {"roads", "ports", "farms"})
     {
@@ -1036,7 +1037,7 @@ TEST_F(GameSessionTest, ThePlayersCompletedItemsAreCheckedAgainstTheItemAchievem
         node->unique = std::string(key) == "ports";
         category->rootNodes->Add(node);
     }
-    first->itemData->categories->Add(category);
+    itemData->categories->Add(category);
     Frame();
     {
         LogCapture quiet;

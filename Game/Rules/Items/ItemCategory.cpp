@@ -7,6 +7,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Items/ItemCategoryView.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -181,6 +182,27 @@ int32_t ItemCategory::CountNodes() const
     return static_cast<int32_t>(nodes.size());
 }
 
+namespace
+{
+void AddCategoryViewRows(ItemCategoryView& view, scriptrt::List<ItemNode*>* nodes)
+{
+    for (int32_t i = 0; nodes != nullptr && i < nodes->Count(); ++i)
+        if (ItemNode* node = (*nodes)[i]; node != nullptr)
+        {
+            view.AddRow(node);
+            if (node->isOpen)
+                AddCategoryViewRows(view, node->children);
+        }
+}
+} // namespace
+
+void ItemCategory::FillView(ItemCategoryView& view) const
+{
+    view.SetTitle(displayName);
+    view.SetIcon(iconName);
+    AddCategoryViewRows(view, rootNodes);
+}
+
 int32_t ItemCategory::CompareByOrder(const ItemCategory* a, const ItemCategory* b)
 {
     return a->order < b->order ? -1 : (a->order > b->order ? 1 : 0);
@@ -188,11 +210,10 @@ int32_t ItemCategory::CompareByOrder(const ItemCategory* a, const ItemCategory* 
 
 ScenarioItemData* ScenarioItemData::New()
 {
-    auto* data = static_cast<ScenarioItemData*>(scriptrt::ObjectNew(StaticClass()));
+    auto* data = VantoEngine::ScriptableObject::CreateInstance<ScenarioItemData>();
     data->categories = scriptrt::List<ItemCategory*>::New();
     data->parentKey = scriptrt::StringNew("");
     data->filters = scriptrt::List<ItemFilterDefinition*>::New();
-    data->layoutPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     return data;
 }
 
@@ -306,13 +327,9 @@ SCRIPTRT_CLASS(ItemFilterDefinition, "Game.dll", "Game", "ItemFilterDefinition",
     c.AddField("tag", &ItemFilterDefinition::tag);
 }
 
-SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", scriptrt::ManagedObject)
+SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", VantoEngine::ScriptableObject)
 {
-    c.Serializable();
     c.AddField("filters", &ScenarioItemData::filters);
-    c.AddField("layoutPrefabs", &ScenarioItemData::layoutPrefabs);
-    c.AddField("overviewPrefab", &ScenarioItemData::overviewPrefab);
-    c.AddField("overviewTitleKey", &ScenarioItemData::overviewTitleKey);
     c.AddField("slotCount", &ScenarioItemData::slotCount);
     c.AddField("categories", &ScenarioItemData::categories);
     c.AddField("popupTitleKey", &ScenarioItemData::popupTitleKey);

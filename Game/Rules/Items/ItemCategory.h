@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Game/Model/Base/GameList.h"
+#include "ScriptingAPI/Scenes/Resources.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace VantoEngine
@@ -21,6 +22,7 @@ class GameObject;
 
 namespace Game
 {
+class ItemCategoryView;
 class ItemNode;
 class ItemRegistry;
 class NationItemEntry;
@@ -61,6 +63,9 @@ public:
     // The first node of the key in pre-order; null when none.
     ItemNode* FindNode(const scriptrt::String* key) const;
     int32_t CountNodes() const;
+    // The view's title and icon from the category, then a row per top-level node, each followed by its
+    // children's rows while it is open.
+    void FillView(ItemCategoryView& view) const;
     static int32_t CompareByOrder(const ItemCategory* a, const ItemCategory* b);
 
 private:
@@ -86,7 +91,9 @@ public:
     int32_t tag = 0;
 };
 
-class ScenarioItemData : public scriptrt::ManagedObject
+// A data asset the data tool writes under a resource path (its scenario holds the path); the item tree
+// window's pages, which the scene builders make, belong to the scenario's scene instead.
+class ScenarioItemData : public VantoEngine::ScriptableObject
 {
     SCRIPTRT_MANAGED_CLASS(ScenarioItemData)
 public:
@@ -100,11 +107,6 @@ public:
     scriptrt::String* parentKey = nullptr;
     GameList<PositionBracket> brackets;
     scriptrt::List<ItemFilterDefinition*>* filters = nullptr;
-    // Scene data of the item tree window: one page prefab per category, each naming its tree id.
-    scriptrt::List<VantoEngine::GameObject*>* layoutPrefabs = nullptr;
-    // The window's first page, its stage cards, under its own tab (none: the first category's tab first).
-    VantoEngine::GameObject* overviewPrefab = nullptr;
-    scriptrt::String* overviewTitleKey = nullptr;
 
     // The category of the key (the item tree window's tree id); null when none.
     ItemCategory* FindCategory(const scriptrt::String* key) const;

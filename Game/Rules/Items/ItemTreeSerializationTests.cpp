@@ -50,9 +50,7 @@ protected:
 TEST_F(ItemTreeSerializationTest, ADeepTreeComesThroughTheEnginesCopyWholeAndWithoutADepthWarning)
 {
     constexpr int32_t kDepth = 12;
-    NovaBehaviour& native = MakePrefab(Game::ScenarioDefinition::StaticClass(), "Scenario", false);
-    auto* scenario = static_cast<Game::ScenarioDefinition*>(native.GetInstance());
-    scenario->itemData = Game::ScenarioItemData::New();
+    Game::ScenarioItemData* data = Game::ScenarioItemData::New();
     ItemCategory* category = ItemCategory::New();
     category->key = scriptrt::StringNew("deep");
     ItemNode* parent = ItemTreeNode("root");
@@ -65,14 +63,13 @@ TEST_F(ItemTreeSerializationTest, ADeepTreeComesThroughTheEnginesCopyWholeAndWit
         parent = child;
     }
     parent->prerequisiteKeys->Add(scriptrt::StringNew("level 1"));
-    scenario->itemData->categories->Add(category);
+    data->categories->Add(category);
 
     LogCapture log;
-    VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(scenario->get_gameObject());
-    const auto* copied = copy->GetComponent<Game::ScenarioDefinition>();
-    ASSERT_NE(nullptr, copied->itemData);
-    ASSERT_EQ(1, copied->itemData->categories->Count());
-    const ItemCategory& read = *(*copied->itemData->categories)[0];
+    auto* copied = VantoEngine::Object::Instantiate<Game::ScenarioItemData>(data);
+    ASSERT_NE(nullptr, copied);
+    ASSERT_EQ(1, copied->categories->Count());
+    const ItemCategory& read = *(*copied->categories)[0];
     EXPECT_EQ(kDepth, ItemTreeDepth(read));
     EXPECT_EQ(kDepth + 2, read.CountNodes());
     const ItemNode* deepest = read.FindNode(scriptrt::StringNew(("level " + std::to_string(kDepth)).c_str()));
@@ -82,9 +79,9 @@ TEST_F(ItemTreeSerializationTest, ADeepTreeComesThroughTheEnginesCopyWholeAndWit
     for (const LogCapture::Message& message : log.Messages())
         EXPECT_EQ(std::string::npos, message.text.find("Serialization depth limit")) << message.text;
     std::vector<std::string> problems;
-    copied->itemData->Validate(problems);
+    copied->Validate(problems);
     EXPECT_TRUE(problems.empty());
-    VantoEngine::Object::DestroyImmediate(copy);
+    VantoEngine::Object::DestroyImmediate(copied);
 }
 // Stored levels that cannot be a tree: a first node below level 0, a node two levels under the one
 // before it, a level past the most a tree may have. Each is left out of the linked tree with what hangs
@@ -142,11 +139,12 @@ TEST_F(ItemTreeSerializationTest, ADescribedTreeOfAnyDepthStartsWholeWithoutADep
         nodes += std::string(level > 0 ? "," : "") + R"({"key": "level )" + std::to_string(level) +
                  R"(", "prerequisiteKeys": ["level 0"], "level": )" + std::to_string(level) + "}";
     nodes += R"(, {"key": "second root", "level": 0})";
-    const std::string json = R"({"categories": [{"key": "deep", "nodes": [)" + nodes + "]}]}";
+    const std::string json = R"({"key": "deep", "nodes": [)" + nodes + "]}";
     LogCapture log;
-    auto* data = VantoEngine::JsonUtility::FromJson<Game::ScenarioItemData>(scriptrt::StringNew(json.c_str()));
-    ASSERT_NE(nullptr, data);
-    ASSERT_EQ(1, data->categories->Count());
+    auto* category = VantoEngine::JsonUtility::FromJson<ItemCategory>(scriptrt::StringNew(json.c_str()));
+    ASSERT_NE(nullptr, category);
+    Game::ScenarioItemData* data = Game::ScenarioItemData::New();
+    data->categories->Add(category);
     const ItemCategory& read = *(*data->categories)[0];
     EXPECT_EQ(kDepth, ItemTreeDepth(read));
     EXPECT_EQ(2, read.rootNodes->Count());
@@ -164,15 +162,14 @@ TEST_F(ItemTreeSerializationTest, ADescribedTreeOfAnyDepthStartsWholeWithoutADep
 // description and kept by the engine's copy; an item without the flag is shown.
 TEST_F(ItemTreeSerializationTest, TheHiddenFlagsOfTreesAndItemsAreReadAndCopied)
 {
-    const char* json = R"({"categories": [{"key": "t", "shown": false, "nodes": [
-        {"key": "a", "level": 0, "hidden": true}, {"key": "b", "level": 1}, {"key": "c", "level": 0}]}]})";
-    auto* data = VantoEngine::JsonUtility::FromJson<Game::ScenarioItemData>(scriptrt::StringNew(json));
-    ASSERT_NE(nullptr, data);
-    NovaBehaviour& native = MakePrefab(Game::ScenarioDefinition::StaticClass(), "Scenario", false);
-    auto* scenario = static_cast<Game::ScenarioDefinition*>(native.GetInstance());
-    scenario->itemData = data;
-    VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(scenario->get_gameObject());
-    for (const Game::ScenarioItemData* read : {data, copy->GetComponent<Game::ScenarioDefinition>()->itemData})
+    const char* json = R"({"key": "t", "shown": false, "nodes": [
+        {"key": "a", "level": 0, "hidden": true}, {"key": "b", "level": 1}, {"key": "c", "level": 0}]})";
+    auto* category = VantoEngine::JsonUtility::FromJson<ItemCategory>(scriptrt::StringNew(json));
+    ASSERT_NE(nullptr, category);
+    Game::ScenarioItemData* data = Game::ScenarioItemData::New();
+    data->categories->Add(category);
+    auto* copy = VantoEngine::Object::Instantiate<Game::ScenarioItemData>(data);
+    for (const Game::ScenarioItemData* read : {data, copy})
     {
         ASSERT_NE(nullptr, read);
         const ItemCategory& tree = *(*read->categories)[0];

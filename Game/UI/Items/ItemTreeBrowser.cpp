@@ -56,7 +56,7 @@ void ItemTreeBrowser::Build()
     Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
     builtFor = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
     ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    ScenarioItemData* catalog = scenario != nullptr ? scenario->itemData : nullptr;
+    ScenarioItemData* catalog = scenario != nullptr ? scenario->GetItemData() : nullptr;
     if (catalog == nullptr || catalog->categories == nullptr)
     {
         scriptrt::String* name = scenario == nullptr                ? nullptr

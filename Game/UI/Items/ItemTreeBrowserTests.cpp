@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/ScenarioAssetReference.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Foundation/TooltipLine.h"
@@ -264,11 +265,11 @@ TEST_F(ItemTreeBrowserTest, AScenarioWithoutItemTreesLogsOneWarningWithItsNameAn
 {
     OpenBrowser();
     Game::ScenarioDefinition* scenario = Session()->GetCurrentScenario();
-    Game::ScenarioItemData* catalog = scenario->itemData;
-    scenario->itemData = nullptr;
+    Game::ScenarioItemData* catalog = scenario->GetItemData();
+    scenario->itemData->asset = nullptr;
     LogCapture log;
     Browser()->Build();
-    scenario->itemData = catalog;
+    scenario->itemData->asset = catalog;
     m_Driver->Frames(1);
     EXPECT_EQ(0, Browser()->panels->Count());
     EXPECT_EQ(nullptr, Browser()->FindTab("economy"));

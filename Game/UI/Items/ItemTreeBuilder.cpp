@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioAssetReference.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -276,15 +277,14 @@ ItemListView* ListView(ItemTreeWindow* window, VantoEngine::Transform* panel, Va
     window->filterTogglePrefab = FilterTogglePrefab(templates->get_transform(), flat);
     return list;
 }
-} // namespace
-
-VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
+// One page prefab per category of the scenario's loaded item data, and the stage overview page.
+VantoEngine::GameObject* BuildPagesOf(ScenarioDefinition& scenario)
 {
-    ScenarioItemData* trees = scenario.itemData;
+    const ScenarioItemData* trees = scenario.GetItemData();
     if (trees == nullptr || trees->categories == nullptr || trees->categories->Count() == 0)
         return nullptr;
-    if (trees->layoutPrefabs == nullptr)
-        trees->layoutPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    if (scenario.itemPagePrefabs == nullptr)
+        scenario.itemPagePrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     VantoEngine::GameObject* holder = RectObject("ItemTreePages", scenario.get_transform());
     holder->SetActive(false);
     VantoEngine::Sprite* flat = HudBuilder::FlatSprite();
@@ -310,10 +310,25 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
         layout->verticalSpacing = Theme::kItemTreeSpacing;
         layout->Build();
         FitPage(layout);
-        trees->layoutPrefabs->Add(page);
+        scenario.itemPagePrefabs->Add(page);
     }
-    trees->overviewPrefab = BuildStageOverviewPage(holder->get_transform(), flat)->get_gameObject();
-    trees->overviewTitleKey = scriptrt::StringNew(Keys::kItemTreeOverviewTitleKey);
+    scenario.itemOverviewPrefab = BuildStageOverviewPage(holder->get_transform(), flat)->get_gameObject();
+    scenario.itemOverviewTitleKey = scriptrt::StringNew(Keys::kItemTreeOverviewTitleKey);
+    return holder;
+}
+} // namespace
+
+VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
+{
+    // Nothing of the scene has woken in the data tool: the builder loads the item data itself, and lets go of
+    // it after, so that the scene is written with the path alone (the asset lies in a file of its own).
+    const bool borrowed =
+        scenario.itemData != nullptr && scenario.itemData->asset == nullptr && scenario.itemData->HasPath();
+    if (borrowed)
+        scenario.itemData->Load();
+    VantoEngine::GameObject* holder = BuildPagesOf(scenario);
+    if (borrowed)
+        scenario.itemData->asset = nullptr;
     return holder;
 }
 

@@ -167,9 +167,10 @@ bool ItemTreeLayout::ResolveCatalog()
 {
     if (catalog != nullptr)
         return true;
-    if (GameLog::WarnIfNull(scenario, kNoScenarioWarning) || GameLog::WarnIfNull(scenario->itemData, kNoCatalogWarning))
+    if (GameLog::WarnIfNull(scenario, kNoScenarioWarning) ||
+        GameLog::WarnIfNull(scenario->GetItemData(), kNoCatalogWarning))
         return false;
-    catalog = scenario->itemData;
+    catalog = scenario->GetItemData();
     return true;
 }
 

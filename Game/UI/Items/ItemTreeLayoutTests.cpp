@@ -32,7 +32,7 @@ class ItemTreeLayoutTest : public ItemTreeSampleTest
 protected:
     ItemTreeLayout* Page(int32_t index) const
     {
-        return (*Catalog()->layoutPrefabs)[index]->GetComponent<ItemTreeLayout>();
+        return (*Session()->GetCurrentScenario()->itemPagePrefabs)[index]->GetComponent<ItemTreeLayout>();
     }
     static Game::ItemTreeNodeButton* Node(ItemTreeLayout* page, const char* key)
     {

@@ -295,7 +295,7 @@ void ItemTreeContainer::Start()
         panels = scriptrt::List<ItemTreePanel*>::New();
     GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    const ScenarioItemData* data = scenario != nullptr ? scenario->itemData : nullptr;
+    const ScenarioItemData* data = scenario != nullptr ? scenario->GetItemData() : nullptr;
     if (data == nullptr || data->categories == nullptr || panelPrefab == nullptr || panelParent == nullptr)
         return;
     for (int32_t i = 0; i < data->categories->Count(); ++i)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/ScenarioItemDataTestSupport.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemCategory.h"
@@ -51,14 +52,14 @@ TEST_F(ItemTreePixelTest, TheElbowIsDrawnInTheConnectorColourAndEachNodeInItsSta
 
     // One tree: a root with two children; the root completed, its children locked and reverted.
     auto* scenario = Keep("Scenario")->AddComponent<Game::ScenarioDefinition>();
-    scenario->itemData = Game::ScenarioItemData::New();
+    Game::ScenarioItemData* itemData = itemdatatestsupport::GiveItemData(*scenario);
     Game::ItemCategory* category = Game::ItemCategory::New();
     category->key = scriptrt::StringNew("tree");
     category->nodes = scriptrt::List<Game::ItemNode*>::New();
     for (Game::ItemNode* node : {Node("a", 0), Node("b", 1), Node("c", 1)})
         category->nodes->Add(node);
     category->OnAfterDeserialize();
-    scenario->itemData->categories->Add(category);
+    itemData->categories->Add(category);
     const int32_t statuses[] = {Game::NationItemEntry::kStatusCompleted, 0, Game::NationItemEntry::kStatusRevoked};
     for (int32_t i = 0; i < 3; ++i)
     {
@@ -78,7 +79,7 @@ TEST_F(ItemTreePixelTest, TheElbowIsDrawnInTheConnectorColourAndEachNodeInItsSta
     VantoEngine::GameObject* canvas = Game::Authoring::Canvas("Tree");
     m_Objects.push_back(canvas);
     auto* page = VantoEngine::Object::Instantiate<Game::ItemTreeLayout>(
-        (*scenario->itemData->layoutPrefabs)[0]->GetComponent<Game::ItemTreeLayout>(), canvas->get_transform());
+        (*scenario->itemPagePrefabs)[0]->GetComponent<Game::ItemTreeLayout>(), canvas->get_transform());
     auto* rect = static_cast<VantoEngine::RectTransform*>(page->get_transform());
     rect->set_anchoredPosition({16.0f, -16.0f});
     rect->set_localScale({0.5f, 0.5f, 1.0f});

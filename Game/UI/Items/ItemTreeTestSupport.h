@@ -63,7 +63,7 @@ protected:
         // The data tool's step for the scenario's scene: the live scene in process has no builders run.
         ASSERT_NE(nullptr, Game::Authoring::BuildItemTreePages(*Session()->GetCurrentScenario()));
         if (!m_Overview)
-            Catalog()->overviewPrefab = nullptr;
+            Session()->GetCurrentScenario()->itemOverviewPrefab = nullptr;
         if (beforeHud)
             beforeHud(*Catalog());
         m_Hud = Game::Authoring::HudBuilder::Build();
@@ -72,7 +72,7 @@ protected:
     }
 
     Game::GameSession* Session() const { return m_Game.GetSession(); }
-    Game::ScenarioItemData* Catalog() const { return Session()->GetCurrentScenario()->itemData; }
+    Game::ScenarioItemData* Catalog() const { return Session()->GetCurrentScenario()->GetItemData(); }
     Game::Nation* Player() const { return Session()->GetPlayerNation(); }
     Game::NationItemModule* Items() const { return Game::NationItemModule::Of(Player()->GetItemModule()); }
     Game::NationItemEntry* Entry(const char* key) const { return Items()->FindState(scriptrt::StringNew(key)); }

@@ -54,10 +54,15 @@ VantoEngine::RectTransform* TreeRectOf(VantoEngine::Component* component)
                                 : nullptr;
 }
 
+const ScenarioDefinition* TreeScenario(const GameSession* session)
+{
+    return session != nullptr ? session->GetCurrentScenario() : nullptr;
+}
+
 ScenarioItemData* TreeCatalog(const GameSession* session)
 {
-    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    return scenario != nullptr ? scenario->itemData : nullptr;
+    const ScenarioDefinition* scenario = TreeScenario(session);
+    return scenario != nullptr ? scenario->GetItemData() : nullptr;
 }
 } // namespace
 
@@ -89,12 +94,13 @@ void ItemTreeWindow::BuildAll()
 
 void ItemTreeWindow::BuildOverviewTab()
 {
-    ScenarioItemData* catalog = TreeCatalog(session);
-    if (catalog == nullptr || catalog->overviewPrefab == nullptr || tabPrefab == nullptr || overviewTab != nullptr)
+    const ScenarioDefinition* scenario = TreeScenario(session);
+    if (TreeCatalog(session) == nullptr || scenario->itemOverviewPrefab == nullptr || tabPrefab == nullptr ||
+        overviewTab != nullptr)
         return;
     ItemTreeCategoryTab* tab = CreateTab(scriptrt::StringNew(kOverviewTabName));
-    tab->SetTexts(TextTable::LookUp(catalog->overviewTitleKey));
-    VantoEngine::GameObject* page = VantoEngine::Object::Instantiate(catalog->overviewPrefab);
+    tab->SetTexts(TextTable::LookUp(scenario->itemOverviewTitleKey));
+    VantoEngine::GameObject* page = VantoEngine::Object::Instantiate(scenario->itemOverviewPrefab);
     tab->pageRect = AttachPage(page);
     tab->overviewPage = page->GetComponent<StageCardList>();
     if (tab->overviewPage != nullptr)
@@ -163,14 +169,16 @@ VantoEngine::RectTransform* ItemTreeWindow::AttachPage(VantoEngine::GameObject* 
 void ItemTreeWindow::BuildCategoryTabs()
 {
     ScenarioItemData* catalog = TreeCatalog(session);
-    if (catalog == nullptr || catalog->layoutPrefabs == nullptr || tabPrefab == nullptr)
+    scriptrt::List<VantoEngine::GameObject*>* pages =
+        catalog != nullptr ? TreeScenario(session)->itemPagePrefabs : nullptr;
+    if (pages == nullptr || tabPrefab == nullptr)
         return;
     // Without an overview page the first category tab is the one selected.
     bool first = overviewTab == nullptr;
     tabsById.Clear();
-    for (int32_t i = 0; i < catalog->layoutPrefabs->Count(); ++i)
+    for (int32_t i = 0; i < pages->Count(); ++i)
     {
-        VantoEngine::GameObject* prefab = (*catalog->layoutPrefabs)[i];
+        VantoEngine::GameObject* prefab = (*pages)[i];
         ItemTreeLayout* prefabLayout = prefab != nullptr ? prefab->GetComponent<ItemTreeLayout>() : nullptr;
         ItemCategory* tree = prefabLayout != nullptr ? catalog->FindCategory(prefabLayout->treeId) : nullptr;
         if (tree == nullptr)

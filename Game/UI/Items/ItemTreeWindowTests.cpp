@@ -75,10 +75,10 @@ TEST_F(ItemTreeWindowTest, WithoutAnOverviewTheFirstTreesTabIsSelectedAndItsPage
 TEST_F(ItemTreeWindowTest, WithoutAnOverviewAStageCardOnAPageIsWiredTappedAndFollowsTheJobs)
 {
     StartSample(
-        [](Game::ScenarioItemData& catalog)
+        [this](Game::ScenarioItemData&)
         {
             // Beside the state page's census node, in the view.
-            auto* page = (*catalog.layoutPrefabs)[1]->GetComponent<Game::ItemTreeLayout>();
+            auto* page = (*Session()->GetCurrentScenario()->itemPagePrefabs)[1]->GetComponent<Game::ItemTreeLayout>();
             auto* census =
                 page->TryGetNode(scriptrt::StringNew("census"))->nodeWidget->GetComponent<VantoEngine::RectTransform>();
             Game::StageCard* card = Game::Authoring::BuildStageCard("Stage1", page->get_transform(),
@@ -183,16 +183,17 @@ TEST_F(ItemTreeWindowTest, TwoPagesOfOneTreeIdBothGetTabsAndAKeyOfTheSecondSelec
 {
     // A first page of the economy tree without nodes comes before the sample's own.
     StartSample(
-        [](Game::ScenarioItemData& catalog)
+        [this](Game::ScenarioItemData&)
         {
-            VantoEngine::GameObject* full = (*catalog.layoutPrefabs)[0];
+            scriptrt::List<VantoEngine::GameObject*>* pages = Session()->GetCurrentScenario()->itemPagePrefabs;
+            VantoEngine::GameObject* full = (*pages)[0];
             auto* empty = VantoEngine::Object::Instantiate<Game::ItemTreeLayout>(
                 full->GetComponent<Game::ItemTreeLayout>(), full->get_transform()->get_parent());
             empty->ClearChildren();
-            VantoEngine::GameObject* second = (*catalog.layoutPrefabs)[1];
-            catalog.layoutPrefabs->Clear();
+            VantoEngine::GameObject* second = (*pages)[1];
+            pages->Clear();
             for (VantoEngine::GameObject* page : {empty->get_gameObject(), full, second})
-                catalog.layoutPrefabs->Add(page);
+                pages->Add(page);
         });
     ASSERT_EQ(3, Tree()->layouts->Count());
     Tree()->FocusOnKey(scriptrt::StringNew("railways"));
