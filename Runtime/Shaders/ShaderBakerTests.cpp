@@ -199,6 +199,39 @@ TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
 }
 
 // A listed global binds a state without becoming a property, so no material's value hides the global one.
+// The phone GPU entries take their parameter tables from the GLSL ES text: a text whose uniforms they cannot
+// follow is refused, naming what stopped them, instead of baking programs with missing parameters.
+TEST(ShaderBaker, MetalEntriesRefuseUniformsTheirTablesCannotHold)
+{
+    const char* const description = R"({"name": "T", "subShaders": [{"passes": [{}]}]})";
+    const struct
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"#version 100\n#ifdef VERTEX\nuniform highp vec4 _A[2];\n#endif\n",
+         "shader 'T': the uniform '_A[2]' has a type the parameter tables do not hold"},
+        {"#version 100\n#ifdef FRAGMENT\nuniform ivec4 _I;\n#endif\n",
+         "shader 'T': the uniform '_I' has a type the parameter tables do not hold"},
+        {"#version 100\n#if defined(VERTEX)\nuniform vec4 _A;\n#endif\n",
+         "shader 'T': the text's '#if' cannot be followed for the parameter tables"},
+        {"#version 100\n#ifdef VERTEX\nuniform highp vec4 _A;\n",
+         "shader 'T': the text has an #ifdef without its #endif"},
+        {"#version 100\n#ifdef VERTEX\nuniform highp;\n#endif\n",
+         "shader 'T': the uniform line 'uniform highp;' has no type and name"},
+    };
+    for (const auto& c : cases)
+    {
+        BakedShader baked;
+        std::string error;
+        EXPECT_FALSE(BakeShader(description, c.text, baked, error, {}, "vertex float4 vprog() { return 0; }"))
+            << c.text;
+        EXPECT_EQ(c.error, error);
+        // Without a phone GPU text the same GLSL ES text bakes: its device reflects the uniforms itself.
+        EXPECT_TRUE(BakeShader(description, c.text, baked, error)) << c.text;
+    }
+}
+
 TEST(ShaderBaker, AStateBoundToAListedGlobalLeavesThePropertiesAlone)
 {
     const char* const description = R"({"name": "T", "globals": ["vanto_BakerMode"],

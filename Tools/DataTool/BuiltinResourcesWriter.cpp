@@ -265,7 +265,7 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
         for (const auto& [id, name] : names)
         {
             BakedShader shader;
-            if (!BakeShader(authored.description, authored.glsl, shader, error, name))
+            if (!BakeShader(authored.description, authored.glsl, shader, error, name, authored.gpu))
                 return false;
             shaders.push_back({id, shader.name, fixed == kFixedBuiltinShaderIDs.end()});
             objects[id] = {shaderType, std::move(shader.object)};

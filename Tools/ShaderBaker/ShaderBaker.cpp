@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Tools/ShaderBaker/MetalProgramEntry.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
 #include "Tools/ShaderBaker/ShaderAssetWriter.h"
 
@@ -24,14 +25,18 @@ struct BakerPlatform
     uint32_t programType;
 };
 constexpr BakerPlatform kBakerPlatforms[] = {{5, 5}, {9, 4}};
+// The phone GPU API's platform: written when the shader has a text in its shading language.
+constexpr uint32_t kMetalPlatform = 14;
 
 struct BakerContext
 {
     std::string shaderName;
     std::string_view glsl;
+    std::string_view gpu;                  // the phone GPU API's text, empty for none
     std::set<std::string> floatProperties; // what a state value may be bound to
     // Entries per platform, in blob index order.
     std::vector<std::vector<uint8_t>> entries[std::size(kBakerPlatforms)];
+    std::vector<std::vector<uint8_t>> metalEntries; // the same indices
     std::string error;
 
     bool Fail(const std::string& message)
@@ -282,6 +287,15 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
             context.entries[p].push_back(WriteBlobSubProgramEntry(vertex));
             context.entries[p].push_back(WriteBlobSubProgramEntry(fragment));
         }
+        if (!context.gpu.empty())
+        {
+            MetalStageEntries metal;
+            std::string error;
+            if (!MakeMetalStageEntries(context.glsl, context.gpu, all, keywords, metal, error))
+                return context.Fail(error);
+            context.metalEntries.push_back(WriteBlobSubProgramEntry(metal.vertex));
+            context.metalEntries.push_back(WriteBlobSubProgramEntry(metal.fragment));
+        }
         pass.m_Programs.m_Programs[1].m_SubPrograms.push_back(MakeStoredVariant(vertexIndex, tier, keywords));
         pass.m_Programs.m_Programs[2].m_SubPrograms.push_back(MakeStoredVariant(vertexIndex + 1, tier, keywords));
     }
@@ -464,9 +478,10 @@ bool BakeShaderParsedForm(std::string_view description, std::string_view glsl, S
 }
 
 bool BakeShader(std::string_view description, std::string_view glsl, BakedShader& out, std::string& error,
-                std::string_view name)
+                std::string_view name, std::string_view gpu)
 {
     BakerContext context;
+    context.gpu = gpu;
     SerializedShader parsed;
     if (!ReadDescription(description, glsl, parsed, context))
     {
@@ -476,6 +491,8 @@ bool BakeShader(std::string_view description, std::string_view glsl, BakedShader
     std::vector<ShaderPlatformEntryDesc> platforms;
     for (size_t p = 0; p < std::size(kBakerPlatforms); ++p)
         platforms.push_back({kBakerPlatforms[p].platform, WriteProgramBlob(context.entries[p])});
+    if (!gpu.empty())
+        platforms.push_back({kMetalPlatform, WriteProgramBlob(context.metalEntries)});
     if (!name.empty())
         parsed.m_Name = std::string(name).c_str();
     out.name = parsed.m_Name.c_str();

@@ -9,8 +9,9 @@ struct SerializedShader;
 
 // Bakes an authored shader: a description (Shaders/NAME.json) and one GLSL ES text (Shaders/NAME.glsl, with
 // `#ifdef VERTEX` and `#ifdef FRAGMENT` blocks) into a Shader object with entries for platforms 5 and 9 made
-// from the one text. Every pass variant puts the text in its vertex sub-program and an empty text in its
-// fragment sub-program; its defines (the pass's, then the variant's keywords) follow the `#version` line.
+// from the one text (and for platform 14 from a second text, below). Every pass variant puts the text in its vertex
+// sub-program and an empty text in its fragment sub-program; its defines (the pass's, then the variant's keywords)
+// follow the `#version` line.
 //
 // The description (members optional unless marked):
 //   { "name": "Unlit" (required), "fallback": "", "lod": 0, "disableNoSubshadersMessage": false,
@@ -39,9 +40,11 @@ struct BakedShader
 
 // False with the reason in `error` (naming the shader) when the description is invalid, a state value is bound to an
 // undeclared property, or the text lacks a `#version` line. A non-empty `name` replaces the description's (one
-// description baked under two names).
+// description baked under two names). A non-empty `gpu` (the text of Shaders/NAME.gpu in the phone GPU API's
+// shading language) adds the entries of platform 14 (see MetalProgramEntry.h); a parameter table that cannot be
+// read from the GLSL ES text then fails the bake.
 [[nodiscard]] bool BakeShader(std::string_view description, std::string_view glsl, BakedShader& out, std::string& error,
-                              std::string_view name = {});
+                              std::string_view name = {}, std::string_view gpu = {});
 // As BakeShader, the parsed form and the program blob of platform 9 only (for tests and tools that inspect them).
 [[nodiscard]] bool BakeShaderParsedForm(std::string_view description, std::string_view glsl, SerializedShader& parsed,
                                         std::vector<uint8_t>& platform9Blob, std::string& error);
