@@ -33,8 +33,20 @@ void LeadershipListFollower::OnDestroy()
     heardRegistry = nullptr;
 }
 
+void LeadershipListFollower::TakeUpRegistry()
+{
+    // A load, a new game or a scenario switch makes the nations anew without either event.
+    const GameList<Nation*>& nations = heardRegistry->GetNations();
+    std::erase_if(entries, [&nations](const LeadershipValueEntry& entry)
+                  { return std::find(nations.begin(), nations.end(), entry.nation) == nations.end(); });
+    for (Nation* nation : nations)
+        OnNationCreated(nation);
+}
+
 void LeadershipListFollower::Refresh()
 {
+    if (heardRegistry != nullptr)
+        TakeUpRegistry();
     BlocLeadership* leadership = LeadershipViewSettings::GetPlayerLeadership();
     if (leadership == nullptr)
         return;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -14,6 +19,7 @@
 #include "Game/UI/Blocs/LeadershipPanelShortcut.h"
 #include "Game/UI/Blocs/LeadershipViewSettings.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -22,6 +28,14 @@ namespace leadershipscreenutilitiestests
 {
 using Game::LeadershipListFollower;
 using Game::LeadershipValueEntry;
+
+bool Lists(const LeadershipListFollower* follower, const Game::Nation* nation)
+{
+    for (const LeadershipValueEntry& entry : follower->GetEntries())
+        if (entry.nation == nation)
+            return true;
+    return false;
+}
 
 class LeadershipScreenUtilitiesTest : public blocscreentestsupport::BlocScreenTest
 {
@@ -46,13 +60,6 @@ protected:
         auto* follower = object->AddComponent<LeadershipListFollower>();
         m_Driver->Frames(1);
         return follower;
-    }
-    static bool Lists(const LeadershipListFollower* follower, const Game::Nation* nation)
-    {
-        for (const LeadershipValueEntry& entry : follower->GetEntries())
-            if (entry.nation == nation)
-                return true;
-        return false;
     }
 
     Game::BlocScoring* scoring = nullptr;
@@ -122,5 +129,55 @@ TEST_F(LeadershipScreenUtilitiesTest, TheSettingsStartWithTheirCaptionShareStepW
     EXPECT_EQ(0, settings->GetShownNations()->Count());
     EXPECT_EQ(37.5f, Game::LeadershipViewSettings::FromShownShare(Game::LeadershipViewSettings::ToShownShare(37.5f)));
     EXPECT_EQ("Value -3", scriptrt::StringToUTF8(Game::LeadershipViewValue::New(-3)->ToText()));
+}
+
+// Over the played sample: a load makes the world's nations anew without the registry's two events, so
+// the follower takes the registry's nations up again at its next refresh.
+class LeadershipFollowerPlayTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
+                                   [this] { Frame(kFrameSeconds); }));
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        m_Hud.Activate();
+        Driver().Frames(2);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        m_Game.Stop();
+        HudTest::TearDown();
+    }
+
+    livegametestsupport::LiveGame m_Game;
+};
+
+TEST_F(LeadershipFollowerPlayTest, AfterALoadTheListHoldsTheLoadedNationsAndNoneOfTheOldOnes)
+{
+    Game::GameSession* session = m_Game.GetSession();
+    VantoEngine::GameObject* object =
+        Game::Authoring::RectObject("Follower", Game::Testing::ScreenDriver::Find("HudCanvas")->get_transform());
+    auto* follower = object->AddComponent<LeadershipListFollower>();
+    Driver().Frames(1);
+    const Game::GameList<Game::Nation*> before = session->GetWorldRegistry()->GetNations();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), follower->GetEntries().size());
+
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    Driver().Frames(2);
+    follower->Refresh();
+
+    const Game::GameList<Game::Nation*>& loaded = session->GetWorldRegistry()->GetNations();
+    ASSERT_NE(before.front(), loaded.front()) << "the load made the nations anew";
+    EXPECT_EQ(loaded.size(), follower->GetEntries().size());
+    for (const LeadershipValueEntry& entry : follower->GetEntries())
+        EXPECT_TRUE(std::find(loaded.begin(), loaded.end(), entry.nation) != loaded.end()) << "a loaded nation";
+    for (Game::Nation* nation : loaded)
+        EXPECT_TRUE(Lists(follower, nation));
 }
 } // namespace leadershipscreenutilitiestests
