@@ -14,6 +14,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/LeadershipValueComparer.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -99,7 +100,9 @@ int32_t BlocCandidate::GetAttractedValue()
 {
     const BlocScoring* scoring = GetScoring();
     const float factor = scoring != nullptr ? scoring->attractedValueFactor : 0.0f;
-    const int32_t value = CandidateFloorClamped(factor * GetShare() * static_cast<float>(GetEconomy()));
+    const BlocLeadership* own = BlocLeadership::OfNation(nation);
+    const int32_t value = LeadershipValueComparer::AttractedValue(
+        factor, score, own != nullptr ? own->GetScoreSum() : 0.0f, GetEconomy());
     Nation* owner = leadership != nullptr ? leadership->GetNation() : nullptr;
     if (owner != nullptr && owner->IsPlayer() && zeroNotice != nullptr)
     {

@@ -14,6 +14,7 @@
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/LeadershipValueComparer.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/ValueBreakdown.h"
@@ -468,5 +469,50 @@ TEST_F(BlocScoringTest, InvitationsAcceptedAfterTheLeadershipEndedMidwayAddNothi
     for (int32_t i : {3, 4})
         EXPECT_TRUE(Leadership(N(i))->GetMemberships().empty()) << "n" << i;
     EXPECT_EQ(nullptr, N(0)->GetBloc()) << "the bloc it led ends with it";
+}
+
+// The value a leadership draws from a nation, and the order it gives: n0 (its own leader, score 3 of
+// 3, economy 4000) before its member n1 (1 of 1, 1000); n4 scores 0 toward every leadership (sum 0),
+// n2 toward n0's leadership only 0; toward a leadership no nation was scored for, no breakdown.
+TEST_F(BlocScoringTest, TheLeadershipValueOrderPutsTheLargerAttractedValueFirst)
+{
+    scoring->attractedValueFactor = 2.0f;
+    scoring->Recompute();
+    BlocLeadership* leadership = Leadership(N(0));
+    Game::LeadershipValueComparer* comparer = Game::LeadershipValueComparer::New(leadership);
+    struct Case
+    {
+        int32_t nation;
+        int32_t value;
+    };
+    for (const Case& c : {Case{0, 8000}, Case{1, 2000}, Case{2, 0}, Case{4, 0}})
+        EXPECT_EQ(c.value, comparer->GetValue(N(c.nation))) << "n" << c.nation;
+    ASSERT_FLOAT_EQ(0.0f, Leadership(N(4))->GetScoreSum());
+    ASSERT_NE(nullptr, Leadership(N(1))->FindBreakdown(leadership));
+    EXPECT_EQ(nullptr, Leadership(N(1))->FindBreakdown(Leadership(N(4))));
+    EXPECT_EQ(0, Game::LeadershipValueComparer::New(Leadership(N(4)))->GetValue(N(1))) << "no breakdown";
+    EXPECT_EQ(0, comparer->GetValue(nullptr));
+
+    // One rule: a candidate's attracted value is the comparer's value of its nation.
+    Game::BlocCandidate* member = Game::BlocCandidate::New(N(1), leadership);
+    EXPECT_EQ(comparer->GetValue(N(1)), member->GetAttractedValue());
+
+    Game::LeadershipValueEntry smaller{N(1), -1};
+    Game::LeadershipValueEntry larger{N(0), -1};
+    EXPECT_GT(comparer->Compare(smaller, larger), 0) << "the larger goes first";
+    EXPECT_EQ(2000, smaller.value) << "each entry keeps its value";
+    EXPECT_EQ(8000, larger.value);
+    EXPECT_LT(comparer->Compare(larger, smaller), 0);
+    Game::LeadershipValueEntry zero{N(4), -1};
+    Game::LeadershipValueEntry alsoZero{N(2), -1};
+    EXPECT_EQ(0, comparer->Compare(zero, alsoZero));
+
+    Game::GameList<Game::LeadershipValueEntry> entries;
+    for (int32_t n : {4, 1, 2, 0})
+        entries.push_back({N(n), 0});
+    comparer->Sort(entries);
+    const Nation* order[] = {N(0), N(1), N(4), N(2)};
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(order[i], entries[i].nation) << i << ": equal values keep their order";
 }
 } // namespace blocscoring

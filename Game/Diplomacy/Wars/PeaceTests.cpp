@@ -561,6 +561,7 @@ TEST_P(LateAnswerTest, GivesNothingTheWorldNoLongerAllows)
     if (c.change != 2)
         own->ToggleTerm(tribute, 1);
     own->Propose();
+    ASSERT_TRUE(own->IsLocked()) << "busy while the proposal is out";
     if (c.change == 0)
         wars->EndWar(war);
     else if (c.change == 1)
@@ -571,6 +572,7 @@ TEST_P(LateAnswerTest, GivesNothingTheWorldNoLongerAllows)
     const size_t held = N(0)->GetProvinces().size();
 
     own->Accept();
+    EXPECT_FALSE(own->IsLocked()) << "the late answer frees the side";
     EXPECT_EQ(held, N(0)->GetProvinces().size()) << "no province changes hands";
     if (c.change != 2)
     {
@@ -697,9 +699,14 @@ TEST_F(NegotiationTest, SaveLoadSaveIsIdenticalWithAnOpenOfferAndARunningTruce)
     ASSERT_EQ(1u, wars->GetAgreements()->GetOffers().size());
     EXPECT_EQ(restored, wars->GetAgreements()->GetOffers().front()) << "the offer keeps its war";
     EXPECT_EQ(WarSideRecord::kProposed, restored->GetProposalState());
+    EXPECT_TRUE(restored->IsLocked()) << "the loaded side is still busy";
     EXPECT_TRUE(restored->IsInCessionList(ProvinceOf("p1"), 1));
     EXPECT_EQ(4, restored->GetTermPoints(0));
     EXPECT_EQ(4, wars->GetAgreements()->Find(N(3), N(0), 0)->daysLeft);
+    // The player's answer to the loaded offer frees the proposing side.
+    wars->GetWars().front()->GetDefenderSideRecord()->Reject();
+    EXPECT_FALSE(restored->IsLocked());
+    EXPECT_EQ(WarSideRecord::kEditing, restored->GetProposalState());
 }
 
 TEST_F(NegotiationTest, ACutOrForgedRecordFailsOrSkipsWhatItCannotFind)

@@ -326,6 +326,8 @@ void WarSideRecord::Propose()
     if (proposalState != kEditing)
         return;
     proposalState = kProposed;
+    // Busy until the answer: neither side talks again over a proposal that is still out.
+    locked = true;
     const WarManager* manager = GetManager();
     const int32_t delay = manager == nullptr ? 0
                           : IsPlayerSide()   ? manager->playerProposalDelay

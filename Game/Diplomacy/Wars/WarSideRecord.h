@@ -77,6 +77,7 @@ public:
     bool IsPlayerSide() const;
     int32_t GetProposalState() const { return proposalState; }
     bool WasAccepted() const { return accepted; }
+    // Busy: a proposal of the side is out; the answer, a withdrawal or a reset clears it.
     bool IsLocked() const { return locked; }
     bool HasReleasedNations() const { return releasedNations; }
     // Whether the clock stood still when the player's talks opened: the answer's popup leaves it so.

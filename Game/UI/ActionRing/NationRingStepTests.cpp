@@ -304,4 +304,41 @@ TEST_F(NationRingStepTest, ThePeaceButtonFollowsThePlayersSideRecordItsDayAndIts
     EXPECT_TRUE(peace->IsVisible());
     EXPECT_FALSE(peace->IsUsable());
 }
+// Played: the ring's peace button opens the talks, the player proposes through the peace window and the
+// side is busy until the enemy answers; past its next day the button stays disabled and its tap opens
+// nothing. The answer frees the side.
+TEST_F(NationRingStepTest, AProposalOutKeepsThePeaceButtonDisabledPastItsDayUntilTheAnswer)
+{
+    StartWithFocus();
+    wars->playerProposalDelay = 2;
+    Game::War* war = wars->StartWar(N(1), N(0), false, true);
+    ASSERT_NE(nullptr, war);
+    Game::WarSideRecord* side = war->GetAttackerSideRecord();
+    side->SetNextAvailableDay(warClock->GetDay());
+    auto* peace = Find<Game::PeaceAction>();
+    Game::GameWindowBase* talks = m_Hud.panels->GetPeaceWindow();
+    Reopen();
+    ASSERT_TRUE(peace->IsUsable());
+    m_Driver->Tap(peace->get_gameObject());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return talks->IsShown(); }, 30, "the talks"));
+    m_Driver->Tap("MainCanvas(Clone)/PeaceWindow/Root/Panel/Confirm");
+    ASSERT_EQ(Game::WarSideRecord::kProposed, side->GetProposalState());
+    EXPECT_TRUE(side->IsLocked());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !talks->IsShown(); }, 30, "the talks closed"));
+
+    for (int32_t day = 0; day < 3; ++day)
+        warClock->AdvanceDay();
+    ASSERT_GT(warClock->GetDay(), side->GetNextAvailableDay()) << "past its day";
+    Reopen();
+    EXPECT_TRUE(peace->IsVisible());
+    EXPECT_FALSE(peace->IsUsable()) << "busy";
+    m_Driver->Tap(peace->get_gameObject());
+    m_Driver->Frames(3);
+    EXPECT_FALSE(talks->IsShown()) << "a disabled button opens no talks";
+
+    side->Reject(); // the enemy's answer
+    EXPECT_FALSE(side->IsLocked());
+    Reopen();
+    EXPECT_TRUE(peace->IsUsable());
+}
 } // namespace nationringsteptests

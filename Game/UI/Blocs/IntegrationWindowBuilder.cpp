@@ -3,6 +3,7 @@
 // while it is active), the candidate list under it, the leader list at the right; the row, slot and chip
 // prefabs asleep beside the root. And the HUD's buttons of the bloc window and the integration window.
 
+#include "Game/Data/AvailabilityFilter.h"
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -290,7 +291,8 @@ void BlocsBuilder::BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngi
             PushButton(opener.name, hudCanvas, {0.0f, 0.0f, size, size}, Theme::kToggleOffColour);
         PlaceAnchored(button->get_gameObject(), place, {Keep::End, Keep::End});
         button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-        Bind(button, button->get_gameObject()->AddComponent<BlocScreenButtons>(), opener.method);
+        auto* opens = button->get_gameObject()->AddComponent<BlocScreenButtons>();
+        Bind(button, opens, opener.method);
         const float inset = Theme::kToggleIconInset;
         VantoEngine::UI::Image* picture =
             Panel("Icon", button->get_transform(), {inset, inset, size - 2.0f * inset, size - 2.0f * inset},
@@ -298,6 +300,8 @@ void BlocsBuilder::BuildBlocButtons(VantoEngine::Transform* hudCanvas, VantoEngi
         picture->set_raycastTarget(false);
         if (opener.place != 3)
             continue;
+        // Offered in every scenario until the scene data lists some.
+        opens->availability = AvailabilityFilter::New();
         // The bloc button carries the player's bloc income along its foot.
         VantoEngine::UI::Text* income =
             ValueText("Income", button->get_transform(), {0.0f, 0.0f, size, size * Theme::kBlocIncomeLabelShare});

@@ -498,7 +498,8 @@ TEST_F(PeaceWindowTest, TheOwnProposalWaitingShowsTheMarkerAndADisabledConfirmEv
     own->SetNextAvailableDay(wars->Today());
     own->Propose();
     own->SetNextAvailableDay(wars->Today());
-    ASSERT_TRUE(own->CanPropose());
+    ASSERT_TRUE(own->IsProposalDayReached());
+    EXPECT_TRUE(own->IsLocked()) << "busy while the proposal is out";
     Peace()->RefreshItems();
     EXPECT_TRUE(Peace()->waitingObject->get_activeSelf());
     EXPECT_FALSE(Peace()->confirmButton->get_interactable());
