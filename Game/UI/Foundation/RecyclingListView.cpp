@@ -68,6 +68,10 @@ void RecyclingListView::OnEnable()
 void RecyclingListView::OnDestroy()
 {
     Subscribe(false);
+    // The scroll bar may outlive the list.
+    if (VantoEngine::IsAlive(scrollBar))
+        scrollBar->get_valueChanged()->RemoveListener(
+            VantoEngine::EventAction<float>::FromFunction<&ScrollBarMoved>(this));
 }
 
 void RecyclingListView::Subscribe(bool on)

@@ -12,6 +12,7 @@
 #include "Game/UI/Foundation/RecyclingListView.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Scrollbar.h"
 
@@ -203,5 +204,9 @@ TEST_F(RecyclingListViewTest, TheScrollBarsMoveAndASourcesChangeReachTheList)
     source->Changed.Raise();
     EXPECT_EQ(Range(30, 59), ShownIndices(list)) << "element 45 is the new one";
     EXPECT_NE(replaced, m_Elements[45]);
+
+    // Gone, the list no longer hears the source.
+    VantoEngine::Object::DestroyImmediate(holder);
+    EXPECT_FALSE(source->Changed.HasListeners());
 }
 } // namespace recyclinglistviewtests
