@@ -709,4 +709,43 @@ TEST_F(NationOverviewTest, TheSecondPageShowsTheNationsNameFlagPrimaryCivilisati
     }
     definition->traits = saved;
 }
+// Another nation shown while the second page is up (a saved game of another nation loaded onto the running
+// one): the page stays, and from the window's next daily refresh its name, flag and traits are the new nation's.
+TEST_F(NationOverviewTest, TheSecondPageFollowsANewlyShownNationFromTheNextDay)
+{
+    VantoEngine::GameObject* overview = ReopenOverview();
+    Driver().Tap(Child(overview, "IdentityButton"));
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (nation != m_Player && other == nullptr && nation->GetDefinition() != m_Player->GetDefinition())
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    Game::NationDefinition* definition = other->GetDefinition();
+    ASSERT_NE(nullptr, definition);
+    auto* named = static_cast<Game::NamedDefinition*>(scriptrt::ObjectNew(Game::NamedDefinition::StaticClass()));
+    named->displayName = scriptrt::StringNew("Seafaring");
+    const Game::GameList<Game::NamedDefinition*> saved = definition->traits;
+    definition->traits.clear();
+    definition->traits.push_back(named);
+    auto* badge = Child(overview, "Identity")->GetComponent<Game::NationBadge>();
+    ASSERT_NE(nullptr, badge);
+    const auto playADay = [&]
+    {
+        Clock()->Resume();
+        m_Game.PlayDays(1);
+        Clock()->Pause();
+        Driver().Frames(2);
+    };
+    m_Session->SetPlayerNation(other);
+    playADay();
+    EXPECT_TRUE(Child(overview, "IdentityPage")->get_activeSelf());
+    EXPECT_FALSE(Child(overview, "FiguresPage")->get_activeSelf());
+    EXPECT_EQ(definition, badge->definition);
+    EXPECT_EQ(Utf8(definition->displayName), Utf8(badge->label->get_text()));
+    EXPECT_EQ("Seafaring", Utf8(Child(overview, "Traits")->GetComponent<Game::NationTraitList>()->label->get_text()));
+    m_Session->SetPlayerNation(m_Player);
+    playADay();
+    EXPECT_EQ(m_Player->GetDefinition(), badge->definition);
+    definition->traits = saved;
+}
 } // namespace nationoverviewtests
