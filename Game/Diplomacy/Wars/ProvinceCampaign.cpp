@@ -17,6 +17,9 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Notifications/CampaignNotifications.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -182,6 +185,16 @@ CampaignProvince* ProvinceCampaign::FindEntry(const Province* province) const
     return entry != nullptr ? *entry : nullptr;
 }
 
+void ProvinceCampaign::PostStartNotices()
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (!VantoEngine::IsAlive(notifications))
+        return;
+    notifications->Post(CampaignNotification::New(this));
+    for (const auto& pair : provinces)
+        notifications->Post(CampaignProvinceNotification::New(pair.second));
+}
+
 void ProvinceCampaign::Tick()
 {
     if (counterB < INT32_MAX)
@@ -195,6 +208,7 @@ void ProvinceCampaign::Tick()
         if (VantoEngine::Random::get_value() > activationChance)
             return;
         SetRunning(true);
+        PostStartNotices();
     }
     if (!running)
         return;

@@ -120,6 +120,9 @@ public:
 
 private:
     void AddEntry(CampaignProvince* entry);
+    // The player's notices as the campaign activates: one for the campaign, one per province entry (done once
+    // the entry completes). A restored campaign posts none again.
+    void PostStartNotices();
 
     bool running = false;
     bool started = false;

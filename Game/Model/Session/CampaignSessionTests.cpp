@@ -11,6 +11,8 @@
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Notifications/CampaignNotifications.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 
 namespace gamesessiontests
 {
@@ -183,6 +185,58 @@ TEST_F(CampaignSessionTest, AProvinceReachingOneHundredRaisesTheOutcomeOnce)
     EXPECT_EQ(campaign->GetResolvedCount(), 2);
     EXPECT_FALSE(campaign->IsRunning()) << "nothing left to campaign for";
     EXPECT_TRUE(campaign->IsStarted());
+}
+
+// The player's notices in the played game: the campaign's and one per province entry as it activates; a
+// province's goes once its entry completes, the others stay; a save and load around them posts none again.
+TEST_F(CampaignSessionTest, ActivatingPostsTheCampaignsNoticesAndACompletedProvincesNoticeGoes)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::NotificationManager* notifications = session->GetNotifications();
+    ASSERT_NE(notifications, nullptr);
+    const auto shown = [&]
+    {
+        std::vector<std::string> found;
+        for (Game::Notification* notification : notifications->GetList(0))
+            if (auto* campaignNotice = dynamic_cast<Game::CampaignNotification*>(notification))
+                found.push_back(campaignNotice->campaign == campaign ? "campaign" : "another campaign");
+            else if (auto* province = dynamic_cast<Game::CampaignProvinceNotification*>(notification))
+                found.push_back(scriptrt::StringToUTF8(province->entry->province->GetKey()));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_TRUE(shown().empty()) << "nothing before the campaign activates";
+    PlayDays(1);
+    ASSERT_TRUE(campaign->IsRunning());
+    const std::string firstKey = scriptrt::StringToUTF8(first->GetKey());
+    const std::string secondKey = scriptrt::StringToUTF8(second->GetKey());
+    std::vector<std::string> expected = {"campaign", firstKey, secondKey};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown(), expected);
+
+    campaign->FindEntry(second)->progress = 90.0f;
+    PlayDays(1);
+    // The manager's own frame sweeps its lists (this fixture plays days without the manager's frames).
+    notifications->Update();
+    expected.erase(std::find(expected.begin(), expected.end(), secondKey));
+    EXPECT_EQ(shown(), expected) << "the completed province's notice is done";
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    campaign = session->FindCampaign(StringNew("coast"));
+    notifications = session->GetNotifications();
+    ASSERT_NE(notifications, nullptr);
+    const size_t before = shown().size();
+    PlayDays(1);
+    notifications->Update();
+    EXPECT_LE(shown().size(), before) << "a restored campaign posts no new notices";
 }
 
 TEST_F(CampaignSessionTest, ARunningCampaignIsSavedWithTheWarsAndLoadsToTheSameBytes)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -33,8 +34,17 @@ void ModuleIconCell::ShowWarStackCount(StockRecord* item, Nation* nation)
 
 void ModuleIconCell::Show(StockRecord* item, int32_t count)
 {
-    VantoEngine::Sprite* sprite =
-        item != nullptr && item->definition != nullptr ? item->definition->GetIcon() : nullptr;
+    Show(item != nullptr ? item->definition : nullptr, count);
+}
+
+void ModuleIconCell::ShowEntry(ForceEntry* entry)
+{
+    Show(entry != nullptr ? entry->type : nullptr, entry != nullptr ? entry->count : 0);
+}
+
+void ModuleIconCell::Show(UnitType* type, int32_t count)
+{
+    VantoEngine::Sprite* sprite = type != nullptr ? type->GetIcon() : nullptr;
     if (VantoEngine::IsAlive(icon) && icon->GetSprite() != sprite)
         icon->SetSprite(sprite, false);
     if (count == shownCount)

@@ -17,8 +17,10 @@ class MeshText;
 namespace Game
 {
 class FilledSpriteQuad;
+class ForceEntry;
 class Nation;
 class StockRecord;
+class UnitType;
 
 class ModuleIconCell : public VantoEngine::NovaBehaviour
 {
@@ -34,9 +36,12 @@ public:
     void ShowItemCount(StockRecord* item, Nation* nation);
     // The same with NationModuleHost::GetWarStackCount.
     void ShowWarStackCount(StockRecord* item, Nation* nation);
+    // A war side's committed units of the entry's type.
+    void ShowEntry(ForceEntry* entry);
     int32_t GetShownCount() const { return shownCount; }
 
 private:
     void Show(StockRecord* item, int32_t count);
+    void Show(UnitType* type, int32_t count);
 };
 } // namespace Game

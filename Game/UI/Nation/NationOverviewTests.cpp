@@ -3,6 +3,7 @@
 // of what the next level still lacks; the three level modules' bars, the level panel the first and
 // third modules' buttons open and the card the second's show; the civilisations of the player's traits.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
+#include "Game/UI/Nation/NationCivilisationWidget.h"
 #include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
@@ -76,10 +78,17 @@ protected:
         OpenEconomy();
         return OpenOverview();
     }
+    // A row by its path on either page of the Overview, or any other object by its own path.
     static VantoEngine::GameObject* Child(VantoEngine::GameObject* parent, const char* path)
     {
-        VantoEngine::Transform* found = parent->get_transform()->Find(scriptrt::StringNew(path));
-        return found != nullptr ? found->get_gameObject() : nullptr;
+        for (const char* page : {"FiguresPage/", "IdentityPage/", ""})
+        {
+            const std::string full = std::string(page) + path;
+            VantoEngine::Transform* found = parent->get_transform()->Find(scriptrt::StringNew(full.c_str()));
+            if (found != nullptr)
+                return found->get_gameObject();
+        }
+        return nullptr;
     }
     NationLevelPanel* LevelPanelOf(VantoEngine::GameObject* overview)
     {
@@ -605,8 +614,9 @@ TEST_F(NationOverviewTest, TheRankFollowsANewPlayerNationFromTheNextFrame)
 
 namespace nationoverviewtests
 {
-// Every row of the Overview, from the civilisations on top to the three module rows at the bottom, lies inside the
-// content area: none is pushed past the window's edge.
+// Every row of either page of the Overview, from the civilisations on top to the enemies at the bottom of the
+// first and the identity and traits rows of the second, lies inside the content area: none is pushed past the
+// window's edge.
 TEST_F(NationOverviewTest, EveryRowLiesInsideTheContentArea)
 {
     VantoEngine::GameObject* overview = ReopenOverview();
@@ -614,18 +624,128 @@ TEST_F(NationOverviewTest, EveryRowLiesInsideTheContentArea)
     ASSERT_NE(nullptr, content);
     const float height = content->get_rect().get_height();
     ASSERT_GT(height, 0.0f);
-    int32_t rows = 0;
-    for (int32_t i = 0; i < content->get_childCount(); ++i)
+    std::vector<std::string> rows;
+    const auto check = [&](VantoEngine::RectTransform* row)
     {
-        auto* row = dynamic_cast<VantoEngine::RectTransform*>(content->GetChild(i));
-        if (row == nullptr || !row->get_gameObject()->get_activeSelf())
-            continue;
-        ++rows;
+        rows.push_back(Utf8(row->get_gameObject()->get_name()));
         const float bottom = row->get_anchoredPosition().y;
         const float top = bottom + row->get_sizeDelta().y;
-        EXPECT_GE(bottom, 0.0f) << Utf8(row->get_gameObject()->get_name());
-        EXPECT_LE(top, height) << Utf8(row->get_gameObject()->get_name());
+        EXPECT_GE(bottom, 0.0f) << rows.back();
+        EXPECT_LE(top, height) << rows.back();
+    };
+    for (const char* name : {"FiguresPage", "IdentityPage"})
+    {
+        VantoEngine::GameObject* page = Child(overview, name);
+        ASSERT_NE(nullptr, page) << name;
+        auto* pageRect = dynamic_cast<VantoEngine::RectTransform*>(page->get_transform());
+        ASSERT_NE(nullptr, pageRect);
+        EXPECT_EQ(height, pageRect->get_rect().get_height()) << "a page keeps the content's coordinates";
+        for (int32_t i = 0; i < pageRect->get_childCount(); ++i)
+            if (auto* row = dynamic_cast<VantoEngine::RectTransform*>(pageRect->GetChild(i)))
+                check(row);
     }
-    EXPECT_GT(rows, 0);
+    for (const char* button : {"FiguresButton", "IdentityButton"})
+        check(dynamic_cast<VantoEngine::RectTransform*>(Child(overview, button)->get_transform()));
+    for (const char* expected : {"Civilisations", "Level", "FirstModule", "Rank", "Wars", "Identity", "Traits"})
+        EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), expected)) << expected;
+}
+
+// The second page, through its button: the player's name and flag, the primary civilisation (the first trait's)
+// and the traits' names a line each; a definition without traits shows both texts empty. The first page's button
+// brings the figures back, and exactly one page is active at a time, also after a tap on the shown page's button.
+TEST_F(NationOverviewTest, TheSecondPageShowsTheNationsNameFlagPrimaryCivilisationAndTraits)
+{
+    auto* north = static_cast<Game::Civilisation*>(scriptrt::ObjectNew(Game::Civilisation::StaticClass()));
+    north->displayName = scriptrt::StringNew("Northern");
+    const auto trait = [](const char* name, Game::Civilisation* of)
+    {
+        auto* record = static_cast<Game::NamedDefinition*>(scriptrt::ObjectNew(Game::NamedDefinition::StaticClass()));
+        record->displayName = scriptrt::StringNew(name);
+        record->SetCivilisation(of);
+        return record;
+    };
+    Game::NationDefinition* definition = m_Player->GetDefinition();
+    ASSERT_NE(nullptr, definition);
+    const Game::GameList<Game::NamedDefinition*> saved = definition->traits;
+    const struct
+    {
+        std::vector<Game::NamedDefinition*> traits;
+        const char* civilisation;
+        const char* traitNames;
+    } cases[] = {
+        {{trait("Brave", north), trait("Thrifty", nullptr)}, "Northern", "Brave\nThrifty"},
+        {{trait("Thrifty", nullptr), trait("Brave", north)}, "", "Thrifty\nBrave"},
+        {{}, "", ""},
+    };
+    const auto activePages = [](VantoEngine::GameObject* overview)
+    {
+        std::string active;
+        for (const char* name : {"FiguresPage", "IdentityPage"})
+            if (Child(overview, name)->get_activeSelf())
+                active += name;
+        return active;
+    };
+    for (const auto& c : cases)
+    {
+        definition->traits.clear();
+        for (Game::NamedDefinition* entry : c.traits)
+            definition->traits.push_back(entry);
+        VantoEngine::GameObject* overview = ReopenOverview();
+        Driver().Tap(Child(overview, "IdentityButton"));
+        Driver().Tap(Child(overview, "IdentityButton"));
+        EXPECT_EQ("IdentityPage", activePages(overview));
+        auto* badge = Child(overview, "Identity")->GetComponent<Game::NationBadge>();
+        ASSERT_NE(nullptr, badge);
+        EXPECT_EQ(Utf8(definition->displayName), Utf8(badge->label->get_text()));
+        EXPECT_EQ(definition, badge->definition);
+        auto* primary = Child(overview, "Identity/Civilisation")->GetComponent<Game::NationCivilisationWidget>();
+        ASSERT_NE(nullptr, primary);
+        EXPECT_EQ(c.civilisation, Utf8(primary->label->get_text()));
+        auto* traits = Child(overview, "Traits")->GetComponent<Game::NationTraitList>();
+        ASSERT_NE(nullptr, traits);
+        EXPECT_EQ(c.traitNames, Utf8(traits->label->get_text()));
+        Driver().Tap(Child(overview, "FiguresButton"));
+        EXPECT_EQ("FiguresPage", activePages(overview));
+    }
+    definition->traits = saved;
+}
+// Another nation shown while the second page is up (a saved game of another nation loaded onto the running
+// one): the page stays, and from the window's next daily refresh its name, flag and traits are the new nation's.
+TEST_F(NationOverviewTest, TheSecondPageFollowsANewlyShownNationFromTheNextDay)
+{
+    VantoEngine::GameObject* overview = ReopenOverview();
+    Driver().Tap(Child(overview, "IdentityButton"));
+    Game::Nation* other = nullptr;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        if (nation != m_Player && other == nullptr && nation->GetDefinition() != m_Player->GetDefinition())
+            other = nation;
+    ASSERT_NE(nullptr, other);
+    Game::NationDefinition* definition = other->GetDefinition();
+    ASSERT_NE(nullptr, definition);
+    auto* named = static_cast<Game::NamedDefinition*>(scriptrt::ObjectNew(Game::NamedDefinition::StaticClass()));
+    named->displayName = scriptrt::StringNew("Seafaring");
+    const Game::GameList<Game::NamedDefinition*> saved = definition->traits;
+    definition->traits.clear();
+    definition->traits.push_back(named);
+    auto* badge = Child(overview, "Identity")->GetComponent<Game::NationBadge>();
+    ASSERT_NE(nullptr, badge);
+    const auto playADay = [&]
+    {
+        Clock()->Resume();
+        m_Game.PlayDays(1);
+        Clock()->Pause();
+        Driver().Frames(2);
+    };
+    m_Session->SetPlayerNation(other);
+    playADay();
+    EXPECT_TRUE(Child(overview, "IdentityPage")->get_activeSelf());
+    EXPECT_FALSE(Child(overview, "FiguresPage")->get_activeSelf());
+    EXPECT_EQ(definition, badge->definition);
+    EXPECT_EQ(Utf8(definition->displayName), Utf8(badge->label->get_text()));
+    EXPECT_EQ("Seafaring", Utf8(Child(overview, "Traits")->GetComponent<Game::NationTraitList>()->label->get_text()));
+    m_Session->SetPlayerNation(m_Player);
+    playADay();
+    EXPECT_EQ(m_Player->GetDefinition(), badge->definition);
+    definition->traits = saved;
 }
 } // namespace nationoverviewtests

@@ -76,3 +76,48 @@ TEST_F(NationScreensTextFitPixelTest, EveryCaptionOfTheNationTabsScreensFitsItsL
     }
 }
 } // namespace nationscreenstextfitpixeltests
+
+namespace nationscreenstextfitpixeltests
+{
+// The Overview's traits, a line each over the rest of its second page, all show inside the label: eight
+// traits, as long as the longest German civilisation names, and a name too long for one line, which wraps.
+TEST_F(NationScreensTextFitPixelTest, EveryTraitOfTheOverviewShowsInsideItsArea)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    ScopedBuiltinResourcesFile builtins;
+    std::string error;
+    ASSERT_TRUE(builtins.Open(error)) << error;
+    StartSessionWithPlayer();
+    BuildHud();
+    Game::CategoryTabButton* nationTab = (*m_Hud.categoryMenu->GetTabButtons())[0];
+    ASSERT_NE(nullptr, nationTab->contentObjects);
+    VantoEngine::UI::Text* traits = nullptr;
+    for (int32_t i = 0; i < nationTab->contentObjects->Count() && traits == nullptr; ++i)
+    {
+        VantoEngine::GameObject* screen = (*nationTab->contentObjects)[i];
+        VantoEngine::Transform* found =
+            screen != nullptr ? screen->get_transform()->Find(scriptrt::StringNew("IdentityPage/Traits/Names"))
+                              : nullptr;
+        if (found != nullptr)
+            traits = found->get_gameObject()->GetComponent<VantoEngine::UI::Text>();
+    }
+    ASSERT_NE(nullptr, traits) << "the Overview's second page holds the traits";
+    traits->AssignDefaultFont();
+    const VantoEngine::Rect area =
+        VantoEngine::CheckedCast<VantoEngine::RectTransform>(traits->get_transform())->get_rect();
+    const auto shows = [&](const std::string& text)
+    {
+        traits->set_text(scriptrt::StringNew(text.c_str()));
+        return traits->get_preferredHeight() <= area.get_height() + 0.5f;
+    };
+    std::string eight;
+    for (int i = 0; i < 8; ++i)
+        eight += (i == 0 ? "" : "\n") + std::string("Hochlandbewohnerschaft ") + std::to_string(i);
+    EXPECT_TRUE(shows(eight)) << traits->get_preferredHeight() << " > " << area.get_height();
+    EXPECT_TRUE(shows("Hochland\n" + std::string(60, 'W'))) << traits->get_preferredHeight();
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "Hochland\n";
+    EXPECT_FALSE(shows(many)) << "the label measures its lines";
+}
+} // namespace nationscreenstextfitpixeltests

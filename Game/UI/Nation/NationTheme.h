@@ -212,7 +212,10 @@ constexpr float kEconomyFundsButtonWidth = 140.0f;
 // the category window's content.
 // The Overview screen: its rows (civilisations, the enemies over two lines, the rank, the state set's level
 // with its markers and buttons, budget and capability, the two ratios, the three level modules) in lines of
-// 18 with gaps of 1 fit the category window's content area; the level panel window, one page per level module.
+// 18 with gaps of 1 fill the category window's content area, so the shown nation's flag, name, primary
+// civilisation and traits take a second page (the window cannot grow at 1024 x 768: the HUD's badges and
+// buttons lie below it), its button and the first's square at the heading's end; the level panel window,
+// one page per level module.
 constexpr float kOverviewLine = 18.0f;
 constexpr float kOverviewGap = 1.0f;
 constexpr float kOverviewCaptionWidth = 156.0f;
@@ -221,6 +224,8 @@ constexpr float kOverviewBarWidth = 56.0f;
 constexpr float kOverviewBarHeight = 8.0f;
 constexpr float kOverviewMarkerSize = 8.0f;
 constexpr float kOverviewButtonWidth = 74.0f;
+constexpr float kOverviewFlagWidth = 36.0f;
+constexpr float kOverviewPageButtonSize = 32.0f;
 constexpr VantoEngine::Color kLevelMetColour = kTextColour;
 constexpr VantoEngine::Color kLevelShortColour = kCostShortColour;
 constexpr float kLevelPanelWidth = 360.0f;

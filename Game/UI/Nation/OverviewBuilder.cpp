@@ -1,5 +1,7 @@
-// The category window's Overview screen (the shown nation's civilisations, its state set's level and
-// its three level modules) and the level panel window those modules' buttons open.
+// The category window's Overview screen, two pages under the buttons at the end of its heading: the shown
+// nation's figures (civilisations, its state set's level and its three level modules, rank and enemies),
+// and its identity (flag, name, primary civilisation and traits); the level panel window the modules'
+// buttons open.
 
 #include <iterator>
 
@@ -7,11 +9,14 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltip.h"
 #include "Game/UI/Foundation/PageSwitcher.h"
+#include "Game/UI/Hud/NationBadge.h"
+#include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/CivilisationListLabel.h"
 #include "Game/UI/Nation/LevelBarsPanels.h"
 #include "Game/UI/Nation/LevelPanel.h"
 #include "Game/UI/Nation/NationBuilder.h"
+#include "Game/UI/Nation/NationCivilisationWidget.h"
 #include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationLevelPanel.h"
 #include "Game/UI/Nation/NationOverviewPanel.h"
@@ -32,6 +37,7 @@ namespace Game::Authoring
 namespace
 {
 constexpr const char* kCivilisationsKey = "category.overview.civilisations";
+constexpr const char* kTraitsKey = "category.overview.traits";
 constexpr const char* kWarsKey = "category.overview.wars";
 constexpr const char* kRankKey = "category.overview.rank";
 constexpr const char* kLevelKey = "category.overview.level";
@@ -77,6 +83,39 @@ void CivilisationsRow(VantoEngine::Transform* content, VantoEngine::Rect area, f
     auto* names = row->AddComponent<CivilisationListLabel>();
     names->label = Number("Names", row->get_transform(), Theme::kOverviewCaptionWidth, 0.0f,
                           area.get_width() - Theme::kOverviewCaptionWidth);
+}
+
+// The shown nation's flag and name, then the name of its primary civilisation.
+void IdentityRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* row = Row("Identity", content, area, y);
+    VantoEngine::Transform* at = row->get_transform();
+    auto* badge = row->AddComponent<NationBadge>();
+    badge->flagImage = Panel("Flag", at, {0.0f, 0.0f, Theme::kOverviewFlagWidth, Theme::kOverviewLine},
+                             {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    badge->flagImage->set_raycastTarget(false);
+    const float nameX = Theme::kOverviewFlagWidth + 4.0f;
+    const float civilisationX = Theme::kOverviewCaptionWidth + Theme::kOverviewNumberWidth;
+    badge->label = Number("Name", at, nameX, 0.0f, civilisationX - nameX);
+    VantoEngine::GameObject* civilisation = RectObject("Civilisation", at);
+    const float civilisationWidth = area.get_width() - civilisationX;
+    Place(civilisation, {civilisationX, 0.0f, civilisationWidth, Theme::kOverviewLine});
+    auto* primary = civilisation->AddComponent<NationCivilisationWidget>();
+    primary->label = Number("Name", civilisation->get_transform(), 0.0f, 0.0f, civilisationWidth);
+}
+
+// The traits, a line each (a long name wraps onto the next), over every line left below the identity row.
+void TraitsRow(VantoEngine::Transform* content, VantoEngine::Rect area, float top)
+{
+    VantoEngine::GameObject* row = RectObject("Traits", content);
+    const float height = top - area.get_y();
+    Place(row, {area.get_x(), area.get_y(), area.get_width(), height});
+    Caption(row->get_transform(), 0.0f, height - Theme::kOverviewLine, kTraitsKey);
+    auto* traits = row->AddComponent<NationTraitList>();
+    traits->label =
+        InertLabel("Names", row->get_transform(),
+                   {Theme::kOverviewCaptionWidth, 0.0f, area.get_width() - Theme::kOverviewCaptionWidth, height});
+    traits->label->set_alignment(VantoEngine::TextAnchor::UpperLeft);
 }
 
 // The player's ranking position, and the score (the kind-1 module) with the month's income.
@@ -203,25 +242,69 @@ Bars* ModuleRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y
 }
 } // namespace
 
+namespace
+{
+// A page of the Overview: stretched over the content, so that its rows keep the content's coordinates.
+VantoEngine::Transform* OverviewPage(const char* name, VantoEngine::Transform* content, PageSwitcher& pages, int32_t id)
+{
+    VantoEngine::GameObject* page = RectObject(name, content);
+    Stretch(page);
+    auto* switched = page->AddComponent<SwitchedPage>();
+    switched->id = id;
+    pages.pages->Add(switched);
+    page->SetActive(id == pages.currentId);
+    return page->get_transform();
+}
+
+void FiguresPage(VantoEngine::Transform* page, VantoEngine::Rect area, VantoEngine::Sprite* sprite)
+{
+    const float step = Theme::kOverviewLine + Theme::kOverviewGap;
+    float y = area.get_yMax() - Theme::kOverviewLine;
+    CivilisationsRow(page, area, y);
+    y -= step;
+    LevelRows(page, area, y, step, sprite);
+    y -= 4.0f * step;
+    ModuleRow<LevelBarsPanel>(page, area, y, 0, sprite, "OpenAtMaximum", "OpenAtMinimum");
+    y -= step;
+    ModuleRow<SecondCategoryPanel>(page, area, y, 1, sprite, "OnFirstButton", "OnSecondButton");
+    y -= step;
+    ModuleRow<LevelBarsPanelC>(page, area, y, 2, sprite, "OnClickFirstInfo", "OnClickSecondInfo");
+    y -= step;
+    RankRow(page, area, y);
+    y -= step;
+    WarsRow(page, area, y);
+}
+
+void IdentityPage(VantoEngine::Transform* page, VantoEngine::Rect area, VantoEngine::Sprite* sprite)
+{
+    const float y = area.get_yMax() - Theme::kOverviewLine;
+    IdentityRow(page, area, y, sprite);
+    TraitsRow(page, area, y - Theme::kOverviewGap);
+}
+} // namespace
+
 void NationBuilder::BuildOverviewContent(VantoEngine::Transform* content, VantoEngine::Rect area,
                                          VantoEngine::Sprite* sprite)
 {
-    content->get_gameObject()->AddComponent<NationOverviewPanel>();
-    const float step = Theme::kOverviewLine + Theme::kOverviewGap;
-    float y = area.get_yMax() - Theme::kOverviewLine;
-    CivilisationsRow(content, area, y);
-    y -= step;
-    LevelRows(content, area, y, step, sprite);
-    y -= 4.0f * step;
-    ModuleRow<LevelBarsPanel>(content, area, y, 0, sprite, "OpenAtMaximum", "OpenAtMinimum");
-    y -= step;
-    ModuleRow<SecondCategoryPanel>(content, area, y, 1, sprite, "OnFirstButton", "OnSecondButton");
-    y -= step;
-    ModuleRow<LevelBarsPanelC>(content, area, y, 2, sprite, "OnClickFirstInfo", "OnClickSecondInfo");
-    y -= step;
-    RankRow(content, area, y);
-    y -= step;
-    WarsRow(content, area, y);
+    auto* panel = content->get_gameObject()->AddComponent<NationOverviewPanel>();
+    panel->pages = content->get_gameObject()->AddComponent<PageSwitcher>();
+    panel->pages->pages = scriptrt::List<SwitchedPage*>::New();
+    panel->pages->currentId = NationOverviewPanel::kFiguresPage;
+    FiguresPage(OverviewPage("FiguresPage", content, *panel->pages, NationOverviewPanel::kFiguresPage), area, sprite);
+    IdentityPage(OverviewPage("IdentityPage", content, *panel->pages, NationOverviewPanel::kIdentityPage), area,
+                 sprite);
+    // In the heading over the area, at its right end.
+    const float side = Theme::kOverviewPageButtonSize;
+    const float buttonY = area.get_yMax() + 16.0f;
+    float x = area.get_xMax() - 2.0f * side - 4.0f;
+    panel->figuresButton =
+        TextButton("FiguresButton", content, {x, buttonY, side, side}, Theme::kButtonColour, sprite, "1");
+    Bind(panel->figuresButton, panel, "ShowFigures");
+    panel->figuresButton->set_interactable(false);
+    x += side + 4.0f;
+    panel->identityButton =
+        TextButton("IdentityButton", content, {x, buttonY, side, side}, Theme::kButtonColour, sprite, "2");
+    Bind(panel->identityButton, panel, "ShowIdentity");
 }
 
 void NationBuilder::BuildLevelPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

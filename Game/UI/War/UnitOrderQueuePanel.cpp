@@ -79,22 +79,26 @@ void UnitOrderQueuePanel::Refresh()
 
 void UnitOrderQueuePanel::AddNewOrders(NationModuleHost& host)
 {
+    // A widget-kit row cancels one unit, so it stands for one: an order gets a kit row per ordered unit,
+    // a canvas row (which cancels the whole order) one row.
+    const bool perUnit = rowPrefab != nullptr && rowPrefab->GetComponent<UnitOrderRowKit>() != nullptr;
     for (StockOrder* order : host.GetOrders())
     {
         if (QueueKnows(knownOrders, order) || QueueOrderFinished(order))
             continue;
-        if (rowPrefab != nullptr)
+        const int32_t made = rowPrefab == nullptr ? 0 : perUnit ? order->count : 1;
+        for (int32_t i = 0; i < made; ++i)
         {
-            VantoEngine::GameObject* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(rowPrefab);
-            made->get_transform()->SetParent(rowParent != nullptr ? rowParent : get_transform());
-            made->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
-            made->SetActive(true);
-            if (auto* row = made->GetComponent<UnitOrderRow>())
+            VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(rowPrefab);
+            copy->get_transform()->SetParent(rowParent != nullptr ? rowParent : get_transform());
+            copy->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+            copy->SetActive(true);
+            if (auto* row = copy->GetComponent<UnitOrderRow>())
             {
                 row->SetOrder(&host, order);
                 rows->Add(row);
             }
-            else if (auto* kit = made->GetComponent<UnitOrderRowKit>())
+            else if (auto* kit = copy->GetComponent<UnitOrderRowKit>())
             {
                 kit->SetOrder(&host, order);
                 kitRows->Add(kit);

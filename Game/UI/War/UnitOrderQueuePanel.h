@@ -1,10 +1,11 @@
 #pragma once
 
-// The running unit orders of the player (or of the nation in focus): one row per order, made once for it
-// (the known orders keep a second row from being made), refreshed, and taken away when its order ends or
-// is cancelled. Without any order the panel hides its shown object (its own, unless the scene gives the part
-// around the rows, so that the panel keeps hearing the frames and shows again with the next order). Rows are canvas
-// rows or widget-kit rows, whichever the prefab carries. Main thread only.
+// The running unit orders of the player (or of the nation in focus): one canvas row per order, or one
+// widget-kit row per ordered unit (a kit row cancels one unit), made once for it (the known orders keep
+// more rows from being made), refreshed, and taken away when its order ends or is cancelled. Without any order the
+// panel hides its shown object (its own, unless the scene gives the part around the rows, so that the panel keeps
+// hearing the frames and shows again with the next order). Rows are canvas rows or widget-kit rows, whichever the
+// prefab carries. Main thread only.
 
 #include "Game/UI/Foundation/NationComponent.h"
 

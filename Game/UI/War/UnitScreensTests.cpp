@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -702,9 +703,10 @@ TEST_F(UnitScreensTest, AnOrderCompletedWhileItsRefundQuestionIsUpIsNeitherRefun
     EXPECT_EQ(0, Host()->GetPendingTotal());
 }
 
-// The HUD's tray lists the player's running orders in widget-kit rows; a row's cancel asks in the request
-// window and, confirmed, takes exactly one unit out of the order at its full price; the row goes with it,
-// the rest of the order builds on. Closed without confirming, nothing changes.
+// The HUD's tray lists the player's running orders in widget-kit rows, one per ordered unit (a second refresh
+// adds none); a row's cancel asks in the request window and, confirmed, takes exactly one unit out of the order
+// at its full price; that row goes with it, the rest of the order builds on in its other rows. Closed without
+// confirming, nothing changes.
 TEST_F(UnitScreensTest, TheHudTraysKitRowCancelsExactlyOneUnitOfItsOrderAtItsFullPrice)
 {
     VantoEngine::GameObject* holder = Game::Testing::ScreenDriver::Find(kOrderTray);
@@ -716,11 +718,19 @@ TEST_F(UnitScreensTest, TheHudTraysKitRowCancelsExactlyOneUnitOfItsOrderAtItsFul
     ASSERT_NE(nullptr, order);
     m_Driver->Frames(2);
     ASSERT_TRUE(tray->shownObject->get_activeInHierarchy()) << "an order runs";
-    Game::UnitOrderRowKit* row = nullptr;
-    for (int32_t i = 0; i < tray->kitRows->Count(); ++i)
-        if ((*tray->kitRows)[i]->GetOrder() == order)
-            row = (*tray->kitRows)[i];
-    ASSERT_NE(nullptr, row) << "the order's kit row";
+    const auto rowsOfOrder = [&]
+    {
+        std::vector<Game::UnitOrderRowKit*> found;
+        for (int32_t i = 0; i < tray->kitRows->Count(); ++i)
+            if ((*tray->kitRows)[i]->GetOrder() == order)
+                found.push_back((*tray->kitRows)[i]);
+        return found;
+    };
+    ASSERT_EQ(3u, rowsOfOrder().size()) << "a kit row per ordered unit";
+    tray->Refresh();
+    m_Driver->Frames(2);
+    ASSERT_EQ(3u, rowsOfOrder().size()) << "a second refresh adds none";
+    Game::UnitOrderRowKit* row = rowsOfOrder().front();
     EXPECT_EQ(Utf8(infantry->displayName), Utf8(row->nameLabel->get_text()));
     VantoEngine::GameObject* cancel = row->get_transform()->Find(scriptrt::StringNew("Cancel"))->get_gameObject();
 
@@ -742,8 +752,9 @@ TEST_F(UnitScreensTest, TheHudTraysKitRowCancelsExactlyOneUnitOfItsOrderAtItsFul
     EXPECT_EQ(points + 2, Points()->GetValue());
     EXPECT_EQ(2, order->count) << "one unit out of production";
     EXPECT_TRUE(Host()->IsRunning(order));
-    for (int32_t i = 0; i < tray->kitRows->Count(); ++i)
-        EXPECT_NE(order, (*tray->kitRows)[i]->GetOrder()) << "the row went with the cancel";
+    const std::vector<Game::UnitOrderRowKit*> left = rowsOfOrder();
+    EXPECT_EQ(2u, left.size()) << "the row went with the cancel, one row for each unit still building";
+    EXPECT_EQ(left.end(), std::find(left.begin(), left.end(), row));
 }
 // A delivered order's report reads as a line: the count and the unit's name, once, then the date.
 TEST_F(UnitScreensTest, ADeliveredOrdersReportNamesTheCountAndTheUnitOnce)

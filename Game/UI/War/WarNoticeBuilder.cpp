@@ -211,6 +211,8 @@ void WarBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     auto* window = WindowRoot<WarNoticeWindow>("WarNoticeWindow", canvas);
     // It waits behind a popup that is up, as the declaration's message is when its answer opens the front.
     window->queueMode = 1;
+    // It must be answered: Escape leaves it up, or its front would wait unstarted with nothing to ask again.
+    window->closesOnEscape = false;
     // The scene carries the title key: a saved scene gives an unset one back empty, not missing.
     window->titleKey = scriptrt::StringNew(Keys::kWarNoticeTitleKey);
     window->presets = scriptrt::List<AllocationPreset*>::New();

@@ -35,6 +35,7 @@
 #include "Game/UI/War/UnitDeploymentPanel.h"
 #include "Game/UI/War/UnitItem.h"
 #include "Game/UI/War/WarNoticeWindow.h"
+#include "SDL2/SDL_keycode.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "UILibrary/Controls/Button.h"
@@ -162,6 +163,26 @@ TEST_F(WarNoticeWindowTest, TheDetailsShowTheFrontsNumbersAndDecliningClosesTheF
     EXPECT_EQ(nullptr, war->GetLink());
     EXPECT_EQ(FrontState::Closed, front->GetState());
     EXPECT_TRUE(warClock->IsPaused());
+}
+
+// The notice is the one place the player answers a front: Escape leaves it up, twice as once, so that no
+// front waits unanswered and unstarted once the notice is gone; the answer still starts it.
+TEST_F(WarNoticeWindowTest, EscapeLeavesTheNoticeOfAnUnansweredFrontUp)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Key(SDLK_ESCAPE);
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Notice()->IsShown());
+    EXPECT_EQ(front, Notice()->GetLink());
+    EXPECT_EQ(front, war->GetLink());
+    EXPECT_EQ(FrontState::Created, front->GetState());
+    Tap("Accept");
+    EXPECT_FALSE(Notice()->IsShown());
+    EXPECT_EQ(FrontState::Mobilising, front->GetState());
 }
 
 TEST_F(WarNoticeWindowTest, AcceptingTheNoticeOfThePlayersOwnWarKeepsTheClockAsThePlayerLeftIt)
