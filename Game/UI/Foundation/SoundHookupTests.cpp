@@ -102,4 +102,24 @@ TEST_F(SoundHookupTest, TheTargetVariantServesItsTargetsObjectOnly)
     EXPECT_FALSE(Clicks(lost));
 }
 
+// The waiting frame outlived by neither the target nor the hook-up itself: nothing is hooked and
+// nothing faults.
+TEST_F(SoundHookupTest, ATargetOrAHookupDestroyedWhileWaitingEndsTheWaitQuietly)
+{
+    GameObject* own = Holder("Own");
+    GameObject* target = Holder("Target");
+    own->AddComponent<SoundHookupOnTarget>()->target = target->get_transform();
+    target->SetActive(true);
+    own->SetActive(true);
+    GameObject* gone = Holder("Gone");
+    gone->AddComponent<SoundHookup>();
+    gone->SetActive(true);
+    Frame(kFrameSeconds); // both wait
+    VantoEngine::Object::DestroyImmediate(target);
+    VantoEngine::Object::DestroyImmediate(gone);
+    Frame(kFrameSeconds);
+    Frame(kFrameSeconds);
+    EXPECT_FALSE(Clicks(own));
+}
+
 } // namespace soundhookuptests

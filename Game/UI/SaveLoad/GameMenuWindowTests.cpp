@@ -217,3 +217,34 @@ TEST_F(GameMenuTest, ExitShowsTheLoadingScreenAndLoadsTheRememberedMenu)
     EXPECT_EQ("Menu", scriptrt::StringToUTF8(flow->GetRememberedScene()));
 }
 } // namespace gamemenuwindowtests
+
+namespace gamemenuwindowtests
+{
+// A second tap on Exit while the menu closes and the scene goes reaches nothing: one load only.
+TEST_F(GameMenuTest, ASecondTapOnExitWhileTheMenuClosesStartsNoSecondLoad)
+{
+    StartGame();
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
+    holder->SetActive(false);
+    auto* flow = holder->AddComponent<Game::SceneFlow>();
+    flow->menuScene = scriptrt::StringNew("Menu");
+    flow->gameScene = scriptrt::StringNew("Game");
+    holder->SetActive(true);
+    const Game::SceneFlowScreens saved = Game::SceneFlow::Screens;
+    Game::SceneFlow::Screens.showLoading = [] { ++s_LoadingShown; };
+    Game::SceneFlow::Screens.fadeLoading = nullptr;
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    s_LoadingShown = 0;
+    VantoEngine::Transform* exit = Menu()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Exit"));
+    ASSERT_NE(nullptr, exit);
+    {
+        LogCapture quiet; // no scene of that name in the test's build
+        Driver().Tap(exit->get_gameObject());
+        Driver().Tap(exit->get_gameObject());
+    }
+    Game::SceneFlow::Screens = saved;
+    EXPECT_EQ(2, s_LoadingShown) << "one exit's show and its load's";
+    EXPECT_FALSE(Menu()->IsShown());
+}
+} // namespace gamemenuwindowtests
