@@ -97,6 +97,41 @@ void SceneFlow::QuitApplication()
     VantoEngine::Application::Quit();
 }
 
+void SceneFlow::ReturnToRememberedScene()
+{
+    if (!HasInstance())
+        return;
+    ShowLoadingScreen();
+    SceneFlow* flow = GetInstance();
+    // A screen shown over a scene that stays would cover it for good.
+    if (!flow->ReturnToRemembered())
+        flow->FadeLoading(flow->menuFadeSeconds);
+}
+
+void SceneFlow::ShowLoadingScreen()
+{
+    if (Screens.showLoading != nullptr)
+        Screens.showLoading();
+}
+
+scriptrt::String* SceneFlow::GetRememberedScene() const
+{
+    return m_RememberedScene != nullptr ? m_RememberedScene : menuScene;
+}
+
+bool SceneFlow::ReturnToRemembered()
+{
+    scriptrt::String* scene = GetRememberedScene();
+    if (scene == nullptr ||
+        scriptrt::StringEquals(VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name(), scene))
+        return false;
+    if (scriptrt::StringEquals(scene, menuScene))
+        GoToMenu();
+    else
+        LoadScene(scene);
+    return true;
+}
+
 void SceneFlow::FadeLoading(float seconds)
 {
     if (Screens.fadeLoading != nullptr)
@@ -123,8 +158,13 @@ std::string SceneFlow::TakeLoadRefusal()
 
 void SceneFlow::LoadScene(scriptrt::String* name)
 {
-    if (scriptrt::StringEquals(VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name(), name))
+    scriptrt::String* active = VantoEngine::SceneManagement::SceneManager::GetActiveScene().get_name();
+    if (scriptrt::StringEquals(active, name))
         return;
+    // A scene without a name could not be loaded back.
+    if (active != nullptr && active->Length() > 0 && !scriptrt::StringEquals(active, gameScene) &&
+        !scriptrt::StringEquals(active, transitionScene))
+        m_RememberedScene = active;
     ShowLoading();
     m_LoadOperation =
         VantoEngine::SceneManagement::SceneManager::LoadSceneAsyncNameIndexInternal(name, -1, false, false);

@@ -77,8 +77,19 @@ public:
 
     void ShowLoading();
     void FadeLoading(float seconds);
-    // The one way out of the game every menu's quit takes.
+    // The menus' three scene actions, one path each through the flow. The one way out of the game every
+    // menu's quit takes:
     static void QuitApplication();
+    // The loading screen shown, then back to the remembered scene; when that is the active one nothing
+    // loads and the screen fades out again. Without a flow nothing happens.
+    static void ReturnToRememberedScene();
+    // The loading screen shown, nothing loaded.
+    static void ShowLoadingScreen();
+    // The scene to go back to: the last scene a load left that is neither the game nor the transition
+    // scene (those are left for the menu's side only through the flow), else the menu scene.
+    scriptrt::String* GetRememberedScene() const;
+    // Back to the remembered scene (the menu through GoToMenu); whether a load started.
+    bool ReturnToRemembered();
     void GoToMenu();
     // Back to the menu from a load the game scene refused: the title tells the player why.
     void GoToMenuAfterRefusedLoad(const std::string& why);
@@ -118,6 +129,7 @@ private:
     SaveSlot* m_PendingSave = nullptr;
     bool m_ReloadLanguage = false;
     std::string m_LoadRefusal;
+    scriptrt::String* m_RememberedScene = nullptr;
     VantoEngine::AsyncOperation* m_LoadOperation = nullptr;
     VantoEngine::SceneManagement::SceneLoadedAction* m_SceneLoadedHandler = nullptr;
 };

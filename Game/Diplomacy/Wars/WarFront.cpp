@@ -999,6 +999,12 @@ Nation* FrontSide::GetEffectiveController() const
     return owner->GetBloc()->GetLeader();
 }
 
+const GameList<Nation*>& FrontSide::GetNations() const
+{
+    static const GameList<Nation*> none;
+    return FrontNationLive(owner) ? owner->GetBlocMemberList() : none;
+}
+
 void FrontSide::NormalizeOwner()
 {
     if (owner != nullptr && owner->GetBloc() != nullptr && owner->GetBloc()->GetLeader() != owner)

@@ -212,6 +212,9 @@ public:
     static FrontSide* NewEmpty();
 
     Nation* GetEffectiveController() const;
+    // The nations fighting on this side: its owner's bloc members, the owner alone outside a bloc; none
+    // without an owner in play.
+    const GameList<Nation*>& GetNations() const;
     void NormalizeOwner();
     void InitContributions();
     void UpdateContributionScores();

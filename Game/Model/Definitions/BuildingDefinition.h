@@ -22,12 +22,16 @@ class NationItemEntry;
 class Nation;
 class Province;
 
-// What a finished building asks of the screens: the player's completion popup (title, message, image,
-// button caption; its button centres the map on the province). Unset headless: nothing is shown.
+class DefinitionDatabase;
+
+// What the buildings ask of the screens: the player's completion popup (title, message, image, button
+// caption; its button centres the map on the province), and the catalogue's list filled at the start of
+// play. Unset headless: nothing is shown.
 struct BuildingScreens
 {
     void (*showCompletion)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
                            scriptrt::String* caption, Province* province) = nullptr;
+    void (*fillCatalogueList)(const DefinitionDatabase& catalogue) = nullptr;
 };
 
 class BuildingDefinition : public DefinitionRecord

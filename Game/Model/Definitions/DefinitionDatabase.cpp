@@ -49,6 +49,12 @@ BuildingEffectKindInfo* DefinitionDatabase::FindEffectKind(int32_t kind) const
     return nullptr;
 }
 
+void DefinitionDatabase::BuildListPanel() const
+{
+    if (BuildingDefinition::Screens.fillCatalogueList != nullptr)
+        BuildingDefinition::Screens.fillCatalogueList(*this);
+}
+
 void DefinitionDatabase::Awake()
 {
     const auto fill = [](auto*& list)

@@ -105,6 +105,8 @@ public:
     BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
     // The first display record of the effect kind, or null.
     BuildingEffectKindInfo* FindEffectKind(int32_t kind) const;
+    // The screens' list of the catalogue made afresh (once, at the start of play); nothing headless.
+    void BuildListPanel() const;
     // The first picture named `name` (ordinal); null for a null or empty name or no match.
     VantoEngine::Sprite* FindIcon(const scriptrt::String* name) const;
     // Gives every unit type the picture its icon name names (none when no picture has that name).

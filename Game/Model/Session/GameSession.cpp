@@ -870,6 +870,9 @@ void GameSession::StartPlay(bool loaded)
                     state->RecomputeBase();
     // 2.
     GameAnalytics::SendGameStart(this);
+    // The screens list the building catalogue once per game played.
+    if (VantoEngine::IsAlive(m_DefinitionDatabase))
+        m_DefinitionDatabase->BuildListPanel();
     // 4. Once per scoring object; it also runs a full relations pass.
     if (VantoEngine::IsAlive(m_BlocScoring))
         m_BlocScoring->Start(loaded);

@@ -295,6 +295,19 @@ void NationComponent::SetActiveIfChanged(VantoEngine::GameObject* gameObject, bo
         gameObject->SetActive(active);
 }
 
+VantoEngine::GameObject* NationComponent::InstantiateChild(VantoEngine::Transform* parent,
+                                                           VantoEngine::GameObject* prefab)
+{
+    VantoEngine::GameObject* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab);
+    VantoEngine::Transform* transform = made->get_transform();
+    transform->SetParent(parent, false);
+    transform->set_localPosition({0.0f, 0.0f, 0.0f});
+    transform->set_localRotation(VantoEngine::Quaternion::get_identity());
+    transform->set_localScale({1.0f, 1.0f, 1.0f});
+    made->set_layer(parent->get_gameObject()->get_layer());
+    return made;
+}
+
 SCRIPTRT_CLASS(NationComponent, "Game.dll", "Game", "NationComponent", VantoEngine::NovaBehaviour)
 {
     using Self = NationComponent;

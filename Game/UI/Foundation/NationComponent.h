@@ -123,6 +123,9 @@ public:
     static scriptrt::String* FormatPercent(scriptrt::String* numericFormat, float value);
     // Sets the object's own active flag only when it differs; nothing for a missing object.
     static void SetActiveIfChanged(VantoEngine::GameObject* gameObject, bool active);
+    // An instance of the prefab under the parent at its origin, unrotated, at unit scale, on the parent's
+    // layer.
+    static VantoEngine::GameObject* InstantiateChild(VantoEngine::Transform* parent, VantoEngine::GameObject* prefab);
 
 private:
     static void ApplySessionFont(VantoEngine::Transform* transform, bool meshTextOnly, GameSession& session);

@@ -323,6 +323,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     ItemsBuilder::BuildItemTreeWindow(canvas, sprite);
     ProvincesBuilder::BuildMapPickWindows(canvas, sprite);
     ProvincesBuilder::BuildConstructionWindow(canvas, sprite);
+    ProvincesBuilder::BuildBuildingList(canvas, sprite);
     ProvincesBuilder::BuildSeparatismWindow(canvas, sprite);
     ProvincesBuilder::BuildProvinceTablesWindow(canvas, sprite);
     ProjectsBuilder::BuildProjectWindow(canvas, sprite);

@@ -1,6 +1,7 @@
 // The HUD's map-mode strip through the screen driver: each tap sets its mode on the map-mode controller
 // and marks its own button; nothing switches while the map is in a mode another screen holds; the
-// mode-3 relation box and the mode-4 province box follow the selected province and the camera's taps.
+// mode-3 relation box and the mode-4 province box follow the selected province and the camera's taps; the
+// window button opens the strip in an ordinary mode only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,9 +20,11 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Map/MapModeWindowButton.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace mapmodewindowtests
@@ -236,5 +239,32 @@ TEST_F(MapModeWindowTest, TheDelayedSelectionWaitsItsSecondsOfFrames)
     Driver().Frames(24);
     EXPECT_NE(m_Foreign, m_Camera->GetSelectedView()) << "not before half a second";
     EXPECT_TRUE(Driver().RunUntil([&] { return m_Camera->GetSelectedView() == m_Foreign; }, 2, "the selection"));
+}
+} // namespace mapmodewindowtests
+
+namespace mapmodewindowtests
+{
+// The window button, tapped: it opens the hidden strip in an ordinary mode and nothing while a pick holds
+// the map.
+TEST_F(MapModeWindowTest, TheWindowButtonOpensTheStripInAnOrdinaryModeOnly)
+{
+    GameObject* canvas = ScreenCanvas("ButtonCanvas");
+    VantoEngine::UI::Button* button =
+        Game::Authoring::PushButton("OpenModes", canvas->get_transform(), {400, 300, 80, 30}, {});
+    Game::Authoring::Bind(button, button->get_gameObject()->AddComponent<Game::MapModeWindowButton>(), "OnClick");
+    struct Case
+    {
+        int32_t mode;
+        bool opens;
+    } cases[] = {{2, true}, {6, true}, {8, false}, {12, false}};
+    for (const Case& c : cases)
+    {
+        Strip()->Hide();
+        Driver().Frames(1);
+        ASSERT_FALSE(Strip()->IsShown()) << c.mode;
+        Controller()->SetMode(c.mode);
+        Driver().Tap(button->get_gameObject());
+        EXPECT_EQ(c.opens, Strip()->IsShown()) << "mode " << c.mode;
+    }
 }
 } // namespace mapmodewindowtests

@@ -105,7 +105,7 @@ protected:
         auto* table = tableObject->AddComponent<Game::TextTable>();
         table->texts = Game::TextDictionary::New();
         for (auto [key, text] :
-             {std::pair{RateSliderPanel::kRateFormatKey, "F0"}, std::pair{RateSliderPanel::kEffectFormatKey, "F1"},
+             {std::pair{RateSliderPanel::kRateFormatKey, "F1"}, std::pair{RateSliderPanel::kEffectFormatKey, "F1"},
               std::pair{ThresholdPanel::kThresholdFormatKey, "{0} of {1}"},
               std::pair{Game::ResourceBreakdownTooltip::kNetKey, "{0} (+{1})"},
               std::pair{Game::ResourceBreakdownTooltip::kNegativeNetKey, "{0} ({1})"}})
@@ -147,7 +147,7 @@ TEST_F(BudgetScreenTest, TheBudgetItemShowsTheRateItsBoundsAndTheThreshold)
     RateSliderPanel* panel = Panel();
     ASSERT_NE(nullptr, panel);
     EXPECT_FLOAT_EQ(0.5f, panel->rateSlider->get_value());
-    EXPECT_EQ("50%", Utf8(panel->label->get_text()));
+    EXPECT_EQ("50.0%", Utf8(panel->label->get_text()));
     EXPECT_FLOAT_EQ(0.2f, panel->minimumDisplay->get_value());
     EXPECT_FLOAT_EQ(0.8f, panel->maximumDisplay->get_value());
     EXPECT_EQ("0", Utf8(panel->revenueLabel->get_text())) << "no yield curve in this world";
@@ -168,7 +168,7 @@ TEST_F(BudgetScreenTest, APressBelowTheMinimumSetsTheMinimumAndTheSliderSnapsBac
     Driver().Frame();
     EXPECT_FLOAT_EQ(0.2f, m_Rate->GetLevel());
     EXPECT_FLOAT_EQ(0.2f, panel->rateSlider->get_value());
-    EXPECT_EQ("20%", Utf8(panel->label->get_text()));
+    EXPECT_EQ("20.0%", Utf8(panel->label->get_text()));
 }
 
 TEST_F(BudgetScreenTest, TheSlidersWritesBeforeTheFirstFrameDoNotChangeTheRate)
@@ -185,6 +185,18 @@ TEST_F(BudgetScreenTest, TheSlidersWritesBeforeTheFirstFrameDoNotChangeTheRate)
     EXPECT_FLOAT_EQ(0.7f, m_Rate->GetLevel()) << "after the first frame a change is the player's";
 }
 
+// The rate is written with one decimal: an eighth shows as 12.5 with the percent suffix.
+TEST_F(BudgetScreenTest, AnEighthShowsAsTwelveAndAHalfPercent)
+{
+    m_Rate->minOffset = 0.1f;
+    Open();
+    RateSliderPanel* panel = Panel();
+    panel->rateSlider->set_value(0.125f);
+    EXPECT_FLOAT_EQ(0.125f, m_Rate->GetLevel());
+    EXPECT_EQ("12.5%", Utf8(panel->label->get_text()));
+    EXPECT_EQ("0.0%", Utf8(panel->firstEffectLabel->get_text()));
+}
+
 // The bound markers are sliders too: moving one (as a drag or a write) is not the player's rate.
 TEST_F(BudgetScreenTest, TheBoundMarkersValueChangesLeaveTheRateAlone)
 {
@@ -195,7 +207,7 @@ TEST_F(BudgetScreenTest, TheBoundMarkersValueChangesLeaveTheRateAlone)
     panel->maximumDisplay->set_value(0.3f);
     EXPECT_FLOAT_EQ(0.5f, m_Rate->GetLevel());
     EXPECT_FLOAT_EQ(0.5f, panel->rateSlider->get_value());
-    EXPECT_EQ("50%", Utf8(panel->label->get_text()));
+    EXPECT_EQ("50.0%", Utf8(panel->label->get_text()));
     Driver().Frame();
     EXPECT_FLOAT_EQ(0.5f, m_Rate->GetLevel());
     EXPECT_FLOAT_EQ(0.2f, panel->minimumDisplay->get_value()) << "the next frame shows the bounds again";

@@ -10,6 +10,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
@@ -18,6 +19,7 @@
 #include "Game/UI/Nation/EconomyFiguresLabel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
 #include "Game/UI/Nation/NationRateLabels.h"
+#include "Game/UI/Nation/PercentPairLabel.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
 #include "UILibrary/Controls/Slider.h"
@@ -227,5 +229,37 @@ TEST_F(EconomyPanelTest, TheStandardFundsButtonAddsOneStandardAmountToCashAndDeb
     Driver().Tap(button->get_gameObject());
     EXPECT_EQ(cash + 2 * unit, treasury->GetValue());
     EXPECT_EQ(owed + 2 * unit, debt->GetValue());
+}
+} // namespace economypaneltests
+
+namespace economypaneltests
+{
+// The percent pair: the kind-21 value held to 0..1 and the tier's threshold, each times 100 in the
+// label's decimals.
+TEST_F(EconomyPanelTest, ThePercentPairShowsTheHeldKindTwentyOneValueAndTheTiersThreshold)
+{
+    Clock()->Pause();
+    Game::ShownNationInfo* shown = Game::GameSession::GetSelectedNationStatic();
+    shown->GetIndexEntry(true).threshold = 0.125f;
+    auto* kind21 = Game::FloatValueModule::Of(m_Player->GetStateSet()->GetKind21Module());
+    ASSERT_NE(nullptr, kind21);
+    VantoEngine::GameObject* holder = Keep(Game::Authoring::RectObject("Pair", nullptr));
+    holder->SetActive(false);
+    auto* pair = holder->AddComponent<Game::PercentPairLabel>();
+    pair->label = Game::Authoring::Label("Text", holder->get_transform(), {0, 0, 200, 20}, "");
+    const struct
+    {
+        float value;
+        int32_t decimals;
+        const char* text;
+    } cases[] = {
+        {0.5f, 1, "50.0% / 12.5%"}, {1.4f, 1, "100.0% / 12.5%"}, {-0.2f, 0, "0% / 13%"}, {0.25f, 2, "25.00% / 12.50%"}};
+    for (const auto& c : cases)
+    {
+        kind21->SetRawValue(c.value);
+        pair->decimals = c.decimals;
+        pair->Refresh();
+        EXPECT_EQ(c.text, Utf8(pair->label->get_text())) << c.value << " " << c.decimals;
+    }
 }
 } // namespace economypaneltests

@@ -159,13 +159,8 @@ ModuleEffectRow* ModuleEffectsPanel::TakeRow()
         row = (*rows)[rowsUsed];
     else
     {
-        VantoEngine::GameObject* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(rowPrefab);
-        VantoEngine::Transform* transform = made->get_transform();
-        VantoEngine::Transform* parent = VantoEngine::IsAlive(grid) ? grid->get_transform() : get_transform();
-        transform->SetParent(parent, false);
-        transform->set_localPosition({0.0f, 0.0f, 0.0f});
-        transform->set_localScale({1.0f, 1.0f, 1.0f});
-        made->set_layer(parent->get_gameObject()->get_layer());
+        VantoEngine::GameObject* made =
+            InstantiateChild(VantoEngine::IsAlive(grid) ? grid->get_transform() : get_transform(), rowPrefab);
         row = made->GetComponent<ModuleEffectRow>();
         rows->Add(row);
         if (VantoEngine::IsAlive(grid))

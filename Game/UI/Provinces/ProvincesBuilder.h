@@ -1,7 +1,7 @@
 #pragma once
 
 // The windows that pick on the map: the province choice, the nation picker and the province release window;
-// the construction window of a province.
+// the construction window of a province and the building catalogue's list.
 
 #include <vector>
 
@@ -29,5 +29,7 @@ public:
                                         std::vector<VantoEngine::Sprite*>& icons);
     // The construction window of a building on a province.
     static void BuildConstructionWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The building catalogue's list panel and its item template (BuildingListBuilder.cpp).
+    static void BuildBuildingList(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
 };
 } // namespace Game::Authoring

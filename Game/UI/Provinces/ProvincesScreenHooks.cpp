@@ -1,7 +1,10 @@
-// The nations a release of the player's provinces brought back, in the released nations' window.
+// The nations a release of the player's provinces brought back, in the released nations' window; the
+// building catalogue in its list panel.
 
+#include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
+#include "Game/UI/Provinces/BuildingListPanel.h"
 #include "Game/UI/ScreenHookFamilies.h"
 
 namespace Game::ScreenHooks
@@ -13,10 +16,16 @@ void InstallProvinces()
         if (StoredNationEditWindow* window = ReleasedNationsWindow())
             window->ShowDefinitions(released);
     };
+    BuildingDefinition::Screens.fillCatalogueList = [](const DefinitionDatabase& catalogue)
+    {
+        if (BuildingListPanel* panel = BuildingListPanel::Find())
+            panel->Build(catalogue);
+    };
 }
 
 void ClearProvinces()
 {
     ProvinceSelection::Screens.showReleaseResult = nullptr;
+    BuildingDefinition::Screens.fillCatalogueList = nullptr;
 }
 } // namespace Game::ScreenHooks

@@ -57,6 +57,17 @@ constexpr VantoEngine::Rect ConstructionRect()
             kConstructionWidth, kConstructionHeight};
 }
 
+// The building catalogue's list, a column at the canvas's left edge: each item the building's icon, its
+// name and the icon of its first effect's kind.
+constexpr float kBuildingListWidth = 240.0f;
+constexpr float kBuildingListItemHeight = 32.0f;
+constexpr float kBuildingListGap = 4.0f;
+constexpr float kBuildingListIcon = 28.0f;
+constexpr VantoEngine::Rect BuildingListRect()
+{
+    return {0.0f, 0.0f, kBuildingListWidth, kReferenceHeight};
+}
+
 // The separatism window, centred: the header band (tinted with the highest level's colour) with the
 // calm-all button and its cost, over the scrolling rows; a row is the level swatch, the province and its
 // culture, the calm button and cost, the conversion's costs or its days and progress, the conversion button.

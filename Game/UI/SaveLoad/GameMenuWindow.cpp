@@ -7,7 +7,6 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Title/LoadingScreen.h"
 #include "Game/UI/Title/MenuPlatform.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -90,8 +89,7 @@ void GameMenuWindow::ShowLeaderboards()
 void GameMenuWindow::ExitToMainMenu()
 {
     Hide();
-    Checked::Ref(LoadingScreen::GetInstance(), "the loading screen").Show();
-    Checked::Ref(SceneFlow::GetInstance(), "the scene flow").GoToMenu();
+    SceneFlow::ReturnToRememberedScene();
 }
 
 SCRIPTRT_CLASS(GameMenuWindow, "Game.dll", "Game", "GameMenuWindow", GameWindowBase)

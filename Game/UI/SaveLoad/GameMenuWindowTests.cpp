@@ -1,9 +1,10 @@
 // The game menu over the built HUD in play: F1 and Escape through the window queue, the speed a save
-// records, the backdrop's count, options over the menu, and the platform button.
+// records, the backdrop's count, options over the menu, the platform button, and Exit through the scene flow.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/SaveLoad/GameMenuWindow.h"
@@ -12,6 +13,8 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Title/OptionsWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Controls/Button.h"
 
 namespace gamemenuwindowtests
@@ -178,5 +181,70 @@ TEST_F(GameMenuTest, TheShownButtonsCloseUpInAPanelAsTallAsThem)
         EXPECT_NEAR(static_cast<float>(kHudHeight) / 2.0f, frame.get_y() + frame.get_height() / 2.0f, 1.0f)
             << "code " << code << ": in the screen's middle";
     }
+}
+} // namespace gamemenuwindowtests
+
+namespace gamemenuwindowtests
+{
+int s_LoadingShown = 0;
+
+// Exit, tapped: the menu closes, the loading screen shows and the flow loads its remembered scene, the
+// title's (no scene was left before this game).
+TEST_F(GameMenuTest, ExitShowsTheLoadingScreenAndLoadsTheRememberedMenu)
+{
+    StartGame();
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
+    holder->SetActive(false);
+    auto* flow = holder->AddComponent<Game::SceneFlow>();
+    flow->menuScene = scriptrt::StringNew("Menu");
+    flow->gameScene = scriptrt::StringNew("Game");
+    holder->SetActive(true);
+    const Game::SceneFlowScreens saved = Game::SceneFlow::Screens;
+    Game::SceneFlow::Screens.showLoading = [] { ++s_LoadingShown; };
+    Game::SceneFlow::Screens.fadeLoading = nullptr;
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    s_LoadingShown = 0; // the flow's own start showed it too
+    VantoEngine::Transform* exit = Menu()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Exit"));
+    ASSERT_NE(nullptr, exit);
+    {
+        LogCapture quiet; // no scene of that name in the test's build
+        Driver().Tap(exit->get_gameObject());
+    }
+    Game::SceneFlow::Screens = saved;
+    EXPECT_FALSE(Menu()->IsShown());
+    EXPECT_EQ(2, s_LoadingShown) << "the exit's show and the load's";
+    EXPECT_EQ("Menu", scriptrt::StringToUTF8(flow->GetRememberedScene()));
+}
+} // namespace gamemenuwindowtests
+
+namespace gamemenuwindowtests
+{
+// A second tap on Exit while the menu closes and the scene goes reaches nothing: one load only.
+TEST_F(GameMenuTest, ASecondTapOnExitWhileTheMenuClosesStartsNoSecondLoad)
+{
+    StartGame();
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
+    holder->SetActive(false);
+    auto* flow = holder->AddComponent<Game::SceneFlow>();
+    flow->menuScene = scriptrt::StringNew("Menu");
+    flow->gameScene = scriptrt::StringNew("Game");
+    holder->SetActive(true);
+    const Game::SceneFlowScreens saved = Game::SceneFlow::Screens;
+    Game::SceneFlow::Screens.showLoading = [] { ++s_LoadingShown; };
+    Game::SceneFlow::Screens.fadeLoading = nullptr;
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    s_LoadingShown = 0;
+    VantoEngine::Transform* exit = Menu()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Exit"));
+    ASSERT_NE(nullptr, exit);
+    {
+        LogCapture quiet; // no scene of that name in the test's build
+        Driver().Tap(exit->get_gameObject());
+        Driver().Tap(exit->get_gameObject());
+    }
+    Game::SceneFlow::Screens = saved;
+    EXPECT_EQ(2, s_LoadingShown) << "one exit's show and its load's";
+    EXPECT_FALSE(Menu()->IsShown());
 }
 } // namespace gamemenuwindowtests

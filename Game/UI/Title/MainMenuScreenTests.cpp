@@ -25,6 +25,7 @@
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Title/DismissibleNoticeWindow.h"
 #include "Game/UI/Title/LanguageRow.h"
 #include "Game/UI/Title/LanguageWindow.h"
@@ -583,6 +584,20 @@ TEST_F(TitleTest, TappingTheNoticesQuitEndsThePlayer)
         EXPECT_TRUE(m_Input->GetQuitRequested()) << "desktop " << desktop;
         m_Input->SetQuitRequested(false);
     }
+}
+
+// The title woken before the session's sound settings: its column still clicks once they are ready, the
+// hook-up having run after a frame.
+TEST_F(TitleTest, TheTitleWokenBeforeTheSoundSettingsClicksOnceTheyAreReady)
+{
+    soundtestsupport::ForgetVolumes();
+    Game::MainMenuScreen* title = OpenTitle();
+    soundtestsupport::SoundRig sounds;
+    m_Session->SetFloatSettings(sounds.Wake());
+    m_Driver->Tap(title->mainPanel->get_transform()->Find(scriptrt::StringNew("Credits"))->get_gameObject());
+    EXPECT_EQ(1, sounds.Plays(soundtestsupport::kClick));
+    m_Session->SetFloatSettings(nullptr);
+    soundtestsupport::ForgetVolumes();
 }
 
 // At other window shapes than the 1024x768 reference the title's name and button column stay one group in

@@ -9,6 +9,7 @@
 #include "Game/UI/Foundation/GameInputModule.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PlatformRemover.h"
+#include "Game/UI/Foundation/SoundHookup.h"
 #include "Game/UI/Foundation/WindowCatalog.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/HudBuilder.h"
@@ -436,6 +437,10 @@ MenuObjects MenuBuilder::BuildTitle()
     CreditsWindow* credits = MenuBuilder::BuildCreditsWindow(canvas->get_transform(), made.flatSprite);
     MenuButton("Credits", column, cell, made.flatSprite, credits, "Open", "menu.credits");
     screen->quitButton = MenuButton("Quit", column, cell, made.flatSprite, screen, "Quit", "menu.quit");
+    // The title may wake before the session's sound settings: the column and the credits get their clicks
+    // once the settings are ready.
+    mainPanel->AddComponent<SoundHookup>();
+    canvas->AddComponent<SoundHookupOnTarget>()->target = credits;
     screen->background = background;
     screen->mainPanel = mainPanel;
     screen->buttonGrid = grid;
