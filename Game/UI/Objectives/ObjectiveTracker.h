@@ -94,5 +94,7 @@ class ObjectivesIndicator : public BlinkingGraphic
     SCRIPTRT_MANAGED_CLASS(ObjectivesIndicator)
 public:
     void Update();
+    // At rest, and the manager's news taken as seen.
+    void ResetBlink() override;
 };
 } // namespace Game
