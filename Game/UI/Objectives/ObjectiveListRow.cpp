@@ -12,7 +12,8 @@ namespace Game
 void ObjectiveListRow::Awake()
 {
     animatedPart = GetComponent<VantoEngine::UI::Button>();
-    NationComponent::ApplySessionFont(get_transform(), false);
+    // The session's font for the row's mesh texts; its canvas texts keep the theme's font.
+    NationComponent::ApplySessionFont(get_transform(), true);
 }
 
 void ObjectiveListRow::OnEnable()
