@@ -20,12 +20,6 @@ void BlinkingGraphic::StopBlinking()
     ShowAlpha(0.0f);
 }
 
-void BlinkingGraphic::ResetBlink()
-{
-    curveTime = 0.0f;
-    StopBlinking();
-}
-
 void BlinkingGraphic::UpdateBlink(float deltaTime)
 {
     if (!blinking)

@@ -28,8 +28,6 @@ public:
     // From the start of a pulse, unless already blinking.
     virtual void StartBlinking();
     virtual void StopBlinking();
-    // Back at rest: not blinking, transparent, the next pulse from its start.
-    virtual void ResetBlink();
     // One frame of the pulse (nothing while not blinking).
     void UpdateBlink(float deltaTime);
     bool IsBlinking() const { return blinking; }

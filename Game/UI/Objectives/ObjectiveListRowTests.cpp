@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -60,6 +61,30 @@ protected:
         m_Driver->Frame();
     }
     Game::ObjectiveSlot* Slot(int32_t index) const { return (*Window()->slots)[index]; }
+    // Opened either way, the shown window stops the indicator's pulse, and that stop takes the news as seen.
+    void CheckTheShownWindowTakesTheNewsAsSeen(const std::function<void()>& open)
+    {
+        StartSample();
+        PlayDays(1);
+        ASSERT_TRUE(Objectives()->HasContent());
+        auto* indicator = VantoEngine::CheckedCast<Game::ObjectivesIndicator>(
+            Game::Testing::ScreenDriver::Find("HudCanvas/ObjectivesButton/Indicator")
+                ->GetComponent<Game::ObjectivesIndicator>());
+        // The test's frames update only the behaviours listed.
+        m_Updated.push_back(static_cast<decltype(m_Updated)::value_type>(indicator->GetNativePtr()));
+        m_Driver->Frame();
+        EXPECT_TRUE(indicator->IsBlinking()) << "news and a closed window";
+        open();
+        EXPECT_FALSE(Objectives()->HasContent());
+        EXPECT_FALSE(indicator->IsBlinking());
+        // The next objective brings news again, and the closed window's indicator pulses for it.
+        Window()->Hide();
+        Until([&] { return !Window()->IsShown(); }, "the objectives window hidden");
+        PlayDays(1);
+        EXPECT_TRUE(Objectives()->HasContent());
+        m_Driver->Frame();
+        EXPECT_TRUE(indicator->IsBlinking());
+    }
 
     decltype(Game::PopupScreens::Hooks.showChoice) m_RealChoice = nullptr;
     bool m_Counting = false;
@@ -146,21 +171,19 @@ TEST_F(ObjectiveListRowTest, ARowShownAnewLeavesItsButtonEnabledAFrameLaterWhate
     }
 }
 
-TEST_F(ObjectiveListRowTest, OpeningTheWindowPutsTheIndicatorAtRestAndTakesTheNewsAsSeen)
+TEST_F(ObjectiveListRowTest, OpeningTheWindowByItsButtonPutsTheIndicatorAtRestAndTakesTheNewsAsSeen)
 {
-    StartSample();
-    PlayDays(1);
-    ASSERT_TRUE(Objectives()->HasContent());
-    auto* indicator = VantoEngine::CheckedCast<Game::ObjectivesIndicator>(
-        Game::Testing::ScreenDriver::Find("HudCanvas/ObjectivesButton/Indicator")
-            ->GetComponent<Game::ObjectivesIndicator>());
-    indicator->StartBlinking();
-    OpenWindow();
-    EXPECT_FALSE(Objectives()->HasContent());
-    EXPECT_FALSE(indicator->IsBlinking());
-    EXPECT_EQ(0.0f, indicator->curveTime);
-    // The next objective brings news again.
-    PlayDays(1);
-    EXPECT_TRUE(Objectives()->HasContent());
+    CheckTheShownWindowTakesTheNewsAsSeen([&] { OpenWindow(); });
+}
+
+TEST_F(ObjectiveListRowTest, AWindowShownWithoutItsButtonAlsoTakesTheNewsAsSeen)
+{
+    CheckTheShownWindowTakesTheNewsAsSeen(
+        [&]
+        {
+            Window()->Show();
+            Until([&] { return Window()->IsShown(); }, "the objectives window shown");
+            m_Driver->Frame();
+        });
 }
 } // namespace objectivelistrowtests

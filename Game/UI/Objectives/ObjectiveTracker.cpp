@@ -171,9 +171,9 @@ void ObjectivesIndicator::Update()
     UpdateBlink(VantoEngine::Time::get_unscaledDeltaTime());
 }
 
-void ObjectivesIndicator::ResetBlink()
+void ObjectivesIndicator::StopBlinking()
 {
-    BlinkingGraphic::ResetBlink();
+    BlinkingGraphic::StopBlinking();
     if (ObjectiveManager* manager = ObjectiveManager::GetCurrent())
         manager->ClearNews();
 }

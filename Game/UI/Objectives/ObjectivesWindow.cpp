@@ -309,9 +309,6 @@ void ObjectivesButton::OnClick()
         return;
     if (ObjectivesWindow* window = ObjectivesWindow::Registered())
         window->Show();
-    // The open window shows the news: the button's marker goes to rest and takes them as seen.
-    if (auto* indicator = get_gameObject()->GetComponentInChildren<ObjectivesIndicator>())
-        indicator->ResetBlink();
 }
 
 void ObjectivesTrackerButton::OnClick()
