@@ -1,7 +1,7 @@
 #include "Game/UI/Hud/DatePicker.h"
 
 #include <charconv>
-#include <ctime>
+#include <chrono>
 #include <string>
 
 #include "Game/Data/Text/TextTable.h"
@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Graphics/Text.h"
@@ -20,35 +21,20 @@ namespace Game
 {
 namespace
 {
-int32_t (*s_YearClock)() = nullptr;
-
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 } // namespace
 
-int32_t DatePicker::LocalYear()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr)
-        return kFirstYear;
-    char text[16];
-    const size_t length = std::strftime(text, sizeof text, "%Y", &local);
-    int32_t year = kFirstYear;
-    const auto [end, error] = std::from_chars(text, text + length, year);
-    return error == std::errc() && end == text + length ? year : kFirstYear;
-}
-
 int32_t DatePicker::CurrentYear()
 {
-    return s_YearClock != nullptr ? s_YearClock() : LocalYear();
-}
-
-void DatePicker::SetYearClock(int32_t (*clock)())
-{
-    s_YearClock = clock;
+    // The runtime's local date (ticks of 100 ns from the first day of year 1), read as a calendar date.
+    constexpr int64_t kTicksPerDay = 864000000000;
+    constexpr int64_t kDaysBefore1970 = scriptrt::kDateTimeUnixEpochTicks / kTicksPerDay;
+    const int64_t days = scriptrt::DateTimeNow().Ticks() / kTicksPerDay - kDaysBefore1970;
+    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+    return static_cast<int32_t>(static_cast<int>(date.year()));
 }
 
 void DatePicker::Awake()

@@ -2,8 +2,8 @@
 
 // A day, month and year picker: three snapping lists (days 1 to 31, the twelve months, the years from
 // 1900 to the current one) with a date line that follows them, buttons that move each list by one item
-// and a way to set all three from three text inputs. The current year comes from one clock function,
-// the local clock's unless a test sets another. Main thread only.
+// and a way to set all three from three text inputs. The current year is the runtime's local date's.
+// Main thread only.
 
 #include <cstdint>
 
@@ -98,11 +98,8 @@ public:
     // The date line of the three texts: month, separator, day with its suffix, separator, year.
     static scriptrt::String* DateText(scriptrt::String* month, scriptrt::String* day, scriptrt::String* year);
     static scriptrt::String* DaySuffix(const scriptrt::String* day);
-    // The current year by the clock function.
+    // The year of the runtime's local date (the one clock function; tests set it through the runtime).
     static int32_t CurrentYear();
-    // The local clock's year (the date written with the year format and read back); null puts it back.
-    static void SetYearClock(int32_t (*clock)());
-    static int32_t LocalYear();
 
 private:
     scriptrt::List<VantoEngine::GameObject*>* MakeItems(VantoEngine::GameObject* prefab,

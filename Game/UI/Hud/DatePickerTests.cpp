@@ -1,11 +1,13 @@
-// The date picker on a small canvas of its own: the year list follows the clock function (2030 gives
+// The date picker on a small canvas of its own: the year list follows the runtime's clock (2030 gives
 // 131 years), the day suffix table, the date line after the lists snap, the inputs that set them (a
 // number past either end goes to that end, anything else leaves its list), and the buttons that move
 // a list by one item and let it ease onto its mark.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -18,6 +20,7 @@
 #include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Controls/ScrollRect.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace datepickertests
@@ -25,9 +28,13 @@ namespace datepickertests
 using Game::DatePicker;
 using screentestsupport::Utf8;
 
-int32_t Year2030()
+// The runtime's local date at the given day and second of the day.
+scriptrt::DateTime LocalDate(std::chrono::year_month_day day, int64_t second = 0)
 {
-    return 2030;
+    constexpr int64_t kTicksPerSecond = 10000000;
+    const int64_t days = std::chrono::sys_days{day}.time_since_epoch().count();
+    return scriptrt::DateTime::Make(scriptrt::kDateTimeUnixEpochTicks + (days * 86400 + second) * kTicksPerSecond,
+                                    scriptrt::DateTimeKind::Local);
 }
 
 class DatePickerTest : public screentestsupport::ScreenTest
@@ -36,7 +43,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        DatePicker::SetYearClock(&Year2030);
+        const scriptrt::DateTime now = LocalDate(std::chrono::year{2030} / std::chrono::June / 15);
+        scriptrt::SetDateTimeNowOverride(&now);
         VantoEngine::GameObject* canvas = Keep(Game::Authoring::Canvas("PickerCanvas"));
         VantoEngine::GameObject* root = Game::Authoring::RectObject("Picker", canvas->get_transform());
         root->SetActive(false);
@@ -52,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        DatePicker::SetYearClock(nullptr);
+        scriptrt::SetDateTimeNowOverride(nullptr);
         ScreenTest::TearDown();
     }
 
@@ -120,8 +128,26 @@ TEST_F(DatePickerTest, TheYear2030Gives131YearsFrom1900AndTheOtherListsTheirFixe
     EXPECT_EQ("Day31", Utf8((*m_Picker->dayItems)[30]->get_name()));
     EXPECT_EQ(m_Picker->dayPanel, (*m_Picker->dayItems)[0]->get_transform()->get_parent());
     EXPECT_EQ(VantoEngine::UI::ScrollMovement::Unbounded, m_Picker->yearScroller->scrollRect->get_movement());
-    // The local clock's year is a plausible one.
-    EXPECT_GE(DatePicker::LocalYear(), 2024);
+}
+
+TEST_F(DatePickerTest, TheCurrentYearIsTheRuntimeClocksYearToItsLastSecond)
+{
+    using namespace std::chrono;
+    const std::pair<scriptrt::DateTime, int32_t> cases[] = {
+        {LocalDate(year{1900} / January / 1), 1900},
+        {LocalDate(year{2030} / December / 31, 86399), 2030},
+        {LocalDate(year{2031} / January / 1), 2031},
+        {LocalDate(year{2028} / February / 29, 43200), 2028},
+    };
+    for (const auto& [now, expected] : cases)
+    {
+        SCOPED_TRACE(expected);
+        scriptrt::SetDateTimeNowOverride(&now);
+        EXPECT_EQ(expected, DatePicker::CurrentYear());
+    }
+    // The machine's own clock gives a plausible year.
+    scriptrt::SetDateTimeNowOverride(nullptr);
+    EXPECT_GE(DatePicker::CurrentYear(), 2024);
 }
 
 TEST_F(DatePickerTest, TheDaySuffixSkipsAPairWhoseSecondTextTheDayEquals)
