@@ -1,7 +1,7 @@
 #pragma once
 
-// The war screens' record of what they list, kept with the screens' other saved state: two lists of
-// wars and two collections of wars by nation index, all empty when made. No screen fills it yet.
+// A record of the war screens: two lists of wars and two collections of wars by nation index, all
+// empty when made. It holds data only; no screen holds or fills one yet, and its element types are ours.
 
 #include <cstdint>
 
