@@ -17,10 +17,10 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Controls/ScrollRect.h"
-#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace datepickertests
