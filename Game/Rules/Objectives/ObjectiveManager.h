@@ -67,6 +67,9 @@ public:
     void OfferBuyOff(ScenarioObjective* objective);
     // The buy-off confirmed: the price paid from the player's treasury, the objective retired.
     void BuyOff(ScenarioObjective* objective);
+    // A row of the objectives window clicked: the objective of that key offered for buy-off (nothing for
+    // an unknown key or an objective that is not active).
+    void ConfirmObjective(const scriptrt::String* key) { OfferBuyOff(FindObjective(key)); }
     bool IsCompleted(const scriptrt::String* key) const;
     ScenarioObjective* FindObjective(const scriptrt::String* key) const;
     bool HasContent() const { return hasNews; }
@@ -74,6 +77,8 @@ public:
     const GameList<ScenarioObjective*>& GetCandidates() const { return candidates; }
     scriptrt::String* GetEmptyTextKey() const { return emptyTextKey; }
     bool GetHasNews() const { return hasNews; }
+    // The player has seen the news (the objectives indicator was reset); the next activation brings more.
+    void ClearNews() { hasNews = false; }
     bool GetTextsRandomized() const { return textsRandomized; }
 
     ObjectiveState* Snapshot() const;

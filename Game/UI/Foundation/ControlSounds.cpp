@@ -44,6 +44,17 @@ void ClickSound::OnClick()
         settings->PlaySound(settings->GetClickSound());
 }
 
+void ButtonSoundPlayer::OnClick()
+{
+    FloatSettings* settings = FloatSettings::GetInstance();
+    if (!VantoEngine::IsAlive(settings))
+        return;
+    if (!muteFirstSound)
+        settings->PlaySound(settings->GetClickSound());
+    if (playSecondSound)
+        settings->PlaySound(settings->GetSliderTickSound());
+}
+
 void SliderTickSound::Awake()
 {
     slider = GetComponent<VantoEngine::UI::Slider>();
@@ -89,6 +100,13 @@ SCRIPTRT_CLASS(ClickSound, "Game.dll", "Game", "ClickSound", VantoEngine::NovaBe
 {
     c.AddMethod<&ClickSound::Awake>("Awake");
     c.AddMethod<&ClickSound::OnClick>("OnClick");
+}
+
+SCRIPTRT_CLASS(ButtonSoundPlayer, "Game.dll", "Game", "ButtonSoundPlayer", VantoEngine::NovaBehaviour)
+{
+    c.AddField("muteFirstSound", &ButtonSoundPlayer::muteFirstSound);
+    c.AddField("playSecondSound", &ButtonSoundPlayer::playSecondSound);
+    c.AddMethod<&ButtonSoundPlayer::OnClick>("OnClick");
 }
 
 SCRIPTRT_CLASS(SliderTickSound, "Game.dll", "Game", "SliderTickSound", VantoEngine::NovaBehaviour)

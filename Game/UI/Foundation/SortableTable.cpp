@@ -1,22 +1,35 @@
 #include "Game/UI/Foundation/SortableTable.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleFormat.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/SortedListPanel.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationTableList.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -60,11 +73,10 @@ int32_t SortableTableRank(const scriptrt::String* text, double& value)
     return SortableTableNumber(text, value) ? kSortableTableNumberRank : kSortableTableTextRank;
 }
 
-scriptrt::String* SortableTableFigure(float value)
+// The game's first number format; a figure that is not finite shows 0.
+scriptrt::String* SortableTableFormatted(float value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value - value == 0.0f ? static_cast<double>(value) : 0.0);
-    return scriptrt::StringNew(text);
+    return FormatNumber(std::isfinite(value) ? value : 0.0f, Keys::kObjectiveNumberFormat1Decimals);
 }
 
 scriptrt::String* SortableTableName(const scriptrt::String* name)
@@ -83,6 +95,36 @@ void SortHeader::ShowArrow()
 {
     SortableTableShow(ascendingArrow, ascending);
     SortableTableShow(descendingArrow, !ascending);
+}
+
+void RowView::CreateCells()
+{
+    cells = scriptrt::List<WidgetKit::KitLabel*>::New();
+    if (!VantoEngine::IsAlive(cellPrefab))
+        return;
+    for (int32_t i = 0; i < cellCount; ++i)
+    {
+        auto* copy =
+            VantoEngine::Object::Instantiate<VantoEngine::GameObject>(cellPrefab->get_gameObject(), get_transform());
+        copy->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        copy->SetActive(true);
+        cells->Add(copy->GetComponent<WidgetKit::KitLabel>());
+        if (VantoEngine::IsAlive(layoutContainer))
+        {
+            copy->get_transform()->SetParent(layoutContainer->get_transform(), false);
+            layoutContainer->repositionNow = true;
+        }
+    }
+}
+
+void RowView::SetTexts(const GameList<scriptrt::String*>& texts)
+{
+    // A copied row carries an empty list where its prefab had none.
+    if (cells == nullptr || cells->Count() == 0)
+        CreateCells();
+    const int32_t count = std::min(cells->Count(), static_cast<int32_t>(texts.size()));
+    for (int32_t i = 0; i < count; ++i)
+        SetCellText(i, texts[static_cast<size_t>(i)]);
 }
 
 scriptrt::String* RowView::GetCellText(int32_t column) const
@@ -121,38 +163,73 @@ void TableRow::Refresh()
         return;
     if (kind == kProvinceRow)
     {
-        const auto* province = static_cast<const Province*>(subject);
-        if (province == nullptr)
+        if (subject == nullptr)
+        {
+            VantoEngine::Debug::LogWarning(scriptrt::StringNew("A province row without a province is left as it is"));
             return;
-        const ProvinceInfo* info = province->GetInfo();
-        view->SetCellText(kProvinceNameCell, SortableTableName(info != nullptr ? info->displayName : nullptr));
-        const Nation* owner = province->GetOwner();
-        const NationDefinition* definition = Nation::IsAlive(owner) ? owner->GetDefinition() : nullptr;
-        view->SetCellText(kProvinceOwnerCell,
-                          SortableTableName(definition != nullptr ? definition->displayName : nullptr));
-        view->SetCellText(kProvinceEconomyCell, SortableTableFigure(province->GetEconomicValue()));
-        view->SetCellText(kProvinceSecondValueCell, SortableTableFigure(province->GetSecondValue()));
-        view->SetCellText(kProvinceLevelCell, ScreenText::Number(province->GetLevel()));
+        }
+        view->SetTexts(ProvinceTexts(*static_cast<const Province*>(subject)));
         return;
     }
     if (kind == kNationRow)
     {
         auto* nation = static_cast<Nation*>(subject);
-        if (!Nation::IsAlive(nation))
+        if (nation == nullptr)
+        {
+            VantoEngine::Debug::LogWarning(scriptrt::StringNew("A nation row without a nation is left as it is"));
             return;
-        const NationDefinition* definition = nation->GetDefinition();
-        view->SetCellText(kNationNameCell,
-                          SortableTableName(definition != nullptr ? definition->displayName : nullptr));
-        view->SetCellText(kNationEconomyCell,
-                          ScreenText::Number(NationTableList::Figure(nation, NationTableList::kEconomyColumn)));
-        view->SetCellText(kNationProvincesCell,
-                          ScreenText::Number(NationTableList::Figure(nation, NationTableList::kProvincesColumn)));
-        view->SetCellText(kNationBalanceCell,
-                          ScreenText::Number(NationTableList::Figure(nation, NationTableList::kBalanceColumn)));
+        }
+        // Looked up again by its index: a nation gone from the world shows nothing.
+        const WorldRegistry* registry = nation->GetWorldRegistry();
+        Nation* listed = registry != nullptr ? registry->GetNationByIndex(nation->GetIndex()) : nullptr;
+        if (Nation::IsAlive(listed))
+            view->SetTexts(NationTexts(*listed));
         return;
     }
     VantoEngine::Debug::LogWarning(
         scriptrt::StringNew(("A table row of unknown kind " + std::to_string(kind) + " is left empty").c_str()));
+}
+
+scriptrt::String* TableRow::GetText(int32_t column) const
+{
+    return VantoEngine::IsAlive(view) ? view->GetCellText(column) : scriptrt::StringNew("");
+}
+
+GameList<scriptrt::String*> TableRow::ProvinceTexts(const Province& province)
+{
+    const ProvinceInfo* info = province.GetInfo();
+    const NamedDefinition* culture = info != nullptr ? info->GetCulture() : nullptr;
+    const float unhappiness = province.GetUnhappiness() * 100.0f;
+    return {SortableTableName(info != nullptr ? info->displayName : nullptr),
+            SortableTableFormatted(province.GetEconomy()),
+            SortableTableFormatted(province.GetSecondValue() * 0.01f),
+            SortableTableName(culture != nullptr ? culture->displayName : nullptr),
+            ScreenText::Number(info != nullptr ? info->GetWeight() : 0),
+            ScreenText::Number(std::isfinite(unhappiness) ? VantoEngine::Mathf::CeilToInt(unhappiness) : 0),
+            scriptrt::StringNew(kProvinceEndText)};
+}
+
+GameList<scriptrt::String*> TableRow::NationTexts(const Nation& nation)
+{
+    const NationDefinition* definition = nation.GetDefinition();
+    const NationStateSet* states = nation.GetStateSet();
+    const NationModuleHost* host = nation.GetModuleHost();
+    const NationStage* stage = nation.GetIndexedRecord();
+    const auto value = [](const NationModule* module)
+    { return ScreenText::Number(ModuleValueLabel::WholeValue(module)); };
+    const int32_t balance = states != nullptr ? ModuleValueLabel::WholeValue(states->GetTreasury()) -
+                                                    ModuleValueLabel::WholeValue(states->GetDebt())
+                                              : 0;
+    return {SortableTableName(definition != nullptr ? definition->displayName : nullptr),
+            value(nation.GetModuleOfKind(1)),
+            ScreenText::Number(static_cast<int32_t>(nation.GetProvinces().size())),
+            value(states != nullptr ? states->GetEconomyModule() : nullptr),
+            value(host != nullptr ? host->GetMainState() : nullptr),
+            value(nation.GetModuleOfKind(3)),
+            stage != nullptr && !ScreenText::IsNullOrEmpty(stage->titleKey) ? TextTable::LookUp(stage->titleKey)
+                                                                            : scriptrt::StringNew(""),
+            ScreenText::Number(balance),
+            value(nation.GetModuleOfKind(4))};
 }
 
 RowComparison* RowComparison::New(int32_t column, int32_t direction)
@@ -258,6 +335,9 @@ SCRIPTRT_CLASS(SortHeader, "Game.dll", "Game", "SortHeader", VantoEngine::NovaBe
 SCRIPTRT_CLASS(RowView, "Game.dll", "Game", "RowView", VantoEngine::NovaBehaviour)
 {
     c.AddField("cells", &RowView::cells);
+    c.AddField("cellCount", &RowView::cellCount);
+    c.AddField("cellPrefab", &RowView::cellPrefab);
+    c.AddField("layoutContainer", &RowView::layoutContainer);
 }
 
 SCRIPTRT_CLASS(TableRow, "Game.dll", "Game", "TableRow", scriptrt::ManagedObject) {}

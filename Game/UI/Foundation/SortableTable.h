@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/GameList.h"
+
 #include "Packages/WidgetKit/KitGrid.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -44,20 +46,30 @@ public:
     void SetAscending(bool value) { ascending = value; }
 };
 
-// One row's view: its cells' labels in column order.
+// One row's view: its cells' labels in column order, given in the scene or made on the first texts from
+// a cell prefab (cellCount copies under the row, laid out by the row's grid).
 class RowView : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(RowView)
 public:
     // Scene data.
     scriptrt::List<WidgetKit::KitLabel*>* cells = nullptr;
+    int32_t cellCount = 0;
+    WidgetKit::KitLabel* cellPrefab = nullptr;
+    WidgetKit::KitGrid* layoutContainer = nullptr;
 
+    // cellCount copies of the cell prefab under the row, scale one, added to the grid when there is one.
+    void CreateCells();
+    // The cells made first when there are none; then text i into cell i while both exist: more texts
+    // than cells fill the cells only, fewer leave the remaining cells as they were.
+    void SetTexts(const GameList<scriptrt::String*>& texts);
     // The cell's text; empty past the last cell.
     scriptrt::String* GetCellText(int32_t column) const;
     void SetCellText(int32_t column, scriptrt::String* text);
 };
 
-// A list screen's row record: a province or a nation, its view and its kind.
+// A list screen's row record: a province or a nation, its view and its kind; its texts are the
+// statistics of the province (seven) or the nation (nine).
 class TableRow : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(TableRow)
@@ -66,14 +78,23 @@ public:
     static constexpr int32_t kNationRow = 1;
     // The cells of each kind, in column order.
     static constexpr int32_t kProvinceNameCell = 0;
-    static constexpr int32_t kProvinceOwnerCell = 1;
-    static constexpr int32_t kProvinceEconomyCell = 2;
-    static constexpr int32_t kProvinceSecondValueCell = 3;
-    static constexpr int32_t kProvinceLevelCell = 4;
+    static constexpr int32_t kProvinceEconomyCell = 1;
+    static constexpr int32_t kProvincePopulationCell = 2; // hundredths of the population figure
+    static constexpr int32_t kProvinceCultureCell = 3;
+    static constexpr int32_t kProvinceWeightCell = 4;
+    static constexpr int32_t kProvinceUnhappinessCell = 5; // percent, rounded up
+    static constexpr int32_t kProvinceEndCell = 6;
     static constexpr int32_t kNationNameCell = 0;
-    static constexpr int32_t kNationEconomyCell = 1;
+    static constexpr int32_t kNationKind1Cell = 1;
     static constexpr int32_t kNationProvincesCell = 2;
-    static constexpr int32_t kNationBalanceCell = 3;
+    static constexpr int32_t kNationEconomyCell = 3;
+    static constexpr int32_t kNationMainStateCell = 4;
+    static constexpr int32_t kNationKind3Cell = 5;
+    static constexpr int32_t kNationStageCell = 6;
+    static constexpr int32_t kNationBalanceCell = 7; // treasury less debt
+    static constexpr int32_t kNationKind4Cell = 8;
+    // The last province cell's text, the same in every language.
+    static constexpr const char* kProvinceEndText = "-";
 
     scriptrt::ManagedObject* subject = nullptr;
     RowView* view = nullptr;
@@ -86,8 +107,13 @@ public:
     void SetKind(int32_t value) { kind = value; }
     RowView* GetView() const { return view; }
     int32_t GetKind() const { return kind; }
-    // The view's cells filled for the kind; another kind is logged as a warning.
+    // The view's cells filled for the kind; another kind, or a row without its province or nation, is
+    // logged as a warning.
     void Refresh();
+    scriptrt::String* GetText(int32_t column) const;
+    // The seven texts of a province and the nine of a nation, in cell order.
+    static GameList<scriptrt::String*> ProvinceTexts(const Province& province);
+    static GameList<scriptrt::String*> NationTexts(const Nation& nation);
 };
 
 // The sort's comparison of two row views by a column: 1 ascending, -1 descending.

@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Foundation/SortableTable.h"
+#include "Game/UI/Nation/NationFigureLabels.h"
 #include "Game/UI/Nation/NationTableList.h"
 #include "Game/UI/Objectives/ObjectivesTestSupport.h"
 #include "Packages/WidgetKit/KitGrid.h"
@@ -226,12 +231,132 @@ TEST_F(SortableTableTest, NationRowsShowTheirFiguresAndSortByThem)
               Game::NationTableList::Figure(const_cast<Game::Nation*>(first), Game::NationTableList::kProvincesColumn));
 }
 
-TEST_F(SortableTableTest, ARowOfAnotherKindIsReportedAndLeftEmpty)
+TEST_F(SortableTableTest, ARowOfAnotherKindIsReportedOnceAndLeftEmpty)
 {
+    for (const int32_t kind : {2, 7})
+    {
+        LogCapture log;
+        TableRow* row = TableRow::ForProvince(Player()->GetProvinces().front());
+        m_Table->AddRow(row, kind);
+        EXPECT_EQ(1u, log.CountOf("A table row of unknown kind " + std::to_string(kind) + " is left empty"));
+        EXPECT_EQ(1u, log.Count());
+        EXPECT_EQ(Utf8(row->GetText(0)), "");
+    }
+}
+
+// A row view that makes its cells from a prefab: three cells under a grid of its own.
+class StatisticsRowTest : public SortableTableTest
+{
+protected:
+    RowView* MadeRow(int32_t cellCount)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Row")));
+        auto* view = holder->AddComponent<RowView>();
+        view->cellCount = cellCount;
+        view->cellPrefab = (*m_Prefab->cells)[0];
+        view->layoutContainer = holder->AddComponent<WidgetKit::KitGrid>();
+        return view;
+    }
+    static Game::GameList<scriptrt::String*> Texts(std::initializer_list<const char*> texts)
+    {
+        Game::GameList<scriptrt::String*> list;
+        for (const char* text : texts)
+            list.push_back(scriptrt::StringNew(text));
+        return list;
+    }
+    static std::vector<std::string> Cells(const RowView* view)
+    {
+        std::vector<std::string> cells;
+        for (int32_t i = 0; i < view->cells->Count(); ++i)
+            cells.push_back(Utf8(view->GetCellText(i)));
+        return cells;
+    }
+};
+
+TEST_F(StatisticsRowTest, MoreTextsThanCellsFillTheCellsOnlyAndFewerKeepTheRest)
+{
+    RowView* view = MadeRow(3);
+    view->SetTexts(Texts({"a", "b", "c", "d", "e"}));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), Cells(view));
+    view->SetTexts(Texts({"x"}));
+    EXPECT_EQ((std::vector<std::string>{"x", "b", "c"}), Cells(view));
+    EXPECT_EQ(Utf8(view->GetCellText(3)), "") << "past the last cell";
+}
+
+TEST_F(StatisticsRowTest, ARowShownTwiceReusesItsCellsUnderItsGrid)
+{
+    RowView* view = MadeRow(3);
+    view->SetTexts(Texts({"a"}));
+    scriptrt::List<WidgetKit::KitLabel*>* made = view->cells;
+    ASSERT_EQ(3, made->Count());
+    view->SetTexts(Texts({"b", "c"}));
+    EXPECT_EQ(made, view->cells);
+    VantoEngine::Transform* grid = view->layoutContainer->get_transform();
+    EXPECT_EQ(3, grid->get_childCount());
+    for (int32_t i = 0; i < made->Count(); ++i)
+    {
+        EXPECT_EQ(grid, (*made)[i]->get_transform()->get_parent());
+        EXPECT_EQ(1.0f, (*made)[i]->get_transform()->get_localScale().x);
+    }
+    // A row without a prefab makes an empty cell list once and takes no text.
+    RowView* bare = MadeRow(3);
+    bare->cellPrefab = nullptr;
+    bare->SetTexts(Texts({"a"}));
+    ASSERT_NE(nullptr, bare->cells);
+    EXPECT_EQ(0, bare->cells->Count());
+}
+
+TEST_F(StatisticsRowTest, AProvinceRowShowsItsSevenFiguresInOrder)
+{
+    Game::Province* province = Player()->GetProvinces().front();
+    province->SetUnhappiness(0.333f);
+    province->SetSecondValue(123456.0f);
+    const Game::GameList<scriptrt::String*> texts = TableRow::ProvinceTexts(*province);
+    ASSERT_EQ(7u, texts.size());
+    const Game::ProvinceInfo* info = province->GetInfo();
+    EXPECT_EQ(Utf8(info->displayName), Utf8(texts[TableRow::kProvinceNameCell]));
+    EXPECT_EQ("1235", Utf8(texts[TableRow::kProvincePopulationCell])) << "hundredths, first number format";
+    ASSERT_NE(nullptr, info->GetCulture());
+    EXPECT_EQ(Utf8(info->GetCulture()->displayName), Utf8(texts[TableRow::kProvinceCultureCell]));
+    EXPECT_EQ(std::to_string(info->GetWeight()), Utf8(texts[TableRow::kProvinceWeightCell]));
+    EXPECT_EQ("34", Utf8(texts[TableRow::kProvinceUnhappinessCell])) << "percent, rounded up";
+    EXPECT_EQ(TableRow::kProvinceEndText, Utf8(texts[TableRow::kProvinceEndCell]));
+    // Through the table into a row of seven made cells.
+    VantoEngine::GameObject* cell = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("CellPrefab")));
+    cell->SetActive(false);
+    cell->AddComponent<VantoEngine::UI::Text>();
+    m_Prefab->cellPrefab = cell->AddComponent<WidgetKit::KitLabel>();
+    m_Prefab->cells = nullptr;
+    m_Prefab->cellCount = 7;
+    TableRow* row = TableRow::ForProvince(province);
+    m_Table->AddRow(row, TableRow::kProvinceRow);
+    ASSERT_NE(nullptr, row->GetView()->cells);
+    EXPECT_EQ(7, row->GetView()->cells->Count());
+    EXPECT_EQ("34", Utf8(row->GetText(TableRow::kProvinceUnhappinessCell)));
+}
+
+TEST_F(StatisticsRowTest, ANationRowShowsItsNineFiguresAndARowWithoutItsNationKeepsItsCells)
+{
+    Game::Nation* nation = Player();
+    const Game::GameList<scriptrt::String*> texts = TableRow::NationTexts(*nation);
+    ASSERT_EQ(9u, texts.size());
+    EXPECT_EQ(Utf8(nation->GetDefinition()->displayName), Utf8(texts[TableRow::kNationNameCell]));
+    EXPECT_EQ(std::to_string(nation->GetProvinces().size()), Utf8(texts[TableRow::kNationProvincesCell]));
+    const auto whole = [](const Game::NationModule* module) { return Game::ModuleValueLabel::WholeValue(module); };
+    EXPECT_EQ(std::to_string(whole(nation->GetModuleOfKind(1))), Utf8(texts[TableRow::kNationKind1Cell]));
+    EXPECT_EQ(std::to_string(whole(nation->GetStateSet()->GetTreasury()) - whole(nation->GetStateSet()->GetDebt())),
+              Utf8(texts[TableRow::kNationBalanceCell]));
+    EXPECT_EQ(std::to_string(whole(nation->GetModuleOfKind(4))), Utf8(texts[TableRow::kNationKind4Cell]));
+    // A row that lost its nation is reported once and keeps what it showed.
+    Game::Nation* other = Session()->GetWorldRegistry()->GetNations().back();
+    ASSERT_NE(other, nation);
+    TableRow* row = TableRow::ForNation(other);
+    m_Table->AddRow(row, TableRow::kNationRow);
+    row->GetView()->SetCellText(0, scriptrt::StringNew("kept"));
+    row->subject = nullptr;
     LogCapture log;
-    TableRow* row = TableRow::ForProvince(nullptr);
-    m_Table->AddRow(row, 7);
-    EXPECT_TRUE(log.Contains("A table row of unknown kind 7 is left empty"));
-    EXPECT_EQ(Utf8(row->GetView()->GetCellText(0)), "");
+    row->Refresh();
+    EXPECT_EQ(1u, log.CountOf("A nation row without a nation is left as it is"));
+    EXPECT_EQ("kept", Utf8(row->GetText(0)));
 }
 } // namespace sortabletabletests

@@ -47,15 +47,22 @@ void ModuleValueLabel::Update()
         Refresh();
 }
 
+int32_t ModuleValueLabel::WholeValue(const NationModule* module)
+{
+    if (module == nullptr)
+        return 0;
+    auto* held = const_cast<NationModule*>(module);
+    const MemberValue number = held->GetValueObject();
+    return number.type == MemberType::Int ? number.intValue : VantoEngine::Mathf::RoundToInt(held->GetValueNumber());
+}
+
 void ModuleValueLabel::Refresh()
 {
     Nation* nation = GetNation();
     NationModule* module = Nation::IsAlive(nation) ? nation->GetModuleOfKind(moduleKind) : nullptr;
     if (module == nullptr || !VantoEngine::IsAlive(label))
         return;
-    const MemberValue number = module->GetValueObject();
-    const int32_t value =
-        number.type == MemberType::Int ? number.intValue : VantoEngine::Mathf::RoundToInt(module->GetValueNumber());
+    const int32_t value = WholeValue(module);
     // The income needs a nation of a world (a bare nation of a screen test has none): nothing without one.
     const bool incomeKnown = nation->GetWorldRegistry() != nullptr && nation->GetStateSet() != nullptr &&
                              nation->GetKind1Module() != nullptr && nation->GetKind3Module() != nullptr;

@@ -8,6 +8,8 @@
 
 namespace Game
 {
+class NationModule;
+
 class RatioPercentLabel : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(RatioPercentLabel)
@@ -38,6 +40,8 @@ public:
     void Refresh() override;
     // The label's text for a value and the nation's income.
     static scriptrt::String* Text(int32_t value, bool withIncome, int32_t income);
+    // A module's value as a whole number (a float value rounded); 0 without a module.
+    static int32_t WholeValue(const NationModule* module);
 };
 
 class ModuleBalanceLabel : public NationComponent

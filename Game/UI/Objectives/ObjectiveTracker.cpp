@@ -171,6 +171,13 @@ void ObjectivesIndicator::Update()
     UpdateBlink(VantoEngine::Time::get_unscaledDeltaTime());
 }
 
+void ObjectivesIndicator::StopBlinking()
+{
+    BlinkingGraphic::StopBlinking();
+    if (ObjectiveManager* manager = ObjectiveManager::GetCurrent())
+        manager->ClearNews();
+}
+
 SCRIPTRT_CLASS(ObjectiveTrackerRow, "Game.dll", "Game", "ObjectiveTrackerRow", VantoEngine::NovaBehaviour)
 {
     c.AddField("titleLabel", &ObjectiveTrackerRow::titleLabel);

@@ -94,5 +94,8 @@ class ObjectivesIndicator : public BlinkingGraphic
     SCRIPTRT_MANAGED_CLASS(ObjectivesIndicator)
 public:
     void Update();
+    // At rest, and the manager's news taken as seen: the shown objectives window stops the pulse, so
+    // opening the window by any way acknowledges the news.
+    void StopBlinking() override;
 };
 } // namespace Game

@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Objectives/ObjectiveCompletedWindow.h"
+#include "Game/UI/Objectives/ObjectiveListRow.h"
 #include "Game/UI/Objectives/ObjectiveTracker.h"
 #include "Game/UI/Objectives/ObjectivesTheme.h"
 #include "Game/UI/Objectives/ObjectivesWindow.h"
@@ -37,6 +38,12 @@ ObjectiveSlot* ObjectiveSlotPrototype(const char* name, VantoEngine::Transform* 
     VantoEngine::UI::Image* back = Panel(name, parent, {0.0f, 0.0f, width, height}, colour, sprite);
     VantoEngine::Transform* at = back->get_transform();
     auto* slot = back->get_gameObject()->AddComponent<ObjectiveSlot>();
+    // The whole slot is the row's button: a click offers its objective, and its tint is what the row
+    // refreshes when it is shown again.
+    auto* rowButton = back->get_gameObject()->AddComponent<VantoEngine::UI::Button>();
+    rowButton->set_targetGraphic(back);
+    slot->listRow = back->get_gameObject()->AddComponent<ObjectiveListRow>();
+    Bind(rowButton, slot->listRow, "OnClick");
     slot->titleText = ValueText("Title", at, {8.0f, height - line - 4.0f, width - 16.0f, line});
     slot->descriptionText = ValueText("Description", at, {8.0f, height - 2.0f * line - 4.0f, width - 16.0f, line});
     slot->rewardText = ValueText("Rewards", at, {8.0f, 4.0f, width / 2.0f - 8.0f, line});

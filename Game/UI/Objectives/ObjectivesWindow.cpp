@@ -20,6 +20,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/UiNavigator.h"
+#include "Game/UI/Objectives/ObjectiveListRow.h"
 #include "Game/UI/Objectives/ObjectiveTracker.h"
 #include "Game/UI/Objectives/ScenarioResultWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -150,6 +151,7 @@ void ObjectiveSlot::Init(ScenarioObjective* shown, ObjectivesWindow* owner)
 {
     window = owner;
     objective = shown;
+    BindRow(shown != nullptr ? shown->identifier : nullptr);
     if (shown == nullptr)
         return;
     ObjectivesSetText(titleText, ObjectivesKeyOr(shown->titleKey, shown->title));
@@ -165,12 +167,21 @@ void ObjectiveSlot::InitGoal(ScenarioGoal* goal, ObjectivesWindow* owner)
 {
     window = owner;
     objective = nullptr;
+    BindRow(nullptr);
     if (goal == nullptr)
         return;
     ObjectivesSetText(titleText, ObjectivesKeyOr(goal->titleKey, goal->title));
     ObjectivesSetText(descriptionText, ObjectivesKeyOr(goal->hintKey, nullptr));
     ObjectivesSetText(rewardText, scriptrt::StringNew(""));
     ShowLinks(0);
+}
+
+void ObjectiveSlot::BindRow(scriptrt::String* key)
+{
+    if (!VantoEngine::IsAlive(listRow))
+        return;
+    listRow->objectiveKey = key;
+    listRow->listPanel = window;
 }
 
 void ObjectiveSlot::ShowLinks(int32_t count)
@@ -330,6 +341,7 @@ SCRIPTRT_CLASS(ObjectiveSlot, "Game.dll", "Game", "ObjectiveSlot", VantoEngine::
     c.AddField("rewardText", &ObjectiveSlot::rewardText);
     c.AddField("linkParent", &ObjectiveSlot::linkParent);
     c.AddField("linkPrefab", &ObjectiveSlot::linkPrefab);
+    c.AddField("listRow", &ObjectiveSlot::listRow);
 }
 
 SCRIPTRT_CLASS(ObjectivesWindow, "Game.dll", "Game", "ObjectivesWindow", GameWindowBase)

@@ -26,6 +26,7 @@ class Text;
 namespace Game
 {
 class ObjectiveLink;
+class ObjectiveListRow;
 class ObjectivesWindow;
 class ScenarioGoal;
 class ScenarioObjective;
@@ -59,6 +60,7 @@ public:
     VantoEngine::UI::Text* rewardText = nullptr;
     VantoEngine::Transform* linkParent = nullptr;
     ObjectiveLinkItem* linkPrefab = nullptr;
+    ObjectiveListRow* listRow = nullptr;
     // State.
     scriptrt::List<ObjectiveLinkItem*>* linkItems = nullptr;
     ObjectivesWindow* window = nullptr;
@@ -77,6 +79,8 @@ public:
 
 private:
     void ShowLinks(int32_t count);
+    // The slot's row clicks for this objective key (none for a goal) and refreshes its window.
+    void BindRow(scriptrt::String* key);
 };
 
 class ObjectivesWindow : public GameWindowBase

@@ -21,15 +21,6 @@ namespace
 constexpr float kBalanceRange = 200.0f;
 constexpr float kBalanceOffset = 100.0f;
 
-void ShowFlag(VantoEngine::UI::Image* emblem, const Nation* nation)
-{
-    if (!VantoEngine::IsAlive(emblem) || nation == nullptr)
-        return;
-    const NationDefinition* definition = nation->GetDefinition();
-    emblem->set_sprite(definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite)
-                                             : nullptr);
-}
-
 void ShowSideForces(VantoEngine::UI::Text* label, const FrontSide* record, bool shown)
 {
     if (!VantoEngine::IsAlive(label))
@@ -139,6 +130,15 @@ void WarBalanceBar::OnClick()
         return;
     if (WarManager* manager = war->GetManager())
         manager->OpenPeaceTalks(war, GameSession::GetPlayerNationStatic());
+}
+
+void WarBalanceBar::ShowFlag(VantoEngine::UI::Image* emblem, const Nation* nation)
+{
+    if (!VantoEngine::IsAlive(emblem) || nation == nullptr)
+        return;
+    const NationDefinition* definition = nation->GetDefinition();
+    emblem->set_sprite(definition != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(definition->flagSprite)
+                                             : nullptr);
 }
 
 SCRIPTRT_CLASS(WarBalanceBar, "Game.dll", "Game", "WarBalanceBar", VantoEngine::NovaBehaviour)

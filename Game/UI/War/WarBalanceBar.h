@@ -42,6 +42,8 @@ public:
     static View ViewOf(const War& war);
     // (balance for the first record + 100) / 200, held within 0 … 1.
     static float FillFor(int32_t balanceForFirst);
+    // The image shows the nation's flag (nothing without an image or a nation).
+    static void ShowFlag(VantoEngine::UI::Image* image, const Nation* nation);
 
     // Scene data.
     VantoEngine::UI::Image* firstEmblem = nullptr;

@@ -20,6 +20,8 @@
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
+#include "Game/UI/Authoring/IconSprites.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipContent.h"
 #include "Game/UI/Nation/NationFigureLabels.h"
@@ -31,11 +33,14 @@
 #include "Game/UI/War/WarBalanceBar.h"
 #include "Game/UI/War/WarConditionMarkers.h"
 #include "Game/UI/War/WarEffortWindow.h"
+#include "Game/UI/War/WarListEntry.h"
 #include "Game/UI/War/WarOverviewPanel.h"
+#include "Game/UI/War/WarScreenLists.h"
 #include "Game/UI/War/WarSideCard.h"
 #include "Game/UI/War/WarWindow.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/Canvas.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
@@ -103,7 +108,8 @@ protected:
                                  std::pair{Game::Keys::kWarActionResistanceKey, "Resistance"},
                                  std::pair{Game::Keys::kWarActionConfirmKey, "{0} against {1}?"},
                                  std::pair{Game::Keys::kWarResultSuccessKey, "The war action succeeded"},
-                                 std::pair{Game::Keys::kWarResultFailureKey, "The war action failed"}})
+                                 std::pair{Game::Keys::kWarResultFailureKey, "The war action failed"},
+                                 std::pair{Game::WarListEntry::kLineKey, "{0} against {1}"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -927,3 +933,130 @@ TEST_F(WarOverviewTest, TheBalanceBarFollowsEitherSidesForcesAndLetsGoOfThemWith
     second->SetTotal(2);
 }
 } // namespace waroverviewtests
+
+namespace warlistentrytests
+{
+using Game::WarListEntry;
+using screentestsupport::Utf8;
+using VantoEngine::UI::Image;
+using wartests::War;
+
+Game::WarSideRecord* g_Talks = nullptr;
+int g_TalksOpened = 0;
+
+void CountTalks(Game::WarSideRecord* record)
+{
+    g_Talks = record;
+    ++g_TalksOpened;
+}
+
+// A row of the war list on the HUD's canvas, every nation of the world with a flag of its own.
+class WarListEntryTest : public waroverviewtests::WarOverviewTest
+{
+protected:
+    void SetUp() override
+    {
+        WarOverviewTest::SetUp();
+        StartWorld();
+        const Game::Authoring::Icon icons[] = {Game::Authoring::Icon::Star, Game::Authoring::Icon::Peace,
+                                               Game::Authoring::Icon::War};
+        for (int32_t i = 0; i < 3; ++i)
+            N(i)->GetDefinition()->flagSprite = Game::Authoring::IconSprite(icons[i]);
+        // A canvas of its own above the HUD's.
+        VantoEngine::GameObject* list = m_ListCanvas = Game::Authoring::Canvas("WarListCanvas");
+        list->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(30000);
+        VantoEngine::Transform* canvas = list->get_transform();
+        VantoEngine::UI::Button* button =
+            Game::Authoring::PushButton("WarRow", canvas, {300.0f, 300.0f, 300.0f, 40.0f}, {1, 1, 1, 1});
+        m_Entry = button->get_gameObject()->AddComponent<WarListEntry>();
+        m_Entry->buttonObject = button->get_gameObject();
+        Image** images[] = {&m_Entry->attackerImage, &m_Entry->attackerMemberImageA, &m_Entry->attackerMemberImageB,
+                            &m_Entry->defenderImage, &m_Entry->defenderMemberImageA, &m_Entry->defenderMemberImageB};
+        for (int32_t i = 0; i < 6; ++i)
+        {
+            *images[i] = Game::Authoring::Panel("Flag", button->get_transform(),
+                                                {static_cast<float>(i) * 40.0f, 0.0f, 36.0f, 36.0f}, {1, 1, 1, 1});
+            (*images[i])->set_raycastTarget(false);
+        }
+        m_Entry->label = Game::Authoring::ValueText("Line", button->get_transform(), {0.0f, 0.0f, 300.0f, 20.0f});
+        Game::Authoring::BindWithObject(button, m_Entry, "OnClick", button->get_gameObject());
+        m_SavedTalks = Game::WarManager::Screens.showPeaceTalks;
+        Game::WarManager::Screens.showPeaceTalks = &CountTalks;
+        g_Talks = nullptr;
+        g_TalksOpened = 0;
+        m_Driver->Frame();
+    }
+    void TearDown() override
+    {
+        Game::WarManager::Screens.showPeaceTalks = m_SavedTalks;
+        if (VantoEngine::IsAlive(m_ListCanvas))
+            VantoEngine::Object::DestroyImmediate(m_ListCanvas);
+        WarOverviewTest::TearDown();
+    }
+    static VantoEngine::Object* Flag(Game::Nation* nation) { return nation->GetDefinition()->flagSprite; }
+    static bool Shown(Image* image) { return image->get_gameObject()->get_activeSelf(); }
+
+    WarListEntry* m_Entry = nullptr;
+    VantoEngine::GameObject* m_ListCanvas = nullptr;
+    decltype(Game::WarManager::Screens.showPeaceTalks) m_SavedTalks = nullptr;
+};
+
+TEST_F(WarListEntryTest, AnAttackerLeadingABlocOfTwoShowsOneMemberAndTheDefendersLeaderStandsForItsBloc)
+{
+    ASSERT_TRUE(blocs->CreateBloc(N(0), N(2), true));
+    ASSERT_EQ(2u, N(0)->GetBlocMemberList().size());
+    Game::Nation* member = N(0)->GetBlocMemberList()[1];
+    // The bloc attacks the nation outside it.
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    ASSERT_NE(nullptr, war);
+    m_Entry->SetWar(war);
+    EXPECT_EQ(Flag(N(0)), m_Entry->attackerImage->get_sprite());
+    EXPECT_TRUE(Shown(m_Entry->attackerMemberImageA));
+    EXPECT_EQ(Flag(member), m_Entry->attackerMemberImageA->get_sprite());
+    EXPECT_FALSE(Shown(m_Entry->attackerMemberImageB));
+    EXPECT_EQ(Flag(N(1)), m_Entry->defenderImage->get_sprite());
+    EXPECT_FALSE(Shown(m_Entry->defenderMemberImageA)) << "a nation without a bloc is a group of one";
+    EXPECT_FALSE(Shown(m_Entry->defenderMemberImageB));
+    const std::string line =
+        Utf8(N(0)->GetDefinition()->displayName) + " against " + Utf8(N(1)->GetDefinition()->displayName);
+    EXPECT_EQ(line, Utf8(m_Entry->label->get_text()));
+
+    // Attacked, the bloc's member is drawn under its leader's flag.
+    war->SetAttacker(N(1));
+    war->SetDefender(member);
+    m_Entry->Show();
+    EXPECT_EQ(Flag(N(0)), m_Entry->defenderImage->get_sprite());
+    EXPECT_TRUE(Shown(m_Entry->defenderMemberImageA));
+    EXPECT_FALSE(Shown(m_Entry->attackerMemberImageA));
+}
+
+TEST_F(WarListEntryTest, ATapOnTheRowOpensThePeaceTalksForTheAttackerAndAnotherObjectNothing)
+{
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    ASSERT_NE(nullptr, war);
+    m_Entry->SetWar(war);
+    m_Entry->OnClick(m_Entry->attackerImage->get_gameObject());
+    m_Entry->OnClick(nullptr);
+    EXPECT_EQ(0, g_TalksOpened);
+    m_Entry->OnClick(m_Entry->buttonObject);
+    EXPECT_EQ(1, g_TalksOpened);
+    m_Driver->Tap(m_Entry->buttonObject);
+    EXPECT_EQ(2, g_TalksOpened);
+    EXPECT_EQ(war->GetAttackerSideRecord(), g_Talks);
+    // A row without a war opens nothing.
+    m_Entry->war = nullptr;
+    m_Driver->Tap(m_Entry->buttonObject);
+    EXPECT_EQ(2, g_TalksOpened);
+}
+
+TEST(WarScreenListsTest, ANewRecordHoldsFourEmptyCollections)
+{
+    Game::WarScreenLists* lists = Game::WarScreenLists::New();
+    ASSERT_NE(nullptr, lists->firstWars);
+    ASSERT_NE(nullptr, lists->secondWars);
+    ASSERT_NE(nullptr, lists->firstByNation);
+    ASSERT_NE(nullptr, lists->secondByNation);
+    EXPECT_EQ(0, lists->firstWars->Count());
+    EXPECT_EQ(0, lists->secondWars->Count());
+}
+} // namespace warlistentrytests
