@@ -33,8 +33,13 @@ public:
     // State.
     bool pending = false;
 
-    // Closing with a pending reopen keeps the content (and clears the flag); otherwise as the base.
+    // Closing with a pending reopen keeps the content (and clears the flag) and opens again while the ring is
+    // open; otherwise as the base (at the end of the reverse fade the ring and the panel go inactive).
     void OnTweenFinished() override;
+    // The held ring opened: the panel opens from hidden; while it still closes, the reopen is pending.
+    void OnRingOpened();
+    // The held ring closed: the panel closes once open (an opening panel closes when its opening ends).
+    void OnRingClosed();
     void CloseRing();
     void RefreshButtons();
     // After the ring's buttons refreshed this frame: the panel's rules, only while the ring is open.
@@ -43,16 +48,24 @@ public:
     War* GetWarWithFocused() const;
     bool IsAtWarWithFocused() const { return GetWarWithFocused() != nullptr; }
 
+    // The handlers of the six shortcuts; the ring's item buttons of those entries call them.
     void RequestFirst() { RequestEntry(0); }
     void RequestSecond() { RequestEntry(1); }
     void RequestThird() { RequestEntry(2); }
     void RequestFourth() { RequestEntry(3); }
     void RequestFifth() { RequestEntry(4); }
     void RequestSixth() { RequestEntry(5); }
-    // The registry's request of the shortcut's entry, from the player's nation toward the focused one.
-    void RequestEntry(int32_t shortcut);
+    // The registry's request of the shortcut's entry, from the player's nation toward the focused one, as
+    // the ring's item button makes it; whether a window opened.
+    bool RequestEntry(int32_t shortcut);
+    // The shortcut requesting the entry, or -1.
+    static int32_t ShortcutOf(int32_t entry);
 
     static Nation* FocusedNation();
     static Nation* PlayerNation();
+
+protected:
+    // Opened while the ring has closed meanwhile: the close follows.
+    void OnOpened() override;
 };
 } // namespace Game
