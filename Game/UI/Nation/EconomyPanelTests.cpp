@@ -11,6 +11,7 @@
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -166,11 +167,14 @@ TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePerce
 {
     Clock()->Pause();
     Game::NationStateSet* set = m_Player->GetStateSet();
-    auto* rate = Game::NationRateModule::Of(set->GetKind10Module());
+    // The nation's own rate module (kind 5), not the state set's kind-10 module.
+    auto* rate = Game::PeaceDecayModule::Of(m_Player->GetKind5Module());
     ASSERT_NE(nullptr, rate);
-    rate->component1 = 0.5f;
-    rate->rate2 = 0.0f;
-    rate->rate3 = 0.0f;
+    rate->bonus1 = 0.5f;
+    rate->bonus2 = 4.0f;
+    auto* kind10 = Game::NationRateModule::Of(set->GetKind10Module());
+    ASSERT_NE(nullptr, kind10);
+    kind10->SetRawValue(7.0f);
     VantoEngine::GameObject* economy = OpenEconomy();
     auto* label = economy->GetComponentInChildren<Game::NationRateLabel>();
     auto* ratios = economy->GetComponentInChildren<Game::NationRatioLabels>();
@@ -187,7 +191,10 @@ TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePerce
         label->Refresh();
         EXPECT_EQ(c.text, Utf8(label->label->get_text())) << c.value;
     }
-    EXPECT_EQ("0.5 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text()));
+    EXPECT_EQ("0.5 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text())) << "the second value, bonus 1";
+    rate->bonus1 = 3.0f;
+    label->Refresh();
+    EXPECT_EQ("3 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text()));
     EXPECT_EQ("a month", Utf8(label->suffixText)) << "the suffix comes from the text table";
 
     set->SetLastRatio(0.125f);

@@ -6,7 +6,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -56,13 +56,18 @@ void NationRateLabel::SetUp()
 
 void NationRateLabel::Refresh()
 {
-    NationStateSet* set = ShownStateSet(*this);
-    NationRateModule* rate = set != nullptr ? NationRateModule::Of(set->GetKind10Module()) : nullptr;
+    Nation* nation = GetNation();
+    PeaceDecayModule* rate = Nation::IsAlive(nation) ? PeaceDecayModule::Of(nation->GetKind5Module()) : nullptr;
     if (rate == nullptr)
         return;
     ShowText(label, FormatRate(rate->GetValue()));
-    ShowText(detailLabel, ScreenText::Fill(kDetailFormat, ScreenText::Chars(FormatRate(rate->GetTotalRate())),
+    ShowText(detailLabel, ScreenText::Fill(kDetailFormat, ScreenText::Chars(FormatRate(GetSecondValue(*rate))),
                                            ScreenText::Chars(suffixText)));
+}
+
+float NationRateLabel::GetSecondValue(const PeaceDecayModule& module)
+{
+    return module.bonus1;
 }
 
 scriptrt::String* NationRateLabel::FormatRate(float value)
