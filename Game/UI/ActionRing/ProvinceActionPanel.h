@@ -3,11 +3,12 @@
 // The HUD's action panel of the focused nation: the tweened panel's four states around the nation ring, a
 // war button shown only while the player is at war with the focused nation, a bloc button hidden once the
 // focused nation is in the player's bloc, and the six shortcuts that open an item request of the player
-// toward the focused nation. A close asked for while a reopen is pending keeps the content. In the HUD the
-// ring is the nation ring, the war button its war-window button and the bloc button the join face of its
-// bloc button: a member is offered no join, but the button stays to offer the leave or the expulsion.
-// While the ring is open the panel refreshes its buttons after the ring's own have refreshed. Main thread
-// only.
+// toward the focused nation. The panel follows the ring it holds: the ring's opening opens it, the ring's
+// close closes it, and a close asked for while a reopen is pending keeps the content. In the HUD the ring
+// is the panel's content (faded in and out), the war button its war-window button and the bloc button the
+// join face of its bloc button: a member is offered no join, but the button stays to offer the leave or the
+// expulsion; the ring's item buttons of the six entries request through the shortcuts. While the ring is
+// open the panel refreshes its buttons after the ring's own have refreshed. Main thread only.
 
 #include <cstdint>
 

@@ -53,11 +53,13 @@ constexpr VantoEngine::Rect SpendingWidgetRect()
 // one cell per figure of the shown nation (the provinces' cell first, with the flag at its left end), each
 // figure explained on hover.
 constexpr int kFigureCellCount = 6;
-constexpr float kFigureCellWidth = 84.0f;
 // The nation's cell holds the flag and the longest name of the sample's nations in either table (the German
-// "Hollinische Union", 123 px in the HUD's font).
-constexpr float kFigureNationCellWidth = 152.0f;
-constexpr float kFigureCellGap = 6.0f;
+// "Hollinische Union", 123 px in the HUD's font). The figures' cells give up the width it takes, so that
+// the bar's left end (416) stays clear of the unit strip of the province card left of it on the first
+// day's view (up to 402).
+constexpr float kFigureCellWidth = 74.0f;
+constexpr float kFigureNationCellWidth = 150.0f;
+constexpr float kFigureCellGap = 4.0f;
 constexpr float kFigureBarHeight = 24.0f;
 constexpr float kFigureBarRight = kReferenceWidth - kTimeBarMargin - 56.0f;
 // Below the toggles by their own gap; lower, the bar covers a province marker the map draws under it.
