@@ -577,6 +577,49 @@ TEST_F(MapActionRingClickTest, ThePanelFadesTheRingInAndOutAndACloseWhileOpening
     EXPECT_FLOAT_EQ(1.0f, fade->get_alpha());
 }
 
+// Mid-fade, a drag of the map closes the ring at once and the panel closes at its opening's end, leaving it
+// ready for the next right tap; a second right tap on the ring's province while it fades in opens the ring
+// there again and the fade runs on to full alpha. Neither leaves the panel stuck half open or the ring shown but faded
+// out.
+TEST_F(MapActionRingClickTest, ADragOrASecondRightTapWhileThePanelFadesInLeavesItInAConsistentState)
+{
+    Build();
+    Game::ProvinceActionPanel* panel = Ring()->holder;
+    ASSERT_NE(nullptr, panel);
+    auto* fade = Ring()->GetComponent<VantoEngine::CanvasGroup>();
+    ASSERT_NE(nullptr, fade);
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_EQ(Game::TweenedPanel::kOpening, panel->GetState());
+    const Vector2 centre{Ring()->GetCentre().x, Ring()->GetCentre().y};
+    const Vector2 start{centre.x, centre.y - Ring()->GetFrameRadius() - 40.0f};
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    for (int step = 1; step <= 8; ++step)
+    {
+        m_Driver->MoveTo({start.x + 15.0f * static_cast<float>(step), start.y});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x + 120.0f, start.y});
+    EXPECT_FALSE(Ring()->IsOpen()) << "the drag closes the ring mid-fade";
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsClosed(); }, 60, "the panel closed after its opening"));
+    EXPECT_FALSE(Ring()->get_gameObject()->get_activeSelf());
+    m_Driver->Frames(60);
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_EQ(Game::TweenedPanel::kOpening, panel->GetState()) << "the next right tap opens it again";
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    ASSERT_TRUE(
+        m_Driver->RunUntil([&] { return panel->GetState() != Game::TweenedPanel::kOpening; }, 60, "the opening's end"));
+    m_Driver->Frames(30);
+    ASSERT_TRUE(Ring()->IsOpen()) << "the second right tap opens the ring again over the province";
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(Ring()->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(1.0f, fade->get_alpha()) << "the reopened ring is fully shown";
+}
+
 // With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category
 // tab clicks once, while a ring button plays only its own confirm sound, never the click as well.
 class MapActionRingSoundTest : public soundtestsupport::WithSounds<MapActionRingClickTest>
