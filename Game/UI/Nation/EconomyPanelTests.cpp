@@ -196,6 +196,11 @@ TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePerce
     label->Refresh();
     EXPECT_EQ("3 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text()));
     EXPECT_EQ("a month", Utf8(label->suffixText)) << "the suffix comes from the text table";
+    // In the played game the screen refreshes the label before it wakes: the suffix is there all the same
+    // (it was missing, the row showing "3" alone).
+    label->suffixText = nullptr;
+    label->Refresh();
+    EXPECT_EQ("3 a month", Utf8(label->detailLabel->get_text()));
 
     set->SetLastRatio(0.125f);
     ratios->Refresh();

@@ -50,6 +50,11 @@ void NationRateLabel::Construct()
 void NationRateLabel::SetUp()
 {
     ShownNationWidget::SetUp();
+    TakeSuffixText();
+}
+
+void NationRateLabel::TakeSuffixText()
+{
     TextTable* texts = TextTable::GetInstance();
     suffixText = VantoEngine::IsAlive(texts) && suffixKey != nullptr ? texts->Get(suffixKey) : suffixKey;
 }
@@ -60,6 +65,10 @@ void NationRateLabel::Refresh()
     PeaceDecayModule* rate = Nation::IsAlive(nation) ? PeaceDecayModule::Of(nation->GetKind5Module()) : nullptr;
     if (rate == nullptr)
         return;
+    // The screen's holder may refresh the label before it wakes (in the played game it does): the suffix is
+    // taken then.
+    if (suffixText == nullptr)
+        TakeSuffixText();
     ShowText(label, FormatRate(rate->GetValue()));
     ShowText(detailLabel, ScreenText::Fill(kDetailFormat, ScreenText::Chars(FormatRate(GetSecondValue(*rate))),
                                            ScreenText::Chars(suffixText)));

@@ -49,5 +49,9 @@ public:
     static float GetSecondValue(const PeaceDecayModule& module);
     // "F0" when the value equals its nearest integer (halves to even), else "F1".
     static scriptrt::String* FormatRate(float value);
+
+private:
+    // suffixText := the table's text of suffixKey (the key itself without a table).
+    void TakeSuffixText();
 };
 } // namespace Game
