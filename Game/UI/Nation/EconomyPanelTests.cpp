@@ -2,7 +2,7 @@
 // player's three components against their targets and the player's cash and monthly balance; a value
 // above the category maximum fills its bar while the label keeps the true number, and one below 0 shows
 // 0 over an empty bar; the rate row whole when whole, else with one decimal, and the ratio row's three
-// percentages.
+// percentages; every row lies inside the content area below the screen's heading.
 
 #include <string>
 #include <vector>
@@ -15,13 +15,17 @@
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/EconomyFiguresLabel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
 #include "Game/UI/Nation/NationRateLabels.h"
+#include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace economypaneltests
 {
@@ -239,5 +243,82 @@ TEST_F(EconomyPanelTest, TheStandardFundsButtonAddsOneStandardAmountToCashAndDeb
     Driver().Tap(button->get_gameObject());
     EXPECT_EQ(cash + 2 * unit, treasury->GetValue());
     EXPECT_EQ(owed + 2 * unit, debt->GetValue());
+}
+// Every shown object of the screen (rows, their captions, numbers, bars and buttons, the level decision's
+// button) lies inside the content area and below the heading: none runs past the window's bottom or right
+// edge, none over the heading.
+TEST_F(EconomyPanelTest, EveryRowLiesInsideTheContentAreaBelowTheHeading)
+{
+    VantoEngine::GameObject* economy = OpenEconomy();
+    auto* content = dynamic_cast<VantoEngine::RectTransform*>(economy->get_transform());
+    ASSERT_NE(nullptr, content);
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    const auto bounds = [corners](VantoEngine::RectTransform* rect)
+    {
+        rect->GetWorldCorners(corners);
+        return std::vector<float>{(*corners)[0].x, (*corners)[0].y, (*corners)[2].x, (*corners)[2].y};
+    };
+    const std::vector<float> area = bounds(content);
+    VantoEngine::Transform* heading = economy->get_transform()->Find(scriptrt::StringNew("Back"));
+    ASSERT_NE(nullptr, heading);
+    const float headingBottom = bounds(VantoEngine::CheckedCast<VantoEngine::RectTransform>(heading))[1];
+    ASSERT_GT(headingBottom, area[1]);
+    scriptrt::TypedArray<VantoEngine::RectTransform*>* parts =
+        economy->GetComponentsInChildren<VantoEngine::RectTransform>(false);
+    int32_t checked = 0;
+    for (size_t i = 0; i < parts->Length(); ++i)
+    {
+        VantoEngine::RectTransform* part = (*parts)[i];
+        if (part == content || part == heading)
+            continue;
+        const std::vector<float> rect = bounds(part);
+        // The heading's own caption, inside the heading.
+        if (part->get_parent() == content && part->GetComponent<Game::LocalizedText>() != nullptr &&
+            rect[1] >= headingBottom)
+            continue;
+        ++checked;
+        const std::string name = Utf8(part->get_gameObject()->get_name());
+        EXPECT_GE(rect[0], area[0] - 0.5f) << name;
+        EXPECT_GE(rect[1], area[1] - 0.5f) << name;
+        EXPECT_LE(rect[2], area[2] + 0.5f) << name;
+        EXPECT_LE(rect[3], headingBottom + 0.5f) << name;
+    }
+    EXPECT_GT(checked, 30) << "the rows hold their captions, figures, bars and buttons";
+}
+
+// A row's caption ends the theme's gap before the row's next text begins: a caption that fills its label
+// (the fit test holds every caption to its label in both tables) stays clear of its value.
+TEST_F(EconomyPanelTest, EveryCaptionEndsAGapBeforeTheTextsRightOfIt)
+{
+    VantoEngine::GameObject* economy = OpenEconomy();
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    struct Box
+    {
+        std::string name;
+        float left, bottom, right, top;
+        bool caption;
+    };
+    std::vector<Box> texts;
+    scriptrt::TypedArray<VantoEngine::UI::Text*>* found =
+        economy->GetComponentsInChildren<VantoEngine::UI::Text>(false);
+    for (size_t i = 0; i < found->Length(); ++i)
+    {
+        VantoEngine::UI::Text* text = (*found)[i];
+        VantoEngine::CheckedCast<VantoEngine::RectTransform>(text->get_transform())->GetWorldCorners(corners);
+        texts.push_back({Utf8(text->get_gameObject()->get_name()), (*corners)[0].x, (*corners)[0].y, (*corners)[2].x,
+                         (*corners)[2].y, text->GetComponent<Game::LocalizedText>() != nullptr});
+    }
+    int32_t pairs = 0;
+    for (const Box& caption : texts)
+        for (const Box& other : texts)
+        {
+            const bool sameLine = other.bottom < caption.top - 0.5f && other.top > caption.bottom + 0.5f;
+            if (!caption.caption || &other == &caption || !sameLine || other.left <= caption.left)
+                continue;
+            ++pairs;
+            EXPECT_GE(other.left, caption.right + Game::Authoring::Theme::kEconomyCaptionGap - 0.5f)
+                << caption.name << " at " << caption.left << ", " << caption.bottom << " before " << other.name;
+        }
+    EXPECT_GT(pairs, 10) << "each row's caption has its figures right of it";
 }
 } // namespace economypaneltests
