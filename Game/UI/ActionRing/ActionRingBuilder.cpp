@@ -309,11 +309,15 @@ void ActionRingBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, Vant
     war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
     RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, Icon::Peace, icons);
     WarWindowButton* warWindow = BuildItemButtons(nation, icons);
-    // The action panel holds the nation ring; its bloc rule governs the bloc button's join face only.
+    // The action panel holds the nation ring: the ring is its content, faded in as the ring opens and out
+    // (then inactive) as it closes. Its bloc rule governs the bloc button's join face only.
     VantoEngine::GameObject* holder = RectObject("ActionPanel", root->get_transform());
     Stretch(holder);
     auto* panel = holder->AddComponent<ProvinceActionPanel>();
     panel->ring = window->nationRing;
+    panel->ring->holder = panel;
+    panel->panel = window->nationRing->get_gameObject();
+    panel->panelTween = FadedPanel(panel->panel, panel, Theme::kActionPanelFadeSeconds);
     panel->warButton = warWindow->get_gameObject();
     panel->blocButton = bloc->joinIcon;
     // The province ring's construction buttons are copies of its template, one per building of the

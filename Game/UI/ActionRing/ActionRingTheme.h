@@ -34,4 +34,6 @@ constexpr VantoEngine::Color kGameButtonNormalTint{0.92f, 0.92f, 0.92f, 1.0f};
 constexpr VantoEngine::Color kGameButtonHoveredTint{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr VantoEngine::Color kGameButtonDisabledTint{0.45f, 0.45f, 0.45f, 1.0f};
 constexpr float kGameButtonFadeSeconds = 0.15f;
+// The seconds the action panel fades the nation ring in over, and out again when it closes.
+constexpr float kActionPanelFadeSeconds = 0.12f;
 } // namespace Game::Authoring::Theme

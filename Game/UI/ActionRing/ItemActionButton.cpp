@@ -8,6 +8,8 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
 #include "Game/UI/Foundation/NationStock.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -155,15 +157,28 @@ void ItemActionButton::OnClick()
     if (locked)
         return;
     Nation* focused = GetFocusedNation();
-    ItemRegistry* registry = ItemButtonRegistry(session);
-    if (focused == nullptr || !IsUsable() || registry == nullptr)
+    if (focused == nullptr || !IsUsable() || ItemButtonRegistry(session) == nullptr)
         return;
-    // The province kind has the player pick the province first; that window makes the request.
-    if (ProvinceChoiceWindow::OpenForRequest(kind, GetPlayerNation(), focused))
-        return CloseMenu();
-    // The registry checks the start again; a refusal opens nothing and the ring stays.
-    if (registry->OpenForNationById(GetPlayerNation(), ResolveTarget(focused), kind) != nullptr)
+    // The kinds the panel holding the ring has a shortcut for are requested through it.
+    ProvinceActionPanel* panel = VantoEngine::IsAlive(menu) ? menu->holder : nullptr;
+    const int32_t shortcut = ProvinceActionPanel::ShortcutOf(kind);
+    const bool opened = VantoEngine::IsAlive(panel) && shortcut >= 0
+                            ? panel->RequestEntry(shortcut)
+                            : OpenRequest(ItemButtonRegistry(session), kind, GetPlayerNation(), focused);
+    // A refusal opens nothing and the ring stays.
+    if (opened)
         CloseMenu();
+}
+
+bool ItemActionButton::OpenRequest(ItemRegistry* registry, int32_t kind, Nation* player, Nation* focused)
+{
+    if (registry == nullptr || player == nullptr || focused == nullptr)
+        return false;
+    // The province kind has the player pick the province first; that window makes the request.
+    if (ProvinceChoiceWindow::OpenForRequest(kind, player, focused))
+        return true;
+    // The registry checks the start again.
+    return registry->OpenForNationById(player, ItemRegistryEntry::ResolveTargetOf(kind, focused), kind) != nullptr;
 }
 
 SCRIPTRT_CLASS(ItemActionButton, "Game.dll", "Game", "ItemActionButton", MapActionButton)

@@ -16,6 +16,7 @@ class Sprite;
 
 namespace Game
 {
+class ItemRegistry;
 class ItemRegistryEntry;
 class NationItemModule;
 
@@ -42,7 +43,11 @@ public:
     void SetUp() override;
     void Refresh() override;
     void AddTooltipLines() override;
+    // The six request kinds go through the shortcuts of the panel holding the ring, the others straight here.
     void OnClick();
+    // The request of the kind from the player toward the focused nation (its rebel member for the rebel
+    // kind), or the province choice first for the province kind; whether a window opened.
+    static bool OpenRequest(ItemRegistry* registry, int32_t kind, Nation* player, Nation* focused);
 
     // The player's item module, or none.
     NationItemModule* PlayerItems() const;

@@ -25,6 +25,7 @@
 #include "Game/UI/ActionRing/ItemActionButton.h"
 #include "Game/UI/ActionRing/ItemKindActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
 #include "Game/UI/ActionRing/RelationActionButton.h"
 #include "Game/UI/ActionRing/WarWindowButton.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -351,5 +352,34 @@ TEST_F(ItemActionRingTest, EachRequestShortcutOfTheRingOpensItsEntryTowardTheFoc
         EXPECT_FALSE(Ring()->IsOpen());
         m_Driver->Frames(2);
     }
+}
+// The panel holding the ring has a handler per shortcut, in the order 13, 14, 16, 17, 15, 18: each one, as
+// the ring's item button of its entry calls it, requests that entry toward the focused nation.
+TEST_F(ItemActionRingTest, ThePanelsShortcutHandlersRequestTheirEntriesTowardTheFocusedNation)
+{
+    m_ExtraKinds = {14, 16};
+    Build(10);
+    OpenRingOnProvince();
+    Game::ProvinceActionPanel* panel = Ring()->holder;
+    ASSERT_NE(nullptr, panel);
+    const struct
+    {
+        void (Game::ProvinceActionPanel::*handler)();
+        int32_t entry;
+    } cases[] = {{&Game::ProvinceActionPanel::RequestSecond, 14},
+                 {&Game::ProvinceActionPanel::RequestThird, 16},
+                 {&Game::ProvinceActionPanel::RequestFifth, 15}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(c.entry, Game::ProvinceActionPanel::kRequestEntries[Game::ProvinceActionPanel::ShortcutOf(c.entry)]);
+        s_Requests.clear();
+        (panel->*c.handler)();
+        ASSERT_EQ(1u, s_Requests.size());
+        EXPECT_EQ(c.entry, s_Requests[0]->GetEntry()->kind);
+        EXPECT_EQ(m_Player, s_Requests[0]->GetSource());
+        EXPECT_EQ(m_Owner, s_Requests[0]->GetTarget());
+    }
+    EXPECT_EQ(-1, Game::ProvinceActionPanel::ShortcutOf(24)) << "the war effort has no shortcut";
 }
 } // namespace itemactionringtests

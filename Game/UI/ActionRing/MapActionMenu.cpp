@@ -8,6 +8,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/ActionRing/MapActionButton.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
 #include "Game/UI/Foundation/DrawOrder.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Map/MapModeShortcut.h"
@@ -48,6 +49,9 @@ void MapActionMenu::OpenAt(float x, float y, float z)
         return;
     radius = 0.0f;
     closed = false;
+    // The panel's fade holds the ring: it shows the ring again before the buttons are placed.
+    if (VantoEngine::IsAlive(holder))
+        holder->OnRingOpened();
     // Over the HUD's controls (the trays and bars by the right edge among them): the frame hides the map
     // and the HUD alike round the buttons.
     DrawOrder::BringToFront(get_transform());
@@ -212,6 +216,8 @@ void MapActionMenu::HideAll()
     // At once with the buttons: while the camera moves no layout runs that would hide it.
     if (VantoEngine::IsAlive(frame))
         frame->get_gameObject()->SetActive(false);
+    if (VantoEngine::IsAlive(holder))
+        holder->OnRingClosed();
 }
 
 void MapActionMenu::CloseAll()
@@ -297,6 +303,7 @@ SCRIPTRT_CLASS(MapActionMenu, "Game.dll", "Game", "MapActionMenu", VantoEngine::
     c.AddField("frame", &Self::frame);
     c.AddField("framePadding", &Self::framePadding);
     c.AddField("centreLabel", &Self::centreLabel);
+    c.AddField("holder", &Self::holder);
     c.AddField("buttonHalfWidth", &Self::buttonHalfWidth);
     c.AddField("buttonTop", &Self::buttonTop);
     c.AddField("buttonBottom", &Self::buttonBottom);

@@ -25,6 +25,7 @@ namespace Game
 {
 class FloatSettings;
 class MapActionButton;
+class ProvinceActionPanel;
 
 class MapActionMenu : public VantoEngine::NovaBehaviour
 {
@@ -41,6 +42,8 @@ public:
     VantoEngine::RectTransform* frame = nullptr;
     float framePadding = 0.0f;
     VantoEngine::UI::Text* centreLabel = nullptr;
+    // The action panel holding the ring, told when it opens and closes (may be absent).
+    ProvinceActionPanel* holder = nullptr;
     // A button with its caption round the button's centre, in the canvas's units: x within
     // ±buttonHalfWidth, y from buttonBottom up to buttonTop. The radius grows past the curve's value
     // until no two neighbours and no button and the centre label overlap (0 wide: the curve alone).

@@ -28,6 +28,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Settings/Screen.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/TemporaryFolder.h"
 #include "UILibrary/Graphics/Text.h"
@@ -513,6 +514,110 @@ TEST_F(MapActionRingClickTest, TheActionPanelFollowsTheRingARightTapOpensAndALef
         EXPECT_FALSE(Ring()->IsOpen()) << "the left tap beside the buttons closes the ring";
         m_Driver->Frames(60); // apart, so that the next taps make no quick pair
     }
+}
+
+// The panel holding the ring fades it in over frames after the right tap and out after a tap elsewhere,
+// the ring inactive at the fade's end; a close while it still opens is ignored until the opening ends, and a
+// reopen while it still closes brings it back.
+TEST_F(MapActionRingClickTest, ThePanelFadesTheRingInAndOutAndACloseWhileOpeningWaitsForTheOpeningsEnd)
+{
+    Build();
+    Game::ProvinceActionPanel* panel = Ring()->holder;
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(Ring()->get_gameObject(), panel->panel) << "the ring is the panel's content";
+    auto* fade = Ring()->GetComponent<VantoEngine::CanvasGroup>();
+    ASSERT_NE(nullptr, fade);
+    // A province far from the ring, where a left tap is the map's and no double tap on the ring's view.
+    const Vector2 elsewhere = ScreenPoint(View(0, 0)->GetAnchorPosition());
+    const auto tapElsewhere = [&] { m_Driver->TapAt(elsewhere); };
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Ring()->IsOpen());
+    EXPECT_EQ(Game::TweenedPanel::kOpening, panel->GetState());
+    EXPECT_LT(fade->get_alpha(), 1.0f) << "one frame into the fade";
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsOpen(); }, 30, "the panel open"));
+    EXPECT_FLOAT_EQ(1.0f, fade->get_alpha());
+    ASSERT_GT(Vector2::Distance(elsewhere, {Ring()->GetCentre().x, Ring()->GetCentre().y}), Ring()->GetFrameRadius());
+
+    tapElsewhere();
+    m_Driver->Frames(1);
+    EXPECT_FALSE(Ring()->IsOpen());
+    EXPECT_EQ(Game::TweenedPanel::kClosing, panel->GetState());
+    EXPECT_TRUE(Ring()->get_gameObject()->get_activeSelf()) << "still fading out";
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsClosed(); }, 30, "the panel closed"));
+    EXPECT_FALSE(Ring()->get_gameObject()->get_activeSelf()) << "inactive once faded out";
+    m_Driver->Frames(60); // apart, so that the next taps make no quick pair
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Ring()->get_gameObject()->get_activeSelf()) << "the reopened ring shows again";
+    ASSERT_EQ(Game::TweenedPanel::kOpening, panel->GetState());
+    tapElsewhere();
+    m_Driver->Frames(1);
+    ASSERT_FALSE(Ring()->IsOpen());
+    EXPECT_EQ(Game::TweenedPanel::kOpening, panel->GetState()) << "a close while opening is ignored";
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsClosed(); }, 30, "closed after the opening's end"));
+    EXPECT_FALSE(Ring()->get_gameObject()->get_activeSelf());
+    m_Driver->Frames(60);
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsOpen(); }, 30, "open again"));
+    m_Driver->Frames(60);
+    tapElsewhere();
+    m_Driver->Frames(1);
+    ASSERT_EQ(Game::TweenedPanel::kClosing, panel->GetState());
+    // A tap on another view than the last: no double tap.
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Ring()->IsOpen());
+    EXPECT_TRUE(panel->pending) << "reopened while the fade-out runs";
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsOpen(); }, 30, "back open"));
+    EXPECT_TRUE(Ring()->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(1.0f, fade->get_alpha());
+}
+
+// Mid-fade, a drag of the map closes the ring at once and the panel closes at its opening's end, leaving it
+// ready for the next right tap; a second right tap on the ring's province while it fades in opens the ring
+// there again and the fade runs on to full alpha. Neither leaves the panel stuck half open or the ring shown but faded
+// out.
+TEST_F(MapActionRingClickTest, ADragOrASecondRightTapWhileThePanelFadesInLeavesItInAConsistentState)
+{
+    Build();
+    Game::ProvinceActionPanel* panel = Ring()->holder;
+    ASSERT_NE(nullptr, panel);
+    auto* fade = Ring()->GetComponent<VantoEngine::CanvasGroup>();
+    ASSERT_NE(nullptr, fade);
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_EQ(Game::TweenedPanel::kOpening, panel->GetState());
+    const Vector2 centre{Ring()->GetCentre().x, Ring()->GetCentre().y};
+    const Vector2 start{centre.x, centre.y - Ring()->GetFrameRadius() - 40.0f};
+    m_Driver->PressAt(start);
+    m_Driver->Frame();
+    for (int step = 1; step <= 8; ++step)
+    {
+        m_Driver->MoveTo({start.x + 15.0f * static_cast<float>(step), start.y});
+        m_Driver->Frame();
+    }
+    m_Driver->ReleaseAt({start.x + 120.0f, start.y});
+    EXPECT_FALSE(Ring()->IsOpen()) << "the drag closes the ring mid-fade";
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return panel->IsClosed(); }, 60, "the panel closed after its opening"));
+    EXPECT_FALSE(Ring()->get_gameObject()->get_activeSelf());
+    m_Driver->Frames(60);
+
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    m_Driver->Frames(1);
+    ASSERT_EQ(Game::TweenedPanel::kOpening, panel->GetState()) << "the next right tap opens it again";
+    m_Driver->TapAt(ProvincePoint(), ScreenDriver::Button::Right);
+    ASSERT_TRUE(
+        m_Driver->RunUntil([&] { return panel->GetState() != Game::TweenedPanel::kOpening; }, 60, "the opening's end"));
+    m_Driver->Frames(30);
+    ASSERT_TRUE(Ring()->IsOpen()) << "the second right tap opens the ring again over the province";
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(Ring()->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(1.0f, fade->get_alpha()) << "the reopened ring is fully shown";
 }
 
 // With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category

@@ -12,6 +12,7 @@
 #include "Game/UI/ActionRing/ActionRingTheme.h"
 #include "Game/UI/ActionRing/DeclareWarAction.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
+#include "Game/UI/ActionRing/ProvinceActionPanel.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -95,7 +96,8 @@ TEST_F(MapActionRingPixelTest, ARingOpenedByTheRightEdgeDrawsItsFrameOverTheHudC
     m_Driver->Frames(2);
     // Without a map camera the ring eases nothing by itself: its radius is taken out to the end at once.
     ring->Layout(1.0f);
-    m_Driver->Frames(2);
+    ASSERT_NE(nullptr, ring->holder);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return ring->holder->IsOpen(); }, 60, "the ring faded in"));
     ASSERT_TRUE(ring->IsOpen());
     Draw();
 

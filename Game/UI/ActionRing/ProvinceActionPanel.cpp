@@ -4,8 +4,8 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/ActionRing/ItemActionButton.h"
 #include "Game/UI/ActionRing/MapActionMenu.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -30,9 +30,33 @@ void ProvinceActionPanel::OnTweenFinished()
     {
         pending = false;
         state = kHidden;
+        // The ring opened again while the panel closed: it fades back in from where it stands.
+        if (VantoEngine::IsAlive(ring) && ring->IsOpen())
+            Open();
         return;
     }
     TweenedPanel::OnTweenFinished();
+}
+
+void ProvinceActionPanel::OnOpened()
+{
+    // A close while opening is ignored: the ring that closed meanwhile is followed now.
+    if (VantoEngine::IsAlive(ring) && !ring->IsOpen())
+        Close();
+}
+
+void ProvinceActionPanel::OnRingOpened()
+{
+    if (state == kHidden)
+        Open();
+    else if (state == kClosing)
+        pending = true;
+}
+
+void ProvinceActionPanel::OnRingClosed()
+{
+    pending = false;
+    Close();
 }
 
 void ProvinceActionPanel::CloseRing()
@@ -73,13 +97,21 @@ void ProvinceActionPanel::RefreshButtons()
     }
 }
 
-void ProvinceActionPanel::RequestEntry(int32_t shortcut)
+int32_t ProvinceActionPanel::ShortcutOf(int32_t entry)
+{
+    for (int32_t i = 0; i < 6; ++i)
+        if (kRequestEntries[i] == entry)
+            return i;
+    return -1;
+}
+
+bool ProvinceActionPanel::RequestEntry(int32_t shortcut)
 {
     const GameSession* session = GameSession::GetCurrent();
-    ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : nullptr;
-    if (registry == nullptr || shortcut < 0 || shortcut >= 6)
-        return;
-    registry->OpenForNationById(PlayerNation(), FocusedNation(), kRequestEntries[shortcut]);
+    if (session == nullptr || shortcut < 0 || shortcut >= 6)
+        return false;
+    return ItemActionButton::OpenRequest(session->GetItemRegistry(), kRequestEntries[shortcut], PlayerNation(),
+                                         FocusedNation());
 }
 
 SCRIPTRT_CLASS(ProvinceActionPanel, "Game.dll", "Game", "ProvinceActionPanel", TweenedPanel)

@@ -3,11 +3,12 @@
 // The HUD's action panel of the focused nation: the tweened panel's four states around the nation ring, a
 // war button shown only while the player is at war with the focused nation, a bloc button hidden once the
 // focused nation is in the player's bloc, and the six shortcuts that open an item request of the player
-// toward the focused nation. A close asked for while a reopen is pending keeps the content. In the HUD the
-// ring is the nation ring, the war button its war-window button and the bloc button the join face of its
-// bloc button: a member is offered no join, but the button stays to offer the leave or the expulsion.
-// While the ring is open the panel refreshes its buttons after the ring's own have refreshed. Main thread
-// only.
+// toward the focused nation. The panel follows the ring it holds: the ring's opening opens it, the ring's
+// close closes it, and a close asked for while a reopen is pending keeps the content. In the HUD the ring
+// is the panel's content (faded in and out), the war button its war-window button and the bloc button the
+// join face of its bloc button: a member is offered no join, but the button stays to offer the leave or the
+// expulsion; the ring's item buttons of the six entries request through the shortcuts. While the ring is
+// open the panel refreshes its buttons after the ring's own have refreshed. Main thread only.
 
 #include <cstdint>
 
@@ -33,8 +34,13 @@ public:
     // State.
     bool pending = false;
 
-    // Closing with a pending reopen keeps the content (and clears the flag); otherwise as the base.
+    // Closing with a pending reopen keeps the content (and clears the flag) and opens again while the ring is
+    // open; otherwise as the base (at the end of the reverse fade the ring and the panel go inactive).
     void OnTweenFinished() override;
+    // The held ring opened: the panel opens from hidden; while it still closes, the reopen is pending.
+    void OnRingOpened();
+    // The held ring closed: the panel closes once open (an opening panel closes when its opening ends).
+    void OnRingClosed();
     void CloseRing();
     void RefreshButtons();
     // After the ring's buttons refreshed this frame: the panel's rules, only while the ring is open.
@@ -43,16 +49,24 @@ public:
     War* GetWarWithFocused() const;
     bool IsAtWarWithFocused() const { return GetWarWithFocused() != nullptr; }
 
+    // The handlers of the six shortcuts; the ring's item buttons of those entries call them.
     void RequestFirst() { RequestEntry(0); }
     void RequestSecond() { RequestEntry(1); }
     void RequestThird() { RequestEntry(2); }
     void RequestFourth() { RequestEntry(3); }
     void RequestFifth() { RequestEntry(4); }
     void RequestSixth() { RequestEntry(5); }
-    // The registry's request of the shortcut's entry, from the player's nation toward the focused one.
-    void RequestEntry(int32_t shortcut);
+    // The registry's request of the shortcut's entry, from the player's nation toward the focused one, as
+    // the ring's item button makes it; whether a window opened.
+    bool RequestEntry(int32_t shortcut);
+    // The shortcut requesting the entry, or -1.
+    static int32_t ShortcutOf(int32_t entry);
 
     static Nation* FocusedNation();
     static Nation* PlayerNation();
+
+protected:
+    // Opened while the ring has closed meanwhile: the close follows.
+    void OnOpened() override;
 };
 } // namespace Game

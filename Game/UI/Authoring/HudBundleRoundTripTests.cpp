@@ -25,6 +25,8 @@
 #include "Game/UI/Map/RowLayout.h"
 #include "Game/UI/Map/SmoothFollower.h"
 #include "Game/UI/Map/ViewportYaw.h"
+#include "Game/UI/Nation/AnchoredCameraViewport.h"
+#include "Game/UI/Nation/NationPercentLabel.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -517,6 +519,48 @@ TEST_F(HudBundleRoundTripTest, ADescriptionPlacesEachPresentationBehaviourWithIt
     EXPECT_EQ((std::vector<float>{4.0f, 0.0f, 6.0f}),
               (std::vector<float>{follower->followRates.x, follower->followRates.y, follower->followRates.z}));
     EXPECT_TRUE(follower->unscaledTime);
+}
+
+// The percent label and the anchored viewport have no place in the sample's screens: a scene description
+// places them with their fields.
+TEST_F(HudBundleRoundTripTest, ADescriptionPlacesThePercentLabelAndTheAnchoredViewportWithTheirFields)
+{
+    constexpr const char* kWidgets = R"({
+  "assemblies": [{"name": "VantoEngine.UI.dll"}, {"name": "Game.dll", "library": "Game.so"}],
+  "authoring": "GameAuthoring.so",
+  "scenes": [{"name": "Sample", "build": []}],
+  "gameObjects": [{"name": "Widgets", "active": false, "children": [
+    {"name": "Percent", "components": [{"script": "Game.NationPercentLabel",
+      "fields": {"usePlayer": false, "decimals": 2, "readsDebtRatio": true}}]},
+    {"name": "Viewport", "components": [{"script": "Game.AnchoredCameraViewport",
+      "fields": {"sizeFactor": 0.5, "anchorA": {"gameObject": "A", "component": "Transform"},
+                 "anchorB": {"gameObject": "B", "component": "Transform"}}}],
+      "children": [{"name": "A"}, {"name": "B"}]}]}]
+})";
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(kWidgets));
+    const std::map<std::string, int32_t> roots = LoadedRoots();
+    ASSERT_EQ(1u, roots.count("Widgets"));
+    const Transform& holder = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Widgets")))->QueryTransform();
+    ASSERT_EQ((std::vector<std::string>{"Percent", "Viewport"}), ChildNames(holder));
+    const auto behaviour = [&](size_t child, const char* script) -> scriptrt::ManagedObject*
+    {
+        const auto* found = static_cast<const ::NovaBehaviour*>(
+            holder.GetChild(child).GetGameObject().QueryComponentByType(&TypeOf::NovaBehaviour));
+        if (found == nullptr)
+            return nullptr;
+        EXPECT_EQ(std::string(script), found->GetScriptFullClassName().c_str());
+        return reinterpret_cast<scriptrt::ManagedObject*>(found->GetInstance());
+    };
+    auto* percent = reinterpret_cast<Game::NationPercentLabel*>(behaviour(0, "Game.NationPercentLabel"));
+    auto* viewport = reinterpret_cast<Game::AnchoredCameraViewport*>(behaviour(1, "Game.AnchoredCameraViewport"));
+    ASSERT_TRUE(percent != nullptr && viewport != nullptr);
+    EXPECT_FALSE(percent->usePlayer);
+    EXPECT_EQ(2, percent->decimals);
+    EXPECT_TRUE(percent->readsDebtRatio);
+    EXPECT_EQ(0.5f, viewport->sizeFactor);
+    ASSERT_TRUE(viewport->anchorA != nullptr && viewport->anchorB != nullptr);
+    EXPECT_EQ(holder.GetChild(1).GetChild(0).GetInstanceID(), viewport->anchorA->GetInstanceID());
+    EXPECT_EQ(holder.GetChild(1).GetChild(1).GetInstanceID(), viewport->anchorB->GetInstanceID());
 }
 
 TEST_F(HudBundleRoundTripTest, TwoScenesBuiltWithTheSameScreensShareTheirScriptsAndEachHoldsItsLevel)

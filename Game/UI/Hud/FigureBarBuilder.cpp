@@ -12,6 +12,7 @@
 #include "Game/UI/Nation/BreakdownTooltips.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -26,9 +27,10 @@ constexpr Anchors kTopRight{Keep::End, Keep::End};
 // Cell i's backdrop at its place on the bar.
 VantoEngine::Transform* Cell(const char* name, VantoEngine::Transform* bar, int index, VantoEngine::Sprite* sprite)
 {
+    const VantoEngine::Rect rect = Theme::FigureCellRect(index);
     VantoEngine::UI::Image* backdrop =
-        Panel(name, bar, {0.0f, 0.0f, Theme::kFigureCellWidth, Theme::kFigureBarHeight}, Theme::kWindowColour, sprite);
-    PlaceAnchored(backdrop->get_gameObject(), Theme::FigureCellRect(index), kTopRight);
+        Panel(name, bar, {0.0f, 0.0f, rect.get_width(), Theme::kFigureBarHeight}, Theme::kWindowColour, sprite);
+    PlaceAnchored(backdrop->get_gameObject(), rect, kTopRight);
     backdrop->set_raycastTarget(false);
     return backdrop->get_transform();
 }
@@ -37,8 +39,8 @@ VantoEngine::Transform* Cell(const char* name, VantoEngine::Transform* bar, int 
 template <class Tooltip>
 Tooltip* Figure(VantoEngine::Transform* cell, float left, const char* headerKey, std::span<const BreakdownPart> parts)
 {
-    VantoEngine::UI::Text* label =
-        ValueText("Value", cell, {left, 0.0f, Theme::kFigureCellWidth - left, Theme::kFigureBarHeight});
+    const float width = static_cast<VantoEngine::RectTransform*>(cell)->get_sizeDelta().x;
+    VantoEngine::UI::Text* label = ValueText("Value", cell, {left, 0.0f, width - left, Theme::kFigureBarHeight});
     label->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     label->set_raycastTarget(true);
     auto* tooltip = label->get_gameObject()->AddComponent<Tooltip>();

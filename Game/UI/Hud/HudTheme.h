@@ -53,20 +53,28 @@ constexpr VantoEngine::Rect SpendingWidgetRect()
 // one cell per figure of the shown nation (the provinces' cell first, with the flag at its left end), each
 // figure explained on hover.
 constexpr int kFigureCellCount = 6;
-constexpr float kFigureCellWidth = 84.0f;
-constexpr float kFigureCellGap = 6.0f;
+// The nation's cell holds the flag and the longest name of the sample's nations in either table (the German
+// "Hollinische Union", 123 px in the HUD's font). The figures' cells give up the width it takes, so that
+// the bar's left end (416) stays clear of the unit strip of the province card left of it on the first
+// day's view (up to 402).
+constexpr float kFigureCellWidth = 74.0f;
+constexpr float kFigureNationCellWidth = 150.0f;
+constexpr float kFigureCellGap = 4.0f;
 constexpr float kFigureBarHeight = 24.0f;
 constexpr float kFigureBarRight = kReferenceWidth - kTimeBarMargin - 56.0f;
 // Below the toggles by their own gap; lower, the bar covers a province marker the map draws under it.
 constexpr float kFigureBarGap = 6.0f;
 constexpr float kFigureFlagWidth = 24.0f;
-// Cell i of the bar (reference pixels from the bottom left), 0 the leftmost.
+// Cell i of the bar (reference pixels from the bottom left), 0 the leftmost: the nation's, wider.
 constexpr VantoEngine::Rect FigureCellRect(int index)
 {
-    const float left = kFigureBarRight - kFigureCellCount * kFigureCellWidth - (kFigureCellCount - 1) * kFigureCellGap;
-    return {left + static_cast<float>(index) * (kFigureCellWidth + kFigureCellGap),
-            kReferenceHeight - kTimeBarMargin - kSpeedToggleSize - kFigureBarGap - kFigureBarHeight, kFigureCellWidth,
-            kFigureBarHeight};
+    const float left = kFigureBarRight - kFigureNationCellWidth - (kFigureCellCount - 1) * kFigureCellWidth -
+                       (kFigureCellCount - 1) * kFigureCellGap;
+    const float x = index == 0 ? left
+                               : left + kFigureNationCellWidth + kFigureCellGap +
+                                     static_cast<float>(index - 1) * (kFigureCellWidth + kFigureCellGap);
+    return {x, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize - kFigureBarGap - kFigureBarHeight,
+            index == 0 ? kFigureNationCellWidth : kFigureCellWidth, kFigureBarHeight};
 }
 
 // The developer's resource shortcuts (with the events debug option): F7 adds to the treasury (the state
@@ -83,6 +91,9 @@ constexpr ResourceShortcut kResourceShortcuts[] = {{288, 6, true, 1000}, {289, 2
 // The fade speed slider at the bottom right, its caption above it; whole steps from slow to fast, fast at
 // the start.
 constexpr float kTweenSpeedWidth = 160.0f;
+// The caption reaches further left than the slider: it holds the longer of its texts in either table (the
+// German "Fenster-Animationstempo", 184 px).
+constexpr float kTweenSpeedCaptionWidth = 192.0f;
 constexpr float kTweenSpeedHeight = 20.0f;
 constexpr float kTweenSpeedSteps = 4.0f;
 constexpr const char* kTweenSpeedCaptionKey = "hud.tween.speed";
@@ -92,8 +103,8 @@ constexpr VantoEngine::Rect TweenSpeedSliderRect()
 }
 constexpr VantoEngine::Rect TweenSpeedCaptionRect()
 {
-    return {kReferenceWidth - kTimeBarMargin - kTweenSpeedWidth, kTimeBarMargin + kTweenSpeedHeight + 4.0f,
-            kTweenSpeedWidth, kTweenSpeedHeight};
+    return {kReferenceWidth - kTimeBarMargin - kTweenSpeedCaptionWidth, kTimeBarMargin + kTweenSpeedHeight + 4.0f,
+            kTweenSpeedCaptionWidth, kTweenSpeedHeight};
 }
 
 // The category menu: a row of tabs at the top left of the HUD, the selected one in its selected colour,

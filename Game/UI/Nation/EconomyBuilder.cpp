@@ -44,7 +44,7 @@ constexpr const char* kCategoryNames[] = {"FirstCategory", "SecondCategory", "Th
 VantoEngine::UI::Text* RowCaption(VantoEngine::Transform* parent, float x, float y, const char* key)
 {
     VantoEngine::UI::Text* caption =
-        KeyedCaption(parent, {x, y, Theme::kEconomyCaptionWidth, Theme::kEconomyLine}, key);
+        KeyedCaption(parent, {x, y, Theme::kEconomyCaptionWidth - Theme::kEconomyCaptionGap, Theme::kEconomyLine}, key);
     caption->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     return caption;
 }
@@ -66,17 +66,18 @@ void CategoryRow(VantoEngine::Transform* content, VantoEngine::Rect area, float 
     VantoEngine::Transform* at = row->get_transform();
     RowCaption(at, 0.0f, 0.0f, kCategoryKeys[category]);
     bar->valueLabel = RowNumber("Numbers", at, Theme::kEconomyCaptionWidth, 0.0f);
+    // The bars end where the two card buttons begin, at the row's right end.
+    const float size = Theme::kEconomyLine;
     const float barX = Theme::kEconomyCaptionWidth + Theme::kEconomyNumberWidth;
+    const float barWidth = area.get_width() - barX - 2.0f * (size + Theme::kEconomyGap);
     const float middle = Theme::kEconomyLine / 2.0f;
-    bar->levelBar = Bar(at, {barX, middle, Theme::kEconomyBarWidth, Theme::kEconomyBarHeight}, sprite, nullptr, true);
+    bar->levelBar = Bar(at, {barX, middle, barWidth, Theme::kEconomyBarHeight}, sprite, nullptr, true);
     bar->levelBar->get_gameObject()->set_name(scriptrt::StringNew("LevelBar"));
-    bar->limitBar =
-        Bar(at, {barX, middle - Theme::kEconomyBarHeight - 2.0f, Theme::kEconomyBarWidth, Theme::kEconomyBarHeight},
-            sprite, nullptr, true);
+    bar->limitBar = Bar(at, {barX, middle - Theme::kEconomyBarHeight - 2.0f, barWidth, Theme::kEconomyBarHeight},
+                        sprite, nullptr, true);
     bar->limitBar->get_gameObject()->set_name(scriptrt::StringNew("LimitBar"));
     // The component's cards: the full one, then the short one.
-    const float size = Theme::kEconomyLine;
-    const float cardX = barX + Theme::kEconomyBarWidth + Theme::kEconomyGap;
+    const float cardX = barX + barWidth + Theme::kEconomyGap;
     Bind(TextButton("FullCard", at, {cardX, 0.0f, size, size}, Theme::kButtonColour, sprite, "i"), bar,
          "OnFullCardClicked");
     Bind(TextButton("SimpleCard", at, {cardX + size + Theme::kEconomyGap, 0.0f, size, size}, Theme::kButtonColour,
@@ -98,14 +99,14 @@ void StageRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y, 
     panel->levelLabel = InertLabel("Level", at, {Theme::kEconomyNumberWidth, 0.0f, half, Theme::kEconomyLine});
     panel->limitLabel = InertLabel("Limit", at, {Theme::kEconomyNumberWidth + half, 0.0f, half, Theme::kEconomyLine});
     const float barX = 2.0f * Theme::kEconomyNumberWidth;
+    const float barWidth = area.get_width() - Theme::kEconomyCaptionWidth - barX;
     const float thin = Theme::kEconomyBarHeight / 2.0f;
     const char* names[] = {"LevelBar", "LimitBar", "FirstMark", "SecondMark"};
     VantoEngine::UI::Slider* bars[4] = {};
     for (int32_t i = 0; i < 4; ++i)
-        bars[i] = NamedBar(
-            names[i], at,
-            {barX, Theme::kEconomyLine - static_cast<float>(i + 1) * (thin + 2.0f), Theme::kEconomyBarWidth, thin},
-            sprite);
+        bars[i] =
+            NamedBar(names[i], at,
+                     {barX, Theme::kEconomyLine - static_cast<float>(i + 1) * (thin + 1.0f), barWidth, thin}, sprite);
     panel->levelBar = bars[0];
     panel->limitBar = bars[1];
     panel->firstMarkBar = bars[2];
@@ -138,11 +139,13 @@ void TierRow(VantoEngine::Transform* content, VantoEngine::Rect area, float y)
     auto* figures = row->AddComponent<EconomyFiguresLabel>();
     VantoEngine::Transform* at = row->get_transform();
     figures->label = RowNumber("Name", at, 0.0f, 0.0f);
-    VantoEngine::UI::Text* ratio = InertLabel(
-        "Figures", at, {Theme::kEconomyNumberWidth, 0.0f, 2.0f * Theme::kEconomyNumberWidth, Theme::kEconomyLine});
+    // The ratio over the threshold takes what the name and the second value leave.
+    const float ratioWidth = area.get_width() - Theme::kEconomyCaptionWidth - 2.0f * Theme::kEconomyNumberWidth;
+    VantoEngine::UI::Text* ratio =
+        InertLabel("Figures", at, {Theme::kEconomyNumberWidth, 0.0f, ratioWidth, Theme::kEconomyLine});
     ratio->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     figures->figuresText = ratio;
-    figures->secondText = RowNumber("Second", at, 3.0f * Theme::kEconomyNumberWidth, 0.0f);
+    figures->secondText = RowNumber("Second", at, Theme::kEconomyNumberWidth + ratioWidth, 0.0f);
 }
 } // namespace
 
@@ -220,6 +223,11 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     Place(balance->get_gameObject(),
           {area.get_x() + Theme::kEconomyCaptionWidth, y, Theme::kEconomyNumberWidth, Theme::kEconomyLine});
     balance->valueText = RowNumber("Value", balance->get_transform(), 0.0f, 0.0f);
+    // The level decision's button at the row's right end.
+    const float decideX = Theme::kEconomyCaptionWidth + Theme::kEconomyNumberWidth + Theme::kEconomyGap;
+    CaptionedButton("DecideLevel", kDecideKey, content,
+                    {area.get_x() + decideX, y, area.get_width() - decideX, Theme::kEconomyLine}, panel,
+                    "OpenLevelDecision", sprite);
     y -= step;
 
     RowCaption(content, area.get_x(), y, kPopulationGrowthKey);
@@ -246,11 +254,5 @@ void NationBuilder::BuildEconomyContent(VantoEngine::Transform* content, VantoEn
     ratios->label = RowNumber("Debt", ratios->get_transform(), 0.0f, 0.0f);
     ratios->secondLabel = RowNumber("Output", ratios->get_transform(), Theme::kEconomyNumberWidth, 0.0f);
     ratios->thirdLabel = RowNumber("Income", ratios->get_transform(), 2.0f * Theme::kEconomyNumberWidth, 0.0f);
-    y -= step;
-
-    CaptionedButton("DecideLevel", kDecideKey, content,
-                    {area.get_x(), y - Theme::kNoticeButtonHeight + Theme::kEconomyLine,
-                     2.0f * Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
-                    panel, "OpenLevelDecision", sprite);
 }
 } // namespace Game::Authoring

@@ -2,7 +2,7 @@
 // player's three components against their targets and the player's cash and monthly balance; a value
 // above the category maximum fills its bar while the label keeps the true number, and one below 0 shows
 // 0 over an empty bar; the rate row whole when whole, else with one decimal, and the ratio row's three
-// percentages.
+// percentages; every row lies inside the content area below the screen's heading.
 
 #include <string>
 #include <vector>
@@ -12,17 +12,22 @@
 #include "Game/Modules/DriftTotalModule.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/UI/Foundation/LocalizedText.h"
 #include "Game/UI/Nation/CategoryBar.h"
 #include "Game/UI/Nation/EconomyFiguresLabel.h"
 #include "Game/UI/Nation/NationLevelTestSupport.h"
 #include "Game/UI/Nation/NationRateLabels.h"
 #include "Game/UI/Nation/PercentPairLabel.h"
+#include "Game/UI/Nation/NationTheme.h"
 #include "Game/UI/Nation/ResourceLabels.h"
 #include "Game/UI/Nation/TotalCategoryPanel.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace economypaneltests
 {
@@ -168,11 +173,14 @@ TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePerce
 {
     Clock()->Pause();
     Game::NationStateSet* set = m_Player->GetStateSet();
-    auto* rate = Game::NationRateModule::Of(set->GetKind10Module());
+    // The nation's own rate module (kind 5), not the state set's kind-10 module.
+    auto* rate = Game::PeaceDecayModule::Of(m_Player->GetKind5Module());
     ASSERT_NE(nullptr, rate);
-    rate->component1 = 0.5f;
-    rate->rate2 = 0.0f;
-    rate->rate3 = 0.0f;
+    rate->bonus1 = 0.5f;
+    rate->bonus2 = 4.0f;
+    auto* kind10 = Game::NationRateModule::Of(set->GetKind10Module());
+    ASSERT_NE(nullptr, kind10);
+    kind10->SetRawValue(7.0f);
     VantoEngine::GameObject* economy = OpenEconomy();
     auto* label = economy->GetComponentInChildren<Game::NationRateLabel>();
     auto* ratios = economy->GetComponentInChildren<Game::NationRatioLabels>();
@@ -189,8 +197,16 @@ TEST_F(EconomyPanelTest, TheRateRowIsWholeWhenWholeAndTheRatioRowShowsThreePerce
         label->Refresh();
         EXPECT_EQ(c.text, Utf8(label->label->get_text())) << c.value;
     }
-    EXPECT_EQ("0.5 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text()));
+    EXPECT_EQ("0.5 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text())) << "the second value, bonus 1";
+    rate->bonus1 = 3.0f;
+    label->Refresh();
+    EXPECT_EQ("3 " + Utf8(label->suffixText), Utf8(label->detailLabel->get_text()));
     EXPECT_EQ("a month", Utf8(label->suffixText)) << "the suffix comes from the text table";
+    // In the played game the screen refreshes the label before it wakes: the suffix is there all the same
+    // (it was missing, the row showing "3" alone).
+    label->suffixText = nullptr;
+    label->Refresh();
+    EXPECT_EQ("3 a month", Utf8(label->detailLabel->get_text()));
 
     set->SetLastRatio(0.125f);
     ratios->Refresh();
@@ -229,6 +245,83 @@ TEST_F(EconomyPanelTest, TheStandardFundsButtonAddsOneStandardAmountToCashAndDeb
     Driver().Tap(button->get_gameObject());
     EXPECT_EQ(cash + 2 * unit, treasury->GetValue());
     EXPECT_EQ(owed + 2 * unit, debt->GetValue());
+}
+// Every shown object of the screen (rows, their captions, numbers, bars and buttons, the level decision's
+// button) lies inside the content area and below the heading: none runs past the window's bottom or right
+// edge, none over the heading.
+TEST_F(EconomyPanelTest, EveryRowLiesInsideTheContentAreaBelowTheHeading)
+{
+    VantoEngine::GameObject* economy = OpenEconomy();
+    auto* content = dynamic_cast<VantoEngine::RectTransform*>(economy->get_transform());
+    ASSERT_NE(nullptr, content);
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    const auto bounds = [corners](VantoEngine::RectTransform* rect)
+    {
+        rect->GetWorldCorners(corners);
+        return std::vector<float>{(*corners)[0].x, (*corners)[0].y, (*corners)[2].x, (*corners)[2].y};
+    };
+    const std::vector<float> area = bounds(content);
+    VantoEngine::Transform* heading = economy->get_transform()->Find(scriptrt::StringNew("Back"));
+    ASSERT_NE(nullptr, heading);
+    const float headingBottom = bounds(VantoEngine::CheckedCast<VantoEngine::RectTransform>(heading))[1];
+    ASSERT_GT(headingBottom, area[1]);
+    scriptrt::TypedArray<VantoEngine::RectTransform*>* parts =
+        economy->GetComponentsInChildren<VantoEngine::RectTransform>(false);
+    int32_t checked = 0;
+    for (size_t i = 0; i < parts->Length(); ++i)
+    {
+        VantoEngine::RectTransform* part = (*parts)[i];
+        if (part == content || part == heading)
+            continue;
+        const std::vector<float> rect = bounds(part);
+        // The heading's own caption, inside the heading.
+        if (part->get_parent() == content && part->GetComponent<Game::LocalizedText>() != nullptr &&
+            rect[1] >= headingBottom)
+            continue;
+        ++checked;
+        const std::string name = Utf8(part->get_gameObject()->get_name());
+        EXPECT_GE(rect[0], area[0] - 0.5f) << name;
+        EXPECT_GE(rect[1], area[1] - 0.5f) << name;
+        EXPECT_LE(rect[2], area[2] + 0.5f) << name;
+        EXPECT_LE(rect[3], headingBottom + 0.5f) << name;
+    }
+    EXPECT_GT(checked, 30) << "the rows hold their captions, figures, bars and buttons";
+}
+
+// A row's caption ends the theme's gap before the row's next text begins: a caption that fills its label
+// (the fit test holds every caption to its label in both tables) stays clear of its value.
+TEST_F(EconomyPanelTest, EveryCaptionEndsAGapBeforeTheTextsRightOfIt)
+{
+    VantoEngine::GameObject* economy = OpenEconomy();
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    struct Box
+    {
+        std::string name;
+        float left, bottom, right, top;
+        bool caption;
+    };
+    std::vector<Box> texts;
+    scriptrt::TypedArray<VantoEngine::UI::Text*>* found =
+        economy->GetComponentsInChildren<VantoEngine::UI::Text>(false);
+    for (size_t i = 0; i < found->Length(); ++i)
+    {
+        VantoEngine::UI::Text* text = (*found)[i];
+        VantoEngine::CheckedCast<VantoEngine::RectTransform>(text->get_transform())->GetWorldCorners(corners);
+        texts.push_back({Utf8(text->get_gameObject()->get_name()), (*corners)[0].x, (*corners)[0].y, (*corners)[2].x,
+                         (*corners)[2].y, text->GetComponent<Game::LocalizedText>() != nullptr});
+    }
+    int32_t pairs = 0;
+    for (const Box& caption : texts)
+        for (const Box& other : texts)
+        {
+            const bool sameLine = other.bottom < caption.top - 0.5f && other.top > caption.bottom + 0.5f;
+            if (!caption.caption || &other == &caption || !sameLine || other.left <= caption.left)
+                continue;
+            ++pairs;
+            EXPECT_GE(other.left, caption.right + Game::Authoring::Theme::kEconomyCaptionGap - 0.5f)
+                << caption.name << " at " << caption.left << ", " << caption.bottom << " before " << other.name;
+        }
+    EXPECT_GT(pairs, 10) << "each row's caption has its figures right of it";
 }
 } // namespace economypaneltests
 

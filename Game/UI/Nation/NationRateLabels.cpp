@@ -6,7 +6,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -50,19 +50,33 @@ void NationRateLabel::Construct()
 void NationRateLabel::SetUp()
 {
     ShownNationWidget::SetUp();
+    TakeSuffixText();
+}
+
+void NationRateLabel::TakeSuffixText()
+{
     TextTable* texts = TextTable::GetInstance();
     suffixText = VantoEngine::IsAlive(texts) && suffixKey != nullptr ? texts->Get(suffixKey) : suffixKey;
 }
 
 void NationRateLabel::Refresh()
 {
-    NationStateSet* set = ShownStateSet(*this);
-    NationRateModule* rate = set != nullptr ? NationRateModule::Of(set->GetKind10Module()) : nullptr;
+    Nation* nation = GetNation();
+    PeaceDecayModule* rate = Nation::IsAlive(nation) ? PeaceDecayModule::Of(nation->GetKind5Module()) : nullptr;
     if (rate == nullptr)
         return;
+    // The screen's holder may refresh the label before it wakes (in the played game it does): the suffix is
+    // taken then.
+    if (suffixText == nullptr)
+        TakeSuffixText();
     ShowText(label, FormatRate(rate->GetValue()));
-    ShowText(detailLabel, ScreenText::Fill(kDetailFormat, ScreenText::Chars(FormatRate(rate->GetTotalRate())),
+    ShowText(detailLabel, ScreenText::Fill(kDetailFormat, ScreenText::Chars(FormatRate(GetSecondValue(*rate))),
                                            ScreenText::Chars(suffixText)));
+}
+
+float NationRateLabel::GetSecondValue(const PeaceDecayModule& module)
+{
+    return module.bonus1;
 }
 
 scriptrt::String* NationRateLabel::FormatRate(float value)

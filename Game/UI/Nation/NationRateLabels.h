@@ -2,13 +2,16 @@
 
 // Two rows of the Economy screen over the shown nation. The ratio labels: its debt over its economy,
 // its economic ratio and the income rate of its stage, each as a percentage with one decimal. The rate
-// label: its rate module's value, and beside it the monthly growth with a suffix ("0.5 a month");
-// each number whole when it is whole, else with one decimal. Main thread only.
+// label: the value of the nation's own rate module (the kind-5 peace decay module, whose monthly step
+// works on it while it is positive), and beside it the module's second value with a suffix ("0.5 a
+// month"); each number whole when it is whole, else with one decimal. Main thread only.
 
 #include "Game/UI/Foundation/ShownNationWidget.h"
 
 namespace Game
 {
+class PeaceDecayModule;
+
 class NationRatioLabels : public ShownNationWidget
 {
     SCRIPTRT_MANAGED_CLASS(NationRatioLabels)
@@ -41,7 +44,14 @@ public:
     void SetUp() override;
     // Nothing without a shown nation or its rate module.
     void Refresh() override;
+    // The module's second float: its first own one, bonus 1, the one stored beside the value (bonus 2 is
+    // not stored, and the decrement is worked out, not held).
+    static float GetSecondValue(const PeaceDecayModule& module);
     // "F0" when the value equals its nearest integer (halves to even), else "F1".
     static scriptrt::String* FormatRate(float value);
+
+private:
+    // suffixText := the table's text of suffixKey (the key itself without a table).
+    void TakeSuffixText();
 };
 } // namespace Game

@@ -196,13 +196,17 @@ constexpr VantoEngine::Rect LevelDecisionRect()
             kLevelDecisionWidth, kLevelDecisionHeight};
 }
 // The Economy screen: a captioned row per figure, the category bars two thin bars (value over limit)
-// beside their numbers; eight rows and the button fit the category window's content area.
-constexpr float kEconomyLine = 28.0f;
-constexpr float kEconomyGap = 4.0f;
-constexpr float kEconomyCaptionWidth = 172.0f;
-constexpr float kEconomyNumberWidth = 88.0f;
-constexpr float kEconomyBarWidth = 168.0f;
-constexpr float kEconomyBarHeight = 8.0f;
+// beside their numbers and card buttons. Its eleven rows in lines of 18 with gaps of 1, the level decision's
+// button at the end of the balance row, fit the category window's content area (lines of 28 with gaps of 4
+// ran the rows from the balance down past the window's bottom); the bars take the width the numbers leave.
+constexpr float kEconomyLine = 18.0f;
+constexpr float kEconomyGap = 1.0f;
+// The caption's column: its label, then a gap before the figures, so that the longest caption
+// ("Bevölkerungswachstum") ends clear of its value.
+constexpr float kEconomyCaptionGap = 8.0f;
+constexpr float kEconomyCaptionWidth = 172.0f + kEconomyCaptionGap;
+constexpr float kEconomyNumberWidth = 80.0f;
+constexpr float kEconomyBarHeight = 6.0f;
 // The standard-funds button on the cash row, right of the cash figure.
 constexpr float kEconomyFundsButtonWidth = 140.0f;
 
