@@ -207,14 +207,16 @@ void SceneFlow::ReloadForLanguage()
     LoadScene(transitionScene);
 }
 
-void SceneFlow::ChooseLanguage(int32_t index)
+bool SceneFlow::ChooseLanguage(int32_t index)
 {
     TextTable* texts = TextTable::GetInstance();
     if (!VantoEngine::IsAlive(texts))
-        return;
+        return false;
     texts->SetLanguage(index);
-    if (texts->GetChosenLanguage() != texts->GetLoadedLanguage() && HasInstance())
-        GetInstance()->ReloadForLanguage();
+    if (texts->GetChosenLanguage() == texts->GetLoadedLanguage() || !HasInstance())
+        return false;
+    GetInstance()->ReloadForLanguage();
+    return true;
 }
 
 void SceneFlow::EnterFromTransition(SaveSlot* saveSlot)

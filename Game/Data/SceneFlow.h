@@ -105,8 +105,9 @@ public:
     void StartScenarioViaTransition(scriptrt::String* scenario);
     void ReloadForLanguage();
     // Sets the chosen language. The screens were built with the loaded texts, so a language other than
-    // the loaded one shows only after the reload this starts (when there is a scene flow).
-    static void ChooseLanguage(int32_t index);
+    // the loaded one shows only after the reload this starts (when there is a scene flow). True when it
+    // started one: the screens shown now go within a few frames.
+    static bool ChooseLanguage(int32_t index);
     // The transition scene's way on: the game scene, loading the slot when there is one.
     void EnterFromTransition(SaveSlot* saveSlot);
     // What a save started here tells its caller once it has ended (the outcome says why it failed).

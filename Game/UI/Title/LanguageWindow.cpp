@@ -42,11 +42,14 @@ void LanguageWindow::OnStart()
 void LanguageWindow::ChooseLanguage(int32_t index)
 {
     HideRoot();
+    // The title was built in the language loaded at start: another one brings it back in that language,
+    // its buttons shown by the reloaded title. Shown again here, they would take a press in the frames
+    // before this scene goes and lose its release with it.
+    if (SceneFlow::ChooseLanguage(index))
+        return;
+    // An index outside the list changes nothing, yet the window has closed and the texts show again.
     if (VantoEngine::IsAlive(owner))
         owner->ShowMainPanel();
-    // The title was built in the language loaded at start: another one brings it back in that language.
-    // An index outside the list changes nothing, yet the window has closed and the texts show again.
-    SceneFlow::ChooseLanguage(index);
     LocalizedText::ReloadAll();
 }
 

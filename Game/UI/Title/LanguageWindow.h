@@ -2,9 +2,10 @@
 
 // The window of the first run in which the player picks the game's language: the title screen opens it
 // and is its owner. At its start it lists the text table's languages, one row each made from the row
-// prototype; a chosen language is kept in the preferences, shows the title's main buttons again, shows
-// every localised text again and, when it is not the language loaded, reloads the scenes in it. A row
-// index outside the list changes nothing but still closes the window.
+// prototype; a chosen language is kept in the preferences and, when it is not the language loaded,
+// reloads the scenes in it (the reloaded title shows its main buttons); otherwise it shows the title's
+// main buttons again and every localised text again. A row index outside the list changes nothing but
+// still closes the window.
 
 #include <cstdint>
 

@@ -29,6 +29,28 @@ ProgramRun PlayTitleScript(const char* name, const std::string& steps)
                       folder.GetPath());
 }
 
+// German reloads the title in German: the old title shows no New game that its scene would take away in
+// the middle of a tap, and the first tap on the reloaded one, on the frame it shows or the next, starts.
+class TitleLanguageReloadTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(TitleLanguageReloadTest, TheFirstTapOnNewGameAfterPickingGermanStartsTheGame)
+{
+    const std::string pause = GetParam() > 0 ? "wait-frames " + std::to_string(GetParam()) + "\n" : "";
+    const ProgramRun played = PlayTitleScript(
+        "titlegerman", "wait-shown TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/Deutsch 600\n"
+                       "tap TitleCanvas/LanguageWindow(Clone)/Root/Panel/Languages/Deutsch\n"
+                       "wait-shown TitleCanvas/MainPanel/NewGame 300\n" +
+                           pause +
+                           "tap TitleCanvas/MainPanel/NewGame\n"
+                           "wait-shown MainCanvas(Clone)/FirstSetWindows/NationChoiceWindow(Clone)/Root/"
+                           "Panel/Nations/Rows/aster 1200\n");
+    EXPECT_EQ(0, played.exitCode) << played.out << played.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAfterItShows, TitleLanguageReloadTest, testing::Values(0, 1));
+
 // The window hides on the first click; the second, counted a double click, must not press the Options
 // button it uncovers, which would leave the options over New game.
 TEST(TitleScriptedInputTest, ADoubleClickOnALanguageOpensNothingUnderIt)
