@@ -188,62 +188,66 @@ namespace gamemenuwindowtests
 {
 int s_LoadingShown = 0;
 
+// The game in play over a scene flow whose loading screen only counts its shows, with the menu open.
+class GameMenuExitTest : public GameMenuTest
+{
+protected:
+    void TearDown() override
+    {
+        Game::SceneFlow::Screens = m_SavedScreens;
+        GameMenuTest::TearDown();
+    }
+    // The menu's Exit button, the menu open over the flow (the flow's own start showed the loading screen: not
+    // counted).
+    VantoEngine::GameObject* OpenMenuOverAFlow()
+    {
+        StartGame();
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
+        holder->SetActive(false);
+        m_Flow = holder->AddComponent<Game::SceneFlow>();
+        m_Flow->menuScene = scriptrt::StringNew("Menu");
+        m_Flow->gameScene = scriptrt::StringNew("Game");
+        holder->SetActive(true);
+        m_SavedScreens = Game::SceneFlow::Screens;
+        Game::SceneFlow::Screens.showLoading = [] { ++s_LoadingShown; };
+        Game::SceneFlow::Screens.fadeLoading = nullptr;
+        Driver().Key(SDLK_F1);
+        EXPECT_TRUE(Menu()->IsShown());
+        s_LoadingShown = 0;
+        VantoEngine::Transform* exit = Menu()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Exit"));
+        return exit == nullptr ? nullptr : exit->get_gameObject();
+    }
+    Game::SceneFlow* m_Flow = nullptr;
+
+private:
+    Game::SceneFlowScreens m_SavedScreens = Game::SceneFlow::Screens;
+};
+
 // Exit, tapped: the menu closes, the loading screen shows and the flow loads its remembered scene, the
 // title's (no scene was left before this game).
-TEST_F(GameMenuTest, ExitShowsTheLoadingScreenAndLoadsTheRememberedMenu)
+TEST_F(GameMenuExitTest, ExitShowsTheLoadingScreenAndLoadsTheRememberedMenu)
 {
-    StartGame();
-    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
-    holder->SetActive(false);
-    auto* flow = holder->AddComponent<Game::SceneFlow>();
-    flow->menuScene = scriptrt::StringNew("Menu");
-    flow->gameScene = scriptrt::StringNew("Game");
-    holder->SetActive(true);
-    const Game::SceneFlowScreens saved = Game::SceneFlow::Screens;
-    Game::SceneFlow::Screens.showLoading = [] { ++s_LoadingShown; };
-    Game::SceneFlow::Screens.fadeLoading = nullptr;
-    Driver().Key(SDLK_F1);
-    ASSERT_TRUE(Menu()->IsShown());
-    s_LoadingShown = 0; // the flow's own start showed it too
-    VantoEngine::Transform* exit = Menu()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Exit"));
+    VantoEngine::GameObject* exit = OpenMenuOverAFlow();
     ASSERT_NE(nullptr, exit);
     {
         LogCapture quiet; // no scene of that name in the test's build
-        Driver().Tap(exit->get_gameObject());
+        Driver().Tap(exit);
     }
-    Game::SceneFlow::Screens = saved;
     EXPECT_FALSE(Menu()->IsShown());
     EXPECT_EQ(2, s_LoadingShown) << "the exit's show and the load's";
-    EXPECT_EQ("Menu", scriptrt::StringToUTF8(flow->GetRememberedScene()));
+    EXPECT_EQ("Menu", scriptrt::StringToUTF8(m_Flow->GetRememberedScene()));
 }
-} // namespace gamemenuwindowtests
 
-namespace gamemenuwindowtests
-{
 // A second tap on Exit while the menu closes and the scene goes reaches nothing: one load only.
-TEST_F(GameMenuTest, ASecondTapOnExitWhileTheMenuClosesStartsNoSecondLoad)
+TEST_F(GameMenuExitTest, ASecondTapOnExitWhileTheMenuClosesStartsNoSecondLoad)
 {
-    StartGame();
-    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Flow")));
-    holder->SetActive(false);
-    auto* flow = holder->AddComponent<Game::SceneFlow>();
-    flow->menuScene = scriptrt::StringNew("Menu");
-    flow->gameScene = scriptrt::StringNew("Game");
-    holder->SetActive(true);
-    const Game::SceneFlowScreens saved = Game::SceneFlow::Screens;
-    Game::SceneFlow::Screens.showLoading = [] { ++s_LoadingShown; };
-    Game::SceneFlow::Screens.fadeLoading = nullptr;
-    Driver().Key(SDLK_F1);
-    ASSERT_TRUE(Menu()->IsShown());
-    s_LoadingShown = 0;
-    VantoEngine::Transform* exit = Menu()->get_transform()->Find(scriptrt::StringNew("Root/Panel/Exit"));
+    VantoEngine::GameObject* exit = OpenMenuOverAFlow();
     ASSERT_NE(nullptr, exit);
     {
         LogCapture quiet; // no scene of that name in the test's build
-        Driver().Tap(exit->get_gameObject());
-        Driver().Tap(exit->get_gameObject());
+        Driver().Tap(exit);
+        Driver().Tap(exit);
     }
-    Game::SceneFlow::Screens = saved;
     EXPECT_EQ(2, s_LoadingShown) << "one exit's show and its load's";
     EXPECT_FALSE(Menu()->IsShown());
 }
