@@ -88,7 +88,7 @@ TEST_F(BuildingListPanelTest, TheCatalogueFillsTheBuiltPanelWithOneSleepingItemP
         EXPECT_EQ(names[i], Utf8(items[i]->nameText->get_text()));
         EXPECT_EQ((*m_Catalogue->buildings)[static_cast<int32_t>(i)], items[i]->GetBuilding());
         EXPECT_FALSE(items[i]->get_gameObject()->get_activeSelf()) << names[i];
-        EXPECT_EQ(VantoEngine::Vector3(1.0f, 1.0f, 1.0f), items[i]->get_transform()->get_localScale());
+        EXPECT_EQ((VantoEngine::Vector3{1.0f, 1.0f, 1.0f}), items[i]->get_transform()->get_localScale());
     }
 }
 

@@ -193,7 +193,6 @@ private:
     bool m_RasterStateDirty = true;
     bool m_DepthStencilStateDirty = true;
     bool m_TexturesDirty = true;
-    bool m_ForceBufferRebind = true;
     int32_t m_StencilRef = -1;
     RectInt m_Viewport{}; // as the caller gave them
     RectInt m_Scissor{};

@@ -61,8 +61,8 @@ protected:
 
     GfxDeviceMetal& Device() { return *m_Device.device; }
 
-    RenderTargetSetup Setup(PassTarget* color, PassTarget* depth, uint8_t colorLoad = 0, uint8_t colorStore = 0,
-                            uint8_t depthLoad = 0, uint8_t depthStore = 0)
+    RenderTargetSetup TargetSetup(PassTarget* color, PassTarget* depth, uint8_t colorLoad = 0, uint8_t colorStore = 0,
+                                  uint8_t depthLoad = 0, uint8_t depthStore = 0)
     {
         RenderTargetSetup setup;
         setup.color[0] = color != nullptr ? &color->surface : nullptr;
@@ -116,7 +116,7 @@ TEST_F(MetalRenderPassTest, LoadAndStoreActionsFromTheSetup)
     {
         PassTarget color(*m_Shell.device, true, c.colorSamples);
         PassTarget depth(*m_Shell.device, false, c.depthSamples);
-        Device().SetRenderTargets(Setup(&color, &depth, c.colorLoad, c.colorStore, c.depthLoad, c.depthStore));
+        Device().SetRenderTargets(TargetSetup(&color, &depth, c.colorLoad, c.colorStore, c.depthLoad, c.depthStore));
         Device().EnsureRenderPass();
         ASSERT_TRUE(Device().IsPassOpen()) << c.name;
         const GPURenderPassDescriptor* pass = Device().GetCommandState().passDescriptor;
@@ -136,11 +136,11 @@ TEST_F(MetalRenderPassTest, SetupsDifferingOnlyInLoadActionsChangeNothing)
 {
     PassTarget color(*m_Shell.device, true, 1);
     PassTarget depth(*m_Shell.device, false, 1);
-    Device().SetRenderTargets(Setup(&color, &depth, 1, 0, 1, 0));
+    Device().SetRenderTargets(TargetSetup(&color, &depth, 1, 0, 1, 0));
     Device().EnsureRenderPass();
     const int changes = Device().GetFrameStats().frame.renderTargetChanges;
     const GPURenderPassDescriptor* pass = Device().GetCommandState().passDescriptor;
-    Device().SetRenderTargets(Setup(&color, &depth, 2, 1, 2, 1));
+    Device().SetRenderTargets(TargetSetup(&color, &depth, 2, 1, 2, 1));
     EXPECT_EQ(Device().GetFrameStats().frame.renderTargetChanges, changes);
     EXPECT_TRUE(Device().IsPassOpen());
     EXPECT_EQ(Device().GetCommandState().passDescriptor, pass);
@@ -151,7 +151,7 @@ TEST_F(MetalRenderPassTest, ClearOpensThePassWithClearActionsThenDrawsTheQuadAtF
 {
     PassTarget color(*m_Shell.device, true, 1);
     PassTarget depth(*m_Shell.device, false, 1);
-    Device().SetRenderTargets(Setup(&color, &depth));
+    Device().SetRenderTargets(TargetSetup(&color, &depth));
     const ColorRGBAf blue(0.0f, 0.0f, 1.0f, 1.0f);
     Device().Clear(7, &blue, 0.25f, 9);
     const GPURenderPassDescriptor* pass = Device().GetCommandState().passDescriptor;
@@ -201,7 +201,7 @@ TEST_F(MetalRenderPassTest, BackBufferViewportIsFlippedOffScreenIsNot)
     for (const Case& c : cases)
     {
         if (!c.backBuffer)
-            Device().SetRenderTargets(Setup(&color, nullptr));
+            Device().SetRenderTargets(TargetSetup(&color, nullptr));
         Device().EnsureRenderPass();
         Device().SetViewport(c.given);
         Device().SetScissorRect(c.given);
@@ -221,7 +221,7 @@ TEST_F(MetalRenderPassTest, BackBufferViewportIsFlippedOffScreenIsNot)
 TEST_F(MetalRenderPassTest, ReadbackReturnsWhatALoadActionClearWrote)
 {
     PassTarget color(*m_Shell.device, true, 1, 8, 4);
-    Device().SetRenderTargets(Setup(&color, nullptr));
+    Device().SetRenderTargets(TargetSetup(&color, nullptr));
     const ColorRGBAf orange(1.0f, 0.5f, 0.0f, 1.0f);
     Device().Clear(1, &orange, 1.0f, 0);
     std::vector<uint8_t> pixels(4 * 4 * 2, 0);
@@ -241,7 +241,7 @@ TEST_F(MetalRenderPassTest, EndingAPassMakesAutoMipmapsAndReturnsToTheBackBuffer
 {
     PassTarget color(*m_Shell.device, true, 1);
     color.surface.flags = 2 | 128;
-    Device().SetRenderTargets(Setup(&color, nullptr));
+    Device().SetRenderTargets(TargetSetup(&color, nullptr));
     Device().EnsureRenderPass();
     Device().EndActiveRenderPass();
     EXPECT_EQ(CountInLog("generateMipmapsForTexture"), 1u);
@@ -257,7 +257,7 @@ TEST_F(MetalRenderPassTest, DiscardedSurfaceIsNotLoadedByTheNextSetup)
     RenderSurfaceBase* surface = &color.surface;
     Device().DiscardContents(surface);
     EXPECT_EQ(color.surface.contentsState, kRenderSurfaceContentsDiscarded);
-    Device().SetRenderTargets(Setup(&color, nullptr, color.surface.contentsState));
+    Device().SetRenderTargets(TargetSetup(&color, nullptr, color.surface.contentsState));
     Device().EnsureRenderPass();
     EXPECT_EQ(Device().GetCommandState().passDescriptor->colorAttachment(0)->loadAction, kGPULoadActionDontCare);
 }
@@ -301,7 +301,7 @@ TEST_F(MetalRenderPassTest, RegionsOutsideTheTextureAreRefused)
 
     PassTarget color(*m_Shell.device, true, 1, 8, 4);
     PassTarget small(*m_Shell.device, true, 1, 4, 2);
-    Device().SetRenderTargets(Setup(&color, nullptr));
+    Device().SetRenderTargets(TargetSetup(&color, nullptr));
     Device().EnsureRenderPass();
     Device().GrabIntoRenderTexture(&small.surface, nullptr, 6, 0, 4, 2); // past the source's right edge
     Device().GrabIntoRenderTexture(&small.surface, nullptr, 0, 0, 8, 4); // larger than the destination
@@ -313,7 +313,7 @@ TEST_F(MetalRenderPassTest, GrabCopiesTheOpenPassesTargetAfterItsClear)
 {
     PassTarget color(*m_Shell.device, true, 1, 8, 4);
     PassTarget grabbed(*m_Shell.device, true, 1, 4, 2);
-    Device().SetRenderTargets(Setup(&color, nullptr));
+    Device().SetRenderTargets(TargetSetup(&color, nullptr));
     const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
     Device().Clear(1, &green, 1.0f, 0);
     Device().GrabIntoRenderTexture(&grabbed.surface, nullptr, 2, 1, 4, 2);
@@ -330,7 +330,7 @@ TEST_F(MetalRenderPassTest, DepthResolveCopiesTheCurrentDepthIntoTheTexture)
     PassTarget color(*m_Shell.device, true, 1);
     PassTarget depth(*m_Shell.device, false, 1);
     PassTarget resolved(*m_Shell.device, false, 1);
-    Device().SetRenderTargets(Setup(&color, &depth));
+    Device().SetRenderTargets(TargetSetup(&color, &depth));
     Device().Clear(2, nullptr, 0.25f, 0); // stored as 0.75: the range is reversed
     Device().ResolveDepthIntoTexture(nullptr, &resolved.surface);
     EXPECT_FALSE(Device().IsPassOpen());
