@@ -103,9 +103,10 @@ void GPUCommandEncoder::endEncoding()
     Record("endEncoding");
 }
 
-void GPUCommandEncoder::Record(std::string line)
+void GPUCommandEncoder::Record(std::string_view line)
 {
-    m_Buffer->m_Log.push_back(std::move(line));
+    // Made in place: a line moved in from a temporary trips a false out-of-bounds warning of some compilers.
+    m_Buffer->m_Log.emplace_back(line);
 }
 
 void GPURenderCommandEncoder::setViewport(double x, double y, double width, double height, double znear, double zfar)
@@ -221,13 +222,13 @@ void GPUCommandBuffer::addCompletedHandler(CompletedHandler handler)
 
 void GPUCommandBuffer::presentDrawable(GPUDrawable* drawable)
 {
-    m_Log.push_back("presentDrawable");
+    m_Log.emplace_back("presentDrawable");
     m_Presented.push_back(GPURetain(drawable));
 }
 
 GPURenderCommandEncoder* GPUCommandBuffer::renderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
 {
-    m_Log.push_back("renderCommandEncoderWithDescriptor");
+    m_Log.emplace_back("renderCommandEncoderWithDescriptor");
     m_Operations.push_back({GPURetain(descriptor), nullptr, {}});
     return static_cast<GPURenderCommandEncoder*>((new GPURenderCommandEncoder(this))->autorelease());
 }
@@ -235,20 +236,20 @@ GPURenderCommandEncoder* GPUCommandBuffer::renderCommandEncoderWithDescriptor(GP
 GPUParallelRenderCommandEncoder*
 GPUCommandBuffer::parallelRenderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
 {
-    m_Log.push_back("parallelRenderCommandEncoderWithDescriptor");
+    m_Log.emplace_back("parallelRenderCommandEncoderWithDescriptor");
     m_Operations.push_back({GPURetain(descriptor), nullptr, {}});
     return static_cast<GPUParallelRenderCommandEncoder*>((new GPUParallelRenderCommandEncoder(this))->autorelease());
 }
 
 GPUBlitCommandEncoder* GPUCommandBuffer::blitCommandEncoder()
 {
-    m_Log.push_back("blitCommandEncoder");
+    m_Log.emplace_back("blitCommandEncoder");
     return static_cast<GPUBlitCommandEncoder*>((new GPUBlitCommandEncoder(this))->autorelease());
 }
 
 GPUComputeCommandEncoder* GPUCommandBuffer::computeCommandEncoder()
 {
-    m_Log.push_back("computeCommandEncoder");
+    m_Log.emplace_back("computeCommandEncoder");
     return static_cast<GPUComputeCommandEncoder*>((new GPUComputeCommandEncoder(this))->autorelease());
 }
 
@@ -285,7 +286,7 @@ void GPUCommandBuffer::commit()
         std::lock_guard lock(m_Mutex);
         m_Status = kGPUCommandBufferCommitted;
     }
-    m_Log.push_back("commit");
+    m_Log.emplace_back("commit");
     Perform();
     m_Queue->Committed(this);
 }

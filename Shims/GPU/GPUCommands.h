@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Shims/GPU/GPUObject.h"
@@ -38,7 +39,7 @@ public:
     bool ended() const { return m_Ended; }
 
 protected:
-    void Record(std::string line);
+    void Record(std::string_view line);
     GPUCommandBuffer* m_Buffer; // not retained: an encoder never outlives its command buffer
     bool m_Ended = false;
 };
