@@ -220,7 +220,7 @@ public:
 SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::NovaBehaviour)
 {
     c.AddField("volume", &Listener::volume);
-    c.AddField("updates", &Listener::updates, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("updates", &Listener::updates, scriptrt::kFieldPublicNotSerialized);
     c.AddField("resource", &Listener::resource);
     c.AddMethod<&Listener::Awake>("Awake");
     c.AddMethod<&Listener::OnEnable>("OnEnable");
@@ -254,7 +254,7 @@ SCRIPTRT_CLASS(Walker, "EndToEnd.dll", "EndToEnd", "Walker", VantoEngine::NovaBe
     c.AddField("waypoints", &Walker::waypoints);
     c.AddField("partner", &Walker::partner);
     c.AddField("listener", &Walker::listener);
-    c.AddField("updates", &Walker::updates, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("updates", &Walker::updates, scriptrt::kFieldPublicNotSerialized);
     c.AddMethod<&Walker::Awake>("Awake");
     c.AddMethod<&Walker::OnEnable>("OnEnable");
     c.AddMethod<&Walker::Start>("Start");

@@ -155,7 +155,7 @@ SCRIPTRT_CLASS(ModuleStat, "Game.dll", "Game", "ModuleStat", scriptrt::ManagedOb
 {
     c.Serializable();
     c.AddField("index", &ModuleStat::index);
-    c.AddField("module", &ModuleStat::module, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("module", &ModuleStat::module, scriptrt::kFieldPublicNotSerialized);
     c.AddField("nameKey", &ModuleStat::nameKey);
     c.AddField("displayName", &ModuleStat::displayName);
     c.AddField("picture", &ModuleStat::picture);
@@ -167,8 +167,8 @@ SCRIPTRT_CLASS(ModuleStat, "Game.dll", "Game", "ModuleStat", scriptrt::ManagedOb
     c.AddField("iconName", &ModuleStat::iconName);
     c.AddField("filterKey", &ModuleStat::filterKey);
     c.AddField("flag", &ModuleStat::flag);
-    c.AddField("value", &ModuleStat::value, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("valueText", &ModuleStat::valueText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("value", &ModuleStat::value, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("valueText", &ModuleStat::valueText, scriptrt::kFieldPublicNotSerialized);
     c.AddField("hasExtraText", &ModuleStat::hasExtraText);
     c.AddField("extraText", &ModuleStat::extraText);
 }

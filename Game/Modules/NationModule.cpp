@@ -510,11 +510,11 @@ SCRIPTRT_CLASS(NationModule, "Game.dll", "Game", "NationModule", scriptrt::Manag
     c.AddField("valueType", &NationModule::valueType);
     c.AddField("kind", &NationModule::kind);
     c.AddField("debugOnly", &NationModule::debugOnly);
-    c.AddField("valueText", &NationModule::valueText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("auxiliaryText", &NationModule::auxiliaryText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("owner", &NationModule::owner, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("description", &NationModule::description, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("valueText", &NationModule::valueText, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("auxiliaryText", &NationModule::auxiliaryText, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("owner", &NationModule::owner, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("description", &NationModule::description, scriptrt::kFieldPublicNotSerialized);
     c.AddField("stats", &NationModule::stats);
-    c.AddField("actionEffects", &NationModule::actionEffects, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("actionEffects", &NationModule::actionEffects, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

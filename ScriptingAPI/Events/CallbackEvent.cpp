@@ -254,12 +254,12 @@ SCRIPTRT_CLASS_IMPL(CallbackEventBase, "VantoEngine.dll", "VantoEngine", "Callba
 {
     using Self = CallbackEventBase;
     c.Abstract().Serializable().Interface(ISerializationCallbackReceiver::StaticClass());
-    c.AddField("calls", &Self::calls, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("calls", &Self::calls, scriptrt::kFieldPrivateNotSerialized);
     c.AddField("listenerGroup", &Self::listenerGroup, scriptrt::kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
     c.AddField("typeName", &Self::typeName, scriptrt::kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("callsDirty", &Self::callsDirty, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("callsDirty", &Self::callsDirty, scriptrt::kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::OnBeforeSerialize>("OnBeforeSerialize", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&Self::OnAfterDeserialize>("OnAfterDeserialize", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
@@ -282,7 +282,7 @@ scriptrt::Class* CallbackEventClass()
             {
                 using Self = CallbackEvent<>;
                 c.Serializable();
-                c.AddField("invokeArray", &Self::invokeArray, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+                c.AddField("invokeArray", &Self::invokeArray, scriptrt::kFieldPrivateNotSerialized);
                 c.AddMethod<&ArgumentsCallbackEvent::Construct>(".ctor");
                 c.AddMethod<&Self::AddListener>("AddListener");
                 c.AddMethod<static_cast<void (Self::*)(EventAction<>*)>(&Self::RemoveListener)>("RemoveListener");

@@ -77,8 +77,7 @@ scriptrt::Class* EventGenericMakeDefinition(EventGeneric family, size_t count)
         break;
     case EventGeneric::CallbackEvent:
         c.Serializable();
-        c.AddField("invokeArray", &ArgumentsCallbackEvent::invokeArray,
-                   scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+        c.AddField("invokeArray", &ArgumentsCallbackEvent::invokeArray, scriptrt::kFieldPrivateNotSerialized);
         c.AddMethod<&ArgumentsCallbackEvent::Construct>(".ctor");
         break;
     }

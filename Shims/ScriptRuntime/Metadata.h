@@ -72,6 +72,9 @@ enum : uint32_t
     kFieldInitOnly = 0x20,
     kFieldLiteral = 0x40,
     kFieldNotSerialized = 0x80,
+    // Fields that hold runtime state only: never saved.
+    kFieldPublicNotSerialized = kFieldPublic | kFieldNotSerialized,
+    kFieldPrivateNotSerialized = kFieldPrivate | kFieldNotSerialized,
 };
 
 // Method flags (ECMA-335 method attributes where they exist).

@@ -556,7 +556,7 @@ SCRIPTRT_CLASS(Dropdown, kUIAssembly, kUINamespace, "Dropdown", Selectable)
     using Self = Dropdown;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Interface(IPointerClickReceiver::StaticClass());
     c.Interface(ISubmitReceiver::StaticClass());
     c.Interface(ICancelReceiver::StaticClass());

@@ -905,7 +905,7 @@ SCRIPTRT_CLASS(InputField, kUIAssembly, kUINamespace, "InputField", Selectable)
     using Self = InputField;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Nested(scriptrt::ClassFor<Self::ContentType>());
     c.Nested(scriptrt::ClassFor<Self::InputType>());
     c.Nested(scriptrt::ClassFor<Self::CharacterValidation>());

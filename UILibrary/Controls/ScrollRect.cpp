@@ -658,7 +658,7 @@ SCRIPTRT_CLASS(ScrollRect, kUIAssembly, kUINamespace, "ScrollRect", WidgetBehavi
     using Self = ScrollRect;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Nested(scriptrt::ClassFor<ScrollMovement>());
     c.Nested(scriptrt::ClassFor<ScrollbarShowMode>());
     c.Interface(IRebuildable::StaticClass());

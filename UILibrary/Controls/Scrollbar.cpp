@@ -271,7 +271,7 @@ SCRIPTRT_CLASS(Scrollbar, kUIAssembly, kUINamespace, "Scrollbar", Selectable)
     using Self = Scrollbar;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Nested(scriptrt::ClassFor<ScrollbarDirection>());
     c.Interface(IBeginDragReceiver::StaticClass());
     c.Interface(IDragReceiver::StaticClass());

@@ -552,7 +552,7 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
     using Self = Selectable;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Interface(IMoveReceiver::StaticClass());
     c.Interface(IPointerDownReceiver::StaticClass());
     c.Interface(IPointerUpReceiver::StaticClass());

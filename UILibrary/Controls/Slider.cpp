@@ -310,7 +310,7 @@ SCRIPTRT_CLASS(Slider, kUIAssembly, kUINamespace, "Slider", Selectable)
     using Self = Slider;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Nested(scriptrt::ClassFor<SliderDirection>());
     c.Interface(IDragReceiver::StaticClass());
     c.Interface(IPotentialDragReceiver::StaticClass());

@@ -101,7 +101,7 @@ SCRIPTRT_CLASS(ToggleGroup, kUIAssembly, kUINamespace, "ToggleGroup", WidgetBeha
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Toggle Group"), 32); });
     c.AddField("m_AllowSwitchOff", &Self::m_AllowSwitchOff, kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_Toggles", &Self::m_Toggles, kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_Toggles", &Self::m_Toggles, scriptrt::kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_allowSwitchOff>("get_allowSwitchOff");
     c.AddMethod<&Self::set_allowSwitchOff>("set_allowSwitchOff");

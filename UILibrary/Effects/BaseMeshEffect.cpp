@@ -60,7 +60,7 @@ SCRIPTRT_CLASS(BaseMeshEffect, kUIAssembly, kUINamespace, "BaseMeshEffect", Widg
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.Abstract();
     c.Interface(IMeshModifier::StaticClass());
-    c.AddField("m_Graphic", &Self::m_Graphic, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_Graphic", &Self::m_Graphic, scriptrt::kFieldPrivateNotSerialized);
     c.AddMethod<&Self::get_graphic>("get_graphic");
     c.AddMethod<static_cast<void (Self::*)(Mesh*)>(&Self::ModifyMesh)>("ModifyMesh", kVirtual);
     c.AddMethod<static_cast<void (Self::*)(VertexHelper*)>(&Self::ModifyMesh)>("ModifyMesh",

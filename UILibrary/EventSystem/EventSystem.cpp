@@ -292,18 +292,16 @@ SCRIPTRT_CLASS(EventSystem, kUIAssembly, kUINamespace, "EventSystem", WidgetBeha
     c.Sealed();
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 [] { return ComponentMenuEntry::New(scriptrt::StringNew("Event/Event System")); });
-    c.AddField("m_Modules", &Self::m_Modules, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_ActiveModule", &Self::m_ActiveModule, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_Modules", &Self::m_Modules, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_ActiveModule", &Self::m_ActiveModule, scriptrt::kFieldPrivateNotSerialized);
     MarkSerialized<kEventSystemFormerFirstSelected>(
         c.AddField("m_FirstSelectedObject", &Self::m_FirstSelectedObject, scriptrt::kFieldPrivate));
     MarkSerialized(c.AddField("m_NavigationEvents", &Self::m_NavigationEventsEnabled, scriptrt::kFieldPrivate));
     MarkSerialized(c.AddField("m_DragThresholdPixels", &Self::m_DragThresholdPixels, scriptrt::kFieldPrivate));
-    c.AddField("m_SelectedObject", &Self::m_SelectedObject, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_Paused", &Self::m_Paused, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_SelectionChanging", &Self::m_SelectionChanging,
-               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_SelectionEventData", &Self::m_SelectionEventData,
-               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_SelectedObject", &Self::m_SelectedObject, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_Paused", &Self::m_Paused, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_SelectionChanging", &Self::m_SelectionChanging, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_SelectionEventData", &Self::m_SelectionEventData, scriptrt::kFieldPrivateNotSerialized);
     c.AddStaticField("s_Current", &Self::s_Current, scriptrt::kFieldPrivate);
     c.AddMethod<&Self::get_current>("get_current");
     c.AddMethod<&Self::set_current>("set_current");

@@ -256,8 +256,8 @@ SCRIPTRT_CLASS(GraphicRaycaster, kUIAssembly, kUINamespace, "GraphicRaycaster", 
     MarkSerialized<kGraphicRaycasterFormerBlockingObjects>(
         c.AddField("m_BlockingObjects", &Self::m_BlockingObjects, scriptrt::kFieldPrivate));
     MarkSerialized(c.AddField("m_BlockingMask", &Self::m_BlockingMask, scriptrt::kFieldPrivate));
-    c.AddField("m_Canvas", &Self::m_Canvas, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_RaycastResults", &Self::m_RaycastResults, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_Canvas", &Self::m_Canvas, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_RaycastResults", &Self::m_RaycastResults, scriptrt::kFieldPrivateNotSerialized);
     c.AddStaticField("s_SortedGraphics", &Self::s_SortedGraphics, scriptrt::kFieldPrivate);
     c.AddMethod<&Self::get_ignoreReversedGraphics>("get_ignoreReversedGraphics");
     c.AddMethod<&Self::set_ignoreReversedGraphics>("set_ignoreReversedGraphics");

@@ -167,13 +167,12 @@ SCRIPTRT_CLASS(InputModuleBase, kUIAssembly, kUINamespace, "InputModuleBase", Wi
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.Abstract();
     c.Attribute(RequiredComponents::StaticClass(), [] { return RequiredComponents::New(SystemTypeOf<EventSystem>()); });
-    c.AddField("m_RaycastResultCache", &Self::m_RaycastResultCache,
-               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_AxisEventData", &Self::m_AxisEventData, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_EventSystem", &Self::m_EventSystem, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_SystemEventData", &Self::m_SystemEventData, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_InputOverride", &Self::m_InputOverride, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_DefaultInput", &Self::m_DefaultInput, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_RaycastResultCache", &Self::m_RaycastResultCache, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_AxisEventData", &Self::m_AxisEventData, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_EventSystem", &Self::m_EventSystem, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_SystemEventData", &Self::m_SystemEventData, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_InputOverride", &Self::m_InputOverride, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_DefaultInput", &Self::m_DefaultInput, scriptrt::kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Process>("Process", kVirtual);
     c.AddMethod<&Self::PrepareAxisEventData>("PrepareAxisEventData", kVirtual);
     c.AddMethod<&Self::PrepareSystemEventData>("PrepareSystemEventData", kVirtual);

@@ -91,7 +91,7 @@ SCRIPTRT_CLASS(PhysicsRaycaster, kUIAssembly, kUINamespace, "PhysicsRaycaster", 
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 [] { return ComponentMenuEntry::New(scriptrt::StringNew("Event/Physics Raycaster")); });
     c.Attribute(RequiredComponents::StaticClass(), [] { return RequiredComponents::New(SystemTypeOf<Camera>()); });
-    c.AddField("m_CameraCache", &Self::m_CameraCache, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_CameraCache", &Self::m_CameraCache, scriptrt::kFieldPrivateNotSerialized);
     MarkSerialized(c.AddField("m_HitLayerMask", &Self::m_HitLayerMask, scriptrt::kFieldPrivate));
     c.AddMethod<&Self::get_cameraDepth>("get_cameraDepth");
     c.AddMethod<&Self::get_effectiveLayerMask>("get_effectiveLayerMask");

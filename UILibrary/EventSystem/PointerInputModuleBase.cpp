@@ -235,8 +235,8 @@ SCRIPTRT_CLASS(PointerInputModuleBase, kUIAssembly, kUINamespace, "PointerInputM
     c.Nested(MouseState::StaticClass());
     c.Nested(TrackedButton::StaticClass());
     c.Nested(ButtonFrameData::StaticClass());
-    c.AddField("m_PointerData", &Self::m_PointerData, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("m_MouseState", &Self::m_MouseState, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_PointerData", &Self::m_PointerData, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("m_MouseState", &Self::m_MouseState, scriptrt::kFieldPrivateNotSerialized);
     c.AddMethod<static_cast<MouseState* (Self::*)()>(&Self::PrepareMouseState)>("PrepareMouseState", kVirtual);
     c.AddMethod<static_cast<MouseState* (Self::*)(int32_t)>(&Self::PrepareMouseState)>("PrepareMouseState", kVirtual);
     c.AddMethod<&Self::ProcessPointerMove>("ProcessPointerMove", kVirtual);

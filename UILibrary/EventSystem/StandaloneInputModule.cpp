@@ -202,7 +202,7 @@ SCRIPTRT_CLASS(StandaloneInputModule, kUIAssembly, kUINamespace, "StandaloneInpu
     using Self = StandaloneInputModule;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("Event/Standalone Input Module"), 0); });

@@ -88,7 +88,7 @@ scriptrt::String* TouchInputModule::ToString()
 SCRIPTRT_CLASS(TouchInputModule, kUIAssembly, kUINamespace, "TouchInputModule", PointerInputModuleBase)
 {
     using Self = TouchInputModule;
-    constexpr uint32_t kState = scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Attribute(scriptrt::ObsoleteAttribute::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return scriptrt::ObsoleteAttribute::New(kTouchInputModuleObsolete); });

@@ -552,7 +552,7 @@ SCRIPTRT_CLASS(Graphic, kUIAssembly, kUINamespace, "Graphic", WidgetBehaviour)
     c.AddField("color", &Self::m_Color, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
     c.AddField("raycastTarget", &Self::m_RaycastTarget, kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
-    constexpr uint32_t kCache = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kCache = scriptrt::kFieldPrivateNotSerialized;
     c.AddField("rectTransformCache", &Self::m_RectTransform, kCache);
     c.AddField("canvasRendererCache", &Self::m_CanvasRenderer, kCache);
     c.AddField("canvasCache", &Self::m_Canvas, kCache);

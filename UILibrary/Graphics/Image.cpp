@@ -226,7 +226,7 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
                             {FormerlySerializedAsAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
                                  return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_Frame"));
                              }}});
-    c.AddField("m_OverrideSprite", &Self::m_OverrideSprite, kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_OverrideSprite", &Self::m_OverrideSprite, scriptrt::kFieldPrivateNotSerialized);
     const auto serialized = [&c](const char* name, auto member)
     { c.AddField(name, member, kFieldPrivate).attributes.push_back(SerializeField::StaticClass()); };
     serialized("m_Type", &Self::m_Type);
@@ -237,7 +237,7 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
     serialized("m_FillClockwise", &Self::m_FillClockwise);
     serialized("m_FillOrigin", &Self::m_FillOrigin);
     c.AddField("m_AlphaHitTestMinimumThreshold", &Self::m_AlphaHitTestMinimumThreshold,
-               kFieldPrivate | scriptrt::kFieldNotSerialized);
+               scriptrt::kFieldPrivateNotSerialized);
     c.AddStaticField("s_AlphaSplitMaterial", &Self::s_AlphaSplitMaterial, kFieldPrivate);
     c.AddStaticField("s_VertexEdges", &Self::s_VertexEdges, kFieldPrivate);
     c.AddStaticField("s_UvEdges", &Self::s_UvEdges, kFieldPrivate);

@@ -317,7 +317,7 @@ SCRIPTRT_CLASS(Text, kUIAssembly, kUINamespace, "Text", ClippableGraphic)
     using Self = Text;
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Text"), 10); });

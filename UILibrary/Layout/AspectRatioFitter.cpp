@@ -139,8 +139,8 @@ float AspectRatioFitter::SizeDeltaFor(float size, int32_t axis)
 SCRIPTRT_CLASS(AspectRatioFitter, kUIAssembly, kUINamespace, "AspectRatioFitter", WidgetBehaviour)
 {
     using Self = AspectRatioFitter;
-    using scriptrt::kFieldNotSerialized;
     using scriptrt::kFieldPrivate;
+    using scriptrt::kFieldPrivateNotSerialized;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.Sealed();
     c.Interface(ILayoutSelfDriver::StaticClass());
@@ -150,9 +150,9 @@ SCRIPTRT_CLASS(AspectRatioFitter, kUIAssembly, kUINamespace, "AspectRatioFitter"
     c.Nested(scriptrt::ClassFor<AspectMode>());
     MarkSerialized(c.AddField("m_AspectMode", &Self::m_AspectMode, kFieldPrivate));
     MarkSerialized(c.AddField("m_AspectRatio", &Self::m_AspectRatio, kFieldPrivate));
-    c.AddField("m_Rect", &Self::m_Rect, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_Tracker", &Self::m_Tracker, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_WarnedBadRatio", &Self::m_WarnedBadRatio, kFieldPrivate | kFieldNotSerialized);
+    c.AddField("m_Rect", &Self::m_Rect, kFieldPrivateNotSerialized);
+    c.AddField("m_Tracker", &Self::m_Tracker, kFieldPrivateNotSerialized);
+    c.AddField("m_WarnedBadRatio", &Self::m_WarnedBadRatio, kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_aspectMode>("get_aspectMode");
     c.AddMethod<&Self::set_aspectMode>("set_aspectMode");

@@ -201,8 +201,8 @@ void CanvasScaler::PushReferencePixelsPerUnit(float value)
 SCRIPTRT_CLASS(CanvasScaler, kUIAssembly, kUINamespace, "CanvasScaler", WidgetBehaviour)
 {
     using Self = CanvasScaler;
-    using scriptrt::kFieldNotSerialized;
     using scriptrt::kFieldPrivate;
+    using scriptrt::kFieldPrivateNotSerialized;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
@@ -251,10 +251,9 @@ SCRIPTRT_CLASS(CanvasScaler, kUIAssembly, kUINamespace, "CanvasScaler", WidgetBe
               VANTO_CANVAS_SCALER_TOOLTIP("The amount of pixels per unit to use for dynamically created bitmaps in "
                                           "the UI, such as Text."));
 #undef VANTO_CANVAS_SCALER_TOOLTIP
-    c.AddField("m_Canvas", &Self::m_Canvas, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_PrevScaleFactor", &Self::m_PrevScaleFactor, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_PrevReferencePixelsPerUnit", &Self::m_PrevReferencePixelsPerUnit,
-               kFieldPrivate | kFieldNotSerialized);
+    c.AddField("m_Canvas", &Self::m_Canvas, kFieldPrivateNotSerialized);
+    c.AddField("m_PrevScaleFactor", &Self::m_PrevScaleFactor, kFieldPrivateNotSerialized);
+    c.AddField("m_PrevReferencePixelsPerUnit", &Self::m_PrevReferencePixelsPerUnit, kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_scaleMode>("get_scaleMode");
     c.AddMethod<&Self::set_scaleMode>("set_scaleMode");

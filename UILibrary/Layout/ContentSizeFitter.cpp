@@ -91,8 +91,8 @@ void ContentSizeFitter::FitAlongAxis(int32_t axis)
 SCRIPTRT_CLASS(ContentSizeFitter, kUIAssembly, kUINamespace, "ContentSizeFitter", WidgetBehaviour)
 {
     using Self = ContentSizeFitter;
-    using scriptrt::kFieldNotSerialized;
     using scriptrt::kFieldPrivate;
+    using scriptrt::kFieldPrivateNotSerialized;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.Sealed();
     c.Interface(ILayoutSelfDriver::StaticClass());
@@ -102,8 +102,8 @@ SCRIPTRT_CLASS(ContentSizeFitter, kUIAssembly, kUINamespace, "ContentSizeFitter"
     c.Nested(scriptrt::ClassFor<FitMode>());
     MarkSerialized(c.AddField("m_HorizontalFit", &Self::m_HorizontalFit, kFieldPrivate));
     MarkSerialized(c.AddField("m_VerticalFit", &Self::m_VerticalFit, kFieldPrivate));
-    c.AddField("m_Rect", &Self::m_Rect, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_Tracker", &Self::m_Tracker, kFieldPrivate | kFieldNotSerialized);
+    c.AddField("m_Rect", &Self::m_Rect, kFieldPrivateNotSerialized);
+    c.AddField("m_Tracker", &Self::m_Tracker, kFieldPrivateNotSerialized);
     c.AddMethod<&Self::get_horizontalFit>("get_horizontalFit");
     c.AddMethod<&Self::set_horizontalFit>("set_horizontalFit");
     c.AddMethod<&Self::get_verticalFit>("get_verticalFit");

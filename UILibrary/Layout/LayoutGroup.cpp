@@ -189,8 +189,8 @@ void LayoutGroup::SetIfChanged(RectOffset*& field, RectOffset* value)
 SCRIPTRT_CLASS(LayoutGroup, kUIAssembly, kUINamespace, "LayoutGroup", WidgetBehaviour)
 {
     using Self = LayoutGroup;
-    using scriptrt::kFieldNotSerialized;
     using scriptrt::kFieldPrivate;
+    using scriptrt::kFieldPrivateNotSerialized;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     c.Abstract();
     c.Interface(ILayoutSource::StaticClass());
@@ -199,12 +199,12 @@ SCRIPTRT_CLASS(LayoutGroup, kUIAssembly, kUINamespace, "LayoutGroup", WidgetBeha
     c.Nested(scriptrt::ClassFor<LayoutAlignment>());
     MarkSerialized(c.AddField("m_Padding", &Self::m_Padding, kFieldPrivate));
     MarkSerialized(c.AddField("m_Alignment", &Self::m_Alignment, kFieldPrivate));
-    c.AddField("m_Rect", &Self::m_Rect, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_Tracker", &Self::m_Tracker, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_TotalMinSize", &Self::m_TotalMinSize, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_TotalPreferredSize", &Self::m_TotalPreferredSize, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_TotalFlexibleSize", &Self::m_TotalFlexibleSize, kFieldPrivate | kFieldNotSerialized);
-    c.AddField("m_RectChildren", &Self::m_RectChildren, kFieldPrivate | kFieldNotSerialized);
+    c.AddField("m_Rect", &Self::m_Rect, kFieldPrivateNotSerialized);
+    c.AddField("m_Tracker", &Self::m_Tracker, kFieldPrivateNotSerialized);
+    c.AddField("m_TotalMinSize", &Self::m_TotalMinSize, kFieldPrivateNotSerialized);
+    c.AddField("m_TotalPreferredSize", &Self::m_TotalPreferredSize, kFieldPrivateNotSerialized);
+    c.AddField("m_TotalFlexibleSize", &Self::m_TotalFlexibleSize, kFieldPrivateNotSerialized);
+    c.AddField("m_RectChildren", &Self::m_RectChildren, kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::ComputeHorizontalInput>("ComputeHorizontalInput", kVirtual);
     c.AddMethod<&Self::ComputeVerticalInput>("ComputeVerticalInput", kVirtual | scriptrt::kMethodAbstract);

@@ -174,7 +174,7 @@ SCRIPTRT_CLASS(ClippableGraphic, kUIAssembly, kUINamespace, "ClippableGraphic", 
     c.Interface(IClipTarget::StaticClass());
     c.Interface(IStencilMaskable::StaticClass());
     c.Interface(IMaterialModifier::StaticClass());
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.AddField("recalculateStencil", &Self::m_ShouldRecalculateStencil, kState);
     c.AddField("stencilMaterial", &Self::m_MaskMaterial, kState);
     c.AddField("parentClipRegion", &Self::m_ParentMask, kState);

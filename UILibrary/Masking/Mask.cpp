@@ -133,7 +133,7 @@ SCRIPTRT_CLASS(Mask, kUIAssembly, kUINamespace, "Mask", WidgetBehaviour)
                 []() -> scriptrt::ManagedObject* { return RequiredComponents::New(SystemTypeOf<RectTransform>()); });
     c.Attribute(DisallowMultipleInclusion::StaticClass());
     c.Attribute(EditorScript::StaticClass());
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.AddField("rectTransformCache", &Self::m_RectTransform, kState);
     c.AddField("showMaskGraphic", &Self::m_ShowMaskGraphic, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),

@@ -122,7 +122,6 @@ void RectMask2D::OnCanvasHierarchyChanged()
 SCRIPTRT_CLASS(RectMask2D, kUIAssembly, kUINamespace, "RectMask2D", WidgetBehaviour)
 {
     using Self = RectMask2D;
-    using scriptrt::kFieldPrivate;
     c.Sealed();
     c.Interface(IClipRegion::StaticClass());
     c.Interface(IRaycastFilter::StaticClass());
@@ -133,7 +132,7 @@ SCRIPTRT_CLASS(RectMask2D, kUIAssembly, kUINamespace, "RectMask2D", WidgetBehavi
                 []() -> scriptrt::ManagedObject* { return RequiredComponents::New(SystemTypeOf<RectTransform>()); });
     c.Attribute(DisallowMultipleInclusion::StaticClass());
     c.Attribute(EditorScript::StaticClass());
-    constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kState = scriptrt::kFieldPrivateNotSerialized;
     c.AddField("cornerCalculator", &Self::m_CornerCalculator, kState);
     c.AddField("rectTransformCache", &Self::m_RectTransform, kState);
     c.AddField("clipTargets", &Self::m_ClipTargets, kState);

@@ -119,16 +119,14 @@ SCRIPTRT_CLASS(EventTargetSelector, "Game.dll", "Game", "EventTargetSelector", s
 {
     c.Serializable();
     c.AddField("conditions", &EventTargetSelector::conditions);
-    c.AddField("targets", &EventTargetSelector::targets, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("session", &EventTargetSelector::session, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("playerNation", &EventTargetSelector::playerNation,
-               scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("targets", &EventTargetSelector::targets, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("session", &EventTargetSelector::session, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("playerNation", &EventTargetSelector::playerNation, scriptrt::kFieldPublicNotSerialized);
     c.AddField("requiresTargets", &EventTargetSelector::requiresTargets);
     c.AddField("pickOneAtRandom", &EventTargetSelector::pickOneAtRandom);
     c.AddField("withinBloc", &EventTargetSelector::withinBloc);
     c.AddField("linkedOnly", &EventTargetSelector::linkedOnly);
     c.AddField("includeSelf", &EventTargetSelector::includeSelf);
-    c.AddField("lastConditionOutput", &EventTargetSelector::lastConditionOutput,
-               scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("lastConditionOutput", &EventTargetSelector::lastConditionOutput, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

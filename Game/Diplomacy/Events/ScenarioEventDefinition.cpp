@@ -691,15 +691,15 @@ SCRIPTRT_CLASS(ActionState, "Game.dll", "Game", "ActionState", scriptrt::Managed
 SCRIPTRT_CLASS(EventStage, "Game.dll", "Game", "EventStage", scriptrt::ManagedObject)
 {
     c.Serializable();
-    c.AddField("stageTitle", &EventStage::stageTitle, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("stageTitle", &EventStage::stageTitle, scriptrt::kFieldPublicNotSerialized);
     c.AddField("stageTitleKey", &EventStage::stageTitleKey);
     c.AddField("stageValue1", &EventStage::stageValue1);
     c.AddField("stageValue2", &EventStage::stageValue2);
     c.AddField("twoSided", &EventStage::twoSided);
     c.AddField("actions", &EventStage::actions);
     c.AddField("secondActions", &EventStage::secondActions);
-    c.AddField("firstNation", &EventStage::firstNation, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("secondNation", &EventStage::secondNation, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("firstNation", &EventStage::firstNation, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("secondNation", &EventStage::secondNation, scriptrt::kFieldPublicNotSerialized);
     c.AddField("stageFlag1", &EventStage::stageFlag1);
     c.AddField("stageFlag2", &EventStage::stageFlag2);
     c.AddField("stageValue3", &EventStage::stageValue3);
@@ -734,11 +734,11 @@ bool ScenarioEventDefinition::UsesRecordLayout() const
 SCRIPTRT_CLASS(ScenarioEventDefinition, "Game.dll", "Game", "ScenarioEventDefinition", EventTargetSelector)
 {
     c.Serializable();
-    c.AddField("id", &ScenarioEventDefinition::id, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("id", &ScenarioEventDefinition::id, scriptrt::kFieldPublicNotSerialized);
     c.AddField("eventKey", &ScenarioEventDefinition::eventKey);
-    c.AddField("title", &ScenarioEventDefinition::title, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("title", &ScenarioEventDefinition::title, scriptrt::kFieldPublicNotSerialized);
     c.AddField("titleKey", &ScenarioEventDefinition::titleKey);
-    c.AddField("body", &ScenarioEventDefinition::body, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("body", &ScenarioEventDefinition::body, scriptrt::kFieldPublicNotSerialized);
     c.AddField("bodyKey", &ScenarioEventDefinition::bodyKey);
     c.AddField("autoStart", &ScenarioEventDefinition::autoStart);
     c.AddField("poolBMember", &ScenarioEventDefinition::poolBMember);
@@ -747,20 +747,20 @@ SCRIPTRT_CLASS(ScenarioEventDefinition, "Game.dll", "Game", "ScenarioEventDefini
     c.AddField("resolveForComputer", &ScenarioEventDefinition::resolveForComputer);
     c.AddField("oneShot", &ScenarioEventDefinition::oneShot);
     c.AddField("repeats", &ScenarioEventDefinition::repeats);
-    c.AddField("used", &ScenarioEventDefinition::used, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("used", &ScenarioEventDefinition::used, scriptrt::kFieldPublicNotSerialized);
     c.AddField("targetMode", &ScenarioEventDefinition::targetMode);
     c.AddField("intervalDays", &ScenarioEventDefinition::intervalDays);
-    c.AddField("nation", &ScenarioEventDefinition::nation, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("nation", &ScenarioEventDefinition::nation, scriptrt::kFieldPublicNotSerialized);
     c.AddField("repeatInterval", &ScenarioEventDefinition::repeatInterval);
     c.AddField("excludedFromRandomPools", &ScenarioEventDefinition::excludedFromRandomPools);
     c.AddField("flag10", &ScenarioEventDefinition::flag10);
     c.AddField("stages", &ScenarioEventDefinition::stages);
-    c.AddField("nextDay", &ScenarioEventDefinition::nextDay, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("nextDay", &ScenarioEventDefinition::nextDay, scriptrt::kFieldPublicNotSerialized);
     c.AddField("flag11", &ScenarioEventDefinition::flag11);
     c.AddField("chainStartDelay", &ScenarioEventDefinition::chainStartDelay);
-    c.AddField("serial", &ScenarioEventDefinition::serial, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("serial", &ScenarioEventDefinition::serial, scriptrt::kFieldPublicNotSerialized);
     c.AddField("chainKey", &ScenarioEventDefinition::chainKey);
-    c.AddField("subjects", &ScenarioEventDefinition::subjects, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("subjects", &ScenarioEventDefinition::subjects, scriptrt::kFieldPublicNotSerialized);
     c.AddField("showLevels", &ScenarioEventDefinition::showLevels);
     c.AddField("showSubjectDetails", &ScenarioEventDefinition::showSubjectDetails);
     c.AddField("hideSubjects", &ScenarioEventDefinition::hideSubjects);

@@ -25,7 +25,7 @@ ScenarioEventSubject* ScenarioEventSubject::OfRecord(ItemNode* record)
 SCRIPTRT_CLASS(ScenarioEventSubject, "Game.dll", "Game", "ScenarioEventSubject", scriptrt::ManagedObject)
 {
     c.AddField("kind", &ScenarioEventSubject::kind);
-    c.AddField("nation", &ScenarioEventSubject::nation, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("record", &ScenarioEventSubject::record, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("nation", &ScenarioEventSubject::nation, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("record", &ScenarioEventSubject::record, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

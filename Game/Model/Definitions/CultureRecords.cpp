@@ -61,6 +61,6 @@ SCRIPTRT_CLASS(NamedDefinition, "Game.dll", "Game", "NamedDefinition", Definitio
     c.AddField("colour", &NamedDefinition::colour);
     c.AddField("civilisationKey", &NamedDefinition::civilisationKey);
     c.AddField("value", &NamedDefinition::value);
-    c.AddField("civilisation", &NamedDefinition::civilisation, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("civilisation", &NamedDefinition::civilisation, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

@@ -222,7 +222,7 @@ SCRIPTRT_CLASS(ProvinceInfo, "Game.dll", "Game", "ProvinceInfo", DefinitionRecor
     c.AddField("titleKey", &ProvinceInfo::titleKey);
     c.AddField("terrainCandidateKeys", &ProvinceInfo::terrainCandidateKeys);
     c.AddField("terrainWeights", &ProvinceInfo::terrainWeights);
-    constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kRuntime = scriptrt::kFieldPublicNotSerialized;
     c.AddField("majorityShareName", &ProvinceInfo::majorityShareName, kRuntime);
     c.AddField("culture", &ProvinceInfo::culture, kRuntime);
     c.AddField("civilisation", &ProvinceInfo::civilisation, kRuntime);

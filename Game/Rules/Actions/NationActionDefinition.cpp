@@ -683,11 +683,10 @@ SCRIPTRT_CLASS(NationActionDefinition, "Game.dll", "Game", "NationActionDefiniti
     c.AddField("scaled", &NationActionDefinition::scaled);
     c.AddField("scaledBase", &NationActionDefinition::scaledBase);
     c.AddField("scaledMultiplier", &NationActionDefinition::scaledMultiplier);
-    c.AddField("record", &NationActionDefinition::record, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("mirrorRecord", &NationActionDefinition::mirrorRecord,
-               scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("third", &NationActionDefinition::third, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("record", &NationActionDefinition::record, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("mirrorRecord", &NationActionDefinition::mirrorRecord, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("third", &NationActionDefinition::third, scriptrt::kFieldPublicNotSerialized);
     c.AddField("endDay", &NationActionDefinition::endDay);
-    c.AddField("duration", &NationActionDefinition::duration, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("duration", &NationActionDefinition::duration, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

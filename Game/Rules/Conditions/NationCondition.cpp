@@ -524,7 +524,7 @@ SCRIPTRT_CLASS(NationCondition, "Game.dll", "Game", "NationCondition", scriptrt:
     c.AddField("intThreshold", &NationCondition::intThreshold);
     c.AddField("expectedFlag", &NationCondition::expectedFlag);
     c.AddField("key", &NationCondition::key);
-    c.AddField("foundName", &NationCondition::foundName, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("foundName", &NationCondition::foundName, scriptrt::kFieldPublicNotSerialized);
     c.AddField("connector", &NationCondition::connector);
     c.AddField("relative", &NationCondition::relative);
     c.AddField("factor", &NationCondition::factor);

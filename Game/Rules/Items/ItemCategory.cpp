@@ -312,7 +312,7 @@ SCRIPTRT_CLASS(ItemCategory, "Game.dll", "Game", "ItemCategory", scriptrt::Manag
     c.AddField("flag", &ItemCategory::flag);
     c.AddField("categoryValue", &ItemCategory::categoryValue);
     c.Interface(VantoEngine::ISerializationCallbackReceiver::StaticClass());
-    c.AddField("rootNodes", &ItemCategory::rootNodes, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("rootNodes", &ItemCategory::rootNodes, scriptrt::kFieldPublicNotSerialized);
     c.AddField("nodes", &ItemCategory::nodes);
     c.AddField("shown", &ItemCategory::shown);
     c.AddMethod<&ItemCategory::OnBeforeSerialize>("OnBeforeSerialize");

@@ -145,7 +145,7 @@ SCRIPTRT_CLASS(ItemNode, "Game.dll", "Game", "ItemNode", scriptrt::ManagedObject
     c.AddField("exclusiveKeys", &ItemNode::exclusiveKeys);
     c.AddField("actions", &ItemNode::actions);
     c.AddField("tags", &ItemNode::tags);
-    c.AddField("children", &ItemNode::children, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("children", &ItemNode::children, scriptrt::kFieldPublicNotSerialized);
     c.AddField("level", &ItemNode::level);
 }
 

@@ -218,7 +218,7 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("marker", &ProvinceView::marker);
     c.AddField("mainRenderer", &ProvinceView::mainRenderer);
     c.AddField("noChildBlocks", &ProvinceView::noChildBlocks);
-    constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t kRuntime = scriptrt::kFieldPublicNotSerialized;
     c.AddField("linkedToCapital", &ProvinceView::linkedToCapital, kRuntime);
     c.AddField("province", &ProvinceView::province, kRuntime);
     c.AddField("mainView", &ProvinceView::mainView, kRuntime);

@@ -378,10 +378,8 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
 {
     c.AddField("reportLimit", &NotificationManager::reportLimit);
     c.AddField("defaultTimeLeft", &NotificationManager::defaultTimeLeft);
-    c.AddField("notificationAdded", &NotificationManager::notificationAdded,
-               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
-    c.AddField("notificationRemoved", &NotificationManager::notificationRemoved,
-               scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("notificationAdded", &NotificationManager::notificationAdded, scriptrt::kFieldPrivateNotSerialized);
+    c.AddField("notificationRemoved", &NotificationManager::notificationRemoved, scriptrt::kFieldPrivateNotSerialized);
     c.AddField("templates", &NotificationManager::templates);
     c.AddField("iconSet", &NotificationManager::iconSet);
     c.AddField("styleCatalogue", &NotificationManager::styleCatalogue);

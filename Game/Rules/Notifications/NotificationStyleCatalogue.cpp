@@ -80,6 +80,6 @@ SCRIPTRT_CLASS(NotificationStyleCatalogue, "Game.dll", "Game", "NotificationStyl
     c.AddField("styles", &Self::styles);
     c.AddField("channels", &Self::channels);
     c.AddField("defaultPrefab", &Self::defaultPrefab);
-    c.AddField("emptyStyle", &Self::emptyStyle, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("emptyStyle", &Self::emptyStyle, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

@@ -39,8 +39,8 @@ SCRIPTRT_CLASS(NotificationTemplate, "Game.dll", "Game", "NotificationTemplate",
     c.AddField("titleKey", &NotificationTemplate::titleKey);
     c.AddField("textKey", &NotificationTemplate::textKey);
     c.AddField("icon", &NotificationTemplate::icon);
-    c.AddField("title", &NotificationTemplate::title, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("text", &NotificationTemplate::text, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("title", &NotificationTemplate::title, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("text", &NotificationTemplate::text, scriptrt::kFieldPublicNotSerialized);
 }
 
 SCRIPTRT_CLASS(TemplateNotification, "Game.dll", "Game", "TemplateNotification", Notification)

@@ -113,11 +113,11 @@ RankingReward* RankingRewardSet::GetRewardOf(Nation* holder) const
 SCRIPTRT_CLASS(RankingReward, "Game.dll", "Game", "RankingReward", scriptrt::ManagedObject)
 {
     c.Serializable();
-    c.AddField("position", &RankingReward::position, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("nation", &RankingReward::nation, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("position", &RankingReward::position, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("nation", &RankingReward::nation, scriptrt::kFieldPublicNotSerialized);
     c.AddField("actions", &RankingReward::actions);
     c.AddField("extra", &RankingReward::extra);
-    c.AddField("applied", &RankingReward::applied, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("applied", &RankingReward::applied, scriptrt::kFieldPublicNotSerialized);
 }
 
 SCRIPTRT_CLASS(RankingRewardSet, "Game.dll", "Game", "RankingRewardSet", scriptrt::ManagedObject)
@@ -129,12 +129,11 @@ SCRIPTRT_CLASS(RankingRewardSet, "Game.dll", "Game", "RankingRewardSet", scriptr
     c.AddField("announcementTextKey", &RankingRewardSet::announcementTextKey);
     c.AddField("effectRecords", &RankingRewardSet::effectRecords);
     c.AddField("rewards", &RankingRewardSet::rewards);
-    c.AddField("daysLeft", &RankingRewardSet::daysLeft, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("daysLeft", &RankingRewardSet::daysLeft, scriptrt::kFieldPublicNotSerialized);
     c.AddField("firstFlag", &RankingRewardSet::firstFlag);
     c.AddField("secondFlag", &RankingRewardSet::secondFlag);
-    c.AddField("title", &RankingRewardSet::title, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("startText", &RankingRewardSet::startText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("announcementText", &RankingRewardSet::announcementText,
-               scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("title", &RankingRewardSet::title, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("startText", &RankingRewardSet::startText, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("announcementText", &RankingRewardSet::announcementText, scriptrt::kFieldPublicNotSerialized);
 }
 } // namespace Game

@@ -86,7 +86,7 @@ SCRIPTRT_CLASS(TutorialPage, "Game.dll", "Game", "TutorialPage", scriptrt::Manag
     c.AddField("textKey", &TutorialPage::textKey);
     c.AddField("highlightIds", &TutorialPage::highlightIds);
     c.AddField("allowedIds", &TutorialPage::allowedIds);
-    c.AddField("text", &TutorialPage::text, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("text", &TutorialPage::text, scriptrt::kFieldPublicNotSerialized);
 }
 
 SCRIPTRT_CLASS(TutorialEntry, "Game.dll", "Game", "TutorialEntry", scriptrt::ManagedObject)
@@ -94,7 +94,7 @@ SCRIPTRT_CLASS(TutorialEntry, "Game.dll", "Game", "TutorialEntry", scriptrt::Man
     c.Serializable();
     c.AddField("id", &TutorialEntry::id);
     c.AddField("titleKey", &TutorialEntry::titleKey);
-    c.AddField("title", &TutorialEntry::title, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("title", &TutorialEntry::title, scriptrt::kFieldPublicNotSerialized);
     c.AddField("seen", &TutorialEntry::seen);
     c.AddField("isGuide", &TutorialEntry::isGuide);
     c.AddField("pages", &TutorialEntry::pages);

@@ -262,8 +262,8 @@ SCRIPTRT_CLASS(WorldMeterStage, "Game.dll", "Game", "WorldMeterStage", scriptrt:
     c.AddField("recordList", &WorldMeterStage::recordList);
     c.AddField("actions", &WorldMeterStage::actions);
     c.AddField("extra", &WorldMeterStage::extra);
-    c.AddField("previous", &WorldMeterStage::previous, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("next", &WorldMeterStage::next, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("previous", &WorldMeterStage::previous, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("next", &WorldMeterStage::next, scriptrt::kFieldPublicNotSerialized);
 }
 
 SCRIPTRT_CLASS(WorldMeterState, "Game.dll", "Game", "WorldMeterState", scriptrt::ManagedObject) {}

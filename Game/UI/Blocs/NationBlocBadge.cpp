@@ -132,7 +132,7 @@ SCRIPTRT_CLASS(NationBlocBadge, "Game.dll", "Game", "NationBlocBadge", NationCom
     c.AddField("playerLeaderMarker", &NationBlocBadge::playerLeaderMarker);
     c.AddField("memberIconParent", &NationBlocBadge::memberIconParent);
     c.AddField("memberIconPrefab", &NationBlocBadge::memberIconPrefab);
-    constexpr uint32_t state = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t state = scriptrt::kFieldPublicNotSerialized;
     c.AddField("memberRoleText", &NationBlocBadge::memberRoleText, state);
     c.AddField("leaderRoleText", &NationBlocBadge::leaderRoleText, state);
     c.AddField("memberIcons", &NationBlocBadge::memberIcons, state);

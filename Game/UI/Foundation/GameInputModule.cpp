@@ -47,6 +47,6 @@ bool GameInputModule::LastPressSpotUnchanged(VantoEngine::UI::PointerEventData* 
 SCRIPTRT_CLASS(GameInputModule, "Game.dll", "Game", "GameInputModule", VantoEngine::UI::StandaloneInputModule)
 {
     using Self = GameInputModule;
-    c.AddField("m_LastPressed", &Self::m_LastPressed, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("m_LastPressed", &Self::m_LastPressed, scriptrt::kFieldPrivateNotSerialized);
 }
 } // namespace Game

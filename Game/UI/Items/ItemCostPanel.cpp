@@ -381,8 +381,8 @@ SCRIPTRT_CLASS(ItemCostPanel, "Game.dll", "Game", "ItemCostPanel", DialogBase)
 {
     using Self = ItemCostPanel;
     c.AddField("primaryCostLabel", &Self::primaryCostLabel);
-    c.AddField("closedRequest", &Self::closedRequest, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("waitingRequests", &Self::waitingRequests, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("closedRequest", &Self::closedRequest, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("waitingRequests", &Self::waitingRequests, scriptrt::kFieldPublicNotSerialized);
     c.AddField("resourceCostLabel", &Self::resourceCostLabel);
     c.AddField("daysLabel", &Self::daysLabel);
     c.AddField("resourceUpkeepLabel", &Self::resourceUpkeepLabel);

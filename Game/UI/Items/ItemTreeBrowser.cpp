@@ -191,8 +191,8 @@ SCRIPTRT_CLASS(ItemTreeBrowser, "Game.dll", "Game", "ItemTreeBrowser", NationCom
     c.AddField("firstPage", &Self::firstPage);
     c.AddField("panels", &Self::panels);
     c.AddField("warningFormat", &Self::warningFormat);
-    c.AddField("builtFor", &Self::builtFor, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("createdTabs", &Self::createdTabs, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("builtFor", &Self::builtFor, scriptrt::kFieldPublicNotSerialized);
+    c.AddField("createdTabs", &Self::createdTabs, scriptrt::kFieldPublicNotSerialized);
 }
 
 SCRIPTRT_CLASS(ItemTreeBrowserWindow, "Game.dll", "Game", "ItemTreeBrowserWindow", GameWindowBase)

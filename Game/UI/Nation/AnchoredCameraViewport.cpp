@@ -39,7 +39,7 @@ SCRIPTRT_CLASS(AnchoredCameraViewport, "Game.dll", "Game", "AnchoredCameraViewpo
     c.AddField("anchorA", &AnchoredCameraViewport::anchorA);
     c.AddField("anchorB", &AnchoredCameraViewport::anchorB);
     c.AddField("sizeFactor", &AnchoredCameraViewport::sizeFactor);
-    c.AddField("ownCamera", &AnchoredCameraViewport::ownCamera, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("ownCamera", &AnchoredCameraViewport::ownCamera, scriptrt::kFieldPublicNotSerialized);
     c.AddMethod<&AnchoredCameraViewport::Awake>("Awake");
     c.AddMethod<&AnchoredCameraViewport::Update>("Update");
 }

@@ -368,7 +368,7 @@ SCRIPTRT_CLASS(NationEditWindow, "Game.dll", "Game", "NationEditWindow", GameWin
     c.AddField("swatchB", &NationEditWindow::swatchB);
     c.AddField("swatchC", &NationEditWindow::swatchC);
     // What the window shows now, never scene data.
-    constexpr uint32_t state = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t state = scriptrt::kFieldPublicNotSerialized;
     c.AddField("displayName", &NationEditWindow::displayName, state);
     c.AddField("templateIndex", &NationEditWindow::templateIndex, state);
     c.AddField("ownFlag", &NationEditWindow::ownFlag, state);

@@ -98,7 +98,7 @@ SCRIPTRT_CLASS(NationRateLabel, "Game.dll", "Game", "NationRateLabel", ShownNati
 {
     c.AddField("detailLabel", &NationRateLabel::detailLabel);
     c.AddField("suffixKey", &NationRateLabel::suffixKey);
-    c.AddField("suffixText", &NationRateLabel::suffixText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("suffixText", &NationRateLabel::suffixText, scriptrt::kFieldPublicNotSerialized);
     c.AddMethod<&NationRateLabel::Construct>(".ctor");
 }
 } // namespace Game

@@ -95,7 +95,7 @@ void StoredNationEditWindow::Fill()
 SCRIPTRT_CLASS(StoredNationEditWindow, "Game.dll", "Game", "StoredNationEditWindow", NationEditWindow)
 {
     // The queue is the running game's, never scene data.
-    constexpr uint32_t state = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t state = scriptrt::kFieldPublicNotSerialized;
     c.AddField("definitions", &StoredNationEditWindow::definitions, state);
     c.AddField("current", &StoredNationEditWindow::current, state);
 }

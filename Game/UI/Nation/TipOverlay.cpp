@@ -136,7 +136,7 @@ SCRIPTRT_CLASS(TipOverlay, "Game.dll", "Game", "TipOverlay", VantoEngine::NovaBe
     c.AddField("tipLabel", &TipOverlay::tipLabel);
     c.AddField("titleLabel", &TipOverlay::titleLabel);
     c.AddField("titleKey", &TipOverlay::titleKey);
-    constexpr uint32_t state = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
+    constexpr uint32_t state = scriptrt::kFieldPublicNotSerialized;
     c.AddField("timer", &TipOverlay::timer, state);
     c.AddField("tipRect", &TipOverlay::tipRect, state);
     c.AddMethod<&TipOverlay::Construct>(".ctor");

@@ -218,7 +218,7 @@ SCRIPTRT_CLASS(WaitingWarResult, "Game.dll", "Game", "WaitingWarResult", scriptr
 SCRIPTRT_CLASS(WarActionResultWindow, "Game.dll", "Game", "WarActionResultWindow", GameWindowBase)
 {
     using Self = WarActionResultWindow;
-    c.AddField("waiting", &Self::waiting, scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
+    c.AddField("waiting", &Self::waiting, scriptrt::kFieldPrivateNotSerialized);
     c.AddField("percentScale", &Self::percentScale);
     c.AddField("percentFormat", &Self::percentFormat);
     c.AddField("numberFormat", &Self::numberFormat);
