@@ -287,8 +287,8 @@ void PeaceWindow::RefreshDisplay()
         PeaceSetButton(confirmButton, true);
     const bool mustAccept = viewingProposal && MustAccept();
     PeaceSetButton(rejectButton, !mustAccept);
-    // Escape would put away unanswered a proposal the player must accept.
-    closesOnEscape = !mustAccept;
+    // An offer leaves the queue when shown: Escape would put it away unanswered and keep its side waiting.
+    closesOnEscape = !viewingProposal;
     const bool waiting = !viewingProposal && negotiation->GetProposalState() != WarSideRecord::kEditing;
     if (VantoEngine::IsAlive(waitingObject))
         waitingObject->SetActive(waiting);

@@ -389,7 +389,8 @@ TEST_F(PeaceWindowTest, AComputerEnemyProposesAWhitePeaceOnDay180OfAStalemateAnd
 }
 
 // The enemy's white peace comes on a day step while the game runs at its fast speed: the talks hold the
-// time bar off behind their backdrop, so they stop the clock themselves until answered, and the refusal
+// time bar off behind their backdrop, so they stop the clock themselves until answered (Escape does not
+// put the offer away), and the refusal
 // gives back the speed the offer found; talks shown over a stopped game leave it stopped.
 TEST_F(PeaceWindowTest, TheEnemysOfferStopsTheClockUntilAnsweredAndGivesBackTheSpeedItFound)
 {
@@ -405,6 +406,10 @@ TEST_F(PeaceWindowTest, TheEnemysOfferStopsTheClockUntilAnsweredAndGivesBackTheS
     ASSERT_TRUE(Peace()->IsShown()) << "the offer's day step shows it";
     ASSERT_TRUE(Peace()->IsViewingProposal());
     EXPECT_TRUE(warClock->IsPaused()) << "no day passes under the offer";
+    m_Driver->Key(Game::ScreenKeys::kEscape);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown()) << "a refusable offer is answered too, never put away by Escape";
+    EXPECT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
     TapPeace("Reject");
     EXPECT_FALSE(Peace()->IsShown());
     EXPECT_EQ(kFast, warClock->GetSpeedIndex());
