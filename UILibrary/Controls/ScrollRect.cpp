@@ -15,6 +15,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
 #include "UILibrary/Layout/LayoutInterfaces.h"
@@ -673,7 +674,7 @@ SCRIPTRT_CLASS(ScrollRect, kUIAssembly, kUINamespace, "ScrollRect", WidgetBehavi
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Scroll Rect"), 37); });
     const auto serialized = [&c](const char* name, auto member)
-    { c.AddField(name, member, kFieldPrivate).attributes.push_back(SerializeField::StaticClass()); };
+    { MarkSerialized(c.AddField(name, member, kFieldPrivate)); };
     serialized("m_Content", &Self::m_Content);
     serialized("m_Horizontal", &Self::m_Horizontal);
     serialized("m_Vertical", &Self::m_Vertical);

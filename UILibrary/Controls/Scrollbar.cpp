@@ -11,6 +11,7 @@
 #include "ScriptingAPI/UI/RectTransformUtility.h"
 #include "UILibrary/Controls/AxisControl.h"
 #include "UILibrary/Core/PropertySetter.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/UIAssembly.h"
 
@@ -281,7 +282,7 @@ SCRIPTRT_CLASS(Scrollbar, kUIAssembly, kUINamespace, "Scrollbar", Selectable)
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Scrollbar"), 34); });
     const auto serialized = [&c](const char* name, auto member)
-    { c.AddField(name, member, kFieldPrivate).attributes.push_back(SerializeField::StaticClass()); };
+    { MarkSerialized(c.AddField(name, member, kFieldPrivate)); };
     serialized("m_HandleRect", &Self::m_HandleRect);
     serialized("m_Direction", &Self::m_Direction);
     serialized("m_Value", &Self::m_Value);

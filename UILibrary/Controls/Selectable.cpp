@@ -10,6 +10,7 @@
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "UILibrary/Core/ObsoleteMember.h"
 #include "UILibrary/Core/PropertySetter.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -505,7 +506,7 @@ void Selectable::OnDeselect(EventDataBase* eventData)
 // The records are stored with their owner, their private fields with them, so that a copy (Instantiate)
 // or a scene keeps a custom colour block, navigation, sprite set or trigger names.
 #define VANTO_RECORD_SERIALIZED_FIELD(Type, name, field)                                                               \
-    c.AddField(#field, &Self::field, scriptrt::kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField(#field, &Self::field, scriptrt::kFieldPrivate));
 #define VANTO_RECORD_ACCESSOR_METHODS(Type, name, field)                                                               \
     c.AddMethod<&Self::get_##name>("get_" #name);                                                                      \
     c.AddMethod<&Self::set_##name>("set_" #name);
@@ -563,13 +564,11 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Selectable"), 70); });
-    c.AddField("m_Navigation", &Self::m_Navigation, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_Transition", &Self::m_Transition, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_Colors", &Self::m_Colors, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_SpriteState", &Self::m_SpriteState, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_AnimationTriggers", &Self::m_AnimationTriggers, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("m_Navigation", &Self::m_Navigation, kFieldPrivate));
+    MarkSerialized(c.AddField("m_Transition", &Self::m_Transition, kFieldPrivate));
+    MarkSerialized(c.AddField("m_Colors", &Self::m_Colors, kFieldPrivate));
+    MarkSerialized(c.AddField("m_SpriteState", &Self::m_SpriteState, kFieldPrivate));
+    MarkSerialized(c.AddField("m_AnimationTriggers", &Self::m_AnimationTriggers, kFieldPrivate));
     c.AddField("m_Interactable", &Self::m_Interactable, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),
                            {SerializeField::StaticClass(),
@@ -577,8 +576,7 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
                                  return InspectorTooltipAttribute::New(
                                      scriptrt::StringNew("Can the Selectable be interacted with?"));
                              }}});
-    c.AddField("m_TargetGraphic", &Self::m_TargetGraphic, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("m_TargetGraphic", &Self::m_TargetGraphic, kFieldPrivate));
     c.AddField("m_GroupsAllowInteraction", &Self::m_GroupsAllowInteraction, kState);
     c.AddField("m_CurrentState", &Self::m_CurrentState, kState);
     c.AddField("m_PointerInside", &Self::m_PointerInside, kState);

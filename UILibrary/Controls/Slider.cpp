@@ -8,6 +8,7 @@
 #include "ScriptingAPI/UI/RectTransformUtility.h"
 #include "UILibrary/Controls/AxisControl.h"
 #include "UILibrary/Core/PropertySetter.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/UIAssembly.h"
@@ -319,7 +320,7 @@ SCRIPTRT_CLASS(Slider, kUIAssembly, kUINamespace, "Slider", Selectable)
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Slider"), 33); });
     const auto serialized = [&c](const char* name, auto member)
-    { c.AddField(name, member, kFieldPrivate).attributes.push_back(SerializeField::StaticClass()); };
+    { MarkSerialized(c.AddField(name, member, kFieldPrivate)); };
     serialized("m_FillRect", &Self::m_FillRect);
     serialized("m_HandleRect", &Self::m_HandleRect);
     serialized("m_Direction", &Self::m_Direction);

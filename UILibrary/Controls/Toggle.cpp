@@ -6,6 +6,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/UI/CanvasRenderer.h"
 #include "UILibrary/Controls/ToggleGroup.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/UIAssembly.h"
@@ -130,7 +131,7 @@ SCRIPTRT_CLASS(Toggle, kUIAssembly, kUINamespace, "Toggle", Selectable)
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Toggle"), 31); });
     c.AddField("m_GraphicTransition", &Self::m_GraphicTransition);
     c.AddField("m_Graphic", &Self::m_Graphic);
-    c.AddField("m_Group", &Self::m_Group, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("m_Group", &Self::m_Group, kFieldPrivate));
     c.AddField("m_OnValueChanged", &Self::m_OnValueChanged);
     c.AddField("m_IsOn", &Self::m_IsOn, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),

@@ -6,6 +6,7 @@
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/UIAssembly.h"
 
 namespace VantoEngine::UI
@@ -99,8 +100,7 @@ SCRIPTRT_CLASS(ToggleGroup, kUIAssembly, kUINamespace, "ToggleGroup", WidgetBeha
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Toggle Group"), 32); });
-    c.AddField("m_AllowSwitchOff", &Self::m_AllowSwitchOff, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("m_AllowSwitchOff", &Self::m_AllowSwitchOff, kFieldPrivate));
     c.AddField("m_Toggles", &Self::m_Toggles, scriptrt::kFieldPrivateNotSerialized);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_allowSwitchOff>("get_allowSwitchOff");

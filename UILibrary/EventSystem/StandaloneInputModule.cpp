@@ -6,6 +6,7 @@
 #include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/ObsoleteMember.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventDispatch.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/InputAxisNames.h"
@@ -212,17 +213,12 @@ SCRIPTRT_CLASS(StandaloneInputModule, kUIAssembly, kUINamespace, "StandaloneInpu
     c.AddField("m_LastMousePosition", &Self::m_LastMousePosition, kState);
     c.AddField("m_MousePosition", &Self::m_MousePosition, kState);
     c.AddField("m_FocusedObject", &Self::m_FocusedObject, kState);
-    c.AddField("m_HorizontalAxisName", &Self::m_HorizontalAxis, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_VerticalAxisName", &Self::m_VerticalAxis, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_SubmitButtonName", &Self::m_SubmitButton, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_CancelButtonName", &Self::m_CancelButton, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_RepeatRate", &Self::m_RepeatRate, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_FirstRepeatDelay", &Self::m_FirstRepeatDelay, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("m_HorizontalAxisName", &Self::m_HorizontalAxis, kFieldPrivate));
+    MarkSerialized(c.AddField("m_VerticalAxisName", &Self::m_VerticalAxis, kFieldPrivate));
+    MarkSerialized(c.AddField("m_SubmitButtonName", &Self::m_SubmitButton, kFieldPrivate));
+    MarkSerialized(c.AddField("m_CancelButtonName", &Self::m_CancelButton, kFieldPrivate));
+    MarkSerialized(c.AddField("m_RepeatRate", &Self::m_RepeatRate, kFieldPrivate));
+    MarkSerialized(c.AddField("m_FirstRepeatDelay", &Self::m_FirstRepeatDelay, kFieldPrivate));
     c.AddField("m_ForceModuleActive", &Self::m_ForceModuleActive, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),
                            {SerializeField::StaticClass(),

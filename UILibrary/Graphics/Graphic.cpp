@@ -14,6 +14,7 @@
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 #include "UILibrary/Core/ListRecycler.h"
 #include "UILibrary/Core/PropertySetter.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/Graphics/CanvasGraphicRegistry.h"
 #include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Graphics/VertexHelper.h"
@@ -549,9 +550,8 @@ SCRIPTRT_CLASS(Graphic, kUIAssembly, kUINamespace, "Graphic", WidgetBehaviour)
                             {FormerlySerializedAsAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
                                  return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_Mat"));
                              }}});
-    c.AddField("color", &Self::m_Color, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("raycastTarget", &Self::m_RaycastTarget, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("color", &Self::m_Color, kFieldPrivate));
+    MarkSerialized(c.AddField("raycastTarget", &Self::m_RaycastTarget, kFieldPrivate));
     constexpr uint32_t kCache = scriptrt::kFieldPrivateNotSerialized;
     c.AddField("rectTransformCache", &Self::m_RectTransform, kCache);
     c.AddField("canvasRendererCache", &Self::m_CanvasRenderer, kCache);

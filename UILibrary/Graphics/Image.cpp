@@ -7,6 +7,7 @@
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/PropertySetter.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Graphics/VertexHelper.h"
 #include "UILibrary/Layout/LayoutSourceMembers.h"
@@ -228,7 +229,7 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
                              }}});
     c.AddField("m_OverrideSprite", &Self::m_OverrideSprite, scriptrt::kFieldPrivateNotSerialized);
     const auto serialized = [&c](const char* name, auto member)
-    { c.AddField(name, member, kFieldPrivate).attributes.push_back(SerializeField::StaticClass()); };
+    { MarkSerialized(c.AddField(name, member, kFieldPrivate)); };
     serialized("m_Type", &Self::m_Type);
     serialized("m_PreserveAspect", &Self::m_PreserveAspect);
     serialized("m_FillCenter", &Self::m_FillCenter);

@@ -3,6 +3,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Masking/CanvasRectCalculator.h"
 #include "UILibrary/Masking/Mask.h"
@@ -178,9 +179,8 @@ SCRIPTRT_CLASS(ClippableGraphic, kUIAssembly, kUINamespace, "ClippableGraphic", 
     c.AddField("recalculateStencil", &Self::m_ShouldRecalculateStencil, kState);
     c.AddField("stencilMaterial", &Self::m_MaskMaterial, kState);
     c.AddField("parentClipRegion", &Self::m_ParentMask, kState);
-    c.AddField("maskable", &Self::m_Maskable, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("onCullStateChanged", &Self::m_OnCullStateChanged, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("maskable", &Self::m_Maskable, kFieldPrivate));
+    MarkSerialized(c.AddField("onCullStateChanged", &Self::m_OnCullStateChanged, kFieldPrivate));
     c.AddField("stencilValue", &Self::m_StencilValue, kState);
     c.AddField("corners", &Self::m_Corners, kState);
     c.AddMethod<&Self::Construct>(".ctor");
