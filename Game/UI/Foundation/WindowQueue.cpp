@@ -19,6 +19,7 @@
 #include "Game/UI/Popups/EventReportWindow.h"
 #include "Game/UI/Popups/PopupWindow.h"
 #include "Game/UI/Popups/ScenarioEventPopup.h"
+#include "Game/UI/Title/LoadingScreen.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "UILibrary/Controls/Button.h"
@@ -413,6 +414,11 @@ void WindowQueue::Update()
                 ShowNextMessage();
         }
     }
+    // Under the loading screen's full cover the keys reach nothing beneath: a menu opened there could
+    // start a second scene load over the one under way.
+    const LoadingScreen* loading = LoadingScreen::GetInstance();
+    if (loading != nullptr && loading->IsShown() && !loading->IsFading())
+        return;
     HandlePauseKey();
     HandleEscapeKey();
     HandleMenuKey();

@@ -11,6 +11,8 @@
 #include "Game/UI/SaveLoad/SaveLoadTheme.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Title/LoadingScreen.h"
+#include "Game/UI/Title/MenuBuilder.h"
 #include "Game/UI/Title/OptionsWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -51,6 +53,27 @@ TEST_F(GameMenuTest, F1OpensAndClosesTheMenuAndTheBackdropCountFollows)
     // Hidden again while hidden closes nothing more.
     Menu()->Hide();
     EXPECT_EQ(before, Backdrop()->GetOpenCount());
+}
+
+// While the loading screen covers the world (a load under way) F1 opens no menu, whose Exit would start a
+// second load; once it fades, F1 works again.
+TEST_F(GameMenuTest, F1OpensNoMenuUnderTheLoadingScreensCover)
+{
+    StartGame();
+    ASSERT_NE(nullptr, Menu());
+    Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance();
+    if (loading == nullptr)
+    {
+        loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+        Keep(loading->get_gameObject());
+    }
+    ASSERT_EQ(loading, Game::LoadingScreen::GetInstance());
+    loading->Show();
+    Driver().Key(SDLK_F1);
+    EXPECT_FALSE(Menu()->IsShown()) << "covered";
+    loading->FadeOut(0.5f);
+    Driver().Key(SDLK_F1);
+    EXPECT_TRUE(Menu()->IsShown()) << "fading lets the keys through, as it lets the taps";
 }
 
 TEST_F(GameMenuTest, EscapeClosesTheTopOfTheMenuAndNeverTheQueuedWindowBeneath)
