@@ -23,7 +23,9 @@
 #include "Game/UI/Map/MapBuilder.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/ViewRectMaterialFeeder.h"
+#include "Game/UI/ScreenHooks.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/Camera.h"
@@ -216,5 +218,41 @@ protected:
     Game::Authoring::MapObjects m_Map;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+};
+
+// The map view with the screens' hooks installed as the game installs them; the map goes before them.
+class HookedMapViewTest : public MapViewTest
+{
+protected:
+    void SetUp() override
+    {
+        MapViewTest::SetUp();
+        Game::ScreenHooks::Install();
+    }
+    void TearDown() override
+    {
+        DestroyMap();
+        Game::ScreenHooks::Clear();
+        MapViewTest::TearDown();
+    }
+
+    // The map with the HUD; every province the player's, its capital at (2, 3), every label visible.
+    void BuildLabelledMap()
+    {
+        BuildMap(false, false, true);
+        m_Owner->SetCapitalView(View(2, 3));
+        m_Session->SetPlayerNation(m_Owner);
+        ShowAllLabels();
+    }
+
+    // Every label visible, as on screen.
+    void ShowAllLabels()
+    {
+        for (Game::ProvinceView* view : m_Map.views)
+            if (Game::ProvinceMarker* label = view->GetMarker())
+                label->SetVisible(true);
+    }
+
+    Game::ProvinceMarker* Label(int row, int column) const { return View(row, column)->GetMarker(); }
 };
 } // namespace mapviewtestsupport

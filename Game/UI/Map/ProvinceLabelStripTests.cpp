@@ -16,7 +16,6 @@
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Nation/ModuleIconCell.h"
 #include "Game/UI/Nation/ModuleIconStrip.h"
-#include "Game/UI/ScreenHooks.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
@@ -26,31 +25,13 @@ using Game::MapModeController;
 using Game::ModuleIconStrip;
 using Game::ProvinceMarker;
 
-class ProvinceLabelStripTest : public mapviewtestsupport::MapViewTest
+class ProvinceLabelStripTest : public mapviewtestsupport::HookedMapViewTest
 {
 protected:
-    void SetUp() override
-    {
-        MapViewTest::SetUp();
-        Game::ScreenHooks::Install();
-    }
-    void TearDown() override
-    {
-        DestroyMap();
-        Game::ScreenHooks::Clear();
-        MapViewTest::TearDown();
-    }
-
-    // The map with the HUD; every province the player's, its capital at (2, 3); the owner's host over
-    // "infantry" and "armour" with 7 and 2 units.
+    // The labelled map; the owner's host over "infantry" and "armour" with 7 and 2 units.
     void BuildLabelledMap()
     {
-        BuildMap(false, false, true);
-        m_Owner->SetCapitalView(View(2, 3));
-        m_Session->SetPlayerNation(m_Owner);
-        for (Game::ProvinceView* view : m_Map.views)
-            if (ProvinceMarker* label = view->GetMarker())
-                label->SetVisible(true);
+        HookedMapViewTest::BuildLabelledMap();
         m_Infantry = worldtestsupport::NewRecord<Game::UnitType>("infantry");
         m_Armour = worldtestsupport::NewRecord<Game::UnitType>("armour");
         m_Owner->SetModuleHost(HostOver(m_Owner, {m_Infantry, m_Armour}));
@@ -66,7 +47,6 @@ protected:
         return Game::NationModuleHost::New(nation, database, nullptr);
     }
 
-    ProvinceMarker* Label(int row, int column) const { return View(row, column)->GetMarker(); }
     void TapMode(int32_t mode) { m_Driver->Tap(("HudCanvas/MapModes/Mode" + std::to_string(mode)).c_str()); }
     void Relabel(ProvinceMarker* label, Game::Nation* nation)
     {

@@ -26,7 +26,6 @@
 #include "Game/UI/Map/OperationIndicator.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/WarIndicator.h"
-#include "Game/UI/ScreenHooks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Settings/Time.h"
@@ -37,39 +36,9 @@ using Game::LabelIndicators;
 using Game::MapModeController;
 using Game::ProvinceMarker;
 
-class ProvinceLabelTest : public mapviewtestsupport::MapViewTest
+class ProvinceLabelTest : public mapviewtestsupport::HookedMapViewTest
 {
 protected:
-    void SetUp() override
-    {
-        MapViewTest::SetUp();
-        Game::ScreenHooks::Install();
-    }
-    void TearDown() override
-    {
-        DestroyMap();
-        Game::ScreenHooks::Clear();
-        MapViewTest::TearDown();
-    }
-
-    // The map with the HUD; the owner of every province is the player, its capital at (2, 3).
-    void BuildLabelledMap()
-    {
-        BuildMap(false, false, true);
-        m_Owner->SetCapitalView(View(2, 3));
-        m_Session->SetPlayerNation(m_Owner);
-        ShowAllLabels();
-    }
-
-    // Every label visible, as on screen.
-    void ShowAllLabels()
-    {
-        for (Game::ProvinceView* view : m_Map.views)
-            if (ProvinceMarker* label = view->GetMarker())
-                label->SetVisible(true);
-    }
-
-    ProvinceMarker* Label(int row, int column) const { return View(row, column)->GetMarker(); }
     ProvinceMarker* Capital() const { return Label(2, 3); }
     void TapMode(int32_t mode) { m_Driver->Tap(("HudCanvas/MapModes/Mode" + std::to_string(mode)).c_str()); }
 

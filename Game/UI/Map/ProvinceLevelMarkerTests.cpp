@@ -27,7 +27,6 @@
 #include "Game/UI/Map/ProvinceLevelMarker.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Popups/PopupWindow.h"
-#include "Game/UI/ScreenHooks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/BoxCollider.h"
@@ -43,13 +42,12 @@ using VantoEngine::Color;
 
 constexpr const char* kFirstAnswer = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
 
-class ProvinceLevelMarkerTest : public mapviewtestsupport::MapViewTest
+class ProvinceLevelMarkerTest : public mapviewtestsupport::HookedMapViewTest
 {
 protected:
     void SetUp() override
     {
-        MapViewTest::SetUp();
-        Game::ScreenHooks::Install();
+        HookedMapViewTest::SetUp();
         BuildMap(true, false, true);
         LookAt({0.0f, 0.0f, 0.0f});
         // Awake, the owner has its state set and treasury.
@@ -68,9 +66,7 @@ protected:
     void TearDown() override
     {
         Game::TextTable::SetInstance(m_PreviousTexts);
-        DestroyMap();
-        Game::ScreenHooks::Clear();
-        MapViewTest::TearDown();
+        HookedMapViewTest::TearDown();
     }
 
     // The marker's texts, not woken (it loads no language).
