@@ -39,43 +39,9 @@
 
 namespace nationringsteptests
 {
-class NationRingStepTest : public warhudtestsupport::WarHudTest
+class NationRingStepTest : public warhudtestsupport::NationRingHudTest
 {
 protected:
-    void StartWithFocus()
-    {
-        MakeWarWorld(2);
-        StartHudOnWorld();
-        session = Game::GameSession::GetCurrent();
-        session->SetWarManager(wars);
-        session->SetBlocManager(blocs);
-        m_Camera = static_cast<Game::MapCameraController*>(
-            MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
-        m_Camera->selectedView = N(0)->GetProvinceViews()[0];
-        m_Camera->focusedNation = N(0);
-        session->SetMapCamera(m_Camera);
-        Game::MapActionMenu* ring = Ring();
-        m_Updated.push_back(static_cast<NovaBehaviour*>(ring->GetNativePtr()));
-        for (int32_t i = 0; i < ring->buttons->Count(); ++i)
-            m_Updated.push_back(static_cast<NovaBehaviour*>((*ring->buttons)[i]->GetNativePtr()));
-        m_Driver->Frames(2);
-    }
-
-    Game::MapActionMenu* Ring() const { return m_Hud.panels->GetNationRing(); }
-    template <class Button> Button* Find() const
-    {
-        for (int32_t i = 0; i < Ring()->buttons->Count(); ++i)
-            if (auto* button = dynamic_cast<Button*>((*Ring()->buttons)[i]))
-                return button;
-        return nullptr;
-    }
-    void Reopen()
-    {
-        Ring()->HideAll();
-        m_Input->mousePosition = Vector2f(400.0f, 400.0f);
-        m_Hud.panels->ShowNationContextMenu(true);
-        m_Driver->Frames(3);
-    }
     void SetPoints(int32_t value)
     {
         if (Game::IntValueModule* points = Game::IntValueModule::Of(N(1)->GetPrimaryModule()))
@@ -109,9 +75,6 @@ protected:
         side->TakeNegotiation(*Game::WarSideRecord::ReadNegotiation(reader, nullptr));
         ASSERT_TRUE(side->IsLocked());
     }
-
-    Game::GameSession* session = nullptr;
-    Game::MapCameraController* m_Camera = nullptr;
 };
 
 TEST_F(NationRingStepTest, AClickSoundBeforeTheSettingsExistPlaysAndCachesNothingAndFindsThemOnceMade)
@@ -254,7 +217,7 @@ TEST_F(NationRingStepTest, AGreyWarButtonListsTheReasonsItsRulesGiveAndItsClickO
     m_Driver->Tap(war->get_gameObject());
     EXPECT_TRUE(static_cast<Game::WarDeclarationWindow*>(m_Hud.panels->GetWarDeclarationWindow())->IsShown());
     EXPECT_TRUE(wars->GetWars().empty());
-    EXPECT_FALSE(Ring()->IsOpen());
+    EXPECT_FALSE(NationRing()->IsOpen());
     session->SetStageTable(nullptr);
 }
 

@@ -11,6 +11,8 @@
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/ActionRing/MapActionButton.h"
+#include "Game/UI/ActionRing/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -147,5 +149,47 @@ protected:
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
     Game::Authoring::HudObjects m_Hud;
     VantoEngine::GameObject* m_SessionHolder = nullptr;
+};
+
+// The HUD over the war world with a map camera focused on the first nation (its first province the one the
+// player clicked), the second the player's; the nation ring and its buttons step with the world's frames.
+class NationRingHudTest : public WarHudTest
+{
+protected:
+    void StartWithFocus(int32_t nations = 2)
+    {
+        MakeWarWorld(nations);
+        StartHudOnWorld();
+        session = Game::GameSession::GetCurrent();
+        session->SetWarManager(wars);
+        session->SetBlocManager(blocs);
+        m_Camera = AddMapCamera(N(0));
+        Game::MapActionMenu* ring = NationRing();
+        m_Updated.push_back(static_cast<NovaBehaviour*>(ring->GetNativePtr()));
+        for (int32_t i = 0; i < ring->buttons->Count(); ++i)
+            m_Updated.push_back(static_cast<NovaBehaviour*>((*ring->buttons)[i]->GetNativePtr()));
+        m_Driver->Frames(2);
+    }
+
+    Game::MapActionMenu* NationRing() const { return m_Hud.panels->GetNationRing(); }
+    // The ring's button of that class, none if it has none.
+    template <class Button> Button* Find() const
+    {
+        for (int32_t i = 0; i < NationRing()->buttons->Count(); ++i)
+            if (auto* button = dynamic_cast<Button*>((*NationRing()->buttons)[i]))
+                return button;
+        return nullptr;
+    }
+    // The ring opened afresh over the focus, and frames for its buttons to refresh.
+    void Reopen()
+    {
+        NationRing()->HideAll();
+        m_Input->mousePosition = Vector2f(400.0f, 400.0f);
+        m_Hud.panels->ShowNationContextMenu(true);
+        m_Driver->Frames(3);
+    }
+
+    Game::GameSession* session = nullptr;
+    Game::MapCameraController* m_Camera = nullptr;
 };
 } // namespace warhudtestsupport

@@ -44,32 +44,9 @@
 
 namespace declarewarroadtests
 {
-class DeclareWarRoadTest : public warhudtestsupport::WarHudTest
+class DeclareWarRoadTest : public warhudtestsupport::NationRingHudTest
 {
 protected:
-    // The HUD over the war world with a map camera focused on the first nation, the second the player's.
-    void StartWithFocus(int32_t nations = 2)
-    {
-        MakeWarWorld(nations);
-        StartHudOnWorld();
-        session = Game::GameSession::GetCurrent();
-        session->SetWarManager(wars);
-        session->SetBlocManager(blocs);
-        m_Camera = static_cast<Game::MapCameraController*>(
-            MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
-        // The first nation's province is the one the player clicked.
-        m_Camera->selectedView = N(0)->GetProvinceViews()[0];
-        m_Camera->focusedNation = N(0);
-        session->SetMapCamera(m_Camera);
-        // The world's frames step only the behaviours listed: the nation ring and its buttons join them.
-        Game::MapActionMenu* ring = NationRing();
-        m_Updated.push_back(static_cast<NovaBehaviour*>(ring->GetNativePtr()));
-        for (int32_t i = 0; i < ring->buttons->Count(); ++i)
-            m_Updated.push_back(static_cast<NovaBehaviour*>((*ring->buttons)[i]->GetNativePtr()));
-        m_Driver->Frames(2);
-    }
-
-    Game::MapActionMenu* NationRing() const { return m_Hud.panels->GetNationRing(); }
     Game::DeclareWarAction* WarButton() const
     {
         return static_cast<Game::DeclareWarAction*>(m_Hud.panels->GetDeclareWarButton());
@@ -78,25 +55,7 @@ protected:
     {
         return static_cast<Game::WarDeclarationWindow*>(m_Hud.panels->GetWarDeclarationWindow());
     }
-    template <class Button> Button* Find() const
-    {
-        for (int32_t i = 0; i < NationRing()->buttons->Count(); ++i)
-            if (auto* button = dynamic_cast<Button*>((*NationRing()->buttons)[i]))
-                return button;
-        return nullptr;
-    }
-    // The ring opened afresh over the focus, and frames for its buttons to refresh.
-    void Reopen()
-    {
-        NationRing()->HideAll();
-        m_Input->mousePosition = Vector2f(400.0f, 400.0f);
-        m_Hud.panels->ShowNationContextMenu(true);
-        m_Driver->Frames(3);
-    }
     static std::string Text(VantoEngine::UI::Text* text) { return scriptrt::StringToUTF8(text->get_text()); }
-
-    Game::GameSession* session = nullptr;
-    Game::MapCameraController* m_Camera = nullptr;
 };
 
 TEST_F(DeclareWarRoadTest, TheRingsWarButtonOpensTheWindowAndConfirmStartsTheWarOnceAndClosesBoth)
