@@ -35,15 +35,16 @@ size_t ElementCount(const ParameterPatch& patch)
     return static_cast<size_t>(std::max<int>(patch.count, 1));
 }
 
-// The property a record names in the replay's sheet: by its recorded position in the section, or by name
-// when it had none; -1 when the sheet does not hold it.
+// The property a record names in the replay's sheet: at its recorded position in the section while the
+// sheet holds the recorded name there, else by name (a sheet of another layout, or a record without a
+// position); -1 when the sheet does not hold it.
 int FindRecordProperty(const ParameterPatch& patch, const ShaderPropertySheet& sheet, ShaderPropertyType section)
 {
     if (patch.sourceIndex >= 0)
     {
-        // The sheet is taken to have the recording's layout; a shorter one simply lacks the value.
         const int index = sheet.GetSectionStart(section) + patch.sourceIndex;
-        return index < sheet.GetSectionEnd(section) ? index : -1;
+        if (index < sheet.GetSectionEnd(section) && sheet.GetNameAt(index) == patch.nameId)
+            return index;
     }
     return sheet.FindPropertyIndex(FastPropertyName::FromIndex(patch.nameId), section);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -402,6 +403,31 @@ TEST(DisplayListPatchValues, MissingElementsAreZerosOrIdentities)
     uint32_t binding[3] = {7, 7, 7};
     FetchTexturePatch({-1, absentName, 0, 2, 1, 1}, reinterpret_cast<uint8_t*>(binding), builtins, &sheet);
     EXPECT_EQ((std::vector<uint32_t>{2, 1, 0}), std::vector<uint32_t>(binding, binding + 3));
+}
+
+// A replay sheet laid out unlike the recording's: the recorded position holds another property, so the
+// value is found by its name, and a name the sheet lacks gives the default rather than its neighbour's value.
+TEST(DisplayListPatchValues, ASheetOfAnotherLayoutIsReadByNameNotByPosition)
+{
+    ShaderTestDevice builtins;
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("_PatchOther"), {5, 6, 7, 8}, 0);
+    sheet.SetVector(FastPropertyName("_PatchVector"), {1, 2, 3, 4}, 0);
+    Matrix4x4f scaled = Matrix4x4f::identity;
+    scaled[0] = 3.0f;
+    sheet.SetMatrix(FastPropertyName("_PatchOtherMatrix"), scaled, 0);
+    const int32_t vectorName = FastPropertyName("_PatchVector").index;
+    ASSERT_NE(vectorName, sheet.GetNameAt(sheet.GetSectionStart(kShaderPropVector))) << "position 0 is another's";
+
+    Vector4f vector{9, 9, 9, 9};
+    FetchVectorPatch({0, vectorName, 0, 0, 1, 0}, reinterpret_cast<uint8_t*>(&vector), builtins, &sheet);
+    EXPECT_EQ(ShaderTestHex(std::array<float, 4>{1, 2, 3, 4}.data(), sizeof vector),
+              ShaderTestHex(&vector, sizeof vector));
+
+    Matrix4x4f matrix = scaled;
+    FetchMatrixPatch({0, FastPropertyName("_PatchMatrix").index, 0, 0, 1, 0}, reinterpret_cast<uint8_t*>(&matrix),
+                     builtins, &sheet);
+    EXPECT_EQ(0, std::memcmp(&matrix, &Matrix4x4f::identity, sizeof matrix)) << "absent: the identity";
 }
 
 // The owner may let its list go right after calling it: the call's own reference keeps it for the worker.
