@@ -157,8 +157,14 @@ void FetchFloatPatch(const ParameterPatch& patch, uint8_t* destination, const Gf
 {
     size_t count = 0;
     const Vector4f* builtin = BuiltinVectors(patch, builtins, count);
-    // A built-in float refreshes the first component of its vector; further elements of the record are zero.
-    FetchValuePatch(patch, destination, kFloatBytes, properties, kShaderPropFloat, builtin, builtin != nullptr ? 1 : 0);
+    // A built-in float refreshes the first component of its vector into element 0; the record's further
+    // elements keep the values they were recorded with.
+    if (IsBuiltinRecord(patch) && builtin != nullptr)
+    {
+        std::memcpy(destination, &builtin->x, kFloatBytes);
+        return;
+    }
+    FetchValuePatch(patch, destination, kFloatBytes, properties, kShaderPropFloat, builtin, 0);
 }
 
 void FetchVectorPatch(const ParameterPatch& patch, uint8_t* destination, const GfxDevice& builtins,

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 
@@ -428,6 +429,20 @@ TEST(DisplayListPatchValues, ASheetOfAnotherLayoutIsReadByNameNotByPosition)
     FetchMatrixPatch({0, FastPropertyName("_PatchMatrix").index, 0, 0, 1, 0}, reinterpret_cast<uint8_t*>(&matrix),
                      builtins, &sheet);
     EXPECT_EQ(0, std::memcmp(&matrix, &Matrix4x4f::identity, sizeof matrix)) << "absent: the identity";
+}
+
+// A built-in float record of three elements: element 0 takes the built-in vector's first component, the
+// other two keep what the recording wrote.
+TEST(DisplayListPatchValues, ABuiltinFloatArrayRefreshesItsFirstElementOnly)
+{
+    ShaderTestDevice builtins;
+    builtins.SetBuiltinVector(ShaderTestTimeIndex(), {5, 6, 7, 8});
+    const int32_t timeName =
+        static_cast<int32_t>(kShaderPropertyBuiltinVector | static_cast<uint32_t>(ShaderTestTimeIndex()));
+    float recorded[3] = {1, 2, 3};
+    FetchFloatPatch({ShaderTestTimeIndex(), timeName, 0, 0, 3, 0}, reinterpret_cast<uint8_t*>(recorded), builtins,
+                    nullptr);
+    EXPECT_EQ((std::vector<float>{5, 2, 3}), std::vector<float>(recorded, recorded + 3));
 }
 
 // The owner may let its list go right after calling it: the call's own reference keeps it for the worker.
