@@ -85,31 +85,7 @@ TEST_F(BlocWindowPixelTest, APolicyInForceShowsTheCompletedColourAndABlockedOneT
 TEST_F(BlocWindowPixelTest, TheSelectedPolicyRowIsGreenAndTheOtherWhiteAtTheirCentres)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    Game::Nation* player = StartSessionWithPlayer();
-    VantoEngine::GameObject* memberObject = Keep("Member");
-    auto* member = memberObject->AddComponent<Game::Nation>();
-    memberObject->SetActive(true);
-    VantoEngine::GameObject* managerObject = Keep("Blocs");
-    auto* blocs = managerObject->AddComponent<Game::BlocManager>();
-    managerObject->SetActive(true);
-    blocs->projectDurationDays = 20;
-    for (const char* id : {"roads", "ports"})
-    {
-        Game::BlocProject* policy = Game::BlocProject::New();
-        policy->id = scriptrt::StringNew(id);
-        policy->title = scriptrt::StringNew(id);
-        blocs->projectCatalogue->Add(policy);
-    }
-    Game::GameSession::GetCurrent()->SetBlocManager(blocs);
-    Game::Bloc* bloc = Game::Bloc::New(blocs);
-    bloc->AssignLeader(player);
-    bloc->AddMember(member, true);
-    BuildHud();
-
-    auto* window = static_cast<Game::BlocWindow*>(m_Hud.panels->GetBlocWindow());
-    window->SetBloc(bloc);
-    window->Show();
-    m_Driver->Frames(3);
+    Game::BlocWindow* window = ShowWindow({"roads", "ports"});
     ASSERT_TRUE(window->IsShown());
     ASSERT_EQ(2, window->policyRows->Count());
     ASSERT_EQ((*window->policyRows)[0], window->GetSelectedRow());
@@ -125,10 +101,6 @@ TEST_F(BlocWindowPixelTest, TheSelectedPolicyRowIsGreenAndTheOtherWhiteAtTheirCe
         {1, Theme::kBlocPolicyFreeColour, "a row not selected while no policy is being established"},
     };
     for (const auto& c : cases)
-    {
-        const VantoEngine::Vector2 centre =
-            Game::Testing::ScreenDriver::ScreenCentre((*window->policyRows)[c.row]->get_gameObject());
-        ExpectPixel(static_cast<int>(centre.x), static_cast<int>(centre.y), OpaquePixel(c.colour), 3, c.what);
-    }
+        ExpectRowCentre(window, c.row, c.colour, c.what);
 }
 } // namespace blocwindowpixeltests
