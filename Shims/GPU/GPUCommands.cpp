@@ -88,6 +88,13 @@ void PerformAttachment(const GPURenderPassAttachmentDescriptor& attachment)
                                rowBytes);
     }
 }
+
+std::string BufferName(const GPUBuffer* buffer)
+{
+    if (buffer != nullptr && !buffer->label().empty())
+        return buffer->label();
+    return Format("%zu bytes", buffer != nullptr ? buffer->length() : 0);
+}
 } // namespace
 
 GPUDrawable::GPUDrawable(GPUTexture* texture) : m_Texture(GPURetain(texture)) {}
@@ -148,7 +155,17 @@ void GPURenderCommandEncoder::setVertexBytes(const void* bytes, size_t length, i
 
 void GPURenderCommandEncoder::setVertexBuffer(GPUBuffer* buffer, size_t offset, int index)
 {
-    Record(Format("setVertexBuffer(%zu bytes, %zu, %d)", buffer != nullptr ? buffer->length() : 0, offset, index));
+    Record(Format("setVertexBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
+}
+
+void GPURenderCommandEncoder::setFragmentBuffer(GPUBuffer* buffer, size_t offset, int index)
+{
+    Record(Format("setFragmentBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
+}
+
+void GPUComputeCommandEncoder::setBuffer(GPUBuffer* buffer, size_t offset, int index)
+{
+    Record(Format("setBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
 }
 
 void GPURenderCommandEncoder::setFragmentTexture(GPUTexture* texture, int index)
@@ -162,11 +179,23 @@ void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int
     Record(Format("drawPrimitives(%d, %d, %d)", primitive, vertexStart, vertexCount));
 }
 
+void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int vertexCount, int instanceCount)
+{
+    Record(Format("drawPrimitives(%d, %d, %d, %d)", primitive, vertexStart, vertexCount, instanceCount));
+}
+
 void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCount, int indexType,
                                                     GPUBuffer* indexBuffer, size_t indexOffset)
 {
-    Record(Format("drawIndexedPrimitives(%d, %d, %d, %zu bytes, %zu)", primitive, indexCount, indexType,
-                  indexBuffer != nullptr ? indexBuffer->length() : 0, indexOffset));
+    Record(Format("drawIndexedPrimitives(%d, %d, %d, %s, %zu)", primitive, indexCount, indexType,
+                  BufferName(indexBuffer).c_str(), indexOffset));
+}
+
+void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCount, int indexType,
+                                                    GPUBuffer* indexBuffer, size_t indexOffset, int instanceCount)
+{
+    Record(Format("drawIndexedPrimitives(%d, %d, %d, %s, %zu, %d)", primitive, indexCount, indexType,
+                  BufferName(indexBuffer).c_str(), indexOffset, instanceCount));
 }
 
 void GPUBlitCommandEncoder::generateMipmapsForTexture(GPUTexture* texture)

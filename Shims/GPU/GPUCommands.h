@@ -55,11 +55,16 @@ public:
     void setStencilReferenceValue(unsigned value);
     // The bytes are recorded as the floats they hold.
     void setVertexBytes(const void* bytes, size_t length, int index);
+    // Buffers are named by their label, or by their length when they have none.
     void setVertexBuffer(GPUBuffer* buffer, size_t offset, int index);
+    void setFragmentBuffer(GPUBuffer* buffer, size_t offset, int index);
     void setFragmentTexture(GPUTexture* texture, int index);
     void drawPrimitives(int primitive, int vertexStart, int vertexCount);
+    void drawPrimitives(int primitive, int vertexStart, int vertexCount, int instanceCount);
     void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer,
                                size_t indexOffset);
+    void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer, size_t indexOffset,
+                               int instanceCount);
 };
 
 class GPUParallelRenderCommandEncoder : public GPUCommandEncoder
@@ -83,6 +88,7 @@ class GPUComputeCommandEncoder : public GPUCommandEncoder
 {
 public:
     using GPUCommandEncoder::GPUCommandEncoder;
+    void setBuffer(GPUBuffer* buffer, size_t offset, int index);
 };
 
 enum GPUCommandBufferStatus : int

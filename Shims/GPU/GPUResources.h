@@ -33,9 +33,12 @@ public:
     GPUBuffer(const void* bytes, size_t length);
     void* contents() { return m_Bytes.data(); }
     size_t length() const { return m_Bytes.size(); }
+    void setLabel(std::string label) { m_Label = std::move(label); }
+    const std::string& label() const { return m_Label; }
 
 private:
     std::vector<uint8_t> m_Bytes;
+    std::string m_Label;
 };
 
 // CPU storage per slice and level (slices: array elements, cube faces or 3D planes), of every

@@ -54,12 +54,6 @@ GPUCommandQueue* ShellCommandQueue()
     return shell.GetMetalCommandQueue != nullptr ? shell.GetMetalCommandQueue() : nullptr;
 }
 
-GPUDevice* ShellDevice()
-{
-    const MetalShellServices& shell = GetMetalShellServices();
-    return shell.GetMetalDevice != nullptr ? shell.GetMetalDevice() : nullptr;
-}
-
 void InitBackBufferRecord(RenderSurfaceMetal& record, bool color)
 {
     record = RenderSurfaceMetal{};
@@ -157,7 +151,7 @@ GfxDevice* CreateGfxDeviceMetal()
     if (shell.GetScreenSize != nullptr)
         shell.GetScreenSize(width, height);
     PrintConsoleLog("Init: screen size %ux%u\n", width, height);
-    GPUDevice* device = ShellDevice();
+    GPUDevice* device = GetMetalShellDevice();
     if (device == nullptr)
         return nullptr;
     InitMetalGraphicsCaps(*device, GetGraphicsCaps());
@@ -201,11 +195,13 @@ GfxDeviceMetal::GfxDeviceMetal()
     m_BackBufferColor = &s_BackBufferColor;
     m_BackBufferDepth = &s_BackBufferDepth;
 
+    m_ConstantRing.SetDevice(GetMetalShellDevice());
+    m_ConstantRing.NextBuffer();
     InvalidateState();
     ResetFrameStats();
 
     static const float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (GPUDevice* device = ShellDevice())
+    if (GPUDevice* device = GetMetalShellDevice())
         m_DefaultVertexStream = device->newBufferWithBytes(kOnes, sizeof(kOnes), 0);
 
     SendDeviceEvent(kDeviceEventInitialize, kGfxRendererMetal);
@@ -224,6 +220,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_Commands.EndComputeEncoder();
     GPURelease(m_Commands.commandBuffer);
     GPURelease(m_DefaultVertexStream);
+    m_ConstantRing.Reset();
 }
 
 void GfxDeviceMetal::InvalidateState()
@@ -314,19 +311,9 @@ VertexDeclaration* GfxDeviceMetal::GetVertexDeclaration(const ChannelInfoArray& 
     return m_VertexDeclarations.GetVertexDeclaration(layout);
 }
 
-void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
-                                          const uint8_t* const*)
-{
-    for (int stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        m_StagePrograms[stage] = programs != nullptr ? programs[stage] : nullptr;
-        m_StageProgramParameters[stage] = parameters != nullptr ? parameters[stage] : nullptr;
-    }
-}
-
 void* GfxDeviceMetal::GetNativeDevicePointer()
 {
-    return ShellDevice();
+    return GetMetalShellDevice();
 }
 
 void GfxDeviceMetal::BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -354,6 +341,7 @@ void GfxDeviceMetal::BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase
     setup.depthLoadAction = s_BackBufferDepth.contentsState;
     setup.depthStoreAction = s_BackBufferDepth.storeAction;
     SetRenderTargets(setup);
+    m_ConstantRing.NextBuffer();
 }
 
 void GfxDeviceMetal::BeginFrame()
@@ -384,6 +372,7 @@ void GfxDeviceMetal::EndFrame()
 
 void GfxDeviceMetal::EndCommandBuffer()
 {
+    m_ConstantRing.FrameMaintenance();
     m_FrameSemaphore->WaitForSignal();
     if (m_Commands.commandBuffer != nullptr)
     {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/Metal/ConstantBufferRingMetal.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
@@ -87,9 +89,35 @@ public:
     void DestroyGpuProgram(GpuProgram* program) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
     VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override;
-    // Installs the stage programs and their parameters (the constant upload is the buffers' part).
+    // Installs the stage programs, lays their constant buffers out in a new ring block and writes the values.
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterData) override;
+    // Rewrites only the sheet's values in the block the last draw left for the next one.
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+
+    // Vertex and index buffers.
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool keepData) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void* GetNativeBufferPointer(GfxBuffer* buffer) override;
+    void* GetNativeBufferPointer2(GfxBuffer* buffer) override { return GetNativeBufferPointer(buffer); }
+    DynamicVBO* CreateDynamicVBO() override;
+
+    // The one place buffer bindings are sent: stage 0 compute, 1 vertex, 2 fragment. Every call sends.
+    void BindBuffer(int stage, GPUBuffer* buffer, size_t offset, int index);
+    // Binds the ring's current buffer at the stage's constant buffer of the current block.
+    void BindRingBuffer(int stage, int bindIndex);
+    ConstantBufferRing& GetConstantRing() { return m_ConstantRing; }
+    struct BufferBinding
+    {
+        GPUBuffer* buffer = nullptr; // not retained: what was last sent
+        size_t offset = 0;
+    };
+    const BufferBinding& GetBufferBinding(int stage, int index) const { return m_BufferBindings[stage][index]; }
     GpuProgram* GetStageProgram(int stage) const { return m_StagePrograms[stage]; }
     const GpuProgramParameters* GetStageParameters(int stage) const { return m_StageProgramParameters[stage]; }
     bool IsValidState() const override { return true; }
@@ -148,7 +176,6 @@ public:
     void SetStencilState(const DeviceStencilState*, int) override {}
     void SetTextures(int, int, const GfxTextureBinding*) override {}
     void SetTextureParams(TextureID, int, int, int, int, bool, bool, float, int) override {}
-    void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
     bool CreateColorRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
     bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
     void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override {}
@@ -165,7 +192,6 @@ public:
     void UnregisterNativeTexture(TextureID texture) override;
     void DeleteTexture(TextureID texture) override;
     void BeforeDrawCall() override {}
-    DynamicVBO* CreateDynamicVBO() override { return nullptr; }
 
     // For tests and the plug-in interface.
     const RenderTargetSetup& GetCurrentSetup() const { return m_Setup; }
@@ -186,7 +212,13 @@ private:
     bool ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height, std::vector<uint8_t>& bytes,
                       int& format);
 
+    // Writes one stage's applied block: constant-buffer values into the ring, textures through SetTextures.
+    void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
+
     MetalCommandState m_Commands;
+    ConstantBufferRing m_ConstantRing;
+    BufferBinding m_BufferBindings[3][ConstantBufferRing::kBindIndexCount];
+    AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     GpuProgram* m_StagePrograms[kShaderStageCount] = {};
     const GpuProgramParameters* m_StageProgramParameters[kShaderStageCount] = {};
     VertexDeclarationCacheMetal m_VertexDeclarations;

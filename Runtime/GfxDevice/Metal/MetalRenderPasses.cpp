@@ -402,6 +402,7 @@ bool GfxDeviceMetal::ReadbackRect(RenderSurfaceBase* surface, int x, int y, int 
     RenderSurfaceMetal* metal = AsMetalSurface(surface);
     GPUTexture* texture =
         metal != nullptr ? (metal->resolveTexture != nullptr ? metal->resolveTexture : metal->texture) : nullptr;
+    m_ConstantRing.FrameMaintenance();
     m_Commands.Commit(true);
     if (texture == nullptr || !MetalRegionInside(*texture, x, y, width, height))
         return false;

@@ -41,3 +41,5 @@ struct MetalShellServices
 // The table in use (copied); returns the previous one.
 MetalShellServices SetMetalShellServices(const MetalShellServices& services);
 const MetalShellServices& GetMetalShellServices();
+// The shell's framework device, or null.
+GPUDevice* GetMetalShellDevice();

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "Runtime/Core/Math/HalfConversion.h"
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Metal/MetalTestShell.h"
+
+namespace
+{
+const char kStageSource[] =
+    "vertex float4 vmain() { return float4(0); }\nfragment half4 fmain() { return half4(0); }\n";
+
+void AppendWord(std::vector<uint8_t>& block, uint32_t word)
+{
+    const size_t at = block.size();
+    block.resize(at + 4);
+    std::memcpy(block.data() + at, &word, 4);
+}
+
+// An applied block for parameters whose only values sit in constant buffer 0: `values` by byte offset.
+std::vector<uint8_t> BlockFor(const GpuProgramParameters& params, const std::map<int, std::vector<float>>& values)
+{
+    std::vector<uint8_t> block;
+    AppendWord(block, kAppliedBlockListEnd); // no loose values
+    const ValueParameterArray& list = params.GetConstantBuffers()[0].values;
+    for (size_t position = 0; position < list.size(); ++position)
+    {
+        const std::vector<float>& floats = values.at(list[position].index);
+        const size_t elementFloats = list[position].IsMatrix() ? 16 : list[position].cols == 1 ? 1 : 4;
+        AppendWord(block, (1u << 16) | static_cast<uint32_t>(position));
+        std::vector<float> element(elementFloats, 0.0f);
+        std::copy(floats.begin(), floats.begin() + std::min(floats.size(), elementFloats), element.begin());
+        const size_t at = block.size();
+        block.resize(at + elementFloats * 4);
+        std::memcpy(block.data() + at, element.data(), elementFloats * 4);
+    }
+    AppendWord(block, kAppliedBlockListEnd);
+    AppendWord(block, 0);                                              // no textures
+    AppendWord(block, static_cast<uint32_t>(kAppliedBlockBuffersEnd)); // no buffers
+    return block;
+}
+} // namespace
+
+TEST(GfxDeviceMetalBuffers, ConstantValuesAreWrittenIntoTheDrawsBlockAsTheirTypes)
+{
+    InitFloatToHalfTables();
+    MetalTestShell shell;
+    GPUAutoreleasePool pool;
+    ScopedMetalDevice scoped(shell);
+    GfxDeviceMetal& device = *scoped.device;
+    GpuProgramMetal vertex, fragment;
+    vertex.LoadProgram(1, kStageSource, sizeof(kStageSource) - 1, "vmain");
+    fragment.LoadProgram(2, kStageSource, sizeof(kStageSource) - 1, "fmain");
+
+    GpuProgramParameters vertexParams;
+    const int globals = vertexParams.AddConstantBuffer("VGlobals", 80, 0, kConstantBufferOrdinary, nullptr);
+    vertexParams.AddVectorParam("_Float", 0, 0, 0, 1, globals, nullptr);
+    vertexParams.AddVectorParam("_Ints", 16, 0, 1, 4, globals, nullptr);
+    vertexParams.AddVectorParam("_Bool", 32, 0, 2, 1, globals, nullptr);
+    vertexParams.AddVectorParam("_Halves", 36, 0, 3, 2, globals, nullptr);
+    vertexParams.AddVectorParam("_Short", 40, 0, 4, 1, globals, nullptr);
+    vertexParams.AddVectorParam("_Three", 48, 0, 0, 3, globals, nullptr);
+    vertexParams.AddVectorParam("_PastTheEnd", 72, 0, 0, 4, globals, nullptr);
+    ASSERT_TRUE(vertexParams.MakeReady());
+    GpuProgramParameters fragmentParams;
+    const int fragmentGlobals = fragmentParams.AddConstantBuffer("FGlobals", 16, 3, kConstantBufferOrdinary, nullptr);
+    fragmentParams.AddVectorParam("_Tint", 0, 0, 0, 4, fragmentGlobals, nullptr);
+    ASSERT_TRUE(fragmentParams.MakeReady());
+
+    const std::vector<uint8_t> vertexBlock = BlockFor(vertexParams, {{0, {1.5f}},
+                                                                     {16, {1.9f, -2.7f, 3.0f, 4.0f}},
+                                                                     {32, {0.5f}},
+                                                                     {36, {1.0f, -2.0f}},
+                                                                     {40, {7.9f}},
+                                                                     {48, {1.0f, 2.0f, 3.0f, 9.0f}},
+                                                                     {72, {5.0f, 5.0f, 5.0f, 5.0f}}});
+    const std::vector<uint8_t> fragmentBlock = BlockFor(fragmentParams, {{0, {0.25f, 0.5f, 0.75f, 1.0f}}});
+    GpuProgram* programs[kShaderStageCount] = {nullptr, &vertex, &fragment};
+    const GpuProgramParameters* params[kShaderStageCount] = {nullptr, &vertexParams, &fragmentParams};
+    const uint8_t* data[kShaderStageCount] = {nullptr, vertexBlock.data(), fragmentBlock.data()};
+    device.SetShadersThreadable(programs, params, data);
+
+    ConstantBufferRing& ring = device.GetConstantRing();
+    EXPECT_EQ(ring.GetBlockSize(), 192u); // 80 and 16, each rounded up to 64-byte steps
+    EXPECT_EQ(ring.BufferOffset(2, 3) - ring.BufferOffset(1, 0), 128u);
+    const uint8_t* bytes = ring.BlockData(1, 0);
+    float f;
+    std::memcpy(&f, bytes, 4);
+    EXPECT_EQ(f, 1.5f);
+    int32_t ints[4];
+    std::memcpy(ints, bytes + 16, 16);
+    EXPECT_EQ(ints[0], 1);
+    EXPECT_EQ(ints[1], -2);
+    EXPECT_EQ(ints[3], 4);
+    EXPECT_EQ(bytes[32], 1);
+    uint16_t halves[2];
+    std::memcpy(halves, bytes + 36, 4);
+    EXPECT_EQ(halves[0], 0x3C00);
+    EXPECT_EQ(halves[1], 0xC000);
+    int16_t shortValue;
+    std::memcpy(&shortValue, bytes + 40, 2);
+    EXPECT_EQ(shortValue, 7);
+    float three[4];
+    std::memcpy(three, bytes + 48, 16);
+    EXPECT_EQ(three[2], 3.0f);
+    EXPECT_EQ(three[3], 9.0f); // a three-component value writes four
+    for (int at = 72; at < 80; ++at)
+        EXPECT_EQ(bytes[at], 0) << "a value ending past its buffer is dropped, at " << at;
+    float tint[4];
+    std::memcpy(tint, ring.BlockData(2, 3), 16);
+    EXPECT_EQ(tint[1], 0.5f);
+    EXPECT_TRUE(device.IsPassOpen());
+}
+
+TEST(GfxDeviceMetalBuffers, BindingsGoToTheStagesEncoderAndAreRecorded)
+{
+    MetalTestShell shell;
+    GPUAutoreleasePool pool;
+    ScopedMetalDevice scoped(shell);
+    GfxDeviceMetal& device = *scoped.device;
+    device.EnsureRenderPass();
+    ConstantBufferRing& ring = device.GetConstantRing();
+    ring.BeginBlock();
+    ring.AddConstantBuffer(1, 64, 0);
+    ring.AddConstantBuffer(2, 32, 5);
+    ring.FinishLayout();
+    device.BindRingBuffer(1, 0);
+    device.BindRingBuffer(2, 5);
+    device.BindRingBuffer(2, 5); // every call sends
+    const std::string label = ring.GetCurrentBuffer()->label();
+    const std::vector<std::string>& log = device.GetCommandBuffer()->log();
+    const std::string vertex = "setVertexBuffer(" + label + ", " + std::to_string(ring.BufferOffset(1, 0)) + ", 0)";
+    const std::string fragment =
+        "setFragmentBuffer(" + label + ", " + std::to_string(ring.BufferOffset(1, 0) + 64) + ", 5)";
+    EXPECT_EQ(std::count(log.begin(), log.end(), vertex), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), fragment), 2);
+    EXPECT_EQ(device.GetBufferBinding(2, 5).buffer, ring.GetCurrentBuffer());
+    EXPECT_EQ(device.GetBufferBinding(2, 5).offset, ring.BufferOffset(2, 5));
+}
+
+TEST(GfxDeviceMetalBuffers, EveryFrameStartsAFreshRingBuffer)
+{
+    MetalTestShell shell;
+    GPUAutoreleasePool pool;
+    ScopedMetalDevice scoped(shell);
+    GfxDeviceMetal& device = *scoped.device;
+    ConstantBufferRing& ring = device.GetConstantRing();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ring.BeginBlock();
+        ring.AddConstantBuffer(1, 64, 0);
+        ring.FinishLayout();
+        ring.CloseBlock();
+        EXPECT_GT(ring.GetUsedBytes(), 0u);
+        device.PresentFrame();
+        EXPECT_EQ(ring.GetUsedBytes(), 0u);
+        EXPECT_EQ(ring.GetSlotStamp(ring.GetCurrentSlot()), MetalFrameCounter().load());
+    }
+}
