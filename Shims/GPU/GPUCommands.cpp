@@ -89,6 +89,19 @@ void PerformAttachment(const GPURenderPassAttachmentDescriptor& attachment)
     }
 }
 
+// A texture by its label, or by its size when it has none; a sampler state by its label.
+std::string TextureName(const GPUTexture* texture)
+{
+    if (texture != nullptr && !texture->label().empty())
+        return texture->label();
+    return Format("%dx%d", texture != nullptr ? texture->width() : 0, texture != nullptr ? texture->height() : 0);
+}
+
+std::string SamplerName(const GPUSamplerState* sampler)
+{
+    return sampler != nullptr ? sampler->label : "nil";
+}
+
 std::string BufferName(const GPUBuffer* buffer)
 {
     if (buffer != nullptr && !buffer->label().empty())
@@ -170,8 +183,32 @@ void GPUComputeCommandEncoder::setBuffer(GPUBuffer* buffer, size_t offset, int i
 
 void GPURenderCommandEncoder::setFragmentTexture(GPUTexture* texture, int index)
 {
-    Record(Format("setFragmentTexture(%dx%d, %d)", texture != nullptr ? texture->width() : 0,
-                  texture != nullptr ? texture->height() : 0, index));
+    Record(Format("setFragmentTexture(%s, %d)", TextureName(texture).c_str(), index));
+}
+
+void GPURenderCommandEncoder::setFragmentSamplerState(GPUSamplerState* sampler, int index)
+{
+    Record(Format("setFragmentSamplerState(%s, %d)", SamplerName(sampler).c_str(), index));
+}
+
+void GPURenderCommandEncoder::setVertexTexture(GPUTexture* texture, int index)
+{
+    Record(Format("setVertexTexture(%s, %d)", TextureName(texture).c_str(), index));
+}
+
+void GPURenderCommandEncoder::setVertexSamplerState(GPUSamplerState* sampler, int index)
+{
+    Record(Format("setVertexSamplerState(%s, %d)", SamplerName(sampler).c_str(), index));
+}
+
+void GPUComputeCommandEncoder::setTexture(GPUTexture* texture, int index)
+{
+    Record(Format("setTexture(%s, %d)", TextureName(texture).c_str(), index));
+}
+
+void GPUComputeCommandEncoder::setSamplerState(GPUSamplerState* sampler, int index)
+{
+    Record(Format("setSamplerState(%s, %d)", SamplerName(sampler).c_str(), index));
 }
 
 void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int vertexCount)

@@ -16,6 +16,7 @@ class GPUCommandBuffer;
 class GPUCommandQueue;
 class GPURenderPassDescriptor;
 class GPURenderPipelineState;
+class GPUSamplerState;
 class GPUTexture;
 
 // A drawable of the shell's layer: its texture, and whether a command buffer presented it.
@@ -59,6 +60,9 @@ public:
     void setVertexBuffer(GPUBuffer* buffer, size_t offset, int index);
     void setFragmentBuffer(GPUBuffer* buffer, size_t offset, int index);
     void setFragmentTexture(GPUTexture* texture, int index);
+    void setFragmentSamplerState(GPUSamplerState* sampler, int index);
+    void setVertexTexture(GPUTexture* texture, int index);
+    void setVertexSamplerState(GPUSamplerState* sampler, int index);
     void drawPrimitives(int primitive, int vertexStart, int vertexCount);
     void drawPrimitives(int primitive, int vertexStart, int vertexCount, int instanceCount);
     void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer,
@@ -89,6 +93,8 @@ class GPUComputeCommandEncoder : public GPUCommandEncoder
 public:
     using GPUCommandEncoder::GPUCommandEncoder;
     void setBuffer(GPUBuffer* buffer, size_t offset, int index);
+    void setTexture(GPUTexture* texture, int index);
+    void setSamplerState(GPUSamplerState* sampler, int index);
 };
 
 enum GPUCommandBufferStatus : int

@@ -149,6 +149,7 @@ enum GPUTextureType : int
     kGPUTextureType2DArray = 3,
     kGPUTextureType2DMultisample = 4,
     kGPUTextureTypeCube = 5,
+    kGPUTextureTypeCubeArray = 6,
     kGPUTextureType3D = 7,
 };
 
@@ -164,6 +165,35 @@ public:
     int mipmapLevelCount = 1;
     int sampleCount = 1;
     int arrayLength = 1;
+};
+
+enum GPUSamplerFilter : int
+{
+    kGPUSamplerMinMagFilterNearest = 0,
+    kGPUSamplerMinMagFilterLinear = 1,
+    kGPUSamplerMipFilterNotMipmapped = 0,
+    kGPUSamplerMipFilterNearest = 1,
+    kGPUSamplerMipFilterLinear = 2,
+};
+
+enum GPUSamplerAddressMode : int
+{
+    kGPUSamplerAddressModeClampToEdge = 0,
+    kGPUSamplerAddressModeRepeat = 2,
+};
+
+class GPUSamplerDescriptor : public GPUDescriptor
+{
+public:
+    GPUSamplerDescriptor() : GPUDescriptor("MTLSamplerDescriptor") {}
+    int minFilter = kGPUSamplerMinMagFilterNearest;
+    int magFilter = kGPUSamplerMinMagFilterNearest;
+    int mipFilter = kGPUSamplerMipFilterNotMipmapped;
+    int maxAnisotropy = 1;
+    int sAddressMode = kGPUSamplerAddressModeClampToEdge;
+    int tAddressMode = kGPUSamplerAddressModeClampToEdge;
+    int rAddressMode = kGPUSamplerAddressModeClampToEdge;
+    std::string label;
 };
 
 // A class of the framework, found by name; `alloc_init` makes a new instance (retain count 1).

@@ -33,7 +33,18 @@ GPUBuffer* GPUDevice::newBufferWithLength(size_t length, unsigned)
 
 GPUTexture* GPUDevice::newTextureWithDescriptor(const GPUTextureDescriptor* descriptor)
 {
-    return descriptor != nullptr ? new GPUTexture(*descriptor) : nullptr;
+    if (descriptor == nullptr || descriptor->pixelFormat == kGPUPixelFormatInvalid)
+        return nullptr;
+    ++m_TexturesMade;
+    return new GPUTexture(*descriptor);
+}
+
+GPUSamplerState* GPUDevice::newSamplerStateWithDescriptor(const GPUSamplerDescriptor* descriptor)
+{
+    if (descriptor == nullptr)
+        return nullptr;
+    ++m_SamplersMade;
+    return new GPUSamplerState(*descriptor);
 }
 
 GPULibrary* GPUDevice::newLibraryWithSource(const std::string& source, const GPUCompileOptions*, GPUError** error)

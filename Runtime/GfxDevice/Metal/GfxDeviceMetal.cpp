@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -195,6 +196,8 @@ GfxDeviceMetal::GfxDeviceMetal()
     m_BackBufferColor = &s_BackBufferColor;
     m_BackBufferDepth = &s_BackBufferDepth;
 
+    for (auto& stage : m_BoundTextures)
+        std::fill(std::begin(stage), std::end(stage), static_cast<TextureID>(-1));
     m_ConstantRing.SetDevice(GetMetalShellDevice());
     m_ConstantRing.NextBuffer();
     InvalidateState();
@@ -221,6 +224,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     GPURelease(m_Commands.commandBuffer);
     GPURelease(m_DefaultVertexStream);
     m_ConstantRing.Reset();
+    ReleaseSamplerStates();
 }
 
 void GfxDeviceMetal::InvalidateState()

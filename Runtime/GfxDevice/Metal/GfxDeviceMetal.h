@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "Runtime/GfxDevice/Metal/ConstantBufferRingMetal.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
+#include "Runtime/GfxDevice/Metal/MetalKeyCompare.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
+#include "Runtime/GfxDevice/Metal/TextureMetal.h"
 #include "Shims/GPU/GPUObject.h"
 
 class GPUBuffer;
@@ -21,6 +24,7 @@ class GPUDevice;
 class GPUParallelRenderCommandEncoder;
 class GPURenderCommandEncoder;
 class GPURenderPassDescriptor;
+class GPUSamplerState;
 struct GraphicsCaps;
 
 // The current command buffer and encoders. Everything here is retained by the state.
@@ -164,8 +168,7 @@ public:
     const ClearShaderResources& GetClearResources() const { return m_ClearResources; }
     const RectInt& GetAppliedScissor() const { return m_AppliedScissor; }
 
-    // Render states, buffers, textures, surfaces and programs are not drawn with yet: they answer nil
-    // and do nothing, as the device does when a framework object could not be made.
+    // Render states are not drawn with yet: they answer nil and do nothing.
     const DeviceBlendState* CreateBlendState(const BlendStateDesc&) override { return nullptr; }
     const DeviceDepthState* CreateDepthState(const DepthStateDesc&) override { return nullptr; }
     const DeviceStencilState* CreateStencilState(const StencilStateDesc&) override { return nullptr; }
@@ -174,23 +177,48 @@ public:
     void SetRasterState(const DeviceRasterState*) override {}
     void SetDepthState(const DeviceDepthState*) override {}
     void SetStencilState(const DeviceStencilState*, int) override {}
-    void SetTextures(int, int, const GfxTextureBinding*) override {}
-    void SetTextureParams(TextureID, int, int, int, int, bool, bool, float, int) override {}
-    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
-    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
-    void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override {}
-    void SetRenderTargetHintPlatform(RenderSurfaceBase*, int, int) override {}
-    void UploadTexture2D(TextureID, int, const void*, size_t, int, int, int, int, unsigned, int, int) override {}
-    void UploadTextureSubData2D(TextureID, const void*, size_t, int, int, int, int, int, int, unsigned, int,
-                                int) override
-    {
-    }
-    void UploadTextureCube(TextureID, const void*, size_t, size_t, int, int, int, unsigned, int, int) override {}
-    void UploadTexture3D(TextureID, const void*, size_t, int, int, int, int, int, unsigned) override {}
-    // Textures by identifier: the shell's registered ones for now (uploads come with the texture records).
+
+    // Textures by identifier: records in the texture identifier map, uploads, sampler states and bindings.
+    void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                          bool hasMipMaps, bool sRGB, float mipBias, int compareMode) override;
     void RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget) override;
     void UnregisterNativeTexture(TextureID texture) override;
     void DeleteTexture(TextureID texture) override;
+    void UploadTexture2D(TextureID texture, int dimension, const void* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const void* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, unsigned uploadFlags, int usageMode,
+                                int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize, int size,
+                           int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, unsigned uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                              int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                              int colorSpace) override;
+    void UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                                int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                                int colorSpace) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void* GetNativeTextureHandle(TextureID texture) override;
+    // One state per distinct settings, kept until the device goes.
+    GPUSamplerState* GetSamplerState(const MetalSamplerKey& settings);
+    // Sends the texture and its sampler to the stage's encoder (when one is open); false without a record.
+    bool BindTexture(int stage, int textureSlot, int samplerSlot, TextureID texture);
+    static constexpr int kMetalTextureSlots = 32;
+    TextureID GetBoundTexture(int stage, int slot) const { return m_BoundTextures[stage][slot]; }
+    size_t GetSamplerStateCount() const { return m_Samplers.size(); }
+
+    // Render surfaces: the textures behind them, made once per surface.
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void CreateSingleSampleDepthTextures(RenderSurfaceMetal* surface, int depthFormat);
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void AliasRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int bits, int mask) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void GenerateMips(RenderSurfaceBase* surface) override;
     void BeforeDrawCall() override {}
 
     // For tests and the plug-in interface.
@@ -214,11 +242,14 @@ private:
 
     // Writes one stage's applied block: constant-buffer values into the ring, textures through SetTextures.
     void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
+    void ReleaseSamplerStates();
 
     MetalCommandState m_Commands;
     ConstantBufferRing m_ConstantRing;
     BufferBinding m_BufferBindings[3][ConstantBufferRing::kBindIndexCount];
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
+    std::map<MetalSamplerKey, GPUSamplerState*, MetalKeyBytesLess> m_Samplers; // retained
+    TextureID m_BoundTextures[kShaderStageCount][kMetalTextureSlots];
     GpuProgram* m_StagePrograms[kShaderStageCount] = {};
     const GpuProgramParameters* m_StageProgramParameters[kShaderStageCount] = {};
     VertexDeclarationCacheMetal m_VertexDeclarations;

@@ -131,6 +131,9 @@ void GfxDeviceMetal::BeginRenderPass(unsigned clearFlags, const ColorRGBAf& colo
     }
 
     RenderSurfaceMetal* depthSurface = AsMetalSurface(m_Setup.depth);
+    if (depthSurface != nullptr && depthSurface->texture != nullptr && depthSurface->isBackBuffer == 0 &&
+        (depthSurface->metalFlags & kMetalSurfaceRendersToResolve) != 0 && depthSurface->resolveDepthTexture == nullptr)
+        CreateSingleSampleDepthTextures(depthSurface, depthSurface->depthFormat);
     if (depthSurface != nullptr && depthSurface->samples >= 2)
         m_Setup.depthStoreAction = 1; // a multisample depth is never kept
     const GraphicsCaps& caps = GetGraphicsCaps();
