@@ -149,6 +149,26 @@ void GPURenderCommandEncoder::setCullMode(int mode)
     Record(Format("setCullMode(%d)", mode));
 }
 
+void GPURenderCommandEncoder::setFrontFacingWinding(int winding)
+{
+    Record(Format("setFrontFacingWinding(%d)", winding));
+}
+
+void GPURenderCommandEncoder::setDepthBias(float bias, float slopeScale, float clamp)
+{
+    Record(Format("setDepthBias(%g, %g, %g)", bias, slopeScale, clamp));
+}
+
+void GPURenderCommandEncoder::setTriangleFillMode(int mode)
+{
+    Record(Format("setTriangleFillMode(%d)", mode));
+}
+
+void GPURenderCommandEncoder::setDepthStencilState(GPUDepthStencilState* state)
+{
+    Record(Format("setDepthStencilState(%s)", state != nullptr ? state->label.c_str() : "nil"));
+}
+
 void GPURenderCommandEncoder::setStencilReferenceValue(unsigned value)
 {
     Record(Format("setStencilReferenceValue(%u)", value));

@@ -16,6 +16,7 @@ class GPUCommandBuffer;
 class GPUCommandQueue;
 class GPURenderPassDescriptor;
 class GPURenderPipelineState;
+class GPUDepthStencilState;
 class GPUSamplerState;
 class GPUTexture;
 
@@ -53,6 +54,10 @@ public:
     void setScissorRect(int x, int y, int width, int height);
     void setRenderPipelineState(GPURenderPipelineState* state);
     void setCullMode(int mode);
+    void setFrontFacingWinding(int winding);
+    void setDepthBias(float bias, float slopeScale, float clamp);
+    void setTriangleFillMode(int mode);
+    void setDepthStencilState(GPUDepthStencilState* state);
     void setStencilReferenceValue(unsigned value);
     // The bytes are recorded as the floats they hold.
     void setVertexBytes(const void* bytes, size_t length, int index);

@@ -116,7 +116,18 @@ public:
 };
 
 constexpr int kGPUVertexFormatFloat4 = 31;
+constexpr int kGPUVertexStepFunctionConstant = 0;
 constexpr int kGPUVertexStepFunctionPerVertex = 1;
+
+// One colour attachment's blending.
+struct GPUBlendAttachment
+{
+    bool blendingEnabled = false;
+    int rgbBlendOperation = 0, alphaBlendOperation = 0;
+    int sourceRGBBlendFactor = 1, destinationRGBBlendFactor = 0;
+    int sourceAlphaBlendFactor = 1, destinationAlphaBlendFactor = 0;
+    int writeMask = 15;
+};
 
 // A pipeline's description: the functions and the vertex descriptor are retained by it.
 class GPURenderPipelineDescriptor : public GPUDescriptor
@@ -131,10 +142,11 @@ public:
     GPUFunction* fragmentFunction() const { return m_Fragment; }
     std::string label;
     int colorPixelFormat[8] = {};
-    bool blendingEnabled[8] = {};
+    GPUBlendAttachment blend[8];
     int depthAttachmentPixelFormat = 0;
     int stencilAttachmentPixelFormat = 0;
     int sampleCount = 1;
+    bool alphaToCoverageEnabled = false;
     GPUVertexDescriptor* vertexDescriptor() const { return m_VertexDescriptor; }
 
 private:
@@ -194,6 +206,34 @@ public:
     int tAddressMode = kGPUSamplerAddressModeClampToEdge;
     int rAddressMode = kGPUSamplerAddressModeClampToEdge;
     std::string label;
+};
+
+// A face's stencil test, and the depth-stencil state's description (the faces retained by it).
+class GPUStencilDescriptor : public GPUDescriptor
+{
+public:
+    GPUStencilDescriptor() : GPUDescriptor("MTLStencilDescriptor") {}
+    int stencilCompareFunction = 7; // always
+    int stencilFailureOperation = 0, depthFailureOperation = 0, depthStencilPassOperation = 0;
+    unsigned readMask = 0xFF, writeMask = 0xFF;
+};
+
+class GPUDepthStencilDescriptor : public GPUDescriptor
+{
+public:
+    GPUDepthStencilDescriptor() : GPUDescriptor("MTLDepthStencilDescriptor") {}
+    ~GPUDepthStencilDescriptor() override;
+    void setFrontFaceStencil(GPUStencilDescriptor* face);
+    void setBackFaceStencil(GPUStencilDescriptor* face);
+    GPUStencilDescriptor* frontFaceStencil() const { return m_Front; }
+    GPUStencilDescriptor* backFaceStencil() const { return m_Back; }
+    int depthCompareFunction = 7; // always
+    bool depthWriteEnabled = false;
+    std::string label;
+
+private:
+    GPUStencilDescriptor* m_Front = nullptr;
+    GPUStencilDescriptor* m_Back = nullptr;
 };
 
 // A class of the framework, found by name; `alloc_init` makes a new instance (retain count 1).

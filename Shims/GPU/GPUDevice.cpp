@@ -85,7 +85,12 @@ GPURenderPipelineState* GPUDevice::newRenderPipelineStateWithDescriptor(const GP
         return nullptr;
     }
     ++m_PipelinesMade;
-    return new GPURenderPipelineState(descriptor->label, descriptor->colorPixelFormat[0]);
+    return new GPURenderPipelineState(*descriptor);
+}
+
+GPUDepthStencilState* GPUDevice::newDepthStencilStateWithDescriptor(const GPUDepthStencilDescriptor* descriptor)
+{
+    return descriptor != nullptr ? new GPUDepthStencilState(*descriptor) : nullptr;
 }
 
 GPUDevice* GPUCreateSystemDefaultDevice()

@@ -13,6 +13,8 @@ class GPUError;
 class GPULibrary;
 class GPURenderPipelineDescriptor;
 class GPURenderPipelineState;
+class GPUDepthStencilDescriptor;
+class GPUDepthStencilState;
 class GPUSamplerDescriptor;
 class GPUSamplerState;
 class GPUTexture;
@@ -46,6 +48,7 @@ public:
     // Nil for an invalid pixel format, as the device refuses one.
     GPUTexture* newTextureWithDescriptor(const GPUTextureDescriptor* descriptor);
     GPUSamplerState* newSamplerStateWithDescriptor(const GPUSamplerDescriptor* descriptor);
+    GPUDepthStencilState* newDepthStencilStateWithDescriptor(const GPUDepthStencilDescriptor* descriptor);
     // Compiling keeps the text. A line starting with "#error" fails the compile (nil library, error set);
     // one starting with "#warning" gives a library and an error object holding the warning.
     GPULibrary* newLibraryWithSource(const std::string& source, const GPUCompileOptions* options, GPUError** error);

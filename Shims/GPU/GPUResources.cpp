@@ -234,3 +234,52 @@ GPUFunction* GPULibrary::newFunctionWithName(const std::string& name)
     }
     return nullptr;
 }
+
+GPURenderPipelineState::GPURenderPipelineState(const GPURenderPipelineDescriptor& descriptor)
+    : m_Label(descriptor.label), m_ColorPixelFormat(descriptor.colorPixelFormat[0])
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        m_Built.colorPixelFormat[i] = descriptor.colorPixelFormat[i];
+        m_Built.blendingEnabled[i] = descriptor.blend[i].blendingEnabled ? 1 : 0;
+        m_Built.sourceRGBBlendFactor[i] = descriptor.blend[i].sourceRGBBlendFactor;
+        m_Built.destinationRGBBlendFactor[i] = descriptor.blend[i].destinationRGBBlendFactor;
+        m_Built.writeMask[i] = descriptor.blend[i].writeMask;
+    }
+    m_Built.depthPixelFormat = descriptor.depthAttachmentPixelFormat;
+    m_Built.stencilPixelFormat = descriptor.stencilAttachmentPixelFormat;
+    m_Built.sampleCount = descriptor.sampleCount;
+    m_Built.alphaToCoverage = descriptor.alphaToCoverageEnabled;
+    if (const GPUVertexDescriptor* vertex = descriptor.vertexDescriptor())
+    {
+        for (int i = 0; i < GPUVertexDescriptor::kMaxAttributes; ++i)
+        {
+            m_Built.attributeFormat[i] = vertex->attributes[i].format;
+            m_Built.attributeOffset[i] = vertex->attributes[i].offset;
+            m_Built.attributeBuffer[i] = vertex->attributes[i].bufferIndex;
+            m_Built.layoutStride[i] = vertex->layouts[i].stride;
+            m_Built.layoutStepFunction[i] = vertex->layouts[i].stepFunction;
+            m_Built.layoutStepRate[i] = vertex->layouts[i].stepRate;
+        }
+    }
+}
+
+GPUDepthStencilState::GPUDepthStencilState(const GPUDepthStencilDescriptor& descriptor)
+    : depthCompareFunction(descriptor.depthCompareFunction), depthWriteEnabled(descriptor.depthWriteEnabled),
+      label(descriptor.label)
+{
+    const auto copy = [](const GPUStencilDescriptor* from, Face& to)
+    {
+        if (from == nullptr)
+            return;
+        to = {true,
+              from->stencilCompareFunction,
+              from->stencilFailureOperation,
+              from->depthFailureOperation,
+              from->depthStencilPassOperation,
+              from->readMask,
+              from->writeMask};
+    };
+    copy(descriptor.frontFaceStencil(), front);
+    copy(descriptor.backFaceStencil(), back);
+}

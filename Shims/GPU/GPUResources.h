@@ -164,7 +164,9 @@ private:
     std::string m_Source;
 };
 
-// A built pipeline: its label and colour format, what draws with it are recorded by.
+// A built pipeline: its label and colour format, what draws with it are recorded by, and for tests a copy of
+// what it was built from.
+class GPURenderPipelineDescriptor;
 class GPURenderPipelineState : public GPUObject
 {
 public:
@@ -172,12 +174,44 @@ public:
         : m_Label(std::move(label)), m_ColorPixelFormat(colorPixelFormat)
     {
     }
+    explicit GPURenderPipelineState(const GPURenderPipelineDescriptor& descriptor);
     const std::string& label() const { return m_Label; }
     int colorPixelFormat() const { return m_ColorPixelFormat; }
+
+    struct Built
+    {
+        int colorPixelFormat[8] = {};
+        int depthPixelFormat = 0, stencilPixelFormat = 0, sampleCount = 1;
+        bool alphaToCoverage = false;
+        int blendingEnabled[8] = {};
+        int sourceRGBBlendFactor[8] = {}, destinationRGBBlendFactor[8] = {}, writeMask[8] = {};
+        int attributeFormat[31] = {}, attributeOffset[31] = {}, attributeBuffer[31] = {};
+        int layoutStride[31] = {}, layoutStepFunction[31] = {}, layoutStepRate[31] = {};
+    };
+    const Built& built() const { return m_Built; }
 
 private:
     std::string m_Label;
     int m_ColorPixelFormat;
+    Built m_Built;
+};
+
+// A built depth-stencil state keeps what it was made from.
+class GPUDepthStencilDescriptor;
+class GPUDepthStencilState : public GPUObject
+{
+public:
+    explicit GPUDepthStencilState(const GPUDepthStencilDescriptor& descriptor);
+    struct Face
+    {
+        bool present = false;
+        int compare = 7, fail = 0, depthFail = 0, pass = 0;
+        unsigned readMask = 0xFF, writeMask = 0xFF;
+    };
+    int depthCompareFunction;
+    bool depthWriteEnabled;
+    Face front, back;
+    std::string label;
 };
 
 // A sampler state keeps the settings it was made from.

@@ -225,6 +225,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     GPURelease(m_DefaultVertexStream);
     m_ConstantRing.Reset();
     ReleaseSamplerStates();
+    ReleaseDrawStates();
 }
 
 void GfxDeviceMetal::InvalidateState()
@@ -233,7 +234,8 @@ void GfxDeviceMetal::InvalidateState()
     m_RasterStateDirty = true;
     m_DepthStencilStateDirty = true;
     m_TexturesDirty = true;
-    m_StencilRef = -1;
+    m_CurrentPipeline = nullptr;
+    m_PipelineSent = false;
 }
 
 void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert)
@@ -301,6 +303,7 @@ void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
             m_StageProgramParameters[stage] = nullptr;
         }
     }
+    EvictPipelinesOf(program);
     VantoDelete(program, kMemGfxDevice);
 }
 

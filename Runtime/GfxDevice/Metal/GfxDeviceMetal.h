@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
 #include "Runtime/GfxDevice/Metal/MetalKeyCompare.h"
+#include "Runtime/GfxDevice/Metal/MetalPipelineStates.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
 #include "Runtime/GfxDevice/Metal/TextureMetal.h"
 #include "Shims/GPU/GPUObject.h"
@@ -24,6 +25,8 @@ class GPUDevice;
 class GPUParallelRenderCommandEncoder;
 class GPURenderCommandEncoder;
 class GPURenderPassDescriptor;
+class GPUDepthStencilState;
+class GPURenderPipelineState;
 class GPUSamplerState;
 struct GraphicsCaps;
 
@@ -168,15 +171,35 @@ public:
     const ClearShaderResources& GetClearResources() const { return m_ClearResources; }
     const RectInt& GetAppliedScissor() const { return m_AppliedScissor; }
 
-    // Render states are not drawn with yet: they answer nil and do nothing.
-    const DeviceBlendState* CreateBlendState(const BlendStateDesc&) override { return nullptr; }
-    const DeviceDepthState* CreateDepthState(const DepthStateDesc&) override { return nullptr; }
-    const DeviceStencilState* CreateStencilState(const StencilStateDesc&) override { return nullptr; }
-    const DeviceRasterState* CreateRasterState(const RasterStateDesc&) override { return nullptr; }
-    void SetBlendState(const DeviceBlendState*) override {}
-    void SetRasterState(const DeviceRasterState*) override {}
-    void SetDepthState(const DeviceDepthState*) override {}
-    void SetStencilState(const DeviceStencilState*, int) override {}
+    // Render states: one deduplicated copy per descriptor, alive until the device goes.
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+
+    // Draws: every changed state is applied right before the draw, from pipeline and depth-stencil caches.
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
+    void DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
+                                 int firstIndex) override;
+    // Writes the per-draw built-in matrices into the draw's block, binds the stages' constant buffers and
+    // closes the block.
+    void BeforeDrawCall() override;
+    void ApplyDrawState(const VertexDeclarationMetal* declaration, const VertexStreamSource* streams, int streamCount,
+                        uint32_t channelMask);
+    // A failed build is cached as nil and reported once.
+    GPURenderPipelineState* GetPipelineState(const MetalPipelineKey& key);
+    GPUDepthStencilState* GetDepthStencilState(const MetalDepthStencilKey& key);
+    // Lookups that found their key, per cached pipeline (in key order).
+    std::vector<int> GetPipelineHitCounts() const;
+    size_t GetPipelineCount() const { return m_Pipelines.size(); }
+    const MetalPipelineKey& GetLastDrawKey() const { return m_DrawKey; }
 
     // Textures by identifier: records in the texture identifier map, uploads, sampler states and bindings.
     void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
@@ -219,7 +242,6 @@ public:
     void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int bits, int mask) override;
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void GenerateMips(RenderSurfaceBase* surface) override;
-    void BeforeDrawCall() override {}
 
     // For tests and the plug-in interface.
     const RenderTargetSetup& GetCurrentSetup() const { return m_Setup; }
@@ -243,6 +265,9 @@ private:
     // Writes one stage's applied block: constant-buffer values into the ring, textures through SetTextures.
     void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
     void ReleaseSamplerStates();
+    // A destroyed program's pipelines go with it.
+    void EvictPipelinesOf(const GpuProgram* program);
+    void ReleaseDrawStates();
 
     MetalCommandState m_Commands;
     ConstantBufferRing m_ConstantRing;
@@ -250,6 +275,24 @@ private:
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     std::map<MetalSamplerKey, GPUSamplerState*, MetalKeyBytesLess> m_Samplers; // retained
     TextureID m_BoundTextures[kShaderStageCount][kMetalTextureSlots];
+    std::map<BlendStateDesc, DeviceBlendState, MetalKeyBytesLess> m_BlendStates;
+    std::map<DepthStateDesc, DeviceDepthState, MetalKeyBytesLess> m_DepthStates;
+    std::map<StencilStateDesc, DeviceStencilState, MetalKeyBytesLess> m_StencilStates;
+    std::map<RasterStateDesc, DeviceRasterState, MetalKeyBytesLess> m_RasterStates;
+    const DeviceBlendState* m_BlendState = nullptr;
+    const DeviceDepthState* m_DepthState = nullptr;
+    const DeviceStencilState* m_StencilState = nullptr;
+    const DeviceRasterState* m_RasterState = nullptr;
+    struct PipelineEntry
+    {
+        GPURenderPipelineState* state; // retained; nil when it could not be built
+        int hits;
+    };
+    std::map<MetalPipelineKey, PipelineEntry, MetalKeyBytesLess> m_Pipelines;
+    std::map<MetalDepthStencilKey, GPUDepthStencilState*, MetalKeyBytesLess> m_DepthStencils; // retained
+    GPURenderPipelineState* m_CurrentPipeline = nullptr;
+    bool m_PipelineSent = false;
+    MetalPipelineKey m_DrawKey{};
     GpuProgram* m_StagePrograms[kShaderStageCount] = {};
     const GpuProgramParameters* m_StageProgramParameters[kShaderStageCount] = {};
     VertexDeclarationCacheMetal m_VertexDeclarations;

@@ -56,11 +56,6 @@ bool MetalRegionInside(const GPUTexture& texture, int x, int y, int width, int h
            int64_t(y) + height <= texture.height();
 }
 
-RenderSurfaceMetal* AsMetalSurface(RenderSurfaceBase* surface)
-{
-    return static_cast<RenderSurfaceMetal*>(surface);
-}
-
 void SetMetalLevelAndSlice(GPURenderPassAttachmentDescriptor& attachment, const RenderTargetSetup& setup,
                            const RenderSurfaceBase& surface)
 {

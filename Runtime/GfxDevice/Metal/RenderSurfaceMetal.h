@@ -22,3 +22,8 @@ struct RenderSurfaceMetal : RenderSurfaceBase
     uint32_t metalFlags;
     int32_t depthFormat; // depth: 0 none, 1 depth only, 2 depth and stencil
 };
+
+inline RenderSurfaceMetal* AsMetalSurface(RenderSurfaceBase* surface)
+{
+    return static_cast<RenderSurfaceMetal*>(surface);
+}

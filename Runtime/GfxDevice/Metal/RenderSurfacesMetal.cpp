@@ -19,11 +19,6 @@ constexpr uint32_t kSurfaceStorageless = 1u << 6;
 constexpr int kDepthFormatDepthStencil = 2;
 constexpr int kMaxSurfaceSamples = 4;
 
-RenderSurfaceMetal* AsMetal(RenderSurfaceBase* surface)
-{
-    return static_cast<RenderSurfaceMetal*>(surface);
-}
-
 std::string ResolvedLabel(const GPUTexture* texture)
 {
     return texture != nullptr && !texture->label().empty() ? texture->label() + " resolved" : std::string();
@@ -111,7 +106,7 @@ void CreateSurfaceTexture(RenderSurfaceMetal& surface, const TextureShape& descr
 
 bool GfxDeviceMetal::CreateColorRenderSurfacePlatform(RenderSurfaceBase* base, int colorFormat)
 {
-    RenderSurfaceMetal* surface = AsMetal(base);
+    RenderSurfaceMetal* surface = AsMetalSurface(base);
     if (surface == nullptr || (surface->flags & kSurfaceStorageless) != 0)
         return true;
     const TextureShape descriptor = SurfaceDescriptor(
@@ -128,7 +123,7 @@ bool GfxDeviceMetal::CreateColorRenderSurfacePlatform(RenderSurfaceBase* base, i
 
 bool GfxDeviceMetal::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* base, int depthFormat)
 {
-    RenderSurfaceMetal* surface = AsMetal(base);
+    RenderSurfaceMetal* surface = AsMetalSurface(base);
     if (surface == nullptr)
         return true;
     surface->depthFormat = depthFormat;
@@ -176,7 +171,7 @@ void GfxDeviceMetal::CreateSingleSampleDepthTextures(RenderSurfaceMetal* surface
 
 void GfxDeviceMetal::DestroyRenderSurfacePlatform(RenderSurfaceBase* base)
 {
-    RenderSurfaceMetal* surface = AsMetal(base);
+    RenderSurfaceMetal* surface = AsMetalSurface(base);
     if (surface == nullptr)
         return;
     if (surface->textureID != 0)
@@ -195,7 +190,7 @@ void GfxDeviceMetal::AliasRenderSurface(RenderSurfaceBase* destination, const Re
 {
     if (destination == nullptr || source == nullptr)
         return;
-    RenderSurfaceMetal* target = AsMetal(destination);
+    RenderSurfaceMetal* target = AsMetalSurface(destination);
     const bool same = destination->textureID == source->textureID && destination->width == source->width &&
                       destination->height == source->height;
     const uint32_t keptFlags = target->metalFlags;
@@ -211,13 +206,13 @@ void GfxDeviceMetal::AliasRenderSurface(RenderSurfaceBase* destination, const Re
 void GfxDeviceMetal::SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int bits, int mask)
 {
     if (surface != nullptr)
-        AsMetal(surface)->metalFlags =
-            (AsMetal(surface)->metalFlags & static_cast<uint32_t>(mask)) | static_cast<uint32_t>(bits);
+        AsMetalSurface(surface)->metalFlags =
+            (AsMetalSurface(surface)->metalFlags & static_cast<uint32_t>(mask)) | static_cast<uint32_t>(bits);
 }
 
 void GfxDeviceMetal::SetRenderSurfaceName(RenderSurfaceBase* base, const char* name)
 {
-    RenderSurfaceMetal* surface = AsMetal(base);
+    RenderSurfaceMetal* surface = AsMetalSurface(base);
     if (surface == nullptr || name == nullptr || (surface->flags & kSurfaceStorageless) != 0 ||
         surface->texture == nullptr)
         return;
@@ -238,7 +233,7 @@ void GfxDeviceMetal::SetRenderSurfaceName(RenderSurfaceBase* base, const char* n
 
 void GfxDeviceMetal::GenerateMips(RenderSurfaceBase* base)
 {
-    RenderSurfaceMetal* surface = AsMetal(base);
+    RenderSurfaceMetal* surface = AsMetalSurface(base);
     if (surface == nullptr || (surface->flags & kSurfaceHasMipmaps) == 0 || surface->texture == nullptr ||
         m_Commands.commandBuffer == nullptr)
         return;
