@@ -196,6 +196,8 @@ public:
     // A failed build is cached as nil and reported once.
     GPURenderPipelineState* GetPipelineState(const MetalPipelineKey& key);
     GPUDepthStencilState* GetDepthStencilState(const MetalDepthStencilKey& key);
+    // A destroyed program's pipelines go with it.
+    void EvictPipelinesOf(const GpuProgram* program);
     // Lookups that found their key, per cached pipeline (in key order).
     std::vector<int> GetPipelineHitCounts() const;
     size_t GetPipelineCount() const { return m_Pipelines.size(); }
@@ -265,8 +267,6 @@ private:
     // Writes one stage's applied block: constant-buffer values into the ring, textures through SetTextures.
     void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
     void ReleaseSamplerStates();
-    // A destroyed program's pipelines go with it.
-    void EvictPipelinesOf(const GpuProgram* program);
     void ReleaseDrawStates();
 
     MetalCommandState m_Commands;
