@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Metal/MetalTestShell.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 
 namespace
 {
@@ -114,6 +115,19 @@ TEST(GfxDeviceMetalBuffers, ConstantValuesAreWrittenIntoTheDrawsBlockAsTheirType
     std::memcpy(tint, ring.BlockData(2, 3), 16);
     EXPECT_EQ(tint[1], 0.5f);
     EXPECT_TRUE(device.IsPassOpen());
+
+    // A draw carries the block forward; a copied sheet then changes only the values it names.
+    ring.CloseBlock();
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetVector(FastPropertyName("_Tint"), Vector4f(9.0f, 8.0f, 7.0f, 6.0f), 0);
+    device.SetShaderPropertiesCopied(sheet);
+    std::memcpy(tint, ring.BlockData(2, 3), 16);
+    EXPECT_EQ(tint[0], 9.0f);
+    EXPECT_EQ(tint[3], 6.0f);
+    std::memcpy(&f, ring.BlockData(1, 0), 4);
+    EXPECT_EQ(f, 1.5f);
+    std::memcpy(three, ring.BlockData(1, 0) + 48, 16);
+    EXPECT_EQ(three[3], 9.0f);
 }
 
 TEST(GfxDeviceMetalBuffers, BindingsGoToTheStagesEncoderAndAreRecorded)

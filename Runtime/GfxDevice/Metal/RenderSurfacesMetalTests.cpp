@@ -161,3 +161,44 @@ TEST_F(RenderSurfacesMetalTest, HintsAndAliasesKeepTheirFlagsAsTheyShould)
     EXPECT_EQ(alias.metalFlags, 0x10u);
     Destroy(source);
 }
+
+TEST_F(RenderSurfacesMetalTest, TheShellsDrawableSurfaces)
+{
+    GPUTextureDescriptor descriptor;
+    descriptor.pixelFormat = kGPUPixelFormatBGRA8Unorm;
+    GPUTexture* drawable = m_Shell.device->newTextureWithDescriptor(&descriptor);
+    const TextureID made = RegisterTextureForSurface(0, drawable);
+    EXPECT_NE(made, 0u);
+    EXPECT_EQ(QueryMetalTexture(made), drawable);
+    EXPECT_EQ(RegisterTextureForSurface(made, drawable), made); // an identifier it has stays
+
+    MetalSurfaceDescription description;
+    description.width = 320;
+    description.height = 200;
+    description.samples = 8;
+    description.backBuffer = true;
+    RenderSurfaceBase* surface =
+        CreateSurfaceForNativeTexture(nullptr, true, 2, made, kGPUPixelFormatBGRA8Unorm, 0x3, description);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->textureID, made);
+    EXPECT_EQ(surface->width, 320);
+    EXPECT_EQ(surface->samples, 4);
+    EXPECT_EQ(surface->flags, 0x3u);
+    EXPECT_EQ(surface->isBackBuffer, 1);
+    description.samples = 0;
+    CreateSurfaceForNativeTexture(surface, true, 2, made, kGPUPixelFormatBGRA8Unorm, 0x3, description);
+    EXPECT_EQ(surface->samples, 1);
+    Device().DeallocRenderSurface(surface);
+
+    description.samples = 4;
+    RenderSurfaceBase* storageless = CreateStoragelessSurface(false, description);
+    EXPECT_EQ(storageless->flags, 1u << 6);
+    EXPECT_EQ(storageless->samples, 1);
+    EXPECT_EQ(storageless->dimension, 2);
+    EXPECT_EQ(storageless->isColor, 0);
+    Device().CreateDepthRenderSurfacePlatform(storageless, 2); // stores the format, makes nothing
+    EXPECT_EQ(AsMetalSurface(storageless)->texture, nullptr);
+    Device().DeallocRenderSurface(storageless);
+    UnregisterMetalTexture(made);
+    GPURelease(drawable);
+}
