@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/MatrixArrayMath.h"
@@ -8,6 +9,7 @@
 #include "Runtime/GfxDevice/Metal/BufferMetal.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalShell.h"
+#include "Runtime/Platform/DeviceInfo.h"
 #include "Shims/GPU/GPUCommands.h"
 #include "Shims/GPU/GPUDescriptors.h"
 #include "Shims/GPU/GPUDevice.h"
@@ -56,6 +58,14 @@ Matrix4x4f GeneralInverse(const Matrix4x4f& matrix)
     return inverse;
 }
 } // namespace
+
+bool MetalSystemSwapsStencilFaces(const char* systemVersion)
+{
+    int major = 0, minor = 0;
+    if (systemVersion == nullptr || std::sscanf(systemVersion, "%d.%d", &major, &minor) < 1)
+        return false;
+    return major < 8 || (major == 8 && minor < 1);
+}
 
 int MetalBlendOperation(int operation)
 {
@@ -289,21 +299,20 @@ GPUDepthStencilState* GfxDeviceMetal::GetDepthStencilState(const MetalDepthStenc
             descriptor->writeMask = stencil.writeMask;
             return descriptor;
         };
-        // Systems from 8.1 on keep front and back as they are, whatever the projection's sign.
-        if (stencil.stencilFuncFront != 0)
-        {
-            GPUStencilDescriptor* front = face(stencil.stencilFuncFront, stencil.stencilPassOpFront,
-                                               stencil.stencilFailOpFront, stencil.stencilZFailOpFront);
-            descriptor->setFrontFaceStencil(front);
-            front->release();
-        }
-        if (stencil.stencilFuncBack != 0)
-        {
-            GPUStencilDescriptor* back = face(stencil.stencilFuncBack, stencil.stencilPassOpBack,
-                                              stencil.stencilFailOpBack, stencil.stencilZFailOpBack);
-            descriptor->setBackFaceStencil(back);
-            back->release();
-        }
+        GPUStencilDescriptor* front = stencil.stencilFuncFront != 0
+                                          ? face(stencil.stencilFuncFront, stencil.stencilPassOpFront,
+                                                 stencil.stencilFailOpFront, stencil.stencilZFailOpFront)
+                                          : nullptr;
+        GPUStencilDescriptor* back = stencil.stencilFuncBack != 0
+                                         ? face(stencil.stencilFuncBack, stencil.stencilPassOpBack,
+                                                stencil.stencilFailOpBack, stencil.stencilZFailOpBack)
+                                         : nullptr;
+        if (key.projectionInverted != 0 && MetalSystemSwapsStencilFaces(GetSystemVersion()))
+            std::swap(front, back);
+        descriptor->setFrontFaceStencil(front);
+        descriptor->setBackFaceStencil(back);
+        GPURelease(front);
+        GPURelease(back);
     }
     descriptor->depthCompareFunction =
         MetalDepthCompare(key.depthState != nullptr ? key.depthState->sourceState.depthFunc : 0);

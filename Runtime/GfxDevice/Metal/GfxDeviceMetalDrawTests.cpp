@@ -402,3 +402,15 @@ TEST_F(GfxDeviceMetalDrawTest, APipelineThatCannotBeBuiltIsReportedOnceAndDrawnW
     EXPECT_EQ(Count("setRenderPipelineState(nil)"), 1u);
     EXPECT_EQ(CountStarting("drawPrimitives"), 2u);
 }
+
+TEST(MetalStencilFaces, OnlySystemsBefore81SwapThem)
+{
+    struct Case
+    {
+        const char* version;
+        bool swaps;
+    } cases[] = {{"7.1", true},   {"8.0", true}, {"8.1", false},   {"8.4.1", false},
+                 {"12.0", false}, {"10", false}, {nullptr, false}, {"unknown", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MetalSystemSwapsStencilFaces(c.version), c.swaps) << (c.version != nullptr ? c.version : "null");
+}

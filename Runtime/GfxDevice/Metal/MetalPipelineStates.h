@@ -50,3 +50,6 @@ int MetalVertexFormat(int format, int dimension);
 int MetalPrimitiveCount(int topology, int count);
 
 constexpr int kMetalDefaultStream = 4;
+
+// Systems before 8.1 take the stencil faces swapped while the projection is inverted; null (unknown) counts as new.
+bool MetalSystemSwapsStencilFaces(const char* systemVersion);
