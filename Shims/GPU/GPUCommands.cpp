@@ -255,6 +255,20 @@ void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCoun
                   BufferName(indexBuffer).c_str(), indexOffset, instanceCount));
 }
 
+void GPURenderCommandEncoder::drawPrimitives(int primitive, GPUBuffer* indirectBuffer, size_t indirectOffset)
+{
+    Record(
+        Format("drawPrimitivesIndirect(%d, %s, %zu)", primitive, BufferName(indirectBuffer).c_str(), indirectOffset));
+}
+
+void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexType, GPUBuffer* indexBuffer,
+                                                    size_t indexOffset, GPUBuffer* indirectBuffer,
+                                                    size_t indirectOffset)
+{
+    Record(Format("drawIndexedPrimitivesIndirect(%d, %d, %s, %zu, %s, %zu)", primitive, indexType,
+                  BufferName(indexBuffer).c_str(), indexOffset, BufferName(indirectBuffer).c_str(), indirectOffset));
+}
+
 void GPUBlitCommandEncoder::generateMipmapsForTexture(GPUTexture* texture)
 {
     Record("generateMipmapsForTexture");

@@ -74,6 +74,10 @@ public:
                                size_t indexOffset);
     void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer, size_t indexOffset,
                                int instanceCount);
+    // Indirect draws: the arguments are read from the buffer on the GPU, so only the buffer and offset are recorded.
+    void drawPrimitives(int primitive, GPUBuffer* indirectBuffer, size_t indirectOffset);
+    void drawIndexedPrimitives(int primitive, int indexType, GPUBuffer* indexBuffer, size_t indexOffset,
+                               GPUBuffer* indirectBuffer, size_t indirectOffset);
 };
 
 class GPUParallelRenderCommandEncoder : public GPUCommandEncoder

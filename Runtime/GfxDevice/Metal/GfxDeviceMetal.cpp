@@ -226,6 +226,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_ConstantRing.Reset();
     ReleaseSamplerStates();
     ReleaseDrawStates();
+    ReleaseComputeBuffers();
 }
 
 void GfxDeviceMetal::InvalidateState()

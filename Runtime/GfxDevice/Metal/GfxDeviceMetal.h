@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/Metal/ComputeBufferMetal.h"
 #include "Runtime/GfxDevice/Metal/ConstantBufferRingMetal.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
@@ -188,6 +189,10 @@ public:
     void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
     void DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
                                  int firstIndex) override;
+    // Draws whose arguments the GPU reads from a compute buffer; skipped for an identifier without a buffer.
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset) override;
+    void DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* indexBuffer, ComputeBufferID arguments,
+                                         unsigned argumentsOffset) override;
     // Writes the per-draw built-in matrices into the draw's block, binds the stages' constant buffers and
     // closes the block.
     void BeforeDrawCall() override;
@@ -245,6 +250,15 @@ public:
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void GenerateMips(RenderSurfaceBase* surface) override;
 
+    // Compute buffers by identifier: zeroed at creation, with a 4-byte counter before the data for append and
+    // counter buffers.
+    void CreateComputeBuffer(ComputeBufferID id, int count, int stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    MetalComputeBuffer* FindComputeBuffer(ComputeBufferID id) const;
+    // Binds a compute buffer as a buffer parameter of the vertex stage (1) or the fragment stage (any other), past
+    // its counter.
+    void BindComputeBufferForStage(ComputeBufferID id, int bindIndex, int stage);
+
     // For tests and the plug-in interface.
     const RenderTargetSetup& GetCurrentSetup() const { return m_Setup; }
     bool IsPassOpen() const { return m_PassOpen; }
@@ -267,11 +281,13 @@ private:
     // Writes one stage's applied block: constant-buffer values into the ring, textures through SetTextures.
     void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
     void ReleaseSamplerStates();
+    void ReleaseComputeBuffers();
     void ReleaseDrawStates();
 
     MetalCommandState m_Commands;
     ConstantBufferRing m_ConstantRing;
     BufferBinding m_BufferBindings[3][ConstantBufferRing::kBindIndexCount];
+    std::map<ComputeBufferID, MetalComputeBuffer*> m_ComputeBuffers;
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     std::map<MetalSamplerKey, GPUSamplerState*, MetalKeyBytesLess> m_Samplers; // retained
     TextureID m_BoundTextures[kShaderStageCount][kMetalTextureSlots];

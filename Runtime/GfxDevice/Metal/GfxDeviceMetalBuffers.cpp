@@ -276,6 +276,19 @@ void GfxDeviceMetal::WritePropertyValues(int stage, const GpuProgramParameters& 
     }
     if (position == nullptr)
         return;
-    // The buffer parameters that follow bind compute buffers, which this back-end does not make.
-    SetTexturesFromParameterBlock(position, *this, stage);
+    position = SetTexturesFromParameterBlock(position, *this, stage);
+    // Last, pairs of buffer-parameter position and compute-buffer identifier, closed by -1.
+    const dynamic_array<BufferParameter>& bufferParams = parameters.GetBufferParams();
+    for (;;)
+    {
+        int32_t bufferPosition = 0;
+        std::memcpy(&bufferPosition, position, 4);
+        if (bufferPosition == kAppliedBlockBuffersEnd)
+            return;
+        uint32_t id = 0;
+        std::memcpy(&id, position + 4, 4);
+        position += 8;
+        if (bufferPosition >= 0 && static_cast<size_t>(bufferPosition) < bufferParams.size())
+            BindComputeBufferForStage(id, bufferParams[static_cast<size_t>(bufferPosition)].index, stage);
+    }
 }

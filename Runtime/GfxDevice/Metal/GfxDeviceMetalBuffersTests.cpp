@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/HalfConversion.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -12,6 +17,15 @@
 
 namespace
 {
+std::string s_Printed;
+bool CapturePrint(int, const char* format, va_list args)
+{
+    char text[256];
+    std::vsnprintf(text, sizeof(text), format, args);
+    s_Printed += text;
+    return false;
+}
+
 const char kStageSource[] =
     "vertex float4 vmain() { return float4(0); }\nfragment half4 fmain() { return half4(0); }\n";
 
@@ -173,5 +187,113 @@ TEST(GfxDeviceMetalBuffers, EveryFrameStartsAFreshRingBuffer)
         device.PresentFrame();
         EXPECT_EQ(ring.GetUsedBytes(), 0u);
         EXPECT_EQ(ring.GetSlotStamp(ring.GetCurrentSlot()), MetalFrameCounter().load());
+    }
+}
+
+// Buffer parameters bind their compute buffers past the counter, from the block SetShadersThreadable gets and from a
+// copied property sheet alike; identifiers without a buffer and positions past the program's list bind nothing.
+TEST(GfxDeviceMetalBuffers, BufferParametersBindTheirComputeBuffersPastTheCounter)
+{
+    MetalTestShell shell;
+    GPUAutoreleasePool pool;
+    ScopedMetalDevice scoped(shell);
+    GfxDeviceMetal& device = *scoped.device;
+    GpuProgramMetal vertex, fragment;
+    vertex.LoadProgram(1, kStageSource, sizeof(kStageSource) - 1, "vmain");
+    fragment.LoadProgram(2, kStageSource, sizeof(kStageSource) - 1, "fmain");
+    GpuProgramParameters vertexParams, fragmentParams;
+    vertexParams.AddBufferParam("_Points", 3, nullptr, -1, -1);
+    vertexParams.AddBufferParam("_Counted", 6, nullptr, -1, -1);
+    fragmentParams.AddBufferParam("_Lights", 2, nullptr, -1, -1);
+    ASSERT_TRUE(vertexParams.MakeReady());
+    ASSERT_TRUE(fragmentParams.MakeReady());
+    const ComputeBufferID plain = device.CreateComputeBufferID();
+    const ComputeBufferID counted = device.CreateComputeBufferID();
+    const ComputeBufferID lights = device.CreateComputeBufferID();
+    device.CreateComputeBuffer(plain, 4, 16, 0);
+    device.CreateComputeBuffer(counted, 4, 16, 2);
+    device.CreateComputeBuffer(lights, 8, 4, 0);
+
+    std::vector<uint8_t> block;
+    AppendWord(block, kAppliedBlockListEnd); // no loose values, no constant buffers
+    AppendWord(block, 0);                    // no textures
+    const uint32_t pairs[][2] = {{0, plain}, {1, counted}, {7, lights}, {0, 999999}};
+    for (const auto& pair : pairs)
+    {
+        AppendWord(block, pair[0]);
+        AppendWord(block, pair[1]);
+    }
+    AppendWord(block, static_cast<uint32_t>(kAppliedBlockBuffersEnd));
+    GpuProgram* programs[kShaderStageCount] = {nullptr, &vertex, &fragment};
+    const GpuProgramParameters* params[kShaderStageCount] = {nullptr, &vertexParams, &fragmentParams};
+    const uint8_t* data[kShaderStageCount] = {nullptr, block.data(), nullptr};
+    device.SetShadersThreadable(programs, params, data);
+
+    const std::vector<std::string>& log = device.GetCommandBuffer()->log();
+    const auto sent = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    EXPECT_EQ(sent("setVertexBuffer(Compute_" + std::to_string(plain) + ", 0, 3)"), 1);
+    EXPECT_EQ(sent("setVertexBuffer(Compute_" + std::to_string(counted) + ", 4, 6)"), 1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.rfind("setVertexBuffer(", 0) == 0; }),
+              2)
+        << "a position past the list and an unknown identifier bind nothing";
+
+    ShaderPropertySheet sheet(kMemTempAlloc);
+    sheet.SetBuffer(FastPropertyName("_Lights"), static_cast<int32_t>(lights), 0);
+    device.SetShaderPropertiesCopied(sheet);
+    EXPECT_EQ(sent("setFragmentBuffer(Compute_" + std::to_string(lights) + ", 0, 2)"), 1);
+    EXPECT_EQ(device.GetBufferBinding(2, 2).buffer, device.FindComputeBuffer(lights)->buffer);
+
+    for (ComputeBufferID id : {plain, counted, lights})
+    {
+        device.DestroyComputeBuffer(id);
+        device.FreeComputeBufferID(id);
+    }
+}
+
+// Sizes, counters and zeroed contents; an identifier already present keeps its buffer, and a destroyed one is gone.
+TEST(GfxDeviceMetalBuffers, ComputeBuffersAreZeroedWithTheCounterBeforeTheData)
+{
+    MetalTestShell shell;
+    GPUAutoreleasePool pool;
+    ScopedMetalDevice scoped(shell);
+    GfxDeviceMetal& device = *scoped.device;
+    struct Case
+    {
+        int count, stride;
+        unsigned flags;
+        size_t length;
+        uint32_t counterSize;
+        bool reportsEmpty;
+    };
+    const Case cases[] = {
+        {3, 12, 0, 36, 0, false}, {3, 12, 2, 40, 4, false}, {3, 12, 4, 40, 4, false},
+        {0, 16, 0, 1, 0, true},   {5, 0, 2, 5, 4, true},    {-1, 8, 0, 1, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.count << " x " << c.stride << " flags " << c.flags);
+        const ComputeBufferID id = device.CreateComputeBufferID();
+        s_Printed.clear();
+        const ConsolePrintOverride saved = SetConsolePrintOverride(&CapturePrint);
+        device.CreateComputeBuffer(id, c.count, c.stride, c.flags);
+        SetConsolePrintOverride(saved);
+        const std::string printed = s_Printed;
+        const MetalComputeBuffer* record = device.FindComputeBuffer(id);
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->buffer, nullptr);
+        EXPECT_EQ(record->buffer->length(), c.length);
+        EXPECT_EQ(record->counterSize, c.counterSize);
+        EXPECT_EQ(record->buffer->label(), "Compute_" + std::to_string(id));
+        const auto* bytes = static_cast<const uint8_t*>(record->buffer->contents());
+        EXPECT_TRUE(std::all_of(bytes, bytes + c.length, [](uint8_t b) { return b == 0; }));
+        EXPECT_EQ(printed.find("Metal: compute buffer with 0 size was requested") != std::string::npos, c.reportsEmpty)
+            << printed;
+        device.CreateComputeBuffer(id, 100, 100, 0);
+        EXPECT_EQ(device.FindComputeBuffer(id), record) << "an identifier already present keeps its record";
+        device.DestroyComputeBuffer(id);
+        EXPECT_EQ(device.FindComputeBuffer(id), nullptr);
+        device.DestroyComputeBuffer(id); // twice is harmless
+        device.FreeComputeBufferID(id);
     }
 }

@@ -633,3 +633,26 @@ void GfxDeviceMetal::DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffe
                                    static_cast<size_t>(std::max(firstIndex, 0)) * 2, instances);
     CountDraw(m_Stats.draws, topology, indexCount, 0, instances, true);
 }
+
+void GfxDeviceMetal::DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset)
+{
+    const MetalComputeBuffer* record = FindComputeBuffer(arguments);
+    if (record == nullptr || record->buffer == nullptr)
+        return;
+    ApplyDrawState(nullptr, nullptr, 0, 0);
+    if (GPURenderCommandEncoder* encoder = m_Commands.renderEncoder)
+        encoder->drawPrimitives(MetalPrimitiveType(topology), record->buffer, argumentsOffset);
+}
+
+void GfxDeviceMetal::DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* indexBuffer, ComputeBufferID arguments,
+                                                     unsigned argumentsOffset)
+{
+    const MetalComputeBuffer* record = FindComputeBuffer(arguments);
+    if (indexBuffer == nullptr || record == nullptr || record->buffer == nullptr)
+        return;
+    ApplyDrawState(nullptr, nullptr, 0, 0);
+    if (GPURenderCommandEncoder* encoder = m_Commands.renderEncoder)
+        encoder->drawIndexedPrimitives(MetalPrimitiveType(topology), kIndexTypeUInt16,
+                                       static_cast<BufferMetal*>(indexBuffer)->GetCurrentBuffer(), 0, record->buffer,
+                                       argumentsOffset);
+}

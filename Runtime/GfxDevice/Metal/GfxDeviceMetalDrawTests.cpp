@@ -339,6 +339,34 @@ TEST_F(GfxDeviceMetalDrawTest, ZeroInstancesDrawOneAndCountsFollowTheTopology)
     EXPECT_EQ(Log().back(), "drawIndexedPrimitives(3, 6, 0, Indices, 6, 1)");
 }
 
+// Indirect draws name their argument buffer and offset in the recorded command and count nothing; an identifier
+// without a buffer (never made, or destroyed) and an indexed draw without indices send nothing, not even the pipeline.
+TEST_F(GfxDeviceMetalDrawTest, IndirectDrawsSendTheArgumentBufferAndCountNothing)
+{
+    SetShaders();
+    const ComputeBufferID arguments = Device().CreateComputeBufferID();
+    Device().CreateComputeBuffer(arguments, 5, 4, 0);
+    const std::string name = "Compute_" + std::to_string(arguments);
+    Device().ResetFrameStats();
+
+    Device().DrawNullGeometryIndirect(3, arguments, 16);
+    EXPECT_EQ(Log().back(), "drawPrimitivesIndirect(1, " + name + ", 16)");
+    EXPECT_EQ(CountStarting("setRenderPipelineState"), 1u) << "the draw state is applied first";
+    Device().DrawIndexedNullGeometryIndirect(0, m_Indices, arguments, 8);
+    EXPECT_EQ(Log().back(), "drawIndexedPrimitivesIndirect(3, 0, Indices, 0, " + name + ", 8)");
+    EXPECT_EQ(Device().GetFrameStats().draws.calls, 0);
+    EXPECT_EQ(Device().GetFrameStats().draws.primitives, 0);
+
+    const size_t sent = Log().size();
+    Device().DrawIndexedNullGeometryIndirect(0, nullptr, arguments, 0);
+    Device().DrawNullGeometryIndirect(0, arguments + 1000, 0);
+    Device().DestroyComputeBuffer(arguments);
+    Device().DrawNullGeometryIndirect(0, arguments, 0);
+    Device().DrawIndexedNullGeometryIndirect(0, m_Indices, arguments, 0);
+    EXPECT_EQ(Log().size(), sent);
+    Device().FreeComputeBufferID(arguments);
+}
+
 TEST_F(GfxDeviceMetalDrawTest, RasterStateSendsCullWindingBiasAndFill)
 {
     SetShaders();
