@@ -321,9 +321,13 @@ void UploadMetalTexture(GPUDevice* device, TextureID id, int kind, int textureFo
     if (width <= 0 || height <= 0 || textureFormat < 0 || textureFormat >= GraphicsCaps::kTextureFormatCount)
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    // Cube arrays only where the device can sample them; elsewhere refused like a format it cannot hold.
+    // Cube arrays only where the device can sample them; elsewhere refused like a format it cannot hold, which
+    // leaves the identifier without a texture.
     if (kind == kMetalTextureCubeArray && !caps.supportsCubeArrayTextures)
+    {
+        UnregisterMetalTexture(id);
         return;
+    }
 
     // 1. Formats: a compressed format the device cannot sample is decoded into RGBA8. The half-float
     // compressed format decodes the same way, so that the rows and the texture agree.

@@ -223,6 +223,20 @@ TEST_F(TextureMetalTest, UploadsRefuseShortDataAndCubeArraysTheDeviceCannotSampl
     const TextureID unsupported = NewId(); // a format the device cannot hold: no texture, no record
     Device().UploadTexture2D(unsupported, 2, bytes.data(), bytes.size(), 4, 4, 21, 1, 0, 0, 0);
     EXPECT_EQ(QueryMetalTextureRecord(unsupported), nullptr);
+
+    // Over an identifier that holds a texture, both refusals alike leave it without one (not the old texture).
+    GetGraphicsCaps().supportsCubeArrayTextures = false;
+    for (bool cubeArray : {false, true})
+    {
+        const TextureID held = NewId();
+        Device().UploadTexture2D(held, 2, bytes.data(), bytes.size(), 4, 4, 4, 1, 0, 0, 0);
+        ASSERT_NE(QueryMetalTextureRecord(held), nullptr);
+        if (cubeArray)
+            Device().UploadTextureCubeArray(held, faces.data(), faces.size(), 64, 4, 4, 6, 4, 1, 0, 0);
+        else
+            Device().UploadTexture2D(held, 2, bytes.data(), bytes.size(), 4, 4, 21, 1, 0, 0, 0);
+        EXPECT_EQ(QueryMetalTextureRecord(held), nullptr) << (cubeArray ? "cube array" : "format 21");
+    }
 }
 
 TEST_F(TextureMetalTest, SubDataWritesInsideTheLevelOnly)
