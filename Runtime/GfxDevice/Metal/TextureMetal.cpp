@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -500,8 +501,11 @@ void GfxDeviceMetal::UploadTextureCubeArray(TextureID texture, const void* data,
                                             int width, int height, int depth, int format, int mipCount, unsigned,
                                             int colorSpace)
 {
+    // `depth` counts cubes; the upload counts their faces.
+    if (depth <= 0 || depth > std::numeric_limits<int>::max() / 6)
+        return;
     UploadMetalTexture(GetMetalShellDevice(), texture, kMetalTextureCubeArray, format,
-                       static_cast<const uint8_t*>(data), dataSize, elementSize, width, height, depth, mipCount,
+                       static_cast<const uint8_t*>(data), dataSize, elementSize, width, height, depth * 6, mipCount,
                        colorSpace);
 }
 

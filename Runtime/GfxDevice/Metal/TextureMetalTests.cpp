@@ -207,18 +207,24 @@ TEST_F(TextureMetalTest, UploadsRefuseShortDataAndCubeArraysTheDeviceCannotSampl
     EXPECT_EQ(QueryMetalTexture(shortId), nullptr);
     EXPECT_NE(s_TexturePrinted.find("smaller than the texture's levels"), std::string::npos);
 
-    const std::vector<uint8_t> faces(6 * 4 * 4 * 4, 2);
+    // The slot takes the number of cubes, as the engine's cube arrays send it: two cubes are twelve faces.
+    std::vector<uint8_t> faces(12 * 4 * 4 * 4, 2);
+    faces[11 * 64] = 3;
     GetGraphicsCaps().supportsCubeArrayTextures = false;
     const TextureID refused = NewId();
-    Device().UploadTextureCubeArray(refused, faces.data(), faces.size(), 64, 4, 4, 6, 4, 1, 0, 0);
+    Device().UploadTextureCubeArray(refused, faces.data(), faces.size(), 64, 4, 4, 2, 4, 1, 0, 0);
     EXPECT_EQ(QueryMetalTexture(refused), nullptr);
     GetGraphicsCaps().supportsCubeArrayTextures = true;
     const TextureID made = NewId();
-    Device().UploadTextureCubeArray(made, faces.data(), faces.size(), 64, 4, 4, 6, 4, 1, 0, 0);
+    Device().UploadTextureCubeArray(made, faces.data(), faces.size(), 64, 4, 4, 2, 4, 1, 0, 0);
     ASSERT_NE(QueryMetalTexture(made), nullptr);
     EXPECT_EQ(QueryMetalTexture(made)->textureType(), kGPUTextureTypeCubeArray);
-    ASSERT_EQ(QueryMetalTexture(made)->arrayLength(), 6); // the one cube's faces
+    ASSERT_EQ(QueryMetalTexture(made)->arrayLength(), 12); // the two cubes' faces
     EXPECT_EQ(QueryMetalTexture(made)->levelBytes(0, 5)[0], 2);
+    EXPECT_EQ(QueryMetalTexture(made)->levelBytes(0, 11)[0], 3);
+    const TextureID tooShort = NewId(); // three cubes claimed over two cubes' bytes
+    Device().UploadTextureCubeArray(tooShort, faces.data(), faces.size(), 64, 4, 4, 3, 4, 1, 0, 0);
+    EXPECT_EQ(QueryMetalTexture(tooShort), nullptr);
 
     const TextureID unsupported = NewId(); // a format the device cannot hold: no texture, no record
     Device().UploadTexture2D(unsupported, 2, bytes.data(), bytes.size(), 4, 4, 21, 1, 0, 0, 0);
@@ -232,7 +238,7 @@ TEST_F(TextureMetalTest, UploadsRefuseShortDataAndCubeArraysTheDeviceCannotSampl
         Device().UploadTexture2D(held, 2, bytes.data(), bytes.size(), 4, 4, 4, 1, 0, 0, 0);
         ASSERT_NE(QueryMetalTextureRecord(held), nullptr);
         if (cubeArray)
-            Device().UploadTextureCubeArray(held, faces.data(), faces.size(), 64, 4, 4, 6, 4, 1, 0, 0);
+            Device().UploadTextureCubeArray(held, faces.data(), faces.size(), 64, 4, 4, 1, 4, 1, 0, 0);
         else
             Device().UploadTexture2D(held, 2, bytes.data(), bytes.size(), 4, 4, 21, 1, 0, 0, 0);
         EXPECT_EQ(QueryMetalTextureRecord(held), nullptr) << (cubeArray ? "cube array" : "format 21");
