@@ -62,6 +62,17 @@ size_t UploadRowBytes(int uploadFormat, int width)
     return static_cast<size_t>(CalculateImageSize(width, edge, uploadFormat));
 }
 
+// What the device reads of a PVRTC level, which goes without a row size: its whole grid of 8 x 4 (2 bits per
+// pixel) or 4 x 4 blocks of 8 bytes, at least 2 x 2 blocks; more than the engine's size at sides that are not
+// multiples of the block.
+size_t PVRTCDeviceLevelBytes(int format, int width, int height)
+{
+    const int blockWidth = format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2 ? 8 : 4;
+    const size_t across = static_cast<size_t>(std::max((width + blockWidth - 1) / blockWidth, 2));
+    const size_t down = static_cast<size_t>(std::max((height + 3) / 4, 2));
+    return across * down * 8;
+}
+
 // Where a texture of `kind` keeps layer k of level j: 3D textures by depth plane, the others by slice.
 int TextureTypeOfKind(int kind)
 {
@@ -122,9 +133,13 @@ void MetalTextureRecordPool::Free(MetalTextureRecord* record)
 {
     if (record == nullptr)
         return;
-    const auto* address = reinterpret_cast<const uint8_t*>(record);
+    // Addresses compared as integers: the records of a page are not one array of bytes.
+    const auto address = reinterpret_cast<uintptr_t>(record);
     const auto contains = [address](const Page* page)
-    { return address >= page->records[0] && address < page->records[0] + sizeof(page->records); };
+    {
+        const auto first = reinterpret_cast<uintptr_t>(page->records);
+        return address >= first && address < first + sizeof(page->records);
+    };
     Page* page = m_LastUsed != nullptr && contains(m_LastUsed) ? m_LastUsed : nullptr;
     for (Page* scan = m_First; page == nullptr && scan != nullptr; scan = scan->next)
         if (contains(scan))
@@ -132,7 +147,8 @@ void MetalTextureRecordPool::Free(MetalTextureRecord* record)
     if (page == nullptr)
         return;
     record->~MetalTextureRecord();
-    const auto index = static_cast<uint8_t>((address - page->records[0]) / sizeof(MetalTextureRecord));
+    const auto index =
+        static_cast<uint8_t>((address - reinterpret_cast<uintptr_t>(page->records)) / sizeof(MetalTextureRecord));
     page->records[index][0] = page->firstFree;
     page->firstFree = index;
     ++page->freeCount;
@@ -368,9 +384,11 @@ void UploadMetalTexture(GPUDevice* device, TextureID id, int kind, int textureFo
         const int d = kind == kMetalTexture3D ? std::max(depthOrCount >> level, 1) : 1;
         const size_t layer = static_cast<size_t>(CalculateImageSize(w, h, textureFormat));
         // Block readers take whole blocks, more than the layer at sides that are not multiples of the block.
-        const size_t read = IsCompressedTextureFormat(textureFormat)
-                                ? std::max<size_t>(layer, CalculateWholeBlockImageSize(w, h, textureFormat))
-                                : layer;
+        size_t read = IsCompressedTextureFormat(textureFormat)
+                          ? std::max<size_t>(layer, CalculateWholeBlockImageSize(w, h, textureFormat))
+                          : layer;
+        if (!decompress && IsPVRTC(textureFormat))
+            read = std::max(read, PVRTCDeviceLevelBytes(textureFormat, w, h));
         sliceRead = std::max(sliceRead, position + (d - 1) * layer + read);
         position += d * layer;
     }

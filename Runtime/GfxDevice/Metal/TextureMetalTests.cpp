@@ -207,6 +207,17 @@ TEST_F(TextureMetalTest, UploadsRefuseShortDataAndCubeArraysTheDeviceCannotSampl
     EXPECT_EQ(QueryMetalTexture(shortId), nullptr);
     EXPECT_NE(s_TexturePrinted.find("smaller than the texture's levels"), std::string::npos);
 
+    // PVRTC goes without a row size, so the device reads its whole block grid: at a side that is not a multiple of
+    // the block that is more than the engine's size of the level (33 x 64 at 2 bits: 5 x 16 blocks, 640 > 528 bytes).
+    ASSERT_EQ(CalculateImageSize(33, 64, kTexFormatPVRTC_RGBA2), 528);
+    const std::vector<uint8_t> blocks(640, 9);
+    const TextureID engineSized = NewId(), gridSized = NewId();
+    Device().UploadTexture2D(engineSized, 2, blocks.data(), 528, 33, 64, kTexFormatPVRTC_RGBA2, 1, 0, 0, 0);
+    EXPECT_EQ(QueryMetalTexture(engineSized), nullptr);
+    Device().UploadTexture2D(gridSized, 2, blocks.data(), blocks.size(), 33, 64, kTexFormatPVRTC_RGBA2, 1, 0, 0, 0);
+    ASSERT_NE(QueryMetalTexture(gridSized), nullptr);
+    EXPECT_EQ(QueryMetalTexture(gridSized)->levelBytes(0, 0)[639], 9);
+
     // The slot takes the number of cubes, as the engine's cube arrays send it: two cubes are twelve faces.
     std::vector<uint8_t> faces(12 * 4 * 4 * 4, 2);
     faces[11 * 64] = 3;
