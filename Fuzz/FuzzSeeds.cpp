@@ -826,6 +826,30 @@ void WriteShaderTextSeeds()
     Seed("shader_text", "sheet", bytes);
 }
 
+// The phone GPU texture upload: a 2D RGBA8 chain, a cube of ETC2, an ASTC level decoded for lack of the feature,
+// a converted RGB24 array and a 3D half-float texture, each with the bytes its levels read.
+void WriteMetalTextureUploadSeeds()
+{
+    struct Shape
+    {
+        const char* name;
+        uint8_t kind, format, width, height, depth, mips, flags;
+        size_t bytes;
+    } shapes[] = {
+        {"rgba8_chain", 0, 4, 15, 15, 0, 4, 0, 15 * 15 * 4 * 2}, {"etc2_cube", 2, 45, 15, 15, 0, 3, 0, 6 * 256},
+        {"astc_decoded", 0, 54, 15, 15, 0, 1, 0, 256},           {"rgb24_array", 3, 3, 7, 7, 2, 1, 0, 3 * 8 * 8 * 3},
+        {"half_3d", 1, 17, 3, 3, 3, 2, 0, 4 * 4 * 4 * 8 * 2},    {"cube_array", 4, 4, 3, 3, 5, 1, 2, 6 * 4 * 4 * 4 * 2},
+    };
+    for (const Shape& shape : shapes)
+    {
+        std::vector<uint8_t> input = {shape.kind,  shape.format, shape.width, shape.height,
+                                      shape.depth, shape.mips,   0,           shape.flags};
+        for (size_t i = 0; i < shape.bytes; ++i)
+            input.push_back(static_cast<uint8_t>(i * 29 + shape.format));
+        Seed("metal_texture_upload", shape.name, input);
+    }
+}
+
 // The texture-decode target: each decodable format at a block-aligned and an odd size, over patterned
 // block bytes (a narrow destination when the first block byte is odd).
 void WriteTextureDecodeSeeds()
@@ -2119,6 +2143,7 @@ int main(int argc, char** argv)
     WriteConsoleRequestSeeds();
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();
+    WriteMetalTextureUploadSeeds();
     WriteImageFileSeeds();
     WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();

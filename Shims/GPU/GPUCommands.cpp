@@ -88,6 +88,26 @@ void PerformAttachment(const GPURenderPassAttachmentDescriptor& attachment)
                                rowBytes);
     }
 }
+
+// A texture by its label, or by its size when it has none; a sampler state by its label.
+std::string TextureName(const GPUTexture* texture)
+{
+    if (texture != nullptr && !texture->label().empty())
+        return texture->label();
+    return Format("%dx%d", texture != nullptr ? texture->width() : 0, texture != nullptr ? texture->height() : 0);
+}
+
+std::string SamplerName(const GPUSamplerState* sampler)
+{
+    return sampler != nullptr ? sampler->label : "nil";
+}
+
+std::string BufferName(const GPUBuffer* buffer)
+{
+    if (buffer != nullptr && !buffer->label().empty())
+        return buffer->label();
+    return Format("%zu bytes", buffer != nullptr ? buffer->length() : 0);
+}
 } // namespace
 
 GPUDrawable::GPUDrawable(GPUTexture* texture) : m_Texture(GPURetain(texture)) {}
@@ -129,6 +149,26 @@ void GPURenderCommandEncoder::setCullMode(int mode)
     Record(Format("setCullMode(%d)", mode));
 }
 
+void GPURenderCommandEncoder::setFrontFacingWinding(int winding)
+{
+    Record(Format("setFrontFacingWinding(%d)", winding));
+}
+
+void GPURenderCommandEncoder::setDepthBias(float bias, float slopeScale, float clamp)
+{
+    Record(Format("setDepthBias(%g, %g, %g)", bias, slopeScale, clamp));
+}
+
+void GPURenderCommandEncoder::setTriangleFillMode(int mode)
+{
+    Record(Format("setTriangleFillMode(%d)", mode));
+}
+
+void GPURenderCommandEncoder::setDepthStencilState(GPUDepthStencilState* state)
+{
+    Record(Format("setDepthStencilState(%s)", state != nullptr ? state->label.c_str() : "nil"));
+}
+
 void GPURenderCommandEncoder::setStencilReferenceValue(unsigned value)
 {
     Record(Format("setStencilReferenceValue(%u)", value));
@@ -148,13 +188,47 @@ void GPURenderCommandEncoder::setVertexBytes(const void* bytes, size_t length, i
 
 void GPURenderCommandEncoder::setVertexBuffer(GPUBuffer* buffer, size_t offset, int index)
 {
-    Record(Format("setVertexBuffer(%zu bytes, %zu, %d)", buffer != nullptr ? buffer->length() : 0, offset, index));
+    Record(Format("setVertexBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
+}
+
+void GPURenderCommandEncoder::setFragmentBuffer(GPUBuffer* buffer, size_t offset, int index)
+{
+    Record(Format("setFragmentBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
+}
+
+void GPUComputeCommandEncoder::setBuffer(GPUBuffer* buffer, size_t offset, int index)
+{
+    Record(Format("setBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
 }
 
 void GPURenderCommandEncoder::setFragmentTexture(GPUTexture* texture, int index)
 {
-    Record(Format("setFragmentTexture(%dx%d, %d)", texture != nullptr ? texture->width() : 0,
-                  texture != nullptr ? texture->height() : 0, index));
+    Record(Format("setFragmentTexture(%s, %d)", TextureName(texture).c_str(), index));
+}
+
+void GPURenderCommandEncoder::setFragmentSamplerState(GPUSamplerState* sampler, int index)
+{
+    Record(Format("setFragmentSamplerState(%s, %d)", SamplerName(sampler).c_str(), index));
+}
+
+void GPURenderCommandEncoder::setVertexTexture(GPUTexture* texture, int index)
+{
+    Record(Format("setVertexTexture(%s, %d)", TextureName(texture).c_str(), index));
+}
+
+void GPURenderCommandEncoder::setVertexSamplerState(GPUSamplerState* sampler, int index)
+{
+    Record(Format("setVertexSamplerState(%s, %d)", SamplerName(sampler).c_str(), index));
+}
+
+void GPUComputeCommandEncoder::setTexture(GPUTexture* texture, int index)
+{
+    Record(Format("setTexture(%s, %d)", TextureName(texture).c_str(), index));
+}
+
+void GPUComputeCommandEncoder::setSamplerState(GPUSamplerState* sampler, int index)
+{
+    Record(Format("setSamplerState(%s, %d)", SamplerName(sampler).c_str(), index));
 }
 
 void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int vertexCount)
@@ -162,11 +236,37 @@ void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int
     Record(Format("drawPrimitives(%d, %d, %d)", primitive, vertexStart, vertexCount));
 }
 
+void GPURenderCommandEncoder::drawPrimitives(int primitive, int vertexStart, int vertexCount, int instanceCount)
+{
+    Record(Format("drawPrimitives(%d, %d, %d, %d)", primitive, vertexStart, vertexCount, instanceCount));
+}
+
 void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCount, int indexType,
                                                     GPUBuffer* indexBuffer, size_t indexOffset)
 {
-    Record(Format("drawIndexedPrimitives(%d, %d, %d, %zu bytes, %zu)", primitive, indexCount, indexType,
-                  indexBuffer != nullptr ? indexBuffer->length() : 0, indexOffset));
+    Record(Format("drawIndexedPrimitives(%d, %d, %d, %s, %zu)", primitive, indexCount, indexType,
+                  BufferName(indexBuffer).c_str(), indexOffset));
+}
+
+void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexCount, int indexType,
+                                                    GPUBuffer* indexBuffer, size_t indexOffset, int instanceCount)
+{
+    Record(Format("drawIndexedPrimitives(%d, %d, %d, %s, %zu, %d)", primitive, indexCount, indexType,
+                  BufferName(indexBuffer).c_str(), indexOffset, instanceCount));
+}
+
+void GPURenderCommandEncoder::drawPrimitives(int primitive, GPUBuffer* indirectBuffer, size_t indirectOffset)
+{
+    Record(
+        Format("drawPrimitivesIndirect(%d, %s, %zu)", primitive, BufferName(indirectBuffer).c_str(), indirectOffset));
+}
+
+void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexType, GPUBuffer* indexBuffer,
+                                                    size_t indexOffset, GPUBuffer* indirectBuffer,
+                                                    size_t indirectOffset)
+{
+    Record(Format("drawIndexedPrimitivesIndirect(%d, %d, %s, %zu, %s, %zu)", primitive, indexType,
+                  BufferName(indexBuffer).c_str(), indexOffset, BufferName(indirectBuffer).c_str(), indirectOffset));
 }
 
 void GPUBlitCommandEncoder::generateMipmapsForTexture(GPUTexture* texture)

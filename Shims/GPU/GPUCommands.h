@@ -16,6 +16,8 @@ class GPUCommandBuffer;
 class GPUCommandQueue;
 class GPURenderPassDescriptor;
 class GPURenderPipelineState;
+class GPUDepthStencilState;
+class GPUSamplerState;
 class GPUTexture;
 
 // A drawable of the shell's layer: its texture, and whether a command buffer presented it.
@@ -52,14 +54,30 @@ public:
     void setScissorRect(int x, int y, int width, int height);
     void setRenderPipelineState(GPURenderPipelineState* state);
     void setCullMode(int mode);
+    void setFrontFacingWinding(int winding);
+    void setDepthBias(float bias, float slopeScale, float clamp);
+    void setTriangleFillMode(int mode);
+    void setDepthStencilState(GPUDepthStencilState* state);
     void setStencilReferenceValue(unsigned value);
     // The bytes are recorded as the floats they hold.
     void setVertexBytes(const void* bytes, size_t length, int index);
+    // Buffers are named by their label, or by their length when they have none.
     void setVertexBuffer(GPUBuffer* buffer, size_t offset, int index);
+    void setFragmentBuffer(GPUBuffer* buffer, size_t offset, int index);
     void setFragmentTexture(GPUTexture* texture, int index);
+    void setFragmentSamplerState(GPUSamplerState* sampler, int index);
+    void setVertexTexture(GPUTexture* texture, int index);
+    void setVertexSamplerState(GPUSamplerState* sampler, int index);
     void drawPrimitives(int primitive, int vertexStart, int vertexCount);
+    void drawPrimitives(int primitive, int vertexStart, int vertexCount, int instanceCount);
     void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer,
                                size_t indexOffset);
+    void drawIndexedPrimitives(int primitive, int indexCount, int indexType, GPUBuffer* indexBuffer, size_t indexOffset,
+                               int instanceCount);
+    // Indirect draws: the arguments are read from the buffer on the GPU, so only the buffer and offset are recorded.
+    void drawPrimitives(int primitive, GPUBuffer* indirectBuffer, size_t indirectOffset);
+    void drawIndexedPrimitives(int primitive, int indexType, GPUBuffer* indexBuffer, size_t indexOffset,
+                               GPUBuffer* indirectBuffer, size_t indirectOffset);
 };
 
 class GPUParallelRenderCommandEncoder : public GPUCommandEncoder
@@ -83,6 +101,9 @@ class GPUComputeCommandEncoder : public GPUCommandEncoder
 {
 public:
     using GPUCommandEncoder::GPUCommandEncoder;
+    void setBuffer(GPUBuffer* buffer, size_t offset, int index);
+    void setTexture(GPUTexture* texture, int index);
+    void setSamplerState(GPUSamplerState* sampler, int index);
 };
 
 enum GPUCommandBufferStatus : int

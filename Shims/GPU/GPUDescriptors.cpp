@@ -121,3 +121,23 @@ const GPUClass* GPUBundle::classNamed(const char* name) const
     }
     return nullptr;
 }
+
+GPUDepthStencilDescriptor::~GPUDepthStencilDescriptor()
+{
+    GPURelease(m_Front);
+    GPURelease(m_Back);
+}
+
+void GPUDepthStencilDescriptor::setFrontFaceStencil(GPUStencilDescriptor* face)
+{
+    GPURetain(face);
+    GPURelease(m_Front);
+    m_Front = face;
+}
+
+void GPUDepthStencilDescriptor::setBackFaceStencil(GPUStencilDescriptor* face)
+{
+    GPURetain(face);
+    GPURelease(m_Back);
+    m_Back = face;
+}

@@ -116,7 +116,18 @@ public:
 };
 
 constexpr int kGPUVertexFormatFloat4 = 31;
+constexpr int kGPUVertexStepFunctionConstant = 0;
 constexpr int kGPUVertexStepFunctionPerVertex = 1;
+
+// One colour attachment's blending.
+struct GPUBlendAttachment
+{
+    bool blendingEnabled = false;
+    int rgbBlendOperation = 0, alphaBlendOperation = 0;
+    int sourceRGBBlendFactor = 1, destinationRGBBlendFactor = 0;
+    int sourceAlphaBlendFactor = 1, destinationAlphaBlendFactor = 0;
+    int writeMask = 15;
+};
 
 // A pipeline's description: the functions and the vertex descriptor are retained by it.
 class GPURenderPipelineDescriptor : public GPUDescriptor
@@ -131,10 +142,11 @@ public:
     GPUFunction* fragmentFunction() const { return m_Fragment; }
     std::string label;
     int colorPixelFormat[8] = {};
-    bool blendingEnabled[8] = {};
+    GPUBlendAttachment blend[8];
     int depthAttachmentPixelFormat = 0;
     int stencilAttachmentPixelFormat = 0;
     int sampleCount = 1;
+    bool alphaToCoverageEnabled = false;
     GPUVertexDescriptor* vertexDescriptor() const { return m_VertexDescriptor; }
 
 private:
@@ -149,6 +161,7 @@ enum GPUTextureType : int
     kGPUTextureType2DArray = 3,
     kGPUTextureType2DMultisample = 4,
     kGPUTextureTypeCube = 5,
+    kGPUTextureTypeCubeArray = 6,
     kGPUTextureType3D = 7,
 };
 
@@ -164,6 +177,63 @@ public:
     int mipmapLevelCount = 1;
     int sampleCount = 1;
     int arrayLength = 1;
+};
+
+enum GPUSamplerFilter : int
+{
+    kGPUSamplerMinMagFilterNearest = 0,
+    kGPUSamplerMinMagFilterLinear = 1,
+    kGPUSamplerMipFilterNotMipmapped = 0,
+    kGPUSamplerMipFilterNearest = 1,
+    kGPUSamplerMipFilterLinear = 2,
+};
+
+enum GPUSamplerAddressMode : int
+{
+    kGPUSamplerAddressModeClampToEdge = 0,
+    kGPUSamplerAddressModeRepeat = 2,
+};
+
+class GPUSamplerDescriptor : public GPUDescriptor
+{
+public:
+    GPUSamplerDescriptor() : GPUDescriptor("MTLSamplerDescriptor") {}
+    int minFilter = kGPUSamplerMinMagFilterNearest;
+    int magFilter = kGPUSamplerMinMagFilterNearest;
+    int mipFilter = kGPUSamplerMipFilterNotMipmapped;
+    int maxAnisotropy = 1;
+    int sAddressMode = kGPUSamplerAddressModeClampToEdge;
+    int tAddressMode = kGPUSamplerAddressModeClampToEdge;
+    int rAddressMode = kGPUSamplerAddressModeClampToEdge;
+    std::string label;
+};
+
+// A face's stencil test, and the depth-stencil state's description (the faces retained by it).
+class GPUStencilDescriptor : public GPUDescriptor
+{
+public:
+    GPUStencilDescriptor() : GPUDescriptor("MTLStencilDescriptor") {}
+    int stencilCompareFunction = 7; // always
+    int stencilFailureOperation = 0, depthFailureOperation = 0, depthStencilPassOperation = 0;
+    unsigned readMask = 0xFF, writeMask = 0xFF;
+};
+
+class GPUDepthStencilDescriptor : public GPUDescriptor
+{
+public:
+    GPUDepthStencilDescriptor() : GPUDescriptor("MTLDepthStencilDescriptor") {}
+    ~GPUDepthStencilDescriptor() override;
+    void setFrontFaceStencil(GPUStencilDescriptor* face);
+    void setBackFaceStencil(GPUStencilDescriptor* face);
+    GPUStencilDescriptor* frontFaceStencil() const { return m_Front; }
+    GPUStencilDescriptor* backFaceStencil() const { return m_Back; }
+    int depthCompareFunction = 7; // always
+    bool depthWriteEnabled = false;
+    std::string label;
+
+private:
+    GPUStencilDescriptor* m_Front = nullptr;
+    GPUStencilDescriptor* m_Back = nullptr;
 };
 
 // A class of the framework, found by name; `alloc_init` makes a new instance (retain count 1).

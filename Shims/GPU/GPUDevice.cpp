@@ -33,7 +33,18 @@ GPUBuffer* GPUDevice::newBufferWithLength(size_t length, unsigned)
 
 GPUTexture* GPUDevice::newTextureWithDescriptor(const GPUTextureDescriptor* descriptor)
 {
-    return descriptor != nullptr ? new GPUTexture(*descriptor) : nullptr;
+    if (descriptor == nullptr || descriptor->pixelFormat == kGPUPixelFormatInvalid)
+        return nullptr;
+    ++m_TexturesMade;
+    return new GPUTexture(*descriptor);
+}
+
+GPUSamplerState* GPUDevice::newSamplerStateWithDescriptor(const GPUSamplerDescriptor* descriptor)
+{
+    if (descriptor == nullptr)
+        return nullptr;
+    ++m_SamplersMade;
+    return new GPUSamplerState(*descriptor);
 }
 
 GPULibrary* GPUDevice::newLibraryWithSource(const std::string& source, const GPUCompileOptions*, GPUError** error)
@@ -74,7 +85,12 @@ GPURenderPipelineState* GPUDevice::newRenderPipelineStateWithDescriptor(const GP
         return nullptr;
     }
     ++m_PipelinesMade;
-    return new GPURenderPipelineState(descriptor->label, descriptor->colorPixelFormat[0]);
+    return new GPURenderPipelineState(*descriptor);
+}
+
+GPUDepthStencilState* GPUDevice::newDepthStencilStateWithDescriptor(const GPUDepthStencilDescriptor* descriptor)
+{
+    return descriptor != nullptr ? new GPUDepthStencilState(*descriptor) : nullptr;
 }
 
 GPUDevice* GPUCreateSystemDefaultDevice()

@@ -13,6 +13,10 @@ class GPUError;
 class GPULibrary;
 class GPURenderPipelineDescriptor;
 class GPURenderPipelineState;
+class GPUDepthStencilDescriptor;
+class GPUDepthStencilState;
+class GPUSamplerDescriptor;
+class GPUSamplerState;
 class GPUTexture;
 class GPUTextureDescriptor;
 
@@ -41,7 +45,10 @@ public:
     GPUCommandQueue* newCommandQueue();
     GPUBuffer* newBufferWithBytes(const void* bytes, size_t length, unsigned options);
     GPUBuffer* newBufferWithLength(size_t length, unsigned options);
+    // Nil for an invalid pixel format, as the device refuses one.
     GPUTexture* newTextureWithDescriptor(const GPUTextureDescriptor* descriptor);
+    GPUSamplerState* newSamplerStateWithDescriptor(const GPUSamplerDescriptor* descriptor);
+    GPUDepthStencilState* newDepthStencilStateWithDescriptor(const GPUDepthStencilDescriptor* descriptor);
     // Compiling keeps the text. A line starting with "#error" fails the compile (nil library, error set);
     // one starting with "#warning" gives a library and an error object holding the warning.
     GPULibrary* newLibraryWithSource(const std::string& source, const GPUCompileOptions* options, GPUError** error);
@@ -52,11 +59,15 @@ public:
 
     int BuffersMade() const { return m_BuffersMade; }
     int PipelinesMade() const { return m_PipelinesMade; }
+    int SamplersMade() const { return m_SamplersMade; }
+    int TexturesMade() const { return m_TexturesMade; }
 
 private:
     GPUDeviceConfig m_Config;
     int m_BuffersMade = 0;
     int m_PipelinesMade = 0;
+    int m_SamplersMade = 0;
+    int m_TexturesMade = 0;
 };
 
 // The system's default device: the stand-in has none, so the shell reports the API unavailable and

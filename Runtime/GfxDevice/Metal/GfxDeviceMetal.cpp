@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -52,12 +53,6 @@ GPUCommandQueue* ShellCommandQueue()
 {
     const MetalShellServices& shell = GetMetalShellServices();
     return shell.GetMetalCommandQueue != nullptr ? shell.GetMetalCommandQueue() : nullptr;
-}
-
-GPUDevice* ShellDevice()
-{
-    const MetalShellServices& shell = GetMetalShellServices();
-    return shell.GetMetalDevice != nullptr ? shell.GetMetalDevice() : nullptr;
 }
 
 void InitBackBufferRecord(RenderSurfaceMetal& record, bool color)
@@ -157,7 +152,7 @@ GfxDevice* CreateGfxDeviceMetal()
     if (shell.GetScreenSize != nullptr)
         shell.GetScreenSize(width, height);
     PrintConsoleLog("Init: screen size %ux%u\n", width, height);
-    GPUDevice* device = ShellDevice();
+    GPUDevice* device = GetMetalShellDevice();
     if (device == nullptr)
         return nullptr;
     InitMetalGraphicsCaps(*device, GetGraphicsCaps());
@@ -201,11 +196,15 @@ GfxDeviceMetal::GfxDeviceMetal()
     m_BackBufferColor = &s_BackBufferColor;
     m_BackBufferDepth = &s_BackBufferDepth;
 
+    for (auto& stage : m_BoundTextures)
+        std::fill(std::begin(stage), std::end(stage), static_cast<TextureID>(-1));
+    m_ConstantRing.SetDevice(GetMetalShellDevice());
+    m_ConstantRing.NextBuffer();
     InvalidateState();
     ResetFrameStats();
 
     static const float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (GPUDevice* device = ShellDevice())
+    if (GPUDevice* device = GetMetalShellDevice())
         m_DefaultVertexStream = device->newBufferWithBytes(kOnes, sizeof(kOnes), 0);
 
     SendDeviceEvent(kDeviceEventInitialize, kGfxRendererMetal);
@@ -224,6 +223,10 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_Commands.EndComputeEncoder();
     GPURelease(m_Commands.commandBuffer);
     GPURelease(m_DefaultVertexStream);
+    m_ConstantRing.Reset();
+    ReleaseSamplerStates();
+    ReleaseDrawStates();
+    ReleaseComputeBuffers();
 }
 
 void GfxDeviceMetal::InvalidateState()
@@ -232,7 +235,8 @@ void GfxDeviceMetal::InvalidateState()
     m_RasterStateDirty = true;
     m_DepthStencilStateDirty = true;
     m_TexturesDirty = true;
-    m_StencilRef = -1;
+    m_CurrentPipeline = nullptr;
+    m_PipelineSent = false;
 }
 
 void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert)
@@ -300,6 +304,7 @@ void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
             m_StageProgramParameters[stage] = nullptr;
         }
     }
+    EvictPipelinesOf(program);
     VantoDelete(program, kMemGfxDevice);
 }
 
@@ -314,19 +319,9 @@ VertexDeclaration* GfxDeviceMetal::GetVertexDeclaration(const ChannelInfoArray& 
     return m_VertexDeclarations.GetVertexDeclaration(layout);
 }
 
-void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
-                                          const uint8_t* const*)
-{
-    for (int stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        m_StagePrograms[stage] = programs != nullptr ? programs[stage] : nullptr;
-        m_StageProgramParameters[stage] = parameters != nullptr ? parameters[stage] : nullptr;
-    }
-}
-
 void* GfxDeviceMetal::GetNativeDevicePointer()
 {
-    return ShellDevice();
+    return GetMetalShellDevice();
 }
 
 void GfxDeviceMetal::BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -354,6 +349,7 @@ void GfxDeviceMetal::BeginMetalFrame(RenderSurfaceBase* color, RenderSurfaceBase
     setup.depthLoadAction = s_BackBufferDepth.contentsState;
     setup.depthStoreAction = s_BackBufferDepth.storeAction;
     SetRenderTargets(setup);
+    m_ConstantRing.NextBuffer();
 }
 
 void GfxDeviceMetal::BeginFrame()
@@ -384,6 +380,7 @@ void GfxDeviceMetal::EndFrame()
 
 void GfxDeviceMetal::EndCommandBuffer()
 {
+    m_ConstantRing.FrameMaintenance();
     m_FrameSemaphore->WaitForSignal();
     if (m_Commands.commandBuffer != nullptr)
     {

@@ -1,14 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "Runtime/GfxDevice/ApplyShaderProperties.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/Metal/ComputeBufferMetal.h"
+#include "Runtime/GfxDevice/Metal/ConstantBufferRingMetal.h"
 #include "Runtime/GfxDevice/Metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/Metal/MetalFrameSync.h"
+#include "Runtime/GfxDevice/Metal/MetalKeyCompare.h"
+#include "Runtime/GfxDevice/Metal/MetalPipelineStates.h"
 #include "Runtime/GfxDevice/Metal/RenderSurfaceMetal.h"
+#include "Runtime/GfxDevice/Metal/TextureMetal.h"
 #include "Shims/GPU/GPUObject.h"
 
 class GPUBuffer;
@@ -19,6 +26,9 @@ class GPUDevice;
 class GPUParallelRenderCommandEncoder;
 class GPURenderCommandEncoder;
 class GPURenderPassDescriptor;
+class GPUDepthStencilState;
+class GPURenderPipelineState;
+class GPUSamplerState;
 struct GraphicsCaps;
 
 // The current command buffer and encoders. Everything here is retained by the state.
@@ -87,9 +97,35 @@ public:
     void DestroyGpuProgram(GpuProgram* program) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
     VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray& layout) override;
-    // Installs the stage programs and their parameters (the constant upload is the buffers' part).
+    // Installs the stage programs, lays their constant buffers out in a new ring block and writes the values.
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterData) override;
+    // Rewrites only the sheet's values in the block the last draw left for the next one.
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+
+    // Vertex and index buffers.
+    GfxBuffer* CreateIndexBuffer() override;
+    GfxBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, bool keepData) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void* GetNativeBufferPointer(GfxBuffer* buffer) override;
+    void* GetNativeBufferPointer2(GfxBuffer* buffer) override { return GetNativeBufferPointer(buffer); }
+    DynamicVBO* CreateDynamicVBO() override;
+
+    // The one place buffer bindings are sent: stage 0 compute, 1 vertex, 2 fragment. Every call sends.
+    void BindBuffer(int stage, GPUBuffer* buffer, size_t offset, int index);
+    // Binds the ring's current buffer at the stage's constant buffer of the current block.
+    void BindRingBuffer(int stage, int bindIndex);
+    ConstantBufferRing& GetConstantRing() { return m_ConstantRing; }
+    struct BufferBinding
+    {
+        GPUBuffer* buffer = nullptr; // not retained: what was last sent
+        size_t offset = 0;
+    };
+    const BufferBinding& GetBufferBinding(int stage, int index) const { return m_BufferBindings[stage][index]; }
     GpuProgram* GetStageProgram(int stage) const { return m_StagePrograms[stage]; }
     const GpuProgramParameters* GetStageParameters(int stage) const { return m_StageProgramParameters[stage]; }
     bool IsValidState() const override { return true; }
@@ -136,36 +172,92 @@ public:
     const ClearShaderResources& GetClearResources() const { return m_ClearResources; }
     const RectInt& GetAppliedScissor() const { return m_AppliedScissor; }
 
-    // Render states, buffers, textures, surfaces and programs are not drawn with yet: they answer nil
-    // and do nothing, as the device does when a framework object could not be made.
-    const DeviceBlendState* CreateBlendState(const BlendStateDesc&) override { return nullptr; }
-    const DeviceDepthState* CreateDepthState(const DepthStateDesc&) override { return nullptr; }
-    const DeviceStencilState* CreateStencilState(const StencilStateDesc&) override { return nullptr; }
-    const DeviceRasterState* CreateRasterState(const RasterStateDesc&) override { return nullptr; }
-    void SetBlendState(const DeviceBlendState*) override {}
-    void SetRasterState(const DeviceRasterState*) override {}
-    void SetDepthState(const DeviceDepthState*) override {}
-    void SetStencilState(const DeviceStencilState*, int) override {}
-    void SetTextures(int, int, const GfxTextureBinding*) override {}
-    void SetTextureParams(TextureID, int, int, int, int, bool, bool, float, int) override {}
-    void SetShaderPropertiesCopied(const ShaderPropertySheet&) override {}
-    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
-    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
-    void DestroyRenderSurfacePlatform(RenderSurfaceBase*) override {}
-    void SetRenderTargetHintPlatform(RenderSurfaceBase*, int, int) override {}
-    void UploadTexture2D(TextureID, int, const void*, size_t, int, int, int, int, unsigned, int, int) override {}
-    void UploadTextureSubData2D(TextureID, const void*, size_t, int, int, int, int, int, int, unsigned, int,
-                                int) override
-    {
-    }
-    void UploadTextureCube(TextureID, const void*, size_t, size_t, int, int, int, unsigned, int, int) override {}
-    void UploadTexture3D(TextureID, const void*, size_t, int, int, int, int, int, unsigned) override {}
-    // Textures by identifier: the shell's registered ones for now (uploads come with the texture records).
+    // Render states: one deduplicated copy per descriptor, alive until the device goes.
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+
+    // Draws: every changed state is applied right before the draw, from pipeline and depth-stencil caches.
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
+    void DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
+                                 int firstIndex) override;
+    // Draws whose arguments the GPU reads from a compute buffer; skipped for an identifier without a buffer.
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset) override;
+    void DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* indexBuffer, ComputeBufferID arguments,
+                                         unsigned argumentsOffset) override;
+    // Writes the per-draw built-in matrices into the draw's block, binds the stages' constant buffers and
+    // closes the block.
+    void BeforeDrawCall() override;
+    void ApplyDrawState(const VertexDeclarationMetal* declaration, const VertexStreamSource* streams, int streamCount,
+                        uint32_t channelMask);
+    // A failed build is cached as nil and reported once.
+    GPURenderPipelineState* GetPipelineState(const MetalPipelineKey& key);
+    GPUDepthStencilState* GetDepthStencilState(const MetalDepthStencilKey& key);
+    // A destroyed program's pipelines go with it.
+    void EvictPipelinesOf(const GpuProgram* program);
+    // Lookups that found their key, per cached pipeline (in key order).
+    std::vector<int> GetPipelineHitCounts() const;
+    size_t GetPipelineCount() const { return m_Pipelines.size(); }
+    const MetalPipelineKey& GetLastDrawKey() const { return m_DrawKey; }
+
+    // Textures by identifier: records in the texture identifier map, uploads, sampler states and bindings.
+    void SetTextures(int stage, int count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                          bool hasMipMaps, bool sRGB, float mipBias, int compareMode) override;
     void RegisterNativeTexture(TextureID texture, void* nativeTexture, int nativeTarget) override;
     void UnregisterNativeTexture(TextureID texture) override;
     void DeleteTexture(TextureID texture) override;
-    void BeforeDrawCall() override {}
-    DynamicVBO* CreateDynamicVBO() override { return nullptr; }
+    void UploadTexture2D(TextureID texture, int dimension, const void* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const void* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, unsigned uploadFlags, int usageMode,
+                                int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const void* data, size_t dataSize, size_t faceDataSize, int size,
+                           int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const void* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, unsigned uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                              int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                              int colorSpace) override;
+    void UploadTextureCubeArray(TextureID texture, const void* data, size_t dataSize, size_t elementSize, int width,
+                                int height, int depth, int format, int mipCount, unsigned uploadFlags,
+                                int colorSpace) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void* GetNativeTextureHandle(TextureID texture) override;
+    // One state per distinct settings, kept until the device goes.
+    GPUSamplerState* GetSamplerState(const MetalSamplerKey& settings);
+    // Sends the texture and its sampler to the stage's encoder (when one is open); false without a record.
+    bool BindTexture(int stage, int textureSlot, int samplerSlot, TextureID texture);
+    static constexpr int kMetalTextureSlots = 32;
+    TextureID GetBoundTexture(int stage, int slot) const { return m_BoundTextures[stage][slot]; }
+    size_t GetSamplerStateCount() const { return m_Samplers.size(); }
+
+    // Render surfaces: the textures behind them, made once per surface.
+    bool CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat) override;
+    bool CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void CreateSingleSampleDepthTextures(RenderSurfaceMetal* surface, int depthFormat);
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void AliasRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int bits, int mask) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void GenerateMips(RenderSurfaceBase* surface) override;
+
+    // Compute buffers by identifier: zeroed at creation, with a 4-byte counter before the data for append and
+    // counter buffers.
+    void CreateComputeBuffer(ComputeBufferID id, int count, int stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    MetalComputeBuffer* FindComputeBuffer(ComputeBufferID id) const;
+    // Binds a compute buffer as a buffer parameter of the vertex stage (1) or the fragment stage (any other), past
+    // its counter.
+    void BindComputeBufferForStage(ComputeBufferID id, int bindIndex, int stage);
 
     // For tests and the plug-in interface.
     const RenderTargetSetup& GetCurrentSetup() const { return m_Setup; }
@@ -186,7 +278,37 @@ private:
     bool ReadbackRect(RenderSurfaceBase* surface, int x, int y, int width, int height, std::vector<uint8_t>& bytes,
                       int& format);
 
+    // Writes one stage's applied block: constant-buffer values into the ring, textures through SetTextures.
+    void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
+    void ReleaseSamplerStates();
+    void ReleaseComputeBuffers();
+    void ReleaseDrawStates();
+
     MetalCommandState m_Commands;
+    ConstantBufferRing m_ConstantRing;
+    BufferBinding m_BufferBindings[3][ConstantBufferRing::kBindIndexCount];
+    std::map<ComputeBufferID, MetalComputeBuffer*> m_ComputeBuffers;
+    AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
+    std::map<MetalSamplerKey, GPUSamplerState*, MetalKeyBytesLess> m_Samplers; // retained
+    TextureID m_BoundTextures[kShaderStageCount][kMetalTextureSlots];
+    std::map<BlendStateDesc, DeviceBlendState, MetalKeyBytesLess> m_BlendStates;
+    std::map<DepthStateDesc, DeviceDepthState, MetalKeyBytesLess> m_DepthStates;
+    std::map<StencilStateDesc, DeviceStencilState, MetalKeyBytesLess> m_StencilStates;
+    std::map<RasterStateDesc, DeviceRasterState, MetalKeyBytesLess> m_RasterStates;
+    const DeviceBlendState* m_BlendState = nullptr;
+    const DeviceDepthState* m_DepthState = nullptr;
+    const DeviceStencilState* m_StencilState = nullptr;
+    const DeviceRasterState* m_RasterState = nullptr;
+    struct PipelineEntry
+    {
+        GPURenderPipelineState* state; // retained; nil when it could not be built
+        int hits;
+    };
+    std::map<MetalPipelineKey, PipelineEntry, MetalKeyBytesLess> m_Pipelines;
+    std::map<MetalDepthStencilKey, GPUDepthStencilState*, MetalKeyBytesLess> m_DepthStencils; // retained
+    GPURenderPipelineState* m_CurrentPipeline = nullptr;
+    bool m_PipelineSent = false;
+    MetalPipelineKey m_DrawKey{};
     GpuProgram* m_StagePrograms[kShaderStageCount] = {};
     const GpuProgramParameters* m_StageProgramParameters[kShaderStageCount] = {};
     VertexDeclarationCacheMetal m_VertexDeclarations;

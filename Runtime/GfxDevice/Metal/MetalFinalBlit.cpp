@@ -98,7 +98,7 @@ bool PrepareFinalBlit(RenderSurfaceBase* target)
         GPURenderPipelineDescriptor* descriptor = new GPURenderPipelineDescriptor();
         descriptor->label = "Final Blit";
         descriptor->colorPixelFormat[0] = format;
-        descriptor->blendingEnabled[0] = false;
+        descriptor->blend[0].blendingEnabled = false;
         descriptor->sampleCount = 1;
         descriptor->setVertexFunction(s_FinalBlit.vertexFunction);
         descriptor->setFragmentFunction(s_FinalBlit.fragmentFunction);

@@ -129,7 +129,10 @@ TEST_F(MetalFinalBlitTest, EncodingAfterABlitThatEndedAnOpenPassOpensANewPass)
 
 TEST_F(MetalFinalBlitTest, APipelineThatCannotBeMadeIsReportedAndDrawsNothing)
 {
-    GPUTexture* unknown = MakeTexture(*m_Shell.device, kGPUPixelFormatInvalid, 8, 8);
+    // A drawable of a format no pipeline takes: the device itself makes no texture of it.
+    GPUTextureDescriptor descriptor;
+    descriptor.width = descriptor.height = 8;
+    GPUTexture* unknown = new GPUTexture(descriptor);
     RenderSurfaceMetal target = m_Shell.color;
     target.texture = unknown;
     EXPECT_TRUE(PrepareFinalBlit(&target)); // the functions exist

@@ -56,11 +56,6 @@ bool MetalRegionInside(const GPUTexture& texture, int x, int y, int width, int h
            int64_t(y) + height <= texture.height();
 }
 
-RenderSurfaceMetal* AsMetalSurface(RenderSurfaceBase* surface)
-{
-    return static_cast<RenderSurfaceMetal*>(surface);
-}
-
 void SetMetalLevelAndSlice(GPURenderPassAttachmentDescriptor& attachment, const RenderTargetSetup& setup,
                            const RenderSurfaceBase& surface)
 {
@@ -131,6 +126,9 @@ void GfxDeviceMetal::BeginRenderPass(unsigned clearFlags, const ColorRGBAf& colo
     }
 
     RenderSurfaceMetal* depthSurface = AsMetalSurface(m_Setup.depth);
+    if (depthSurface != nullptr && depthSurface->texture != nullptr && depthSurface->isBackBuffer == 0 &&
+        (depthSurface->metalFlags & kMetalSurfaceRendersToResolve) != 0 && depthSurface->resolveDepthTexture == nullptr)
+        CreateSingleSampleDepthTextures(depthSurface, depthSurface->depthFormat);
     if (depthSurface != nullptr && depthSurface->samples >= 2)
         m_Setup.depthStoreAction = 1; // a multisample depth is never kept
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -402,6 +400,7 @@ bool GfxDeviceMetal::ReadbackRect(RenderSurfaceBase* surface, int x, int y, int 
     RenderSurfaceMetal* metal = AsMetalSurface(surface);
     GPUTexture* texture =
         metal != nullptr ? (metal->resolveTexture != nullptr ? metal->resolveTexture : metal->texture) : nullptr;
+    m_ConstantRing.FrameMaintenance();
     m_Commands.Commit(true);
     if (texture == nullptr || !MetalRegionInside(*texture, x, y, width, height))
         return false;

@@ -16,3 +16,8 @@ const MetalShellServices& GetMetalShellServices()
 {
     return s_Services;
 }
+
+GPUDevice* GetMetalShellDevice()
+{
+    return s_Services.GetMetalDevice != nullptr ? s_Services.GetMetalDevice() : nullptr;
+}

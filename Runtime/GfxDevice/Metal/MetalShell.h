@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 class GPUBundle;
 class GPUCommandQueue;
 class GPUDevice;
+class GPUTexture;
 struct RenderSurfaceBase;
 
 // What the device hands the shell each present: the frame's device counters.
@@ -41,3 +44,23 @@ struct MetalShellServices
 // The table in use (copied); returns the previous one.
 MetalShellServices SetMetalShellServices(const MetalShellServices& services);
 const MetalShellServices& GetMetalShellServices();
+// The shell's framework device, or null.
+GPUDevice* GetMetalShellDevice();
+
+// The shell's drawable wrapper: what it knows of a drawable's surface.
+struct MetalSurfaceDescription
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t samples = 1;
+    bool backBuffer = false;
+};
+// Registers the texture under the identifier; an identifier of 0 first gets a new one from the real device.
+TextureID RegisterTextureForSurface(TextureID texture, GPUTexture* nativeTexture);
+// Fills the surface (made on the current device when null) and its real counterpart with the identifier, flags,
+// dimension, size, back-buffer mark and sample count (1 to 4).
+RenderSurfaceBase* CreateSurfaceForNativeTexture(RenderSurfaceBase* surface, bool color, int dimension,
+                                                 TextureID texture, int pixelFormat, uint32_t flags,
+                                                 const MetalSurfaceDescription& description);
+// A surface no texture is ever made for: one sample, 2D, the description's size and back-buffer mark.
+RenderSurfaceBase* CreateStoragelessSurface(bool color, const MetalSurfaceDescription& description);

@@ -10,7 +10,8 @@ class GPUTexture;
 constexpr uint32_t kMetalSurfaceRendersToResolve = 1u << 2;
 
 // A render surface of the phone GPU back-end: the head, then the textures behind it (not owned by
-// aliases: the back-buffer records copy the drawable's surfaces every frame).
+// aliases: the back-buffer records copy the drawable's surfaces every frame). Colour and depth surfaces
+// share the one record, so both are of its size.
 struct RenderSurfaceMetal : RenderSurfaceBase
 {
     GPUTexture* texture;        // colour or depth
@@ -19,4 +20,10 @@ struct RenderSurfaceMetal : RenderSurfaceBase
     GPUTexture* resolveDepthTexture;
     GPUTexture* resolveStencilTexture;
     uint32_t metalFlags;
+    int32_t depthFormat; // depth: 0 none, 1 depth only, 2 depth and stencil
 };
+
+inline RenderSurfaceMetal* AsMetalSurface(RenderSurfaceBase* surface)
+{
+    return static_cast<RenderSurfaceMetal*>(surface);
+}
