@@ -60,8 +60,7 @@ void BuiltinPropertySetter::Flush()
 RenderNodeBatcher::RenderNodeBatcher(void* callerContext, const RenderNodeQueue& queue, bool dynamicBatching,
                                      bool wantInstancing)
     : m_Properties(GetGfxDevice()), m_Pending(kMemTempJobAlloc), m_DynamicBatching(dynamicBatching),
-      m_Instancing(wantInstancing && GetGraphicsCaps().hasInstancing), m_CallerContext(callerContext), m_Queue(&queue),
-      m_BatchIndices(kMemTempJobAlloc)
+      m_Instancing(wantInstancing && GetGraphicsCaps().hasInstancing), m_CallerContext(callerContext), m_Queue(&queue)
 {
     m_Pending.reserve(128);
 }
@@ -180,21 +179,12 @@ void RenderNodeBatcher::DrawNodes(const RenderNodeReference* references, int cou
     const RenderNode::BatchedDrawCallback draw = nodes[references[0].nodeIndex].batchedDrawCallback;
     if (draw == nullptr)
         return;
-    // The nodes' batch callback draws one sub-mesh: a batch is handed on in runs of equal sub-mesh, in order.
-    int start = 0;
-    while (start < count)
-    {
-        int end = start + 1;
-        while (end < count && references[end].subMeshIndex == references[start].subMeshIndex)
-            ++end;
-        m_BatchIndices.resize_uninitialized(static_cast<size_t>(end - start));
-        for (int i = start; i < end; ++i)
-            m_BatchIndices[static_cast<size_t>(i - start)] = static_cast<int>(references[i].nodeIndex);
-        ++m_DrawCalls;
-        draw(nodes, m_BatchIndices.data(), end - start, m_AppliedPass,
-             static_cast<int>(references[start].subMeshIndex));
-        start = end;
-    }
+    RenderNodeBatch batch;
+    batch.items = references;
+    batch.count = count;
+    batch.dynamicBatching = IsDynamicBatchingActive();
+    ++m_DrawCalls;
+    draw(nodes, batch, m_AppliedPass);
 }
 
 Vector4f MakeLODFadeVector(float fade)

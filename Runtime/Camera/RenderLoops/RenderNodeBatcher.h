@@ -54,13 +54,6 @@ private:
     DynamicPropertySheet m_Sheet;
 };
 
-// A node of the queue drawn with one sub-mesh.
-struct RenderNodeReference
-{
-    uint32_t nodeIndex;
-    uint32_t subMeshIndex;
-};
-
 // Shader batching modes (the shader's "DisableBatching" setting).
 enum ShaderBatchingMode : int
 {
@@ -131,7 +124,6 @@ private:
     int m_InstanceCount = 0;
     uint32_t m_InstancingState = 0b110;
     uint64_t m_DrawCalls = 0;
-    dynamic_array<int> m_BatchIndices;
 };
 
 // Writes "vanto_LODFade" for the next node only when its fade leaves the last one's sign class or sixteenth.
