@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/DynamicMeshBatching.h"
+#include "Runtime/Graphics/InstancedDrawing.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
@@ -205,6 +206,11 @@ void DrawMeshBatch(const RenderNode* nodes, const RenderNodeBatch& batch, const 
 {
     if (batch.count <= 0)
         return;
+    if (batch.instancing != nullptr)
+    {
+        DrawInstancedBatch(*batch.instancing, nodes, batch.items, batch.count, channels);
+        return;
+    }
     GfxDevice& device = GetGfxDevice();
     if (ShaderPropertySheet* block = nodes[batch.items[0].nodeIndex].settings.propertyBlock)
         device.SetShaderPropertiesShared(block);

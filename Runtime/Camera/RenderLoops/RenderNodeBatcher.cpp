@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 
 namespace
@@ -79,10 +80,27 @@ const uint32_t* RenderNodeBatcher::ApplyPass(ShaderPassContext& context, SharedM
     else
         context.keywords.Disable(kKeywordInstancingOn);
 
+    ShaderLab::SubProgram* programs[ShaderLab::kProgramKindCount] = {};
     const uint32_t* applied =
-        Material::ApplyPassWithSharedData(material, context, shader, pass, passIndex, nullptr, grabCache);
+        Material::ApplyPassWithSharedData(material, context, shader, pass, passIndex, programs, grabCache);
     const ShaderLab::IntShader* form = shader != nullptr ? shader->GetIntShader() : nullptr;
     SetAppliedPass(applied, noDynamicBatching, form != nullptr ? form->batchingMode : kShaderBatchingAllowed);
+    if (applied == nullptr || !instancingForPass || !instancingAsked)
+    {
+        m_InstancingLayout.Reset();
+        std::fill(std::begin(m_InstancingKey), std::end(m_InstancingKey), nullptr);
+        return applied;
+    }
+    const GpuProgramParameters* stages[InstancingLayout::kStageCount] = {};
+    for (int i = 0; i < InstancingLayout::kStageCount; ++i)
+        stages[i] = programs[i] != nullptr ? &programs[i]->GetParameters() : nullptr;
+    if (!std::equal(std::begin(stages), std::end(stages), std::begin(m_InstancingKey)))
+    {
+        m_InstancingLayout.Build(stages);
+        std::copy(std::begin(stages), std::end(stages), std::begin(m_InstancingKey));
+    }
+    m_InstancingLayout.materialSheet = &material.properties;
+    m_InstanceCount = m_InstancingLayout.maxInstances;
     return applied;
 }
 
@@ -93,8 +111,7 @@ void RenderNodeBatcher::SetAppliedPass(const uint32_t* applied, bool noDynamicBa
     m_PassFlags = static_cast<uint8_t>((applied != nullptr ? kPassFlagAllowsBatching : 0) |
                                        (noDynamicBatching ? kPassFlagNoDynamicBatching : 0) |
                                        ((batchingMode & 3) << kPassFlagBatchingModeShift));
-    // Per-instance layouts come from the device's instanced programs, which no back end builds yet: every pass
-    // draws without instancing.
+    // Instanced only when ApplyPass has the instanced programs' layout; it sets the count after this.
     m_InstanceCount = 0;
 }
 
@@ -128,6 +145,14 @@ void RenderNodeBatcher::Add(RenderNodeReference reference)
             DrawNodes(&reference, 1);
             return;
         }
+    }
+    else if (!m_InstancingLayout.IsPropertyBlockCompatible(node.settings.propertyBlock))
+    {
+        // Values the arrays cannot carry: the node is drawn instanced on its own, its block on the device.
+        Flush();
+        m_Properties.GetDevice().SetShaderPropertiesShared(node.settings.propertyBlock);
+        DrawNodes(&reference, 1);
+        return;
     }
     if (m_Pending.empty())
         m_BatchIdentifier = node.meshID;
@@ -183,6 +208,7 @@ void RenderNodeBatcher::DrawNodes(const RenderNodeReference* references, int cou
     batch.items = references;
     batch.count = count;
     batch.dynamicBatching = IsDynamicBatchingActive();
+    batch.instancing = m_InstanceCount != 0 ? &m_InstancingLayout : nullptr;
     ++m_DrawCalls;
     draw(nodes, batch, m_AppliedPass);
 }
