@@ -133,6 +133,13 @@ ShaderPropertySheet* CreateInstanceSheet(const InstancingLayout& layout, const R
     }
     return sheet;
 }
+
+// The material's value of an entry (zero when it has none).
+void ReadMaterialValue(const InstancingLayout& layout, int32_t nameId, int32_t kind, uint8_t* out)
+{
+    const RenderNode none;
+    ReadInstanceValue(layout, none, nameId, kind, out);
+}
 } // namespace
 
 const InstancingNames& GetInstancingNames()
@@ -315,6 +322,98 @@ void DrawInstancedBatch(const InstancingLayout& layout, const RenderNode* nodes,
         DrawBuffersRange instanced = range;
         instanced.instanceCount = uint32_t(draw.count);
         instanced.reserved = uint32_t(draw.baseInstance);
+        device.DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &instanced, 1,
+                           buffers.declaration, nullptr);
+    }
+}
+
+void DrawMeshInstancedFromBlock(const InstancingLayout& layout, const ShaderPropertySheet& block,
+                                const MeshDrawBuffers& buffers, const DrawBuffersRange& range)
+{
+    const InstancingNames& names = GetInstancingNames();
+    const int matrices = block.FindPropertyIndex(names.objectToWorld, kShaderPropMatrix);
+    const int total = matrices >= 0 ? block.GetArrayAt(matrices).second : 0;
+    if (total <= 0 || layout.maxInstances <= 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    ShaderPropertySheet drawInfo(kMemTempAlloc);
+    drawInfo.SetFloat(names.baseInstanceID, 0, 0.0f);
+    device.SetShaderPropertiesCopied(drawInfo);
+
+    // Each entry either comes from the block's array of its kind or is the material's value for every instance.
+    struct Source
+    {
+        const InstancingLayout::Entry* entry;
+        int blockIndex; // -1: the material's value
+    };
+    std::vector<Source> perInstance;
+    std::vector<const InstancingLayout::Entry*> uniform;
+    for (const InstancingLayout::Entry& entry : layout.properties)
+    {
+        if (entry.kind == InstancingLayout::kNotInstanced)
+            continue;
+        const int index = block.FindPropertyIndex(FastPropertyName::FromIndex(entry.nameId), SheetType(entry.kind));
+        if (index >= 0 && ShaderPropArraySize(block.GetDescriptorAt(index)) != 0)
+            perInstance.push_back({&entry, index});
+        else
+            uniform.push_back(&entry);
+    }
+    dynamic_array<uint8_t> values(kMemTempAlloc);
+    const int firstChunk = std::min(total, layout.maxInstances);
+    if (!uniform.empty())
+    {
+        auto* sheet = VANTO_NEW(ShaderPropertySheet, kMemTempJobAlloc)(kMemTempJobAlloc);
+        for (const InstancingLayout::Entry* entry : uniform)
+        {
+            const size_t bytes = size_t(BytesPerElement(entry->kind));
+            values.resize_uninitialized(bytes * size_t(firstChunk));
+            ReadMaterialValue(layout, entry->nameId, entry->kind, values.data());
+            for (int i = 1; i < firstChunk; ++i)
+                std::memcpy(values.data() + bytes * size_t(i), values.data(), bytes);
+            sheet->SetArrayProperty(FastPropertyName::FromIndex(entry->nameId), SheetType(entry->kind), values.data(),
+                                    bytes, size_t(firstChunk));
+        }
+        device.SetShaderPropertiesShared(sheet);
+        sheet->Release();
+    }
+
+    const Matrix4x4f* worlds = block.GetMatrixArrayAt(matrices);
+    for (int first = 0; first < total; first += layout.maxInstances)
+    {
+        const int count = std::min(layout.maxInstances, total - first);
+        auto* sheet = VANTO_NEW(ShaderPropertySheet, kMemTempJobAlloc)(kMemTempJobAlloc);
+        for (const Source& source : perInstance)
+        {
+            const size_t bytes = size_t(BytesPerElement(source.entry->kind));
+            const auto [data, stored] = block.GetArrayAt(source.blockIndex);
+            values.resize_uninitialized(bytes * size_t(count));
+            for (int i = 0; i < count; ++i)
+            {
+                uint8_t* out = values.data() + bytes * size_t(i);
+                if (first + i < stored)
+                    std::memcpy(out, static_cast<const uint8_t*>(data) + bytes * size_t(first + i), bytes);
+                else
+                    ReadMaterialValue(layout, source.entry->nameId, source.entry->kind, out);
+            }
+            sheet->SetArrayProperty(FastPropertyName::FromIndex(source.entry->nameId), SheetType(source.entry->kind),
+                                    values.data(), bytes, size_t(count));
+        }
+        if (layout.usesObjectToWorld)
+            sheet->SetArrayProperty(names.objectToWorld, kShaderPropMatrix, worlds + first, sizeof(Matrix4x4f),
+                                    size_t(count));
+        if (layout.usesWorldToObject)
+        {
+            dynamic_array<Matrix4x4f> inverses(kMemTempAlloc);
+            inverses.resize_uninitialized(size_t(count));
+            for (int i = 0; i < count; ++i)
+                (void)worlds[first + i].InvertAffine(inverses[size_t(i)]);
+            sheet->SetArrayProperty(names.worldToObject, kShaderPropMatrix, inverses.data(), sizeof(Matrix4x4f),
+                                    size_t(count));
+        }
+        device.SetShaderPropertiesShared(sheet);
+        sheet->Release();
+        DrawBuffersRange instanced = range;
+        instanced.instanceCount = uint32_t(count);
         device.DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &instanced, 1,
                            buffers.declaration, nullptr);
     }

@@ -6,6 +6,8 @@
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 
 class ShaderPropertySheet;
+struct DrawBuffersRange;
+struct MeshDrawBuffers;
 struct GpuProgramParameters;
 struct RenderNode;
 struct RenderNodeReference;
@@ -69,3 +71,9 @@ float EncodeInstanceLODFade(float fade);
 // base instance id points into the arrays.
 void DrawInstancedBatch(const InstancingLayout& layout, const RenderNode* nodes, const RenderNodeReference* items,
                         int count, const uint32_t* channels);
+
+// Draws one mesh range once for every matrix of the block's "vanto_ObjectToWorldArray", in draws of at most
+// `maxInstances`: each draw's arrays are the block's per-instance arrays from its first instance on (past their
+// stored length the material's value), values the block has no array for are the material's.
+void DrawMeshInstancedFromBlock(const InstancingLayout& layout, const ShaderPropertySheet& block,
+                                const MeshDrawBuffers& buffers, const DrawBuffersRange& range);

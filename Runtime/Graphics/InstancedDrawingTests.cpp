@@ -134,6 +134,13 @@ public:
             uploads.push_back(sheet->GetArrayAt(index).second);
             firstMatrixX.push_back(sheet->GetMatrixArrayAt(index)[0].m_Data[12]);
         }
+        const int colours =
+            sheet != nullptr ? sheet->FindPropertyIndex(FastPropertyName("_Color"), kShaderPropVector) : -1;
+        if (colours >= 0)
+            firstColourX.push_back(sheet->GetVectorArrayAt(colours)[0].x);
+        const int glow = sheet != nullptr ? sheet->FindPropertyIndex(FastPropertyName("_Glow"), kShaderPropFloat) : -1;
+        if (glow >= 0)
+            glowArrays.push_back({sheet->GetArrayAt(glow).second, sheet->GetFloatArrayAt(glow)[0]});
     }
     void SetShaderPropertiesCopied(const ShaderPropertySheet& sheet) override
     {
@@ -150,6 +157,8 @@ public:
 
     std::vector<int> uploads;
     std::vector<float> firstMatrixX;
+    std::vector<float> firstColourX;
+    std::vector<std::pair<int, float>> glowArrays; // (length, first value)
     std::vector<float> baseIds;
     std::vector<std::pair<int, int>> instancedDraws;
 };
@@ -239,5 +248,49 @@ TEST_F(InstancedDrawingTest, AlternatingSubMeshesDrawFromOneUploadWithRisingBase
     EXPECT_EQ((std::vector<int>{6}), device.uploads);
     EXPECT_EQ((std::vector<float>{0.5f, 2.5f, 4.5f}), device.baseIds);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}, {2, 2}, {2, 4}}), device.instancedDraws);
+}
+
+// 1000 matrices of a block in draws of 400: the block's own colour array (600 stored) is sliced per draw and padded
+// with the material's colour, the glow it has no array for is the material's for every instance.
+TEST_F(InstancedDrawingTest, ABlocksMatricesDrawInChunksOfTheInstanceLimit)
+{
+    GpuProgramParameters params;
+    const int buffer =
+        params.AddConstantBuffer("VantoInstancingChunk", 400 * 84, 0, kConstantBufferInstancing, nullptr);
+    params.AddMatrixParam("vanto_ObjectToWorldArray", 0, 400, 0, 4, 4, buffer, nullptr);
+    params.AddVectorParam("_Color", 25600, 400, 0, 4, buffer, nullptr);
+    params.AddVectorParam("_Glow", 32000, 400, 0, 1, buffer, nullptr);
+    ASSERT_TRUE(params.MakeReady());
+    InstancingLayout layout = BuildLayout(params);
+    ASSERT_EQ(400, layout.maxInstances);
+    ShaderPropertySheet material(kMemTempAlloc);
+    material.SetVector(FastPropertyName("_Color"), Vector4f(-7, 0, 0, 1), 0);
+    material.SetFloat(FastPropertyName("_Glow"), 0, 0.25f);
+    layout.materialSheet = &material;
+
+    std::vector<Matrix4x4f> matrices(1000);
+    for (size_t i = 0; i < matrices.size(); ++i)
+        matrices[i].SetTranslate(Vector3f(float(i), 0, 0));
+    std::vector<Vector4f> colours(600);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = Vector4f(float(i), 1, 1, 1);
+    ShaderPropertySheet block(kMemTempAlloc);
+    block.SetArrayProperty(GetInstancingNames().objectToWorld, kShaderPropMatrix, matrices.data(), sizeof(Matrix4x4f),
+                           matrices.size());
+    block.SetArrayProperty(FastPropertyName("_Color"), kShaderPropVector, colours.data(), sizeof(Vector4f),
+                           colours.size());
+
+    MakeNodes(1, [](int) { return 0u; });
+    MeshDrawBuffers buffers;
+    DrawBuffersRange range;
+    ASSERT_TRUE(GetSubMeshDrawRange(handles[0], kInstancedPositionChannels[0], 0, buffers, range, false));
+    DrawMeshInstancedFromBlock(layout, block, buffers, range);
+
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{400, 0}, {400, 0}, {200, 0}}), device.instancedDraws);
+    EXPECT_EQ((std::vector<int>{400, 400, 200}), device.uploads);
+    EXPECT_EQ((std::vector<float>{0, 400, 800}), device.firstMatrixX);
+    EXPECT_EQ((std::vector<float>{0, 400, -7}), device.firstColourX) << "past the stored 600: the material's";
+    EXPECT_EQ((std::vector<std::pair<int, float>>{{400, 0.25f}}), device.glowArrays) << "one shared uniform sheet";
+    EXPECT_EQ((std::vector<float>{0.0f}), device.baseIds);
 }
 } // namespace
