@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
@@ -224,7 +225,8 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
         std::vector<uint32_t> pixels;
         int draws = 0;
     };
-    const auto render = [&](GridMode mode) -> Frame
+    // `blockedCube`: that cube's renderer carries a property block the instance arrays cannot hold (an array).
+    const auto render = [&](GridMode mode, int blockedCube = -1) -> Frame
     {
         GetGraphicsCaps().hasInstancing = mode == GridMode::Instanced && savedCaps.hasInstancing;
         build->enableDynamicBatching = mode == GridMode::DynamicBatch;
@@ -240,6 +242,13 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
             auto* renderer = static_cast<MeshRenderer*>(object.QueryComponentByType(&TypeOf::MeshRenderer));
             renderer->SetMaterialCount(1);
             renderer->SetMaterial(material->GetInstanceID(), 0);
+            if (i == blockedCube)
+            {
+                ShaderPropertySheet block(kMemTempAlloc);
+                const float unread[2] = {1.0f, 2.0f};
+                block.SetArrayProperty(FastPropertyName("_GridUnread"), kShaderPropFloat, unread, 4, 2);
+                renderer->CopyPropertyBlock(block);
+            }
             if (isStatic)
                 renderer->SetStaticBatchInfo(uint16_t(i), 1);
             else
@@ -295,6 +304,7 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     const Frame instanced = render(GridMode::Instanced);
     const Frame staticBatch = render(GridMode::StaticBatch);
     const Frame dynamicBatch = render(GridMode::DynamicBatch);
+    const Frame instancedBroken = render(GridMode::Instanced, 55);
     GetGraphicsCaps() = savedCaps;
     build->enableDynamicBatching = savedDynamicBatching;
     SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
@@ -306,6 +316,9 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     EXPECT_EQ(1, staticBatch.draws);
     EXPECT_GE(dynamicBatch.draws, 1);
     EXPECT_LE(dynamicBatch.draws, 4);
+    // The blocked cube is drawn on its own: the instanced run is cut around it (two draws when it sorts last).
+    EXPECT_GE(instancedBroken.draws, 2);
+    EXPECT_LE(instancedBroken.draws, 3);
 
     // Pixels whose neighbours in the one-by-one image share their colour: lit faces and background, away from
     // the edges where rounding may move coverage by a pixel.
@@ -313,7 +326,8 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     int lit = 0;
     for (const auto& [name, frame] : {std::pair<const char*, const Frame*>{"instanced", &instanced},
                                       {"static", &staticBatch},
-                                      {"dynamic", &dynamicBatch}})
+                                      {"dynamic", &dynamicBatch},
+                                      {"instanced around a blocked cube", &instancedBroken}})
     {
         int mismatches = 0;
         compared = 0;
