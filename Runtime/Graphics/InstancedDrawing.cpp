@@ -201,6 +201,8 @@ void InstancingLayout::Build(const GpuProgramParameters* const (&stages)[kStageC
         properties.clear();
         return;
     }
+    // The instance sheet's arrays hold at most this many elements: a longer program array is only partly fed.
+    maxInstances = std::min(maxInstances, int32_t(kShaderPropMaxArraySize));
     SortAndDeduplicate(properties);
     arrayCount = int32_t(properties.size());
     for (const Entry& entry : properties)

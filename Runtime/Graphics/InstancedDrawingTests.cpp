@@ -250,6 +250,25 @@ TEST_F(InstancedDrawingTest, AlternatingSubMeshesDrawFromOneUploadWithRisingBase
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}, {2, 2}, {2, 4}}), device.instancedDraws);
 }
 
+// A program may declare longer arrays than a property sheet holds (1023 elements): one draw never takes more
+// instances than its upload carries.
+TEST_F(InstancedDrawingTest, ProgramArraysLongerThanASheetHoldsDrawAtMostItsArrayLength)
+{
+    GpuProgramParameters params;
+    const int buffer =
+        params.AddConstantBuffer("VantoInstancingWide", 2000 * 16, 0, kConstantBufferInstancing, nullptr);
+    params.AddMatrixParam("vanto_ObjectToWorldArray", 0, 2000, 0, 4, 4, buffer, nullptr);
+    ASSERT_TRUE(params.MakeReady());
+    const InstancingLayout layout = BuildLayout(params);
+    EXPECT_EQ(kShaderPropMaxArraySize, layout.maxInstances);
+
+    const std::vector<RenderNodeReference> items = MakeNodes(1500, [](int) { return 0u; });
+    DrawInstancedBatch(layout, nodes.data(), items.data(), int(items.size()), kInstancedPositionChannels);
+    EXPECT_EQ((std::vector<int>{1023, 477}), device.uploads);
+    EXPECT_EQ((std::vector<float>{0, 1023}), device.firstMatrixX);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1023, 0}, {477, 0}}), device.instancedDraws);
+}
+
 // 1000 matrices of a block in draws of 400: the block's own colour array (600 stored) is sliced per draw and padded
 // with the material's colour, the glow it has no array for is the material's for every instance.
 TEST_F(InstancedDrawingTest, ABlocksMatricesDrawInChunksOfTheInstanceLimit)

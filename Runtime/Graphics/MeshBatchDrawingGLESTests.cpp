@@ -318,6 +318,33 @@ TEST_P(MeshBatchDrawingGLES, SmallMeshesBatchDynamicallyUntilAnOddNegativeScale)
     EXPECT_EQ(4, drawn.dynamicBatchedMeshes);
 }
 
+// 150 renderers of a five-index strip: more meshes than one job takes, so the shared chunk is written by several
+// jobs, each joining its first strip to the one the job before it ends with. A wrong joint draws a triangle
+// between two renderers that one-by-one drawing does not.
+TEST_P(MeshBatchDrawingGLES, OddStripsSplitOverSeveralJobsDrawTheirOneByOnePixels)
+{
+    Mesh& mesh = Keep(static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest))));
+    const Vector3f positions[5] = {{0, -0.04f, 0}, {0, 0.04f, 0}, {0.04f, -0.04f, 0}, {0.04f, 0.04f, 0}, {0.08f, 0, 0}};
+    const uint8_t colours[20] = {250, 40,  40,  255, 40, 250, 40, 255, 40,  40,
+                                 250, 255, 250, 250, 40, 255, 40, 250, 250, 255};
+    mesh.SetVertices(positions, 5);
+    mesh.SetColors32(colours, 5);
+    const uint32_t strip[5] = {0, 1, 2, 3, 4};
+    ASSERT_TRUE(mesh.SetIndices(strip, 5, 0, kPrimitiveTriangleStrip, true));
+
+    std::vector<RenderNodeReference> items;
+    for (int i = 0; i < 150; ++i)
+        items.push_back(
+            {uint32_t(AddNode(mesh, Vector3f(-0.95f + 0.13f * float(i % 15), -0.9f + 0.18f * float(i / 15), 0))), 0});
+    const std::vector<uint32_t> expected = DrawOneByOne(items, kMeshBatchChannels);
+    Clear();
+    const GfxDeviceStats::DrawCounters drawn = DrawBatch(items, true, kMeshBatchChannels);
+    EXPECT_EQ(1, drawn.dynamicBatches);
+    EXPECT_EQ(150, drawn.dynamicBatchedMeshes);
+    EXPECT_EQ(expected, ReadAll());
+    EXPECT_GT(MeshBatchLitPixels(expected), expected.size() / 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, MeshBatchDrawingGLES, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "Api" + std::to_string(info.param); });
 } // namespace
