@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
@@ -319,7 +320,8 @@ TEST_P(MeshBatchDrawingGLES, SmallMeshesBatchDynamicallyUntilAnOddNegativeScale)
 }
 
 // 150 renderers of a five-index strip: more meshes than one job takes, so the shared chunk is written by several
-// jobs, each joining its first strip to the one the job before it ends with. A wrong joint draws a triangle
+// jobs, each joining its first strip to the one the job before it ends with (the suite to run under the thread
+// checker). A wrong joint draws a triangle
 // between two renderers that one-by-one drawing does not.
 TEST_P(MeshBatchDrawingGLES, OddStripsSplitOverSeveralJobsDrawTheirOneByOnePixels)
 {
@@ -337,12 +339,30 @@ TEST_P(MeshBatchDrawingGLES, OddStripsSplitOverSeveralJobsDrawTheirOneByOnePixel
         items.push_back(
             {uint32_t(AddNode(mesh, Vector3f(-0.95f + 0.13f * float(i % 15), -0.9f + 0.18f * float(i / 15), 0))), 0});
     const std::vector<uint32_t> expected = DrawOneByOne(items, kMeshBatchChannels);
-    Clear();
-    const GfxDeviceStats::DrawCounters drawn = DrawBatch(items, true, kMeshBatchChannels);
-    EXPECT_EQ(1, drawn.dynamicBatches);
-    EXPECT_EQ(150, drawn.dynamicBatchedMeshes);
-    EXPECT_EQ(expected, ReadAll());
     EXPECT_GT(MeshBatchLitPixels(expected), expected.size() / 50);
+    // Inline, then on the job workers, which write their parts of the chunk at the same time.
+    struct OwnedJobSystem
+    {
+        bool owned = !HasJobQueue();
+        ~OwnedJobSystem()
+        {
+            if (owned && HasJobQueue())
+                DestroyJobSystem();
+        }
+    } jobSystem;
+    for (bool onWorkers : {false, true})
+    {
+        SCOPED_TRACE(onWorkers ? "on workers" : "inline");
+        if (onWorkers && !HasJobQueue())
+            CreateJobSystem();
+        if (!onWorkers && jobSystem.owned && HasJobQueue())
+            DestroyJobSystem();
+        Clear();
+        const GfxDeviceStats::DrawCounters drawn = DrawBatch(items, true, kMeshBatchChannels);
+        EXPECT_EQ(1, drawn.dynamicBatches);
+        EXPECT_EQ(150, drawn.dynamicBatchedMeshes);
+        EXPECT_EQ(expected, ReadAll());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeshBatchDrawingGLES, ::testing::Values(2, 3),
