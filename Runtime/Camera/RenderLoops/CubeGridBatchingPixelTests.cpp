@@ -226,7 +226,8 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
         int draws = 0;
     };
     // `blockedCube`: that cube's renderer carries a property block the instance arrays cannot hold (an array).
-    const auto render = [&](GridMode mode, int blockedCube = -1) -> Frame
+    // `moving`: the batching flags of the cubes that are not statically batched (bit 1: they may be instanced).
+    const auto render = [&](GridMode mode, int blockedCube = -1, uint32_t moving = 3) -> Frame
     {
         GetGraphicsCaps().hasInstancing = mode == GridMode::Instanced && savedCaps.hasInstancing;
         build->enableDynamicBatching = mode == GridMode::DynamicBatch;
@@ -258,7 +259,7 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
             if (node < 0)
                 continue;
             // As the culled fill marks mesh nodes: they may join batches, and dynamic ones too.
-            scene->nodeQueue.GetNode(node).batchFlags = isStatic ? 1 : 3;
+            scene->nodeQueue.GetNode(node).batchFlags = isStatic ? 1 : moving;
         }
         const Matrix4x4f worldToClip = camera.GetWorldToClipMatrix();
         Plane planes[6];
@@ -305,6 +306,7 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     const Frame staticBatch = render(GridMode::StaticBatch);
     const Frame dynamicBatch = render(GridMode::DynamicBatch);
     const Frame instancedBroken = render(GridMode::Instanced, 55);
+    const Frame notInstanceable = render(GridMode::Instanced, -1, 1);
     GetGraphicsCaps() = savedCaps;
     build->enableDynamicBatching = savedDynamicBatching;
     SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
@@ -319,6 +321,7 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     // The blocked cube is drawn on its own: the instanced run is cut around it (two draws when it sorts last).
     EXPECT_GE(instancedBroken.draws, 2);
     EXPECT_LE(instancedBroken.draws, 3);
+    EXPECT_EQ(100, notInstanceable.draws) << "renderers that may not be instanced are drawn one by one";
 
     // Pixels whose neighbours in the one-by-one image share their colour: lit faces and background, away from
     // the edges where rounding may move coverage by a pixel.
@@ -327,7 +330,8 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     for (const auto& [name, frame] : {std::pair<const char*, const Frame*>{"instanced", &instanced},
                                       {"static", &staticBatch},
                                       {"dynamic", &dynamicBatch},
-                                      {"instanced around a blocked cube", &instancedBroken}})
+                                      {"instanced around a blocked cube", &instancedBroken},
+                                      {"not instanceable", &notInstanceable}})
     {
         int mismatches = 0;
         compared = 0;
