@@ -96,9 +96,9 @@ void BenchSingleDraw(const RenderNode*, int, const uint32_t*, int)
     ++gBenchDrawnNodes;
 }
 
-void BenchBatchDraw(const RenderNode*, const int*, int count, const uint32_t*, int)
+void BenchBatchDraw(const RenderNode*, const RenderNodeBatch& batch, const uint32_t*)
 {
-    gBenchDrawnNodes += count;
+    gBenchDrawnNodes += batch.count;
 }
 
 // 1000 nodes of one material drawn under one pass: batchable nodes against nodes that may not join a batch.

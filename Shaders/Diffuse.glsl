@@ -56,3 +56,59 @@ void main()
     gl_FragColor = vec4(albedo.rgb * light, albedo.a);
 }
 #endif
+#version 300 es
+// Diffuse, instanced (INSTANCING_ON, ES 3): as above with each instance's world matrix taken from
+// vanto_ObjectToWorldArray[vanto_BaseInstanceID + gl_InstanceID]; position = VP × world × vertex.
+#ifdef VERTEX
+layout(std140) uniform VantoDrawCallInfo { highp float vanto_BaseInstanceID; };
+layout(std140) uniform VantoInstancingTransforms { highp mat4 vanto_ObjectToWorldArray[250]; };
+in vec4 in_POSITION0;
+in vec4 in_NORMAL0;
+in vec4 in_TEXCOORD0;
+uniform highp mat4 vanto_MatrixVP;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 vUV;
+out mediump vec3 vNormal;
+out highp vec3 vWorldPos;
+void main()
+{
+    highp mat4 world = vanto_ObjectToWorldArray[int(vanto_BaseInstanceID) + gl_InstanceID];
+    highp vec4 worldPos = world * vec4(in_POSITION0.xyz, 1.0);
+    gl_Position = vanto_MatrixVP * worldPos;
+    vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    vNormal = (world * vec4(in_NORMAL0.xyz, 0.0)).xyz;
+    vWorldPos = worldPos.xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform lowp sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 glstate_lightmodel_ambient;
+#ifdef PASS_ADD
+uniform highp mat4 vanto_WorldToLight;
+#endif
+in highp vec2 vUV;
+in mediump vec3 vNormal;
+in highp vec3 vWorldPos;
+out lowp vec4 fragColor;
+void main()
+{
+    lowp vec4 albedo = texture(_MainTex, vUV) * _Color;
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz - vWorldPos * _WorldSpaceLightPos0.w;
+    mediump float lambert = max(0.0, dot(normalize(vNormal), normalize(toLight)));
+    mediump vec3 light = _LightColor0.rgb * lambert;
+#ifdef PASS_ADD
+    if (_WorldSpaceLightPos0.w != 0.0)
+    {
+        highp vec3 p = (vanto_WorldToLight * vec4(vWorldPos, 1.0)).xyz;
+        light *= 1.0 / (1.0 + 25.0 * dot(p, p));
+    }
+#else
+    light += glstate_lightmodel_ambient.rgb * 2.0;
+#endif
+    fragColor = vec4(albedo.rgb * light, albedo.a);
+}
+#endif

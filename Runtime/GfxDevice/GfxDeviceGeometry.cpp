@@ -10,6 +10,7 @@
 #include "Runtime/Core/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/BatchVertexTransform.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/TransformVertices.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -492,7 +493,6 @@ void GfxDevice::DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDat
                                     unsigned vertexCount, const uint16_t* indices, unsigned indexCount,
                                     int transformFlags)
 {
-    IgnoreGfxArguments(transformFlags);
     DynamicBatchState& batch = m_DynamicBatch;
     if (!batch.inBatch || batch.vertexWrite == nullptr)
         return;
@@ -530,6 +530,22 @@ void GfxDevice::DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDat
         batch.indexCount + indexCount + extraIndices > batch.indexCapacity)
         return;
 
+    const bool normals = (batch.channelMask & (1u << kVertexChannelNormal)) != 0;
+    const bool tangents = (batch.channelMask & (1u << kVertexChannelTangent)) != 0 && vertices.tangentOffset >= 0;
+    const auto* first = static_cast<const uint8_t*>(vertices.vertices) + size_t(firstVertex) * vertices.stride;
+    BatchVertexSource source{first, vertices.stride, normals ? 12 : -1, tangents ? vertices.tangentOffset : -1};
+    if (vertices.extraBytes != 0)
+    {
+        source.extras = first + vertices.extraOffset;
+        source.extraBytes = vertices.extraBytes;
+        source.extraStride = vertices.stride;
+    }
+    const uint32_t flags = static_cast<uint32_t>(transformFlags);
+    const uint32_t outStride = GetBatchVertexStride(source, flags);
+    // A vertex wider than the chunk's is left out with its mesh.
+    if (outStride > batch.stride)
+        return;
+
     const int indexOffset = int(batch.vertexCount) - int(firstVertex);
     uint16_t* out = batch.indexWrite;
     if (joint)
@@ -548,27 +564,18 @@ void GfxDevice::DynamicBatchAddMesh(const Matrix4x4f& transform, const VertexDat
         ++out;
     }
 
-    const bool normals = (batch.channelMask & (1u << kVertexChannelNormal)) != 0;
-    const bool tangents = (batch.channelMask & (1u << kVertexChannelTangent)) != 0 && vertices.tangentOffset >= 0;
-    const int kind = tangents ? kTransformVerticesPositionNormalTangent
-                              : (normals ? kTransformVerticesPositionNormal : kTransformVerticesPosition);
-    const int extraBytes = static_cast<int>(vertices.extraBytes);
-    const auto* source = static_cast<const uint8_t*>(vertices.vertices) + size_t(firstVertex) * vertices.stride;
-    const int outStride = GetTransformVerticesOutputStride(kind, extraBytes);
-    if (static_cast<unsigned>(outStride) == batch.stride)
-        TransformVerticesTable[GetTransformVerticesIndex(kind, extraBytes)](
-            source, source + size_t(vertexCount) * vertices.stride, source + vertices.extraOffset, transform,
-            batch.vertexWrite, static_cast<int>(vertices.stride), tangents ? source + vertices.tangentOffset : nullptr);
+    if (outStride == batch.stride)
+        TransformBatchVertices(batch.vertexWrite, transform, vertexCount, source, flags);
     else
     {
         // Each vertex on its own when the chunk's layout is wider than the packed output.
+        BatchVertexSource one = source;
         for (unsigned v = 0; v < vertexCount; ++v)
         {
-            const uint8_t* in = source + size_t(v) * vertices.stride;
-            TransformVerticesTable[GetTransformVerticesIndex(kind, extraBytes)](
-                in, in + vertices.stride, in + vertices.extraOffset, transform,
-                batch.vertexWrite + size_t(v) * batch.stride, static_cast<int>(vertices.stride),
-                tangents ? in + vertices.tangentOffset : nullptr);
+            one.positions = first + size_t(v) * vertices.stride;
+            if (one.extras != nullptr)
+                one.extras = static_cast<const uint8_t*>(source.extras) + size_t(v) * vertices.stride;
+            TransformBatchVertices(batch.vertexWrite + size_t(v) * batch.stride, transform, 1, one, flags);
         }
     }
 

@@ -201,13 +201,33 @@ struct RenderNodeMaterial
     int32_t customRenderQueue = -1;
 };
 
+// A node of the queue drawn with one sub-mesh.
+struct RenderNodeReference
+{
+    uint32_t nodeIndex;
+    uint32_t subMeshIndex;
+};
+
+class InstancingLayout;
+
+// What a batch-draw callback is handed: consecutive nodes that share one material pass, each with its sub-mesh.
+struct RenderNodeBatch
+{
+    const RenderNodeReference* items = nullptr;
+    int count = 0;
+    // The pass and the caller allow meshes to be transformed into one buffer on the CPU.
+    bool dynamicBatching = false;
+    // The pass's per-instance layout; null when the pass does not draw instanced.
+    const InstancingLayout* instancing = nullptr;
+};
+
 // One visible renderer for one camera: everything the render loops need, read on any thread without
 // looking back at the renderer. Holds a reference on its property block and on each material's data.
 struct RenderNode
 {
     using DrawCallback = void (*)(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
-    using BatchedDrawCallback = void (*)(const RenderNode* nodes, const int* nodeIndices, int count,
-                                         const uint32_t* channels, int subMesh);
+    using BatchedDrawCallback = void (*)(const RenderNode* nodes, const RenderNodeBatch& batch,
+                                         const uint32_t* channels);
     using CleanupCallback = void (*)(RenderNode* nodes, int nodeIndex);
 
     Matrix4x4f worldMatrix;

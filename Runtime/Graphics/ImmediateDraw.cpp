@@ -182,18 +182,6 @@ void DrawMeshRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* 
                        nullptr);
 }
 
-void DrawMeshRenderNodesBatched(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                                int subMesh)
-{
-    // No dynamic batching of meshes here: each node is drawn under its own matrix.
-    for (int i = 0; i < count; ++i)
-    {
-        const RenderNode& node = nodes[nodeIndices[i]];
-        SetWorldMatrixAndTypeOnDevice(node.worldMatrix, node.transformType);
-        DrawMeshRenderNode(nodes, nodeIndices[i], channels, subMesh);
-    }
-}
-
 void ReleaseMeshRenderNodeData(RenderNode* nodes, int nodeIndex)
 {
     if (auto* handles = static_cast<SharedMeshHandles*>(nodes[nodeIndex].customData))

@@ -25,10 +25,8 @@ void DrawProcedural(int topology, int vertexCount, int instanceCount);
 void DrawProceduralIndirect(int topology, int32_t argumentBuffer, uint32_t argumentOffset);
 } // namespace Graphics
 
-// Render-node callbacks of mesh nodes (custom data: SharedMeshHandles).
+// Render-node callbacks of mesh nodes (custom data: SharedMeshHandles); their batch callback is DrawMeshBatch.
 void DrawMeshRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
-void DrawMeshRenderNodesBatched(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                                int subMesh);
 void ReleaseMeshRenderNodeData(RenderNode* nodes, int nodeIndex);
 
 // Render-node callbacks of dynamic geometry (trails): custom data is DynamicRenderNodeData, 24-byte vertices.

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
+#include "Runtime/Graphics/MeshBatchDrawing.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 
@@ -79,7 +80,7 @@ int MeshIntermediateRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeC
     SharedMeshHandles::Acquire(*handles, *m_Mesh, nullptr, 0);
     node.customData = handles;
     node.drawCallback = &DrawMeshRenderNode;
-    node.batchedDrawCallback = &DrawMeshRenderNodesBatched;
+    node.batchedDrawCallback = &DrawMeshBatch;
     node.cleanupCallback = &ReleaseMeshRenderNodeData;
     node.batchFlags = 3;
     return index;

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
+#include "Runtime/Graphics/MeshBatchDrawing.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -369,7 +370,7 @@ bool MeshRenderer::FillMeshNodeData(RenderNode& node, PageAllocatorBuffer& alloc
     node.customData = handles;
     node.drawCallback = &DrawMeshRenderNode;
     node.cleanupCallback = &ReleaseMeshRenderNodeData;
-    node.batchedDrawCallback = &DrawMeshRenderNodesBatched;
+    node.batchedDrawCallback = &DrawMeshBatch;
     return true;
 }
 

@@ -57,8 +57,11 @@ protected:
         EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
         device.draws.clear();
         const uint32_t channels[1] = {0x0F};
-        const int index = 0;
-        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), &index, 1, channels, 0);
+        const RenderNodeReference item{0, 0};
+        RenderNodeBatch batch;
+        batch.items = &item;
+        batch.count = 1;
+        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), batch, channels);
         std::vector<std::vector<std::vector<uint8_t>>> batches;
         for (const GeometryMemoryDevice::Draw& draw : device.draws)
             batches.push_back(draw.vertices);

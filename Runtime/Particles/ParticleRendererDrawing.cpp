@@ -99,19 +99,19 @@ int BuildParticleMeshDrawRanges(const ParticleRenderNodeData& data, DynamicVBOCh
     return batches.batchCount;
 }
 
-void DrawParticleMeshNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                           int subMesh)
+void DrawParticleMeshNodes(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels)
 {
-    if (subMesh != kParticleSubMeshParticles)
-        return;
     GfxDevice& device = GetGfxDevice();
     DynamicVBO* vbo = device.GetDynamicVBO();
     if (vbo == nullptr)
         return;
     const uint32_t requested = channels != nullptr ? channels[0] : 0;
-    for (int n = 0; n < count; ++n)
+    for (int n = 0; n < batch.count; ++n)
     {
-        const RenderNode& node = nodes[nodeIndices[n]];
+        // Trails are drawn from the trail job's chunk, which nothing fills yet.
+        if (batch.items[n].subMeshIndex != uint32_t(kParticleSubMeshParticles))
+            continue;
+        const RenderNode& node = nodes[batch.items[n].nodeIndex];
         const ParticleRenderNodeData* data = ParticleNodeData(node);
         if (!DrawsParticles(data) || !vbo->IsHandleValid(data->particleChunk))
             continue;
@@ -128,15 +128,15 @@ void DrawParticleMeshNodes(const RenderNode* nodes, const int* nodeIndices, int 
 
 void DrawParticleMeshNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
 {
-    DrawParticleMeshNodes(nodes, &nodeIndex, 1, channels, subMesh);
+    const RenderNodeReference item{uint32_t(nodeIndex), uint32_t(subMesh)};
+    RenderNodeBatch batch;
+    batch.items = &item;
+    batch.count = 1;
+    DrawParticleMeshNodes(nodes, batch, channels);
 }
 
-void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                             int subMesh)
+void DrawParticleRenderNodes(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels)
 {
-    // Trails are drawn from the trail job's chunk, which nothing fills yet.
-    if (subMesh != kParticleSubMeshParticles)
-        return;
     GfxDevice& device = GetGfxDevice();
     DynamicVBO* vbo = device.GetDynamicVBO();
     if (vbo == nullptr)
@@ -144,9 +144,12 @@ void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, in
     SetWorldMatrixAndTypeOnDevice(Matrix4x4f::identity, 0);
     const ParticleRenderNodeData* first = nullptr;
     dynamic_array<DynamicVBOChunkRange> ranges(kMemTempAlloc);
-    for (int n = 0; n < count; ++n)
+    for (int n = 0; n < batch.count; ++n)
     {
-        const RenderNode& node = nodes[nodeIndices[n]];
+        // Trails are drawn from the trail job's chunk, which nothing fills yet.
+        if (batch.items[n].subMeshIndex != uint32_t(kParticleSubMeshParticles))
+            continue;
+        const RenderNode& node = nodes[batch.items[n].nodeIndex];
         const ParticleRenderNodeData* data = ParticleNodeData(node);
         if (!DrawsParticles(data) || !vbo->IsHandleValid(data->particleChunk))
             continue;
@@ -172,5 +175,9 @@ void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, in
 
 void DrawParticleRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
 {
-    DrawParticleRenderNodes(nodes, &nodeIndex, 1, channels, subMesh);
+    const RenderNodeReference item{uint32_t(nodeIndex), uint32_t(subMesh)};
+    RenderNodeBatch batch;
+    batch.items = &item;
+    batch.count = 1;
+    DrawParticleRenderNodes(nodes, batch, channels);
 }

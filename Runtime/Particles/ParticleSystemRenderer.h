@@ -173,11 +173,9 @@ private:
 // under the identity, in draws of at most kMaxParticleQuadsPerDraw quads; Mesh mode's batches under the
 // particle-to-world matrix.
 void DrawParticleRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
-void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                             int subMesh);
+void DrawParticleRenderNodes(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels);
 void DrawParticleMeshNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
-void DrawParticleMeshNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                           int subMesh);
+void DrawParticleMeshNodes(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels);
 
 // The draw ranges of one node's billboards: {stride, offset, 4q, 0, 6q} per draw of q quads. Returns the number
 // written (at most `capacity`).

@@ -222,8 +222,11 @@ TEST_F(ParticleSystemRendererTest, ANodeDrawsItsParticlesQuadsAndRenderModeNoneD
         device.draws.clear();
         const uint32_t channels[1] = {(1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
                                       (1u << kVertexChannelTexCoord0)};
-        const int index = 0;
-        node.batchedDrawCallback(queue.GetNodes(), &index, 1, channels, 0);
+        RenderNodeReference item{0, 0};
+        RenderNodeBatch batch;
+        batch.items = &item;
+        batch.count = 1;
+        node.batchedDrawCallback(queue.GetNodes(), batch, channels);
         size_t vertices = 0;
         for (const GeometryMemoryDevice::Draw& draw : device.draws)
         {
@@ -233,7 +236,8 @@ TEST_F(ParticleSystemRendererTest, ANodeDrawsItsParticlesQuadsAndRenderModeNoneD
         EXPECT_EQ(vertices, drawn) << "two triangles per particle, indices resolved; mode " << mode;
         // The trail's sub-mesh has nothing to draw.
         device.draws.clear();
-        node.batchedDrawCallback(queue.GetNodes(), &index, 1, channels, 1);
+        item.subMeshIndex = 1;
+        node.batchedDrawCallback(queue.GetNodes(), batch, channels);
         EXPECT_TRUE(device.draws.empty());
     }
 }

@@ -122,6 +122,46 @@ TEST(ShaderBaker, ABakedShaderReadsBackAsItsDescription)
     EXPECT_EQ(text->m_GpuProgramType, empty->m_GpuProgramType);
 }
 
+// A pass that asks for instancing gets one more variant under the instancing keyword, made from the text's second
+// `#version` section; the first section alone serves the other variants.
+TEST(ShaderBaker, AnInstancingPassBakesTheSecondSectionAsItsInstancedVariant)
+{
+    const char* const description =
+        R"({"name": "T", "subShaders": [{"passes": [{"instancing": true, "variants": [[], ["BAKER_KEYWORD"]]}]}]})";
+    const std::string plain = "#version 100\n#ifdef VERTEX\nvoid main() {}\n#endif\n";
+    const std::string instanced = "#version 300 es\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n";
+    BakedShader baked;
+    std::string error;
+    ASSERT_TRUE(BakeShader(description, plain + instanced, baked, error)) << error;
+    const std::unique_ptr<Shader> shader = ReadBaked(baked);
+    const SerializedPass& pass = shader->GetParsedForm()->m_SubShaders[0].m_Passes[0];
+    EXPECT_TRUE(pass.m_HasInstancingVariant);
+    const SerializedProgram& vertex = pass.m_Programs.m_Programs[kProgramKindVertex];
+    ASSERT_EQ(3u, vertex.m_SubPrograms.size());
+    const int keyword = GetShaderKeywordMap().Create("INSTANCING_ON");
+    const dynamic_array<uint8_t>& blob = shader->GetProgramBlob();
+    const ProgramBlob table(blob.data(), blob.size());
+    const auto code = [&](size_t variant)
+    {
+        const std::unique_ptr<SerializedSubProgram> text =
+            LoadBlobSubProgram(table, vertex.m_SubPrograms[variant].m_BlobIndex, "T");
+        return text != nullptr ? std::string(text->m_Code.begin(), text->m_Code.end()) : std::string();
+    };
+    for (size_t v = 0; v < 2; ++v)
+    {
+        EXPECT_FALSE(vertex.m_SubPrograms[v].m_KeywordSet.IsEnabled(keyword));
+        EXPECT_EQ(std::string::npos, code(v).find("300 es")) << v;
+    }
+    EXPECT_TRUE(vertex.m_SubPrograms[2].m_KeywordSet.IsEnabled(keyword));
+    EXPECT_EQ(
+        "#version 300 es\n#define INSTANCING_ON 1\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n",
+        code(2));
+
+    // Without the section the pass cannot be baked.
+    EXPECT_FALSE(BakeShader(description, plain, baked, error));
+    EXPECT_EQ("shader 'T': an instancing pass needs the text's instanced section", error);
+}
+
 // A pass without a stencil of its own stores the stencil that switches nothing on: compare always for both faces
 // and each face alone, operations "keep", masks 255. The stored record's zeros (compare never) would make every
 // pass enable the stencil test.

@@ -27,11 +27,14 @@ struct BakerPlatform
 constexpr BakerPlatform kBakerPlatforms[] = {{5, 5}, {9, 4}};
 // The phone GPU API's platform: written when the shader has a text in its shading language.
 constexpr uint32_t kMetalPlatform = 14;
+constexpr const char* kBakerInstancingKeyword = "INSTANCING_ON";
 
 struct BakerContext
 {
     std::string shaderName;
     std::string_view glsl;
+    // The instanced form: the text's second `#version` section, empty for none.
+    std::string_view instancedGlsl;
     std::string_view gpu;                  // the phone GPU API's text, empty for none
     std::set<std::string> floatProperties; // what a state value may be bound to
     // Entries per platform, in blob index order.
@@ -268,12 +271,26 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
     if (!ReadOptionalInt(value, "tier", tier, context))
         return false;
 
-    pass.m_Programs.m_ProgramMask = 0b110;
-    for (const std::vector<std::string>& keywords : variants)
+    bool instancing = false;
+    if (!ReadOptionalBool(value, "instancing", instancing, context))
+        return false;
+    if (instancing && context.instancedGlsl.empty())
+        return context.Fail("an instancing pass needs the text's instanced section");
+    // The instanced form is one more variant, chosen by the instancing keyword.
+    const size_t plainVariants = variants.size();
+    if (instancing)
     {
+        variants.push_back({kBakerInstancingKeyword});
+        pass.m_HasInstancingVariant = true;
+    }
+
+    pass.m_Programs.m_ProgramMask = 0b110;
+    for (size_t v = 0; v < variants.size(); ++v)
+    {
+        const std::vector<std::string>& keywords = variants[v];
         std::vector<std::string> all = defines;
         all.insert(all.end(), keywords.begin(), keywords.end());
-        const std::string text = DefineVariant(context.glsl, all);
+        const std::string text = DefineVariant(v < plainVariants ? context.glsl : context.instancedGlsl, all);
         const uint32_t vertexIndex = static_cast<uint32_t>(context.entries[0].size());
         for (size_t p = 0; p < std::size(kBakerPlatforms); ++p)
         {
@@ -400,9 +417,12 @@ bool ReadDescription(std::string_view description, std::string_view glsl, Serial
     if (!document.IsObject() || !document.HasMember("name") || !document["name"].IsString())
         return context.Fail("the description needs a \"name\"");
     context.shaderName = document["name"].GetString();
-    context.glsl = glsl;
-    if (glsl.find("#version") == std::string_view::npos)
+    const size_t version = glsl.find("#version");
+    if (version == std::string_view::npos)
         return context.Fail("the text has no #version line");
+    const size_t second = glsl.find("\n#version", version);
+    context.glsl = glsl.substr(0, second == std::string_view::npos ? glsl.size() : second + 1);
+    context.instancedGlsl = second == std::string_view::npos ? std::string_view() : glsl.substr(second + 1);
     parsed.m_Name = context.shaderName.c_str();
     std::string fallback;
     bool disableNoSubshadersMessage = false;

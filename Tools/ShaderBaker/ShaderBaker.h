@@ -11,7 +11,9 @@ struct SerializedShader;
 // `#ifdef VERTEX` and `#ifdef FRAGMENT` blocks) into a Shader object with entries for platforms 5 and 9 made
 // from the one text (and for platform 14 from a second text, below). Every pass variant puts the text in its vertex
 // sub-program and an empty text in its fragment sub-program; its defines (the pass's, then the variant's keywords)
-// follow the `#version` line.
+// follow the `#version` line. A pass with "instancing": true gets one more variant, under the keyword INSTANCING_ON,
+// made from the text's second section: everything from a second `#version` line on (a `#version 300 es` text that
+// reads its per-instance values from "VantoInstancing..." uniform blocks).
 //
 // The description (members optional unless marked):
 //   { "name": "Unlit" (required), "fallback": "", "lod": 0, "disableNoSubshadersMessage": false,
@@ -20,7 +22,7 @@ struct SerializedShader;
 //                       "default": [1, 1, 1, 1] | 0.5 | "white", "dimension": 2, "description": "" } ],
 //     "subShaders": [ { "tags": { "Queue": "Geometry" }, "lod": 100,
 //                       "passes": [ { "name": "FORWARD", "tags": { "LightMode": "ForwardBase" },
-//                                     "lighting": false, "defines": [ "PASS_BASE" ],
+//                                     "lighting": false, "defines": [ "PASS_BASE" ], "instancing": false,
 //                                     "variants": [ [], [ "KEYWORD" ] ], "tier": 3,
 //                                     "state": { "zTest": 4, "zWrite": 1, "cull": 2, "colorMask": 15,
 //                                                "blend": [ "_SrcBlend", 0 ], "blendAlpha": [ 1, 0 ],

@@ -431,10 +431,10 @@ void StreamDrawOne(const RenderNode*, int nodeIndex, const uint32_t*, int subMes
                                  std::to_string(lightmap.z));
 }
 
-void StreamDrawBatch(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels, int subMesh)
+void StreamDrawBatch(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels)
 {
-    for (int i = 0; i < count; ++i)
-        StreamDrawOne(nodes, nodeIndices[i], channels, subMesh);
+    for (int i = 0; i < batch.count; ++i)
+        StreamDrawOne(nodes, int(batch.items[i].nodeIndex), channels, int(batch.items[i].subMeshIndex));
 }
 
 void ThrowingDraw(const RenderNode*, int, const uint32_t*, int)

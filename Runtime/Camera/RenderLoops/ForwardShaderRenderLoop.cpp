@@ -340,13 +340,19 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
         state.lights = &lights;
         state.valid = true;
 
-        uint32_t nodeDrawFlags = (loop.flags & kForwardLoopInstancing) != 0 ? kNodeDrawInstancing : 0u;
+        // Only nodes whose renderer may be instanced (batching flag bit 1: mesh renderers that are not statically
+        // batched) ask for it; sprites, particles and the like draw through the pass's plain programs.
+        uint32_t nodeDrawFlags =
+            (loop.flags & kForwardLoopInstancing) != 0 ? (node.batchFlags & kNodeDrawInstancing) : 0u;
         if ((entry.bits & kForwardEntryLightmapOrProbes) != 0)
             nodeDrawFlags &= ~kNodeDrawInstancing;
+        // An instanced pass does not take a node that may not be instanced: the pass is applied again for it.
+        const bool refusedByInstancing = batcher.IsInstancingActive() && (nodeDrawFlags & kNodeDrawInstancing) == 0;
 
         bool changed = false;
         if (entry.lightMode == ShaderLab::kLightModeForwardAdd ||
-            previousLightMode == ShaderLab::kLightModeForwardAdd || ForwardDrawStateDiffers(state, remembered))
+            previousLightMode == ShaderLab::kLightModeForwardAdd || ForwardDrawStateDiffers(state, remembered) ||
+            refusedByInstancing)
         {
             batcher.Flush();
             remembered = state;

@@ -109,11 +109,10 @@ void RecordForwardDraw(const RenderNode*, int nodeIndex, const uint32_t*, int)
     gForwardDraws->push_back("n" + std::to_string(nodeIndex));
 }
 
-void RecordForwardBatch(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                        int subMesh)
+void RecordForwardBatch(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels)
 {
-    for (int i = 0; i < count; ++i)
-        RecordForwardDraw(nodes, nodeIndices[i], channels, subMesh);
+    for (int i = 0; i < batch.count; ++i)
+        RecordForwardDraw(nodes, int(batch.items[i].nodeIndex), channels, int(batch.items[i].subMeshIndex));
 }
 
 void RecordExtraNode(int32_t queue, int, void*, void*)

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 
 namespace
@@ -60,8 +61,7 @@ void BuiltinPropertySetter::Flush()
 RenderNodeBatcher::RenderNodeBatcher(void* callerContext, const RenderNodeQueue& queue, bool dynamicBatching,
                                      bool wantInstancing)
     : m_Properties(GetGfxDevice()), m_Pending(kMemTempJobAlloc), m_DynamicBatching(dynamicBatching),
-      m_Instancing(wantInstancing && GetGraphicsCaps().hasInstancing), m_CallerContext(callerContext), m_Queue(&queue),
-      m_BatchIndices(kMemTempJobAlloc)
+      m_Instancing(wantInstancing && GetGraphicsCaps().hasInstancing), m_CallerContext(callerContext), m_Queue(&queue)
 {
     m_Pending.reserve(128);
 }
@@ -80,10 +80,27 @@ const uint32_t* RenderNodeBatcher::ApplyPass(ShaderPassContext& context, SharedM
     else
         context.keywords.Disable(kKeywordInstancingOn);
 
+    ShaderLab::SubProgram* programs[ShaderLab::kProgramKindCount] = {};
     const uint32_t* applied =
-        Material::ApplyPassWithSharedData(material, context, shader, pass, passIndex, nullptr, grabCache);
+        Material::ApplyPassWithSharedData(material, context, shader, pass, passIndex, programs, grabCache);
     const ShaderLab::IntShader* form = shader != nullptr ? shader->GetIntShader() : nullptr;
     SetAppliedPass(applied, noDynamicBatching, form != nullptr ? form->batchingMode : kShaderBatchingAllowed);
+    if (applied == nullptr || !instancingForPass || !instancingAsked)
+    {
+        m_InstancingLayout.Reset();
+        std::fill(std::begin(m_InstancingKey), std::end(m_InstancingKey), nullptr);
+        return applied;
+    }
+    const GpuProgramParameters* stages[InstancingLayout::kStageCount] = {};
+    for (int i = 0; i < InstancingLayout::kStageCount; ++i)
+        stages[i] = programs[i] != nullptr ? &programs[i]->GetParameters() : nullptr;
+    if (!std::equal(std::begin(stages), std::end(stages), std::begin(m_InstancingKey)))
+    {
+        m_InstancingLayout.Build(stages);
+        std::copy(std::begin(stages), std::end(stages), std::begin(m_InstancingKey));
+    }
+    m_InstancingLayout.materialSheet = &material.properties;
+    m_InstanceCount = m_InstancingLayout.maxInstances;
     return applied;
 }
 
@@ -94,8 +111,7 @@ void RenderNodeBatcher::SetAppliedPass(const uint32_t* applied, bool noDynamicBa
     m_PassFlags = static_cast<uint8_t>((applied != nullptr ? kPassFlagAllowsBatching : 0) |
                                        (noDynamicBatching ? kPassFlagNoDynamicBatching : 0) |
                                        ((batchingMode & 3) << kPassFlagBatchingModeShift));
-    // Per-instance layouts come from the device's instanced programs, which no back end builds yet: every pass
-    // draws without instancing.
+    // Instanced only when ApplyPass has the instanced programs' layout; it sets the count after this.
     m_InstanceCount = 0;
 }
 
@@ -129,6 +145,14 @@ void RenderNodeBatcher::Add(RenderNodeReference reference)
             DrawNodes(&reference, 1);
             return;
         }
+    }
+    else if (!m_InstancingLayout.IsPropertyBlockCompatible(node.settings.propertyBlock))
+    {
+        // Values the arrays cannot carry: the node is drawn instanced on its own, its block on the device.
+        Flush();
+        m_Properties.GetDevice().SetShaderPropertiesShared(node.settings.propertyBlock);
+        DrawNodes(&reference, 1);
+        return;
     }
     if (m_Pending.empty())
         m_BatchIdentifier = node.meshID;
@@ -180,21 +204,13 @@ void RenderNodeBatcher::DrawNodes(const RenderNodeReference* references, int cou
     const RenderNode::BatchedDrawCallback draw = nodes[references[0].nodeIndex].batchedDrawCallback;
     if (draw == nullptr)
         return;
-    // The nodes' batch callback draws one sub-mesh: a batch is handed on in runs of equal sub-mesh, in order.
-    int start = 0;
-    while (start < count)
-    {
-        int end = start + 1;
-        while (end < count && references[end].subMeshIndex == references[start].subMeshIndex)
-            ++end;
-        m_BatchIndices.resize_uninitialized(static_cast<size_t>(end - start));
-        for (int i = start; i < end; ++i)
-            m_BatchIndices[static_cast<size_t>(i - start)] = static_cast<int>(references[i].nodeIndex);
-        ++m_DrawCalls;
-        draw(nodes, m_BatchIndices.data(), end - start, m_AppliedPass,
-             static_cast<int>(references[start].subMeshIndex));
-        start = end;
-    }
+    RenderNodeBatch batch;
+    batch.items = references;
+    batch.count = count;
+    batch.dynamicBatching = IsDynamicBatchingActive();
+    batch.instancing = m_InstanceCount != 0 ? &m_InstancingLayout : nullptr;
+    ++m_DrawCalls;
+    draw(nodes, batch, m_AppliedPass);
 }
 
 Vector4f MakeLODFadeVector(float fade)

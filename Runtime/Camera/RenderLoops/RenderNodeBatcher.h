@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/GfxDevice/DynamicPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/InstancedDrawing.h"
 
 class GfxDevice;
 class Shader;
@@ -54,13 +55,6 @@ private:
     DynamicPropertySheet m_Sheet;
 };
 
-// A node of the queue drawn with one sub-mesh.
-struct RenderNodeReference
-{
-    uint32_t nodeIndex;
-    uint32_t subMeshIndex;
-};
-
 // Shader batching modes (the shader's "DisableBatching" setting).
 enum ShaderBatchingMode : int
 {
@@ -103,9 +97,10 @@ public:
     {
         return m_DynamicBatching && (m_PassFlags & kPassFlagNoDynamicBatching) == 0;
     }
-    // Whether the current pass draws instanced; instanced layouts are not built yet, so always false.
+    // Whether the current pass draws instanced: its instanced variant applied and declares per-instance arrays.
     bool IsInstancingActive() const { return m_InstanceCount != 0; }
-    bool InstancingCarriesLODFade() const { return false; }
+    bool InstancingCarriesLODFade() const { return m_InstanceCount != 0 && m_InstancingLayout.usesLODFade; }
+    const InstancingLayout& GetInstancingLayout() const { return m_InstancingLayout; }
     // Draw callbacks made so far (single and batch).
     uint64_t GetDrawCallCount() const { return m_DrawCalls; }
 
@@ -129,9 +124,11 @@ private:
     int32_t m_BatchIdentifier = 0;
     uint8_t m_PassFlags = 0;
     int m_InstanceCount = 0;
+    InstancingLayout m_InstancingLayout;
+    // The stage parameters the layout was built from: it is rebuilt only when they change.
+    const GpuProgramParameters* m_InstancingKey[InstancingLayout::kStageCount] = {};
     uint32_t m_InstancingState = 0b110;
     uint64_t m_DrawCalls = 0;
-    dynamic_array<int> m_BatchIndices;
 };
 
 // Writes "vanto_LODFade" for the next node only when its fade leaves the last one's sign class or sixteenth.

@@ -12,7 +12,8 @@
 
 namespace
 {
-// What the node callbacks drew, in order: "single <node>:<sub-mesh>", "batch <node> <node>...:<sub-mesh>",
+// What the node callbacks drew, in order: "single <node>:<sub-mesh>", "batch <node> <node>...:<sub-mesh>" (with
+// mixed sub-meshes "batch <node>:<sub-mesh> ..."),
 // "props <LOD fade x>" for each sheet the device received.
 std::vector<std::string>* gBatcherLog = nullptr;
 
@@ -21,12 +22,21 @@ void LogSingle(const RenderNode*, int nodeIndex, const uint32_t*, int subMesh)
     gBatcherLog->push_back("single " + std::to_string(nodeIndex) + ":" + std::to_string(subMesh));
 }
 
-void LogBatch(const RenderNode*, const int* nodeIndices, int count, const uint32_t*, int subMesh)
+void LogBatch(const RenderNode*, const RenderNodeBatch& batch, const uint32_t*)
 {
+    bool oneSubMesh = true;
+    for (int i = 1; i < batch.count; ++i)
+        oneSubMesh = oneSubMesh && batch.items[i].subMeshIndex == batch.items[0].subMeshIndex;
     std::string text = "batch";
-    for (int i = 0; i < count; ++i)
-        text += " " + std::to_string(nodeIndices[i]);
-    gBatcherLog->push_back(text + ":" + std::to_string(subMesh));
+    for (int i = 0; i < batch.count; ++i)
+    {
+        text += " " + std::to_string(batch.items[i].nodeIndex);
+        if (!oneSubMesh)
+            text += ":" + std::to_string(batch.items[i].subMeshIndex);
+    }
+    if (oneSubMesh)
+        text += ":" + std::to_string(batch.items[0].subMeshIndex);
+    gBatcherLog->push_back(text);
 }
 
 void LogSingleOther(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
@@ -35,9 +45,9 @@ void LogSingleOther(const RenderNode* nodes, int nodeIndex, const uint32_t* chan
     gBatcherLog->back() += " other";
 }
 
-void LogBatchOther(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels, int subMesh)
+void LogBatchOther(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels)
 {
-    LogBatch(nodes, nodeIndices, count, channels, subMesh);
+    LogBatch(nodes, batch, channels);
     gBatcherLog->back() += " other";
 }
 
@@ -143,7 +153,9 @@ TEST_F(RenderNodeBatcherTest, BatchingModesAndLODFadesDecideWhoBatches)
     }
 }
 
-TEST_F(RenderNodeBatcherTest, BatchesSplitWhereTheSubMeshChangesAndAOneNodeBatchDrawsSingle)
+// The run goes to the batch callback whole, each item with its sub-mesh: the mesh callback merges consecutive
+// sub-meshes of a combined mesh.
+TEST_F(RenderNodeBatcherTest, TheRunIsHandedOnWholeWithEachItemsSubMeshAndAOneNodeBatchDrawsSingle)
 {
     for (int i = 0; i < 4; ++i)
         AddNode();
@@ -156,7 +168,7 @@ TEST_F(RenderNodeBatcherTest, BatchesSplitWhereTheSubMeshChangesAndAOneNodeBatch
     batcher.Add({3, 0});
     batcher.Flush();
     batcher.Flush(); // nothing pending: nothing drawn
-    EXPECT_EQ((Log{"batch 0 1:1", "batch 2:3", "single 3:0"}), log);
+    EXPECT_EQ((Log{"batch 0:1 1:1 2:3", "single 3:0"}), log);
 }
 
 TEST_F(RenderNodeBatcherTest, AFailingPassDrawsNothingAndDropsPendingValuesUntilTheNextPass)

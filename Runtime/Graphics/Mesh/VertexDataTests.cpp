@@ -160,6 +160,12 @@ TEST(VertexData, BatchableNeedsFloatGeometryAndUVBytesInWholeWords)
     formats[kVertexChannelPosition] = {kElementFloat16, 4};
     data.UpdateLayout(4, 0x09, 0, kDefaultVertexStreamMasks, formats);
     EXPECT_FALSE(data.IsBatchable());
+    // Float positions with a float2 and a float3 UV set: 8 + 12 bytes are whole words.
+    formats[kVertexChannelPosition] = {kElementFloat32, 3};
+    formats[kVertexChannelTexCoord0] = {kElementFloat32, 2};
+    formats[kVertexChannelTexCoord1] = {kElementFloat32, 3};
+    data.UpdateLayout(4, 0x19, 0, kDefaultVertexStreamMasks, formats);
+    EXPECT_TRUE(data.IsBatchable());
 }
 
 TEST(VertexData, WriteThenReadKeepsLayoutAndBytes)

@@ -138,8 +138,13 @@ protected:
         device.draws.clear();
         device.scheduledChunks.clear();
         device.appliedSheets.clear();
-        m_Queue.GetNode(indices[0])
-            .batchedDrawCallback(m_Queue.GetNodes(), indices.data(), static_cast<int>(indices.size()), &channels, 0);
+        std::vector<RenderNodeReference> items;
+        for (int index : indices)
+            items.push_back({uint32_t(index), 0});
+        RenderNodeBatch batch;
+        batch.items = items.data();
+        batch.count = static_cast<int>(items.size());
+        m_Queue.GetNode(indices[0]).batchedDrawCallback(m_Queue.GetNodes(), batch, &channels);
     }
 
     SpriteBatchDevice device;

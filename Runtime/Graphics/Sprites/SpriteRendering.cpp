@@ -259,9 +259,9 @@ void DrawSpriteRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t
                    format->GetVertexDeclaration(device, SpriteRequestedChannels(channels)), nullptr, 0);
 }
 
-void DrawSpriteRenderNodesBatched(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                                  int)
+void DrawSpriteRenderNodesBatched(const RenderNode* nodes, const RenderNodeBatch& run, const uint32_t* channels)
 {
+    const int count = run.count;
     GfxDevice& device = GetGfxDevice();
     SetWorldMatrixAndTypeOnDevice(Matrix4x4f::identity, 0);
     const int formatIndex = GetSpriteVertexFormatIndex(SpriteRequestedChannels(channels));
@@ -279,7 +279,7 @@ void DrawSpriteRenderNodesBatched(const RenderNode* nodes, const int* nodeIndice
         uint32_t indexTotal = 0;
         for (; cursor < count && spriteCount < capacity; ++cursor)
         {
-            const RenderNode& node = nodes[nodeIndices[cursor]];
+            const RenderNode& node = nodes[run.items[cursor].nodeIndex];
             const SpriteRenderNodeData* data = SpriteNodeData(node);
             if (data == nullptr)
                 continue;

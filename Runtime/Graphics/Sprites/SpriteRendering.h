@@ -9,6 +9,7 @@
 class SharedSpriteRenderData;
 class VertexFormat;
 struct RenderNode;
+struct RenderNodeBatch;
 struct SpriteVertex;
 
 // What a sprite render node draws: the sprite's mesh with a reference held (null draws nothing), the flips
@@ -54,6 +55,5 @@ constexpr uint32_t kMaxSpriteBatchVertices = 65536;
 // sprite's own space, the device applying the node's matrix; a batch is transformed to world space on the CPU
 // and drawn under the identity, in as many draws as the limits and the nodes' property overrides ask for.
 void DrawSpriteRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
-void DrawSpriteRenderNodesBatched(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
-                                  int subMesh);
+void DrawSpriteRenderNodesBatched(const RenderNode* nodes, const RenderNodeBatch& batch, const uint32_t* channels);
 void ReleaseSpriteRenderNodeData(RenderNode* nodes, int nodeIndex);
