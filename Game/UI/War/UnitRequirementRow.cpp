@@ -38,5 +38,6 @@ SCRIPTRT_CLASS(UnitRequirementRow, "Game.dll", "Game", "UnitRequirementRow", Van
     c.AddField("iconImage", &Self::iconImage);
     c.AddField("nameLabel", &Self::nameLabel);
     c.AddField("countLabel", &Self::countLabel);
+    c.AddField("linkedObject", &Self::linkedObject);
 }
 } // namespace Game

@@ -24,6 +24,11 @@ public:
     VantoEngine::UI::Image* iconImage = nullptr;
     VantoEngine::UI::Text* nameLabel = nullptr;
     VantoEngine::UI::Text* countLabel = nullptr;
+    // An object the scene links to the row for whoever reads it later; the row itself never reads it.
+    VantoEngine::Object* linkedObject = nullptr;
+
+    VantoEngine::Object* GetLinkedObject() const { return linkedObject; }
+    void SetLinkedObject(VantoEngine::Object* value) { linkedObject = value; }
 
     // The count as decimal text.
     void Show(const UnitCount* record);

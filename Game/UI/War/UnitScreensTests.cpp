@@ -825,4 +825,21 @@ TEST_F(UnitScreensTest, RequirementRowsShowTheRequirementsOfATypeWithTheIconsOfT
         EXPECT_EQ(second->GetIcon(), row->iconImage->get_sprite()) << "an unknown key keeps the icon";
     }
 }
+
+// The row's linked object is scene data: a copy of the row links the copy's own object.
+TEST_F(UnitScreensTest, ACopiedRequirementRowLinksTheCopysOwnObject)
+{
+    VantoEngine::GameObject* canvas = ScreenCanvas("RequirementCanvas");
+    VantoEngine::GameObject* holder = Game::Authoring::RectObject("Row", canvas->get_transform());
+    auto* row = holder->AddComponent<Game::UnitRequirementRow>();
+    VantoEngine::GameObject* marker = Game::Authoring::RectObject("Marker", holder->get_transform());
+    row->SetLinkedObject(marker);
+    ASSERT_EQ(marker, row->GetLinkedObject());
+
+    auto* copy = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(holder, canvas->get_transform());
+    const auto* copied = copy->GetComponent<Game::UnitRequirementRow>();
+    ASSERT_NE(nullptr, copied);
+    ASSERT_NE(nullptr, copied->GetLinkedObject()) << "the link is lost in the copy";
+    EXPECT_EQ(copy->get_transform()->GetChild(0)->get_gameObject(), copied->GetLinkedObject());
+}
 } // namespace unitscreenstests
