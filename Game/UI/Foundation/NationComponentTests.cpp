@@ -11,6 +11,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Foundation/FontAwarePanel.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipLine.h"
@@ -304,6 +305,23 @@ TEST_F(NationComponentTest, TheSessionFontReachesTheUiTextsAndMeshTextsOfTheWhol
     EXPECT_NE(session->uiFont, top->get_font()) << "mesh texts only";
     EXPECT_EQ(meshFont, topMesh->get_font());
     VantoEngine::Object::DestroyImmediate(meshFont); // an asset of the test
+}
+
+// A font-aware panel does the same for its subtree when it wakes, with no nation-bound piece in it.
+TEST_F(NationComponentTest, AFontAwarePanelGivesItsWholeSubtreeTheSessionsFontWhenItWakes)
+{
+    Game::GameSession* session = Session();
+    session->uiFont = Font(true);
+    GameObject* panel = Game::Authoring::RectObject("Panel", m_Canvas->get_transform());
+    panel->SetActive(false);
+    VantoEngine::UI::Text* top = Game::Authoring::Label("Top", panel->get_transform(), {0, 0, 50, 20}, "a");
+    GameObject* row = Game::Authoring::RectObject("Row", panel->get_transform());
+    VantoEngine::UI::Text* deep = Game::Authoring::Label("Deep", row->get_transform(), {0, 0, 50, 20}, "b");
+    panel->AddComponent<Game::FontAwarePanel>();
+    EXPECT_NE(session->uiFont, deep->get_font());
+    panel->SetActive(true);
+    EXPECT_EQ(session->uiFont, top->get_font());
+    EXPECT_EQ(session->uiFont, deep->get_font());
 }
 
 // A label drawn in a bitmap font keeps it (and its material); labels in a dynamic font or none take the

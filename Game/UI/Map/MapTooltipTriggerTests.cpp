@@ -184,7 +184,8 @@ TEST_F(MapTooltipTriggerTest, SignedNumbersAreZeroAndLossesAsTheirPlainTextAndGa
         int32_t value;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0"}, Case{-7, "-7"}, Case{-2147483647 - 1, "-2147483648"}, Case{5, "+5"}})
+    for (const Case& c :
+         {Case{0, "0"}, Case{-7, "-7"}, Case{-2147483647 - 1, "-2147483648"}, Case{3, "+3"}, Case{5, "+5"}})
         EXPECT_EQ(c.text, scriptrt::StringToUTF8(MapTooltipTrigger::FormatSigned(c.value))) << c.value;
 }
 } // namespace maptooltiptriggertests

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -18,6 +19,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -30,6 +32,8 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
+#include "Game/UI/Authoring/IconSprites.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
@@ -44,6 +48,7 @@
 #include "Game/UI/War/UnitOrderRow.h"
 #include "Game/UI/War/UnitOrderRowKit.h"
 #include "Game/UI/War/UnitOrderWindow.h"
+#include "Game/UI/War/UnitRequirementRow.h"
 #include "Game/UI/War/UnitRow.h"
 #include "Game/UI/War/WarTheme.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -771,5 +776,70 @@ TEST_F(UnitScreensTest, ADeliveredOrdersReportNamesTheCountAndTheUnitOnce)
     const std::string line = Utf8(ticker->FormatText(report));
     EXPECT_EQ(0u, line.find("1 Infantry ready for service (")) << line;
     EXPECT_EQ(std::string::npos, line.find("Game.")) << line;
+}
+// A unit type's requirements shown in requirement rows: each found type's key, count and icon, in
+// modifier order; an unresolved name or a value of 0 or less gives no row, a given text replaces the
+// count, and no record changes nothing.
+TEST_F(UnitScreensTest, RequirementRowsShowTheRequirementsOfATypeWithTheIconsOfTheTypesTheyName)
+{
+    const Game::DefinitionDatabase& database = *Session()->GetDefinitionDatabase();
+    ASSERT_GE(database.unitTypes->Count(), 2);
+    UnitType* second = (*database.unitTypes)[1];
+    // The pictures the types would find under their icon names (the test's bundle has none).
+    infantry->icon = Game::Authoring::IconSprite(Game::Authoring::Icon::Star);
+    second->icon = Game::Authoring::IconSprite(Game::Authoring::Icon::Peace);
+    auto* type = static_cast<UnitType*>(scriptrt::ObjectNew(UnitType::StaticClass()));
+    type->modifiers = scriptrt::List<Game::UnitModifier*>::New();
+    for (const auto& [name, value] : {std::pair{Utf8(second->key), 2}, std::pair{std::string("nowhere"), 4},
+                                      std::pair{Utf8(infantry->key), 0}, std::pair{Utf8(infantry->key), 3}})
+        type->modifiers->Add(Game::UnitModifier::New(name.c_str(), value));
+    auto* requirements = scriptrt::List<Game::UnitCount*>::New();
+    type->AppendRequirements(*Session()->GetWorldIndex(), requirements);
+    ASSERT_EQ(2, requirements->Count());
+
+    VantoEngine::GameObject* canvas = ScreenCanvas("RequirementCanvas");
+    struct Expected
+    {
+        UnitType* type;
+        const char* count;
+    };
+    const Expected expected[] = {{second, "2"}, {infantry, "3"}};
+    for (int32_t i = 0; i < requirements->Count(); ++i)
+    {
+        VantoEngine::GameObject* holder = Game::Authoring::RectObject("Row", canvas->get_transform());
+        auto* row = holder->AddComponent<Game::UnitRequirementRow>();
+        row->iconImage = holder->AddComponent<VantoEngine::UI::Image>();
+        row->nameLabel = Game::Authoring::Label("Name", holder->get_transform(), {0, 0, 80, 20}, "");
+        row->countLabel = Game::Authoring::Label("Count", holder->get_transform(), {80, 0, 40, 20}, "");
+        row->Show((*requirements)[i]);
+        EXPECT_EQ(Utf8(expected[i].type->key), TextOf(row->nameLabel)) << i;
+        EXPECT_EQ(expected[i].count, TextOf(row->countLabel)) << i;
+        EXPECT_EQ(expected[i].type->GetIcon(), row->iconImage->get_sprite()) << i;
+        if (i > 0)
+            continue;
+        row->Show(nullptr);
+        EXPECT_EQ(Utf8(second->key), TextOf(row->nameLabel)) << "no record: nothing changes";
+        row->Show(Game::UnitCount::New(scriptrt::StringNew("nowhere"), 5), scriptrt::StringNew("5 of 9"));
+        EXPECT_EQ("nowhere", TextOf(row->nameLabel));
+        EXPECT_EQ("5 of 9", TextOf(row->countLabel));
+        EXPECT_EQ(second->GetIcon(), row->iconImage->get_sprite()) << "an unknown key keeps the icon";
+    }
+}
+
+// The row's linked object is scene data: a copy of the row links the copy's own object.
+TEST_F(UnitScreensTest, ACopiedRequirementRowLinksTheCopysOwnObject)
+{
+    VantoEngine::GameObject* canvas = ScreenCanvas("RequirementCanvas");
+    VantoEngine::GameObject* holder = Game::Authoring::RectObject("Row", canvas->get_transform());
+    auto* row = holder->AddComponent<Game::UnitRequirementRow>();
+    VantoEngine::GameObject* marker = Game::Authoring::RectObject("Marker", holder->get_transform());
+    row->SetLinkedObject(marker);
+    ASSERT_EQ(marker, row->GetLinkedObject());
+
+    auto* copy = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(holder, canvas->get_transform());
+    const auto* copied = copy->GetComponent<Game::UnitRequirementRow>();
+    ASSERT_NE(nullptr, copied);
+    ASSERT_NE(nullptr, copied->GetLinkedObject()) << "the link is lost in the copy";
+    EXPECT_EQ(copy->get_transform()->GetChild(0)->get_gameObject(), copied->GetLinkedObject());
 }
 } // namespace unitscreenstests
