@@ -11,9 +11,12 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/DesignerSettings.h"
 #include "Game/UI/Foundation/ForwardingComponents.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PlainGameWindow.h"
 #include "Game/UI/Foundation/ProjectedMeshStarter.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/SortedListsComponent.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Nation/EconomyEntryLabels.h"
 #include "Packages/UvProjection/ProjectUVFromCamera.h"
 #include "Packages/UvProjection/ProjectionBackup.h"
@@ -24,6 +27,12 @@ namespace displaycomponentstests
 {
 using screentestsupport::Utf8;
 using VantoEngine::GameObject;
+
+int s_DisplayRelayCloses = 0;
+void CountDisplayRelayClose()
+{
+    ++s_DisplayRelayCloses;
+}
 
 class DisplayComponentsTest : public screentestsupport::ScreenTest
 {
@@ -94,6 +103,27 @@ TEST_F(DisplayComponentsTest, TheRefreshRelayRefreshesItsTargetAndDoesNothingWit
     relay->target = target;
     relay->Forward();
     EXPECT_EQ("25%", Utf8(target->label->get_text()));
+}
+
+TEST_F(DisplayComponentsTest, TheWindowRelayShowsAPlainWindowWhoseHideRunsTheCallbackOnce)
+{
+    GameObject* panelsObject = Keep(GameObject::New(scriptrt::StringNew("Panels")));
+    auto* panels = panelsObject->AddComponent<Game::PanelManager>();
+    panels->windowQueue = panelsObject->AddComponent<Game::WindowQueue>();
+    auto* window = Game::Authoring::WindowRoot<Game::PlainGameWindow>("Plain", m_Canvas->get_transform());
+    Frame();
+    window->HideRoot();
+    auto* relay = Keep(GameObject::New(scriptrt::StringNew("Relay")))->AddComponent<Game::ShowWindowForwarder>();
+    relay->Forward(nullptr);
+    relay->target = window;
+    s_DisplayRelayCloses = 0;
+    relay->Forward(static_cast<Game::WindowCloseCallback*>(
+        scriptrt::DelegateFromFunction<&CountDisplayRelayClose>(Game::WindowCloseCallback::StaticClass())));
+    EXPECT_TRUE(window->IsShown());
+    window->Hide();
+    window->Hide();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(1, s_DisplayRelayCloses);
 }
 
 TEST_F(DisplayComponentsTest, TheDesignerSettingsStartWithAnEmptyCurveAndPutTheirNoteInTheFormat)
