@@ -21,7 +21,7 @@ ShownNationInfo& SelectedNation()
     return Checked::Ref(GameSession::GetSelectedNationStatic(), "the shown-nation reader");
 }
 
-std::u16string Formatted(float value, scriptrt::String* format)
+std::u16string FormattedFigure(float value, scriptrt::String* format)
 {
     std::u16string number;
     scriptrt::AppendFormattedNumber(number, static_cast<double>(value), true, ScreenText::Chars(format));
@@ -38,8 +38,8 @@ void NationFigureLabel::Refresh()
 {
     ShownNationInfo& shown = SelectedNation();
     scriptrt::String* format = GetNumberFormat();
-    const std::u16string tier = Formatted(shown.GetIndexEntry(usePlayerNation).threshold, format);
-    const std::u16string economy = Formatted(shown.GetEconomyFigure(usePlayerNation), format);
+    const std::u16string tier = FormattedFigure(shown.GetIndexEntry(usePlayerNation).threshold, format);
+    const std::u16string economy = FormattedFigure(shown.GetEconomyFigure(usePlayerNation), format);
     Checked::Ref(label, "the figure label")
         .set_text(ScreenText::Fill(kLabelFormat, economy, tier, ScreenText::Chars(TextTable::LookUp(kUnitKey))));
 }
