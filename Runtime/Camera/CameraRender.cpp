@@ -412,6 +412,8 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
 
     results.SyncFences();
     CameraRenderLoop::Cleanup(*data.loop);
+    // The buffers' temporaries and material references live until the camera has finished.
+    camera.GetCommandBuffers().ReleaseFrameResources();
     data.shadowMaps.ReleaseAll();
 }
 

@@ -14,6 +14,8 @@
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -369,4 +371,36 @@ TEST_F(ImageFilterPixelTest, AnHDRChainTurningLDRReleasesTheHDRSource)
     EXPECT_EQ(0u, pool.GetInUseCount());
     EXPECT_EQ(nullptr, filters.GetFirstTemporary());
     EXPECT_EQ(nullptr, filters.GetSecondTemporary());
+}
+
+// A command buffer at the camera's last image-effect event blits a checker into the camera's target (built-in
+// target 2): the target shows it texel for texel, and the buffer's temporary is given back after the camera.
+TEST_F(ImageFilterPixelTest, ACameraCommandBufferBlitsIntoTheCameraTarget)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    const uint32_t even = FilterPixel(255, 255, 255);
+    const uint32_t odd = FilterPixel(0, 0, 128);
+    Texture2D& checker = MakeChecker(32, even, odd);
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("buffered");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetTargetTexture(&target);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Overlay");
+    CommandBufferRecorder recorder(*buffer);
+    const int32_t scratch = FastPropertyName("_Scratch").index;
+    recorder.GetTemporaryTarget(scratch, 8, 8, 0, 0, 0, 0, 1);
+    recorder.Blit(CommandBufferRecorder::Explicit(checker.GetInstanceID()), CommandBufferRecorder::Builtin(2), 0, -1);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    for (int y = 0; y < 32; y += 3)
+        for (int x = 0; x < 32; x += 5)
+            ASSERT_EQ((x + y) % 2 == 0 ? even : odd, PixelOf(gfx, &target, x, y)) << x << "," << y;
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the buffer's temporary went back after the camera";
+    camera.GetCommandBuffers().Clear();
 }

@@ -352,10 +352,18 @@ void SetCameraEventHandler(CameraEventHandler handler)
 
 bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
 {
-    if (s_CameraEventHandler == nullptr)
-        return true;
     const int32_t instanceID = camera.GetInstanceID();
-    s_CameraEventHandler(camera, cameraEvent, queue);
+    if (s_CameraEventHandler != nullptr)
+        s_CameraEventHandler(camera, cameraEvent, queue);
+    else if (camera.GetCommandBuffers().GetCount(cameraEvent) != 0)
+    {
+        // Each event fires once per render: its buffers are prepared just before they run.
+        static ShaderPassContext s_FallbackContext;
+        ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext;
+        CommandBufferEventLists& lists = camera.GetCommandBuffers();
+        lists.PrepareEvent(cameraEvent, context, queue);
+        lists.ExecuteEvent(cameraEvent, context, queue);
+    }
     return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
 }
 
