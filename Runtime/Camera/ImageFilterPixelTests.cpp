@@ -93,6 +93,33 @@ void ClearOnlyLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
         CameraClearTarget(*camera, false);
 }
 
+Material*& TransparentMaterial()
+{
+    static Material* s_Material = nullptr;
+    return s_Material;
+}
+
+// The stand-in loop of a camera with a transparent object: the clear, the after-opaque filters, then a half-white
+// quad blended over the left half of whatever the picture is by then.
+void ClearFilterTransparentLoop(RenderLoop& loop, int, CullResults&, ShadowMapCache&, int)
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    CameraClearTarget(*camera, false);
+    CameraRenderLoop::RunImageFilters(loop, nullptr, true);
+    GfxDevice& device = GetGfxDevice();
+    Graphics::LoadFullScreenOrthoMatrix(device);
+    TransparentMaterial()->SetPass(0, *gShaderPassContext);
+    device.ImmediateBegin(kPrimitiveQuads, nullptr);
+    device.ImmediateColor(1.0f, 1.0f, 1.0f, 0.5f);
+    device.ImmediateVertex(0.0f, 0.0f, 0.1f);
+    device.ImmediateVertex(0.0f, 1.0f, 0.1f);
+    device.ImmediateVertex(0.5f, 1.0f, 0.1f);
+    device.ImmediateVertex(0.5f, 0.0f, 0.1f);
+    device.ImmediateEnd();
+}
+
 // A 32 × 32 OpenGL ES device with the copy shaders found by name, the engine's built-in textures and pass context.
 class ImageFilterPixelTest : public CameraTestBase
 {
@@ -403,4 +430,54 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferBlitsIntoTheCameraTarget)
             ASSERT_EQ((x + y) % 2 == 0 ? even : odd, PixelOf(gfx, &target, x, y)) << x << "," << y;
     EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the buffer's temporary went back after the camera";
     camera.GetCommandBuffers().Clear();
+}
+
+// An after-opaque filter runs before transparent objects: the right half shows the inverted clear colour, the left
+// half the transparent quad blended over the inverted picture, and the picture reaches the camera's target.
+TEST_F(ImageFilterPixelTest, AfterOpaqueFiltersRunBeforeTransparentObjects)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    std::string error;
+    Shader* colored = LoadAuthoredShader("Internal-Colored", error);
+    ASSERT_NE(nullptr, colored) << error;
+    m_Objects.push_back(colored);
+    TransparentMaterial() = Material::CreateMaterial(colored, 0);
+    m_Objects.insert(m_Objects.begin(), TransparentMaterial());
+    TransparentMaterial()->SetFloat(FastPropertyName("_Cull"), 0.0f);
+    TransparentMaterial()->SetFloat(FastPropertyName("_ZTest"), 8.0f);
+    CameraRenderLoop::Hooks hooks;
+    hooks.run = &ClearFilterTransparentLoop;
+    CameraRenderLoop::SetHooks(hooks);
+
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("opaque filter");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.6f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    ImageFilter filter;
+    filter.behaviour = &camera;
+    filter.callback = &InvertFilter;
+    filter.afterOpaque = 1;
+    camera.AddImageFilter(filter);
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    TransparentMaterial() = nullptr;
+
+    ASSERT_EQ(1u, FilterCalls().size());
+    EXPECT_NE(FilterCalls()[0].first, FilterCalls()[0].second) << "from the scene texture into the second temporary";
+    const int inverted[3] = {204, 102, 0};
+    for (const auto& [x, blended] :
+         {std::pair{4, true}, std::pair{12, true}, std::pair{20, false}, std::pair{28, false}})
+    {
+        const uint32_t pixel = PixelOf(gfx, &target, x, 16);
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const int expected = blended ? (255 + inverted[channel] + 1) / 2 : inverted[channel];
+            EXPECT_NEAR(expected, int((pixel >> (8 * channel)) & 0xFF), 2) << x << " channel " << channel;
+        }
+    }
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
 }
