@@ -16,11 +16,14 @@
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Material.h"
@@ -28,6 +31,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -480,4 +484,59 @@ TEST_F(ImageFilterPixelTest, AfterOpaqueFiltersRunBeforeTransparentObjects)
         }
     }
     EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+}
+
+// A buffer at the camera's last event draws a mesh renderer through its material (the loop itself only clears): the
+// quad lands where the camera sees it, the clear colour stays around it, and a pass the shader lacks is refused.
+TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    LogCapture log;
+    std::string error;
+    Shader* unlit = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, unlit) << error;
+    m_Objects.push_back(unlit);
+    Material* material = Material::CreateMaterial(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    m_Objects.insert(m_Objects.begin(), mesh);
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 2, 4);
+    const uint32_t indices[6] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles, true));
+    GameObject& quad = CreateGameObject("quad", {"Transform", "MeshFilter", "MeshRenderer"});
+    quad.QueryTransform()->SetLocalScale(Vector3f(2.5f, 2.5f, 1.0f));
+    static_cast<MeshFilter*>(quad.QueryComponentByType(&TypeOf::MeshFilter))->SetSharedMeshID(mesh->GetInstanceID());
+    auto* renderer = static_cast<MeshRenderer*>(quad.QueryComponentByType(&TypeOf::MeshRenderer));
+
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("drawing");
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Draws");
+    CommandBufferRecorder recorder(*buffer);
+    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, CommandBufferStream::kAllPasses);
+    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 1);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, 16, 16)) << "the quad at the centre";
+    EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, 10, 21));
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 2, 2)) << "the clear around it";
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 29, 16));
+    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 1 in DrawRenderer"));
+    camera.GetCommandBuffers().Clear();
+    DestroyGameObjectHierarchy(quad);
 }

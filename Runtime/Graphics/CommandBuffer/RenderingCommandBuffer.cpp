@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/CommandBuffer/CommandBufferStream.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -132,6 +133,38 @@ void DrawProceduralPasses(ShaderPassContext& context, SharedMaterialData& materi
         if (block != nullptr)
             device.SetShaderPropertiesShared(block);
         draw(drawArgument);
+    }
+    context.keywords = saved;
+}
+
+// The renderer's node through every selected pass of the material's shader, with the node's own draw callback.
+void DrawRendererNode(ShaderPassContext& context, RenderNodeQueue& queue, const DrawRenderer& command, Shader* shader)
+{
+    const RenderNode& node = queue.GetNode(command.nodeIndex);
+    SetWorldMatrixAndTypeOnDevice(node.worldMatrix, node.transformType);
+    const uint32_t pass = command.subMeshAndPass >> 16;
+    const int count = ShaderPassCount(shader);
+    if (pass != kAllPasses && static_cast<int>(pass) >= count)
+    {
+        ReportLogMessageOnce(Format("RenderingCommandBuffer: invalid pass index %i in DrawRenderer", int(pass)).c_str(),
+                             kLogModeError, command.materialID);
+        return;
+    }
+    int subMesh = std::max<int>(static_cast<int16_t>(command.subMeshAndPass & 0xFFFFu), 0);
+    const int subMeshCount = node.settings.staticBatchInfo.subMeshCount;
+    if (subMeshCount != 0 && subMeshCount <= subMesh)
+        subMesh = subMeshCount - 1;
+    subMesh += node.settings.staticBatchInfo.firstSubMesh;
+    const ShaderKeywordSet saved = context.keywords;
+    context.keywords |= command.material->keywords;
+    const int first = pass == kAllPasses ? 0 : static_cast<int>(pass);
+    const int last = pass == kAllPasses ? count : first + 1;
+    for (int i = first; i < last; ++i)
+    {
+        const uint32_t* channels =
+            Material::ApplyPassWithSharedData(*command.material, context, shader, *ShaderPassAt(shader, i), i, nullptr);
+        if (channels != nullptr && node.drawCallback != nullptr)
+            node.drawCallback(queue.GetNodes(), command.nodeIndex, channels, subMesh);
     }
     context.keywords = saved;
 }
@@ -380,18 +413,25 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
         {
         case kDrawRenderer:
         {
-            // Node draws take their slot in the queue; the node stays empty (no release callback).
+            // Each node draw takes one slot of the queue; without a renderer to fill it the node stays empty (no
+            // release callback).
             auto& c = PayloadOf<DrawRenderer>(command);
             c.shader = nullptr;
             c.material = nullptr;
             c.nodeIndex = -1;
-            queue.AddNode();
             Material* material = ObjectOfType<Material>(c.materialID, TypeOf::Material);
-            if (material != nullptr && ObjectOfType<Renderer>(c.rendererID, TypeOf::Renderer) != nullptr)
+            auto* renderer = ObjectOfType<MeshRenderer>(c.rendererID, TypeOf::MeshRenderer);
+            if (material != nullptr && renderer != nullptr)
             {
-                c.shader = material->GetShader();
-                c.material = AcquireMaterialData(material);
+                c.nodeIndex = renderer->AddAsRenderNode(queue);
+                if (c.nodeIndex >= 0)
+                {
+                    c.shader = material->GetShader();
+                    c.material = AcquireMaterialData(material);
+                }
             }
+            if (c.nodeIndex < 0)
+                queue.AddNode();
             break;
         }
         case kDrawMesh:
@@ -530,6 +570,16 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
         {
             switch (command.code)
             {
+            case kDrawRenderer:
+            {
+                const auto& c = PayloadOf<DrawRenderer>(command);
+                Shader* shader = LiveShader(c.materialID, c.shader);
+                if (c.nodeIndex < 0 || c.nodeIndex >= queue.GetNodeCount() || c.material == nullptr ||
+                    shader == nullptr)
+                    break;
+                DrawRendererNode(context, queue, c, shader);
+                break;
+            }
             case kDrawProcedural:
             {
                 const auto& c = PayloadOf<DrawProcedural>(command);
@@ -650,7 +700,8 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 break;
             }
             default:
-                // Node draws wait for node drawing; ReleaseTemporaryTarget frees nothing before the camera ends.
+                // Mesh node draws wait for node records of their own; ReleaseTemporaryTarget frees nothing before
+                // the camera ends.
                 break;
             }
         }
