@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/Blit.h"
@@ -486,8 +487,9 @@ TEST_F(ImageFilterPixelTest, AfterOpaqueFiltersRunBeforeTransparentObjects)
     EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
 }
 
-// A buffer at the camera's last event draws a mesh renderer through its material (the loop itself only clears): the
-// quad lands where the camera sees it, the clear colour stays around it, and a pass the shader lacks is refused.
+// A buffer at the camera's last event draws a mesh renderer and a bare mesh through their materials (the loop itself
+// only clears): each quad lands where the camera sees it, the clear colour stays around them, and a pass the shader
+// lacks is refused.
 TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
 {
     GLESTestDevice device(3, 32, 32);
@@ -495,6 +497,7 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
     GfxDeviceGLES& gfx = device.Device();
+    ClearLogMessagesOnce();
     LogCapture log;
     std::string error;
     Shader* unlit = LoadAuthoredShader("Unlit", error);
@@ -528,6 +531,14 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     CommandBufferRecorder recorder(*buffer);
     recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, CommandBufferStream::kAllPasses);
     recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 1);
+    // The same mesh by itself, through a green material, over the top right corner.
+    Material* green = Material::CreateMaterial(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), green);
+    green->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    Matrix4x4f corner = Matrix4x4f::identity;
+    corner.SetTranslate(Vector3f(3.75f, 3.75f, 0.0f));
+    recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, -1, -1);
+    recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, 3, -1);
     ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
     buffer->Release();
     CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
@@ -536,7 +547,10 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, 10, 21));
     EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 2, 2)) << "the clear around it";
     EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 29, 16));
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 28, 28)) << "the mesh draw";
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 28, 20));
     EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 1 in DrawRenderer"));
+    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 3 in DrawMesh"));
     camera.GetCommandBuffers().Clear();
     DestroyGameObjectHierarchy(quad);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Graphics/CommandBuffer/CommandBufferStream.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -165,6 +167,62 @@ void DrawRendererNode(ShaderPassContext& context, RenderNodeQueue& queue, const 
             Material::ApplyPassWithSharedData(*command.material, context, shader, *ShaderPassAt(shader, i), i, nullptr);
         if (channels != nullptr && node.drawCallback != nullptr)
             node.drawCallback(queue.GetNodes(), command.nodeIndex, channels, subMesh);
+    }
+    context.keywords = saved;
+}
+
+// A node of its own for a mesh drawn by a command: the mesh's records held until the frame's nodes are released.
+// The slot is taken either way; -1 (an empty node) without a mesh.
+int AddMeshNode(RenderNodeQueue& queue, Mesh* mesh)
+{
+    const int index = queue.AddNode();
+    if (mesh == nullptr)
+        return -1;
+    if ((mesh->GetFlags() & (Mesh::kVerticesDirty | Mesh::kIndicesDirty)) != 0)
+        mesh->UploadToDevice();
+    auto* handles =
+        static_cast<SharedMeshHandles*>(ReservePageBufferBytes(queue.GetScratch(), sizeof(SharedMeshHandles)));
+    if (handles == nullptr)
+        return -1;
+    new (handles) SharedMeshHandles();
+    SharedMeshHandles::Acquire(*handles, *mesh, nullptr, 0);
+    RenderNode& node = queue.GetNode(index);
+    node.meshID = mesh->GetInstanceID();
+    node.customData = handles;
+    node.drawCallback = &DrawMeshRenderNode;
+    node.cleanupCallback = &ReleaseMeshRenderNodeData;
+    return index;
+}
+
+void DrawMeshNode(ShaderPassContext& context, RenderNodeQueue& queue, const DrawMesh& command, Shader* shader,
+                  const ShaderPropertySheet* block)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f world;
+    std::memcpy(world.GetPtr(), command.matrix, sizeof(command.matrix));
+    SetWorldMatrixAndTypeOnDevice(world, ComputeMatrixScaleType(world, 1e-5f));
+    const int count = ShaderPassCount(shader);
+    if (command.pass != -1 && (command.pass < 0 || command.pass >= count))
+    {
+        ReportLogMessageOnce(
+            Format("RenderingCommandBuffer: invalid pass index %i in DrawMesh", int(command.pass)).c_str(),
+            kLogModeError, command.materialID);
+        return;
+    }
+    const RenderNode& node = queue.GetNode(command.nodeIndex);
+    const ShaderKeywordSet saved = context.keywords;
+    context.keywords |= command.material->keywords;
+    const int first = command.pass == -1 ? 0 : command.pass;
+    const int last = command.pass == -1 ? count : first + 1;
+    for (int i = first; i < last; ++i)
+    {
+        const uint32_t* channels =
+            Material::ApplyPassWithSharedData(*command.material, context, shader, *ShaderPassAt(shader, i), i, nullptr);
+        if (channels == nullptr || node.drawCallback == nullptr)
+            continue;
+        if (block != nullptr)
+            device.SetShaderPropertiesShared(block);
+        node.drawCallback(queue.GetNodes(), command.nodeIndex, channels, std::max<int>(command.subMesh, 0));
     }
     context.keywords = saved;
 }
@@ -435,17 +493,26 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
             break;
         }
         case kDrawMesh:
+        {
+            auto& c = PayloadOf<DrawMesh>(command);
+            c.shader = nullptr;
+            c.material = nullptr;
+            c.nodeIndex = AddMeshNode(queue, ObjectOfType<Mesh>(c.meshID, TypeOf::Mesh));
+            Material* material = ObjectOfType<Material>(c.materialID, TypeOf::Material);
+            if (c.nodeIndex >= 0 && material != nullptr)
+            {
+                c.shader = material->GetShader();
+                c.material = AcquireMaterialData(material);
+            }
+            break;
+        }
         case kDrawMeshInstanced:
         {
-            const bool mesh = command.code == kDrawMesh;
-            Shader*& shader = mesh ? PayloadOf<DrawMesh>(command).shader : PayloadOf<DrawMeshInstanced>(command).shader;
-            SharedMaterialData*& data =
-                mesh ? PayloadOf<DrawMesh>(command).material : PayloadOf<DrawMeshInstanced>(command).material;
-            int32_t& node =
-                mesh ? PayloadOf<DrawMesh>(command).nodeIndex : PayloadOf<DrawMeshInstanced>(command).nodeIndex;
-            shader = nullptr;
-            data = nullptr;
-            node = -1;
+            // Instanced node draws wait for instancing batches: the slot is taken and left empty.
+            auto& c = PayloadOf<DrawMeshInstanced>(command);
+            c.shader = nullptr;
+            c.material = nullptr;
+            c.nodeIndex = -1;
             queue.AddNode();
             break;
         }
@@ -580,6 +647,19 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 DrawRendererNode(context, queue, c, shader);
                 break;
             }
+            case kDrawMesh:
+            {
+                const auto& c = PayloadOf<DrawMesh>(command);
+                Shader* shader = LiveShader(c.materialID, c.shader);
+                if (c.nodeIndex < 0 || c.nodeIndex >= queue.GetNodeCount() || c.material == nullptr ||
+                    shader == nullptr)
+                    break;
+                const ShaderPropertySheet* block = c.propertyBlock >= 0 && c.propertyBlock < GetPropertyBlockCount()
+                                                       ? m_PropertyBlocks[c.propertyBlock]
+                                                       : nullptr;
+                DrawMeshNode(context, queue, c, shader, block);
+                break;
+            }
             case kDrawProcedural:
             {
                 const auto& c = PayloadOf<DrawProcedural>(command);
@@ -700,8 +780,8 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 break;
             }
             default:
-                // Mesh node draws wait for node records of their own; ReleaseTemporaryTarget frees nothing before
-                // the camera ends.
+                // Instanced draws wait for instancing batches; ReleaseTemporaryTarget frees nothing before the
+                // camera ends.
                 break;
             }
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -65,6 +66,8 @@ protected:
     {
         EnsureAllTypesInitialized();
         RenderTexture::InitializeSurfaceMap();
+        // Messages are reported once per text: what an earlier test reported must show again here.
+        ClearLogMessagesOnce();
     }
     ~RenderingCommandBufferTest() override
     {
