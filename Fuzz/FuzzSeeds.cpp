@@ -65,6 +65,8 @@
 #include "Runtime/Files/Archive/TestData/ArchiveTestBuilder.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -1992,6 +1994,32 @@ void WriteClipRecordsSeeds()
     }
 }
 
+// Command buffer streams as the recorder writes them: global properties and temporaries, targets and a blit, a
+// clear, and one cut short inside its last command.
+void WriteCommandBufferSeeds()
+{
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTempAlloc)(kMemTempAlloc, "Seed");
+    CommandBufferRecorder recorder(*buffer);
+    const auto streamBytes = [&]()
+    { return std::vector<uint8_t>(buffer->GetStream().begin(), buffer->GetStream().end()); };
+    recorder.GetTemporaryTarget(1, 16, 16, 0, 24, 1, 0, 1);
+    recorder.SetGlobalFloat(2, 0.5f);
+    recorder.SetGlobalVector(3, Vector4f(1, 2, 3, 4));
+    const float values[3] = {1, 2, 3};
+    recorder.SetGlobalFloatArray(4, values, 3);
+    recorder.SetGlobalTexture(5, CommandBufferRecorder::Temporary(1));
+    Seed("command_buffer", "globals", streamBytes());
+    recorder.SetRenderTarget(CommandBufferRecorder::Temporary(1));
+    recorder.ClearTarget(7, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+    recorder.Blit(CommandBufferRecorder::Temporary(1), CommandBufferRecorder::Builtin(2), 0, -1);
+    recorder.ReleaseTemporaryTarget(1);
+    Seed("command_buffer", "targets", streamBytes());
+    std::vector<uint8_t> cut = streamBytes();
+    cut.resize(cut.size() - 6);
+    Seed("command_buffer", "cut_short", cut);
+    buffer->Release();
+}
+
 // The polygon tessellator's cases: squares both ways round, holes of either orientation under each rule,
 // a bow tie, contours meeting at a point, degenerate and collinear contours, convex and concave shapes
 // merged into hexagons, and the boundary of two overlapping squares.
@@ -2150,6 +2178,7 @@ int main(int argc, char** argv)
     WriteFontFaceSeeds();
     WriteTextLayoutSeeds();
     WriteTessellatorSeeds();
+    WriteCommandBufferSeeds();
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
     WriteWorldDescriptionSeeds();

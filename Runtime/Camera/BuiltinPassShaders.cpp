@@ -63,22 +63,34 @@ Material* GetBuiltinPassMaterial(int type)
     Shader* shader = GetBuiltinPassShader(slot);
     if (shader == nullptr || (material != nullptr && material->GetShader() == shader))
         return material;
-    const int needed = BuiltinPassesNeeded(slot);
-    if (BuiltinShaderPassCount(*shader) < needed)
-    {
-        if (s_RefusedBuiltinPassShaders[slot] != shader->GetInstanceID())
-            ErrorStringObject(
-                Format("This custom render path shader needs to have at least %i passes.", needed).c_str(),
-                shader->GetInstanceID());
+    if (s_RefusedBuiltinPassShaders[slot] == shader->GetInstanceID())
+        return material;
+    Material* updated = UpdateBuiltinPassMaterial(shader, s_BuiltinPassMaterials[slot], BuiltinPassesNeeded(slot));
+    if (updated == material && (material == nullptr || material->GetShader() != shader))
         s_RefusedBuiltinPassShaders[slot] = shader->GetInstanceID();
+    return updated;
+}
+
+Material* UpdateBuiltinPassMaterial(Shader* shader, int32_t& materialSlot, int minimumPassCount)
+{
+    Object* kept = FindObjectInRegistry(materialSlot);
+    Material* material =
+        kept != nullptr && kept->IsDerivedFrom(&TypeOf::Material) ? static_cast<Material*>(kept) : nullptr;
+    if (shader == nullptr)
+        return material;
+    if (BuiltinShaderPassCount(*shader) < minimumPassCount)
+    {
+        ErrorStringObject(
+            Format("This custom render path shader needs to have at least %i passes.", minimumPassCount).c_str(),
+            shader->GetInstanceID());
         return material;
     }
     if (material == nullptr)
     {
         material = Material::CreateMaterial(shader, Material::kInternalHideFlags);
-        s_BuiltinPassMaterials[slot] = material != nullptr ? material->GetInstanceID() : 0;
+        materialSlot = material != nullptr ? material->GetInstanceID() : 0;
     }
-    else
+    else if (material->GetShader() != shader)
         material->SetShader(shader);
     return material;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class Material;
 class Shader;
 
@@ -18,3 +20,9 @@ Shader* GetBuiltinPassShader(int type);
 // reported once, and so is a missing shader: the material stays as it was (none before the first use). Null while
 // the pass is off or has no material, and for the depth-normals and motion-vector passes.
 Material* GetBuiltinPassMaterial(int type);
+
+// Keeps the material whose instance identifier the slot holds in step with a pass's shader: none changes nothing; a
+// shader whose active sub-shader has fewer passes than asked is refused with an error on the shader (each call
+// reports); an empty slot gets a new internal material of the shader, a material of another shader takes this one.
+// Answers the slot's material afterwards (null while it has none).
+Material* UpdateBuiltinPassMaterial(Shader* shader, int32_t& materialSlot, int minimumPassCount);

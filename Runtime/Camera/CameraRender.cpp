@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
@@ -131,18 +132,21 @@ RectInt RoundCameraRect(const Rectf& rect)
     return result;
 }
 
-// Image-filter targets come from the filter chain, which is not built yet: no intermediate texture exists, and
-// a device without render textures reports once.
-void PrepareCameraImageFilters(const Camera& camera, bool forceIntermediate)
+// The chain's temporaries for this render; a device without render textures reports once and renders without them.
+void PrepareCameraImageFilters(Camera& camera, bool forceIntermediate)
 {
     static bool s_Reported = false;
-    if (const_cast<Camera&>(camera).GetImageFilters().IsEmpty() && !forceIntermediate)
+    ImageFilterLists& filters = camera.GetImageFilters();
+    if (filters.IsEmpty() && !forceIntermediate)
         return;
-    if (GetGraphicsCaps().supportsRenderTextures <= 0 && !s_Reported)
+    if (GetGraphicsCaps().supportsRenderTextures <= 0)
     {
+        if (!s_Reported)
+            ErrorString("can't use image filters (npot-RT are not supported or RT are disabled completely)");
         s_Reported = true;
-        ErrorString("can't use image filters (npot-RT are not supported or RT are disabled completely)");
+        return;
     }
+    filters.Prepare(forceIntermediate, camera.GetHDRInUse(), camera.CalculateAntiAliasing());
 }
 
 ShaderPassContext& CameraGlobalPassContext()
@@ -228,10 +232,27 @@ void CameraSetupRender(Camera& camera, ShaderPassContext& passContext, const Cam
     if ((flags & kCameraRenderPrepareImageFilters) != 0)
         PrepareCameraImageFilters(camera, forceIntermediate);
 
-    // Without the filter chain there is no intermediate texture to choose: the target texture, else the screen.
+    // The filters' intermediate texture when the chain has one, else the target texture; the screen when the camera
+    // draws straight into it.
     RenderTexture* current = nullptr;
     if (!camera.RendersDirectlyToBackBuffer(forceIntermediate))
-        current = CameraTargetRenderTexture(camera);
+    {
+        ImageFilterLists& filters = camera.GetImageFilters();
+        RenderTexture* target = CameraTargetRenderTexture(camera);
+        if ((flags & kCameraRenderUseFilterTarget) != 0)
+            current = filters.GetLastTarget();
+        else if (RenderTexture* intermediate = filters.GetFirstTemporary())
+        {
+            current = intermediate;
+            // A camera that does not clear draws over what its target already holds.
+            const uint32_t clear = camera.GetClearFlags();
+            if (target != nullptr && (flags & kCameraRenderNoTargetCopy) == 0 &&
+                (clear == Camera::kClearDepthOnly || clear == Camera::kClearNothing))
+                Graphics::BlitTexture(passContext, target, intermediate);
+        }
+        else
+            current = target;
+    }
     camera.SetCurrentTargetTexture(current);
 
     GfxDevice& device = GetGfxDevice();
@@ -391,6 +412,8 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
 
     results.SyncFences();
     CameraRenderLoop::Cleanup(*data.loop);
+    // The buffers' temporaries and material references live until the camera has finished.
+    camera.GetCommandBuffers().ReleaseFrameResources();
     data.shadowMaps.ReleaseAll();
 }
 

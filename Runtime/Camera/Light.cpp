@@ -140,7 +140,8 @@ SharedLightData::SharedLightData(MemLabelIdentifier label, const SharedLightData
       m_Shadows(source.m_Shadows), m_RenderConstants(source.m_RenderConstants), m_LinearColor(source.m_LinearColor),
       m_AreaRange(source.m_AreaRange), m_LightToWorld(source.m_LightToWorld), m_WorldToLight(source.m_WorldToLight)
 {
-    m_CommandBuffers.CopyFrom(source.m_CommandBuffers);
+    // A record copied on write lists the very buffers the light was given.
+    m_CommandBuffers.ShareFrom(source.m_CommandBuffers);
 }
 
 void SharedLightData::Reset()

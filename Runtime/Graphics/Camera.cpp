@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -586,6 +588,10 @@ void Camera::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeOf::Camera, kOnTransformChanged, &CameraOnTransformChanged,
                                                 &TypeOf::Int);
     RegisterAllowNameConversion("Camera", "is ortho graphic", "orthographic");
+    // The blit materials exist once graphics start-up has loaded the shaders; a class initialised again after a
+    // clean-up registers once.
+    GetEngineCallbacks().initializedEngineGraphics.Unregister(&Graphics::CreateBlitMaterials);
+    GetEngineCallbacks().initializedEngineGraphics.Register(&Graphics::CreateBlitMaterials);
 }
 
 template <class TransferFunction> void Camera::Transfer(TransferFunction& transfer)

@@ -34,6 +34,18 @@ DeviceMatricesState::~DeviceMatricesState()
     SetCameraWorldClipPlanes(m_Device);
 }
 
+DeviceViewProjectionState::DeviceViewProjectionState(GfxDevice& device)
+    : m_Device(device), m_View(device.GetViewMatrix()), m_Projection(device.GetProjectionMatrix())
+{
+}
+
+DeviceViewProjectionState::~DeviceViewProjectionState()
+{
+    m_Device.SetProjectionMatrix(m_Projection);
+    m_Device.SetViewMatrix(m_View);
+    SetCameraWorldClipPlanes(m_Device);
+}
+
 void SetCameraWorldClipPlanes(GfxDevice& device)
 {
     Matrix4x4f worldToClip = device.GetDeviceProjectionMatrix();

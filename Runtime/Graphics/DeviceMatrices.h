@@ -22,6 +22,22 @@ private:
     Matrix4x4f m_Projection;
 };
 
+// Saves only the device's view and projection matrices (the world matrix is left alone) and puts them back when
+// it goes, projection first, with the world clip planes that follow from them.
+class DeviceViewProjectionState
+{
+public:
+    explicit DeviceViewProjectionState(GfxDevice& device);
+    ~DeviceViewProjectionState();
+    DeviceViewProjectionState(const DeviceViewProjectionState&) = delete;
+    DeviceViewProjectionState& operator=(const DeviceViewProjectionState&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
+};
+
 // The six planes of the device's current projection and view, into "vanto_CameraWorldClipPlanes0..5".
 void SetCameraWorldClipPlanes(GfxDevice& device);
 // An orthographic projection over the rectangle in pixels (depth -1 to 100); the view becomes the identity

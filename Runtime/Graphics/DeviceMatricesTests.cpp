@@ -95,6 +95,29 @@ TEST_F(DeviceMatricesTest, ASavedStateComesBackWithTheClipPlanesOfWhatItRestores
     }
 }
 
+// The view-projection snapshot gives back view and projection, and the clip planes with them, but not the world
+// matrix from before it (setting the view leaves the device's world at the identity).
+TEST_F(DeviceMatricesTest, AViewProjectionSnapshotRestoresViewAndProjectionAndKeepsTheWorld)
+{
+    Matrix4x4f view = Matrix4x4f::identity;
+    view.SetTranslate(Vector3f(-0.5f, 0.0f, 0.0f));
+    m_Device.SetProjectionMatrix(Ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f));
+    m_Device.SetViewMatrix(view);
+    Matrix4x4f world = Matrix4x4f::identity;
+    world.SetTranslate(Vector3f(4.0f, 5.0f, 6.0f));
+    m_Device.SetWorldMatrix(world);
+    {
+        DeviceViewProjectionState saved(m_Device);
+        SetupPixelMatrix(Rectf(0.0f, 0.0f, 64.0f, 32.0f), m_Device, true);
+        EXPECT_FALSE(Same(view, m_Device.GetViewMatrix()));
+    }
+    EXPECT_TRUE(Same(Ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f), m_Device.GetProjectionMatrix()));
+    EXPECT_TRUE(Same(view, m_Device.GetViewMatrix()));
+    EXPECT_FALSE(Same(world, m_Device.GetWorldMatrix())) << "the world matrix is not the snapshot's";
+    const Vector4f left = ClipPlane(0);
+    EXPECT_NEAR(-0.5f, left.w, 1e-5f) << "the planes of the restored view";
+}
+
 TEST_F(DeviceMatricesTest, PixelAndUnitProjectionsSetTheirViewAsAsked)
 {
     Matrix4x4f view = Matrix4x4f::identity;

@@ -95,6 +95,13 @@ bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int cubeFace
     return SetRenderTargetsImpl(1, &color, depth, textures, mipLevel, cubeFace, depthSlice, flags);
 }
 
+bool RenderTexture::SetActiveSurfaces(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                      RenderTexture* const* textures, int mipLevel, int cubeFace, int depthSlice,
+                                      uint32_t flags)
+{
+    return SetRenderTargetsImpl(colorCount, colors, depth, textures, mipLevel, cubeFace, depthSlice, flags);
+}
+
 void RenderTexture::ApplyRenderTargets(const RenderTargetSetup& setup, RenderTexture* const* textures, uint32_t flags)
 {
     GfxDevice& device = GetGfxDevice();

@@ -154,6 +154,10 @@ public:
     static bool SetActive(RenderTexture* texture, int mipLevel = 0, int cubeFace = -1, int depthSlice = 0,
                           uint32_t flags = 0);
     static void ApplyRenderTargets(const RenderTargetSetup& setup, RenderTexture* const* textures, uint32_t flags);
+    // Makes the surfaces current (null colours and depth: the back buffer's) with the render textures that own them.
+    static bool SetActiveSurfaces(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                  RenderTexture* const* textures, int mipLevel, int cubeFace, int depthSlice,
+                                  uint32_t flags);
     // Makes a setup built elsewhere current together with its render textures.
     static void SetActiveSetup(const RenderTargetSetup& setup, RenderTexture* const* textures);
     static RenderTexture* GetActive(int index = 0);

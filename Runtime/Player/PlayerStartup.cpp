@@ -28,6 +28,7 @@
 #include "Runtime/Files/FileUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
@@ -448,6 +449,7 @@ void CleanupEngineGraphics()
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->DestroyAll();
     Shader::DestroyErrorForm();
+    Graphics::ForgetBlitMaterials();
     ReleaseSkyboxBuffers();
     if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
         resources->DestroyAllResources();

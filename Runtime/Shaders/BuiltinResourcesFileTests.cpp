@@ -109,11 +109,12 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         named.push_back(shader.name);
         DestroyAndFreeObject(object);
     }
-    EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
-                                        "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
-                                        "Hidden/Internal-GUITextureClipText", "Particles/Alpha Blended", "Province",
-                                        "Map/Scenery", "Skybox/6 Sided", "Skybox/Gradient", "Map/SpriteMesh",
-                                        "Sprites/Default", "UI/Default", "UI/DefaultETC1", "Unlit"}),
+    EXPECT_EQ((std::vector<std::string>{"Hidden/BlitCopy", "Hidden/BlitCopyDepth", "Legacy Shaders/Diffuse", "Standard",
+                                        "Hidden/Internal-GUITexture", "Hidden/Internal-GUITextureBlit",
+                                        "Hidden/Internal-GUITextureClip", "Hidden/Internal-GUITextureClipText",
+                                        "Particles/Alpha Blended", "Province", "Map/Scenery", "Skybox/6 Sided",
+                                        "Skybox/Gradient", "Map/SpriteMesh", "Sprites/Default", "UI/Default",
+                                        "UI/DefaultETC1", "Unlit"}),
               named);
 }
 

@@ -143,13 +143,21 @@ void DropObjectsOfDestroyedShaders(RenderLoopContext& context)
 // False when a camera event destroyed the camera (and so `loop`).
 bool RenderImageEffectStage(RenderLoop& loop, RenderTexture* target, bool opaqueStage)
 {
-    (void)target; // the camera's image filters (Camera::GetImageFilters) run here with the image-effect stages
     if (loop.camera == nullptr)
         return true;
     Camera& camera = *loop.camera;
     RenderNodeQueue queue;
     if (!RaiseRenderLoopCameraEvent(
             camera, opaqueStage ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects, queue))
+        return false;
+    ImageFilterLists& filters = camera.GetImageFilters();
+    const bool intermediate = camera.NeedsIntermediateTarget();
+    const bool multiSample = !filters.IsEmpty() && camera.RendersDirectlyToBackBuffer(intermediate);
+    static ShaderPassContext s_FallbackContext;
+    ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext;
+    const int32_t instanceID = camera.GetInstanceID();
+    filters.Run(context, target, intermediate, opaqueStage, multiSample, camera.GetHDRInUse());
+    if (FindObjectInRegistry(instanceID) != &camera)
         return false;
     return RaiseRenderLoopCameraEvent(
         camera, opaqueStage ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects, queue);
@@ -344,10 +352,18 @@ void SetCameraEventHandler(CameraEventHandler handler)
 
 bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue& queue)
 {
-    if (s_CameraEventHandler == nullptr)
-        return true;
     const int32_t instanceID = camera.GetInstanceID();
-    s_CameraEventHandler(camera, cameraEvent, queue);
+    if (s_CameraEventHandler != nullptr)
+        s_CameraEventHandler(camera, cameraEvent, queue);
+    else if (camera.GetCommandBuffers().GetCount(cameraEvent) != 0)
+    {
+        // Each event fires once per render: its buffers are prepared just before they run.
+        static ShaderPassContext s_FallbackContext;
+        ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext;
+        CommandBufferEventLists& lists = camera.GetCommandBuffers();
+        lists.PrepareEvent(cameraEvent, context, queue);
+        lists.ExecuteEvent(cameraEvent, context, queue);
+    }
     return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
 }
 
@@ -395,6 +411,8 @@ void Cleanup(RenderLoop& loop)
         s_CameraRenderLoopHooks.cleanup(loop);
         return;
     }
+    if (loop.camera != nullptr)
+        loop.camera->GetImageFilters().ReleaseTemporaries();
     for (RenderTexture*& target : loop.targets)
     {
         if (target != nullptr && GetRenderTexturePoolPtr() != nullptr)

@@ -358,6 +358,8 @@ void InitGLESCaps(ApiGLES& api, GraphicsCaps& caps, int32_t& level)
     caps.glesHasDepth24 = c.es2() ? c.has("GL_OES_depth24") : true;
     caps.glesAboveES2 = !c.es2();
     caps.maxMRTs = caps.glesHasDrawBuffers ? std::clamp(c.integer(GL_MAX_COLOR_ATTACHMENTS), 1, 8) : 1;
+    // Every context level has framebuffer objects: render textures, image effects and grab passes.
+    caps.supportsRenderTextures = 1;
     caps.npotRTSupport = caps.npotSupport;
     caps.glesIsES2 = c.es2();
     caps.glesIsDesktopProfile = c.desktop();

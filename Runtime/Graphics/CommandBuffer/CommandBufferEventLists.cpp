@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 
 CommandBufferEventLists::CommandBufferEventLists(int eventCount)
@@ -11,6 +12,21 @@ CommandBufferEventLists::CommandBufferEventLists(int eventCount)
 }
 
 void CommandBufferEventLists::CopyFrom(const CommandBufferEventLists& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    m_Lists.resize(other.m_Lists.size(), dynamic_array<RenderingCommandBuffer*>(kMemDynamicArray));
+    for (int event = 0; event < GetEventCount(); ++event)
+    {
+        m_Lists[event].reserve(other.m_Lists[event].size());
+        for (const RenderingCommandBuffer* buffer : other.m_Lists[event])
+            m_Lists[event].push_back(
+                VANTO_NEW(RenderingCommandBuffer, buffer->GetMemLabel())(buffer->GetMemLabel(), *buffer));
+    }
+}
+
+void CommandBufferEventLists::ShareFrom(const CommandBufferEventLists& other)
 {
     if (&other == this)
         return;
@@ -77,4 +93,34 @@ int CommandBufferEventLists::GetCount(int event) const
 RenderingCommandBuffer* const* CommandBufferEventLists::GetBuffers(int event) const
 {
     return IsValidEvent(event) ? m_Lists[event].data() : nullptr;
+}
+
+void CommandBufferEventLists::PrepareEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue)
+{
+    static_cast<void>(context);
+    if (IsValidEvent(event))
+        for (RenderingCommandBuffer* buffer : m_Lists[event])
+            buffer->Prepare(queue);
+}
+
+void CommandBufferEventLists::ExecuteEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue)
+{
+    if (IsValidEvent(event))
+        for (RenderingCommandBuffer* buffer : m_Lists[event])
+            buffer->Execute(context, queue);
+}
+
+void CommandBufferEventLists::ReplayEventGlobalState(int event, ShaderPassContext& context, RenderTexture* target)
+{
+    static_cast<void>(target);
+    if (IsValidEvent(event))
+        for (RenderingCommandBuffer* buffer : m_Lists[event])
+            buffer->ReplayGlobalState(context);
+}
+
+void CommandBufferEventLists::ReleaseFrameResources()
+{
+    for (const dynamic_array<RenderingCommandBuffer*>& list : m_Lists)
+        for (RenderingCommandBuffer* buffer : list)
+            buffer->ReleaseFrameResources();
 }

@@ -4,7 +4,10 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 
+class RenderNodeQueue;
+class RenderTexture;
 class RenderingCommandBuffer;
+struct ShaderPassContext;
 
 // The command buffers attached to the numbered events of one owner's rendering (23 for a camera, 4 for a
 // light), each event's in the order they were added. Every entry holds one reference on its buffer and is
@@ -21,9 +24,12 @@ public:
     CommandBufferEventLists& operator=(const CommandBufferEventLists&) = delete;
 
     int GetEventCount() const { return static_cast<int>(m_Lists.size()); }
-    // The other's buffers, each with a reference of this one's; what this one held is released first. Takes
-    // the other's event count.
+    // A new copy of each of the other's buffers (same commands and name), event by event; what this one held is
+    // released first. Takes the other's event count; the other is not changed.
     void CopyFrom(const CommandBufferEventLists& other);
+    // The other's buffers themselves, each with one more reference: a record copied on write lists what its owner
+    // was given, not copies of it.
+    void ShareFrom(const CommandBufferEventLists& other);
     // Takes a reference on the buffer; an event outside the owner's range is refused (false).
     bool Add(int event, RenderingCommandBuffer& buffer);
     // Every entry of the buffer at the event goes, each giving back its reference; false when it had none.
@@ -35,6 +41,14 @@ public:
     // 0 and none for an event outside the range.
     int GetCount(int event) const;
     RenderingCommandBuffer* const* GetBuffers(int event) const;
+
+    // The render loops' use of an event, each buffer in list order: prepared once per camera render, then executed
+    // at the event; a light's shadow job replays only the global state on the rendering thread.
+    void PrepareEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue);
+    void ExecuteEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue);
+    void ReplayEventGlobalState(int event, ShaderPassContext& context, RenderTexture* target);
+    // After the owner's camera render: every buffer gives back its temporaries and material references.
+    void ReleaseFrameResources();
 
 private:
     bool IsValidEvent(int event) const { return event >= 0 && event < GetEventCount(); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferTestSupport.h"
 
 namespace
@@ -71,28 +74,51 @@ TEST(CommandBufferEventListsTest, BuffersKeepTheirOrderAndRemovalTakesEveryEntry
     EXPECT_EQ(CommandBufferEventLists::kCameraEventCount, lists.GetEventCount()) << "cleared lists keep their events";
 }
 
-TEST(CommandBufferEventListsTest, ACopyHoldsItsOwnReferencesAndClearingOneLeavesTheOther)
+// A copy holds new buffers with the same commands and names; removing them leaves the source's buffers and their
+// counts as they were, and a buffer the source shares with another owner stays alive for it.
+TEST(CommandBufferEventListsTest, ACopyMakesNewBuffersAndClearingOneLeavesTheOther)
 {
     int destroyed = 0;
-    CountedCommandBuffer* buffer = CountedCommandBuffer::Make("shared", &destroyed);
+    CountedCommandBuffer* first = CountedCommandBuffer::Make("first", &destroyed);
+    CountedCommandBuffer* second = CountedCommandBuffer::Make("second", &destroyed);
+    CommandBufferRecorder(*first).SetGlobalFloat(7, 0.5f);
     CommandBufferEventLists source(CommandBufferEventLists::kCameraEventCount);
-    source.Add(10, *buffer);
-    source.Add(10, *buffer);
-    buffer->Release();
+    CommandBufferEventLists other(CommandBufferEventLists::kCameraEventCount);
+    source.Add(10, *first);
+    source.Add(10, *second);
+    other.Add(3, *second);
+    first->Release();
+    second->Release();
 
     CommandBufferEventLists copy(CommandBufferEventLists::kLightEventCount);
     copy.CopyFrom(source);
     EXPECT_EQ(CommandBufferEventLists::kCameraEventCount, copy.GetEventCount());
-    EXPECT_EQ(2, copy.GetCount(10));
-    EXPECT_EQ(4, buffer->GetRefCount());
+    ASSERT_EQ(2, copy.GetCount(10));
+    const RenderingCommandBuffer* copied = copy.GetBuffers(10)[0];
+    EXPECT_NE(first, copied);
+    EXPECT_EQ("first", copied->GetName());
+    EXPECT_EQ("second", copy.GetBuffers(10)[1]->GetName());
+    ASSERT_EQ(first->GetStream().size(), copied->GetStream().size());
+    EXPECT_EQ(0, std::memcmp(first->GetStream().data(), copied->GetStream().data(), first->GetStream().size()));
+    EXPECT_TRUE(copied->GetGlobalStateFlag());
+    EXPECT_EQ(1, first->GetRefCount());
     copy.CopyFrom(copy);
-    EXPECT_EQ(4, buffer->GetRefCount()) << "copying from itself changes nothing";
+    EXPECT_EQ(2, copy.GetCount(10)) << "copying from itself changes nothing";
+    CommandBufferEventLists shared(CommandBufferEventLists::kLightEventCount);
+    shared.ShareFrom(source);
+    EXPECT_EQ(first, shared.GetBuffers(10)[0]) << "a shared record lists the buffers themselves";
+    EXPECT_EQ(2, first->GetRefCount());
+    shared.Clear();
 
     copy.Clear();
-    EXPECT_EQ(2, buffer->GetRefCount());
-    EXPECT_EQ(2, source.GetCount(10));
+    EXPECT_EQ(0, destroyed) << "the copies were the copy's own";
+    EXPECT_EQ(1, first->GetRefCount());
+    EXPECT_EQ(2, second->GetRefCount());
     source.Clear();
-    EXPECT_EQ(1, destroyed);
+    EXPECT_EQ(1, destroyed) << "the buffer another owner lists stays alive";
+    EXPECT_EQ(1, other.GetCount(3));
+    other.Clear();
+    EXPECT_EQ(2, destroyed);
 }
 
 TEST(CommandBufferEventListsTest, AnEmptyEventGivesNothing)

@@ -1,0 +1,556 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Log/LogMessageStore.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/Graphics/Blit.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+uint32_t FilterPixel(int r, int g, int b, int a = 255)
+{
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
+}
+
+// 1 - colour in every channel but alpha, for a filter whose result shows that it ran.
+constexpr const char* kInvertDescription = R"({
+  "name": "Hidden/Test Invert",
+  "properties": [ { "name": "_MainTex", "type": "texture", "default": "white", "dimension": 2 } ],
+  "subShaders": [ { "passes": [ { "name": "INVERT", "state": { "zTest": 8, "zWrite": 0, "cull": 0 } } ] } ]
+})";
+constexpr const char* kInvertGLSL = R"(#version 100
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 vUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp sampler2D _MainTex;
+varying highp vec2 vUV;
+void main() { vec4 c = texture2D(_MainTex, vUV); gl_FragColor = vec4(1.0 - c.rgb, c.a); }
+#endif
+)";
+
+// What the filters of a test saw: for each call the source and the destination.
+std::vector<std::pair<RenderTexture*, RenderTexture*>>& FilterCalls()
+{
+    static std::vector<std::pair<RenderTexture*, RenderTexture*>> s_Calls;
+    return s_Calls;
+}
+Material*& InvertMaterial()
+{
+    static Material* s_Material = nullptr;
+    return s_Material;
+}
+
+void RecordFilter(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterCalls().emplace_back(source, destination);
+}
+
+void InvertFilter(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterCalls().emplace_back(source, destination);
+    Graphics::BlitWithMaterial(*gShaderPassContext, source, destination, *InvertMaterial(), -1,
+                               Graphics::kBlitSetTarget, -1, {1, 1}, {0, 0});
+}
+
+// The stand-in loop: the current camera clears its target.
+void ClearOnlyLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
+{
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+        CameraClearTarget(*camera, false);
+}
+
+Material*& TransparentMaterial()
+{
+    static Material* s_Material = nullptr;
+    return s_Material;
+}
+
+// The stand-in loop of a camera with a transparent object: the clear, the after-opaque filters, then a half-white
+// quad blended over the left half of whatever the picture is by then.
+void ClearFilterTransparentLoop(RenderLoop& loop, int, CullResults&, ShadowMapCache&, int)
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    CameraClearTarget(*camera, false);
+    CameraRenderLoop::RunImageFilters(loop, nullptr, true);
+    GfxDevice& device = GetGfxDevice();
+    Graphics::LoadFullScreenOrthoMatrix(device);
+    TransparentMaterial()->SetPass(0, *gShaderPassContext);
+    device.ImmediateBegin(kPrimitiveQuads, nullptr);
+    device.ImmediateColor(1.0f, 1.0f, 1.0f, 0.5f);
+    device.ImmediateVertex(0.0f, 0.0f, 0.1f);
+    device.ImmediateVertex(0.0f, 1.0f, 0.1f);
+    device.ImmediateVertex(0.5f, 1.0f, 0.1f);
+    device.ImmediateVertex(0.5f, 0.0f, 0.1f);
+    device.ImmediateEnd();
+}
+
+// A 32 × 32 OpenGL ES device with the copy shaders found by name, the engine's built-in textures and pass context.
+class ImageFilterPixelTest : public CameraTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        m_Screen.SetScreenSize(32, 32);
+        InstallCameraRender();
+        CameraRenderLoop::Hooks hooks;
+        hooks.run = &ClearOnlyLoop;
+        CameraRenderLoop::SetHooks(hooks);
+        FilterCalls().clear();
+    }
+    void TearDown() override
+    {
+        CameraRenderLoop::SetHooks({});
+        CameraTestBase::TearDown();
+    }
+
+    // What Start made goes while the test's device still exists: declared after it, on every way out of a test.
+    class FinishScope
+    {
+    public:
+        explicit FinishScope(ImageFilterPixelTest& test) : m_Test(test) {}
+        ~FinishScope() { m_Test.Finish(); }
+        FinishScope(const FinishScope&) = delete;
+        FinishScope& operator=(const FinishScope&) = delete;
+
+    private:
+        ImageFilterPixelTest& m_Test;
+    };
+
+    void Finish()
+    {
+        if (m_Started)
+        {
+            RenderTexture::SetActive(nullptr);
+            GetRenderManager().SetCurrentCamera(nullptr);
+            if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+                pool->DestroyAll();
+            for (Object* object : m_Objects)
+                DestroyAndFreeObject(object);
+            InvertMaterial() = nullptr;
+            Graphics::ForgetBlitMaterials();
+            SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
+            ReleaseBuiltinTextures();
+            if (m_OwnsContext)
+                ShaderPassContext::DestroyGlobal();
+            RenderTexture::CleanupSurfaceMap();
+            m_Swap.Restore();
+            m_Started = false;
+        }
+    }
+
+    bool Start(GLESTestDevice& device)
+    {
+        m_Swap.Install(device.Device());
+        m_Started = true;
+        RenderTexture::InitializeSurfaceMap();
+        ReleaseBuiltinTextures();
+        GetBuiltinTextures().Create();
+        m_OwnsContext = gShaderPassContext == nullptr;
+        if (m_OwnsContext)
+            ShaderPassContext::CreateGlobal();
+        for (const char* file : {"BlitCopy", "BlitCopyDepth"})
+        {
+            std::string error;
+            Shader* shader = LoadAuthoredShader(file, error);
+            EXPECT_NE(nullptr, shader) << error;
+            if (shader == nullptr || !shader->IsSupported())
+                return false;
+            m_Objects.push_back(shader);
+            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+        }
+        m_Mapper.GetShaders().RebuildNameIndex();
+        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
+        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
+        std::string error;
+        Shader* invert = LoadBakedShader(kInvertDescription, kInvertGLSL, error);
+        EXPECT_NE(nullptr, invert) << error;
+        if (invert == nullptr)
+            return false;
+        m_Objects.push_back(invert);
+        InvertMaterial() = Material::CreateMaterial(invert, 0);
+        m_Objects.insert(m_Objects.begin(), InvertMaterial());
+        return true;
+    }
+
+    RenderTexture& MakeRenderTexture(int width, int height)
+    {
+        auto* texture =
+            static_cast<RenderTexture*>(Object::AssignNewInstanceID(VANTO_NEW(RenderTexture, kMemTest)(kMemTest)));
+        texture->Reset();
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->AwakeFromLoad(0);
+        m_Objects.insert(m_Objects.begin(), texture);
+        return *texture;
+    }
+
+    // Nearest sampling; texel (x, y) counts rows from the bottom, as the GPU stores them.
+    Texture2D& MakeChecker(int size, uint32_t even, uint32_t odd)
+    {
+        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+        m_Objects.insert(m_Objects.begin(), texture);
+        EXPECT_TRUE(texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1, 1));
+        texture->SetFilterMode(0);
+        auto* texels = reinterpret_cast<uint32_t*>(texture->GetImage()->GetBytes());
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                texels[y * size + x] = (x + y) % 2 == 0 ? even : odd;
+        texture->Apply(false, false);
+        return *texture;
+    }
+
+    static uint32_t PixelOf(GfxDeviceGLES& gfx, RenderTexture* texture, int x, int y)
+    {
+        RenderTexture::SetActive(texture);
+        uint32_t pixel = 0;
+        ImageReference image(1, 1, 4, kTexFormatRGBA32, &pixel);
+        EXPECT_TRUE(gfx.ReadbackImage(image, x, y, 1, 1, 0, 0));
+        return pixel;
+    }
+
+    static void AddFilter(Camera& camera, ImageFilter::Function callback, Object* behaviour, bool toLDR = false)
+    {
+        ImageFilter filter;
+        filter.behaviour = behaviour;
+        filter.callback = callback;
+        filter.transformsToLDR = toLDR ? 1 : 0;
+        camera.AddImageFilter(filter);
+    }
+
+    GfxDeviceTestSwap m_Swap;
+    ScriptMapper m_Mapper{kMemTest};
+    Object* m_PreviousMapper = nullptr;
+    std::vector<Object*> m_Objects;
+    bool m_Started = false;
+    bool m_OwnsContext = false;
+};
+} // namespace
+
+// The copy of a one-texel checker into a render texture of its size keeps every texel where it was.
+TEST_F(ImageFilterPixelTest, BlitCopyOfACheckerIsExactWithNearestSampling)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    const uint32_t even = FilterPixel(200, 30, 90);
+    const uint32_t odd = FilterPixel(10, 250, 0, 128);
+    Texture2D& checker = MakeChecker(8, even, odd);
+    RenderTexture& target = MakeRenderTexture(8, 8);
+    Graphics::BlitTexture(*gShaderPassContext, &checker, &target);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ((x + y) % 2 == 0 ? even : odd, PixelOf(gfx, &target, x, y)) << x << "," << y;
+}
+
+// Without a source the plain copy grabs what the active target shows into the destination.
+TEST_F(ImageFilterPixelTest, ABlitWithoutSourceCopiesTheScreen)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture::SetActive(nullptr);
+    gfx.SetViewport(RectInt{0, 0, 32, 32});
+    const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
+    gfx.Clear(7, &green, 1.0f, 0);
+    RenderTexture& target = MakeRenderTexture(16, 16);
+    Graphics::BlitTexture(*gShaderPassContext, nullptr, &target);
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 3, 12));
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 15, 0));
+}
+
+// A camera with an inverting filter leaves 255 - c of its clear colour in its target, and every texture the chain
+// took is back in the pool.
+TEST_F(ImageFilterPixelTest, AnInvertFilterOnACameraInvertsItsPicture)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("filtered");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.6f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    AddFilter(camera, &InvertFilter, &camera);
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    ASSERT_EQ(1u, FilterCalls().size());
+    EXPECT_NE(nullptr, FilterCalls()[0].first) << "the camera rendered into the chain's temporary";
+    EXPECT_EQ(&target, FilterCalls()[0].second);
+    const uint32_t expected = FilterPixel(255 - 51, 255 - 153, 0);
+    const int points[][2] = {{0, 0}, {16, 16}, {31, 31}, {5, 27}};
+    for (const auto& point : points)
+    {
+        const uint32_t pixel = PixelOf(gfx, &target, point[0], point[1]);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(int((expected >> (8 * channel)) & 0xFF), int((pixel >> (8 * channel)) & 0xFF), 1)
+                << point[0] << "," << point[1] << " channel " << channel;
+    }
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+}
+
+// Three end-of-frame filters ping-pong between the camera's texture and one new temporary, the third writes the
+// target, and after the render every texture the chain took is back in the pool.
+TEST_F(ImageFilterPixelTest, ThreeFiltersPingPongAndGiveEveryTextureBack)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("chain");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetTargetTexture(&target);
+    // Three behaviours of the camera's own game object stand apart by their callbacks' owners only.
+    Object* owners[3] = {&camera, camera.GetGameObject().QueryTransform(), &camera.GetGameObject()};
+    for (Object* owner : owners)
+        AddFilter(camera, &RecordFilter, owner);
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    const auto& calls = FilterCalls();
+    ASSERT_EQ(3u, calls.size());
+    RenderTexture* picture = calls[0].first;
+    RenderTexture* spare = calls[0].second;
+    ASSERT_NE(nullptr, picture);
+    ASSERT_NE(nullptr, spare);
+    EXPECT_NE(picture, spare);
+    EXPECT_EQ(std::make_pair(spare, picture), calls[1]);
+    EXPECT_EQ(std::make_pair(picture, &target), calls[2]);
+    EXPECT_STREQ("ImageEffects Temp", spare->GetName());
+    RenderTexturePool& pool = GetRenderTexturePool();
+    EXPECT_EQ(0u, pool.GetInUseCount());
+    EXPECT_EQ(3, pool.GetFreeCount()) << "the camera's two temporaries and the spare";
+}
+
+// An HDR chain whose second filter turns the picture LDR gives the HDR source back after that filter and goes on
+// with LDR textures; the run leaves nothing taken.
+TEST_F(ImageFilterPixelTest, AnHDRChainTurningLDRReleasesTheHDRSource)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    Camera& camera = MakeCamera("hdr");
+    GetRenderManager().SetCurrentCamera(&camera);
+    ImageFilterLists& filters = camera.GetImageFilters();
+    Object* owners[3] = {&camera, camera.GetGameObject().QueryTransform(), &camera.GetGameObject()};
+    for (int i = 0; i < 3; ++i)
+        AddFilter(camera, &RecordFilter, owners[i], i == 1);
+    RenderTexturePool& pool = GetRenderTexturePool();
+    filters.Prepare(false, true, 1);
+    RenderTexture* scene = filters.GetFirstTemporary();
+    ASSERT_NE(nullptr, scene);
+    const int hdrFormat = scene->GetColorFormat();
+    filters.Run(*gShaderPassContext, nullptr, false, false, false, true);
+
+    const auto& calls = FilterCalls();
+    ASSERT_EQ(3u, calls.size());
+    RenderTexture* hdrSpare = calls[0].second;
+    EXPECT_EQ(scene, calls[0].first);
+    EXPECT_EQ(hdrFormat, hdrSpare->GetColorFormat()) << "the first spare is HDR";
+    EXPECT_EQ(hdrSpare, calls[1].first);
+    RenderTexture* ldr = calls[1].second;
+    EXPECT_NE(scene, ldr) << "the HDR picture is replaced by an LDR texture";
+    EXPECT_EQ(ldr, calls[2].first);
+    EXPECT_EQ(nullptr, calls[2].second) << "the last filter writes the back buffer";
+    EXPECT_EQ(0u, pool.GetInUseCount());
+    EXPECT_EQ(nullptr, filters.GetFirstTemporary());
+    EXPECT_EQ(nullptr, filters.GetSecondTemporary());
+}
+
+// A command buffer at the camera's last image-effect event blits a checker into the camera's target (built-in
+// target 2): the target shows it texel for texel, and the buffer's temporary is given back after the camera.
+TEST_F(ImageFilterPixelTest, ACameraCommandBufferBlitsIntoTheCameraTarget)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    const uint32_t even = FilterPixel(255, 255, 255);
+    const uint32_t odd = FilterPixel(0, 0, 128);
+    Texture2D& checker = MakeChecker(32, even, odd);
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("buffered");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetTargetTexture(&target);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Overlay");
+    CommandBufferRecorder recorder(*buffer);
+    const int32_t scratch = FastPropertyName("_Scratch").index;
+    recorder.GetTemporaryTarget(scratch, 8, 8, 0, 0, 0, 0, 1);
+    recorder.Blit(CommandBufferRecorder::Explicit(checker.GetInstanceID()), CommandBufferRecorder::Builtin(2), 0, -1);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    for (int y = 0; y < 32; y += 3)
+        for (int x = 0; x < 32; x += 5)
+            ASSERT_EQ((x + y) % 2 == 0 ? even : odd, PixelOf(gfx, &target, x, y)) << x << "," << y;
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the buffer's temporary went back after the camera";
+    camera.GetCommandBuffers().Clear();
+}
+
+// An after-opaque filter runs before transparent objects: the right half shows the inverted clear colour, the left
+// half the transparent quad blended over the inverted picture, and the picture reaches the camera's target.
+TEST_F(ImageFilterPixelTest, AfterOpaqueFiltersRunBeforeTransparentObjects)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    std::string error;
+    Shader* colored = LoadAuthoredShader("Internal-Colored", error);
+    ASSERT_NE(nullptr, colored) << error;
+    m_Objects.push_back(colored);
+    TransparentMaterial() = Material::CreateMaterial(colored, 0);
+    m_Objects.insert(m_Objects.begin(), TransparentMaterial());
+    TransparentMaterial()->SetFloat(FastPropertyName("_Cull"), 0.0f);
+    TransparentMaterial()->SetFloat(FastPropertyName("_ZTest"), 8.0f);
+    CameraRenderLoop::Hooks hooks;
+    hooks.run = &ClearFilterTransparentLoop;
+    CameraRenderLoop::SetHooks(hooks);
+
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("opaque filter");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.6f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    ImageFilter filter;
+    filter.behaviour = &camera;
+    filter.callback = &InvertFilter;
+    filter.afterOpaque = 1;
+    camera.AddImageFilter(filter);
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    TransparentMaterial() = nullptr;
+
+    ASSERT_EQ(1u, FilterCalls().size());
+    EXPECT_NE(FilterCalls()[0].first, FilterCalls()[0].second) << "from the scene texture into the second temporary";
+    const int inverted[3] = {204, 102, 0};
+    for (const auto& [x, blended] :
+         {std::pair{4, true}, std::pair{12, true}, std::pair{20, false}, std::pair{28, false}})
+    {
+        const uint32_t pixel = PixelOf(gfx, &target, x, 16);
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const int expected = blended ? (255 + inverted[channel] + 1) / 2 : inverted[channel];
+            EXPECT_NEAR(expected, int((pixel >> (8 * channel)) & 0xFF), 2) << x << " channel " << channel;
+        }
+    }
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount());
+}
+
+// A buffer at the camera's last event draws a mesh renderer and a bare mesh through their materials (the loop itself
+// only clears): each quad lands where the camera sees it, the clear colour stays around them, and a pass the shader
+// lacks is refused.
+TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    ClearLogMessagesOnce();
+    LogCapture log;
+    std::string error;
+    Shader* unlit = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, unlit) << error;
+    m_Objects.push_back(unlit);
+    Material* material = Material::CreateMaterial(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    m_Objects.insert(m_Objects.begin(), mesh);
+    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 2, 4);
+    const uint32_t indices[6] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles, true));
+    GameObject& quad = CreateGameObject("quad", {"Transform", "MeshFilter", "MeshRenderer"});
+    quad.QueryTransform()->SetLocalScale(Vector3f(2.5f, 2.5f, 1.0f));
+    static_cast<MeshFilter*>(quad.QueryComponentByType(&TypeOf::MeshFilter))->SetSharedMeshID(mesh->GetInstanceID());
+    auto* renderer = static_cast<MeshRenderer*>(quad.QueryComponentByType(&TypeOf::MeshRenderer));
+
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("drawing");
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Draws");
+    CommandBufferRecorder recorder(*buffer);
+    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, CommandBufferStream::kAllPasses);
+    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 1);
+    // The same mesh by itself, through a green material, over the top right corner.
+    Material* green = Material::CreateMaterial(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), green);
+    green->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    Matrix4x4f corner = Matrix4x4f::identity;
+    corner.SetTranslate(Vector3f(3.75f, 3.75f, 0.0f));
+    recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, -1, -1);
+    recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, 3, -1);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, 16, 16)) << "the quad at the centre";
+    EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, 10, 21));
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 2, 2)) << "the clear around it";
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 29, 16));
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 28, 28)) << "the mesh draw";
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 28, 20));
+    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 1 in DrawRenderer"));
+    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 3 in DrawMesh"));
+    camera.GetCommandBuffers().Clear();
+    DestroyGameObjectHierarchy(quad);
+}
