@@ -113,7 +113,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
                                         "Hidden/Internal-GUITextureClipText", "Particles/Alpha Blended", "Province",
                                         "Map/Scenery", "Skybox/6 Sided", "Skybox/Gradient", "Map/SpriteMesh",
-                                        "Sprites/Default", "UI/Default", "UI/DefaultETC1", "Unlit"}),
+                                        "Sprites/Default", "UI/Default", "UI/DefaultETC1", "Unlit", "Map/Water"}),
               named);
 }
 
