@@ -1,5 +1,6 @@
 // The shader's global keywords and its own level-of-detail limit through the API against the engine's natives:
-// what the API switches on reads back as on, and a shader's limit reads back as set.
+// what the API switches on reads back as on, and a shader's limit reads back as set; and the device's inverted
+// culling that mirrored renders switch through GL.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "ScriptingAPI/Graphics/GL.h"
 #include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 
@@ -62,5 +64,13 @@ TEST_F(ShaderNativesTest, AShadersOwnLimitReadsBackAsSetAndMinusOneBefore)
         EXPECT_EQ(lod, api->get_maximumLOD());
     }
     DestroyAndFreeObject(shader);
+}
+TEST_F(ShaderNativesTest, RevertBackfacingSwitchesTheDevicesCullingWindingOnAndOff)
+{
+    EXPECT_FALSE(m_Device.GetUserBackfaceMode());
+    VantoEngine::GL::SetRevertBackfacing(true);
+    EXPECT_TRUE(m_Device.GetUserBackfaceMode());
+    VantoEngine::GL::SetRevertBackfacing(false);
+    EXPECT_FALSE(m_Device.GetUserBackfaceMode());
 }
 } // namespace shadernativestests

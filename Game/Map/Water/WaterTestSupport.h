@@ -19,6 +19,8 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
@@ -35,6 +37,11 @@ protected:
     void SetUp() override
     {
         MapObjectTest::SetUp();
+        // The layer names (the built-in "Water" among them) come from the tag manager.
+        m_Tags = VANTO_NEW(TagManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(m_Tags);
+        m_PreviousTags = GetManagerByIndex(ManagerContext::kTagManager);
+        SetManagerByIndex(ManagerContext::kTagManager, m_Tags);
         ::Camera::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         m_OwnsContext = gShaderPassContext == nullptr;
@@ -61,6 +68,8 @@ protected:
         m_Swap.reset();
         if (m_OwnsContext)
             ShaderPassContext::DestroyGlobal();
+        SetManagerByIndex(ManagerContext::kTagManager, m_PreviousTags);
+        DestroyAndFreeObject(m_Tags);
     }
 
     // The engine adds a required script class only when it has the class's script record, as a player has for the
@@ -111,5 +120,7 @@ protected:
     ::Shader* m_Shader = nullptr;
     std::vector<::Material*> m_Materials;
     bool m_OwnsContext = false;
+    TagManager* m_Tags = nullptr;
+    Object* m_PreviousTags = nullptr;
 };
 } // namespace watertestsupport
