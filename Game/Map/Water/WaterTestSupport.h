@@ -47,15 +47,21 @@ protected:
         m_OwnsContext = gShaderPassContext == nullptr;
         if (m_OwnsContext)
             ShaderPassContext::CreateGlobal();
-        m_Swap.emplace(m_Device);
-        // The device offers the depth render-texture format unless a test takes it away (the swap restores it).
-        GetGraphicsCaps().supportsRenderTextureFormat[Game::WaterMaterialController::kDepthFormat] = true;
+        if (UsesNullDevice())
+        {
+            m_Swap.emplace(m_Device);
+            // The device offers the depth render-texture format unless a test takes it away (the swap restores it).
+            GetGraphicsCaps().supportsRenderTextureFormat[Game::WaterMaterialController::kDepthFormat] = true;
+        }
         for (const char* keyword :
              {Game::WaterNames::kSoftEdgesOn, Game::WaterNames::kSoftEdgesOff, Game::WaterNames::kVertexWavesOn,
               Game::WaterNames::kVertexWavesOff, Game::WaterNames::kModePlain, Game::WaterNames::kModeReflect,
               Game::WaterNames::kModeRefract})
             VantoEngine::Shader::DisableKeyword(scriptrt::StringNew(keyword));
     }
+    // The pixel tests draw on OpenGL ES instead.
+    virtual bool UsesNullDevice() const { return true; }
+
     void TearDown() override
     {
         MapObjectTest::TearDown();
