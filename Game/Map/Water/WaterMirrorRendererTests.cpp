@@ -49,6 +49,7 @@ protected:
         water->AddComponent<Game::WaterMaterialController>()->waterMaterial = material;
         auto* mirror = water->AddComponent<WaterMirrorRenderer>();
         mirror->Start();
+        m_Mirrors.push_back(mirror);
         return mirror;
     }
 };

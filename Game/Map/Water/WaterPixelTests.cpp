@@ -109,6 +109,7 @@ protected:
     {
         if (m_Pixels.Valid())
         {
+            DestroyMirrors();
             DestroyMade();
             for (VantoEngine::Object* asset : m_Assets)
                 if (VantoEngine::IsAlive(asset))
@@ -164,6 +165,7 @@ protected:
         m_Mirror->mirrorLayers = VantoEngine::LayerMask{1};
         m_Mirror->clearColour = kMirrorClear;
         m_Mirror->Start();
+        m_Mirrors.push_back(m_Mirror);
 
         VantoEngine::GameObject* tile = MeshObject("Tile", sea->get_transform());
         tile->set_layer(Names::kWaterLayer);

@@ -12,6 +12,7 @@
 
 #include "Game/Map/Water/WaterKeywords.h"
 #include "Game/Map/Water/WaterMaterialController.h"
+#include "Game/Map/Water/WaterMirrorRenderer.h"
 #include "Game/Map/Water/WaterNames.h"
 #include "Game/UI/Map/MapObjectTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -27,6 +28,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/RenderTexture.h"
 #include "ScriptingAPI/Graphics/Shader.h"
 
 namespace watertestsupport
@@ -59,11 +61,28 @@ protected:
               Game::WaterNames::kModeRefract})
             VantoEngine::Shader::DisableKeyword(scriptrt::StringNew(keyword));
     }
+    // A mirror camera outlives its water (it is found again by name): the test's own go with their textures.
+    void DestroyMirrors()
+    {
+        for (Game::WaterMirrorRenderer* mirror : m_Mirrors)
+        {
+            VantoEngine::Camera* camera = VantoEngine::IsAlive(mirror) ? mirror->mirrorCamera : nullptr;
+            if (!VantoEngine::IsAlive(camera))
+                continue;
+            VantoEngine::RenderTexture* texture = camera->get_targetTexture();
+            VantoEngine::Object::DestroyImmediate(camera->get_gameObject());
+            if (VantoEngine::IsAlive(texture))
+                VantoEngine::Object::DestroyImmediate(texture);
+        }
+        m_Mirrors.clear();
+    }
+
     // The pixel tests draw on OpenGL ES instead.
     virtual bool UsesNullDevice() const { return true; }
 
     void TearDown() override
     {
+        DestroyMirrors();
         MapObjectTest::TearDown();
         for (::Material* material : m_Materials)
             DestroyAndFreeObject(material);
@@ -125,6 +144,7 @@ protected:
     std::optional<ScopedGfxDeviceTestSwap> m_Swap;
     ::Shader* m_Shader = nullptr;
     std::vector<::Material*> m_Materials;
+    Game::GameList<Game::WaterMirrorRenderer*> m_Mirrors; // whose mirror cameras the test removes
     bool m_OwnsContext = false;
     TagManager* m_Tags = nullptr;
     Object* m_PreviousTags = nullptr;
