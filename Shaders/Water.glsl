@@ -1,4 +1,5 @@
 #version 100
+// Queued before the other transparent things (2900): the map's sprites and markers, which write no depth, draw over it.
 // Water: the map's sea, one text for the three detail levels (WATER_LEVEL_FULL 501, WATER_LEVEL_STANDARD 301,
 // WATER_LEVEL_BASIC 201) and the global keyword groups. screen = the fragment's clip position divided by w, times 0.5, plus 0.5.
 //   waves    (WATER_VERTEX_WAVES_ON, levels 301 and 501): the vertex rises by
