@@ -114,7 +114,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
                                         "Hidden/Internal-GUITextureClip", "Hidden/Internal-GUITextureClipText",
                                         "Particles/Alpha Blended", "Province", "Map/Scenery", "Skybox/6 Sided",
                                         "Skybox/Gradient", "Map/SpriteMesh", "Sprites/Default", "UI/Default",
-                                        "UI/DefaultETC1", "Unlit"}),
+                                        "UI/DefaultETC1", "Unlit", "Map/Water"}),
               named);
 }
 

@@ -63,6 +63,17 @@ void Shader_set_maximumLOD(ScriptingObject* self, int32_t lod)
     RequireNativeObject<Shader>(self)->SetMaximumLOD(lod);
 }
 
+int32_t Shader_get_maximumLOD(ScriptingObject* self)
+{
+    return RequireNativeObject<Shader>(self)->GetMaximumLOD();
+}
+
+bool Shader_IsKeywordEnabled(ScriptingString* keyword)
+{
+    return gShaderPassContext != nullptr &&
+           gShaderPassContext->keywords.IsEnabled(GetShaderKeywordMap().Create(ScriptingStringToUTF8(keyword)));
+}
+
 void Shader_SetGlobalFloat(int32_t nameID, float value)
 {
     if (gShaderPassContext != nullptr)
@@ -257,6 +268,8 @@ const InternalCallEntry kShaderCalls[] = {
     {"EnableKeyword", reinterpret_cast<const void*>(&Shader_EnableKeyword)},
     {"DisableKeyword", reinterpret_cast<const void*>(&Shader_DisableKeyword)},
     {"set_maximumLOD", reinterpret_cast<const void*>(&Shader_set_maximumLOD)},
+    {"get_maximumLOD", reinterpret_cast<const void*>(&Shader_get_maximumLOD)},
+    {"IsKeywordEnabled", reinterpret_cast<const void*>(&Shader_IsKeywordEnabled)},
     {"SetGlobalFloat", reinterpret_cast<const void*>(&Shader_SetGlobalFloat)},
     {"PropertyToID", reinterpret_cast<const void*>(&Shader_PropertyToID)},
 };

@@ -213,6 +213,11 @@ void Shader::SetMaximumLOD(int32_t lod)
         m_IntShader->SetLOD(this, lod);
 }
 
+int32_t Shader::GetMaximumLOD() const
+{
+    return m_IntShader != nullptr ? m_IntShader->lod : -1;
+}
+
 int32_t Shader::GetGlobalMaximumLOD()
 {
     return ShaderLab::GetGlobalMaximumShaderLOD();

@@ -54,6 +54,8 @@ public:
     int FindSubShaderWithTag(int32_t tag, int32_t value) const;
     ShaderPropertySheet* CreatePropertySheetCopy(MemLabelIdentifier label) const;
     void SetMaximumLOD(int32_t lod);
+    // The shader's own limit; -1 (the global limit applies) before one is set or without a runtime form.
+    int32_t GetMaximumLOD() const;
     static int32_t GetGlobalMaximumLOD();
     // The runtime form's dependency of that name, looked up by its shader name.
     Shader* GetDependency(const EngineString& dependencyName);

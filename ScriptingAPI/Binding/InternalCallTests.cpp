@@ -29,7 +29,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
-    {"VantoEngine.QualitySettings", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
     {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_BlitMaterial", "Runtime/Graphics"},
@@ -66,7 +65,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GL::MultiTexCoord2", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::PopMatrix", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::PushMatrix", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::SetRevertBackfacing", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::TexCoord2", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::Vertex3", "Runtime/Graphics (immediate drawing)"},
 };

@@ -12,6 +12,9 @@ const Binding::InternalCall<Shader*(String*)> s_ShaderFind("VantoEngine.Shader::
 const Binding::InternalCall<bool(Shader*)> s_ShaderGetIsSupported("VantoEngine.Shader::get_isSupported()");
 const Binding::InternalCall<void(Shader*, int32_t)>
     s_ShaderSetMaximumLOD("VantoEngine.Shader::set_maximumLOD(System.Int32)");
+const Binding::InternalCall<int32_t(Shader*)> s_ShaderGetMaximumLOD("VantoEngine.Shader::get_maximumLOD()");
+const Binding::InternalCall<bool(String*)>
+    s_ShaderIsKeywordEnabled("VantoEngine.Shader::IsKeywordEnabled(System.String)");
 const Binding::InternalCall<void(String*)> s_ShaderEnableKeyword("VantoEngine.Shader::EnableKeyword(System.String)");
 const Binding::InternalCall<void(String*)> s_ShaderDisableKeyword("VantoEngine.Shader::DisableKeyword(System.String)");
 const Binding::InternalCall<void(int32_t, float)>
@@ -32,6 +35,16 @@ bool Shader::get_isSupported()
 void Shader::set_maximumLOD(int32_t value)
 {
     s_ShaderSetMaximumLOD(this, value);
+}
+
+int32_t Shader::get_maximumLOD()
+{
+    return s_ShaderGetMaximumLOD(this);
+}
+
+bool Shader::IsKeywordEnabled(String* keyword)
+{
+    return s_ShaderIsKeywordEnabled(keyword);
 }
 
 void Shader::EnableKeyword(String* keyword)
@@ -61,6 +74,8 @@ SCRIPTRT_CLASS(Shader, "VantoEngine.dll", "VantoEngine", "Shader", Object)
     c.AddMethod<&Self::Find>("Find");
     c.AddMethod<&Self::get_isSupported>("get_isSupported");
     c.AddMethod<&Self::set_maximumLOD>("set_maximumLOD");
+    c.AddMethod<&Self::get_maximumLOD>("get_maximumLOD");
+    c.AddMethod<&Self::IsKeywordEnabled>("IsKeywordEnabled");
     c.AddMethod<&Self::EnableKeyword>("EnableKeyword");
     c.AddMethod<&Self::DisableKeyword>("DisableKeyword");
     c.AddMethod<&Self::SetGlobalFloat>("SetGlobalFloat");

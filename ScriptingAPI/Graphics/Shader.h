@@ -17,9 +17,12 @@ public:
     static Shader* Find(scriptrt::String* name);
     bool get_isSupported();
     void set_maximumLOD(int32_t value);
+    // -1 while the global limit applies.
+    int32_t get_maximumLOD();
 
     static void EnableKeyword(scriptrt::String* keyword);
     static void DisableKeyword(scriptrt::String* keyword);
+    static bool IsKeywordEnabled(scriptrt::String* keyword);
     static void SetGlobalFloat(int32_t nameID, float value);
     // Equal names give equal identifiers.
     static int32_t PropertyToID(scriptrt::String* name);

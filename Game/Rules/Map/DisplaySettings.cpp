@@ -163,6 +163,7 @@ SCRIPTRT_CLASS(DisplaySettings, "Game.dll", "Game", "DisplaySettings", VantoEngi
     c.AddField("thirdReference", &Self::thirdReference);
     c.AddField("designRect", &Self::designRect);
     c.AddField("designObject", &Self::designObject);
+    c.AddField("waterDetail", &Self::waterDetail);
     c.AddMethod<&Self::Awake>("Awake");
 }
 } // namespace Game

@@ -42,6 +42,8 @@ public:
     float thirdReference = 600.0f; // the touch layout's maximum height (GetTouchMaxHeight)
     VantoEngine::Rect designRect;
     VantoEngine::Object* designObject = nullptr;
+    // The sea's water detail (0 basic, 1 standard, 2 full) the map is built with.
+    int32_t waterDetail = 2;
     // State.
     bool plainMapMode = false;
     bool showTooltips = true;

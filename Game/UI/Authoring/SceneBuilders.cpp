@@ -1,5 +1,8 @@
 #include "Game/UI/Authoring/SceneBuilders.h"
 
+#include "Game/Map/Water/WaterMaterialController.h"
+#include "Game/Rules/Map/DisplaySettings.h"
+
 #include <algorithm>
 
 #include "Game/Data/ScenarioDefinition.h"
@@ -66,6 +69,18 @@ void BuildTransition(BuiltScene& scene)
 // map: left as roots of the first scene they would go with it, and the game scene would have no camera.
 // The capital of the player's nation in the first described scenario: its first player-nation key, or
 // its first definition without one. Null when there is none.
+// The described display settings' water detail; full without them.
+int32_t DescribedWaterDetail(const BuiltScene& scene)
+{
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<DisplaySettings*>* settings = root->GetComponentsInChildren<DisplaySettings>(true);
+        if (settings->Length() > 0)
+            return (*settings)[0]->waterDetail;
+    }
+    return static_cast<int32_t>(Game::WaterDetail::Full);
+}
+
 scriptrt::String* PlayerCapitalKey(const BuiltScene& scene)
 {
     for (VantoEngine::GameObject* root : scene.described)
@@ -111,6 +126,7 @@ void BuildMap(BuiltScene& scene)
     VantoEngine::Material* material = nullptr;
     VantoEngine::Material* markerMaterial = nullptr;
     VantoEngine::Material* sceneryMaterial = nullptr;
+    VantoEngine::Material* waterMaterial = nullptr;
     for (const auto& [name, described] : scene.materials)
     {
         if (name == MapNames::kMaterialName)
@@ -119,6 +135,8 @@ void BuildMap(BuiltScene& scene)
             markerMaterial = described;
         else if (name == MapNames::kSceneryMaterialName)
             sceneryMaterial = described;
+        else if (name == MapNames::kWaterMaterialName)
+            waterMaterial = described;
     }
     if (material == nullptr)
     {
@@ -126,8 +144,8 @@ void BuildMap(BuiltScene& scene)
                                  "\" to draw the provinces with");
         return;
     }
-    const MapObjects built =
-        MapBuilder::Build(map->get_transform(), material, markerMaterial, sceneryMaterial, PlayerCapitalKey(scene));
+    const MapObjects built = MapBuilder::Build(map->get_transform(), material, markerMaterial, sceneryMaterial,
+                                               PlayerCapitalKey(scene), waterMaterial, DescribedWaterDetail(scene));
     if (built.roots.empty())
         return;
     // The last root is the described map itself: it gained the drawing, the others are new.

@@ -12,6 +12,7 @@
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/MapTileSpawner.h"
+#include "Game/UI/Map/MapWaterBuilder.h"
 #include "Game/UI/Map/ViewRectMaterialFeeder.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -203,6 +204,8 @@ void MapObjects::Destroy()
             VantoEngine::Object::DestroyImmediate(mesh);
     if (VantoEngine::IsAlive(tileMesh))
         VantoEngine::Object::DestroyImmediate(tileMesh);
+    if (VantoEngine::IsAlive(seaMesh))
+        VantoEngine::Object::DestroyImmediate(seaMesh);
     std::vector<VantoEngine::Sprite*> made = sprites;
     made.push_back(plateSprite);
     for (VantoEngine::Sprite* sprite : made)
@@ -218,7 +221,7 @@ void MapObjects::Destroy()
 
 MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material* material,
                              VantoEngine::Material* spriteMaterial, VantoEngine::Material* sceneryMaterial,
-                             scriptrt::String* focusKey)
+                             scriptrt::String* focusKey, VantoEngine::Material* waterMaterial, int32_t waterDetail)
 {
     MapObjects made;
     scriptrt::TypedArray<ProvinceView*>* found = map->GetComponentsInChildren<ProvinceView>(true);
@@ -411,6 +414,18 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     }
     else
         made.roots.push_back(scenery);
+
+    // The sea's water lies between the ground tiles and the provinces, over the map and the twin band each side.
+    if (waterMaterial != nullptr)
+    {
+        const float band = grid.Width() * kTwinBandPerWidth;
+        const SeaObjects sea =
+            BuildSea({westX - band, eastX + band, southZ, northZ, made.cellWidth * kTileCells, -kTileDrop * 0.5f},
+                     waterMaterial, waterDetail);
+        made.sea = sea.sea;
+        made.seaMesh = sea.tileMesh;
+        made.roots.push_back(made.sea);
+    }
 
     made.plateSprite = PlateSprite();
     made.markerPrefab = BuildMarkerPrefab(spriteMaterial, made);

@@ -59,6 +59,9 @@ struct MapObjects
     MapGrid grid;
     std::vector<VantoEngine::Mesh*> meshes;
     VantoEngine::Mesh* tileMesh = nullptr; // none without a scenery material
+    // The sea's water object (a root before the map object) and its tiles' mesh; none without a water material.
+    VantoEngine::GameObject* sea = nullptr;
+    VantoEngine::Mesh* seaMesh = nullptr;
     // The province marker's prefab (asleep; the session holds it) and its plate sprite.
     VantoEngine::GameObject* markerPrefab = nullptr;
     VantoEngine::Sprite* plateSprite = nullptr;
@@ -98,11 +101,13 @@ public:
 
     // The views under `map` (asleep) with grid places; `material` draws the cells and borders and
     // `spriteMaterial` (the sprite-mesh shader's) the markers' plates and images (none without a
-    // graphics device), `sceneryMaterial` (the scenery shader's) the ground tiles under them. The camera
+    // graphics device), `sceneryMaterial` (the scenery shader's) the ground tiles under them and
+    // `waterMaterial` (the water shader's) the sea's water tiles between, at `waterDetail`. The camera
     // opens over the view keyed `focusKey` (the map's centre when none has it).
     static MapObjects Build(VantoEngine::Transform* map, VantoEngine::Material* material,
                             VantoEngine::Material* spriteMaterial = nullptr,
-                            VantoEngine::Material* sceneryMaterial = nullptr, scriptrt::String* focusKey = nullptr);
+                            VantoEngine::Material* sceneryMaterial = nullptr, scriptrt::String* focusKey = nullptr,
+                            VantoEngine::Material* waterMaterial = nullptr, int32_t waterDetail = 2);
     // The province marker's prefab, asleep: a card whose name text carries a bordered plate (the plate
     // and the second text below the name switch with it), the owner's image above it, a close-up mark
     // above that and one badge per map mode of the HUD's strip.

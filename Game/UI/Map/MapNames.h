@@ -31,6 +31,8 @@ inline constexpr const char* kMarkerMaterialName = "MarkerSprite";
 
 // The scene's material over Shaders/Scenery.json that the map's ground tiles draw with, and its colours.
 inline constexpr const char* kSceneryMaterialName = "Scenery";
+// The scene's material over Shaders/Water.json that the sea's water tiles draw with (no water without it).
+inline constexpr const char* kWaterMaterialName = "Water";
 inline constexpr const char* kSceneryColourProperty = "_Color";
 inline constexpr const char* kSceneryDetailColourProperty = "_DetailColor";
 // The map scenery's material vectors: a tile's rectangle in map fractions (west x, south z, east x,
