@@ -195,6 +195,29 @@ TEST_F(FigureBarTest, AnOpenedFiguresPartsAddUpToWhatItsModuleComputes)
     EXPECT_NEAR(100.0 * economy->GetRate(), ShownSum(), 0.005 * static_cast<double>(growth.size()));
 }
 
+// In its one-line form the score's tooltip is the score so far and the month's gain, and no breakdown;
+// an open one shows the score current at its refresh.
+TEST_F(FigureBarTest, TheScoresOneLineTooltipShowsTheScoreSoFarAndTheMonthsGain)
+{
+    auto* figure = Figure<Game::ScoreBreakdownTooltip>("Score");
+    ASSERT_NE(nullptr, figure);
+    figure->oneLine = true;
+    Game::ScoreModule* score = Game::ScoreModule::Of(m_Player->GetKind1Module());
+    score->SetValue(score->GetValue() + 40);
+    const int32_t gain = m_Player->ComputeMonthlyScore(nullptr);
+    ASSERT_NE(0, gain) << "the sample's player gains score each month";
+
+    Open(figure);
+    EXPECT_EQ(std::vector<std::string>{Utf8(Game::ValueBreakdownTooltip::FormatValueAndNet(score->GetValue(), gain))},
+              ShownLines());
+
+    // The open tooltip's refresh takes the score as it is then, not the text it showed.
+    score->SetValue(score->GetValue() + 7);
+    figure->RefreshTooltip();
+    EXPECT_EQ(std::vector<std::string>{Utf8(Game::ValueBreakdownTooltip::FormatValueAndNet(score->GetValue(), gain))},
+              ShownLines());
+}
+
 TEST_F(FigureBarTest, TheNationsCellListsThePlayersProvincesInOrderUnderItsHeading)
 {
     Open(Figure<Game::NationProvincesTooltip>("Nation"));

@@ -30,6 +30,13 @@ NationStateSet* ShownStateSet(NationComponent& component)
     Nation* nation = component.GetNation();
     return nation != nullptr ? nation->GetStateSet() : nullptr;
 }
+
+// The month's score reads the world and the nation's score, growth and state set.
+bool CanComputeMonthlyScore(const Nation* nation)
+{
+    return nation != nullptr && nation->GetWorldRegistry() != nullptr && nation->GetKind1Module() != nullptr &&
+           nation->GetKind3Module() != nullptr && nation->GetStateSet() != nullptr;
+}
 } // namespace
 
 TreasuryModule* ResourceBreakdownTooltip::FindModule()
@@ -171,13 +178,27 @@ ScoreModule* ScoreBreakdownTooltip::FindModule()
     return nation != nullptr ? ScoreModule::Of(nation->GetKind1Module()) : nullptr;
 }
 
+scriptrt::String* ScoreBreakdownTooltip::MakeOneLineText()
+{
+    ScoreModule* module = FindModule();
+    if (module == nullptr)
+        return nullptr;
+    Nation* nation = GetNation();
+    const int32_t gain = CanComputeMonthlyScore(nation) ? nation->ComputeMonthlyScore(nullptr) : 0;
+    return FormatValueAndNet(module->GetValue(), gain);
+}
+
 bool ScoreBreakdownTooltip::FillTooltip()
 {
+    if (oneLine)
+    {
+        // The base shows the text as the panel's one line (nothing without it).
+        SetTooltipText(MakeOneLineText());
+        return false;
+    }
     ShowHeader();
     Nation* nation = GetNation();
-    // The month's score reads the world and the nation's score, growth and state set.
-    if (nation != nullptr && nation->GetWorldRegistry() != nullptr && FindModule() != nullptr &&
-        nation->GetKind3Module() != nullptr && nation->GetStateSet() != nullptr)
+    if (CanComputeMonthlyScore(nation) && FindModule() != nullptr)
     {
         MonthlyScoreBreakdown breakdown;
         nation->ComputeMonthlyScore(&breakdown);
@@ -230,7 +251,10 @@ SCRIPTRT_CLASS(ResourceBreakdownTooltip, "Game.dll", "Game", "ResourceBreakdownT
 SCRIPTRT_CLASS(BudgetBreakdownTooltip, "Game.dll", "Game", "BudgetBreakdownTooltip", ValueBreakdownTooltip) {}
 SCRIPTRT_CLASS(PrimaryBreakdownTooltip, "Game.dll", "Game", "PrimaryBreakdownTooltip", ValueBreakdownTooltip) {}
 SCRIPTRT_CLASS(EconomyBreakdownTooltip, "Game.dll", "Game", "EconomyBreakdownTooltip", ValueBreakdownTooltip) {}
-SCRIPTRT_CLASS(ScoreBreakdownTooltip, "Game.dll", "Game", "ScoreBreakdownTooltip", ValueBreakdownTooltip) {}
+SCRIPTRT_CLASS(ScoreBreakdownTooltip, "Game.dll", "Game", "ScoreBreakdownTooltip", ValueBreakdownTooltip)
+{
+    c.AddField("oneLine", &ScoreBreakdownTooltip::oneLine);
+}
 SCRIPTRT_CLASS(NationProvincesTooltip, "Game.dll", "Game", "NationProvincesTooltip", ValueBreakdownTooltip)
 {
     c.AddField("image", &NationProvincesTooltip::image);

@@ -92,8 +92,15 @@ class ScoreBreakdownTooltip : public ValueBreakdownTooltip
 public:
     static constexpr int32_t kSoFarKind = 6;
 
+    // Scene data: the tooltip is one line, the score so far and the month's gain, instead of the
+    // breakdown.
+    bool oneLine = false;
+
     // The shown nation's module; none without it (the label then keeps its text).
     ScoreModule* FindModule();
+    // The one line: the score so far and the month's gain in the value-and-net form; none without the
+    // nation's score module. The gain is 0 while the month's score cannot be computed.
+    scriptrt::String* MakeOneLineText();
     bool FillTooltip() override;
     void RefreshLabel() override;
 };
