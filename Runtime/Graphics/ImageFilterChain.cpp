@@ -130,6 +130,13 @@ void ImageFilterLists::ReleaseTemporary(RenderTexture*& slot)
         pool->ReleaseTemporary(texture);
 }
 
+ImageFilterLists::~ImageFilterLists()
+{
+    for (RunGuard* guard = m_Running; guard != nullptr; guard = guard->outer)
+        guard->destroyed = true;
+    ReleaseTemporaries();
+}
+
 void ImageFilterLists::ReleaseTemporaries()
 {
     RenderTexture* first = m_FirstTemporary;
@@ -145,6 +152,9 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
         return;
     m_LastTarget = RenderTexture::GetActive();
     const ChainStateScope savedState;
+    RunGuard guard;
+    guard.outer = m_Running;
+    m_Running = &guard;
     GfxDevice& device = GetGfxDevice();
 
     RenderTexture* source = nullptr;
@@ -180,6 +190,9 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
         if (turnsLDR)
             pictureHDR = false;
 
+        // The owner's temporaries as the filter finds them: the owner gives those back if the filter destroys it.
+        const RenderTexture* ownedFirst = m_FirstTemporary;
+        const RenderTexture* ownedSecond = m_SecondTemporary;
         state.insideFilter = true;
         RenderSurfaceBase* color = nullptr;
         RenderSurfaceBase* depth = nullptr;
@@ -190,6 +203,15 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
                 filter.callback(filter.behaviour, source, destination);
         }
         state.insideFilter = false;
+        if (guard.destroyed)
+        {
+            // The owner went with the filter: its temporaries went back then; what only this run held goes now.
+            for (RenderTexture* texture : {source, spare})
+                if (texture != nullptr && texture != ownedFirst && texture != ownedSecond && texture != finalTarget)
+                    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+                        pool->ReleaseTemporary(texture);
+            return;
+        }
 
         if (turnsLDR && hdr && source != nullptr && !pictureHDR)
             ReleaseTemporary(source);
@@ -224,4 +246,5 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
             m_LastTarget = nullptr;
         ReleaseTemporaries();
     }
+    m_Running = guard.outer;
 }
