@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -619,6 +620,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
     }
     state.depth = device.GetActiveRenderDepthSurface();
     state.cubeFace = device.GetActiveCubeFace();
+    const bool wasExecuting = std::exchange(context.executingCommandBuffer, true);
 
     int32_t previous = kNoPreviousCommand;
     size_t offset = 0;
@@ -797,6 +799,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
     if (state.restoreTargets)
         RenderTexture::SetActiveSurfaces(state.colorCount, state.colors, state.depth, state.textures, 0, state.cubeFace,
                                          0, 0);
+    context.executingCommandBuffer = wasExecuting;
 }
 
 void RenderingCommandBuffer::ReplayGlobalState(ShaderPassContext& context)

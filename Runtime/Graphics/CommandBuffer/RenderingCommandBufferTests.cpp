@@ -69,6 +69,14 @@ void DestroyOwnerPlugin(int)
     delete std::exchange(s_DoomedOwner, nullptr);
 }
 
+// What a plug-in callback sees of the pass context its buffer executes with.
+const ShaderPassContext* s_ObservedContext = nullptr;
+int s_SeenExecuting = 0;
+void ObserveContextPlugin(int)
+{
+    s_SeenExecuting += s_ObservedContext->executingCommandBuffer ? 1 : 100;
+}
+
 class RenderingCommandBufferTest : public testing::Test
 {
 protected:
@@ -334,6 +342,26 @@ TEST_F(RenderingCommandBufferTest, AnOwnerDestroyedMidEventEndsTheEventSafely)
     EXPECT_EQ(11, s_PluginEvents);
     other.Clear();
     EXPECT_EQ(2, destroyed);
+}
+
+// The pass context shows a buffer executing while its commands run, and its earlier value after, also when the walk
+// ends at a bad command.
+TEST_F(RenderingCommandBufferTest, ThePassContextShowsExecutionOnlyDuringTheReplay)
+{
+    s_ObservedContext = &context;
+    s_SeenExecuting = 0;
+    BufferHolder buffer("Observer");
+    CommandBufferRecorder(*buffer).PluginCallback(&ObserveContextPlugin, 0);
+    AppendInt(*buffer, 25);
+    buffer->Prepare(queue);
+    for (const bool before : {false, true})
+    {
+        context.executingCommandBuffer = before;
+        buffer->Execute(context, queue);
+        EXPECT_EQ(before, context.executingCommandBuffer);
+    }
+    EXPECT_EQ(2, s_SeenExecuting);
+    s_ObservedContext = nullptr;
 }
 
 // A node draw takes its slot in the render queue even when its renderer is gone, and the node is left empty.
