@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Blit.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -66,6 +67,9 @@ void RebindSceneDepth(GfxDevice& device, RenderTexture* finalTarget)
     if (samples != sceneDepth->samples || width != sceneDepth->width || height != sceneDepth->height)
         return;
     RenderSurfaceBase* color = device.GetActiveRenderColorSurface(0);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (color != nullptr && color->samples > 1 && caps.hasMultisampleStoreHint && caps.hasMultisampleStoreHint2)
+        Camera::HintMultiSampledSurfaces(color, sceneDepth);
     RenderTexture* const textures[1] = {finalTarget};
     RenderTexture::SetActiveSurfaces(1, &color, sceneDepth, textures, 0, -1, 0, 0);
 }
@@ -198,6 +202,8 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
         RenderSurfaceBase* depth = nullptr;
         if (Graphics::GetBlitTargetSurfaces(destination, color, depth))
         {
+            if (destination == finalTarget && intermediate && GetGraphicsCaps().hasMultisampleStoreHint)
+                Camera::HintMultiSampledSurfaces(color, depth);
             DiscardFilterDestination(device, destination, color, depth);
             if (filter.callback != nullptr)
                 filter.callback(filter.behaviour, source, destination);
@@ -224,6 +230,13 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
     bool copied = false;
     if (intermediate && !afterOpaque && filters.empty())
     {
+        if (GetGraphicsCaps().hasMultisampleStoreHint)
+        {
+            RenderSurfaceBase* color = nullptr;
+            RenderSurfaceBase* depth = nullptr;
+            if (Graphics::GetBlitTargetSurfaces(finalTarget, color, depth))
+                Camera::HintMultiSampledSurfaces(color, depth);
+        }
         if (finalTarget == nullptr)
         {
             if (RenderSurfaceBase* backDepth = device.GetBackBufferDepthSurface())
