@@ -576,8 +576,10 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
         {
             auto& c = PayloadOf<GetTemporaryTarget>(command);
             c.texture = nullptr;
+            // Single-pass stereo asks the pool for a texture of both eyes.
+            const int vrUsage = GetGfxDevice().GetStereoRenderingMode() == 1 ? 2 : 0;
             RenderTexture* texture = GetRenderTexturePool().GetTemporary(
-                c.width, c.height, DepthFormatOfBits(c.depthBits), c.format, 0, c.readWrite, 0, c.antiAliasing);
+                c.width, c.height, DepthFormatOfBits(c.depthBits), c.format, 0, c.readWrite, vrUsage, c.antiAliasing);
             if (texture != nullptr)
                 texture->SetFilterMode(c.filterMode);
             m_Temporaries.push_back({c.nameID, texture});
