@@ -502,6 +502,32 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferBlitsIntoTheCameraTarget)
     camera.GetCommandBuffers().Clear();
 }
 
+// A buffer at the camera's very last event runs after everything else drew: its clear is what the target keeps.
+TEST_F(ImageFilterPixelTest, ABufferAtTheCameraEndRunsAfterEverything)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("last word");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    AddFilter(camera, &InvertFilter, &camera);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Last");
+    CommandBufferRecorder(*buffer).ClearTarget(1, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 1.0f, 0);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterEverything, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    ASSERT_EQ(1u, FilterCalls().size()) << "the filter ran before the buffer";
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 3, 3));
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 30, 17));
+    camera.GetCommandBuffers().Clear();
+}
+
 // An after-opaque filter runs before transparent objects: the right half shows the inverted clear colour, the left
 // half the transparent quad blended over the inverted picture, and the picture reaches the camera's target.
 TEST_F(ImageFilterPixelTest, AfterOpaqueFiltersRunBeforeTransparentObjects)
