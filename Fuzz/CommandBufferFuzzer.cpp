@@ -6,6 +6,7 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -16,11 +17,20 @@ namespace
 constexpr size_t kCommandBufferFuzzMaxBytes = 1 << 14;
 } // namespace
 
+// Prepare and Execute talk to the device: the null one draws nothing.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    InitializeEngineForFuzzing();
+    static NullGfxDevice s_Device;
+    SetGfxDevice(&s_Device);
+    SetRealGfxDevice(&s_Device);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > kCommandBufferFuzzMaxBytes)
         return 0;
-    InitializeEngineForFuzzing();
     auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTempAlloc)(kMemTempAlloc, "Fuzz");
     buffer->GetStream().resize_uninitialized(size);
     if (size != 0)

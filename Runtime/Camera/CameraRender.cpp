@@ -408,6 +408,16 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
         return;
     // The GUI elements go over the finished image, filters included.
     RenderCameraGUILayer(camera, passContext);
+    if ((flags & kCameraRenderStandalone) != 0 || camera.GetEnabled())
+    {
+        // The buffers at the camera's end draw over the finished image, GUI included; they own no render nodes.
+        RenderNodeQueue noNodes;
+        if (!RaiseRenderLoopCameraEvent(camera, kCameraEventAfterEverything, noNodes))
+        {
+            results.SyncFences();
+            return;
+        }
+    }
     camera.SetCurrentTargetTexture(target);
 
     results.SyncFences();

@@ -91,11 +91,34 @@ void InvertFilter(Object*, RenderTexture* source, RenderTexture* destination)
                                Graphics::kBlitSetTarget, -1, {1, 1}, {0, 0});
 }
 
+// A filter whose behaviour destroys the camera it filters, on its first call.
+Camera*& DoomedCamera()
+{
+    static Camera* s_Camera = nullptr;
+    return s_Camera;
+}
+void DestroyingFilter(Object*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterCalls().emplace_back(source, destination);
+    if (Camera* camera = std::exchange(DoomedCamera(), nullptr))
+        DestroyGameObjectHierarchy(*camera->GetGameObjectPtr());
+}
+
 // The stand-in loop: the current camera clears its target.
 void ClearOnlyLoop(RenderLoop&, int, CullResults&, ShadowMapCache&, int)
 {
     if (Camera* camera = GetRenderManager().GetCurrentCamera())
         CameraClearTarget(*camera, false);
+}
+
+// The stand-in loop of a camera with after-opaque filters only: the clear, then those filters.
+void ClearFilterOnlyLoop(RenderLoop& loop, int, CullResults&, ShadowMapCache&, int)
+{
+    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+    {
+        CameraClearTarget(*camera, false);
+        CameraRenderLoop::RunImageFilters(loop, nullptr, true);
+    }
 }
 
 Material*& TransparentMaterial()
@@ -369,6 +392,48 @@ TEST_F(ImageFilterPixelTest, ThreeFiltersPingPongAndGiveEveryTextureBack)
     EXPECT_EQ(3, pool.GetFreeCount()) << "the camera's two temporaries and the spare";
 }
 
+// A filter that destroys its camera ends the chain there: no later filter runs on the dead camera's picture, the
+// render returns, and every texture the chain took is back in the pool.
+TEST_F(ImageFilterPixelTest, AFilterDestroyingItsCameraEndsTheChain)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    LogCapture log;
+    for (const bool afterOpaque : {false, true})
+    {
+        FilterCalls().clear();
+        RenderTexture& target = MakeRenderTexture(32, 32);
+        Camera& camera = MakeCamera("doomed");
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetTargetTexture(&target);
+        Object* owners[3] = {&camera, camera.GetGameObject().QueryTransform(), &camera.GetGameObject()};
+        for (Object* owner : owners)
+        {
+            ImageFilter filter;
+            filter.behaviour = owner;
+            filter.callback = &DestroyingFilter;
+            filter.afterOpaque = afterOpaque ? 1 : 0;
+            camera.AddImageFilter(filter);
+        }
+        if (afterOpaque)
+        {
+            CameraRenderLoop::Hooks hooks;
+            hooks.run = &ClearFilterOnlyLoop;
+            CameraRenderLoop::SetHooks(hooks);
+        }
+        const int32_t cameraID = camera.GetInstanceID();
+        DoomedCamera() = &camera;
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+        EXPECT_EQ(nullptr, FindObjectInRegistry(cameraID)) << afterOpaque;
+        EXPECT_EQ(1u, FilterCalls().size()) << afterOpaque;
+        EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << afterOpaque;
+    }
+    EXPECT_EQ(0u, log.CountOf("Attempting to release RenderTexture that were not gotten as a temp buffer"));
+}
+
 // An HDR chain whose second filter turns the picture LDR gives the HDR source back after that filter and goes on
 // with LDR textures; the run leaves nothing taken.
 TEST_F(ImageFilterPixelTest, AnHDRChainTurningLDRReleasesTheHDRSource)
@@ -434,6 +499,32 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferBlitsIntoTheCameraTarget)
         for (int x = 0; x < 32; x += 5)
             ASSERT_EQ((x + y) % 2 == 0 ? even : odd, PixelOf(gfx, &target, x, y)) << x << "," << y;
     EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the buffer's temporary went back after the camera";
+    camera.GetCommandBuffers().Clear();
+}
+
+// A buffer at the camera's very last event runs after everything else drew: its clear is what the target keeps.
+TEST_F(ImageFilterPixelTest, ABufferAtTheCameraEndRunsAfterEverything)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("last word");
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    AddFilter(camera, &InvertFilter, &camera);
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Last");
+    CommandBufferRecorder(*buffer).ClearTarget(1, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 1.0f, 0);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterEverything, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    ASSERT_EQ(1u, FilterCalls().size()) << "the filter ran before the buffer";
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 3, 3));
+    EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 30, 17));
     camera.GetCommandBuffers().Clear();
 }
 

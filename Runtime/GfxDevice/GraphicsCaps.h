@@ -101,6 +101,9 @@ struct GraphicsCaps
     bool hasMultisampleAutoResolve = false;
     // Grabbing a multisample target keeps its depth for the rest of the pass.
     bool grabKeepsMultisampleDepth = false;
+    // The back-end takes hints on storing multi-sampled surfaces (two kinds); no back-end of ours has them.
+    bool hasMultisampleStoreHint = false;
+    bool hasMultisampleStoreHint2 = false;
     bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
     bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;

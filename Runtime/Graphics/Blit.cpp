@@ -7,6 +7,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CameraProjection.h"
@@ -69,6 +70,12 @@ bool ActiveTargetIsMultiSampled()
 {
     const RenderTexture* active = RenderTexture::GetActive();
     return active != nullptr && active->GetAntiAliasing() > 1;
+}
+
+bool BothMultisampleStoreHints()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    return caps.hasMultisampleStoreHint && caps.hasMultisampleStoreHint2;
 }
 
 bool SourceIsFlipped(const Texture* source)
@@ -284,6 +291,8 @@ void SetBlitTarget(RenderTexture* destination, uint32_t flags, int cubeFace)
     // A destination that cannot be created leaves both unset: the back buffer becomes the target.
     if (!GetBlitTargetSurfaces(destination, color, depth))
         destination = nullptr;
+    if (color != nullptr && color->samples > 1 && BothMultisampleStoreHints())
+        Camera::HintMultiSampledSurfaces(color, depth);
     RenderTexture* const textures[1] = {destination};
     RenderTexture::SetActiveSurfaces(1, &color, depth, textures, 0, cubeFace, 0, flags);
 }

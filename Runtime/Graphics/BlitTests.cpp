@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -50,8 +51,15 @@ public:
         ShaderTestDevice::ImmediateVertex(x, y, z);
     }
 
+    void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int hint, int value) override
+    {
+        hints.push_back({surface, hint});
+        ShaderTestDevice::SetRenderTargetHintPlatform(surface, hint, value);
+    }
+
     int quads = 0;
     std::vector<Vertex> vertices;
+    std::vector<std::pair<RenderSurfaceBase*, int>> hints;
 
 private:
     float m_U[2] = {};
@@ -119,6 +127,51 @@ TEST_F(BlitTest, EveryPassDrawsItsQuadAndAPassOutOfRangeIsRefused)
     EXPECT_EQ(3, device.quads) << "nothing drawn for a refused pass";
     EXPECT_EQ(1u, log.CountOf("Invalid pass number (2) for Graphics.Blit (Material \"Two\" with 2 passes)"));
     EXPECT_EQ(1u, log.CountOf("Invalid pass number (-2) for Graphics.Blit (Material \"Two\" with 2 passes)"));
+}
+
+// A multi-sampled blit target gets the multi-sample hint on its colour and depth surfaces only when the device has
+// both store hints; a single-sampled one never does.
+TEST_F(BlitTest, AMultiSampledTargetIsHintedOnlyWithBothStoreHints)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.hasMultisampling = true;
+    caps.supportsRenderTextures = 1;
+    caps.npotRTSupport = 2;
+    caps.maxRenderTextureSize = 4096;
+    for (bool& format : caps.supportsRenderTextureFormat)
+        format = true;
+    for (uint32_t& mask : caps.msaaSampleMask)
+        mask = ~0u;
+    for (uint32_t& mask : caps.msaaDepthSampleMask)
+        mask = ~0u;
+    RenderTexture& multi = MakeTexture(16, 16);
+    multi.SetAntiAliasing(4);
+    multi.SetDepthFormat(2);
+    RenderTexture& single = MakeTexture(16, 16);
+    struct Case
+    {
+        bool first, second;
+        RenderTexture* target;
+        size_t hints;
+    };
+    for (const Case& c : {Case{false, false, &multi, 0}, Case{true, false, &multi, 0}, Case{false, true, &multi, 0},
+                          Case{true, true, &multi, 2}, Case{true, true, &single, 0}})
+    {
+        caps.hasMultisampleStoreHint = c.first;
+        caps.hasMultisampleStoreHint2 = c.second;
+        device.hints.clear();
+        Graphics::SetBlitTarget(c.target, 0, -1);
+        ASSERT_EQ(c.hints, device.hints.size()) << c.first << c.second << (c.target == &multi);
+        if (c.hints == 2)
+        {
+            EXPECT_EQ(std::make_pair(multi.GetColorSurface(), 4), device.hints[0]);
+            EXPECT_EQ(std::make_pair(multi.GetDepthSurface(), 4), device.hints[1]);
+        }
+    }
+    RenderTexture::SetActive(nullptr);
+    multi.Release();
+    caps = saved;
 }
 
 // A source stored bottom-up (negative vertical texel size) is read with v reversed; the device's matrices come back.

@@ -340,6 +340,17 @@ bool Camera::NeedsIntermediateTarget() const
     return !m_ImageFilters.IsEmpty();
 }
 
+void Camera::HintMultiSampledSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    constexpr int kMultiSampleHint = 4;
+    if (color == nullptr || color->samples < 2)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetRenderTargetHintPlatform(color, kMultiSampleHint, 0);
+    if (depth != nullptr)
+        device.SetRenderTargetHintPlatform(depth, kMultiSampleHint, 0);
+}
+
 bool Camera::RendersDirectlyToBackBuffer(bool forceIntermediate) const
 {
     if (forceIntermediate || GetTargetTexture() != nullptr)

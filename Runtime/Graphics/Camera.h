@@ -204,6 +204,9 @@ public:
     int CalculateAntiAliasing() const;
     bool NeedsIntermediateTarget() const;
     bool RendersDirectlyToBackBuffer(bool forceIntermediate) const;
+    // The back-end's multi-sample hint on a target's colour and depth surfaces, when the colour one has 2 or more
+    // samples.
+    static void HintMultiSampledSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
     // The current render's target: null for the back buffer, and once that texture is destroyed (the value
     // outlives the render).

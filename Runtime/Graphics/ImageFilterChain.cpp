@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Blit.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
@@ -66,6 +67,9 @@ void RebindSceneDepth(GfxDevice& device, RenderTexture* finalTarget)
     if (samples != sceneDepth->samples || width != sceneDepth->width || height != sceneDepth->height)
         return;
     RenderSurfaceBase* color = device.GetActiveRenderColorSurface(0);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (color != nullptr && color->samples > 1 && caps.hasMultisampleStoreHint && caps.hasMultisampleStoreHint2)
+        Camera::HintMultiSampledSurfaces(color, sceneDepth);
     RenderTexture* const textures[1] = {finalTarget};
     RenderTexture::SetActiveSurfaces(1, &color, sceneDepth, textures, 0, -1, 0, 0);
 }
@@ -130,6 +134,13 @@ void ImageFilterLists::ReleaseTemporary(RenderTexture*& slot)
         pool->ReleaseTemporary(texture);
 }
 
+ImageFilterLists::~ImageFilterLists()
+{
+    for (RunGuard* guard = m_Running; guard != nullptr; guard = guard->outer)
+        guard->destroyed = true;
+    ReleaseTemporaries();
+}
+
 void ImageFilterLists::ReleaseTemporaries()
 {
     RenderTexture* first = m_FirstTemporary;
@@ -145,6 +156,9 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
         return;
     m_LastTarget = RenderTexture::GetActive();
     const ChainStateScope savedState;
+    RunGuard guard;
+    guard.outer = m_Running;
+    m_Running = &guard;
     GfxDevice& device = GetGfxDevice();
 
     RenderTexture* source = nullptr;
@@ -180,16 +194,30 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
         if (turnsLDR)
             pictureHDR = false;
 
+        // The owner's temporaries as the filter finds them: the owner gives those back if the filter destroys it.
+        const RenderTexture* ownedFirst = m_FirstTemporary;
+        const RenderTexture* ownedSecond = m_SecondTemporary;
         state.insideFilter = true;
         RenderSurfaceBase* color = nullptr;
         RenderSurfaceBase* depth = nullptr;
         if (Graphics::GetBlitTargetSurfaces(destination, color, depth))
         {
+            if (destination == finalTarget && intermediate && GetGraphicsCaps().hasMultisampleStoreHint)
+                Camera::HintMultiSampledSurfaces(color, depth);
             DiscardFilterDestination(device, destination, color, depth);
             if (filter.callback != nullptr)
                 filter.callback(filter.behaviour, source, destination);
         }
         state.insideFilter = false;
+        if (guard.destroyed)
+        {
+            // The owner went with the filter: its temporaries went back then; what only this run held goes now.
+            for (RenderTexture* texture : {source, spare})
+                if (texture != nullptr && texture != ownedFirst && texture != ownedSecond && texture != finalTarget)
+                    if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+                        pool->ReleaseTemporary(texture);
+            return;
+        }
 
         if (turnsLDR && hdr && source != nullptr && !pictureHDR)
             ReleaseTemporary(source);
@@ -202,6 +230,13 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
     bool copied = false;
     if (intermediate && !afterOpaque && filters.empty())
     {
+        if (GetGraphicsCaps().hasMultisampleStoreHint)
+        {
+            RenderSurfaceBase* color = nullptr;
+            RenderSurfaceBase* depth = nullptr;
+            if (Graphics::GetBlitTargetSurfaces(finalTarget, color, depth))
+                Camera::HintMultiSampledSurfaces(color, depth);
+        }
         if (finalTarget == nullptr)
         {
             if (RenderSurfaceBase* backDepth = device.GetBackBufferDepthSurface())
@@ -224,4 +259,5 @@ void ImageFilterLists::Run(ShaderPassContext& context, RenderTexture* finalTarge
             m_LastTarget = nullptr;
         ReleaseTemporaries();
     }
+    m_Running = guard.outer;
 }

@@ -27,7 +27,8 @@ class ImageFilterLists
 {
 public:
     ImageFilterLists();
-    ~ImageFilterLists() { ReleaseTemporaries(); }
+    // A run in progress (a filter destroyed the owner) learns of it and stops after that filter.
+    ~ImageFilterLists();
     ImageFilterLists(const ImageFilterLists&) = delete;
     ImageFilterLists& operator=(const ImageFilterLists&) = delete;
 
@@ -62,6 +63,13 @@ public:
     bool AnyAfterOpaqueTransformsToLDR() const;
 
 private:
+    // One per Run in progress, innermost first: the destructor marks each.
+    struct RunGuard
+    {
+        RunGuard* outer = nullptr;
+        bool destroyed = false;
+    };
+
     // A new LDR temporary in place of the texture, which goes back to the pool (and out of the temporaries).
     RenderTexture* ReplaceWithLDR(RenderTexture* texture);
     // Back to the pool, out of the temporaries, and the slot cleared.
@@ -76,4 +84,5 @@ private:
     RenderTexture* m_FirstTemporary = nullptr;
     RenderTexture* m_SecondTemporary = nullptr;
     RenderTexture* m_LastTarget = nullptr;
+    RunGuard* m_Running = nullptr;
 };

@@ -11,6 +11,7 @@ void ShaderPassContext::CopyFrom(const ShaderPassContext& source)
     properties.CopyFrom(source.properties);
     applyPassStencil = source.applyPassStencil;
     jobifiedRendering = source.jobifiedRendering;
+    executingCommandBuffer = source.executingCommandBuffer;
 }
 
 void ShaderPassContext::CreateGlobal()

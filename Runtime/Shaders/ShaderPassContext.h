@@ -13,6 +13,8 @@ struct ShaderPassContext
     // When false a pass sends only its stencil reference value, not its stencil state.
     bool applyPassStencil = true;
     bool jobifiedRendering = false;
+    // On while a rendering command buffer replays its commands on the device.
+    bool executingCommandBuffer = false;
 
     ShaderPassContext() = default;
     ShaderPassContext(const ShaderPassContext&) = delete;

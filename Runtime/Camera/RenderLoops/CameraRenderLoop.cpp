@@ -362,7 +362,8 @@ bool RaiseRenderLoopCameraEvent(Camera& camera, int cameraEvent, RenderNodeQueue
         ShaderPassContext& context = gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext;
         CommandBufferEventLists& lists = camera.GetCommandBuffers();
         lists.PrepareEvent(cameraEvent, context, queue);
-        lists.ExecuteEvent(cameraEvent, context, queue);
+        if (InstanceIDToObjectThreadSafe(instanceID, false) == &camera)
+            lists.ExecuteEvent(cameraEvent, context, queue);
     }
     return InstanceIDToObjectThreadSafe(instanceID, false) == &camera;
 }

@@ -109,6 +109,7 @@ enum CameraEvent : int
     kCameraEventAfterForwardAlpha = 17,
     kCameraEventBeforeImageEffects = 18,
     kCameraEventAfterImageEffects = 19,
+    kCameraEventAfterEverything = 20, // raised by the camera render itself, after the GUI layer
 };
 using CameraEventHandler = void (*)(Camera& camera, int cameraEvent, RenderNodeQueue& queue);
 // Who executes the camera's command buffers at each event; null (the default) executes nothing.

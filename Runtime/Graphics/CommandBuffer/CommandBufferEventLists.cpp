@@ -11,6 +11,13 @@ CommandBufferEventLists::CommandBufferEventLists(int eventCount)
 {
 }
 
+CommandBufferEventLists::~CommandBufferEventLists()
+{
+    for (RunGuard* guard = m_Running; guard != nullptr; guard = guard->outer)
+        guard->destroyed = true;
+    Clear();
+}
+
 void CommandBufferEventLists::CopyFrom(const CommandBufferEventLists& other)
 {
     if (&other == this)
@@ -95,27 +102,42 @@ RenderingCommandBuffer* const* CommandBufferEventLists::GetBuffers(int event) co
     return IsValidEvent(event) ? m_Lists[event].data() : nullptr;
 }
 
+template <class Step> void CommandBufferEventLists::RunEvent(int event, Step step)
+{
+    if (!IsValidEvent(event))
+        return;
+    RunGuard guard;
+    guard.outer = m_Running;
+    m_Running = &guard;
+    // By index: a buffer may change the list it sits in.
+    for (size_t i = 0; i < m_Lists[event].size(); ++i)
+    {
+        RenderingCommandBuffer* buffer = m_Lists[event][i];
+        buffer->AddRef();
+        step(*buffer);
+        const bool destroyed = guard.destroyed;
+        buffer->Release();
+        if (destroyed)
+            return;
+    }
+    m_Running = guard.outer;
+}
+
 void CommandBufferEventLists::PrepareEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue)
 {
     static_cast<void>(context);
-    if (IsValidEvent(event))
-        for (RenderingCommandBuffer* buffer : m_Lists[event])
-            buffer->Prepare(queue);
+    RunEvent(event, [&](RenderingCommandBuffer& buffer) { buffer.Prepare(queue); });
 }
 
 void CommandBufferEventLists::ExecuteEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue)
 {
-    if (IsValidEvent(event))
-        for (RenderingCommandBuffer* buffer : m_Lists[event])
-            buffer->Execute(context, queue);
+    RunEvent(event, [&](RenderingCommandBuffer& buffer) { buffer.Execute(context, queue); });
 }
 
 void CommandBufferEventLists::ReplayEventGlobalState(int event, ShaderPassContext& context, RenderTexture* target)
 {
     static_cast<void>(target);
-    if (IsValidEvent(event))
-        for (RenderingCommandBuffer* buffer : m_Lists[event])
-            buffer->ReplayGlobalState(context);
+    RunEvent(event, [&](RenderingCommandBuffer& buffer) { buffer.ReplayGlobalState(context); });
 }
 
 void CommandBufferEventLists::ReleaseFrameResources()

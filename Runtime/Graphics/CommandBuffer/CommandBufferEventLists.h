@@ -19,7 +19,8 @@ public:
     static constexpr int kLightEventCount = 4;
 
     explicit CommandBufferEventLists(int eventCount);
-    ~CommandBufferEventLists() { Clear(); }
+    // An event being run learns of it: the buffer running finishes, the rest of the event is left.
+    ~CommandBufferEventLists();
     CommandBufferEventLists(const CommandBufferEventLists&) = delete;
     CommandBufferEventLists& operator=(const CommandBufferEventLists&) = delete;
 
@@ -43,7 +44,9 @@ public:
     RenderingCommandBuffer* const* GetBuffers(int event) const;
 
     // The render loops' use of an event, each buffer in list order: prepared once per camera render, then executed
-    // at the event; a light's shadow job replays only the global state on the rendering thread.
+    // at the event; a light's shadow job replays only the global state on the rendering thread. A buffer may destroy
+    // the owner (a plug-in callback, a renderer's pre-render script): it is held until its own run ends, and the
+    // event's later buffers do not run.
     void PrepareEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue);
     void ExecuteEvent(int event, ShaderPassContext& context, RenderNodeQueue& queue);
     void ReplayEventGlobalState(int event, ShaderPassContext& context, RenderTexture* target);
@@ -51,7 +54,16 @@ public:
     void ReleaseFrameResources();
 
 private:
+    // One per event run in progress, innermost first: the destructor marks each.
+    struct RunGuard
+    {
+        RunGuard* outer = nullptr;
+        bool destroyed = false;
+    };
+
     bool IsValidEvent(int event) const { return event >= 0 && event < GetEventCount(); }
+    template <class Step> void RunEvent(int event, Step step);
 
     std::vector<dynamic_array<RenderingCommandBuffer*>> m_Lists;
+    RunGuard* m_Running = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -575,8 +576,10 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
         {
             auto& c = PayloadOf<GetTemporaryTarget>(command);
             c.texture = nullptr;
+            // Single-pass stereo asks the pool for a texture of both eyes.
+            const int vrUsage = GetGfxDevice().GetStereoRenderingMode() == 1 ? 2 : 0;
             RenderTexture* texture = GetRenderTexturePool().GetTemporary(
-                c.width, c.height, DepthFormatOfBits(c.depthBits), c.format, 0, c.readWrite, 0, c.antiAliasing);
+                c.width, c.height, DepthFormatOfBits(c.depthBits), c.format, 0, c.readWrite, vrUsage, c.antiAliasing);
             if (texture != nullptr)
                 texture->SetFilterMode(c.filterMode);
             m_Temporaries.push_back({c.nameID, texture});
@@ -619,6 +622,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
     }
     state.depth = device.GetActiveRenderDepthSurface();
     state.cubeFace = device.GetActiveCubeFace();
+    const bool wasExecuting = std::exchange(context.executingCommandBuffer, true);
 
     int32_t previous = kNoPreviousCommand;
     size_t offset = 0;
@@ -797,6 +801,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
     if (state.restoreTargets)
         RenderTexture::SetActiveSurfaces(state.colorCount, state.colors, state.depth, state.textures, 0, state.cubeFace,
                                          0, 0);
+    context.executingCommandBuffer = wasExecuting;
 }
 
 void RenderingCommandBuffer::ReplayGlobalState(ShaderPassContext& context)

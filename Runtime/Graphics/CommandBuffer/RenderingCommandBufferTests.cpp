@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferEventLists.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferTestSupport.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -57,6 +60,21 @@ void CountPluginEvent(int eventID)
 void UnregisteredPlugin(int)
 {
     s_PluginEvents = -1000;
+}
+
+// The owner a plug-in callback destroys, as a camera destroyed by a script its buffer calls.
+CommandBufferEventLists* s_DoomedOwner = nullptr;
+void DestroyOwnerPlugin(int)
+{
+    delete std::exchange(s_DoomedOwner, nullptr);
+}
+
+// What a plug-in callback sees of the pass context its buffer executes with.
+const ShaderPassContext* s_ObservedContext = nullptr;
+int s_SeenExecuting = 0;
+void ObserveContextPlugin(int)
+{
+    s_SeenExecuting += s_ObservedContext->executingCommandBuffer ? 1 : 100;
 }
 
 class RenderingCommandBufferTest : public testing::Test
@@ -286,6 +304,64 @@ TEST_F(RenderingCommandBufferTest, OnlyRegisteredPluginCallbacksRun)
     forged->Prepare(queue);
     forged->Execute(context, queue);
     EXPECT_EQ(5, s_PluginEvents);
+}
+
+// A buffer whose plug-in callback destroys its owner mid-event finishes its own commands and is destroyed after
+// them; the event's later buffers do not run for the dead owner, and a buffer the owner shared with another lives on
+// there.
+TEST_F(RenderingCommandBufferTest, AnOwnerDestroyedMidEventEndsTheEventSafely)
+{
+    s_PluginEvents = 0;
+    int destroyed = 0;
+    CountedCommandBuffer* killer = CountedCommandBuffer::Make("Killer", &destroyed);
+    CommandBufferRecorder killing(*killer);
+    killing.PluginCallback(&DestroyOwnerPlugin, 0);
+    killing.PluginCallback(&CountPluginEvent, 1);
+    CountedCommandBuffer* shared = CountedCommandBuffer::Make("Shared", &destroyed);
+    CommandBufferRecorder(*shared).PluginCallback(&CountPluginEvent, 10);
+
+    constexpr int kEvent = 10;
+    s_DoomedOwner = new CommandBufferEventLists(CommandBufferEventLists::kCameraEventCount);
+    CommandBufferEventLists& owner = *s_DoomedOwner;
+    CommandBufferEventLists other(CommandBufferEventLists::kCameraEventCount);
+    ASSERT_TRUE(owner.Add(kEvent, *killer));
+    ASSERT_TRUE(owner.Add(kEvent, *shared));
+    ASSERT_TRUE(other.Add(kEvent, *shared));
+    killer->Release();
+    shared->Release();
+
+    owner.PrepareEvent(kEvent, context, queue);
+    owner.ExecuteEvent(kEvent, context, queue);
+    EXPECT_EQ(nullptr, s_DoomedOwner);
+    EXPECT_EQ(1, s_PluginEvents) << "the killer ran to its end; the shared buffer did not run for the dead owner";
+    EXPECT_EQ(1, destroyed) << "the killer went after its run";
+    ASSERT_EQ(1, other.GetCount(kEvent));
+
+    other.PrepareEvent(kEvent, context, queue);
+    other.ExecuteEvent(kEvent, context, queue);
+    EXPECT_EQ(11, s_PluginEvents);
+    other.Clear();
+    EXPECT_EQ(2, destroyed);
+}
+
+// The pass context shows a buffer executing while its commands run, and its earlier value after, also when the walk
+// ends at a bad command.
+TEST_F(RenderingCommandBufferTest, ThePassContextShowsExecutionOnlyDuringTheReplay)
+{
+    s_ObservedContext = &context;
+    s_SeenExecuting = 0;
+    BufferHolder buffer("Observer");
+    CommandBufferRecorder(*buffer).PluginCallback(&ObserveContextPlugin, 0);
+    AppendInt(*buffer, 25);
+    buffer->Prepare(queue);
+    for (const bool before : {false, true})
+    {
+        context.executingCommandBuffer = before;
+        buffer->Execute(context, queue);
+        EXPECT_EQ(before, context.executingCommandBuffer);
+    }
+    EXPECT_EQ(2, s_SeenExecuting);
+    s_ObservedContext = nullptr;
 }
 
 // A node draw takes its slot in the render queue even when its renderer is gone, and the node is left empty.
