@@ -39,6 +39,9 @@ struct FakeLoad
     int32_t activationsAllowed = 0; // frames on which the loader allowed it
 };
 std::vector<std::unique_ptr<FakeLoad>> s_Loads;
+// The operations made over them: emptied before the loads go, so that their finaliser, which may run in
+// a later test with the engine's own release, finds no native load to release.
+std::vector<VantoEngine::AsyncOperation*> s_Operations;
 
 VantoEngine::AsyncOperation* FakeLoadScene(scriptrt::String*, int32_t index, bool additive, bool)
 {
@@ -48,6 +51,7 @@ VantoEngine::AsyncOperation* FakeLoadScene(scriptrt::String*, int32_t index, boo
     VantoEngine::AsyncOperation* operation = VantoEngine::AsyncOperation::New();
     operation->m_Ptr = load.get();
     s_Loads.push_back(std::move(load));
+    s_Operations.push_back(operation);
     return operation;
 }
 float FakeProgress(VantoEngine::AsyncOperation* operation)
@@ -91,6 +95,9 @@ protected:
     void TearDown() override
     {
         DestroyMade();
+        for (VantoEngine::AsyncOperation* operation : s_Operations)
+            operation->m_Ptr = nullptr;
+        s_Operations.clear();
         for (Substitute& call : m_Calls)
         {
             if (call.real != nullptr)
