@@ -146,6 +146,18 @@ void ResizeMainView(VantoAppController& controller, int width, int height)
 }
 
 // Orientation of a window: landscape when it is wider than tall.
+// The modes of the window's display in SDL's order (largest first); none when SDL reports none.
+std::vector<osshim::DisplayMode> DisplayModesOf(SDL_Window* window)
+{
+    std::vector<osshim::DisplayMode> modes;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const int count = display >= 0 ? SDL_GetNumDisplayModes(display) : 0;
+    for (int i = 0; i < count; ++i)
+        if (SDL_DisplayMode mode{}; SDL_GetDisplayMode(display, i, &mode) == 0)
+            modes.push_back({mode.w, mode.h, mode.refresh_rate});
+    return modes;
+}
+
 int OrientationForSize(int width, int height)
 {
     return width >= height ? 3 : 1;
@@ -208,6 +220,7 @@ bool WindowFrontEnd::Open(const char* title, int width, int height, std::string&
     SDL_GL_GetDrawableSize(window, &pixelsWide, nullptr);
     screen.scale = pointsWide > 0 && pixelsWide > 0 ? static_cast<double>(pixelsWide) / pointsWide : 1.0;
     osshim::SetMainScreen(screen);
+    osshim::SetMainScreenModes(DisplayModesOf(window));
     // The orientation the application launches in, before the engine has heard of any size.
     osshim::SetStatusBarOrientation(OrientationForSize(pointsWide, pointsHigh));
     SyncScreens();

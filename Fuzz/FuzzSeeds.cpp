@@ -742,6 +742,21 @@ void WriteDateConditionSeeds()
         Seed("date_condition", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
 
+// Image headers a remote texture reads: a PNG's header chunk, a JPEG's frame after an application segment,
+// a JPEG whose scan comes before any frame, and a PNG cut inside its header.
+void WriteImageHeaderSeeds()
+{
+    const std::pair<const char*, std::vector<uint8_t>> headers[] = {
+        {"png", {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                 'R',  0,   0,   0x10, 0,    0,    0,    0x10, 0, 8, 6, 0,  0,   0}},
+        {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 64, 0, 32, 3, 1, 0x22, 0}},
+        {"jpeg_scan_first", {0xFF, 0xD8, 0xFF, 0xDA, 0, 2}},
+        {"png_cut", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'}},
+    };
+    for (const auto& [name, bytes] : headers)
+        Seed("image_header", name, bytes);
+}
+
 // Requests to the developer console: a command with arguments, a file, a download, a climb out of the
 // folder, another method, and a head without its end.
 void WriteConsoleRequestSeeds()
@@ -2168,6 +2183,7 @@ int main(int argc, char** argv)
     WritePropertyListXmlSeeds();
     WriteTextTableSeeds();
     WriteDateConditionSeeds();
+    WriteImageHeaderSeeds();
     WriteConsoleRequestSeeds();
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();

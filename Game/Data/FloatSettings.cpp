@@ -1,6 +1,8 @@
 #include "Game/Data/FloatSettings.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/ControlSounds.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Packages/AudioPackage/AudioPackageManager.h"
@@ -8,6 +10,7 @@
 #include "Packages/AudioPackage/SoundMaster.h"
 #include "Packages/AudioPackage/SoundRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "UILibrary/Controls/Button.h"
@@ -125,6 +128,44 @@ void FloatSettings::Awake()
     ApplyMusicVolume();
 }
 
+void FloatSettings::Start()
+{
+    StartCoroutine(AmbienceLoop());
+}
+
+scriptrt::Enumerator FloatSettings::AmbienceLoop()
+{
+    // The coroutine ends with its behaviour; the check keeps a pass from running on a destroyed object
+    // that a frame still holds.
+    while (VantoEngine::IsAlive(get_gameObject()))
+    {
+        const GameSession* session = GameSession::GetCurrent();
+        MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+        if (VantoEngine::IsAlive(camera) && ambienceEnabled && VantoEngine::IsAlive(master))
+        {
+            ambienceFactor = scaleAmbienceByZoom ? 1.0f - camera->GetZoomFraction() : 1.0f;
+            AudioPackage::AudioPackageManager::FadeBusToVolume(
+                ambienceBus, ambienceFactor * AudioPackage::AudioPackageManager::GetMasterVolume(), kAmbiencePass);
+        }
+        co_yield VantoEngine::WaitForSeconds::New(kAmbiencePass);
+    }
+}
+
+bool FloatSettings::MatchesFirstName(const AudioPackage::Playlist* entry) const
+{
+    return entry != nullptr && scriptrt::StringEquals(entry->name, firstPlaylist);
+}
+
+bool FloatSettings::MatchesSecondName(const AudioPackage::Playlist* entry) const
+{
+    return entry != nullptr && scriptrt::StringEquals(entry->name, secondPlaylist);
+}
+
+bool FloatSettings::MatchesThirdName(const AudioPackage::Playlist* entry) const
+{
+    return entry != nullptr && scriptrt::StringEquals(entry->name, thirdPlaylist);
+}
+
 void FloatSettings::OnDestroy()
 {
     DestroySoundObjects();
@@ -191,23 +232,30 @@ void FloatSettings::PlayThirdPlaylist()
 
 void FloatSettings::SetFirstPlaylistSongs(scriptrt::List<AudioPackage::SongSetting*>* songs)
 {
-    SetPlaylistSongs(firstPlaylist, songs);
+    SetPlaylistSongs(firstPlaylist, &FloatSettings::MatchesFirstName, songs);
 }
 
 void FloatSettings::SetSecondPlaylistSongs(scriptrt::List<AudioPackage::SongSetting*>* songs)
 {
-    SetPlaylistSongs(secondPlaylist, songs);
+    SetPlaylistSongs(secondPlaylist, &FloatSettings::MatchesSecondName, songs);
 }
 
 void FloatSettings::SetThirdPlaylistSongs(scriptrt::List<AudioPackage::SongSetting*>* songs)
 {
-    SetPlaylistSongs(thirdPlaylist, songs);
+    SetPlaylistSongs(thirdPlaylist, &FloatSettings::MatchesThirdName, songs);
 }
 
-void FloatSettings::SetPlaylistSongs(scriptrt::String* playlistName, scriptrt::List<AudioPackage::SongSetting*>* songs)
+void FloatSettings::SetPlaylistSongs(scriptrt::String* playlistName, NameMatch matches,
+                                     scriptrt::List<AudioPackage::SongSetting*>* songs)
 {
     AudioPackage::SoundMaster* sounds = MasterOf(master);
-    AudioPackage::Playlist* playlist = sounds != nullptr ? sounds->FindPlaylist(playlistName) : nullptr;
+    AudioPackage::Playlist* playlist = nullptr;
+    for (int32_t i = 0; sounds != nullptr && sounds->playlists != nullptr && i < sounds->playlists->Count(); ++i)
+        if ((this->*matches)((*sounds->playlists)[i]))
+        {
+            playlist = (*sounds->playlists)[i];
+            break;
+        }
     if (playlist != nullptr && songs != nullptr)
     {
         if (playlist->songs == nullptr)
@@ -328,7 +376,11 @@ SCRIPTRT_CLASS(FloatSettings, "Game.dll", "Game", "FloatSettings", VantoEngine::
     c.AddField("peaceAcceptedIcon", &Self::peaceAcceptedIcon);
     c.AddField("peaceRejectedIcon", &Self::peaceRejectedIcon);
     c.AddField("soundVolume", &Self::soundVolume);
+    c.AddField("ambienceBus", &Self::ambienceBus);
+    c.AddField("ambienceEnabled", &Self::ambienceEnabled);
+    c.AddField("scaleAmbienceByZoom", &Self::scaleAmbienceByZoom);
     c.AddMethod<&Self::Awake>("Awake");
+    c.AddMethod<&Self::Start>("Start");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -3,13 +3,15 @@
 // The game's sound, a member of the session: it makes the audio package's master object and playlist
 // controller from two prefabs when it wakes, keeps the names of the sound groups that screens and
 // rules play, plays them on request, switches between three playlists (the menu's, the game's, the
-// war's) and keeps the master and music volumes the player sets as float preferences. The one that
+// war's), keeps the master and music volumes the player sets as float preferences, and once a second
+// fades the ambience bus to the master volume, lowered as the map camera zooms out. The one that
 // woke last is the instance; the master and the controller live as long as it does, across scene
 // loads. Main thread only.
 
 #include <cstdint>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {
@@ -21,6 +23,7 @@ namespace AudioPackage
 {
 class SoundGroup;
 class SongSetting;
+class Playlist;
 } // namespace AudioPackage
 
 namespace Game
@@ -53,6 +56,11 @@ public:
     scriptrt::String* thirdPlaylist = nullptr;  // the war's, from the player's war events
     int32_t peaceAcceptedIcon = 0;              // the popup icons of the answer to the player's peace
     int32_t peaceRejectedIcon = 0;
+    scriptrt::String* ambienceBus = nullptr; // the bus the ambience loop fades
+    bool ambienceEnabled = true;
+    bool scaleAmbienceByZoom = true;
+    // Seconds between two passes of the ambience loop, and the length of each pass's fade.
+    static constexpr float kAmbiencePass = 1.0f;
     // State.
     scriptrt::List<AudioPackage::SoundGroup*>* collectedGroups = nullptr;
     AudioPackage::SoundGroup* stopGroup = nullptr;
@@ -62,9 +70,11 @@ public:
     VantoEngine::GameObject* playlistController = nullptr;
     // Whether a war's end may give the game's music back: not while the war window shows.
     bool normalMusicAllowed = true;
+    float ambienceFactor = 1.0f; // the last factor the loop applied
 
     static FloatSettings* GetInstance();
     void Awake();
+    void Start();
     void OnDestroy();
 
     scriptrt::String* GetClickSound() const { return clickSound; }
@@ -119,6 +129,20 @@ public:
     static void SetMusicVolume(float volume);
     float GetMusicVolume() const;
 
+    // Predicates over the package's lists: the entry's name is the first, second or third playlist's
+    // name, ordinal equality.
+    bool MatchesFirstName(const AudioPackage::Playlist* entry) const;
+    bool MatchesSecondName(const AudioPackage::Playlist* entry) const;
+    bool MatchesThirdName(const AudioPackage::Playlist* entry) const;
+
+    // Each pass while the object lives: with a map camera, the ambience on and a master, the ambience bus
+    // fades over a second to the master volume x (1 - the camera's zoom fraction), or x 1 without zoom
+    // scaling; then a second of game time. Started by Start.
+    scriptrt::Enumerator AmbienceLoop();
+    float GetAmbienceFactor() const { return ambienceFactor; }
+    bool IsAmbienceEnabled() const { return ambienceEnabled; }
+    void SetAmbienceEnabled(bool value) { ambienceEnabled = value; }
+
     // Every control of one kind below the root (inactive ones too) gets its sound component when it
     // has none and no nation component plays its sounds: buttons and toggles a click, sliders a tick.
     static void AddClickSoundsA(VantoEngine::GameObject* root);
@@ -130,7 +154,9 @@ private:
     void CheckPlaylist(scriptrt::String* name) const;
     void ApplyMasterVolume();
     void ApplyMusicVolume();
-    void SetPlaylistSongs(scriptrt::String* playlistName, scriptrt::List<AudioPackage::SongSetting*>* songs);
+    using NameMatch = bool (FloatSettings::*)(const AudioPackage::Playlist*) const;
+    void SetPlaylistSongs(scriptrt::String* playlistName, NameMatch matches,
+                          scriptrt::List<AudioPackage::SongSetting*>* songs);
 
     static inline FloatSettings* s_Instance = nullptr;
 };

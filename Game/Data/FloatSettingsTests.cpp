@@ -12,6 +12,8 @@
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/ControlSounds.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
@@ -310,5 +312,159 @@ TEST_F(FloatSettingsTest, ASliderMovedEveryFrameTicksAtMostOncePerTickIntervalAn
     slider->set_value(slider->get_value());
     EXPECT_EQ(ticks, sounds.Plays(soundtestsupport::kTick)) << "setting the same value again is no move";
     session->SetFloatSettings(nullptr);
+}
+
+// The ambience loop over a master with an ambience bus and a session whose map camera stands at a zoom
+// fraction: frames of 0.1 s as the player loop runs them, the master's fades stepped after each.
+class AmbienceLoopTest : public FloatSettingsTest
+{
+protected:
+    static constexpr const char* kBus = "Ambience";
+    // Each pass fades from where the bus stands, so a pass that comes a frame before the last fade's
+    // end leaves a tenth of the way: after a few passes the bus stands within this of its target.
+    static constexpr float kSettled = 2e-3f;
+
+    Game::FloatSettings* Wake(SoundRig& sounds, float zoomFraction, bool ambienceEnabled = true)
+    {
+        sounds.settings->ambienceEnabled = ambienceEnabled;
+        sounds.masterPrefab->buses->Add(AudioPackage::SoundBus::New(kBus, 1.0f));
+        sounds.settings->ambienceBus = Text(kBus);
+        Game::GameSession* session = Session(true);
+        VantoEngine::GameObject* cameraObject = Keep(VantoEngine::GameObject::New(Text("Map Camera")));
+        cameraObject->SetActive(false); // its own frames would move and zoom it
+        m_Camera = cameraObject->AddComponent<Game::MapCameraController>();
+        m_Camera->zoomFraction = zoomFraction;
+        session->SetMapCamera(m_Camera);
+        Game::FloatSettings* settings = sounds.Wake();
+        settings->Start();
+        return settings;
+    }
+    // The master steps its fades before the frame's coroutines resume, as in the player's update pass,
+    // by the frame length of the last frame.
+    void Seconds(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.1f)); ++i)
+        {
+            if (AudioPackage::SoundMaster* master = AudioPackage::SoundMaster::GetCurrent())
+                master->Update();
+            Frame(0.1);
+        }
+    }
+    static float Bus() { return AudioPackageManager::GetBusVolume(Text(kBus)); }
+
+    Game::MapCameraController* m_Camera = nullptr;
+};
+
+TEST_F(AmbienceLoopTest, TheBusFadesOverASecondToTheMasterVolumeLoweredByTheZoom)
+{
+    struct Case
+    {
+        bool scaleByZoom;
+        float zoomFraction;
+        float master;
+        float bus;
+    };
+    for (const Case& c : {Case{true, 0.25f, 0.8f, 0.6f}, Case{false, 0.25f, 0.8f, 0.8f}, Case{true, 1.0f, 0.5f, 0.0f},
+                          Case{true, 0.0f, 1.0f, 1.0f}})
+    {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoomFraction << " scaled " << c.scaleByZoom);
+        SoundRig sounds;
+        sounds.settings->scaleAmbienceByZoom = c.scaleByZoom;
+        sounds.masterPrefab->masterVolume = c.master;
+        soundtestsupport::ForgetVolumes(); // the earlier case's start stored its volume
+        Game::FloatSettings* settings = Wake(sounds, c.zoomFraction);
+        Seconds(5.0f);
+        EXPECT_NEAR(c.bus, Bus(), kSettled);
+        EXPECT_NEAR(c.scaleByZoom ? 1.0f - c.zoomFraction : 1.0f, settings->GetAmbienceFactor(), 1e-6f);
+        DestroyMade();
+    }
+}
+
+TEST_F(AmbienceLoopTest, TheFadeTakesASecondAndFollowsTheZoomAtTheNextPass)
+{
+    SoundRig sounds;
+    Wake(sounds, 0.5f);
+    Seconds(0.2f);
+    const float early = Bus();
+    EXPECT_LT(0.5f, early) << "a fade, not a jump";
+    EXPECT_GT(1.0f, early);
+    Seconds(5.0f);
+    EXPECT_NEAR(0.5f, Bus(), kSettled);
+    m_Camera->zoomFraction = 0.9f;
+    Seconds(5.0f);
+    EXPECT_NEAR(0.1f, Bus(), kSettled);
+}
+
+TEST_F(AmbienceLoopTest, WithTheAmbienceOffOrWithoutAMapCameraTheLoopOnlyWaits)
+{
+    SoundRig sounds;
+    Game::FloatSettings* settings = Wake(sounds, 0.5f, false);
+    Seconds(3.0f);
+    EXPECT_FLOAT_EQ(1.0f, Bus());
+    EXPECT_FLOAT_EQ(1.0f, settings->GetAmbienceFactor());
+    settings->SetAmbienceEnabled(true);
+    Game::GameSession::GetCurrent()->SetMapCamera(nullptr);
+    Seconds(3.0f);
+    EXPECT_FLOAT_EQ(1.0f, Bus()) << "outside the game scene";
+    Game::GameSession::GetCurrent()->SetMapCamera(m_Camera);
+    Seconds(5.0f);
+    EXPECT_NEAR(0.5f, Bus(), kSettled) << "the same loop goes on once the camera is back";
+}
+
+TEST_F(AmbienceLoopTest, TheLoopEndsWithItsObject)
+{
+    SoundRig sounds;
+    Game::FloatSettings* settings = Wake(sounds, 0.5f);
+    // A master that outlives the settings, so that a pass after their end would show on its bus.
+    auto* holder = Keep(VantoEngine::GameObject::New(Text("Other Master")));
+    auto* other = holder->AddComponent<AudioPackage::SoundMaster>();
+    other->buses->Add(AudioPackage::SoundBus::New(kBus, 1.0f));
+    VantoEngine::Object::DestroyImmediate(settings->get_gameObject());
+    ASSERT_EQ(other, AudioPackage::SoundMaster::GetCurrent());
+    LogCapture log;
+    Seconds(3.0f);
+    EXPECT_FLOAT_EQ(1.0f, Bus());
+    EXPECT_EQ(0u, log.Count());
+}
+
+TEST_F(FloatSettingsTest, ABusFadeOutsideZeroToOneIsRefusedWithAnError)
+{
+    SoundRig sounds;
+    sounds.masterPrefab->buses->Add(AudioPackage::SoundBus::New("Ambience", 0.4f));
+    sounds.Wake();
+    for (const float refused : {1.5f, -0.1f, std::nanf("")})
+    {
+        LogCapture log;
+        EXPECT_FALSE(AudioPackageManager::FadeBusToVolume(Text("Ambience"), refused, 1.0f));
+        ASSERT_EQ(1u, log.Count());
+        EXPECT_NE(std::string::npos, log.Messages()[0].text.find("is outside 0..1"));
+        EXPECT_FLOAT_EQ(0.4f, AudioPackageManager::GetBusVolume(Text("Ambience")));
+    }
+    LogCapture log;
+    EXPECT_FALSE(AudioPackageManager::FadeBusToVolume(Text("Weather"), 0.5f, 1.0f));
+    EXPECT_EQ(std::vector<std::string>{"AudioPackage: no bus \"Weather\""}, Lines(log));
+    EXPECT_TRUE(AudioPackageManager::FadeBusToVolume(Text("Ambience"), 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(0.0f, AudioPackageManager::GetBusVolume(Text("Ambience"))) << "no length: at once";
+}
+
+TEST_F(FloatSettingsTest, TheNamePredicatesFindThePlaylistsByOrdinalEquality)
+{
+    SoundRig sounds;
+    FloatSettings* settings = sounds.Wake();
+    struct Case
+    {
+        const char* name;
+        bool first, second, third;
+    };
+    for (const Case& c :
+         {Case{"Menu", true, false, false}, Case{"Game", false, true, false}, Case{"War", false, false, true},
+          Case{"war", false, false, false}, Case{"", false, false, false}})
+    {
+        const AudioPackage::Playlist* entry = AudioPackage::Playlist::New(c.name);
+        EXPECT_EQ(c.first, settings->MatchesFirstName(entry)) << c.name;
+        EXPECT_EQ(c.second, settings->MatchesSecondName(entry)) << c.name;
+        EXPECT_EQ(c.third, settings->MatchesThirdName(entry)) << c.name;
+    }
+    EXPECT_FALSE(settings->MatchesFirstName(nullptr));
 }
 } // namespace floatsettingstests

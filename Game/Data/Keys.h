@@ -1388,6 +1388,8 @@ constexpr const char* kScreenWidthPreference = "Screen.Width";
 constexpr const char* kScreenHeightPreference = "Screen.Height";
 constexpr const char* kScreenRefreshPreference = "Screen.RefreshRate";
 constexpr const char* kScreenFullScreenPreference = "Screen.FullScreen";
+// The scene loader's line as the player quits.
+constexpr const char* kQuitLogLine = "SceneLoader: the player quits the game";
 // The options window's autosave row: the interval ({0}: months) and no autosave.
 constexpr const char* kAutosaveEveryKey = "menu.autosave.every";
 constexpr const char* kAutosaveOffKey = "menu.autosave.off";

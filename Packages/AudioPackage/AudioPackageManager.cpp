@@ -96,6 +96,37 @@ scriptrt::List<scriptrt::String*>* AudioPackageManager::GetPlaylistNames()
     return names;
 }
 
+bool AudioPackageManager::FadeBusToVolume(scriptrt::String* busName, float volume, float seconds)
+{
+    // Written as a test that holds for 0..1 only, so that not a number is refused too.
+    if (!(volume >= 0.0f && volume <= 1.0f))
+    {
+        VantoEngine::Debug::LogError(
+            scriptrt::StringNew(("AudioPackage: bus " + Quoted(busName) + " is not faded: volume " +
+                                 std::to_string(volume) + " is outside 0..1")
+                                    .c_str()));
+        return false;
+    }
+    SoundMaster* master = ReadyMaster("fade of bus", busName);
+    if (master == nullptr)
+        return false;
+    SoundBus* bus = master->FindBus(busName);
+    if (bus == nullptr)
+    {
+        Warn("no bus " + Quoted(busName));
+        return false;
+    }
+    bus->FadeTo(volume, seconds);
+    return true;
+}
+
+float AudioPackageManager::GetBusVolume(scriptrt::String* busName)
+{
+    const SoundMaster* master = SoundMaster::GetCurrent();
+    const SoundBus* bus = master != nullptr ? master->FindBus(busName) : nullptr;
+    return bus != nullptr ? bus->volume : 1.0f;
+}
+
 void AudioPackageManager::SetMasterVolume(float volume)
 {
     if (SoundMaster* master = SoundMaster::GetCurrent())

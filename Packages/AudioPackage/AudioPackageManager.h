@@ -31,6 +31,12 @@ public:
     // Clamped to 0..1; the master volume is 1 without a master.
     static void SetMasterVolume(float volume);
     static float GetMasterVolume();
+    // Fades the named bus of the master from its present volume to the volume over that many seconds:
+    // true when it began. A volume outside 0..1 (or not a number) is refused with an error; no master or
+    // no such bus, with a warning.
+    static bool FadeBusToVolume(scriptrt::String* busName, float volume, float seconds);
+    // The named bus's present volume; 1 without a master or such a bus.
+    static float GetBusVolume(scriptrt::String* busName);
     // The first playlist controller's playlist volume; 1 without a controller.
     static void SetMusicVolume(float volume);
     static float GetMusicVolume();

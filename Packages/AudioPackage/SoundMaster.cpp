@@ -7,6 +7,7 @@
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/Time.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ void SoundMaster::Construct()
 {
     groups = scriptrt::List<SoundGroup*>::New();
     playlists = scriptrt::List<Playlist*>::New();
+    buses = scriptrt::List<SoundBus*>::New();
 }
 
 void SoundMaster::Awake()
@@ -42,6 +44,22 @@ void SoundMaster::OnDestroy()
         s_Current = nullptr;
 }
 
+void SoundMaster::Update()
+{
+    const float seconds = VantoEngine::Time::get_deltaTime();
+    bool changed = false;
+    for (int32_t i = 0; buses != nullptr && i < buses->Count(); ++i)
+        if (SoundBus* bus = (*buses)[i]; bus != nullptr)
+            changed = bus->Step(seconds) || changed;
+    if (!changed)
+        return;
+    // A sound that plays on a bus follows its fade at once, not only from its next play.
+    for (int32_t i = 0; groups != nullptr && i < groups->Count(); ++i)
+        if (SoundGroup* group = (*groups)[i];
+            group != nullptr && group->bus != nullptr && VantoEngine::IsAlive(group->source))
+            group->source->set_volume(std::clamp(group->volume * BusVolumeOf(*group) * masterVolume, 0.0f, 1.0f));
+}
+
 SoundMaster* SoundMaster::GetCurrent()
 {
     return VantoEngine::IsAlive(s_Current) ? s_Current : nullptr;
@@ -63,6 +81,20 @@ Playlist* SoundMaster::FindPlaylist(scriptrt::String* name) const
     return nullptr;
 }
 
+SoundBus* SoundMaster::FindBus(scriptrt::String* name) const
+{
+    for (int32_t i = 0; buses != nullptr && i < buses->Count(); ++i)
+        if (SoundBus* bus = (*buses)[i]; bus != nullptr && scriptrt::StringEquals(bus->name, name))
+            return bus;
+    return nullptr;
+}
+
+float SoundMaster::BusVolumeOf(const SoundGroup& group) const
+{
+    const SoundBus* bus = group.bus != nullptr ? FindBus(group.bus) : nullptr;
+    return bus != nullptr ? bus->volume : 1.0f;
+}
+
 VantoEngine::AudioSource* SoundMaster::Play(SoundGroup& group, float volume)
 {
     lastPlayed = group.name;
@@ -75,7 +107,7 @@ VantoEngine::AudioSource* SoundMaster::Play(SoundGroup& group, float volume)
     group.nextClip = (group.nextClip + 1) % count;
     if (!VantoEngine::IsAlive(clip))
         return nullptr;
-    group.source->set_volume(std::clamp(group.volume * masterVolume, 0.0f, 1.0f));
+    group.source->set_volume(std::clamp(group.volume * BusVolumeOf(group) * masterVolume, 0.0f, 1.0f));
     group.source->PlayOneShot(clip, std::max(volume, 0.0f));
     return group.source;
 }
@@ -93,9 +125,11 @@ SCRIPTRT_CLASS(SoundMaster, kAudioAssembly, kAudioNamespace, "SoundMaster", Vant
     using Self = SoundMaster;
     c.AddField("groups", &Self::groups);
     c.AddField("playlists", &Self::playlists);
+    c.AddField("buses", &Self::buses);
     c.AddField("masterVolume", &Self::masterVolume);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
+    c.AddMethod<&Self::Update>("Update");
 }
 } // namespace AudioPackage

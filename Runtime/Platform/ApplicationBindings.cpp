@@ -3,7 +3,9 @@
 // request.
 #include "Runtime/Platform/ApplicationBindings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -318,9 +321,12 @@ ScriptingArray* Screen_GetResolutions()
     ScriptingClass* resolutionClass = GetCommonScriptingClasses()->resolution;
     if (resolutionClass == nullptr)
         return nullptr; // no engine assembly
-    // Each element is the three integers of a ScreenResolution; this platform lists none.
-    return CreateScriptingArray(resolutionClass, sizeof(ScreenResolution),
-                                static_cast<size_t>(Screen().GetResolutionCount()));
+    // Each element is the three integers of a ScreenResolution.
+    const std::vector<ScreenResolution> modes = Screen().GetResolutions();
+    ScriptingArray* array = CreateScriptingArray(resolutionClass, sizeof(ScreenResolution), modes.size());
+    if (array != nullptr && !modes.empty())
+        std::copy(modes.begin(), modes.end(), GetScriptingArrayStart<ScreenResolution>(array));
+    return array;
 }
 
 ScreenResolution Screen_GetCurrentResolution()

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/PlatformQueries.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -63,6 +64,16 @@ bool ScreenManager::SetResolutionImmediate(int32_t, int32_t, bool, int32_t)
 ScreenResolution ScreenManager::GetCurrentResolutionImpl() const
 {
     return {m_Width, m_Height, 60};
+}
+
+std::vector<ScreenResolution> ScreenManager::GetResolutions() const
+{
+    std::vector<ScreenResolution> modes;
+    for (const osshim::DisplayMode& mode : osshim::GetMainScreenModes())
+        modes.push_back({mode.width, mode.height, mode.refreshRate});
+    if (modes.empty())
+        modes.push_back(GetCurrentResolution());
+    return modes;
 }
 
 void ScreenManager::RefreshRequestedResolution()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Screen orientations as the scripts and the shell number them. 1..4 equal the shell's interface
 // orientations, so orientation n is bit n in the shell's supported-orientations mask.
@@ -62,8 +63,9 @@ public:
     // The pending full-screen request: 0 or 1, -1 when none is pending.
     int32_t GetRequestedFullScreen() const { return m_PendingFullScreen; }
     void RequestSetFullscreen(bool fullScreen) { m_PendingFullScreen = fullScreen ? 1 : 0; }
-    // The resolutions the display offers; none on this platform.
-    int32_t GetResolutionCount() const { return 0; }
+    // The modes the main screen's display offers, in its order; where it reports none (headless), the
+    // one virtual mode of the current resolution.
+    std::vector<ScreenResolution> GetResolutions() const;
     int32_t GetCursorLockState() const { return 0; }
 
     int32_t GetWidth() const { return m_Width; }

@@ -5,6 +5,7 @@
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/PlatformQueries.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Shims/OS/Views.h"
 
 namespace
 {
@@ -145,4 +146,27 @@ TEST(ScreenManagerTest, PlatformEventsWaitForTheNextFrame)
     EXPECT_TRUE(ConsumeApplicationEvent(kApplicationDisplaysChanged));
     EXPECT_FALSE(ConsumeApplicationEvent(kApplicationWillResignActive));
 }
+// The display's modes as the shell reports them on the main screen, in its order; without any (headless)
+// the one virtual mode of the current size.
+TEST(ScreenManagerTest, TheResolutionsAreTheDisplaysModesOrTheOneVirtualModeOfTheCurrentSize)
+{
+    const std::vector<osshim::DisplayMode> saved = osshim::GetMainScreenModes();
+    osshim::SetMainScreenModes({});
+    ScreenManager manager;
+    manager.SetScreenSize(1280, 720);
+    std::vector<ScreenResolution> modes = manager.GetResolutions();
+    ASSERT_EQ(1u, modes.size());
+    EXPECT_EQ(1280, modes[0].width);
+    EXPECT_EQ(720, modes[0].height);
+    EXPECT_EQ(manager.GetCurrentResolution().refreshRate, modes[0].refreshRate);
+
+    osshim::SetMainScreenModes({{2560, 1440, 144}, {1920, 1080, 60}});
+    modes = manager.GetResolutions();
+    osshim::SetMainScreenModes(saved);
+    ASSERT_EQ(2u, modes.size());
+    EXPECT_EQ(2560, modes[0].width);
+    EXPECT_EQ(144, modes[0].refreshRate);
+    EXPECT_EQ(1080, modes[1].height);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "Shims/OS/NotificationCenter.h"
 
@@ -11,6 +12,7 @@ namespace
 struct ViewEnvironment
 {
     osshim::Screen screen;
+    std::vector<osshim::DisplayMode> modes;
     osshim::UserInterfaceIdiom idiom = osshim::kIdiomPhone;
     bool animationsEnabled = true;
     int statusBarOrientation = 1;
@@ -163,6 +165,16 @@ const Screen& GetMainScreen()
 void SetMainScreen(const Screen& screen)
 {
     Environment().screen = screen;
+}
+
+const std::vector<DisplayMode>& GetMainScreenModes()
+{
+    return Environment().modes;
+}
+
+void SetMainScreenModes(std::vector<DisplayMode> modes)
+{
+    Environment().modes = std::move(modes);
 }
 
 size_t GetScreenCount()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -139,6 +140,14 @@ private:
     bool m_KeyAndVisible = false;
 };
 
+// A display mode: its size in pixels and refresh rate in hertz.
+struct DisplayMode
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t refreshRate = 0;
+};
+
 // The main screen: bounds in points and the points-to-pixels scale.
 struct Screen
 {
@@ -147,6 +156,10 @@ struct Screen
 };
 const Screen& GetMainScreen();
 void SetMainScreen(const Screen& screen);
+// The modes the main screen's display offers, in the display's order: none where the shell knows of no
+// display (headless).
+const std::vector<DisplayMode>& GetMainScreenModes();
+void SetMainScreenModes(std::vector<DisplayMode> modes);
 
 // The connected screens, the main screen first. A screen's address is its identity: the main
 // screen's for the process's life (SetMainScreen changes its values in place), another screen's from

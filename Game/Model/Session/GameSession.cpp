@@ -58,6 +58,7 @@
 #include "Game/Rules/Entries/EntryManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/EffectPool.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -255,6 +256,12 @@ void WireRegistryInputs()
         const GameSession* session = GameSession::GetCurrent();
         if (WorldMeter* meter = session != nullptr ? session->GetWorldMeter() : nullptr; VantoEngine::IsAlive(meter))
             meter->SetValue(value);
+    };
+    // And show their effect on the map when the scene has an effect pool.
+    WarAction::Hooks.playMapEffect = [](int32_t id, const VantoEngine::Vector3& position)
+    {
+        if (EffectPool::HasInstance())
+            EffectPool::GetInstance()->PlayAt(id, position.x, position.y, position.z);
     };
 }
 } // namespace

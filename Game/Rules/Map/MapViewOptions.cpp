@@ -5,7 +5,10 @@
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Light.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -79,18 +82,74 @@ void MapViewOptions::ApplyShadows(int32_t value)
         cameraController->GetCameraEffect()->set_enabled(false);
 }
 
+void MapViewOptions::SetRenderersVisible(int32_t value)
+{
+    renderersVisible = value > 0;
+    const bool enabled = !DisplaySettings::SessionUsesTouchInput() && value > 0;
+    for (int32_t i = 0; renderers != nullptr && i < renderers->Count(); ++i)
+        if (VantoEngine::Renderer* renderer = (*renderers)[i]; VantoEngine::IsAlive(renderer))
+            renderer->set_enabled(enabled);
+}
+
+void MapViewOptions::SetZoomSwitching(int32_t value)
+{
+    zoomSwitching = value > 0;
+    SetRenderersVisible(value);
+}
+
 void MapViewOptions::Awake()
 {
     SetInstance(this);
-    if (const GameSession* session = GameSession::GetCurrent())
-        cameraController = session->GetMapCamera();
+    // 1.
+    renderers = scriptrt::List<VantoEngine::Renderer*>::New();
+    scriptrt::TypedArray<VantoEngine::Renderer*>* found = GetComponentsInChildren<VantoEngine::Renderer>(true);
+    for (size_t i = 0; found != nullptr && i < found->Length(); ++i)
+        renderers->Add((*found)[i]);
+    // 2.
     ApplyDepthSetting(GetDepthSetting(), true);
+    // 3.
     light = VantoEngine::Object::FindObjectOfType<VantoEngine::Light>();
     ApplyShadows(GetShadowSetting());
+    // 4.
+    if (get_gameObject()->get_activeSelf())
+        StartCoroutine(ApplyShadowsLater());
+    // 5.
+    if (const GameSession* session = GameSession::GetCurrent())
+        cameraController = session->GetMapCamera();
+    if (DisplaySettings::SessionUsesTouchInput() && VantoEngine::IsAlive(cameraController) &&
+        VantoEngine::IsAlive(cameraController->GetCamera()))
+        cameraController->GetCamera()->set_depthTextureMode(static_cast<VantoEngine::DepthTextureMode>(0));
+}
+
+scriptrt::Enumerator MapViewOptions::ApplyShadowsLater()
+{
+    co_yield VantoEngine::WaitForSeconds::New(1.0f);
+    ApplyShadows(GetShadowSetting());
+}
+
+void MapViewOptions::Update()
+{
+    if (!zoomSwitching || !VantoEngine::IsAlive(cameraController))
+        return;
+    const bool visible = cameraController->GetZoomDistance() < zoomThreshold;
+    if (visible != renderersVisible)
+        SetRenderersVisible(visible ? 1 : 0);
+}
+
+void MapViewOptions::OnDestroy()
+{
+    // The cached one is this, or no longer alive: either way none is left.
+    if (!HasInstance() || GetInstance() == this)
+        SetInstance(nullptr);
 }
 
 SCRIPTRT_CLASS(MapViewOptions, "Game.dll", "Game", "MapViewOptions", VantoEngine::NovaBehaviour)
 {
-    c.AddMethod<&MapViewOptions::Awake>("Awake");
+    using Self = MapViewOptions;
+    c.AddField("zoomThreshold", &Self::zoomThreshold);
+    c.AddField("zoomSwitching", &Self::zoomSwitching);
+    c.AddMethod<&Self::Awake>("Awake");
+    c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
 } // namespace Game

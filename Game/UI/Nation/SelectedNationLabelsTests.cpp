@@ -5,14 +5,18 @@
 #include <string>
 
 #include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldTestSupport.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Nation/NationRecordLabels.h"
 #include "Game/UI/Nation/SelectedNationLabels.h"
 #include "Game/UI/Nation/ShownPlayerTestSupport.h"
 #include "Game/UI/Testing/HudTestSupport.h"
@@ -76,6 +80,36 @@ TEST_F(SelectedNationLabelsTest, TheFigureLabelShowsTheOutputRatioAgainstTheTier
         EXPECT_EQ(c.format, Utf8(label->GetNumberFormat())) << c.decimals;
         label->Refresh();
         EXPECT_EQ(c.shown, Utf8(label->label->get_text())) << c.decimals;
+    }
+}
+
+TEST_F(SelectedNationLabelsTest, TheTierLabelNamesTheNationsTierRecordAndTheValueLabelItsFirstTraitsValue)
+{
+    for (int32_t i = 0; i < m_Session->GetWorldCycle()->tierRecords->Count(); ++i)
+        (*m_Session->GetWorldCycle()->tierRecords)[i]->name =
+            scriptrt::StringNew(("Tier " + std::to_string(i)).c_str());
+    auto* tier = Make<Game::NationTierLabel>();
+    for (const int32_t index : {2, 0})
+    {
+        Economy(0.0f, index);
+        tier->Refresh();
+        EXPECT_EQ("Tier " + std::to_string(index), Utf8(tier->label->get_text()));
+    }
+
+    auto* value = Make<Game::NationValueLabel>();
+    value->Refresh();
+    EXPECT_EQ("", Utf8(value->label->get_text())) << "no definition: no record";
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    m_Player->SetDefinition(definition);
+    value->Refresh();
+    EXPECT_EQ("", Utf8(value->label->get_text())) << "no trait: no record";
+    for (const int32_t number : {-12, 40})
+    {
+        auto* trait = worldtestsupport::NewRecord<Game::NamedDefinition>("culture");
+        trait->value = number;
+        definition->traits.insert(definition->traits.begin(), trait);
+        value->Refresh();
+        EXPECT_EQ(std::to_string(number), Utf8(value->label->get_text())) << "the first trait's";
     }
 }
 

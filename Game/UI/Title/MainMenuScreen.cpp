@@ -8,6 +8,7 @@
 #include "Game/Data/Platform/LeaderboardService.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Data/ScreenModeSettings.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
@@ -24,6 +25,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Texture.h"
+#include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/RawImage.h"
@@ -96,7 +98,9 @@ void MainMenuScreen::StartSteps()
 {
     const bool touch = UsesTouch();
     GameSession* session = GameSession::GetCurrent();
-    // The saved resolution is the graphics settings' own at start-up on this player: nothing to set.
+    // The desktop's saved screen mode; with touch input the screen is the device's.
+    if (!VantoEngine::Application::get_isEditor() && session != nullptr && !touch)
+        ScreenModeSettings::ApplySavedScreen();
     ApplyTouchLayout();
     // Back from a game, the loading screen the game menu showed before it left is taken off the title,
     // unless the scene flow is fading it out over the title already.

@@ -5,6 +5,7 @@
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Data/ScreenModeSettings.h"
 #include "Game/Data/Text/LanguageEntry.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -90,11 +91,7 @@ void OptionsWindow::OnStart()
         languageChoice->get_onValueChanged()->AddListener(
             VantoEngine::EventAction<int32_t>::FromFunction<&OptionsLanguageChosen>(this));
     }
-    scriptrt::TypedArray<VantoEngine::Resolution>* reported = VantoEngine::Screen::get_resolutions();
-    BuildResolutionOptions(reported != nullptr
-                               ? std::span<const VantoEngine::Resolution>(
-                                     static_cast<const VantoEngine::Resolution*>(reported->Data()), reported->Length())
-                               : std::span<const VantoEngine::Resolution>());
+    BuildResolutionOptions(ScreenModeSettings::GetInstance().GetResolutions());
     if (VantoEngine::IsAlive(resolutionChoice))
         resolutionChoice->get_onValueChanged()->AddListener(
             VantoEngine::EventAction<int32_t>::FromFunction<&OptionsResolutionChosen>(this));
@@ -219,7 +216,7 @@ void OptionsWindow::OnResolutionChanged(int32_t index)
         m_Resolutions.Chosen(scriptrt::StringToUTF8((*resolutions)[index]), OptionsCurrentResolution());
     const bool fullScreen = ResolutionChoice::ReadStoredFullScreen(VantoEngine::Screen::get_fullScreen());
     ResolutionChoice::Store(chosen);
-    VantoEngine::Screen::SetResolution(chosen.m_Width, chosen.m_Height, fullScreen);
+    ScreenModeSettings::SetAndSave(chosen.m_Width, chosen.m_Height, fullScreen);
 }
 
 void OptionsWindow::OnFullScreenChanged()
@@ -227,9 +224,7 @@ void OptionsWindow::OnFullScreenChanged()
     if (m_Syncing || !VantoEngine::IsAlive(fullScreenToggle))
         return;
     const bool on = fullScreenToggle->get_value();
-    ResolutionChoice::StoreFullScreen(on);
-    if (VantoEngine::Screen::get_fullScreen() != on)
-        VantoEngine::Screen::set_fullScreen(on);
+    ScreenModeSettings::SetFullScreen(on);
     const VantoEngine::Resolution target =
         m_Resolutions.Rebuild(on, ResolutionChoice::ReadStored(OptionsCurrentResolution()));
     ResolutionChoice::Store(target);

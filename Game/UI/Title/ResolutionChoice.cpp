@@ -116,10 +116,4 @@ void ResolutionChoice::Store(const VantoEngine::Resolution& resolution)
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kScreenRefreshPreference), resolution.m_RefreshRate);
     VantoEngine::PlayerPrefs::Save();
 }
-
-void ResolutionChoice::StoreFullScreen(bool fullScreen)
-{
-    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kScreenFullScreenPreference), fullScreen ? 1 : 0);
-    VantoEngine::PlayerPrefs::Save();
-}
 } // namespace Game

@@ -48,7 +48,6 @@ public:
     static VantoEngine::Resolution ReadStored(const VantoEngine::Resolution& fallback);
     static bool ReadStoredFullScreen(bool fallback);
     static void Store(const VantoEngine::Resolution& resolution);
-    static void StoreFullScreen(bool fullScreen);
 
 private:
     std::vector<ResolutionEntry> m_Entries;

@@ -311,7 +311,7 @@ TEST_F(SettingsWindowTest, AStoredValueOutOfRangeReadsAsTheDefault)
         << "a refresh rate out of range is none";
 
     EXPECT_TRUE(Game::ResolutionChoice::ReadStoredFullScreen(true)) << "nothing stored";
-    Game::ResolutionChoice::StoreFullScreen(false);
+    VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Game::Keys::kScreenFullScreenPreference), 0);
     EXPECT_FALSE(Game::ResolutionChoice::ReadStoredFullScreen(true));
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Game::Keys::kScreenFullScreenPreference), 7);
     EXPECT_TRUE(Game::ResolutionChoice::ReadStoredFullScreen(true));
