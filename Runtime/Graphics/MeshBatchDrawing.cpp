@@ -64,6 +64,15 @@ uint32_t RunIndexCost(const SubMesh& subMesh)
     return subMesh.topology == kPrimitiveTriangleStrip ? subMesh.indexCount + 3 : subMesh.indexCount;
 }
 
+// A run draws under one node's property block: it takes in only nodes whose blocks hold the same values.
+bool SamePropertyBlock(const RenderNode& a, const RenderNode& b)
+{
+    if (a.settings.propertyBlock == b.settings.propertyBlock)
+        return true;
+    return a.settings.propertyBlock != nullptr && b.settings.propertyBlock != nullptr &&
+           a.GetPropertyBlockHash() == b.GetPropertyBlockHash();
+}
+
 bool IsOddNegativeScale(const RenderNode& node)
 {
     return (node.transformType & kOddNegativeScaleTransform) != 0;
@@ -109,7 +118,8 @@ int ExtendStaticRun(const RenderNode* nodes, const RenderNodeBatch& batch, int s
     {
         const RenderNode& other = nodes[batch.items[end].nodeIndex];
         const SharedMeshHandles* otherHandles = MeshHandles(other);
-        if (otherHandles == nullptr || other.meshID != node.meshID || otherHandles->meshData != handles.meshData)
+        if (otherHandles == nullptr || other.meshID != node.meshID || otherHandles->meshData != handles.meshData ||
+            !SamePropertyBlock(node, other))
             break;
         const SubMesh* otherSubMesh = ItemSubMesh(*otherHandles, batch.items[end].subMeshIndex);
         if (otherSubMesh == nullptr || otherSubMesh->topology != subMesh.topology)
@@ -130,6 +140,7 @@ int ExtendStaticRun(const RenderNode* nodes, const RenderNodeBatch& batch, int s
 int ExtendDynamicRun(const RenderNode* nodes, const RenderNodeBatch& batch, int start, const SharedMeshHandles& handles,
                      const SubMesh& subMesh, uint32_t mask, uint32_t& vertices, uint32_t& indices)
 {
+    const RenderNode& node = nodes[batch.items[start].nodeIndex];
     const uint32_t provided = mask & AvailableChannels(handles);
     vertices = subMesh.vertexCount;
     indices = RunIndexCost(subMesh);
@@ -139,7 +150,7 @@ int ExtendDynamicRun(const RenderNode* nodes, const RenderNodeBatch& batch, int 
         const RenderNode& other = nodes[batch.items[end].nodeIndex];
         const SharedMeshHandles* otherHandles = MeshHandles(other);
         if (otherHandles == nullptr || other.settings.staticBatchInfo.subMeshCount != 0 || IsOddNegativeScale(other) ||
-            otherHandles->additionalMeshData != nullptr)
+            otherHandles->additionalMeshData != nullptr || !SamePropertyBlock(node, other))
             break;
         const SubMesh* otherSubMesh = ItemSubMesh(*otherHandles, batch.items[end].subMeshIndex);
         if (otherSubMesh == nullptr || otherSubMesh->topology != subMesh.topology ||
@@ -212,8 +223,6 @@ void DrawMeshBatch(const RenderNode* nodes, const RenderNodeBatch& batch, const 
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    if (ShaderPropertySheet* block = nodes[batch.items[0].nodeIndex].settings.propertyBlock)
-        device.SetShaderPropertiesShared(block);
     const uint32_t mask = WidenChannelMask(channels != nullptr ? channels[0] : 0);
 
     int i = 0;
@@ -234,6 +243,8 @@ void DrawMeshBatch(const RenderNode* nodes, const RenderNodeBatch& batch, const 
         {
             const int end = ExtendStaticRun(nodes, batch, i, *handles, *subMesh, buffers, mask);
             const dynamic_array<SubMesh>& subMeshes = handles->meshData->subMeshes;
+            if (node.settings.propertyBlock != nullptr)
+                device.SetShaderPropertiesShared(node.settings.propertyBlock);
             DrawStaticBatch(device, node.worldMatrix, subMeshes.data(), uint32_t(subMeshes.size()), buffers,
                             batch.items + i, end - i);
             i = end;

@@ -37,7 +37,8 @@ void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; vColor = in_COLOR
 #endif
 #ifdef FRAGMENT
 varying lowp vec4 vColor;
-void main() { gl_FragColor = vColor; }
+uniform lowp vec4 uTint;
+void main() { gl_FragColor = vColor * uTint; }
 #endif
 )";
 
@@ -50,6 +51,7 @@ struct MeshBatchProgram
         gfx.SetViewMatrix(Matrix4x4f::identity);
         const std::string text = kMeshBatchColourText;
         const GpuProgramSource source{text.c_str(), text.size()};
+        sheet.SetVector(FastPropertyName("uTint"), {1, 1, 1, 1}, 0);
         program = static_cast<GlslGpuProgramGLES*>(
             gfx.CreateGpuProgram(gfx.GetBackendLevel() == 1 ? 5 : 4, &source, &output));
         ApplyShaderProperties(gfx, output.GetOrCreateParams(), &sheet, &sheet, block, 0, nullptr, nullptr);
@@ -138,8 +140,9 @@ protected:
         return *mesh;
     }
 
-    // A node of a renderer drawing `mesh` at `position`; returns its index in the queue.
-    int AddNode(Mesh& mesh, const Vector3f& position)
+    // A node of a renderer drawing `mesh` at `position`, with `block` as its property block if given; returns its
+    // index in the queue.
+    int AddNode(Mesh& mesh, const Vector3f& position, const ShaderPropertySheet* block = nullptr)
     {
         GameObject& object = CreateGameObject("batched", {"Transform", "MeshFilter", "MeshRenderer"});
         m_Objects.push_back(&object);
@@ -148,6 +151,8 @@ protected:
         auto* renderer = static_cast<MeshRenderer*>(object.QueryComponentByType(&TypeOf::MeshRenderer));
         renderer->SetMaterialCount(1);
         object.QueryTransform()->SetLocalPosition(position);
+        if (block != nullptr)
+            renderer->CopyPropertyBlock(*block);
         return renderer->AddAsRenderNode(m_Queue);
     }
 
@@ -362,6 +367,51 @@ TEST_P(MeshBatchDrawingGLES, OddStripsSplitOverSeveralJobsDrawTheirOneByOnePixel
         EXPECT_EQ(1, drawn.dynamicBatches);
         EXPECT_EQ(150, drawn.dynamicBatchedMeshes);
         EXPECT_EQ(expected, ReadAll());
+    }
+}
+
+// Renderers of one mesh and material whose property blocks tint them differently, two after two: a run takes in
+// only renderers of equal blocks, so each pair draws as one and keeps its own tint. The sub-mesh case alternates
+// the two sub-meshes of one mesh inside each pair.
+TEST_P(MeshBatchDrawingGLES, RunsBreakWhereThePropertyBlockChanges)
+{
+    struct Case
+    {
+        const char* name;
+        bool isStatic;
+        int quads;
+    };
+    ShaderPropertySheet tints[2] = {ShaderPropertySheet(kMemTempAlloc), ShaderPropertySheet(kMemTempAlloc)};
+    tints[0].SetVector(FastPropertyName("uTint"), {1, 0.2f, 0.2f, 1}, 0);
+    tints[1].SetVector(FastPropertyName("uTint"), {0.2f, 1, 0.2f, 1}, 0);
+    for (const Case& c : {Case{"static sub-meshes", true, 4}, Case{"dynamic, one sub-mesh", false, 1},
+                          Case{"dynamic, two sub-meshes", false, 2}})
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<int> topologies(size_t(c.quads), kPrimitiveTriangles);
+        Mesh& mesh = Keep(MakeMeshBatchQuads(c.quads, topologies));
+        std::vector<RenderNodeReference> items;
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            const ShaderPropertySheet& tint = tints[i / 2];
+            if (c.isStatic)
+            {
+                const int node = AddNode(mesh, Vector3f(0, 0, 0), &tint);
+                m_Queue.GetNode(node).settings.staticBatchInfo = {uint16_t(i), 1};
+                items.push_back({uint32_t(node), i});
+                continue;
+            }
+            const Vector3f position(0.35f * float(i), 0.5f * float(i % 2) - 0.5f, 0);
+            items.push_back({uint32_t(AddNode(mesh, position, &tint)), i % uint32_t(c.quads)});
+        }
+        const std::vector<uint32_t> expected = DrawOneByOne(items, kMeshBatchChannels);
+        Clear();
+        const GfxDeviceStats::DrawCounters drawn = DrawBatch(items, true, kMeshBatchChannels);
+        EXPECT_EQ(2, drawn.calls);
+        EXPECT_EQ(c.isStatic ? 0 : 2, drawn.dynamicBatches);
+        const std::vector<uint32_t> pixels = ReadAll();
+        EXPECT_EQ(expected, pixels);
+        EXPECT_GT(MeshBatchLitPixels(pixels), pixels.size() / 20);
     }
 }
 
