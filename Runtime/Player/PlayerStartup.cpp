@@ -30,6 +30,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/InstancedDrawing.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -325,6 +326,7 @@ void InitializeEngineGraphics()
     // Started again after a clean-up stopped it.
     GetBackgroundWorker().Start();
     ShaderPassContext::CreateGlobal();
+    InitializeInstancingSupport();
     StaticVertexFormat::ResolveAll();
     GetTypeRegistry().CallPostInitializeClass();
     GetMessageHandler().ResolveCallbacks();
@@ -443,6 +445,7 @@ void CleanupEngineGraphics()
     if (!s_EngineGraphicsInitialized)
         return;
     SetAfterCameraRenderCallback(nullptr);
+    CleanupInstancingSupport();
     GetSceneCallbacks().sceneLoaded.Unregister(&CollectTemporaryRenderTexturesAfterSceneLoad);
     GetEngineCallbacks().sceneObjectsUnloaded.Unregister(&ClearRenderNodeQueueAtSceneChange);
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
