@@ -7,13 +7,14 @@
 // albedo × light colour × max(0, N·L) × attenuation and no ambient; for a light with a position
 // (_WorldSpaceLightPos0.w = 1) L points from the surface to it and attenuation = 1 / (1 + 25 × |p|²)
 // with p = vanto_WorldToLight × world position (the light's space scaled by 1 / range).
-// Position = MVP × vertex.
+// Position = MVP × vertex; normals go through vanto_WorldToObject's transpose.
 #ifdef VERTEX
 attribute vec4 in_POSITION0;
 attribute vec4 in_NORMAL0;
 attribute vec4 in_TEXCOORD0;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 vanto_ObjectToWorld;
+uniform highp mat4 vanto_WorldToObject;
 uniform highp vec4 _MainTex_ST;
 varying highp vec2 vUV;
 varying mediump vec3 vNormal;
@@ -22,7 +23,7 @@ void main()
 {
     gl_Position = glstate_matrix_mvp * in_POSITION0;
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-    vNormal = (vanto_ObjectToWorld * vec4(in_NORMAL0.xyz, 0.0)).xyz;
+    vNormal = (vec4(in_NORMAL0.xyz, 0.0) * vanto_WorldToObject).xyz;
     vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
 }
 #endif
@@ -58,10 +59,13 @@ void main()
 #endif
 #version 300 es
 // Diffuse, instanced (INSTANCING_ON, ES 3): as above with each instance's world matrix taken from
-// vanto_ObjectToWorldArray[vanto_BaseInstanceID + gl_InstanceID]; position = VP × world × vertex.
+// vanto_ObjectToWorldArray[vanto_BaseInstanceID + gl_InstanceID]; position = VP × world × vertex, normals
+// through vanto_WorldToObjectArray; each instance's LOD fade arrives beside them (std140 keeps unread members).
 #ifdef VERTEX
 layout(std140) uniform VantoDrawCallInfo { highp float vanto_BaseInstanceID; };
 layout(std140) uniform VantoInstancingTransforms { highp mat4 vanto_ObjectToWorldArray[250]; };
+layout(std140) uniform VantoInstancingInverses { highp mat4 vanto_WorldToObjectArray[250]; };
+layout(std140) uniform VantoInstancingLODFade { highp float vanto_LODFadeArray[250]; };
 in vec4 in_POSITION0;
 in vec4 in_NORMAL0;
 in vec4 in_TEXCOORD0;
@@ -72,11 +76,12 @@ out mediump vec3 vNormal;
 out highp vec3 vWorldPos;
 void main()
 {
-    highp mat4 world = vanto_ObjectToWorldArray[int(vanto_BaseInstanceID) + gl_InstanceID];
+    int instance = int(vanto_BaseInstanceID) + gl_InstanceID;
+    highp mat4 world = vanto_ObjectToWorldArray[instance];
     highp vec4 worldPos = world * vec4(in_POSITION0.xyz, 1.0);
     gl_Position = vanto_MatrixVP * worldPos;
     vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-    vNormal = (world * vec4(in_NORMAL0.xyz, 0.0)).xyz;
+    vNormal = (vec4(in_NORMAL0.xyz, 0.0) * vanto_WorldToObjectArray[instance]).xyz;
     vWorldPos = worldPos.xyz;
 }
 #endif

@@ -20,10 +20,13 @@ void main() { gl_FragColor = texture2D(_MainTex, vUV) * _Color; }
 #endif
 #version 300 es
 // Unlit, instanced (INSTANCING_ON, ES 3): as above with each instance's world matrix taken from
-// vanto_ObjectToWorldArray[vanto_BaseInstanceID + gl_InstanceID]; position = VP × world × vertex.
+// vanto_ObjectToWorldArray[vanto_BaseInstanceID + gl_InstanceID]; position = VP × world × vertex. The inverses
+// and LOD fade of every instance arrive beside them (std140 keeps members the code does not read).
 #ifdef VERTEX
 layout(std140) uniform VantoDrawCallInfo { highp float vanto_BaseInstanceID; };
 layout(std140) uniform VantoInstancingTransforms { highp mat4 vanto_ObjectToWorldArray[250]; };
+layout(std140) uniform VantoInstancingInverses { highp mat4 vanto_WorldToObjectArray[250]; };
+layout(std140) uniform VantoInstancingLODFade { highp float vanto_LODFadeArray[250]; };
 in vec4 in_POSITION0;
 in vec4 in_TEXCOORD0;
 uniform highp mat4 vanto_MatrixVP;

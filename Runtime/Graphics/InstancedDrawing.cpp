@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -149,6 +150,35 @@ const InstancingNames& GetInstancingNames()
         FastPropertyName("vanto_WorldToObjectArray"), FastPropertyName("vanto_BaseInstanceID"),
         FastPropertyName("vanto_LODFadeArray")};
     return names;
+}
+
+namespace
+{
+bool s_InstancingSupported = false;
+
+void CopyInstancingSupport()
+{
+    s_InstancingSupported = GetGraphicsCaps().hasInstancing;
+}
+} // namespace
+
+bool IsInstancingSupported()
+{
+    return s_InstancingSupported;
+}
+
+void InitializeInstancingSupport()
+{
+    // Registered once, however often start-up runs.
+    GetGraphicsCapsFinishedCallbacks().Unregister(&CopyInstancingSupport);
+    GetGraphicsCapsFinishedCallbacks().Register(&CopyInstancingSupport);
+    CopyInstancingSupport();
+}
+
+void CleanupInstancingSupport()
+{
+    GetGraphicsCapsFinishedCallbacks().Unregister(&CopyInstancingSupport);
+    s_InstancingSupported = false;
 }
 
 void InstancingLayout::Reset()

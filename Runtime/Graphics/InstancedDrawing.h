@@ -23,6 +23,14 @@ struct InstancingNames
 };
 const InstancingNames& GetInstancingNames();
 
+// Whether the render loops may draw instanced: the capabilities' hasInstancing, copied when instancing starts up and
+// again whenever the capabilities are finished (a device made anew may differ). Main thread.
+bool IsInstancingSupported();
+// Registers that copy with the capabilities' finished callbacks and takes the current value; the clean-up removes
+// it and clears the flag. Engine graphics start-up and clean-up call them.
+void InitializeInstancingSupport();
+void CleanupInstancingSupport();
+
 // The per-instance values one shader pass reads from its instancing constant buffers, and how many instances
 // one draw takes (the smallest array among them; 0: the pass is not instanced).
 class InstancingLayout

@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -118,6 +119,29 @@ TEST(InstancingLayout, LODFadeIsStoredInSixteenthsOrAsItsMagnitude)
                                              {0.0f, 0.0f},     {1.0f, 0.9375f}, {0.5f, 0.5f}};
     for (const auto& [fade, stored] : cases)
         EXPECT_EQ(stored, EncodeInstanceLODFade(fade)) << fade;
+}
+
+// The render loops' instancing flag follows the capabilities each time they are finished, from start-up until
+// clean-up; changing the capabilities without finishing them leaves it as it was.
+TEST(InstancingSupport, FollowsTheFinishedCapabilitiesBetweenStartUpAndCleanUp)
+{
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GetGraphicsCaps().hasInstancing = true;
+    InitializeInstancingSupport();
+    InitializeInstancingSupport(); // a second start-up registers nothing more
+    EXPECT_TRUE(IsInstancingSupported());
+    GetGraphicsCaps().hasInstancing = false;
+    EXPECT_TRUE(IsInstancingSupported());
+    GetGraphicsCapsFinishedCallbacks().Invoke();
+    EXPECT_FALSE(IsInstancingSupported());
+    GetGraphicsCaps().hasInstancing = true;
+    GetGraphicsCapsFinishedCallbacks().Invoke();
+    EXPECT_TRUE(IsInstancingSupported());
+    CleanupInstancingSupport();
+    EXPECT_FALSE(IsInstancingSupported());
+    GetGraphicsCapsFinishedCallbacks().Invoke();
+    EXPECT_FALSE(IsInstancingSupported()) << "no longer registered after clean-up";
+    GetGraphicsCaps() = saved;
 }
 
 // What the instanced draw hands the device: the instance count of each upload, the base id set before each

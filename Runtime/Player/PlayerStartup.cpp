@@ -31,6 +31,7 @@
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/InstancedDrawing.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -326,6 +327,7 @@ void InitializeEngineGraphics()
     // Started again after a clean-up stopped it.
     GetBackgroundWorker().Start();
     ShaderPassContext::CreateGlobal();
+    InitializeInstancingSupport();
     StaticVertexFormat::ResolveAll();
     GetTypeRegistry().CallPostInitializeClass();
     GetMessageHandler().ResolveCallbacks();
@@ -444,6 +446,7 @@ void CleanupEngineGraphics()
     if (!s_EngineGraphicsInitialized)
         return;
     SetAfterCameraRenderCallback(nullptr);
+    CleanupInstancingSupport();
     GetSceneCallbacks().sceneLoaded.Unregister(&CollectTemporaryRenderTexturesAfterSceneLoad);
     GetEngineCallbacks().sceneObjectsUnloaded.Unregister(&ClearRenderNodeQueueAtSceneChange);
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())

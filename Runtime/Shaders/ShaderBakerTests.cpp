@@ -122,8 +122,9 @@ TEST(ShaderBaker, ABakedShaderReadsBackAsItsDescription)
     EXPECT_EQ(text->m_GpuProgramType, empty->m_GpuProgramType);
 }
 
-// A pass that asks for instancing gets one more variant under the instancing keyword, made from the text's second
-// `#version` section; the first section alone serves the other variants.
+// A pass that asks for instancing gets an instanced twin of each variant, under its keywords plus the instancing
+// keyword, made from the text's second `#version` section; the first section alone serves the plain variants. A
+// keyworded material asking for instancing is served the twin with its own keywords.
 TEST(ShaderBaker, AnInstancingPassBakesTheSecondSectionAsItsInstancedVariant)
 {
     const char* const description =
@@ -137,8 +138,9 @@ TEST(ShaderBaker, AnInstancingPassBakesTheSecondSectionAsItsInstancedVariant)
     const SerializedPass& pass = shader->GetParsedForm()->m_SubShaders[0].m_Passes[0];
     EXPECT_TRUE(pass.m_HasInstancingVariant);
     const SerializedProgram& vertex = pass.m_Programs.m_Programs[kProgramKindVertex];
-    ASSERT_EQ(3u, vertex.m_SubPrograms.size());
+    ASSERT_EQ(4u, vertex.m_SubPrograms.size());
     const int keyword = GetShaderKeywordMap().Create("INSTANCING_ON");
+    const int bakerKeyword = GetShaderKeywordMap().Create("BAKER_KEYWORD");
     const dynamic_array<uint8_t>& blob = shader->GetProgramBlob();
     const ProgramBlob table(blob.data(), blob.size());
     const auto code = [&](size_t variant)
@@ -152,10 +154,17 @@ TEST(ShaderBaker, AnInstancingPassBakesTheSecondSectionAsItsInstancedVariant)
         EXPECT_FALSE(vertex.m_SubPrograms[v].m_KeywordSet.IsEnabled(keyword));
         EXPECT_EQ(std::string::npos, code(v).find("300 es")) << v;
     }
-    EXPECT_TRUE(vertex.m_SubPrograms[2].m_KeywordSet.IsEnabled(keyword));
+    for (size_t v = 2; v < 4; ++v)
+    {
+        EXPECT_TRUE(vertex.m_SubPrograms[v].m_KeywordSet.IsEnabled(keyword)) << v;
+        EXPECT_EQ(v == 3, vertex.m_SubPrograms[v].m_KeywordSet.IsEnabled(bakerKeyword)) << v;
+    }
     EXPECT_EQ(
         "#version 300 es\n#define INSTANCING_ON 1\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(0.0); }\n#endif\n",
         code(2));
+    EXPECT_EQ("#version 300 es\n#define BAKER_KEYWORD 1\n#define INSTANCING_ON 1\n#ifdef VERTEX\nvoid main() { "
+              "gl_Position = vec4(0.0); }\n#endif\n",
+              code(3));
 
     // Without the section the pass cannot be baked.
     EXPECT_FALSE(BakeShader(description, plain, baked, error));

@@ -276,11 +276,17 @@ bool ReadNormalPass(const rapidjson::Value& value, SerializedPass& pass, BakerCo
         return false;
     if (instancing && context.instancedGlsl.empty())
         return context.Fail("an instancing pass needs the text's instanced section");
-    // The instanced form is one more variant, chosen by the instancing keyword.
+    // Every keyword variant gets an instanced twin under its keywords plus the instancing keyword, so a keyworded
+    // material still finds the instanced form that matches its keywords.
     const size_t plainVariants = variants.size();
     if (instancing)
     {
-        variants.push_back({kBakerInstancingKeyword});
+        for (size_t v = 0; v < plainVariants; ++v)
+        {
+            std::vector<std::string> twin = variants[v];
+            twin.push_back(kBakerInstancingKeyword);
+            variants.push_back(std::move(twin));
+        }
         pass.m_HasInstancingVariant = true;
     }
 

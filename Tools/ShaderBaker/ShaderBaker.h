@@ -11,9 +11,9 @@ struct SerializedShader;
 // `#ifdef VERTEX` and `#ifdef FRAGMENT` blocks) into a Shader object with entries for platforms 5 and 9 made
 // from the one text (and for platform 14 from a second text, below). Every pass variant puts the text in its vertex
 // sub-program and an empty text in its fragment sub-program; its defines (the pass's, then the variant's keywords)
-// follow the `#version` line. A pass with "instancing": true gets one more variant, under the keyword INSTANCING_ON,
-// made from the text's second section: everything from a second `#version` line on (a `#version 300 es` text that
-// reads its per-instance values from "VantoInstancing..." uniform blocks).
+// follow the `#version` line. A pass with "instancing": true gets an instanced twin of every variant, under its
+// keywords plus INSTANCING_ON, made from the text's second section: everything from a second `#version` line on (a
+// `#version 300 es` text that reads its per-instance values from "VantoInstancing..." uniform blocks).
 //
 // The description (members optional unless marked):
 //   { "name": "Unlit" (required), "fallback": "", "lod": 0, "disableNoSubshadersMessage": false,

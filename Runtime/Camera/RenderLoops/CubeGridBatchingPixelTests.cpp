@@ -9,6 +9,7 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Core/Math/Plane.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/InstancedDrawing.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -29,7 +31,9 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
@@ -88,9 +92,11 @@ protected:
         GetMessageHandler().ResolveCallbacks();
         CreateLightManager();
         m_Screen.SetScreenSize(kGridSize, kGridSize);
+        InitializeInstancingSupport();
     }
     void TearDown() override
     {
+        CleanupInstancingSupport();
         DestroyKept();
         CameraTestBase::TearDown();
     }
@@ -230,6 +236,7 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     const auto render = [&](GridMode mode, int blockedCube = -1, uint32_t moving = 3) -> Frame
     {
         GetGraphicsCaps().hasInstancing = mode == GridMode::Instanced && savedCaps.hasInstancing;
+        GetGraphicsCapsFinishedCallbacks().Invoke();
         build->enableDynamicBatching = mode == GridMode::DynamicBatch;
         SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
         std::vector<GameObject*> objects;
@@ -308,6 +315,7 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     const Frame instancedBroken = render(GridMode::Instanced, 55);
     const Frame notInstanceable = render(GridMode::Instanced, -1, 1);
     GetGraphicsCaps() = savedCaps;
+    GetGraphicsCapsFinishedCallbacks().Invoke();
     build->enableDynamicBatching = savedDynamicBatching;
     SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
     if (ownsContext)
@@ -355,4 +363,180 @@ TEST_F(CubeGridBatchingPixelTest, InstancedStaticDynamicAndOneByOneDrawTheSameGr
     }
     EXPECT_GT(compared, kGridSize * kGridSize / 2);
     EXPECT_GT(lit, 3 * 1000) << "the cubes cover a good part of the image";
+}
+
+// Cubes turned 45° about z under a parent stretched twice along x: their world matrices shear, so only normals
+// through the inverse world matrix keep the two upper faces lit alike under a light from straight above (the world
+// matrix itself would tilt them to half the light). Drawn instanced and one by one, every lit pixel has the colour
+// computed here; the instanced program reads the inverses and LOD fades from its instancing blocks.
+TEST_F(CubeGridBatchingPixelTest, ShearedCubesLightThroughTheInverseMatricesInstancedAndOneByOne)
+{
+    GLESTestDevice device(3, kGridSize, kGridSize);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ScopedGfxDeviceTestSwap slots(gfx);
+    const KeptObjectsScope kept(*this);
+    const GraphicsCaps savedCaps = GetGraphicsCaps();
+    ASSERT_TRUE(savedCaps.hasInstancing);
+    ScopedLightColorSpace gamma(0);
+    BuiltinTextures builtins;
+    builtins.Create();
+    const bool ownsContext = gShaderPassContext == nullptr;
+    if (ownsContext)
+        ShaderPassContext::CreateGlobal();
+    std::string error;
+    Shader* diffuse = Keep<Shader>(LoadAuthoredShader("Diffuse", error));
+    ASSERT_TRUE(diffuse != nullptr && diffuse->IsSupported()) << error;
+
+    const ColorRGBAf albedo(0.8f, 0.9f, 1.0f, 1.0f);
+    Material* material = Keep(Material::CreateMaterial(diffuse, 0));
+    material->SetColor(FastPropertyName("_Color"), albedo);
+    Mesh* cube = MakeCubes(false);
+    RenderSettings settings(kMemTest);
+    settings.Reset();
+    settings.m_AmbientMode = kAmbientFlat;
+    const ColorRGBAf ambient(0.2f, 0.25f, 0.3f, 1.0f);
+    settings.m_AmbientSkyColor = ambient;
+    settings.PushAmbientVectors();
+
+    Camera& camera = MakeCamera("sheared");
+    camera.SetAspect(1.0f);
+    camera.SetFov(60.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(100.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+    const Vector3f eye(0.0f, 6.0f, 0.0f);
+    const Quaternionf lookDown = AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707964f);
+    TransformOf(camera).SetPosition(eye);
+    TransformOf(camera).SetRotation(lookDown);
+    GameObject& sun = CreateGameObject("sun", {"Transform", "Light"});
+    m_GameObjects.push_back(&sun);
+    Light& light = *static_cast<Light*>(sun.QueryComponentByType(&TypeOf::Light));
+    light.SetType(kLightDirectional);
+    const ColorRGBAf lightColour(0.5f, 0.45f, 0.35f, 1.0f);
+    light.SetColor(lightColour);
+    sun.QueryTransform()->SetRotation(lookDown);
+    light.TransformChanged();
+
+    GameObject& parent = CreateGameObject("stretch", {"Transform"});
+    m_GameObjects.push_back(&parent);
+    parent.QueryTransform()->SetLocalScale(Vector3f(2.0f, 1.0f, 1.0f));
+
+    const auto render = [&](bool instanced) -> std::vector<uint32_t>
+    {
+        GetGraphicsCaps().hasInstancing = instanced;
+        GetGraphicsCapsFinishedCallbacks().Invoke();
+        SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
+        std::vector<GameObject*> objects;
+        for (const float x : {-0.8f, 0.8f})
+        {
+            GameObject& object = CreateGameObject("cube", {"Transform", "MeshFilter", "MeshRenderer"});
+            objects.push_back(&object);
+            EXPECT_TRUE(object.QueryTransform()->SetParent(parent.QueryTransform()));
+            object.QueryTransform()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+            object.QueryTransform()->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.7853982f));
+            static_cast<MeshFilter*>(object.QueryComponentByType(&TypeOf::MeshFilter))
+                ->SetSharedMeshID(cube->GetInstanceID());
+            auto* renderer = static_cast<MeshRenderer*>(object.QueryComponentByType(&TypeOf::MeshRenderer));
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterial(material->GetInstanceID(), 0);
+            const int node = renderer->AddAsRenderNode(scene->nodeQueue);
+            EXPECT_GE(node, 0);
+            if (node >= 0)
+                scene->nodeQueue.GetNode(node).batchFlags = 3;
+        }
+        const Matrix4x4f worldToClip = camera.GetWorldToClipMatrix();
+        Plane planes[6];
+        ExtractProjectionPlanes(worldToClip, planes);
+        LightCullingInput input;
+        input.cullingPlanes = planes;
+        input.cullingPlaneCount = 6;
+        input.cameraPosition = eye;
+        input.viewDirection = Vector3f(0, -1, 0);
+        input.worldToClip = worldToClip;
+        input.eyeWorldToClip[0] = input.eyeWorldToClip[1] = worldToClip;
+        input.nearDistance = input.projectionNear = camera.GetNear();
+        input.farDistance = camera.GetFar();
+        ActiveLights lights;
+        CullLights(GetLightManager(), input, lights);
+        scene->activeLights = &lights;
+        ScheduleForwardLightLists(ForwardLightListInput(), scene->nodeQueue, lights, scene->forwardLights);
+        gfx.SetViewport(RectInt{0, 0, kGridSize, kGridSize});
+        gfx.SetProjectionMatrix(camera.GetProjectionMatrix());
+        gfx.SetViewMatrix(camera.GetWorldToCameraMatrix());
+        const int callsBefore = gfx.GetFrameStats().draws.calls;
+        RenderLoop* loop = CreateRenderLoop(camera);
+        CameraRenderLoop::BeginRender(camera, *scene, *loop);
+        CullResults results;
+        ShadowMapCache shadowMaps;
+        CameraRenderLoop::Run(*loop, 1, results, shadowMaps, 0);
+        CameraRenderLoop::Cleanup(*loop);
+        DeleteRenderLoop(loop);
+        scene->Release();
+        EXPECT_EQ(instanced ? 1 : 2, gfx.GetFrameStats().draws.calls - callsBefore) << instanced;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < kGridSize; ++y)
+            for (int x = 0; x < kGridSize; ++x)
+                pixels.push_back(device.ReadPixel(x, y));
+        for (GameObject* object : objects)
+            DestroyGameObjectHierarchy(*object);
+        Renderer::ProcessPendingRenderers(true);
+        return pixels;
+    };
+    const std::vector<uint32_t> oneByOne = render(false);
+    const std::vector<uint32_t> instanced = render(true);
+    // The instanced variant's layout (its program made by the draw above): all three built-in arrays, 250 instances a
+    // draw.
+    {
+        ShaderKeywordSet instancing;
+        instancing.Enable(kKeywordInstancingOn);
+        const ShaderLab::PassState& state = diffuse->GetIntShader()->subShaders[0]->passes[0]->GetState();
+        const GpuProgramParameters* stages[InstancingLayout::kStageCount] = {};
+        for (const int kind : {ShaderLab::kProgramKindVertex, ShaderLab::kProgramKindFragment})
+        {
+            const ShaderLab::SubProgram* variant = state.GetProgram(kind)->BestMatch(instancing);
+            ASSERT_NE(nullptr, variant);
+            stages[kind] = &variant->GetParameters();
+        }
+        InstancingLayout layout;
+        layout.Build(stages);
+        EXPECT_EQ(250, layout.maxInstances);
+        EXPECT_TRUE(layout.usesObjectToWorld);
+        EXPECT_TRUE(layout.usesWorldToObject);
+        EXPECT_TRUE(layout.usesLODFade);
+        EXPECT_EQ(64 + 64 + 4, layout.bytesPerInstance);
+    }
+
+    GetGraphicsCaps() = savedCaps;
+    GetGraphicsCapsFinishedCallbacks().Invoke();
+    if (ownsContext)
+        ShaderPassContext::DestroyGlobal();
+
+    // Both upper faces' normals through the inverse: (±0.5, 1, 0) normalised, so N·L = 2 / √5.
+    const float lambert = 2.0f / std::sqrt(5.0f);
+    const auto channel = [&](int c)
+    {
+        const float base[3] = {ambient.r + lightColour.r * lambert, ambient.g + lightColour.g * lambert,
+                               ambient.b + lightColour.b * lambert};
+        const float tint[3] = {albedo.r, albedo.g, albedo.b};
+        return int(std::lround(std::min(1.0f, base[c] * tint[c]) * 255.0f));
+    };
+    const uint32_t expected = uint32_t(channel(0)) | uint32_t(channel(1)) << 8 | uint32_t(channel(2)) << 16;
+    for (const auto& [name, pixels] :
+         {std::pair<const char*, const std::vector<uint32_t>*>{"one by one", &oneByOne}, {"instanced", &instanced}})
+    {
+        int lit = 0;
+        int wrong = 0;
+        for (const uint32_t pixel : *pixels)
+        {
+            if ((pixel & 0xFFFFFF) == 0)
+                continue;
+            if (CubeGridClose(pixel, expected, 2))
+                ++lit;
+            else if (wrong++ < 3)
+                ADD_FAILURE() << name << ": " << std::hex << pixel << " where " << expected << " was expected";
+        }
+        EXPECT_GT(lit, 500) << name;
+    }
 }

@@ -61,7 +61,7 @@ void BuiltinPropertySetter::Flush()
 RenderNodeBatcher::RenderNodeBatcher(void* callerContext, const RenderNodeQueue& queue, bool dynamicBatching,
                                      bool wantInstancing)
     : m_Properties(GetGfxDevice()), m_Pending(kMemTempJobAlloc), m_DynamicBatching(dynamicBatching),
-      m_Instancing(wantInstancing && GetGraphicsCaps().hasInstancing), m_CallerContext(callerContext), m_Queue(&queue)
+      m_Instancing(wantInstancing && IsInstancingSupported()), m_CallerContext(callerContext), m_Queue(&queue)
 {
     m_Pending.reserve(128);
 }
