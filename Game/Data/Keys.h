@@ -967,6 +967,16 @@ constexpr const char* kContestAutoJoinRuleName = "ContestAutoJoinRule";
 // name of a reward set, and the source name a reward's actions report in their warnings.
 constexpr const char* kRankingWindowTitleKey = "ranking.window.title";
 constexpr const char* kRankingSetDefaultName = "ranking.set";
+// A nation's level record: the record information's title, its five line keys and its two line forms
+// ({0}: the line's text, {1}: the formatted figure).
+constexpr const char* kRankingRecordTitleKey = "ranking.record.title";
+constexpr const char* kRankingRecordValueKey = "ranking.record.value";
+constexpr const char* kRankingRecordFigureKey = "ranking.record.figure";
+constexpr const char* kRankingRecordNoteKey = "ranking.record.note";
+constexpr const char* kRankingRecordFirstShareKey = "ranking.record.firstShare";
+constexpr const char* kRankingRecordSecondShareKey = "ranking.record.secondShare";
+constexpr const char* kRankingRecordFigureForm = "{0}: {1}";
+constexpr const char* kRankingRecordPercentForm = "{0}: {1}%";
 constexpr const char* kRankingRewardSourceName = "ranking reward";
 // Contests: the source name a place reward's actions report in their warnings.
 constexpr const char* kContestSourceName = "contest reward";

@@ -195,6 +195,25 @@ void ProvinceCampaign::PostStartNotices()
         notifications->Post(CampaignProvinceNotification::New(pair.second));
 }
 
+void ProvinceCampaign::EndHeldNotices()
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (!VantoEngine::IsAlive(notifications))
+        return;
+    // By key: a load into a running scene may have replaced the campaign the held notices point to.
+    for (Notification* notification : notifications->GetList(0))
+    {
+        const auto* about = dynamic_cast<CampaignNotification*>(notification);
+        const auto* province = dynamic_cast<CampaignProvinceNotification*>(notification);
+        const scriptrt::String* owner = about != nullptr && about->campaign != nullptr ? about->campaign->key
+                                        : province != nullptr && province->entry != nullptr
+                                            ? province->entry->campaignName
+                                            : nullptr;
+        if (owner != nullptr && scriptrt::StringEquals(owner, key))
+            notification->MarkDone(true);
+    }
+}
+
 void ProvinceCampaign::Tick()
 {
     if (counterB < INT32_MAX)
@@ -299,6 +318,9 @@ void ProvinceCampaign::RestoreFrom(const ProvinceCampaignState& state)
         EntryRestored.Raise(entry);
     }
     restored = true;
+    EndHeldNotices();
+    if (running)
+        PostStartNotices();
 }
 
 SCRIPTRT_CLASS(CampaignTexts, "Game.dll", "Game", "CampaignTexts", scriptrt::ManagedObject)

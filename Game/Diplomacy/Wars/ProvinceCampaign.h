@@ -121,8 +121,10 @@ public:
 private:
     void AddEntry(CampaignProvince* entry);
     // The player's notices as the campaign activates: one for the campaign, one per province entry (done once
-    // the entry completes). A restored campaign posts none again.
+    // the entry completes). Notices are not saved: a campaign restored running ends any of its notices the
+    // manager still holds and posts them again for its restored entries.
     void PostStartNotices();
+    void EndHeldNotices();
 
     bool running = false;
     bool started = false;

@@ -233,10 +233,19 @@ TEST_F(CampaignSessionTest, ActivatingPostsTheCampaignsNoticesAndACompletedProvi
     campaign = session->FindCampaign(StringNew("coast"));
     notifications = session->GetNotifications();
     ASSERT_NE(notifications, nullptr);
-    const size_t before = shown().size();
+    notifications->Update();
+    EXPECT_EQ(shown(), expected) << "notices are not saved: the loaded running campaign posts its own again, once";
+    for (Game::Notification* notification : notifications->GetList(0))
+    {
+        if (auto* province = dynamic_cast<Game::CampaignProvinceNotification*>(notification))
+        {
+            EXPECT_EQ(province->entry, campaign->FindEntry(province->entry->province)) << "the loaded entry";
+        }
+    }
+    campaign->dailyProgress = 40.0f; // the loaded scene's campaign has the scene's settings
     PlayDays(1);
     notifications->Update();
-    EXPECT_LE(shown().size(), before) << "a restored campaign posts no new notices";
+    EXPECT_EQ(shown(), std::vector<std::string>{"campaign"}) << "the first province completes a day on";
 }
 
 TEST_F(CampaignSessionTest, ARunningCampaignIsSavedWithTheWarsAndLoadsToTheSameBytes)

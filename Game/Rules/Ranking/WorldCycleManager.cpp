@@ -61,6 +61,18 @@ float KeyedEntry::GetCost(const Nation*) const
     return cost;
 }
 
+float KeyedEntry::GetRecordValue(Nation* nation) const
+{
+    if (nation == nullptr)
+        return 0.0f;
+    const NationStateSet* set = nation->GetStateSet();
+    auto valueOf = [](NationModule* module)
+    { return module != nullptr ? static_cast<float>(Nation::GetEconomicValue(module)) : 0.0f; };
+    const float growth = valueOf(nation->GetKind3Module());
+    const float economy = valueOf(set != nullptr ? set->GetEconomyModule() : nullptr);
+    return (economyFactor * growth + economyModuleFactor * economy) * valueScale;
+}
+
 EconomicTierRecord* EconomicTierRecord::New(float threshold, float growth, int32_t capabilityBase)
 {
     auto* record = static_cast<EconomicTierRecord*>(scriptrt::ObjectNew(StaticClass()));
@@ -312,6 +324,12 @@ KeyedEntry* WorldCycleManager::FindEntryById(int32_t id) const
     return nullptr;
 }
 
+KeyedEntry* WorldCycleManager::GetRecordOf(const Nation* nation) const
+{
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    return set != nullptr ? GetLevelEntry(set->GetLevel()) : nullptr;
+}
+
 KeyedEntry* WorldCycleManager::GetNeighbourEntry(int32_t index, bool backwards) const
 {
     const int64_t neighbour = static_cast<int64_t>(index) + (backwards ? -1 : 1);
@@ -347,6 +365,13 @@ SCRIPTRT_CLASS(KeyedEntry, "Game.dll", "Game", "KeyedEntry", scriptrt::ManagedOb
     c.AddField("secondGrowth", &KeyedEntry::secondGrowth);
     c.AddField("requirement", &KeyedEntry::requirement);
     c.AddField("cost", &KeyedEntry::cost);
+    c.AddField("penalty", &KeyedEntry::penalty);
+    c.AddField("economyFactor", &KeyedEntry::economyFactor);
+    c.AddField("economyModuleFactor", &KeyedEntry::economyModuleFactor);
+    c.AddField("valueScale", &KeyedEntry::valueScale);
+    c.AddField("shownFigure", &KeyedEntry::shownFigure);
+    c.AddField("firstPercentage", &KeyedEntry::firstPercentage);
+    c.AddField("secondPercentage", &KeyedEntry::secondPercentage);
 }
 
 SCRIPTRT_CLASS(EconomicTierRecord, "Game.dll", "Game", "EconomicTierRecord", scriptrt::ManagedObject)

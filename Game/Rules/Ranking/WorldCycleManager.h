@@ -28,7 +28,9 @@ class ScenarioEventDefinition;
 class StateHash;
 
 // An entry other rules find by key or id. The entries are the nation levels in level order: a state
-// set's level is a position in the list, and the entry holds what that level gives and asks.
+// set's level is a position in the list, and the entry holds what that level gives and asks. It is
+// also the nation's ranking record: the capability total it asks, the penalty of a nation short of
+// it, and the figures the record's information panel shows.
 class KeyedEntry : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(KeyedEntry)
@@ -41,10 +43,23 @@ public:
     float secondGrowth = 0.0f;     // added while the level is not both afforded and met
     int32_t requirement = 0;       // the capability total the level asks
     float cost = 0.0f;             // the free budget the level asks
+    float penalty = 0.0f;          // a fraction, while the capability total is below the requirement
+    // A nation's record value: (economyFactor x its economy module's value + economyModuleFactor x
+    // its state set's economy module's value) x valueScale.
+    float economyFactor = 1.0f;
+    float economyModuleFactor = 0.0f;
+    float valueScale = 1.0f;
+    float shownFigure = 0.0f;     // shown as it is
+    float firstPercentage = 0.0f; // fractions, shown as percents
+    float secondPercentage = 0.0f;
 
     static KeyedEntry* New(const char* key, int32_t id);
     // The level's cost for a nation (every nation pays the same).
     float GetCost(const Nation* nation) const;
+    // The penalty when the value is below the requirement, else 0.
+    float GetPenalty(float value) const { return value < static_cast<float>(requirement) ? penalty : 0.0f; }
+    // The record value of the nation (0 for none); a missing module's value counts 0.
+    float GetRecordValue(Nation* nation) const;
 };
 
 // One economic tier: the output ratio from which it applies and what it gives.
@@ -218,7 +233,10 @@ public:
     float EvaluateStabilityCurve(float level) const;
 
     KeyedEntry* FindEntryByKey(scriptrt::String* key) const;
+    // Also the ranking record with the id.
     KeyedEntry* FindEntryById(int32_t id) const;
+    // The nation's ranking record: its state set's level entry; null without a set or outside the list.
+    KeyedEntry* GetRecordOf(const Nation* nation) const;
     // The entry after `index`, or before it when `backwards`; null outside the list.
     KeyedEntry* GetNeighbourEntry(int32_t index, bool backwards) const;
 

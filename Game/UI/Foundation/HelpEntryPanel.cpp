@@ -3,6 +3,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/ScreenLink.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Settings/Screen.h"
@@ -62,6 +63,21 @@ void HelpEntryPanel::FitTo(int32_t screenHeight)
     lastScreenHeight = screenHeight;
 }
 
+void HelpEntryPanel::BindEntries()
+{
+    ScreenLinkRegistry* lookup = VantoEngine::IsAlive(links) ? links : ScreenLinkRegistry::GetInstance();
+    if (lookup == nullptr)
+        return;
+    for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
+    {
+        HelpEntry* entry = (*entries)[i];
+        if (!VantoEngine::IsAlive(entry))
+            continue;
+        if (ScreenLink* found = entry->GetComponentInChildren<ScreenLink>(true); found != nullptr)
+            entry->boundLink = lookup->FindLinkOn(found->get_gameObject());
+    }
+}
+
 void HelpEntryPanel::SetOwner(GameWindowBase* window)
 {
     for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
@@ -94,6 +110,7 @@ SCRIPTRT_CLASS(HelpEntry, "Game.dll", "Game", "HelpEntry", VantoEngine::NovaBeha
 {
     c.AddField("entryName", &HelpEntry::entryName);
     c.AddField("owner", &HelpEntry::owner);
+    c.AddField("boundLink", &HelpEntry::boundLink);
 }
 
 SCRIPTRT_CLASS(HelpEntryPanel, "Game.dll", "Game", "HelpEntryPanel", VantoEngine::NovaBehaviour)
@@ -101,7 +118,9 @@ SCRIPTRT_CLASS(HelpEntryPanel, "Game.dll", "Game", "HelpEntryPanel", VantoEngine
     c.AddField("margin", &HelpEntryPanel::margin);
     c.AddField("rectangle", &HelpEntryPanel::rectangle);
     c.AddField("entries", &HelpEntryPanel::entries);
+    c.AddField("links", &HelpEntryPanel::links);
     c.AddMethod<&HelpEntryPanel::Awake>("Awake");
+    c.AddMethod<&HelpEntryPanel::Start>("Start");
     c.AddMethod<&HelpEntryPanel::OnDestroy>("OnDestroy");
     c.AddMethod<&HelpEntryPanel::Update>("Update");
 }

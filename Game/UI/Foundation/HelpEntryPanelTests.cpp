@@ -1,9 +1,11 @@
 // The help panel keeps its height at the screen's less its margin, changing it only when the screen
-// height changed; it is the one instance while it lives; entries are shown by name and take their window.
+// height changed; it is the one instance while it lives; entries are shown by name and take their window,
+// and are bound to the registered link found among their children.
 
 #include <gtest/gtest.h>
 
 #include "Game/UI/Foundation/HelpEntryPanel.h"
+#include "Game/UI/Foundation/ScreenLink.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -74,5 +76,37 @@ TEST_F(HelpEntryPanelTest, ShowOpensTheFirstEntryOfTheNameOnly)
     VantoEngine::Object::DestroyImmediate(map->get_gameObject());
     panel->Show(scriptrt::StringNew("map"));
     EXPECT_TRUE(again->get_gameObject()->get_activeSelf());
+}
+
+// Each entry binds to the registry's link on the first link object among its children, inactive ones too;
+// a link the registry does not hold, an entry without a link, or no registry at all bind nothing.
+TEST_F(HelpEntryPanelTest, BindEntriesTakesTheRegisteredLinkAmongEachEntrysChildren)
+{
+    Game::HelpEntryPanel* panel = Panel();
+    Game::HelpEntry* linked = Entry(panel, "linked");
+    Game::HelpEntry* stranger = Entry(panel, "stranger");
+    Game::HelpEntry* plain = Entry(panel, "plain");
+    GameObject* row = MakeRectObject("Row", linked->get_gameObject());
+    GameObject* deep = MakeRectObject("Button", row);
+    deep->SetActive(false);
+    auto* link = deep->AddComponent<Game::ScreenLink>();
+    auto* unregistered = MakeRectObject("Button", stranger->get_gameObject())->AddComponent<Game::ScreenLink>();
+    auto* added = scriptrt::List<Game::HelpEntry*>::New();
+    for (Game::HelpEntry* entry : {linked, stranger, plain})
+        added->Add(entry);
+    panel->AddEntries(added);
+
+    panel->links = nullptr;
+    ASSERT_EQ(nullptr, Game::ScreenLinkRegistry::GetInstance());
+    panel->BindEntries();
+    EXPECT_EQ(nullptr, linked->boundLink) << "no registry";
+
+    auto* registry = MakeRectObject("Links", ScreenCanvas())->AddComponent<Game::ScreenLinkRegistry>();
+    registry->AddLinks(link->GetComponentsInChildren<Game::ScreenLink>(true));
+    panel->links = registry;
+    panel->BindEntries();
+    EXPECT_EQ(link, linked->boundLink);
+    EXPECT_EQ(nullptr, stranger->boundLink) << unregistered->get_gameObject()->get_name();
+    EXPECT_EQ(nullptr, plain->boundLink);
 }
 } // namespace helpentrypaneltests

@@ -90,6 +90,14 @@ void ScreenLinkRegistry::Open(const scriptrt::String* linkKey)
         }
 }
 
+ScreenLink* ScreenLinkRegistry::FindLinkOn(const VantoEngine::GameObject* holder) const
+{
+    for (int32_t i = 0; holder != nullptr && links != nullptr && i < links->Count(); ++i)
+        if (ScreenLink* link = (*links)[i]; VantoEngine::IsAlive(link) && link->get_gameObject() == holder)
+            return link;
+    return nullptr;
+}
+
 void ScreenLinkRegistry::SetMenu(CategoryMenu* categoryMenu)
 {
     for (int32_t i = 0; links != nullptr && i < links->Count(); ++i)

@@ -55,6 +55,8 @@ public:
     void AddLinks(scriptrt::TypedArray<ScreenLink*>* added);
     // The first link with the key opens; nothing without one.
     void Open(const scriptrt::String* linkKey);
+    // The registered link on the object; none when the object holds none the registry knows.
+    ScreenLink* FindLinkOn(const VantoEngine::GameObject* holder) const;
     void SetMenu(CategoryMenu* categoryMenu);
     // Every link inside one of the panel's pages learns that page's tab.
     void ResolveTabs(PagedTabPanel* panel);

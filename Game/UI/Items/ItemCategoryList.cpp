@@ -35,6 +35,14 @@ void ItemCategoryList::Rebuild()
         Layout();
         return;
     }
+    // Otherwise a second build of the screen would stack a second set of views beside the first.
+    for (int32_t i = 0; i < views->Count(); ++i)
+        if (ItemCategoryView* old = (*views)[i]; VantoEngine::IsAlive(old))
+        {
+            old->get_transform()->SetParent(nullptr, false);
+            VantoEngine::Object::Destroy(old->get_gameObject());
+        }
+    views->Clear();
     for (int32_t i = 0; items->categories != nullptr && i < items->categories->Count(); ++i)
         if (ItemCategory* category = (*items->categories)[i]; category != nullptr)
             if (ItemCategoryView* view = CreateView())

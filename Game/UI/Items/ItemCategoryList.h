@@ -2,8 +2,8 @@
 
 // The item categories of the current scenario side by side: a view per category, made from a template
 // under the view parent and filled by its category, then placed `spacing` pixels apart by the kit grid of
-// this object. A scenario without item data logs a warning naming it and shows no new categories. Main
-// thread only.
+// this object. A rebuild replaces the views of the one before. A scenario without item data logs a warning
+// naming it and shows no new categories. Main thread only.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -32,7 +32,8 @@ public:
     scriptrt::List<ItemCategoryView*>* views = nullptr;
 
     void Awake();
-    // A view for every category of the scenario's item data, in order, then the layout.
+    // A view for every category of the scenario's item data, in order (the earlier views destroyed first),
+    // then the layout.
     void Rebuild();
     // A view made from the template under the view parent, owned by this list and initialised; null
     // without a template that carries a view.

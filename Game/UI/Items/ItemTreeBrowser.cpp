@@ -11,6 +11,7 @@
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemCategoryList.h"
 #include "Game/UI/Items/ItemTreeListPanel.h"
 #include "Game/UI/Items/ItemTreeTab.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -65,6 +66,8 @@ void ItemTreeBrowser::Build()
         VantoEngine::Debug::LogWarning(ScreenText::Fill(ScreenText::Chars(warningFormat), ScreenText::Chars(name)));
         return;
     }
+    if (VantoEngine::IsAlive(categoryList))
+        categoryList->Rebuild();
     std::vector<ItemCategory*> trees;
     for (int32_t i = 0; i < catalog->categories->Count(); ++i)
         if ((*catalog->categories)[i] != nullptr)
@@ -186,6 +189,7 @@ SCRIPTRT_CLASS(ItemTreeBrowser, "Game.dll", "Game", "ItemTreeBrowser", NationCom
     c.AddField("panelPrefab", &Self::panelPrefab);
     c.AddField("tabPrefab", &Self::tabPrefab);
     c.AddField("firstTab", &Self::firstTab);
+    c.AddField("categoryList", &Self::categoryList);
     c.AddField("tabBar", &Self::tabBar);
     c.AddField("tabGroup", &Self::tabGroup);
     c.AddField("firstPage", &Self::firstPage);

@@ -20,6 +20,7 @@ class ToggleGroup;
 namespace Game
 {
 class ItemCategory;
+class ItemCategoryList;
 class ItemTreeListPanel;
 class ItemTreeTab;
 class NationItemModule;
@@ -37,6 +38,7 @@ public:
     ItemTreeTab* firstTab = nullptr;
     VantoEngine::Transform* tabBar = nullptr;
     VantoEngine::UI::ToggleGroup* tabGroup = nullptr;
+    ItemCategoryList* categoryList = nullptr; // the first page's overview of every category
     // State.
     VantoEngine::GameObject* firstPage = nullptr;
     scriptrt::List<ItemTreeListPanel*>* panels = nullptr;
@@ -48,7 +50,7 @@ public:
     // The nation-bound set-up, then the build.
     void SetUp() override;
     // Nothing without a panel prefab; else a tab and a hidden panel for every shown tree, in the trees'
-    // order (those of an earlier build destroyed first).
+    // order (those of an earlier build destroyed first), and the first page's category list rebuilt.
     void Build();
     ItemTreeTab* CreateTab(ItemCategory* tree);
     ItemTreeListPanel* CreatePanel(ItemCategory* tree);

@@ -5,12 +5,15 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/ScrollArea.h"
+#include "Game/UI/Items/ItemCategoryList.h"
+#include "Game/UI/Items/ItemCategoryView.h"
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemTreeBrowser.h"
 #include "Game/UI/Items/ItemTreeListPanel.h"
 #include "Game/UI/Items/ItemTreeTab.h"
 #include "Game/UI/Items/ItemWidgetBuilders.h"
 #include "Game/UI/Items/ItemsTheme.h"
+#include "Packages/WidgetKit/KitGrid.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -159,6 +162,32 @@ ItemTreeTab* BrowserTab(const char* name, VantoEngine::Transform* parent, VantoE
     BindWithArgument(toggle->m_OnValueChanged, tab, "OnToggleChanged");
     return tab;
 }
+// The first page's overview: every category's view side by side under the page's caption, one title
+// each, `top` pixels up from the page's foot.
+ItemCategoryList* BrowserCategoryList(VantoEngine::Transform* page, VantoEngine::Transform* templates, float top,
+                                      float width)
+{
+    const float height = Theme::kItemBrowserTitleHeight;
+    VantoEngine::GameObject* object = RectObject("Categories", page);
+    Place(object, {0.0f, top - height, width, height});
+    // The grid lays the views out from its origin down: the top left corner.
+    RectOf(object)->set_pivot({0.0f, 1.0f});
+    RectOf(object)->set_anchoredPosition({0.0f, top});
+    auto* grid = object->AddComponent<WidgetKit::KitGrid>();
+    grid->cellHeight = height;
+    auto* list = object->AddComponent<ItemCategoryList>();
+    list->spacing = Theme::kItemCategorySpacing;
+
+    VantoEngine::GameObject* view = RectObject("CategoryView", templates);
+    Place(view, {0.0f, 0.0f, Theme::kItemCategorySpacing - Theme::kItemBrowserRowGap, height});
+    RectOf(view)->set_pivot({0.0f, 1.0f});
+    auto* shown = view->AddComponent<ItemCategoryView>();
+    shown->titleText = InertLabel("Title", view->get_transform(),
+                                  {0.0f, 0.0f, Theme::kItemCategorySpacing - Theme::kItemBrowserRowGap, height});
+    shown->titleText->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    list->viewTemplate = view;
+    return list;
+}
 } // namespace
 
 void BuildItemTreeBrowser(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
@@ -192,13 +221,15 @@ void BuildItemTreeBrowser(VantoEngine::Transform* canvas, VantoEngine::Sprite* s
     Stretch(first);
     KeyedCaption(first->get_transform(), {0.0f, pagesHeight - line, pagesWidth, line}, kBrowserFirstPageKey)
         ->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    VantoEngine::GameObject* templates = Asleep(RectObject("Templates", panel));
+    browser->categoryList = BrowserCategoryList(first->get_transform(), templates->get_transform(),
+                                                pagesHeight - 2.0f * line - Theme::kItemBrowserRowGap, pagesWidth);
     ItemTreeTab* firstTab = BrowserTab("First", tabs->get_transform(), sprite, ItemTreeTab::kDefaultNameKey);
     firstTab->page = first;
     firstTab->toggle->Set(true, false);
     firstTab->toggle->set_group(group);
     browser->firstTab = firstTab;
 
-    VantoEngine::GameObject* templates = Asleep(RectObject("Templates", panel));
     browser->tabPrefab = BrowserTab("Tab", templates->get_transform(), sprite, nullptr)->get_gameObject();
     browser->panelPrefab = BrowserPanelTemplate(templates->get_transform(), pagesWidth, pagesHeight, sprite);
     window->browser = browser;

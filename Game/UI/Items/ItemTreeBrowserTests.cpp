@@ -1,8 +1,9 @@
 // The item tree browser over the played sample (its "economy" tree: roads with railways under it, then
 // harbours; its "state" tree: census), opened from the item tree window's Browse button: a tab per shown
 // tree after the fixed first tab, each tree's rows nested under their parents and indented inside them,
-// hidden trees and items left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, and a
-// tapped row's start through the cost dialog that its row then follows.
+// hidden trees and items left out, only the top-level rows on the panel's refresh event, the tabs' tooltips, a
+// tapped row's start through the cost dialog that its row then follows, and the first page's overview of the
+// categories.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Items/ItemCategoryList.h"
+#include "Game/UI/Items/ItemCategoryView.h"
 #include "Game/UI/Items/ItemCostPanel.h"
 #include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
@@ -24,6 +27,7 @@
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
@@ -317,5 +321,42 @@ TEST_F(ItemTreeBrowserTest, OpenedAgainForAnotherPlayerTheRowsAreTheNewPlayersIt
     EXPECT_EQ(2, Browser()->panels->Count()) << "the earlier pages are gone";
     EXPECT_EQ(2, economy->GetRowRefreshListenerCount());
     Session()->SetPlayerNation(first);
+}
+
+// The first page shows every category of the scenario's item data, hidden trees too, by its title in the
+// data's order, side by side inside the page; the browser built again (another player) replaces them.
+TEST_F(ItemTreeBrowserTest, TheFirstPageShowsEveryCategorysTitleSideBySideOnceAfterEachBuild)
+{
+    OpenBrowser();
+    const Game::ScenarioItemData* data = Session()->GetCurrentScenario()->GetItemData();
+    ASSERT_NE(nullptr, data);
+    std::vector<std::string> expected;
+    for (int32_t i = 0; i < data->categories->Count(); ++i)
+        expected.push_back(Utf8((*data->categories)[i]->displayName));
+    ASSERT_GE(expected.size(), 2u);
+    Game::ItemCategoryList* list = Browser()->categoryList;
+    ASSERT_NE(nullptr, list);
+    auto* page = static_cast<VantoEngine::RectTransform*>(Browser()->firstPage->get_transform());
+    const auto shown = [&]
+    {
+        std::vector<std::string> titles;
+        for (int32_t i = 0; i < list->views->Count(); ++i)
+        {
+            Game::ItemCategoryView* view = (*list->views)[i];
+            titles.push_back(Utf8(view->titleText->get_text()));
+            auto* rect = static_cast<VantoEngine::RectTransform*>(view->get_transform());
+            EXPECT_FLOAT_EQ(list->spacing * static_cast<float>(i), rect->get_localPosition().x) << titles.back();
+            EXPECT_LE(rect->get_localPosition().x + rect->get_sizeDelta().x, page->get_rect().get_width())
+                << titles.back() << " lies inside the page";
+            EXPECT_TRUE(view->get_gameObject()->get_activeInHierarchy()) << titles.back();
+        }
+        return titles;
+    };
+    EXPECT_EQ(expected, shown());
+
+    Browser()->Build();
+    m_Driver->Frames(1);
+    EXPECT_EQ(expected, shown()) << "the views of the earlier build are gone";
+    EXPECT_EQ(static_cast<int32_t>(expected.size()), list->get_transform()->get_childCount());
 }
 } // namespace itemtreebrowsertests

@@ -106,6 +106,8 @@ constexpr float kItemBrowserTitleHeight = 32.0f;
 constexpr float kItemBrowserRowHeight = 36.0f;
 constexpr float kItemBrowserRowGap = 4.0f;
 constexpr float kItemBrowserToggleSize = 24.0f;
+// The first page's category overview: one title per category, this far apart.
+constexpr float kItemCategorySpacing = 260.0f;
 constexpr VantoEngine::Color kItemBrowserOpenColour{0.30f, 0.45f, 0.70f, 1.0f};
 constexpr VantoEngine::Color kItemBrowserDoneColour{0.25f, 0.60f, 0.30f, 1.0f};
 constexpr VantoEngine::Color kItemBrowserRevertedColour{0.62f, 0.28f, 0.22f, 1.0f};

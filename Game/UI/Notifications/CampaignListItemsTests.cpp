@@ -1,6 +1,7 @@
 // The campaign notices: the province item's label from the campaign's and the province's name keys, its
 // progress bar, and its notification marked done once the entry completes (by the item, and by the
-// notification's own update); the campaign item's label from the campaign's name key.
+// notification's own update); the campaign item's label from the campaign's title key. The tray's own
+// placement of them is NotificationTrayTests'.
 
 #include <gtest/gtest.h>
 
@@ -32,17 +33,20 @@ protected:
         table->texts = Game::TextDictionary::New();
         table->texts->Add(scriptrt::StringNew("campaign.north"), scriptrt::StringNew("Northern rising: "));
         table->texts->Add(scriptrt::StringNew("province.vale"), scriptrt::StringNew("Juniper Vale"));
+        table->texts->Add(scriptrt::StringNew("campaign.north.title"), scriptrt::StringNew("The Northern Rising"));
         m_Previous = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
         GameObject* campaignObject = Keep(GameObject::New(scriptrt::StringNew("Campaign")));
         campaignObject->SetActive(false);
         m_Campaign = campaignObject->AddComponent<Game::ProvinceCampaign>();
-        m_Campaign->nameKey = scriptrt::StringNew("campaign.north");
+        m_Campaign->key = scriptrt::StringNew("campaign.north");
+        m_Campaign->texts = static_cast<Game::CampaignTexts*>(scriptrt::ObjectNew(Game::CampaignTexts::StaticClass()));
+        m_Campaign->texts->titleKey = scriptrt::StringNew("campaign.north.title");
         Game::Province* province = Game::Province::New();
         province->name = scriptrt::StringNew("province.vale");
         m_Entry = Game::CampaignProvince::New(province);
         m_Entry->campaign = m_Campaign;
-        m_Entry->campaignName = m_Campaign->nameKey;
+        m_Entry->campaignName = m_Campaign->key;
     }
     void TearDown() override
     {
@@ -81,7 +85,7 @@ TEST_F(CampaignListItemsTest, AProvincesItemNamesCampaignAndProvinceAndMarksItsN
     for (const auto& step : steps)
     {
         m_Entry->progress = step.progress;
-        item->Refresh();
+        item->RefreshView();
         EXPECT_FLOAT_EQ(step.progress / 100.0f, item->progressBar->get_fillAmount());
         EXPECT_EQ(step.done, notice->IsDone()) << step.progress;
     }
@@ -96,13 +100,13 @@ TEST_F(CampaignListItemsTest, AProvincesItemNamesCampaignAndProvinceAndMarksItsN
     EXPECT_TRUE(unseen->IsDone());
 }
 
-TEST_F(CampaignListItemsTest, ACampaignsItemNamesTheCampaign)
+TEST_F(CampaignListItemsTest, ACampaignsItemShowsTheCampaignsTitle)
 {
     auto* item = MakeItem<Game::CampaignListItem>();
     Game::CampaignNotification* notice = Game::CampaignNotification::New(m_Campaign);
     EXPECT_EQ(1, notice->GetCategory());
     EXPECT_EQ(2, notice->GetTypeId());
     item->SetNotification(notice);
-    EXPECT_EQ("Northern rising: ", Utf8(item->titleLabel->get_text()));
+    EXPECT_EQ("The Northern Rising", Utf8(item->titleLabel->get_text()));
 }
 } // namespace campaignlistitemstests

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Notifications/CampaignNotifications.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationStyleCatalogue.h"
@@ -175,6 +176,11 @@ VantoEngine::GameObject* NotificationTray::GetEntryPrefab(const Notification* no
 {
     if (dynamic_cast<const PairRecordNotification*>(notification) != nullptr && VantoEngine::IsAlive(treatyEntryPrefab))
         return treatyEntryPrefab;
+    if (dynamic_cast<const CampaignProvinceNotification*>(notification) != nullptr &&
+        VantoEngine::IsAlive(campaignProvinceEntryPrefab))
+        return campaignProvinceEntryPrefab;
+    if (dynamic_cast<const CampaignNotification*>(notification) != nullptr && VantoEngine::IsAlive(campaignEntryPrefab))
+        return campaignEntryPrefab;
     return GetEntryPrefab(notification->GetTypeId());
 }
 
@@ -432,6 +438,8 @@ SCRIPTRT_CLASS(NotificationTray, "Game.dll", "Game", "NotificationTray", Blinkin
     c.AddField("prefabTypeIds", &Self::prefabTypeIds);
     c.AddField("typePrefabs", &Self::typePrefabs);
     c.AddField("treatyEntryPrefab", &Self::treatyEntryPrefab);
+    c.AddField("campaignProvinceEntryPrefab", &Self::campaignProvinceEntryPrefab);
+    c.AddField("campaignEntryPrefab", &Self::campaignEntryPrefab);
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnEnable>("OnEnable");
     c.AddMethod<&Self::OnDisable>("OnDisable");

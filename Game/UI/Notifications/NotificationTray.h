@@ -65,6 +65,10 @@ public:
     scriptrt::List<VantoEngine::GameObject*>* typePrefabs = nullptr;
     // The entry of the treaty alerts, whatever their type id (a truce's is the common 0).
     VantoEngine::GameObject* treatyEntryPrefab = nullptr;
+    // The entries of a campaign's province and of a campaign: their type ids are the secession alerts'
+    // too, so the notice's class picks them.
+    VantoEngine::GameObject* campaignProvinceEntryPrefab = nullptr;
+    VantoEngine::GameObject* campaignEntryPrefab = nullptr;
     // State.
     NotificationTrayArrow* previousArrow = nullptr;
     NotificationTrayArrow* nextArrow = nullptr;
@@ -95,7 +99,7 @@ public:
     bool CanScroll() const;
     // The type id's own entry prefab, else the common one.
     VantoEngine::GameObject* GetEntryPrefab(int32_t typeId) const;
-    // A treaty alert's entry when the strip has one, else the type id's.
+    // A treaty or campaign alert's entry when the strip has one, else the type id's.
     VantoEngine::GameObject* GetEntryPrefab(const Notification* notification) const;
     bool IsAtEnd() const;
     // Per frame: the pulse, the entries that are gone or expired destroyed, the visible window, the

@@ -11,6 +11,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Hud/HudBuilder.h"
 #include "Game/UI/Nation/NationFlagButton.h"
+#include "Game/UI/Notifications/CampaignListItems.h"
 #include "Game/UI/Notifications/NotificationEntry.h"
 #include "Game/UI/Notifications/NotificationTray.h"
 #include "Game/UI/Notifications/NotificationsBuilder.h"
@@ -109,6 +110,42 @@ VantoEngine::GameObject* ProgressEntryPrefab(VantoEngine::Transform* tray, Vanto
     return prefab;
 }
 
+// A campaign alert's entry: the plain entry with a caption across its top (the whole text in its tooltip)
+// and, for a province's, a bar of the province's progress across the foot.
+template <class Entry>
+VantoEngine::GameObject* CampaignEntryPrefab(const char* name, VantoEngine::Transform* tray,
+                                             VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
+{
+    VantoEngine::GameObject* prefab = NotificationEntryPrefab<Entry>(name, tray, sprite, icon);
+    auto* entry = prefab->GetComponent<Entry>();
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::UI::Text* caption = InertLabel("Caption", prefab->get_transform(),
+                                                {inset, Theme::kTrayButtonSize - inset - Theme::kTrayCaptionHeight,
+                                                 Theme::kTrayEntryWidth - 2.0f * inset, Theme::kTrayCaptionHeight});
+    caption->set_fontSize(Theme::kTrayCaptionFontSize);
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    entry->titleLabel = caption;
+    return prefab;
+}
+
+VantoEngine::GameObject* CampaignProvinceEntryPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite,
+                                                     VantoEngine::Sprite* icon)
+{
+    VantoEngine::GameObject* prefab =
+        CampaignEntryPrefab<CampaignProvinceListItem>("CampaignProvinceEntryPrefab", tray, sprite, icon);
+    const float inset = Theme::kToggleIconInset;
+    VantoEngine::UI::Image* bar =
+        Panel("Progress", prefab->get_transform(),
+              {inset, inset, Theme::kTrayEntryWidth - 2.0f * inset, Theme::kTrayProgressBarHeight},
+              Theme::kTrayMarkerColour, sprite);
+    bar->set_raycastTarget(false);
+    bar->set_type(VantoEngine::UI::ImageType::Filled);
+    bar->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
+    bar->set_fillAmount(0.0f);
+    prefab->GetComponent<CampaignProvinceListItem>()->progressBar = bar;
+    return prefab;
+}
+
 VantoEngine::GameObject* NotificationArrowPrefab(VantoEngine::Transform* tray, VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Button* button =
@@ -199,6 +236,10 @@ void NotificationsBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCan
         tray->typePrefabs->Add(
             NotificationEntryPrefab<WarAlertEntry>("WarAlertEntryPrefab", holder->get_transform(), sprite, icon));
         tray->treatyEntryPrefab = TreatyEntryPrefab(holder->get_transform(), sprite, icon);
+        // A campaign's alerts share the secession alerts' type ids but show their own entries.
+        tray->campaignProvinceEntryPrefab = CampaignProvinceEntryPrefab(holder->get_transform(), sprite, icon);
+        tray->campaignEntryPrefab =
+            CampaignEntryPrefab<CampaignListItem>("CampaignEntryPrefab", holder->get_transform(), sprite, icon);
         tray->arrowPrefab = NotificationArrowPrefab(holder->get_transform(), sprite);
         // An alert of a highlighted style stands on the round face instead of the flat one.
         VantoEngine::Sprite* highlight = IconSprite(Icon::Disc);
@@ -206,6 +247,8 @@ void NotificationsBuilder::BuildNotificationTrays(VantoEngine::Transform* hudCan
         for (int32_t p = 0; p < tray->typePrefabs->Count(); ++p)
             GiveBackgrounds((*tray->typePrefabs)[p], sprite, highlight);
         GiveBackgrounds(tray->treatyEntryPrefab, sprite, highlight);
+        GiveBackgrounds(tray->campaignProvinceEntryPrefab, sprite, highlight);
+        GiveBackgrounds(tray->campaignEntryPrefab, sprite, highlight);
     }
 }
 } // namespace Game::Authoring

@@ -29,6 +29,9 @@ constexpr float kTrayTreatyFlagHeight = 18.0f;
 // A province's progress bar across the foot of its entry, and the rebel emblem in its upper corner.
 constexpr float kTrayProgressBarHeight = 8.0f;
 constexpr float kTrayEmblemSize = 16.0f;
+// The caption across the top of a campaign alert's entry.
+constexpr float kTrayCaptionHeight = 14.0f;
+constexpr int kTrayCaptionFontSize = 10; // not below a text's minimum size, which reading a level lowers to it
 // The open strip's full width: every visible entry and the half-entry margins at both ends.
 constexpr float kTrayFullWidth =
     (kTrayEntryWidth + kTrayEntrySpacing) * kTrayVisibleCount + 2.0f * (kTrayEntryWidth * 0.5f + kTrayEntrySpacing);
