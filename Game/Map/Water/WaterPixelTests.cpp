@@ -230,6 +230,29 @@ TEST_F(WaterPixelTest, AMirroredRedCubeShowsInTheTileAtItsMirroredPlaceInTheRefl
     EXPECT_EQ(2, m_Mirror->mirrorRenders) << "one mirror render a frame";
 }
 
+// A tile the mirror camera itself draws (left on a layer the mirror sees) tells the mirror while the mirror renders:
+// no mirror render starts inside it; the same camera drawn again in the frame is not served again.
+TEST_F(WaterPixelTest, ATileTheMirrorDrawsStartsNoRenderAndASecondDrawInTheFrameIsNotServed)
+{
+    if (!Build(static_cast<int32_t>(Game::WaterDetail::Full)))
+        GTEST_SKIP() << "no OpenGL ES context";
+    VantoEngine::GameObject* stray = MeshObject("Stray", m_Mirror->get_transform());
+    VantoEngine::Mesh* square = SquareMesh(40.0f);
+    m_Assets.push_back(square);
+    stray->GetComponent<VantoEngine::MeshFilter>()->set_sharedMesh(square);
+    stray->GetComponent<VantoEngine::Renderer>()->set_sharedMaterial(m_Controller->waterMaterial);
+    stray->get_transform()->set_position({0.0f, 3.0f, 0.0f});
+    stray->AddComponent<Game::WaterPatch>()->Start();
+    Draw();
+    EXPECT_EQ(1, m_Mirror->mirrorRenders);
+    EXPECT_FALSE(m_Mirror->renderingMirror);
+    Draw();
+    EXPECT_EQ(1, m_Mirror->mirrorRenders) << "served once this frame";
+    m_Mirror->LateUpdate();
+    Draw();
+    EXPECT_EQ(2, m_Mirror->mirrorRenders);
+}
+
 TEST_F(WaterPixelTest, AtTheBasicLevelTheTileShowsItsLitColourOnly)
 {
     if (!Build(static_cast<int32_t>(Game::WaterDetail::Basic)))
