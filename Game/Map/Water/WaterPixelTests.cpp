@@ -10,9 +10,11 @@
 #include "Game/Map/Water/WaterMaterialController.h"
 #include "Game/Map/Water/WaterMirrorRenderer.h"
 #include "Game/Map/Water/WaterPatch.h"
+#include "Game/Map/Water/WaterSurface.h"
 #include "Game/Map/Water/WaterTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/UI/CanvasPixelTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -261,5 +263,30 @@ TEST_F(WaterPixelTest, AtTheBasicLevelTheTileShowsItsLitColourOnly)
     const VantoEngine::Vector2 mirrored = Screen({kCube.x, -kCube.y - 0.14f, kCube.z});
     m_Pixels.ExpectPixel(static_cast<int>(mirrored.x), static_cast<int>(mirrored.y), Pixel(Lit()), 2,
                          "the plain water under the cube");
+}
+} // namespace waterpixeltests
+
+namespace waterpixeltests
+{
+// The self-contained surface on the same tile, in its place of the mirror: its reflection camera, cleared as the
+// drawing camera is, shows the cube at the same mirrored place through the reflect formula.
+TEST_F(WaterPixelTest, AReflectingSurfaceShowsTheCubeAtItsMirroredPlaceInTheReflectColour)
+{
+    if (!Build(static_cast<int32_t>(Game::WaterDetail::Full)))
+        GTEST_SKIP() << "no OpenGL ES context";
+    VantoEngine::GameObject* tile = VantoEngine::GameObject::Find(scriptrt::StringNew("Tile"));
+    ASSERT_TRUE(VantoEngine::IsAlive(tile));
+    VantoEngine::Object::DestroyImmediate(tile->GetComponent<Game::WaterPatch>());
+    auto* surface = tile->AddComponent<Game::WaterSurface>();
+    surface->surfaceMode = Game::WaterSurfaceMode::Reflect;
+    Draw();
+    EXPECT_EQ(0, m_Mirror->mirrorRenders) << "the mirror is not told";
+    const VantoEngine::Vector2 mirrored = Screen({kCube.x, -kCube.y - 0.14f, kCube.z});
+    m_Pixels.ExpectPixel(static_cast<int>(mirrored.x), static_cast<int>(mirrored.y), Pixel(Reflect(kRed)), 2,
+                         "the mirrored cube");
+    const VantoEngine::Vector2 open = Screen({3.0f, -0.07f, 0.0f});
+    m_Pixels.ExpectPixel(static_cast<int>(open.x), static_cast<int>(open.y), Pixel(Reflect({0.0f, 0.0f, 0.0f, 1.0f})),
+                         2, "the drawing camera's clear beside it");
+    surface->ReleaseHiddenViews();
 }
 } // namespace waterpixeltests
