@@ -260,8 +260,10 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.isCameraCull = 1;
     parameters.renderPath = camera.CalculateRenderingPath();
 
-    Renderer::ProcessPendingRenderers(false);
     RendererScene& scene = GetRendererScene();
+    // Inside another camera's cull or render the queued renderers wait: the scene would refuse and drop them.
+    if (scene.GetRenderingDepth() == 0)
+        Renderer::ProcessPendingRenderers(false);
     scene.UpdateDirtyBounds();
     parameters.sources[kRendererSourceStaticScene] = {scene.GetEntries(), scene.GetBounds(), scene.GetStaticCount()};
     parameters.sources[kRendererSourceDynamicScene] = {scene.GetDynamicEntries(), scene.GetDynamicBounds(),

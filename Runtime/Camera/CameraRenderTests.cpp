@@ -733,6 +733,48 @@ TEST_F(CameraScriptLifetimeTest, RenderersAndCamerasDestroyedInOnWillRenderObjec
     }
 }
 
+// A mirror rendered by a script from inside the frame's cull of another camera: renderers queued before it stay
+// queued (the scene refuses additions until the outer render ends) and enter at the next camera, none dropped.
+TEST_F(CameraScriptLifetimeTest, ACameraRenderedInsideAnotherCamerasCullLeavesQueuedRenderersQueued)
+{
+    Camera& outer = MakeCamera("outer");
+    Camera& mirror = MakeCamera("mirror");
+    mirror.SetEnabled(false);
+    GameObject& tile = CreateGameObject("tile", {"Transform", "MeshFilter", "MeshRenderer"});
+    m_Extra.push_back(tile.GetInstanceID());
+    tile.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+    CameraScriptProbe::Attach(tile);
+    Renderer::ProcessPendingRenderers(true);
+    GameObject& late = CreateGameObject("late", {"Transform", "MeshFilter", "MeshRenderer"});
+    m_Extra.push_back(late.GetInstanceID());
+    const auto& lateRenderer = *static_cast<Renderer*>(late.QueryComponentByType(&TypeOf::Renderer));
+    ASSERT_EQ(-1, lateRenderer.GetSceneHandle()) << "queued, not yet in the scene";
+
+    int mirrorRenders = 0;
+    CameraScriptProbe::Action() = [&](const char* message, Object&)
+    {
+        // The mirror's own cull tells the tile too: it starts no render of its own.
+        if (std::string(message) != "OnWillRenderObject" || GetRenderManager().GetCurrentCamera() == &mirror ||
+            mirrorRenders != 0)
+            return;
+        ++mirrorRenders;
+        CameraStandaloneRender(mirror, 4, nullptr, "");
+    };
+    LogCapture log;
+    RendererScene& scene = GetRendererScene();
+    scene.BeginRendering(true);
+    CullResults results;
+    outer.Cull(results);
+    scene.BeginRendering(false);
+    CameraScriptProbe::Action() = nullptr;
+    EXPECT_EQ(1, mirrorRenders);
+    EXPECT_EQ(0u, log.CountOf("Enabling or adding a Renderer during rendering; this is not allowed. Renderer 'late' "
+                              "will not be added."));
+    EXPECT_EQ(-1, lateRenderer.GetSceneHandle());
+    Renderer::ProcessPendingRenderers(false);
+    EXPECT_NE(-1, lateRenderer.GetSceneHandle()) << "the next camera's turn adds it";
+}
+
 // A cull on worker threads: its list job reads the visible renderers' flags, and the main thread then writes
 // them when it tells the renderers they became visible; it waits for the job first (the thread sanitizer sees the
 // race otherwise).

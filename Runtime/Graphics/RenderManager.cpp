@@ -323,7 +323,10 @@ void PrepareSceneForRendering()
         particles->SyncJobs();
     if (LightProbeProxyVolumeRegistry* volumes = GetLightProbeProxyVolumeRegistryPtr())
         volumes->Update();
-    Renderer::ProcessPendingRenderers(true);
+    // A render started inside another camera's cull or render (a mirror's, from a script) leaves the queued
+    // renderers queued: the scene refuses additions until the outer render ends, and would drop them.
+    if (GetRendererScene().GetRenderingDepth() == 0)
+        Renderer::ProcessPendingRenderers(true);
 }
 
 RenderManager* GetRenderManagerPtr()

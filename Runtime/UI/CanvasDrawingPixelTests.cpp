@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/DisplayExtents.h"
@@ -378,3 +379,53 @@ TEST_F(CanvasPixelTest, ACameraCanvasHidesBehindANearerMeshAndAnOverlayCanvasDoe
     ExpectPixel(10, 10, kQuadColour, 1, "the quad outside the overlay");
 }
 } // namespace
+
+namespace
+{
+// A second camera rendered by hand from inside the will-render step of the first camera's culling, once.
+Camera* s_NestedCamera = nullptr;
+int s_NestedRenders = 0;
+
+void RenderNestedCameraOnce(BaseRenderer* const*, int, Camera* camera, const Matrix4x4f&)
+{
+    if (s_NestedCamera == nullptr || camera == s_NestedCamera || s_NestedRenders != 0)
+        return;
+    ++s_NestedRenders;
+    CameraStandaloneRender(*s_NestedCamera, kCameraRenderSetViewport, nullptr, "");
+}
+} // namespace
+
+// A world-space canvas in front of the camera; while the camera culls, a second camera (drawing into a texture)
+// is rendered by hand, as a mirror is: the outer camera still draws the canvas it was handed.
+TEST_F(CanvasPixelTest, ACameraRenderedInsideAnotherCamerasCullingLeavesTheOuterCamerasCanvasesDrawn)
+{
+    VANTO_START_CANVAS_DEVICE();
+    Camera& camera = MakeRenderingCamera();
+    Canvas& world = MakeCanvas("World", UI::kWorldSpace);
+    world.GetRectTransform()->SetPosition(Vector3f(0, 0, 10));
+    MakeImage("Backdrop", *world.GetRectTransform(), MakeQuadMesh(-20, -20, 40, 40), *UI::GetDefaultCanvasMaterial(),
+              &MakeTexels(1, &CanvasFlatTexel));
+    UpdateCanvases();
+
+    GameObject& mirrorObject = Track(CreateGameObject("Mirror", {"Transform", "Camera"}));
+    Camera& mirror = *static_cast<Camera*>(mirrorObject.QueryComponentByType(&TypeOf::Camera));
+    mirror.SetEnabled(false);
+    auto& texture = TrackAsset(VANTO_NEW(RenderTexture, kMemTest)(kMemTest));
+    texture.SetWidth(16);
+    texture.SetHeight(16);
+    mirror.SetTargetTexture(&texture);
+
+    s_NestedCamera = &mirror;
+    s_NestedRenders = 0;
+    BaseRenderer::RegisterWillRenderCallback(kRendererKindIntermediate, &RenderNestedCameraOnce);
+    for (const bool nested : {false, true})
+    {
+        s_NestedRenders = nested ? 0 : 1;
+        Clear(kCanvasBackground);
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        EXPECT_EQ(1, s_NestedRenders);
+        ExpectPixel(32, 32, kCanvasFlat, 0, nested ? "with a nested render" : "alone");
+    }
+    BaseRenderer::UnregisterWillRenderCallback(kRendererKindIntermediate, &RenderNestedCameraOnce);
+    s_NestedCamera = nullptr;
+}

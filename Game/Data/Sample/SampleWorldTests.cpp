@@ -159,8 +159,8 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     // The game starts on the title: the leaderboards, the scene flow (with the map, its camera rig and the
     // map's settings and effects) and the session (with its prefabs), which outlive the title; the title's
     // canvas, event system and window prefabs; its panel registry, HUD canvas and three canvas prefabs; the
-    // scene flow's loading screen prefab.
-    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Menu.vanto with 12 root game objects\n"))
+    // scene flow's loading screen prefab; and the sea's mirror camera, made by the first render that draws the water.
+    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Menu.vanto with 13 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "

@@ -10,9 +10,11 @@
 #include "Game/Map/Water/WaterMaterialController.h"
 #include "Game/Map/Water/WaterMirrorRenderer.h"
 #include "Game/Map/Water/WaterPatch.h"
+#include "Game/Map/Water/WaterSurface.h"
 #include "Game/Map/Water/WaterTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/UI/CanvasPixelTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -230,6 +232,29 @@ TEST_F(WaterPixelTest, AMirroredRedCubeShowsInTheTileAtItsMirroredPlaceInTheRefl
     EXPECT_EQ(2, m_Mirror->mirrorRenders) << "one mirror render a frame";
 }
 
+// A tile the mirror camera itself draws (left on a layer the mirror sees) tells the mirror while the mirror renders:
+// no mirror render starts inside it; the same camera drawn again in the frame is not served again.
+TEST_F(WaterPixelTest, ATileTheMirrorDrawsStartsNoRenderAndASecondDrawInTheFrameIsNotServed)
+{
+    if (!Build(static_cast<int32_t>(Game::WaterDetail::Full)))
+        GTEST_SKIP() << "no OpenGL ES context";
+    VantoEngine::GameObject* stray = MeshObject("Stray", m_Mirror->get_transform());
+    VantoEngine::Mesh* square = SquareMesh(40.0f);
+    m_Assets.push_back(square);
+    stray->GetComponent<VantoEngine::MeshFilter>()->set_sharedMesh(square);
+    stray->GetComponent<VantoEngine::Renderer>()->set_sharedMaterial(m_Controller->waterMaterial);
+    stray->get_transform()->set_position({0.0f, 3.0f, 0.0f});
+    stray->AddComponent<Game::WaterPatch>()->Start();
+    Draw();
+    EXPECT_EQ(1, m_Mirror->mirrorRenders);
+    EXPECT_FALSE(m_Mirror->renderingMirror);
+    Draw();
+    EXPECT_EQ(1, m_Mirror->mirrorRenders) << "served once this frame";
+    m_Mirror->LateUpdate();
+    Draw();
+    EXPECT_EQ(2, m_Mirror->mirrorRenders);
+}
+
 TEST_F(WaterPixelTest, AtTheBasicLevelTheTileShowsItsLitColourOnly)
 {
     if (!Build(static_cast<int32_t>(Game::WaterDetail::Basic)))
@@ -238,5 +263,30 @@ TEST_F(WaterPixelTest, AtTheBasicLevelTheTileShowsItsLitColourOnly)
     const VantoEngine::Vector2 mirrored = Screen({kCube.x, -kCube.y - 0.14f, kCube.z});
     m_Pixels.ExpectPixel(static_cast<int>(mirrored.x), static_cast<int>(mirrored.y), Pixel(Lit()), 2,
                          "the plain water under the cube");
+}
+} // namespace waterpixeltests
+
+namespace waterpixeltests
+{
+// The self-contained surface on the same tile, in its place of the mirror: its reflection camera, cleared as the
+// drawing camera is, shows the cube at the same mirrored place through the reflect formula.
+TEST_F(WaterPixelTest, AReflectingSurfaceShowsTheCubeAtItsMirroredPlaceInTheReflectColour)
+{
+    if (!Build(static_cast<int32_t>(Game::WaterDetail::Full)))
+        GTEST_SKIP() << "no OpenGL ES context";
+    VantoEngine::GameObject* tile = VantoEngine::GameObject::Find(scriptrt::StringNew("Tile"));
+    ASSERT_TRUE(VantoEngine::IsAlive(tile));
+    VantoEngine::Object::DestroyImmediate(tile->GetComponent<Game::WaterPatch>());
+    auto* surface = tile->AddComponent<Game::WaterSurface>();
+    surface->surfaceMode = Game::WaterSurfaceMode::Reflect;
+    Draw();
+    EXPECT_EQ(0, m_Mirror->mirrorRenders) << "the mirror is not told";
+    const VantoEngine::Vector2 mirrored = Screen({kCube.x, -kCube.y - 0.14f, kCube.z});
+    m_Pixels.ExpectPixel(static_cast<int>(mirrored.x), static_cast<int>(mirrored.y), Pixel(Reflect(kRed)), 2,
+                         "the mirrored cube");
+    const VantoEngine::Vector2 open = Screen({3.0f, -0.07f, 0.0f});
+    m_Pixels.ExpectPixel(static_cast<int>(open.x), static_cast<int>(open.y), Pixel(Reflect({0.0f, 0.0f, 0.0f, 1.0f})),
+                         2, "the drawing camera's clear beside it");
+    surface->ReleaseHiddenViews();
 }
 } // namespace waterpixeltests
