@@ -12,6 +12,7 @@
 #include "Game/Map/Water/WaterPatch.h"
 #include "Game/Map/Water/WaterSurface.h"
 #include "Game/Map/Water/WaterTestSupport.h"
+#include "Game/UI/Map/MapWaterBuilder.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/UI/CanvasPixelTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -68,31 +69,6 @@ VantoEngine::Mesh* CubeMesh(float size)
             (*triangles)[at++] = index;
     VantoEngine::Mesh* mesh = VantoEngine::Mesh::New();
     mesh->set_vertices(vertices);
-    mesh->set_triangles(triangles);
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
-VantoEngine::Mesh* SquareMesh(float size)
-{
-    const float h = size / 2.0f;
-    auto* vertices = scriptrt::NewArray<Vector3>(4);
-    (*vertices)[0] = {-h, 0.0f, -h};
-    (*vertices)[1] = {-h, 0.0f, h};
-    (*vertices)[2] = {h, 0.0f, h};
-    (*vertices)[3] = {h, 0.0f, -h};
-    auto* uv = scriptrt::NewArray<VantoEngine::Vector2>(4);
-    (*uv)[0] = {0.0f, 0.0f};
-    (*uv)[1] = {0.0f, 1.0f};
-    (*uv)[2] = {1.0f, 1.0f};
-    (*uv)[3] = {1.0f, 0.0f};
-    auto* triangles = scriptrt::NewArray<int32_t>(6);
-    const int32_t order[6] = {0, 1, 2, 0, 2, 3};
-    for (size_t k = 0; k < 6; ++k)
-        (*triangles)[k] = order[k];
-    VantoEngine::Mesh* mesh = VantoEngine::Mesh::New();
-    mesh->set_vertices(vertices);
-    mesh->set_uv(uv);
     mesh->set_triangles(triangles);
     mesh->RecalculateBounds();
     return mesh;
@@ -171,7 +147,7 @@ protected:
 
         VantoEngine::GameObject* tile = MeshObject("Tile", sea->get_transform());
         tile->set_layer(Names::kWaterLayer);
-        VantoEngine::Mesh* square = SquareMesh(40.0f);
+        VantoEngine::Mesh* square = Game::Authoring::SeaTileMesh(40.0f);
         m_Assets.push_back(square);
         tile->GetComponent<VantoEngine::MeshFilter>()->set_sharedMesh(square);
         tile->GetComponent<VantoEngine::Renderer>()->set_sharedMaterial(waterMaterial);
@@ -239,7 +215,7 @@ TEST_F(WaterPixelTest, ATileTheMirrorDrawsStartsNoRenderAndASecondDrawInTheFrame
     if (!Build(static_cast<int32_t>(Game::WaterDetail::Full)))
         GTEST_SKIP() << "no OpenGL ES context";
     VantoEngine::GameObject* stray = MeshObject("Stray", m_Mirror->get_transform());
-    VantoEngine::Mesh* square = SquareMesh(40.0f);
+    VantoEngine::Mesh* square = Game::Authoring::SeaTileMesh(40.0f);
     m_Assets.push_back(square);
     stray->GetComponent<VantoEngine::MeshFilter>()->set_sharedMesh(square);
     stray->GetComponent<VantoEngine::Renderer>()->set_sharedMaterial(m_Controller->waterMaterial);

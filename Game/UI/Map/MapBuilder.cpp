@@ -13,6 +13,7 @@
 #include "Game/UI/Map/MapTheme.h"
 #include "Game/UI/Map/MapTileSpawner.h"
 #include "Game/UI/Map/MapWaterBuilder.h"
+#include "Game/UI/Map/QuadMesh.h"
 #include "Game/UI/Map/ViewRectMaterialFeeder.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -115,26 +116,8 @@ VantoEngine::Mesh* BorderMesh(const std::vector<MapPoint>& outline, MapPoint cen
 VantoEngine::Mesh* TileMesh(float size)
 {
     const float half = size / 2.0f;
-    auto* vertices = scriptrt::NewArray<Vector3>(4);
-    (*vertices)[0] = {-half, -half, -kTileDrop};
-    (*vertices)[1] = {-half, half, -kTileDrop};
-    (*vertices)[2] = {half, half, -kTileDrop};
-    (*vertices)[3] = {half, -half, -kTileDrop};
-    auto* uv = scriptrt::NewArray<VantoEngine::Vector2>(4);
-    (*uv)[0] = {0.0f, 0.0f};
-    (*uv)[1] = {0.0f, 1.0f};
-    (*uv)[2] = {1.0f, 1.0f};
-    (*uv)[3] = {1.0f, 0.0f};
-    auto* triangles = scriptrt::NewArray<int32_t>(6);
-    const int32_t order[6] = {0, 1, 2, 0, 2, 3};
-    for (size_t k = 0; k < 6; ++k)
-        (*triangles)[k] = order[k];
-    VantoEngine::Mesh* mesh = VantoEngine::Mesh::New();
-    mesh->set_vertices(vertices);
-    mesh->set_uv(uv);
-    mesh->set_triangles(triangles);
-    mesh->RecalculateBounds();
-    return mesh;
+    return QuadMesh(
+        {{-half, -half, -kTileDrop}, {-half, half, -kTileDrop}, {half, half, -kTileDrop}, {half, -half, -kTileDrop}});
 }
 
 void Draw(VantoEngine::GameObject* gameObject, VantoEngine::Mesh* mesh, VantoEngine::Material* material)

@@ -8,6 +8,7 @@
 #include "Game/Map/Water/WaterNames.h"
 #include "Game/Map/Water/WaterPatch.h"
 #include "Game/Map/Water/WaterVertexWaveSwitch.h"
+#include "Game/UI/Map/QuadMesh.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
@@ -16,36 +17,12 @@
 
 namespace Game::Authoring
 {
-namespace
-{
-using VantoEngine::Vector3;
 
-// A square of the given size face up in the tile's plane, its uv over the square.
-VantoEngine::Mesh* SquareMesh(float size)
+VantoEngine::Mesh* SeaTileMesh(float size)
 {
     const float half = size / 2.0f;
-    auto* vertices = scriptrt::NewArray<Vector3>(4);
-    (*vertices)[0] = {-half, 0.0f, -half};
-    (*vertices)[1] = {-half, 0.0f, half};
-    (*vertices)[2] = {half, 0.0f, half};
-    (*vertices)[3] = {half, 0.0f, -half};
-    auto* uv = scriptrt::NewArray<VantoEngine::Vector2>(4);
-    (*uv)[0] = {0.0f, 0.0f};
-    (*uv)[1] = {0.0f, 1.0f};
-    (*uv)[2] = {1.0f, 1.0f};
-    (*uv)[3] = {1.0f, 0.0f};
-    auto* triangles = scriptrt::NewArray<int32_t>(6);
-    const int32_t order[6] = {0, 1, 2, 0, 2, 3};
-    for (size_t k = 0; k < 6; ++k)
-        (*triangles)[k] = order[k];
-    VantoEngine::Mesh* mesh = VantoEngine::Mesh::New();
-    mesh->set_vertices(vertices);
-    mesh->set_uv(uv);
-    mesh->set_triangles(triangles);
-    mesh->RecalculateBounds();
-    return mesh;
+    return QuadMesh({{-half, 0.0f, -half}, {-half, 0.0f, half}, {half, 0.0f, half}, {half, 0.0f, -half}});
 }
-} // namespace
 
 SeaObjects BuildSea(const SeaArea& area, VantoEngine::Material* waterMaterial, int32_t detail)
 {
@@ -59,7 +36,7 @@ SeaObjects BuildSea(const SeaArea& area, VantoEngine::Material* waterMaterial, i
     controller->detail = static_cast<WaterDetail>(detail);
     made.sea->AddComponent<WaterMirrorRenderer>();
     made.sea->AddComponent<WaterVertexWaveSwitch>();
-    made.tileMesh = SquareMesh(area.tileSize);
+    made.tileMesh = SeaTileMesh(area.tileSize);
     const int32_t columns = std::max(1, static_cast<int32_t>(std::ceil((area.eastX - area.westX) / area.tileSize)));
     const int32_t rows = std::max(1, static_cast<int32_t>(std::ceil((area.northZ - area.southZ) / area.tileSize)));
     for (int32_t row = 0; row < rows; ++row)

@@ -29,5 +29,8 @@ struct SeaArea
     float height; // of the water plane
 };
 
+// A sea tile: a square of the given side face up in the water's plane, its uv over the square.
+VantoEngine::Mesh* SeaTileMesh(float size);
+
 SeaObjects BuildSea(const SeaArea& area, VantoEngine::Material* waterMaterial, int32_t detail);
 } // namespace Game::Authoring
