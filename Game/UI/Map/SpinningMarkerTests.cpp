@@ -21,7 +21,7 @@ TEST_F(SpinningMarkerTest, ItStartsAtATenthOfADegreeAboutTheUpAxisAndTurnsByItEa
     EXPECT_FLOAT_EQ(0.0f, marker->rotation.x);
     EXPECT_FLOAT_EQ(0.1f, marker->rotation.y);
     EXPECT_FLOAT_EQ(0.0f, marker->rotation.z);
-    marker->rotation = VantoEngine::Vector3(0.0f, 30.0f, 0.0f);
+    marker->rotation = VantoEngine::Vector3{0.0f, 30.0f, 0.0f};
     m_Updated.push_back(static_cast<NovaBehaviour*>(marker->GetNativePtr()));
     for (int frame = 0; frame < 4; ++frame)
         Frame(0.02);
