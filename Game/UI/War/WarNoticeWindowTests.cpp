@@ -78,6 +78,14 @@ protected:
         return war->GetLink();
     }
 
+    // The world with its HUD, and the front of a war the computer declared on the player.
+    WarFront* StartWithDeclaredFront()
+    {
+        StartWorldWithHud();
+        War* war = nullptr;
+        return DeclaredOnPlayer(war);
+    }
+
     // The player's units committed on the front.
     int32_t PlayerCommitted(WarFront* front) const
     {
@@ -263,9 +271,7 @@ TEST_F(WarNoticeWindowTest, TheAmountSliderRoundsHalvesToEvenAndGivesTheChangeFr
 
 TEST_F(WarNoticeWindowTest, ARangeOfOneAmountShowsTheSliderFullAndLockedAndConfirmsNoChange)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     UnitAmountWindow* window = Amount();
     window->SetPanel(Panel());
@@ -286,9 +292,7 @@ TEST_F(WarNoticeWindowTest, ARangeOfOneAmountShowsTheSliderFullAndLockedAndConfi
 // untouched, the window still changes nothing.
 TEST_F(WarNoticeWindowTest, ARangeThatMissesTheOpeningAmountConfirmsNoChangeUntouched)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     UnitAmountWindow* window = Amount();
     window->SetPanel(Panel());
@@ -304,9 +308,7 @@ TEST_F(WarNoticeWindowTest, ARangeThatMissesTheOpeningAmountConfirmsNoChangeUnto
 // onto the side and the wars' state moves.
 TEST_F(WarNoticeWindowTest, AConfirmedChangeOfThreeCommitsThreeUnitsOnThePlayersSide)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     Game::UnitRange range;
     ASSERT_TRUE(Panel()->GetRange(infantry, range));
@@ -327,9 +329,7 @@ TEST_F(WarNoticeWindowTest, AConfirmedChangeOfThreeCommitsThreeUnitsOnThePlayers
 // more: the first confirm closed it.
 TEST_F(WarNoticeWindowTest, ASecondConfirmOfAClosedAmountWindowCommitsNothingMore)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     UnitAmountWindow* window = Amount();
     Panel()->OpenAmountWindow(infantry, nullptr);
@@ -387,9 +387,7 @@ TEST_F(WarNoticeWindowTest, TheAmountWindowsPresetButtonNamesItsPresetSkipsTheEm
 
 TEST_F(WarNoticeWindowTest, CommittingAllPutsEveryTypeAtItsMaximumOnTheSideAndChangesTheWarsState)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     Game::UnitRange range;
     ASSERT_TRUE(Panel()->GetRange(infantry, range));
@@ -443,9 +441,7 @@ TEST_F(WarNoticeWindowTest, CommittingAllPassesOverATypeLockedAtItsMaximumAndFil
 
 TEST_F(WarNoticeWindowTest, AFractionOfTheRangeNeverWithdrawsTheUnitsAnOperationHolds)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     Panel()->CommitAll();
     ASSERT_EQ(20, PlayerCommitted(front));
@@ -467,9 +463,7 @@ TEST_F(WarNoticeWindowTest, AFractionOfTheRangeNeverWithdrawsTheUnitsAnOperation
 
 TEST_F(WarNoticeWindowTest, OnlyThePlayersSideIsClickableAndTheOtherSideIsEnabledOnlyWhenBothSidesMayBeEdited)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     Panel()->Refresh();
     Game::UnitItem* own = (*Panel()->items)[0];
@@ -668,9 +662,7 @@ protected:
 // the notice opened.
 TEST_F(RequirementPanelTest, TheDetailsNameTheFrontsPreparationDaysInTheTablesFormat)
 {
-    StartWorldWithHud();
-    War* war = nullptr;
-    WarFront* front = DeclaredOnPlayer(war);
+    WarFront* front = StartWithDeclaredFront();
     ASSERT_NE(nullptr, front);
     for (const int32_t days : {0, 3, 12})
     {
