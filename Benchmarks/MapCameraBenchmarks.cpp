@@ -15,36 +15,14 @@
 #include <vector>
 
 #include "Benchmarks/GameSessionBenchEngine.h"
-#include "Game/Model/Definitions/DefinitionDatabase.h"
-#include "Game/Model/Definitions/ProvinceInfo.h"
-#include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Provinces/Province.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/World/WorldIndex.h"
+#include "Benchmarks/MapGridBenchWorld.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/Rules/Map/ProvinceView.h"
-#include "Game/UI/Map/MapBuilder.h"
-#include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/ProvinceMarker.h"
-#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/AwakeFromLoadMode.h"
-#include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Objects/TagManager.h"
-#include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/MeshCollider.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/PhysicsModule.h"
-#include "Runtime/Physics/Rigidbody.h"
-#include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Object.h"
-#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
-#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
@@ -52,88 +30,16 @@ constexpr int kSampleColumns = 8;
 constexpr int kSampleRows = 5;
 constexpr int kLargeColumns = 50;
 constexpr int kLargeRows = 40;
-constexpr float kCell = 2.0f;
 
-// A session in play, the tags and the physics scene, and the map built over a grid of owned provinces,
-// centred on the origin.
-struct MapBenchScene
+// The map built over the grid with no material, every province owned.
+struct MapBenchScene : MapGridBenchWorld
 {
-    MapBenchScene(int columns, int rows)
+    MapBenchScene(int columns, int rows) : MapGridBenchWorld(columns, rows)
     {
-        input = std::make_unique<InputManager>(kMemDefault);
-        SetManagerByIndex(ManagerContext::kInputManager, input.get());
-        tags = VANTO_NEW(TagManager, kMemBaseObject)(kMemBaseObject);
-        Object::AssignNewInstanceID(tags);
-        SetManagerByIndex(ManagerContext::kTagManager, tags);
-        tags->RegisterTag(TagManager::kFirstUserTag, Game::MapNames::kProvinceTag);
-        tags->RegisterTag(TagManager::kFirstUserTag + 1, Game::MapNames::kPointerTargetTag);
-        ::Collider::InitializeClass();
-        ::MeshCollider::InitializeClass();
-        ::Rigidbody::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        PhysicsManager::InitializeClass();
-        physics = static_cast<PhysicsManager*>(
-            Object::Produce(&TypeOf::PhysicsManager, 0, kMemDefault, kCreateObjectDefault));
-        SetManagerByIndex(ManagerContext::kPhysicsManager, physics);
-        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
-        // The provinces' mesh colliders cook their meshes through the physics module: without it the
-        // casts would meet no province.
-        savedPhysics = GetIPhysics();
-        SetIPhysics(nullptr);
-        PhysicsModule::Initialize();
-
-        session = Made("Session")->AddComponent<Game::GameSession>();
-        session->MakeCurrent();
-        session->SetGameState(Game::GameSession::kStatePlaying);
-        auto* database =
-            static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
-        database->Awake();
-        map = Made("Map");
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column)
-            {
-                const std::string key = "p" + std::to_string(row) + "_" + std::to_string(column);
-                auto* info = static_cast<Game::ProvinceInfo*>(scriptrt::ObjectNew(Game::ProvinceInfo::StaticClass()));
-                info->key = scriptrt::StringNew(key.c_str());
-                database->provinces->Add(info);
-                VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(key.c_str()));
-                holder->get_transform()->SetParent(map->get_transform(), false);
-                auto* view = holder->AddComponent<Game::ProvinceView>();
-                view->key = scriptrt::StringNew(key.c_str());
-                view->gridColumn = column;
-                view->gridRow = row;
-                view->boundsCentre = {(static_cast<float>(column) - (columns - 1) * 0.5f) * kCell, 0.0f,
-                                      ((rows - 1) * 0.5f - static_cast<float>(row)) * kCell};
-            }
-        world = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
+        // The pointer stands at the middle of an 800 x 600 screen: the engine's screen starts 0 x 0.
+        GetScreenManagerPtr()->SetScreenSize(800, 600);
         built = Game::Authoring::MapBuilder::Build(map->get_transform(), nullptr);
-        built.Activate();
-        world->CreateProvinces(1);
-        owner = Made("Owner")->AddComponent<Game::Nation>();
-        for (Game::ProvinceView* view : built.views)
-            view->GetProvince()->SetOwner(owner);
-    }
-    ~MapBenchScene()
-    {
-        built.Destroy();
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (VantoEngine::IsAlive(*it))
-                VantoEngine::Object::DestroyImmediate(*it);
-        SetManagerByIndex(ManagerContext::kPhysicsManager, nullptr);
-        DestroyAndFreeObject(physics);
-        PhysicsModule::Cleanup();
-        SetIPhysics(savedPhysics);
-        PhysicsManager::CleanupClass();
-        SetManagerByIndex(ManagerContext::kTagManager, nullptr);
-        DestroyAndFreeObject(tags);
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-    }
-    VantoEngine::GameObject* Made(const char* name)
-    {
-        VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
-        made->SetActive(false);
-        objects.push_back(made);
-        return made;
+        OwnBuiltMap();
     }
     // The engine's frame (the views and the rig start in the first ones), then the physics step.
     void Frame(GameSessionBenchEngine& engine)
@@ -141,25 +47,16 @@ struct MapBenchScene
         engine.Frame();
         physics->FixedUpdate();
     }
-
-    std::unique_ptr<InputManager> input;
-    TagManager* tags = nullptr;
-    PhysicsManager* physics = nullptr;
-    IPhysics* savedPhysics = nullptr;
-    Game::GameSession* session = nullptr;
-    Game::WorldIndex* world = nullptr;
-    Game::Nation* owner = nullptr;
-    VantoEngine::GameObject* map = nullptr;
-    Game::Authoring::MapObjects built;
-    std::vector<VantoEngine::GameObject*> objects;
 };
 
+// Whether the pointer is over a province: the province pick's mask (the hover mask reaches only the markers'
+// targets, which this map has none of).
 bool PointerCastHits(MapBenchScene& scene)
 {
     VantoEngine::Camera* camera = scene.built.camera->GetCamera();
     const VantoEngine::Ray ray = camera->ScreenPointToRay({400.0f, 300.0f, 0.0f});
     VantoEngine::RaycastHit hit;
-    return VantoEngine::Physics::SphereCast(ray, 0.02f, &hit, 100.0f, Game::MapNames::kInteractiveMask);
+    return VantoEngine::Physics::SphereCast(ray, 0.02f, &hit, 100.0f, Game::MapNames::kClickMask);
 }
 
 template <class Step> void RunOverMap(benchmark::State& state, int columns, int rows, Step step)
@@ -189,7 +86,7 @@ void CameraStep(MapBenchScene& scene)
     scene.built.camera->Update();
 }
 
-// What a camera without the controller would do each frame: one cast under the pointer.
+// What a camera without the controller would do each frame: the controller's hover cast alone.
 void BareCast(MapBenchScene& scene)
 {
     VantoEngine::Camera* camera = scene.built.camera->GetCamera();

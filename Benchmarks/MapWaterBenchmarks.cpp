@@ -10,47 +10,24 @@
 
 #include "Benchmarks/GLESBenchDevice.h"
 #include "Benchmarks/GameSessionBenchEngine.h"
+#include "Benchmarks/MapGridBenchWorld.h"
 #include "Game/Map/Water/WaterMirrorRenderer.h"
-#include "Game/Model/Definitions/DefinitionDatabase.h"
-#include "Game/Model/Definitions/ProvinceInfo.h"
-#include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Provinces/Province.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/Rules/Map/ProvinceView.h"
-#include "Game/UI/Map/MapBuilder.h"
-#include "Game/UI/Map/MapNames.h"
 #include "Runtime/Camera/CameraRender.h"
-#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/AwakeFromLoadMode.h"
-#include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Objects/TagManager.h"
-#include "Runtime/Physics/Collider.h"
-#include "Runtime/Physics/MeshCollider.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/PhysicsModule.h"
-#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
-#include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Object.h"
-#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Material.h"
-#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
 constexpr int kColumns = 8;
 constexpr int kRows = 5;
-constexpr float kCell = 2.0f;
 constexpr int kSize = 256;
 constexpr int kNoWater = -1;
 
@@ -88,66 +65,20 @@ struct WaterBenchScene
         ::Renderer::InitializeClass();
         ::MeshRenderer::InitializeClass();
         ::Camera::InitializeClass();
-        input = std::make_unique<InputManager>(kMemDefault);
-        SetManagerByIndex(ManagerContext::kInputManager, input.get());
-        tags = VANTO_NEW(TagManager, kMemBaseObject)(kMemBaseObject);
-        Object::AssignNewInstanceID(tags);
-        SetManagerByIndex(ManagerContext::kTagManager, tags);
-        tags->RegisterTag(TagManager::kFirstUserTag, Game::MapNames::kProvinceTag);
-        tags->RegisterTag(TagManager::kFirstUserTag + 1, Game::MapNames::kPointerTargetTag);
-        ::Collider::InitializeClass();
-        ::MeshCollider::InitializeClass();
-        ::Rigidbody::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        PhysicsManager::InitializeClass();
-        physics = static_cast<PhysicsManager*>(
-            Object::Produce(&TypeOf::PhysicsManager, 0, kMemDefault, kCreateObjectDefault));
-        SetManagerByIndex(ManagerContext::kPhysicsManager, physics);
-        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
-        savedPhysics = GetIPhysics();
-        SetIPhysics(nullptr);
-        PhysicsModule::Initialize();
+        grid = std::make_unique<MapGridBenchWorld>(kColumns, kRows);
         InstallCameraRender();
 
-        session = Made("Session")->AddComponent<Game::GameSession>();
-        session->MakeCurrent();
-        session->SetGameState(Game::GameSession::kStatePlaying);
-        auto* database =
-            static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
-        database->Awake();
-        map = Made("Map");
-        for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < kColumns; ++column)
-            {
-                const std::string key = "p" + std::to_string(row) + "_" + std::to_string(column);
-                auto* info = static_cast<Game::ProvinceInfo*>(scriptrt::ObjectNew(Game::ProvinceInfo::StaticClass()));
-                info->key = scriptrt::StringNew(key.c_str());
-                database->provinces->Add(info);
-                VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(key.c_str()));
-                holder->get_transform()->SetParent(map->get_transform(), false);
-                auto* view = holder->AddComponent<Game::ProvinceView>();
-                view->key = scriptrt::StringNew(key.c_str());
-                view->gridColumn = column;
-                view->gridRow = row;
-                view->boundsCentre = {(static_cast<float>(column) - (kColumns - 1) * 0.5f) * kCell, 0.0f,
-                                      ((kRows - 1) * 0.5f - static_cast<float>(row)) * kCell};
-            }
-        world = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
         ::Material* provinces = ::Material::CreateMaterial(provinceShader, 0);
         ::Material* water = ::Material::CreateMaterial(waterShader, 0);
         materials = {provinces, water};
-        built = Game::Authoring::MapBuilder::Build(
-            map->get_transform(), static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(provinces)), nullptr,
-            nullptr, nullptr,
+        grid->built = Game::Authoring::MapBuilder::Build(
+            grid->map->get_transform(), static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(provinces)),
+            nullptr, nullptr, nullptr,
             detail == kNoWater ? nullptr : static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(water)),
             detail == kNoWater ? 2 : detail);
-        built.Activate();
-        world->CreateProvinces(1);
-        owner = Made("Owner")->AddComponent<Game::Nation>();
-        for (Game::ProvinceView* view : built.views)
-            view->GetProvince()->SetOwner(owner);
-        if (built.sea != nullptr)
-            mirror = built.sea->GetComponent<Game::WaterMirrorRenderer>();
+        grid->OwnBuiltMap();
+        if (grid->built.sea != nullptr)
+            mirror = grid->built.sea->GetComponent<Game::WaterMirrorRenderer>();
         ready = true;
     }
     ~WaterBenchScene()
@@ -161,39 +92,21 @@ struct WaterBenchScene
             if (VantoEngine::IsAlive(texture))
                 VantoEngine::Object::DestroyImmediate(texture);
         }
-        built.Destroy();
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (VantoEngine::IsAlive(*it))
-                VantoEngine::Object::DestroyImmediate(*it);
+        grid.reset();
         for (::Material* material : materials)
             DestroyAndFreeObject(material);
         DestroyAndFreeObject(provinceShader);
         DestroyAndFreeObject(waterShader);
         SetCameraRenderEntry({});
-        SetManagerByIndex(ManagerContext::kPhysicsManager, nullptr);
-        DestroyAndFreeObject(physics);
-        PhysicsModule::Cleanup();
-        SetIPhysics(savedPhysics);
-        PhysicsManager::CleanupClass();
-        SetManagerByIndex(ManagerContext::kTagManager, nullptr);
-        DestroyAndFreeObject(tags);
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-    }
-    VantoEngine::GameObject* Made(const char* name)
-    {
-        VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
-        made->SetActive(false);
-        objects.push_back(made);
-        return made;
     }
     // The behaviours' passes (the controller's update, the mirror's late update), the physics step, the camera's
     // render, finished.
     void Frame()
     {
         engine->PlayerFrame(0.02);
-        physics->FixedUpdate();
+        grid->physics->FixedUpdate();
         ::Renderer::ProcessPendingRenderers(true);
-        auto* camera = static_cast<::Camera*>(built.camera->GetCamera()->GetNativePtr());
+        auto* camera = static_cast<::Camera*>(grid->built.camera->GetCamera()->GetNativePtr());
         CameraStandaloneRender(*camera, kCameraRenderSetViewport, nullptr, "");
         gles.device->GetApi().gl.glFinish();
     }
@@ -205,17 +118,8 @@ struct WaterBenchScene
     ::Shader* provinceShader = nullptr;
     ::Shader* waterShader = nullptr;
     std::vector<::Material*> materials;
-    std::unique_ptr<InputManager> input;
-    TagManager* tags = nullptr;
-    PhysicsManager* physics = nullptr;
-    IPhysics* savedPhysics = nullptr;
-    Game::GameSession* session = nullptr;
-    Game::WorldIndex* world = nullptr;
-    Game::Nation* owner = nullptr;
-    VantoEngine::GameObject* map = nullptr;
-    Game::Authoring::MapObjects built;
+    std::unique_ptr<MapGridBenchWorld> grid;
     Game::WaterMirrorRenderer* mirror = nullptr;
-    std::vector<VantoEngine::GameObject*> objects;
     bool ready = false;
 };
 
