@@ -86,6 +86,7 @@
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
@@ -1737,7 +1738,8 @@ struct StockBenchWorld
             Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())
                 ->SetValue(Game::IntValueModule::kMaximumValue);
             Game::IntValueModule::Of(nation->GetPrimaryModule())->SetValue(Game::IntValueModule::kMaximumValue);
-            Game::IntValueModule::Of(nation->GetStateSet()->GetBudget())->SetValue(Game::IntValueModule::kMaximumValue);
+            // The budget's total is its fixed amount and income, not its stored value.
+            Game::BudgetModule::Of(nation->GetStateSet()->GetBudget())->fixedAmount = 1000000000;
             for (int32_t t = 0; t < database->unitTypes->Count(); ++t)
                 host->AddStock((*database->unitTypes)[t], kStockBenchOwned, true);
             for (int32_t k = 0; k < kStockBenchStanding; ++k)
