@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Benchmarks/GameSessionBenchEngine.h"
 #include "Game/Data/LiveGameTestSupport.h"
@@ -38,8 +41,22 @@ bool ChainBenchNever(Game::ScenarioEventDefinition*, Game::Nation*)
     return false;
 }
 
+// Where the line opening the object whose first field names it `name` starts, whatever the description's
+// layout; npos when there is none.
+size_t ObjectLineNamed(const std::string& description, const std::string& name)
+{
+    const size_t at = description.find("\"name\": \"" + name + "\",");
+    if (at == std::string::npos)
+        return std::string::npos;
+    const size_t brace = description.rfind('{', at);
+    if (brace == std::string::npos)
+        return std::string::npos;
+    const size_t lineEnd = description.rfind('\n', brace);
+    return lineEnd == std::string::npos ? 0 : lineEnd + 1;
+}
+
 // The sample's description with `chains` secession chain prefabs more in its scenario and an event chain
-// registry in its scene, over a generated world.
+// registry among its game objects, over a generated world.
 std::string ChainBenchDescription(int32_t chains, std::string& error)
 {
     std::string sample = livegametestsupport::SampleDescription();
@@ -56,22 +73,25 @@ std::string ChainBenchDescription(int32_t chains, std::string& error)
                        std::to_string(i) + "\", \"mode\": 1, \"unrestChance\": 0, \"progressStep\": 0}}]},\n";
             references += std::string(i == 0 ? "" : ", ") + "{\"gameObject\": \"" + name + "\"}";
         }
-        const std::string campaign = "    {\n     \"name\": \"Coast Campaign\",";
         const std::string campaigns = "\"secessionChainPrefabs\": [";
-        const std::string camera = "  {\n   \"name\": \"Main Camera\",";
-        const size_t atCampaign = sample.find(campaign);
+        const size_t atCampaign = ObjectLineNamed(sample, "Coast Campaign");
         const size_t atCampaigns = sample.find(campaigns);
-        const size_t atCamera = sample.find(camera);
-        if (atCampaign == std::string::npos || atCampaigns == std::string::npos || atCamera == std::string::npos)
+        const std::string objects = "\"gameObjects\": [";
+        const size_t atObjects = sample.find(objects);
+        if (atCampaign == std::string::npos || atCampaigns == std::string::npos || atObjects == std::string::npos)
         {
             error = "the sample's description changed: no place for the chains";
             return {};
         }
+        std::vector<std::pair<size_t, std::string>> inserts = {
+            {atObjects + objects.size(), "\n  {\"name\": \"Event Chains\", \"components\": [{\"script\": "
+                                         "\"Game.EventChainRegistry\", \"fields\": {\"period\": 1, \"bonus\": 50}}]},"},
+            {atCampaign, prefabs},
+            {atCampaigns + campaigns.size(), references + ", "}};
         // From the back, so the earlier places stay where they were found.
-        sample.insert(atCamera, "  {\"name\": \"Event Chains\", \"components\": [{\"script\": "
-                                "\"Game.EventChainRegistry\", \"fields\": {\"period\": 1, \"bonus\": 50}}]},\n");
-        sample.insert(atCampaign, prefabs);
-        sample.insert(atCampaigns + campaigns.size(), references + ", ");
+        std::sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [at, text] : inserts)
+            sample.insert(at, text);
     }
     Game::WorldDescription world;
     std::string description;
