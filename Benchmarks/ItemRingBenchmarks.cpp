@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "Benchmarks/SampleHudBench.h"
@@ -29,6 +31,11 @@ namespace
 constexpr int kItemRingFrames = 20000;
 constexpr int32_t kSecondaryKinds[] = {13, 15, 17, 18, 24, 26, 28};
 constexpr int32_t kActionKinds[] = {29, 31, 32};
+
+template <size_t N> bool IsOneOf(int32_t kind, const int32_t (&kinds)[N])
+{
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
 
 struct ItemRingBench : SampleHudBench
 {
@@ -56,10 +63,13 @@ struct ItemRingBench : SampleHudBench
         for (int32_t i = 0; ring != nullptr && ring->buttons != nullptr && i < ring->buttons->Count(); ++i)
         {
             Game::MapActionButton* button = (*ring->buttons)[i];
-            // The relations button (an item kind button too) waits for its cooldown and is left out.
-            if (VantoEngine::TryCast<Game::ItemActionButton>(button) != nullptr ||
-                (VantoEngine::TryCast<Game::ItemKindActionButton>(button) != nullptr &&
-                 VantoEngine::TryCast<Game::RelationActionButton>(button) == nullptr))
+            // The ring's buttons of the ten kinds given entries; the relations button (an item kind button
+            // too) waits for its cooldown and is left out.
+            auto* item = VantoEngine::TryCast<Game::ItemActionButton>(button);
+            auto* kind = VantoEngine::TryCast<Game::ItemKindActionButton>(button);
+            if ((item != nullptr && IsOneOf(item->kind, kSecondaryKinds)) ||
+                (kind != nullptr && VantoEngine::TryCast<Game::RelationActionButton>(button) == nullptr &&
+                 IsOneOf(kind->kind, kActionKinds)))
                 buttons.push_back(button);
         }
         if (buttons.size() != 10)
