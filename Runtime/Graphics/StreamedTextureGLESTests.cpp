@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
@@ -103,6 +104,9 @@ TEST(StreamedTextureGLES, AStreamedTextureSamplesAsTheSynchronouslyLoadedOne)
         {
             gfx.AsyncResourceUpload(4, 1, 0);
             manager.WaitForCurrentRead();
+            // A read that is done may still wait for its resized images on a job worker.
+            if (pending.command->jobScheduled)
+                SyncFenceNoClear(pending.command->jobFence);
         }
         ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
         EXPECT_EQ(streamed->HasPaddedCopy(), loaded->HasPaddedCopy());

@@ -425,6 +425,9 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
             {
                 manager.AsyncResourceUpload(m_Device, 10, 1, 0);
                 manager.WaitForCurrentRead();
+                // A read that is done may still wait for its resized images on a job worker.
+                if (pending.command->jobScheduled)
+                    SyncFenceNoClear(pending.command->jobFence);
             }
             ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
             ASSERT_EQ(m_Device.uploads.size(), images);
