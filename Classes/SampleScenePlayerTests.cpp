@@ -42,7 +42,8 @@ constexpr float kGroundY = -1.0f;
 constexpr float kGroundHalf = 5.0f;
 const Vector3f kTowerMin(2.0f, -1.0f, 1.0f);
 const Vector3f kTowerMax(4.0f, 3.0f, 3.0f);
-// The badge: position (0.85, 0.8), scale 0, pixel inset (-16, -16, 32, 32) over a 4 × 4 checker, top row first.
+// The badge: position (0.85, 0.8), scale 0, pixel inset (-16, -16, 32, 32) over a 4 × 4 checker, top row first
+// (scaled to 128 × 128 texels, which load from the resource file beside the assets).
 constexpr float kBadgePosition[2] = {0.85f, 0.8f};
 constexpr float kBadgeInset[4] = {-16.0f, -16.0f, 32.0f, 32.0f};
 constexpr uint32_t kChecker[4][4] = {{0xffffff, 0x203070, 0xffffff, 0x203070},

@@ -800,7 +800,7 @@ void WriteWorldDescriptionSeeds()
 }
 
 // The data tool's descriptions: one scene, a list of scenes with the description's objects in the one
-// "scene" names, and an asset bundle.
+// "scene" names, an asset bundle, resources and a texture whose pixels stream from a resource file.
 void WriteDataDescriptionSeeds()
 {
     const std::pair<const char*, const char*> descriptions[] = {
@@ -813,6 +813,8 @@ void WriteDataDescriptionSeeds()
           "gameObjects": [{"name": "Main", "children": [{"name": "Part"}]}, {"name": "Prefab", "active": false}]}]})"},
         {"resources", R"({"resources": [{"path": "Items/Sample", "script": "Game.Table", "fields": {"slots": 3}},
           {"path": "items/other", "script": "Game.Table"}]})"},
+        {"streamed_texture", R"({"textures": [{"name": "Big", "readable": false, "size": [128, 128],
+          "filterMode": "point", "pixels": [["ff0000ff", "00ff00ff"]]}]})"},
     };
     for (const auto& [name, text] : descriptions)
         Seed("data_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));

@@ -12,7 +12,6 @@
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -163,7 +162,7 @@ protected:
                 return true;
             m_Manager.AsyncResourceUpload(m_Device, timeSliceMs, 1, 0);
             m_LargestRing = std::max(m_LargestRing, m_Manager.GetBufferCapacity());
-            Thread::Sleep(0.0005);
+            m_Manager.WaitForCurrentRead();
         }
         return false;
     }
@@ -307,7 +306,7 @@ TEST_F(AsyncUploadManagerTest, AFailedReadGivesItsRingSpaceBackOnlyAfterTheReads
     for (int i = 0; i < 50; ++i)
     {
         m_Manager.AsyncResourceUpload(m_Device, 0, 1, 0);
-        Thread::Sleep(0.001);
+        m_Manager.WaitForCurrentRead();
     }
     ASSERT_TRUE(StepUntilDone({a, b, c}));
     ASSERT_EQ(2u, m_Device.uploads.size());
@@ -406,7 +405,7 @@ TEST_F(AsyncUploadManagerTest, MoreCommandsThanReadSlotsAllUploadInOrder)
     for (int step = 0; step < 20000 && m_Device.uploads.size() < fences.size(); ++step)
     {
         m_Manager.AsyncResourceUpload(m_Device, 10, 1, 0);
-        Thread::Sleep(0.0002);
+        m_Manager.WaitForCurrentRead();
     }
     ASSERT_EQ(fences.size(), m_Device.uploads.size());
     for (size_t i = 0; i < fences.size(); ++i)

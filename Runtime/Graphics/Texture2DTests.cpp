@@ -15,7 +15,6 @@
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -372,6 +371,8 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
         int width, height, format, flags, usageMode;
     } cases[] = {{100, 60, kTexFormatRGBA32, Texture2D::kMipMaps, 0},
                  {2, 2, kTexFormatETC_RGB4, 0, 0},
+                 // Compressed and not a power of two: an RGBA32 main image, the padded copy in its own format.
+                 {12, 12, kTexFormatDXT5, 0, 0},
                  {6, 3, kTexFormatRGB24, Texture2D::kMipMaps, 0},
                  // Usage mode 6: only the padded image, under the texture id, and no padded copy.
                  {6, 3, kTexFormatRGB24, Texture2D::kMipMaps, 6}};
@@ -401,6 +402,12 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
             const std::vector<Texture2DUploadRecord> expected = m_Device.uploads;
             const size_t images = c.usageMode == 6 ? 1 : 2;
             ASSERT_EQ(expected.size(), images);
+            if (c.format == kTexFormatDXT5)
+            {
+                EXPECT_EQ(expected[0].format, kTexFormatRGBA32);
+                EXPECT_EQ(expected[1].format, kTexFormatDXT5);
+                EXPECT_EQ(expected[1].width, 16);
+            }
 
             const std::string path = folder.GetPath() + "/tex" + std::to_string(c.format) + "u" +
                                      std::to_string(c.usageMode) + (onJobs ? "j" : "") + ".resS";
@@ -417,7 +424,10 @@ TEST_F(Texture2DTest, StreamedTexturesThatNeedResizingUploadWhatTheSynchronousUp
             for (int i = 0; i < 20000 && !AsyncUploadManager::IsCommandDone(pending.command, pending.fence); ++i)
             {
                 manager.AsyncResourceUpload(m_Device, 10, 1, 0);
-                Thread::Sleep(0.0005);
+                manager.WaitForCurrentRead();
+                // A read that is done may still wait for its resized images on a job worker.
+                if (pending.command->jobScheduled)
+                    SyncFenceNoClear(pending.command->jobFence);
             }
             ASSERT_TRUE(AsyncUploadManager::IsCommandDone(pending.command, pending.fence));
             ASSERT_EQ(m_Device.uploads.size(), images);

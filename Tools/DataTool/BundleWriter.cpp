@@ -774,7 +774,7 @@ bool ScaleTexture(const rapidjson::Value& entry, BundleWriter::TextureDescriptio
     return true;
 }
 
-// {"name", "pixels": [[texel, ...] per row, top row first], "filterMode", "wrapMode", "size"}.
+// {"name", "pixels": [[texel, ...] per row, top row first], "filterMode", "wrapMode", "size", "readable"}.
 bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription& texture, std::string& error)
 {
     static constexpr const char* kFilters[] = {"point", "bilinear", "trilinear"};
@@ -788,7 +788,8 @@ bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription
     }
     if (!ReadString(entry, "name", texture.name, error) ||
         !ReadNamed(entry, "filterMode", kFilters, kFilterValues, texture.filterMode, error) ||
-        !ReadNamed(entry, "wrapMode", kWraps, kWrapValues, texture.wrapMode, error))
+        !ReadNamed(entry, "wrapMode", kWraps, kWrapValues, texture.wrapMode, error) ||
+        !ReadBool(entry, "readable", texture.readable, error))
         return false;
     const auto pixels = entry.FindMember("pixels");
     const std::string shape = "the \"pixels\" of texture \"" + texture.name + "\" must be 1 to " +
@@ -2488,9 +2489,14 @@ bool WriteSceneAudioClips(const std::vector<BundleWriter::AudioClipDescription>&
     return true;
 }
 
-bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& descriptions, FileObjects& file,
-                        int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+// With a resource name, the pixels of large textures no script reads go one after the other into that file in
+// the data folder, which each texture names relative to the data folder; without one (a scene made in memory)
+// every texture keeps its pixels.
+bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& descriptions, const fs::path& dataFolder,
+                        const std::string& resourceName, FileObjects& file, int64_t& nextPathID,
+                        std::map<std::string, int32_t>& out, std::string& error)
 {
+    std::vector<uint8_t> resource;
     for (const BundleWriter::TextureDescription& description : descriptions)
     {
         Texture2DRecord record;
@@ -2499,7 +2505,10 @@ bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& des
         record.height = description.height;
         record.filterMode = description.filterMode;
         record.wrapMode = description.wrapMode;
+        record.readable = description.readable;
         record.pixels = description.pixels.data();
+        if (!resourceName.empty())
+            StreamTexture2DPixels(record, resourceName.c_str(), kTexture2DStreamThreshold, resource);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteTexture2D(record, false, bytes);
         Object* texture =
@@ -2510,6 +2519,15 @@ bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& des
             return false;
         }
         out.emplace(description.name, texture->GetInstanceID());
+    }
+    if (resource.empty())
+        return true;
+    std::ofstream written(dataFolder / resourceName, std::ios::binary | std::ios::trunc);
+    written.write(reinterpret_cast<const char*>(resource.data()), std::streamsize(resource.size()));
+    if (!written)
+    {
+        error = "cannot write " + resourceName;
+        return false;
     }
     return true;
 }
@@ -2921,7 +2939,7 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
     SceneWriter writer(parts->objects, scripts, textAssets);
     writer.drawing = false;
     // Textures are data too (the game reads flag templates pixel by pixel), so a live scene has them.
-    if (!WriteSceneTextures(m_Textures, parts->assets, nextAssetPathID, writer.textures, error))
+    if (!WriteSceneTextures(m_Textures, {}, {}, parts->assets, nextAssetPathID, writer.textures, error))
         return false;
     for (const GameObjectDescription& description : gameObjects)
     {
@@ -3341,7 +3359,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         std::map<std::string, int32_t> audioClips;
         if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, made.nextAssetPathID, made.textAssets,
                             error) ||
-            !WriteSceneTextures(m_Textures, sharedAssets, made.nextAssetPathID, textures, error) ||
+            !WriteSceneTextures(m_Textures, data, "sharedassets" + number + ".resS", sharedAssets, made.nextAssetPathID,
+                                textures, error) ||
             !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
                                   made.nextAssetPathID, audioClips, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||

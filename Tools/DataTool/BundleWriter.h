@@ -288,6 +288,8 @@ public:
         std::vector<uint8_t> pixels; // bottom row first, 4 bytes a texel
         int32_t filterMode = 1;      // 0 point, 1 bilinear, 2 trilinear
         int32_t wrapMode = 0;        // 0 repeat, 1 clamp
+        // A texture scripts need not read: large ones stream from the resource file beside the assets.
+        bool readable = true;
     };
 
     // A sprite over a texture of the description; its mesh is made as a run-time sprite's is.

@@ -1,5 +1,6 @@
 #include "Tools/Serialize/Texture2DWriter.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Image/TextureFormat.h"
@@ -98,6 +99,26 @@ void WriteTexture2D(const Texture2DRecord& texture, bool bigEndian, dynamic_arra
     stream.Word(texture.streamOffset);
     stream.Word(texture.streamSize);
     stream.String(texture.streamPath);
+}
+
+bool StreamTexture2DPixels(Texture2DRecord& texture, const char* resourcePath, size_t threshold,
+                           std::vector<uint8_t>& resource)
+{
+    if (texture.readable || texture.pixels == nullptr)
+        return false;
+    const uint64_t imageSize =
+        texture.mipCount > 1 ? CalculateMipChainSize(texture.width, texture.height, texture.format, texture.mipCount)
+                             : CalculateImageSize(texture.width, texture.height, texture.format);
+    const uint64_t size = imageSize * static_cast<uint64_t>(texture.imageCount);
+    // The stored offset and size are 32-bit: a resource past 4 GB keeps the texture in its object.
+    if (size < threshold || size == 0 || resource.size() + size > UINT32_MAX)
+        return false;
+    texture.streamOffset = static_cast<uint32_t>(resource.size());
+    texture.streamSize = static_cast<uint32_t>(size);
+    texture.streamPath = resourcePath;
+    resource.insert(resource.end(), texture.pixels, texture.pixels + size);
+    texture.pixels = nullptr;
+    return true;
 }
 
 void WriteCubemap(const Texture2DRecord& faces, const dynamic_array<SerializedReference>& sources, bool bigEndian,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -32,6 +34,16 @@ struct Texture2DRecord
 // when asked: every scalar reversed, and the 16-bit pixel words of ARGB4444, RGB565 and RGBA4444 and the
 // 32-bit words of ARGBFloat with them.
 void WriteTexture2D(const Texture2DRecord& texture, bool bigEndian, dynamic_array<uint8_t>& out);
+
+// Pixel bytes from this size on go to the resource file beside the serialized file, read in the background
+// and uploaded in time slices at load instead of with the object.
+constexpr size_t kTexture2DStreamThreshold = 16 * 1024;
+
+// Moves the record's pixels to the end of `resource`, the record then naming `resourcePath` (as the player
+// resolves it), the offset and the size. Readable textures keep theirs in the object, as the CPU image of a
+// streamed texture is never kept, and so do textures below `threshold` bytes; false for those.
+bool StreamTexture2DPixels(Texture2DRecord& texture, const char* resourcePath, size_t threshold,
+                           std::vector<uint8_t>& resource);
 
 // A stored object reference: the file's index in the external list (0 this file) and the object's id there.
 struct SerializedReference
