@@ -522,8 +522,8 @@ void Mesh::UploadAndReleaseCpuData(bool markNoLongerReadable)
     ConvertUnsupportedChannelFormats();
     if ((m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
-    // Skinning reads the CPU vertices every frame.
-    if (m_IsReadable || !m_Shared->skin.empty())
+    // Skinning and blend shapes read the CPU vertices every frame.
+    if (m_IsReadable || !m_Shared->skin.empty() || !m_Shapes.channels.empty())
         return;
     UnshareMeshData();
     // The layout and vertex count stay, so the mesh still answers its vertex count.
