@@ -167,6 +167,6 @@ void DecompressRotationCurves(const CompressedAnimationCurveList& compressed,
             Format("Animation Clip %s has compressed rotation curves whose key, value and slope "
                    "counts disagree; they are loaded without keys.",
                    clipName);
-        ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, clipInstanceID, 0, 0);
+        ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeWarning, clipInstanceID, 0, 0);
     }
 }
