@@ -2,6 +2,7 @@
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
 // The same bytes are also read as one vertex-data block, as one mesh (plain or compressed) and as a compressed
 // clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,7 +52,8 @@ template <typename Reader> void ReadVertexDataForFuzzing(const dynamic_array<uin
     s_VertexDataSink = sum;
 }
 
-// A read mesh is walked the way its users walk it: bounds from its vertices, triangles from its sub-meshes.
+// A read mesh is walked the way its users walk it: bounds from its vertices, triangles from its sub-meshes,
+// vertices deformed by its blend shapes.
 template <typename Reader> void ReadMeshForFuzzing(const dynamic_array<uint8_t>& bytes, uint32_t flags)
 {
     MemoryCacheReader cache(bytes);
@@ -67,6 +69,14 @@ template <typename Reader> void ReadMeshForFuzzing(const dynamic_array<uint8_t>&
     mesh.RecalculateBounds();
     std::vector<uint32_t> triangles;
     mesh.GetTriangles(triangles);
+    // Stored blend shapes deform the vertices: every channel between its frames and past its last one.
+    std::vector<float> weights(mesh.GetBlendShapeData().channels.size());
+    for (const float weight : {75.0f, 1e6f})
+    {
+        std::fill(weights.begin(), weights.end(), weight);
+        dynamic_array<uint8_t> deformed(kMemTempAlloc);
+        mesh.ApplyBlendShapes(weights.data(), static_cast<uint32_t>(weights.size()), deformed);
+    }
     DestroyAndFreeObject(object);
 }
 

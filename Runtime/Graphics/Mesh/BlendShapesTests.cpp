@@ -418,3 +418,63 @@ TEST_F(MeshBlendShapesTest, TheMeshDeformsItsPositionStreamOnTheCpu)
     ASSERT_TRUE(mesh.ApplyBlendShapes(weights, 1, again));
     EXPECT_TRUE(std::equal(deformed.begin(), deformed.end(), again.begin(), again.end()));
 }
+
+namespace
+{
+float DeformedX(const Mesh& mesh, const dynamic_array<uint8_t>& deformed, uint32_t vertex)
+{
+    float x;
+    std::memcpy(&x, deformed.data() + size_t(vertex) * mesh.GetVertexData().GetStream(0).stride, sizeof(x));
+    return x;
+}
+} // namespace
+
+// Shapes outlive a vertex count change: entries past a shrunk mesh are skipped, and a grown mesh deforms the
+// vertices the entries name, the new ones staying as set.
+TEST_F(MeshBlendShapesTest, AVertexCountChangeAfterTheShapesMovesOnlyTheNamedVerticesThatExist)
+{
+    Mesh& mesh = MakeMesh();
+    const Vector3f positions[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 2}, {3, 3, 3}};
+    mesh.SetVertices(positions, 3);
+    BlendShapeData data;
+    AddAxisChannel(data, {100});
+    data.vertices[0].index = 2;
+    mesh.SetBlendShapeData(data);
+    const float weights[1] = {100};
+    dynamic_array<uint8_t> deformed(kMemTest);
+
+    mesh.SetVertices(positions, 2);
+    ASSERT_TRUE(mesh.ApplyBlendShapes(weights, 1, deformed));
+    ASSERT_EQ(size_t(mesh.GetVertexData().GetStream(0).stride) * 2, deformed.size());
+    EXPECT_EQ(1.0f, DeformedX(mesh, deformed, 1));
+
+    mesh.SetVertices(positions, 5);
+    ASSERT_TRUE(mesh.ApplyBlendShapes(weights, 1, deformed));
+    ASSERT_EQ(size_t(mesh.GetVertexData().GetStream(0).stride) * 5, deformed.size());
+    EXPECT_EQ(1.0f, DeformedX(mesh, deformed, 2));
+    EXPECT_EQ(2.0f, DeformedX(mesh, deformed, 3));
+    EXPECT_EQ(3.0f, DeformedX(mesh, deformed, 4));
+}
+
+// A cleared mesh has no blend shapes: the old ones must not move the vertices set after the clear.
+TEST_F(MeshBlendShapesTest, ClearingTheMeshDropsItsBlendShapes)
+{
+    for (const bool keepLayout : {true, false})
+    {
+        Mesh& mesh = MakeMesh();
+        const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh.SetVertices(positions, 3);
+        BlendShapeData data;
+        AddAxisChannel(data, {100});
+        mesh.SetBlendShapeData(data);
+        mesh.Clear(keepLayout);
+        EXPECT_TRUE(mesh.GetBlendShapeData().channels.empty()) << keepLayout;
+        EXPECT_TRUE(mesh.GetBlendShapeData().vertices.empty()) << keepLayout;
+
+        mesh.SetVertices(positions, 3);
+        const float weights[1] = {100};
+        dynamic_array<uint8_t> deformed(kMemTest);
+        ASSERT_TRUE(mesh.ApplyBlendShapes(weights, 1, deformed)) << keepLayout;
+        EXPECT_EQ(0.0f, DeformedX(mesh, deformed, 0)) << keepLayout;
+    }
+}

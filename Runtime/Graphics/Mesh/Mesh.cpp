@@ -341,6 +341,8 @@ void Mesh::Clear(bool keepVertexLayout)
     const uint32_t oldChannels = GetChannelMask();
     m_Shared->subMeshes.clear();
     m_Shared->subMeshes.push_back(SubMesh());
+    // Shapes of the old vertices would move whatever vertices come next, and keep their fixed layout.
+    m_Shapes = BlendShapeData();
     m_Shared->indexBuffer.clear();
     m_Shared->skin.clear_dealloc();
     ClearSkinCaches();
