@@ -2001,6 +2001,16 @@ void WriteClipRecordsSeeds()
         WriteMuscleClip(4096, muscle, bigEndian, out);
         WriteClipBindingConstant({{7, 2, {}, 4, 0, 0}, {8, 14, {}, 95, 8, 0}}, {{3, 0}}, bigEndian, out);
         WriteAnimationEvents(events, bigEndian, out);
+        // The rotation curves alone, as the serialized-file target also reads its bytes: the curve, then one
+        // whose values were cut short, which decodes without keys.
+        CompressedRotationCurveRecord shortValues = compressedRecord;
+        shortValues.valueData.resize(4);
+        dynamic_array<uint8_t> curves(kMemTempAlloc);
+        WriteRecordCount(2, bigEndian, curves);
+        WriteCompressedRotationCurve(compressedRecord, bigEndian, curves);
+        WriteCompressedRotationCurve(shortValues, bigEndian, curves);
+        Seed("serialized_file", std::string("rotation_curves") + (bigEndian ? "_big" : "_little"),
+             std::vector<uint8_t>(curves.begin(), curves.end()));
         for (const uint8_t kind : {uint8_t(0), uint8_t(2)})
         {
             std::vector<uint8_t> input(1, static_cast<uint8_t>(kind | (bigEndian ? 1 : 0)));

@@ -1,7 +1,8 @@
 // Opens the input as a serialized file, asks every table query, and reads every object whose class can be
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
-// The same bytes are also read as one vertex-data block and as one mesh (plain or compressed) in both byte
-// orders, the way a mesh's stored data is read.
+// The same bytes are also read as one vertex-data block, as one mesh (plain or compressed) and as a compressed
+// clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
@@ -50,7 +52,8 @@ template <typename Reader> void ReadVertexDataForFuzzing(const dynamic_array<uin
     s_VertexDataSink = sum;
 }
 
-// A read mesh is walked the way its users walk it: bounds from its vertices, triangles from its sub-meshes.
+// A read mesh is walked the way its users walk it: bounds from its vertices, triangles from its sub-meshes,
+// vertices deformed by its blend shapes.
 template <typename Reader> void ReadMeshForFuzzing(const dynamic_array<uint8_t>& bytes, uint32_t flags)
 {
     MemoryCacheReader cache(bytes);
@@ -66,7 +69,33 @@ template <typename Reader> void ReadMeshForFuzzing(const dynamic_array<uint8_t>&
     mesh.RecalculateBounds();
     std::vector<uint32_t> triangles;
     mesh.GetTriangles(triangles);
+    // Stored blend shapes deform the vertices: every channel between its frames and past its last one.
+    std::vector<float> weights(mesh.GetBlendShapeData().channels.size());
+    for (const float weight : {75.0f, 1e6f})
+    {
+        std::fill(weights.begin(), weights.end(), weight);
+        dynamic_array<uint8_t> deformed(kMemTempAlloc);
+        mesh.ApplyBlendShapes(weights.data(), static_cast<uint32_t>(weights.size()), deformed);
+    }
     DestroyAndFreeObject(object);
+}
+
+// A compressed clip's rotation curves are decoded after the read and sampled the way a played clip is.
+template <typename Reader> void ReadRotationCurvesForFuzzing(const dynamic_array<uint8_t>& bytes)
+{
+    MemoryCacheReader cache(bytes);
+    Reader reader(0, kMemSerialization);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    CompressedAnimationCurveList compressed;
+    reader.TransferSTLStyleArray(compressed, "m_CompressedRotationCurves");
+    reader.GetCachedReader().End();
+    AnimationClipCurveList<QuaternionCurve> curves;
+    DecompressRotationCurves(compressed, curves, "Fuzzed", 0);
+    for (const QuaternionCurve& curve : curves)
+    {
+        for (const float time : {-1.0f, 0.25f, 1000.0f})
+            curve.curve.EvaluateClamp(time);
+    }
 }
 } // namespace
 
@@ -81,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t meshFlags = size != 0 && (data[0] & 1) != 0 ? TransferFlags::IgnoreGameObjectLink : 0;
         ReadMeshForFuzzing<StreamReader>(bytes, meshFlags);
         ReadMeshForFuzzing<SwappedStreamReader>(bytes, meshFlags);
+        ReadRotationCurvesForFuzzing<StreamReader>(bytes);
+        ReadRotationCurvesForFuzzing<SwappedStreamReader>(bytes);
     }
     static const std::string path = FuzzScratchPath("serialized");
     if (!WriteWholeFile(path, data, size))

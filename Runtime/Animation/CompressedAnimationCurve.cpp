@@ -126,7 +126,7 @@ bool CompressedAnimationCurve::DecompressQuatCurve(QuaternionCurve& curve) const
         key.inSlope = LoadQuaternion(&slopes[i * 4]);
         key.outSlope = separateOutSlopes ? LoadQuaternion(&slopes[(n + i) * 4]) : key.inSlope;
     }
-    // Decoded times never decrease but may repeat; they are taken as stored.
+    // Decoded times may repeat, and fall back where the unsigned sum wraps; they are taken as stored.
     curve.curve.AssignStored(keys.data(), keys.data() + n);
     return true;
 }
@@ -167,6 +167,6 @@ void DecompressRotationCurves(const CompressedAnimationCurveList& compressed,
             Format("Animation Clip %s has compressed rotation curves whose key, value and slope "
                    "counts disagree; they are loaded without keys.",
                    clipName);
-        ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, clipInstanceID, 0, 0);
+        ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeWarning, clipInstanceID, 0, 0);
     }
 }

@@ -51,7 +51,7 @@ using CompressedAnimationCurveList =
 void CompressRotationCurves(const AnimationClipCurveList<QuaternionCurve>& curves,
                             CompressedAnimationCurveList& compressed, const char* clipName, int32_t clipInstanceID);
 // A compressed clip's rotation curves after a read: one curve per compressed curve (existing curves keep
-// their place). Curves whose stored counts disagree are loaded without keys, and the clip reports it once.
+// their place). Curves whose stored counts disagree are loaded without keys, and the clip warns once.
 void DecompressRotationCurves(const CompressedAnimationCurveList& compressed,
                               AnimationClipCurveList<QuaternionCurve>& curves, const char* clipName,
                               int32_t clipInstanceID);

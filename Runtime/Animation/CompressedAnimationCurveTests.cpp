@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/AnimationTransferTestSupport.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/AnimationCurveWriter.h"
 
@@ -60,17 +62,21 @@ TEST(CompressedAnimationCurve, KeyTimesAreHundredthsTruncatedInSinglePrecision)
         std::vector<float> times;
         std::vector<uint32_t> differences;
         std::vector<float> decoded;
+        int bits;
     };
     const Case cases[] = {
-        {{0.0f, 0.5f, 1.04f}, {0, 50, 54}, {0.0f, 0.5f, 1.04f}},
-        {{0.53f}, {52}, {0.52f}},
-        {{-0.5f, 0.5f}, {0, 100}, {0.0f, 1.0f}},
+        {{0.0f, 0.5f, 1.25f}, {0, 50, 75}, {0.0f, 0.5f, 1.25f}, 7},
+        {{0.0f, 0.5f, 1.04f}, {0, 50, 54}, {0.0f, 0.5f, 1.04f}, 6},
+        {{0.333f}, {33}, {0.33f}, 6},
+        {{0.53f}, {52}, {0.52f}, 6},
+        {{-0.5f, 0.5f}, {0, 100}, {0.0f, 1.0f}, 7},
     };
     for (const Case& c : cases)
     {
         CompressedAnimationCurve compressed;
         compressed.CompressQuatCurve(MakeCompressedSource(c.times));
         EXPECT_EQ(c.differences, CompressedTimeDifferences(compressed)) << c.times[0];
+        EXPECT_EQ(c.bits, compressed.m_Times.m_BitSize) << c.times[0];
         QuaternionCurve decoded;
         ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
         ASSERT_EQ(int(c.decoded.size()), decoded.curve.GetKeyCount());
@@ -206,6 +212,13 @@ TEST(CompressedAnimationCurve, ACurveWhoseCountsDisagreeIsLoadedWithoutKeys)
          [](CompressedAnimationCurve& c) { c.m_Values.PackQuats(std::vector<float>(16, 0.5f).data(), 4); }},
         {"slopes neither 4n nor 8n", [](CompressedAnimationCurve& c) { c.m_Slopes.m_NumItems = 13; }},
         {"values without their data", [](CompressedAnimationCurve& c) { c.m_Values.m_Data.resize_uninitialized(4); }},
+        {"values cut by a byte", [](CompressedAnimationCurve& c) { c.m_Values.m_Data.resize_uninitialized(11); }},
+        {"fewer values than times", [](CompressedAnimationCurve& c) { c.m_Values.m_NumItems = 2; }},
+        {"nine slope items a key", [](CompressedAnimationCurve& c)
+         { c.m_Slopes.PackFloats(std::vector<float>(27, 0.5f).data(), 1, 4, 27, 6, false); }},
+        {"more slope items than their data", [](CompressedAnimationCurve& c) { c.m_Slopes.m_NumItems = 24; }},
+        {"times without their data", [](CompressedAnimationCurve& c) { c.m_Times.m_Data.clear(); }},
+        {"time bits beyond 32", [](CompressedAnimationCurve& c) { c.m_Times.m_BitSize = 33; }},
         {"slope bits beyond 32", [](CompressedAnimationCurve& c) { c.m_Slopes.m_BitSize = 40; }},
     };
     for (const Damage& damage : damages)
@@ -222,6 +235,7 @@ TEST(CompressedAnimationCurve, ACurveWhoseCountsDisagreeIsLoadedWithoutKeys)
         EXPECT_EQ(3, curves[2].curve.GetKeyCount()) << damage.what;
         ASSERT_EQ(1u, log.Count()) << damage.what;
         EXPECT_EQ(kCountMismatchMessage, log.Messages()[0].text);
+        EXPECT_EQ(kLogModeWarning, log.Messages()[0].mode);
         EXPECT_EQ(7, log.Messages()[0].instanceID);
     }
 }
@@ -259,5 +273,57 @@ TEST(CompressedAnimationCurve, StoredFormReadsInEveryKind)
                                  2 * sizeof(KeyframeQuaternionf)))
             << kind;
         EXPECT_EQ(expected.path, decoded.path);
+    }
+}
+
+// Random curves within the stored precision: times truncated to hundredths, each rotation component within its
+// 9 or 10 bits (the dropped one recovered from the others), slopes within a 63rd of their range.
+TEST(CompressedAnimationCurve, RandomCurvesRoundTripWithinTheStoredPrecision)
+{
+    std::mt19937 random(112);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int round = 0; round < 50; ++round)
+    {
+        const int count = 1 + int(random() % 40);
+        const bool sameSlopes = round % 2 == 0;
+        std::vector<KeyframeQuaternionf> keys(count);
+        float time = 0.0f;
+        for (KeyframeQuaternionf& key : keys)
+        {
+            time += float(random() % 300) / 97.0f;
+            key.time = time;
+            Quaternionf q = MakeCompressedQuaternion(unit(random), unit(random), unit(random), unit(random));
+            const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            key.value = MakeCompressedQuaternion(q.x / length, q.y / length, q.z / length, q.w / length);
+            key.inSlope = MakeCompressedQuaternion(unit(random), unit(random), unit(random), 4.0f * unit(random));
+            key.outSlope = sameSlopes
+                               ? key.inSlope
+                               : MakeCompressedQuaternion(unit(random), unit(random), unit(random), unit(random));
+        }
+        QuaternionCurve source;
+        source.curve.AssignStored(keys.data(), keys.data() + keys.size());
+        CompressedAnimationCurve compressed;
+        compressed.CompressQuatCurve(source);
+        EXPECT_EQ(uint32_t(count * (sameSlopes ? 4 : 8)), compressed.m_Slopes.m_NumItems);
+        QuaternionCurve decoded;
+        ASSERT_TRUE(compressed.DecompressQuatCurve(decoded));
+        ASSERT_EQ(count, decoded.curve.GetKeyCount());
+        const float slopeError = compressed.m_Slopes.m_Range / 63.0f + 1e-5f;
+        for (int i = 0; i < count; ++i)
+        {
+            const KeyframeQuaternionf& a = keys[i];
+            const KeyframeQuaternionf& b = decoded.curve.GetKey(i);
+            EXPECT_LE(b.time, a.time + 1e-5f) << round << " " << i;
+            EXPECT_GT(b.time, a.time - 0.01f - 1e-4f) << round << " " << i;
+            const float* va = &a.value.x;
+            const float* vb = &b.value.x;
+            const float* slopes[4] = {&a.inSlope.x, &b.inSlope.x, &a.outSlope.x, &b.outSlope.x};
+            for (int k = 0; k < 4; ++k)
+            {
+                EXPECT_NEAR(va[k], vb[k], 0.01f) << round << " " << i << " " << k;
+                EXPECT_NEAR(slopes[0][k], slopes[1][k], slopeError) << round << " " << i << " " << k;
+                EXPECT_NEAR(slopes[2][k], slopes[3][k], slopeError) << round << " " << i << " " << k;
+            }
+        }
     }
 }

@@ -74,18 +74,19 @@ void AppendDestripified(const uint16_t* strip, int count, dynamic_array<uint32_t
 bool Stripify(const uint32_t* indices, int count, dynamic_array<uint32_t>& output)
 {
     output.clear_dealloc();
-    if (count <= 0)
+    // Fewer than three indices hold no triangle to draw.
+    if (count < 3)
         return false;
 
     TriangleStripBuilder builder;
-    if (!builder.Build(indices, count / 3) || builder.GetStripCount() != 1)
+    StripResult strips;
+    if (!builder.Init(static_cast<uint32_t>(count / 3), indices) || !builder.Compute(strips) || strips.stripCount != 1)
         return false;
 
-    const int length = builder.GetStripLength(0);
-    const uint32_t* strip = builder.GetStripIndices(0);
+    const uint32_t length = strips.stripLengths[0];
     dynamic_array<uint32_t> result(kMemTempAlloc);
     result.resize_uninitialized(length, true);
-    std::copy(strip, strip + length, result.begin());
+    std::copy(strips.stripIndices, strips.stripIndices + length, result.begin());
     output = std::move(result);
     return true;
 }

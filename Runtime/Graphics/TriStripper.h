@@ -20,7 +20,6 @@ void Destripify(const uint16_t* strip, int count, uint32_t* output, int outputCa
 void AppendDestripified(const uint16_t* strip, int count, dynamic_array<uint16_t>& output);
 void AppendDestripified(const uint16_t* strip, int count, dynamic_array<uint32_t>& output);
 
-// Turns a triangle list (count / 3 triangles) into one strip. True when the list forms exactly
-// one strip: `output` then holds its indices, in temporary memory (kMemTempAlloc). Otherwise
-// false with `output` empty.
+// Turns a triangle list (count / 3 triangles) into one joined strip (TriangleStripBuilder), its indices in
+// temporary memory (kMemTempAlloc). False with `output` empty for fewer than 3 indices or a list the builder refuses.
 [[nodiscard]] bool Stripify(const uint32_t* indices, int count, dynamic_array<uint32_t>& output);

@@ -145,7 +145,9 @@ TEST(TriStripper, StripifyRoundTripsStripShapedListsInAnyOrder)
     }
 }
 
-TEST(TriStripper, StripifyFailsWhenTheListNeedsMoreThanOneStrip)
+// Lists that need several strips come back as one joined strip drawing the same triangles; only a list whose
+// edge three triangles share has no strip.
+TEST(TriStripper, StripifyJoinsListsThatNeedSeveralStrips)
 {
     struct Case
     {
@@ -155,15 +157,23 @@ TEST(TriStripper, StripifyFailsWhenTheListNeedsMoreThanOneStrip)
     const Case cases[] = {
         {"two separate triangles", {0, 1, 2, 3, 4, 5}},
         {"two triangles facing opposite ways", {0, 1, 2, 1, 2, 3}},
-        {"three triangles on one edge", {0, 1, 2, 1, 0, 3, 0, 1, 4}},
-        {"a triangle repeating an index", {0, 1, 1}},
+        {"a triangle repeating an index", {0, 1, 1, 2, 3, 4}},
     };
     for (const Case& c : cases)
     {
         dynamic_array<uint32_t> output(kMemTest);
-        output.push_back(1);
-        output.push_back(2);
-        EXPECT_FALSE(Stripify(c.list.data(), static_cast<int>(c.list.size()), output)) << c.what;
-        EXPECT_TRUE(output.empty()) << c.what;
+        ASSERT_TRUE(Stripify(c.list.data(), static_cast<int>(c.list.size()), output)) << c.what;
+        const std::vector<uint32_t> back = ListOfStrip(ToStrip16(output));
+        std::vector<Triangle> drawn;
+        for (const Triangle& t : SortedTriangles(c.list.data(), c.list.size()))
+            if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2])
+                drawn.push_back(t);
+        EXPECT_EQ(SortedTriangles(back.data(), back.size()), drawn) << c.what;
     }
+
+    const uint32_t threeOnOneEdge[] = {0, 1, 2, 1, 0, 3, 0, 1, 4};
+    dynamic_array<uint32_t> output(kMemTest);
+    output.push_back(1);
+    EXPECT_FALSE(Stripify(threeOnOneEdge, 9, output));
+    EXPECT_TRUE(output.empty());
 }

@@ -7,30 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Graphics/TriStripper.h"
 #include "Runtime/Graphics/TriangleTestSupport.h"
 
 namespace
 {
-// The triangles every strip draws, odd positions swapped, with the facing they are drawn with;
-// degenerate positions draw nothing.
-std::vector<Triangle> SortedStripTriangles(const TriangleStripBuilder& builder)
+std::vector<uint32_t> JoinedStrip(const StripResult& result)
 {
-    std::vector<Triangle> triangles;
-    for (int s = 0; s < builder.GetStripCount(); ++s)
-    {
-        const uint32_t* v = builder.GetStripIndices(s);
-        for (int j = 0; j + 2 < builder.GetStripLength(s); ++j)
-        {
-            if (v[j] == v[j + 1] || v[j + 1] == v[j + 2] || v[j] == v[j + 2])
-                continue;
-            if (j % 2 == 0)
-                triangles.push_back(Canonical(v[j], v[j + 1], v[j + 2]));
-            else
-                triangles.push_back(Canonical(v[j + 1], v[j], v[j + 2]));
-        }
-    }
-    std::sort(triangles.begin(), triangles.end());
-    return triangles;
+    EXPECT_EQ(1u, result.stripCount);
+    return std::vector<uint32_t>(result.stripIndices, result.stripIndices + result.stripLengths[0]);
+}
+
+// The triangles the strip draws, expanded by the strip conversion (degenerate positions draw none).
+std::vector<Triangle> DrawnTriangles(const std::vector<uint32_t>& strip)
+{
+    const std::vector<uint16_t> strip16(strip.begin(), strip.end());
+    dynamic_array<uint32_t> list(kMemTest);
+    AppendDestripified(strip16.data(), static_cast<int>(strip16.size()), list);
+    return SortedTriangles(list.data(), list.size());
 }
 
 // A grid of cells × cells quads, two triangles each, all facing the same way.
@@ -51,79 +45,104 @@ std::vector<uint32_t> Grid(uint32_t cells)
     }
     return list;
 }
+
+std::vector<uint32_t> Stripped(const std::vector<uint32_t>& list)
+{
+    TriangleStripBuilder builder;
+    StripResult result;
+    EXPECT_TRUE(builder.Init(static_cast<uint32_t>(list.size() / 3), list.data()));
+    EXPECT_TRUE(builder.Compute(result));
+    return JoinedStrip(result);
+}
 } // namespace
+
+TEST(TriangleStripBuilder, SmallListsGiveTheirExactStrips)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint32_t> list;
+        std::vector<uint32_t> strip;
+    };
+    const Case cases[] = {
+        {"one triangle", {0, 1, 2}, {2, 0, 1}},
+        {"a shared edge run both ways", {0, 1, 2, 2, 1, 3}, {3, 2, 1, 0}},
+        {"a shared edge run the same way", {0, 1, 2, 1, 2, 3}, {2, 0, 1, 1, 3, 3, 3, 1, 2}},
+        {"disjoint triangles in their order", {0, 1, 2, 3, 4, 5}, {2, 0, 1, 1, 5, 5, 5, 3, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<uint32_t> strip = Stripped(c.list);
+        EXPECT_EQ(c.strip, strip) << c.what;
+        EXPECT_EQ(SortedTriangles(c.list.data(), c.list.size()), DrawnTriangles(strip)) << c.what;
+    }
+}
 
 TEST(TriangleStripBuilder, EveryTriangleOfAGridIsDrawnOnceWithItsFacing)
 {
-    std::vector<uint32_t> list = Grid(16);
-    TriangleStripBuilder builder;
-    ASSERT_TRUE(builder.Build(list.data(), static_cast<int>(list.size() / 3)));
-    EXPECT_GE(builder.GetStripCount(), 1);
-    EXPECT_LT(builder.GetStripCount(), 512) << "no triangle was joined to a neighbour";
-    EXPECT_EQ(SortedStripTriangles(builder), SortedTriangles(list.data(), list.size()));
+    const std::vector<uint32_t> list = Grid(16);
+    const std::vector<uint32_t> strip = Stripped(list);
+    EXPECT_EQ(SortedTriangles(list.data(), list.size()), DrawnTriangles(strip));
+    // Joined neighbours cost one index a triangle, not three.
+    EXPECT_LT(strip.size(), list.size()) << "no triangle was joined to a neighbour";
 }
 
-TEST(TriangleStripBuilder, MixedFacingsStillDrawEveryTriangleOnce)
+// Random meshes: grid triangles dropped, turned the other way, their corners rotated and the list shuffled.
+TEST(TriangleStripBuilder, RandomMeshesDrawEveryTriangleOnceWithItsFacing)
 {
-    std::vector<uint32_t> list = Grid(8);
-    std::mt19937 rng(3);
-    for (size_t i = 0; i < list.size(); i += 3)
-    {
-        if (rng() % 2 == 0)
-            std::swap(list[i], list[i + 1]);
-    }
-    TriangleStripBuilder builder;
-    ASSERT_TRUE(builder.Build(list.data(), static_cast<int>(list.size() / 3)));
-    EXPECT_EQ(SortedStripTriangles(builder), SortedTriangles(list.data(), list.size()));
-}
-
-TEST(TriangleStripBuilder, GridsWithHolesDrawEveryTriangleOnceWithItsFacing)
-{
-    // Holes leave strips that must start inside a run of triangles, ahead of a repeated index.
-    std::mt19937 rng(5);
+    std::mt19937 random(140);
     for (int trial = 0; trial < 300; ++trial)
     {
-        const std::vector<uint32_t> full = Grid(4);
-        std::vector<uint32_t> list;
+        const std::vector<uint32_t> full = Grid(2 + trial % 7);
+        std::vector<Triangle> triangles;
         for (size_t i = 0; i < full.size(); i += 3)
         {
-            if (rng() % 3 != 0)
-                list.insert(list.end(), full.begin() + i, full.begin() + i + 3);
+            if (random() % 4 == 0)
+                continue;
+            Triangle t = {full[i], full[i + 1], full[i + 2]};
+            if (trial % 3 != 0 && random() % 2 == 0)
+                std::swap(t[0], t[1]);
+            std::rotate(t.begin(), t.begin() + random() % 3, t.end());
+            triangles.push_back(t);
         }
-        TriangleStripBuilder builder;
-        ASSERT_TRUE(builder.Build(list.data(), static_cast<int>(list.size() / 3)));
-        ASSERT_EQ(SortedStripTriangles(builder), SortedTriangles(list.data(), list.size())) << "trial " << trial;
+        std::shuffle(triangles.begin(), triangles.end(), random);
+        std::vector<uint32_t> list;
+        for (const Triangle& t : triangles)
+            list.insert(list.end(), t.begin(), t.end());
+        if (list.empty())
+            continue;
+        ASSERT_EQ(SortedTriangles(list.data(), list.size()), DrawnTriangles(Stripped(list))) << "trial " << trial;
     }
 }
 
-TEST(TriangleStripBuilder, TwoTrianglesOnOneEdgeWithOneFacingFormOneStrip)
+TEST(TriangleStripBuilder, SixteenAndThirtyTwoBitListsGiveTheSameStrip)
 {
-    const uint32_t list[] = {0, 1, 2, 2, 1, 3};
+    const std::vector<uint32_t> list = Grid(5);
+    const std::vector<uint16_t> list16(list.begin(), list.end());
     TriangleStripBuilder builder;
-    ASSERT_TRUE(builder.Build(list, 2));
-    ASSERT_EQ(builder.GetStripCount(), 1);
-    EXPECT_EQ(builder.GetStripLength(0), 4);
+    StripResult result;
+    ASSERT_TRUE(builder.Init(static_cast<uint32_t>(list16.size() / 3), list16.data()));
+    ASSERT_TRUE(builder.Compute(result));
+    EXPECT_EQ(Stripped(list), JoinedStrip(result));
 }
 
-TEST(TriangleStripBuilder, ListsWithoutAStripFormFail)
+TEST(TriangleStripBuilder, AnEdgeOfThreeTrianglesFailsAndKeepsNothing)
 {
     const uint32_t threeOnOneEdge[] = {0, 1, 2, 1, 0, 3, 0, 1, 4};
-    const uint32_t repeatedIndex[] = {0, 1, 2, 3, 3, 4};
-    TriangleStripBuilder builder;
-    EXPECT_FALSE(builder.Build(threeOnOneEdge, 3));
-    EXPECT_EQ(builder.GetStripCount(), 0);
-    EXPECT_FALSE(builder.Build(repeatedIndex, 2));
-    EXPECT_EQ(builder.GetStripCount(), 0);
-}
-
-TEST(TriangleStripBuilder, BuildingAgainReplacesTheStrips)
-{
-    const uint32_t separate[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     const uint32_t single[] = {0, 1, 2};
     TriangleStripBuilder builder;
-    ASSERT_TRUE(builder.Build(separate, 3));
-    EXPECT_EQ(builder.GetStripCount(), 3);
-    ASSERT_TRUE(builder.Build(single, 1));
-    ASSERT_EQ(builder.GetStripCount(), 1);
-    EXPECT_EQ(builder.GetStripLength(0), 3);
+    StripResult result;
+    ASSERT_TRUE(builder.Init(1, single));
+    ASSERT_TRUE(builder.Compute(result));
+    EXPECT_FALSE(builder.Init(3, threeOnOneEdge));
+    EXPECT_FALSE(builder.Compute(result));
+    EXPECT_EQ(0u, result.stripCount);
+    EXPECT_EQ(nullptr, result.stripIndices);
+
+    TriangleStripBuilder fresh;
+    EXPECT_FALSE(fresh.Compute(result));
+    // A later list is built as if the failure had not been.
+    ASSERT_TRUE(builder.Init(1, single));
+    ASSERT_TRUE(builder.Compute(result));
+    EXPECT_EQ((std::vector<uint32_t>{2, 0, 1}), JoinedStrip(result));
 }

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 
 // A mesh's blend shapes as stored: offsets of the vertices each frame moves, the frames, and the named
-// channels that group frames by weight. Kept with the mesh; nothing applies them yet.
+// channels that group frames by weight. Applied by BlendShapes (BlendShapes.h).
 struct BlendShapeVertex
 {
     Vector3f vertex = Vector3f(0, 0, 0);

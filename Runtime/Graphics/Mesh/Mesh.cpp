@@ -341,6 +341,8 @@ void Mesh::Clear(bool keepVertexLayout)
     const uint32_t oldChannels = GetChannelMask();
     m_Shared->subMeshes.clear();
     m_Shared->subMeshes.push_back(SubMesh());
+    // Shapes of the old vertices would move whatever vertices come next, and keep their fixed layout.
+    m_Shapes = BlendShapeData();
     m_Shared->indexBuffer.clear();
     m_Shared->skin.clear_dealloc();
     ClearSkinCaches();
@@ -522,8 +524,8 @@ void Mesh::UploadAndReleaseCpuData(bool markNoLongerReadable)
     ConvertUnsupportedChannelFormats();
     if ((m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
-    // Skinning reads the CPU vertices every frame.
-    if (m_IsReadable || !m_Shared->skin.empty())
+    // Skinning and blend shapes read the CPU vertices every frame.
+    if (m_IsReadable || !m_Shared->skin.empty() || !m_Shapes.channels.empty())
         return;
     UnshareMeshData();
     // The layout and vertex count stay, so the mesh still answers its vertex count.

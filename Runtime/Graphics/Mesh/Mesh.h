@@ -172,6 +172,14 @@ public:
     // The object this mesh was made private for by InstantiateMeshForOwner; 0 for any other mesh.
     int32_t GetInstantiationOwner() const { return m_InstantiationOwner; }
     void SetInstantiationOwner(int32_t owner) { m_InstantiationOwner = owner; }
+    // Blend shapes (MeshBlendShapes.cpp). Setting them re-lays the vertices out in the stream layout they ask.
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    void SetBlendShapeData(const BlendShapeData& shapes);
+    // The CPU deformation of the vertex stream holding the positions (with the normals and tangents that share
+    // it): the stream copied into `output` (stride x vertex count bytes) with the blend shapes added at
+    // `weights`, one per channel. False, with `output` empty, when the positions are not 3 floats at the start
+    // of their stream or the CPU vertices were released.
+    bool ApplyBlendShapes(const float* weights, uint32_t weightCount, dynamic_array<uint8_t>& output) const;
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Shared->skin; }
     // None, or one entry per vertex: other counts are refused.
     bool SetSkin(const BoneInfluence* influences, uint32_t count);
