@@ -239,9 +239,7 @@ uint64_t ShadowCasterSortKey(const RenderNode& node, int32_t subMeshIndex, uint3
 
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& context)
 {
-    RenderTexturePool* pool = GetRenderTexturePoolPtr();
-    if (pool == nullptr)
-        return nullptr;
+    RenderTexturePool* pool = &GetRenderTexturePool();
     RenderTexture* target = pool->GetTemporary(header.width, header.height, 1, header.format,
                                                header.isCube ? kTemporaryRTCube : 0u, 1, 0, 1);
     if (target == nullptr)
