@@ -270,4 +270,25 @@ TEST_F(ShadowFittingTest, ReversedDepthNegatesTheDepthRowAndParksUnusedCascadesA
     expected *= header.cascades[0].worldToView;
     EXPECT_TRUE(CompareApproximately(expected, header.cascades[0].worldToClip));
 }
+
+// A spot light's map looks down its own axis: a point on the axis lands in the middle of the map, and one at the
+// edge of the cone on the map's edge.
+TEST_F(ShadowFittingTest, ASpotLightsMapLooksDownItsAxis)
+{
+    m_Light->m_Type = kLightSpot;
+    m_Light->m_Range = 20.0f;
+    m_Light->m_SpotAngle = 60.0f;
+    m_Light->m_CotanHalfSpotAngle = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    ShadowMapJobHeader& header = MakeHeader({AABB(Vector3f(0, 10, -3), Vector3f(1, 1, 1))}, 1, 512, 512);
+    RunShadowMapJob(header);
+    const Vector3f origin = m_Light->m_LightToWorld.GetPosition();
+    const Vector3f forward = m_Light->m_LightToWorld.GetAxisZ();
+    const Vector3f right = m_Light->m_LightToWorld.GetAxisX();
+    const Vector4f centre = header.worldToShadow[0].MultiplyVector4(Vector4f(origin + forward * 8.0f, 1.0f));
+    EXPECT_NEAR(0.5f, centre.x / centre.w, 1e-4f);
+    EXPECT_NEAR(0.5f, centre.y / centre.w, 1e-4f);
+    const Vector3f edge = origin + forward * 8.0f + right * (8.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+    const Vector4f side = header.worldToShadow[0].MultiplyVector4(Vector4f(edge, 1.0f));
+    EXPECT_NEAR(0.5f, std::fabs(side.x / side.w - 0.5f), 1e-3f);
+}
 } // namespace
