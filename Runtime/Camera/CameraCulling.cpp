@@ -332,15 +332,15 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     // The list job reads the visible renderers' flags, which telling them they became visible writes: it ends first.
     SyncFence(results.sceneCullingFence);
     SyncFence(results.willRenderFence);
-    const VisibleIndices& staticList = results.sceneCullOutput.lists[kRendererSourceStaticScene];
-    const VisibleIndices& dynamicList = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
-    RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);
-    // The scripts below may destroy renderers the caster jobs read.
+    // Becoming visible and the will-render scripts below may destroy renderers the caster jobs read.
     if (results.activeLights != nullptr)
     {
         for (ShadowedLightRecord& record : results.activeLights->shadowedLights)
             SyncFence(record.cullingFence);
     }
+    const VisibleIndices& staticList = results.sceneCullOutput.lists[kRendererSourceStaticScene];
+    const VisibleIndices& dynamicList = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
+    RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);
 
     if (results.willRenderCount != 0)
     {
