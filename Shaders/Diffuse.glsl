@@ -8,7 +8,15 @@
 // (_WorldSpaceLightPos0.w = 1) L points from the surface to it and attenuation = 1 / (1 + 25 × |p|²)
 // with p = vanto_WorldToLight × world position (the light's space scaled by 1 / range).
 // Position = MVP × vertex; normals go through vanto_WorldToObject's transpose.
+// Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
+// textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
+// that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
 #ifdef VERTEX
+#ifdef PASS_SHADOWCASTER
+attribute vec4 in_POSITION0;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }
+#else
 attribute vec4 in_POSITION0;
 attribute vec4 in_NORMAL0;
 attribute vec4 in_TEXCOORD0;
@@ -27,7 +35,15 @@ void main()
     vWorldPos = (vanto_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0)).xyz;
 }
 #endif
+#endif
 #ifdef FRAGMENT
+#ifdef PASS_SHADOWCASTER
+void main()
+{
+    highp vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * gl_FragCoord.z);
+    gl_FragColor = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+}
+#else
 uniform lowp sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform mediump vec4 _WorldSpaceLightPos0;
@@ -56,6 +72,7 @@ void main()
 #endif
     gl_FragColor = vec4(albedo.rgb * light, albedo.a);
 }
+#endif
 #endif
 #version 300 es
 // Diffuse, instanced (INSTANCING_ON, ES 3): as above with each instance's world matrix taken from

@@ -5,6 +5,8 @@
 
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ShadowCasterCulling.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -47,6 +49,11 @@ void ReleaseCameraCullExtras(CullResults& results)
     {
         VantoDelete(results.activeLights, kMemTempJobAlloc);
         results.activeLights = nullptr;
+    }
+    if (results.shadowCullData != nullptr)
+    {
+        VantoDelete(results.shadowCullData, kMemTempJobAlloc);
+        results.shadowCullData = nullptr;
     }
 }
 
@@ -306,13 +313,31 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
         if (results.activeLights == nullptr)
             results.activeLights = VANTO_NEW(ActiveLights, kMemTempJobAlloc)();
         results.releaseExtras = &ReleaseCameraCullExtras;
+        if (results.shadowCullData == nullptr)
+            results.shadowCullData = VANTO_NEW(ShadowCullData, kMemTempJobAlloc)();
+        ShadowCullData& shadowData = *results.shadowCullData;
+        PrepareShadowCullData(camera, results, parameters, shadowData);
         if (LightManager* lights = GetLightManagerPtr())
-            CullLights(*lights, MakeLightCullingInput(camera, parameters), *results.activeLights);
+        {
+            LightCullingInput input = MakeLightCullingInput(camera, parameters);
+            input.useCullingSphere = shadowData.useSphere;
+            input.cullingSphereCenter = shadowData.sphereCenter;
+            input.cullingSphereRadius = shadowData.sphereRadius;
+            CullLights(*lights, input, *results.activeLights);
+        }
+        // The caster jobs read the renderer lists while the visible-list jobs finish.
+        CullShadowCasters(shadowData, parameters, *results.activeLights, JobFence());
     }
 
     // The list job reads the visible renderers' flags, which telling them they became visible writes: it ends first.
     SyncFence(results.sceneCullingFence);
     SyncFence(results.willRenderFence);
+    // Becoming visible and the will-render scripts below may destroy renderers the caster jobs read.
+    if (results.activeLights != nullptr)
+    {
+        for (ShadowedLightRecord& record : results.activeLights->shadowedLights)
+            SyncFence(record.cullingFence);
+    }
     const VisibleIndices& staticList = results.sceneCullOutput.lists[kRendererSourceStaticScene];
     const VisibleIndices& dynamicList = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
     RendererScene::AfterCullingCallback(staticList.indices, staticList.count, dynamicList.indices, dynamicList.count);

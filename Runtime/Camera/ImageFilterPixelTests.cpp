@@ -620,15 +620,16 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
     auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Draws");
     CommandBufferRecorder recorder(*buffer);
-    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, CommandBufferStream::kAllPasses);
-    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 1);
+    // Pass 0 draws colour; "all passes" would end with the shadow-caster pass, which writes packed depth instead.
+    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 0);
+    recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 2);
     // The same mesh by itself, through a green material, over the top right corner.
     Material* green = Material::CreateMaterial(unlit, 0);
     m_Objects.insert(m_Objects.begin(), green);
     green->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
     Matrix4x4f corner = Matrix4x4f::identity;
     corner.SetTranslate(Vector3f(3.75f, 3.75f, 0.0f));
-    recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, -1, -1);
+    recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, 0, -1);
     recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, 3, -1);
     ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
     buffer->Release();
@@ -640,7 +641,7 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 29, 16));
     EXPECT_EQ(FilterPixel(0, 255, 0), PixelOf(gfx, &target, 28, 28)) << "the mesh draw";
     EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 28, 20));
-    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 1 in DrawRenderer"));
+    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 2 in DrawRenderer"));
     EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 3 in DrawMesh"));
     camera.GetCommandBuffers().Clear();
     DestroyGameObjectHierarchy(quad);

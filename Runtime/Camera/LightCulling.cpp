@@ -10,6 +10,7 @@
 #include "Runtime/Core/Jobs/JobBlockRanges.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -385,6 +386,12 @@ ActiveLights::~ActiveLights()
 
 void ActiveLights::Clear()
 {
+    for (ShadowedLightRecord& record : shadowedLights)
+    {
+        SyncFence(record.cullingFence);
+        for (VisibleIndices& list : record.visibleCasters)
+            VANTO_FREE(kMemTempJobAlloc, list.indices);
+    }
     for (ActiveLight& light : lights)
         light.lightData->Release();
     lights.clear_dealloc();

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/CullResults.h"
 
 class LightManager;
 class SharedLightData;
@@ -42,10 +43,17 @@ struct ActiveLight
     float fade = 1.0f;
 };
 
-// The index of a shadowed light's record among the cull's shadow records.
+// One shadowed light of a cull: its shadow casters out of each of the cull's renderer lists, and the light's own
+// culling parameters (planes, mask and position replaced for it). The lists are complete once `cullingFence` has
+// been waited on; they come from the temporary job memory and go with the records.
 struct ShadowedLightRecord
 {
     int32_t activeLightIndex = -1;
+    VisibleIndices visibleCasters[kRendererSourceCount] = {};
+    JobFence cullingFence;
+    SceneCullingParameters cullingParameters;
+    // An occlusion module's query for the light; none is registered, so it stays null.
+    void* occlusionQuery = nullptr;
 };
 
 // The camera's active lights, in the order [main directional] [other directional] [on-screen spot]
@@ -59,7 +67,7 @@ public:
     ActiveLights(const ActiveLights&) = delete;
     ActiveLights& operator=(const ActiveLights&) = delete;
 
-    // Releases every light's reference and empties the arrays.
+    // Waits for the shadow-caster jobs, frees their lists, releases every light's reference and empties the arrays.
     void Clear();
     // Appends a light holding a new reference on `data`.
     ActiveLight& Append(SharedLightData& data);

@@ -485,5 +485,34 @@ TEST_P(AuthoredShaderPixels, TheFontShaderDrawsACachedGlyphsCoverageTimesTheColo
     DestroyAndFreeObject(font);
     DestroyAndFreeObject(texture);
 }
+// The caster pass of each lit and unlit shader is its shadow-caster pass and packs the window depth into colour:
+// a quad at clip depth 0.2 lies at window depth 0.6, which the four channels give back within one step of the last.
+TEST_P(AuthoredShaderPixels, TheCasterPassesPackTheirDepthIntoColour)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    AuthoredIdentityTransforms(gfx);
+    for (const char* name : {"Diffuse", "Unlit"})
+    {
+        AuthoredPixelShader shader(name);
+        ASSERT_TRUE(shader.IsSupported()) << name;
+        const auto [caster, index] = shader.Get()->GetShadowCasterPass(shader.Get()->GetActiveSubShaderIndex());
+        ASSERT_NE(nullptr, caster) << name;
+        EXPECT_EQ(static_cast<uint32_t>(shader.PassCount() - 1), index) << name;
+        const ColorRGBAf black{0, 0, 0, 0};
+        gfx.Clear(7, &black, 1.0f, 0);
+        ShaderPassContext context;
+        shader.Apply(static_cast<int>(index), nullptr, context);
+        AuthoredQuad quad(gfx, -1, -1, 1, 1, 0.2f);
+        quad.Draw();
+        const uint32_t pixel = device.ReadPixel(32, 32);
+        const double depth = (pixel & 0xFF) / 255.0 + (pixel >> 8 & 0xFF) / (255.0 * 255.0) +
+                             (pixel >> 16 & 0xFF) / (255.0 * 255.0 * 255.0) +
+                             (pixel >> 24 & 0xFF) / (255.0 * 255.0 * 255.0 * 255.0);
+        EXPECT_NEAR(0.6, depth, 1.0 / (255.0 * 255.0)) << name << std::hex << " pixel " << pixel;
+    }
+}
+
 } // namespace
 } // namespace ShaderLab

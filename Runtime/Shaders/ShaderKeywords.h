@@ -21,6 +21,7 @@ constexpr int kNoShaderKeyword = -1;
 // The built-in keywords hold these indices in every run; code sets them by index.
 enum BuiltinShaderKeyword : int
 {
+    kShaderKeywordShadowsSingleCascade = 10,
     kShaderKeywordFogLinear = 15,
     kShaderKeywordFogExp = 16,
     kShaderKeywordFogExp2 = 17,

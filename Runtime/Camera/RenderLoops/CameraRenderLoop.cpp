@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderSort.h"
 #include "Runtime/Camera/RenderLoops/SkyboxRendering.h"
+#include "Runtime/Camera/ShadowMapStage.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -188,6 +189,24 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     BuildRenderObjectLists(*context, *context->nodeQueue);
 
     GfxDevice& device = GetGfxDevice();
+    {
+        // Shadowed lights get their maps before anything is drawn with them; the camera's target comes back after.
+        RenderTexture* target = RenderTexture::GetActive();
+        const RectInt viewport = device.GetViewport();
+        const bool scissor = device.IsScissorEnabled();
+        const RectInt scissorRect = device.GetScissorRect();
+        static ShaderPassContext s_ShadowFallbackContext;
+        RenderShadowMapStage(results, shadowMaps,
+                             gShaderPassContext != nullptr ? *gShaderPassContext : s_ShadowFallbackContext);
+        if (RenderTexture::GetActive() != target)
+            RenderTexture::SetActive(target);
+        device.SetViewport(viewport);
+        if (scissor)
+            device.SetScissorRect(scissorRect);
+        else
+            device.DisableScissor();
+        SetupCameraMatrices(camera, true);
+    }
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
     DropObjectsOfDestroyedShaders(*context);
     if (!RenderForwardLoop(*context, context->opaqueObjects, true, true))

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ShadowMapJobHeader.h"
+#include "Runtime/Camera/ShadowMapRendering.h"
+#include "Runtime/Camera/ShadowMapSetup.h"
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Blit.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
+#include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Testing/GLES/GLESTestDevice.h"
+
+namespace
+{
+std::vector<std::pair<int, int>>& EventLog()
+{
+    static std::vector<std::pair<int, int>> s_Log;
+    return s_Log;
+}
+// Logs the event with the passes applied so far.
+void LogLightEvent(int eventID)
+{
+    EventLog().emplace_back(eventID, GetGfxDevice().GetFrameStats().draws.setPassCalls);
+}
+
+// A unit cube one unit above a ground plane that casts no shadow, a sun straight down, a camera looking at them,
+// drawn with the unlit shader's caster pass.
+class ShadowMapPixelTest : public CameraTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        Light::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        CreateLightManager();
+        m_Screen.SetScreenSize(64, 64);
+        m_Quality.Reset();
+        m_Quality.GetCurrent().shadows = 2;
+        m_Quality.GetCurrent().shadowProjection = 1;
+        m_Quality.GetCurrent().shadowDistance = 20.0f;
+        m_PreviousQuality = GetManagerByIndex(ManagerContext::kQualitySettings);
+        SetManagerByIndex(ManagerContext::kQualitySettings, &m_Quality);
+        EventLog().clear();
+    }
+    void TearDown() override
+    {
+        Finish();
+        SetManagerByIndex(ManagerContext::kQualitySettings, m_PreviousQuality);
+        CameraTestBase::TearDown();
+    }
+
+    // What Start made goes while the test's device still exists: declared after it, on every way out of a test.
+    class FinishScope
+    {
+    public:
+        explicit FinishScope(ShadowMapPixelTest& test) : m_Test(test) {}
+        ~FinishScope() { m_Test.Finish(); }
+        FinishScope(const FinishScope&) = delete;
+        FinishScope& operator=(const FinishScope&) = delete;
+
+    private:
+        ShadowMapPixelTest& m_Test;
+    };
+
+    bool Start(GLESTestDevice& device)
+    {
+        m_Swap.Install(device.Device());
+        m_Started = true;
+        RenderTexture::InitializeSurfaceMap();
+        ReleaseBuiltinTextures();
+        GetBuiltinTextures().Create();
+        m_OwnsContext = gShaderPassContext == nullptr;
+        if (m_OwnsContext)
+            ShaderPassContext::CreateGlobal();
+        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Unlit"})
+        {
+            std::string error;
+            Shader* shader = LoadAuthoredShader(file, error);
+            EXPECT_NE(nullptr, shader) << error;
+            if (shader == nullptr || !shader->IsSupported())
+                return false;
+            m_Objects.push_back(shader);
+            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+            m_Unlit = shader;
+        }
+        m_Mapper.GetShaders().RebuildNameIndex();
+        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
+        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
+        Graphics::CreateBlitMaterials();
+        return true;
+    }
+    void Finish()
+    {
+        if (!m_Started)
+            return;
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
+        RenderTexture::SetActive(nullptr);
+        GetRenderManager().SetCurrentCamera(nullptr);
+        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
+            pool->DestroyAll();
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        m_Objects.clear();
+        Graphics::ForgetBlitMaterials();
+        SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
+        ReleaseBuiltinTextures();
+        if (m_OwnsContext)
+            ShaderPassContext::DestroyGlobal();
+        RenderTexture::CleanupSurfaceMap();
+        m_Swap.Restore();
+        m_Started = false;
+    }
+
+    // A box mesh of the given half sizes around its origin (outward faces), drawn unlit.
+    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, int castShadows)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        m_Objects.insert(m_Objects.begin(), mesh);
+        std::vector<Vector3f> positions;
+        std::vector<uint32_t> indices;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-1.0f, 1.0f})
+            {
+                const int u = (axis + 1) % 3;
+                const int v = (axis + 2) % 3;
+                const uint32_t base = static_cast<uint32_t>(positions.size());
+                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (const auto& c : corners)
+                {
+                    float p[3];
+                    p[axis] = side * half[axis];
+                    p[u] = c[0] * half[u];
+                    p[v] = c[1] * half[v];
+                    positions.emplace_back(p[0], p[1], p[2]);
+                }
+                const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+                for (uint32_t i : order[side > 0 ? 0 : 1])
+                    indices.push_back(base + i);
+            }
+        mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+        EXPECT_TRUE(
+            mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
+        Material* material = Material::CreateMaterial(m_Unlit, 0);
+        m_Objects.insert(m_Objects.begin(), material);
+        GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
+        m_GameObjects.push_back(&gameObject);
+        gameObject.QueryTransform()->SetPosition(centre);
+        static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter))
+            ->SetSharedMeshID(mesh->GetInstanceID());
+        auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(material->GetInstanceID(), 0);
+        renderer->SetCastShadows(castShadows);
+        return *renderer;
+    }
+
+    Light& AddSun()
+    {
+        GameObject& gameObject = CreateGameObject("sun", {"Transform", "Light"});
+        m_GameObjects.push_back(&gameObject);
+        Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
+        light.SetType(kLightDirectional);
+        light.SetShadows(1);
+        Transform& transform = *gameObject.QueryTransform();
+        transform.SetPosition(Vector3f(0, 10, 0));
+        transform.SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.5707963f)); // forward (0, 0, 1) → (0, -1, 0)
+        light.TransformChanged();
+        return light;
+    }
+
+    QualitySettings m_Quality{kMemTest};
+    Object* m_PreviousQuality = nullptr;
+    GfxDeviceTestSwap m_Swap;
+    ScriptMapper m_Mapper{kMemTest};
+    Object* m_PreviousMapper = nullptr;
+    bool m_Started = false;
+    bool m_OwnsContext = false;
+    Shader* m_Unlit = nullptr;
+    std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_GameObjects;
+};
+
+TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInsideIt)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0);
+    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+    Light& sun = AddSun();
+    auto* before = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "before");
+    CommandBufferRecorder(*before).PluginCallback(&LogLightEvent, 0);
+    auto* after = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "after");
+    CommandBufferRecorder(*after).PluginCallback(&LogLightEvent, 1);
+    ASSERT_TRUE(sun.GetLightData().m_CommandBuffers.Add(1, *after));
+    ASSERT_TRUE(sun.GetLightData().m_CommandBuffers.Add(0, *before));
+    before->Release();
+    after->Release();
+    Camera& camera = MakeCamera("view");
+    camera.SetFov(60.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+
+    CullResults results;
+    CameraCull(camera, results, 0);
+    ASSERT_NE(nullptr, results.activeLights);
+    const ActiveLight* shadowed = nullptr;
+    for (const ActiveLight& light : results.activeLights->lights)
+        if (light.shadowSlot >= 0)
+            shadowed = &light;
+    ASSERT_NE(nullptr, shadowed) << "the sun's shadows are visible";
+    const AABB bounds(Vector3f(0, 0, 0), Vector3f(1e4f, 1e4f, 1e4f));
+    ShadowMapJobHeader* header = PrepareShadowMapJob(results, *shadowed, &bounds);
+    ASSERT_NE(nullptr, header);
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    ASSERT_EQ(1u, header->casters.size()) << "the ground casts nothing";
+    const ShadowCascadeInfo& cascade = header->cascades[0];
+    ASSERT_TRUE(cascade.valid);
+    // The light events ran in order around the casters' draws.
+    ASSERT_EQ(2u, EventLog().size());
+    EXPECT_EQ(0, EventLog()[0].first);
+    EXPECT_EQ(1, EventLog()[1].first);
+    EXPECT_GT(EventLog()[1].second, EventLog()[0].second);
+
+    // Where the cube's top face lands in the map, and its window depth there.
+    const int size = header->width;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, depth = 0.0f;
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f})
+        {
+            const Vector4f clip = cascade.worldToClip.MultiplyVector4(Vector4f(x, 2.0f, z, 1.0f));
+            const float px = (clip.x / clip.w * 0.5f + 0.5f) * float(size);
+            const float py = (clip.y / clip.w * 0.5f + 0.5f) * float(size);
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+            depth = clip.z / clip.w * 0.5f + 0.5f;
+        }
+    // The map is the pooled depth texture of the computed size, and the cube's top lands inside it, nearer the
+    // light than the far end.
+    EXPECT_EQ(std::string("Shadowmap"), map->GetName());
+    EXPECT_TRUE(map->IsDepthTexture());
+    EXPECT_EQ(header->width, map->GetWidth());
+    EXPECT_GT(minX, 1.0f);
+    EXPECT_LT(maxX, float(size - 1));
+    EXPECT_GT(minY, 1.0f);
+    EXPECT_LT(maxY, float(size - 1));
+    EXPECT_GT(depth, 0.0f);
+    EXPECT_LT(depth, 1.0f);
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+}
+} // namespace

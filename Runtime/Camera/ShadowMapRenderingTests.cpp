@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Runtime/Camera/ShadowMapRendering.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+
+namespace
+{
+TEST(ShadowMapSliceTest, CommandsGetLargeSharesOfTheCasters)
+{
+    struct Case
+    {
+        bool point;
+        int workers;
+        int casters;
+        std::vector<int> starts;
+    };
+    const Case cases[] = {
+        {false, 4, 100, {0, 100}},
+        {false, 4, 300, {0, 100, 200, 300}},
+        {false, 4, 301, {0, 100, 200, 301}},
+        {false, 1, 5000, {0, 5000}},
+        {false, 4, 0, {0, 0}},
+        {true, 8, 800, {0, 800, 800, 800, 800, 800, 800}},
+        {true, 8, 500, {0, 500, 500, 500}},
+        {true, 8, 300, {0, 300, 300}},
+        {true, 8, 256, {0, 256}},
+        {true, 2, 800, {0, 800, 800}},
+        {true, 1, 800, {0, 800}},
+    };
+    for (const Case& test : cases)
+    {
+        const int slices = ComputeShadowSliceCount(test.point, test.workers, test.casters);
+        EXPECT_EQ(static_cast<int>(test.starts.size()) - 1, slices)
+            << test.point << " " << test.workers << " " << test.casters;
+        EXPECT_EQ(test.starts, SplitShadowCasters(test.point, slices, test.casters))
+            << test.point << " " << test.workers << " " << test.casters;
+        if (test.point)
+        {
+            EXPECT_EQ(0, 6 % slices) << "every command draws whole faces";
+        }
+    }
+}
+
+RenderNode NodeAt(const Vector3f& centre, int castMode, int32_t mesh)
+{
+    RenderNode node;
+    node.worldAABB = AABB(centre, Vector3f(0.5f, 0.5f, 0.5f));
+    node.settings.flags = static_cast<uint32_t>(castMode) << BaseRenderer::kCastShadowsShift;
+    node.meshID = mesh;
+    return node;
+}
+
+// A camera at the origin looking down −z, near 1 and far 11, with depth 0 … 1.
+Matrix4x4f DepthCamera()
+{
+    Matrix4x4f m;
+    m.SetPerspective(60.0f, 1.0f, 1.0f, 11.0f);
+    Matrix4x4f toUnit = Matrix4x4f::identity;
+    toUnit.Get(2, 2) = 0.5f;
+    toUnit.Get(2, 3) = 0.5f;
+    toUnit *= m;
+    return toUnit;
+}
+
+TEST(ShadowCasterSortKeyTest, DepthCodesClampToTheViewAndFieldsSitInTheirBits)
+{
+    const Matrix4x4f camera = DepthCamera();
+    EXPECT_EQ(0u, ShadowCasterSortKey(NodeAt({0, 0, 5}, 1, 0), 0, 0, camera) & 0xFFFF) << "behind the camera";
+    EXPECT_EQ(16383u, ShadowCasterSortKey(NodeAt({0, 0, -50}, 1, 0), 0, 0, camera) & 0xFFFF) << "beyond far";
+    const uint64_t near = ShadowCasterSortKey(NodeAt({0, 0, -2}, 1, 0), 0, 0, camera) & 0xFFFF;
+    const uint64_t far = ShadowCasterSortKey(NodeAt({0, 0, -8}, 1, 0), 0, 0, camera) & 0xFFFF;
+    EXPECT_LT(near, far);
+    EXPECT_GT(near, 0u);
+    const uint64_t key = ShadowCasterSortKey(NodeAt({0, 0, -50}, 1, 0x12345), 0x1AB, 0xFFABCDEF, camera);
+    EXPECT_EQ(0xABu, key >> 16 & 0xFF);
+    EXPECT_EQ(0x2345u, key >> 24 & 0xFFFF);
+    EXPECT_EQ(0x2BCDEFu, key >> 40 & 0x7FFFFF);
+    EXPECT_EQ(0u, key >> 63);
+    // A statically batched node keys by its first submesh instead.
+    RenderNode batched = NodeAt({0, 0, -50}, 1, 0);
+    batched.settings.staticBatchInfo.firstSubMesh = 7;
+    batched.settings.staticBatchInfo.subMeshCount = 3;
+    EXPECT_EQ(7u, ShadowCasterSortKey(batched, 5, 0, camera) & 0xFFFFFF);
+}
+
+TEST(ShadowCasterSortKeyTest, TwoSidedCastersSortAfterEveryOneSidedOne)
+{
+    const Matrix4x4f camera = DepthCamera();
+    std::vector<std::pair<uint64_t, bool>> keys;
+    for (uint32_t material : {0u, 5u, 0x7FFFFFu})
+        for (int mode : {1, 2})
+            for (float z : {-2.0f, -9.0f})
+                keys.emplace_back(ShadowCasterSortKey(NodeAt({0, 0, z}, mode, 3), 0, material, camera), mode == 2);
+    std::sort(keys.begin(), keys.end());
+    const auto firstTwoSided = std::find_if(keys.begin(), keys.end(), [](const auto& k) { return k.second; });
+    EXPECT_EQ(6, firstTwoSided - keys.begin());
+    EXPECT_TRUE(std::all_of(firstTwoSided, keys.end(), [](const auto& k) { return k.second; }));
+}
+} // namespace
