@@ -412,7 +412,10 @@ private:
     RenderSurfaceProxy m_BackBufferDepthProxy;
 };
 
-// Bit of the texture upload flags: the device reads the caller's memory when the command executes.
+// Bit of the texture upload flags: only the pointer is recorded, and the device reads the caller's memory when the
+// command executes. The caller keeps those bytes alive and unchanged until a CPU fence inserted after the upload has
+// passed (WaitOnCPUFence); neither the client nor the worker copies or frees them. UpdateBuffer's keepData passes
+// the buffer's data the same way.
 constexpr unsigned kGfxUploadDataByPointer = 1;
 
 // Makes the engine's client: the real device of the kind, and a worker thread when threaded. Null when

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxCPUFence.h"
 #include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
@@ -716,4 +720,111 @@ TEST(GfxDeviceClient, ANameLongerThanHalfTheRingIsRefusedOnBothSides)
     EXPECT_EQ(std::vector<std::string>{"SetTextureName(5, null)"}, rig.real.CallTexts({kGfxSlotSetTextureName}));
     EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size());
     EXPECT_NE(0u, log.Count());
+}
+
+// The upload's bytes as they lie in the engine's ring, read before any worker: by pointer only the caller's
+// address; up to half the ring inline after the arguments; above it a size word, then 4096-byte pieces each
+// closed by the stream's marker.
+TEST(GfxDeviceClient, UploadBytesLieInTheRingByPointerInlineOrIn4096BytePieces)
+{
+    const size_t half = kGfxClientCommandBufferSize / 2;
+    constexpr size_t kArguments = 52; // id, texture, dimension, padding, the 64-bit size and seven words
+    std::vector<uint8_t> bytes(half + half / 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + i / 4096);
+    auto word = [](const char* at)
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, at, 4);
+        return value;
+    };
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kGfxClientCommandBufferSize);
+        client.UploadTexture2D(3, 2, bytes.data(), bytes.size(), 1, 1, 4, 1, kGfxUploadDataByPointer, 0, 0);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        EXPECT_EQ(kArguments + 4 + sizeof(void*), client.GetCommandStream()->GetWriteOffset());
+        const void* pointer = nullptr;
+        std::memcpy(&pointer, ring + kArguments + 4, sizeof(pointer));
+        EXPECT_EQ(static_cast<const void*>(bytes.data()), pointer);
+    }
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kGfxClientCommandBufferSize);
+        client.UploadTexture2D(3, 2, bytes.data(), half, 1, 1, 4, 1, 0, 0, 0);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        EXPECT_EQ(kArguments + half, client.GetCommandStream()->GetWriteOffset());
+        EXPECT_EQ(0, std::memcmp(ring + kArguments, bytes.data(), half));
+    }
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kGfxClientCommandBufferSize);
+        client.UploadTexture2D(3, 2, bytes.data(), bytes.size(), 1, 1, 4, 1, 0, 0, 0);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        EXPECT_EQ(bytes.size(), word(ring + kArguments));
+        const size_t pieces = (bytes.size() + 4095) / 4096;
+        const char* piece = ring + kArguments + 4;
+        for (size_t i = 0; i < pieces; ++i)
+        {
+            const size_t length = std::min<size_t>(4096, bytes.size() - i * 4096);
+            ASSERT_EQ(0, std::memcmp(piece, bytes.data() + i * 4096, length)) << "piece " << i;
+            ASSERT_EQ(ThreadedStreamBuffer::kStreamingMarker, word(piece + (length + 3) / 4 * 4)) << "piece " << i;
+            piece += (length + 3) / 4 * 4 + 4;
+        }
+        EXPECT_EQ(static_cast<size_t>(piece - ring), client.GetCommandStream()->GetWriteOffset());
+    }
+}
+
+namespace
+{
+// A job that finishes well after it starts, and says when it has.
+struct ClientTestPendingJob
+{
+    std::atomic<bool> done{false};
+};
+
+void RunClientTestPendingJob(void* data)
+{
+    for (int i = 0; i < 20000; ++i)
+        std::this_thread::yield();
+    static_cast<ClientTestPendingJob*>(data)->done.store(true);
+}
+
+// Writes down whether the job had finished when a texture was deleted.
+class ClientTestDeletionDevice : public ClientComparisonDevice
+{
+public:
+    void DeleteTexture(TextureID texture) override
+    {
+        LoggingGfxDevice::DeleteTexture(texture);
+        jobDoneAtDeletion = job != nullptr && job->done.load();
+    }
+    ClientTestPendingJob* job = nullptr;
+    bool jobDoneAtDeletion = false;
+};
+} // namespace
+
+// A job the current device waits for may still read the texture: deleting it waits for the job first, with and
+// without a worker.
+TEST(GfxDeviceClient, DeletingATextureWaitsForTheCurrentDevicesPendingJobsInBothModes)
+{
+    const bool hadQueue = HasJobQueue();
+    if (!hadQueue)
+        CreateWorkerJobQueue("Client Test Jobs", "Client Test Worker", 2);
+    for (bool threaded : {false, true})
+    {
+        ClientComparisonRig<ClientTestDeletionDevice> rig(threaded, kClientTestRingSize);
+        GfxDevice* const savedCurrent = GetUncheckedGfxDevice();
+        SetGfxDevice(&rig.client);
+        ClientTestPendingJob job;
+        rig.real.job = &job;
+        JobFence fence;
+        ScheduleJob(fence, &RunClientTestPendingJob, &job);
+        rig.client.AddPendingJobFence(fence);
+        rig.client.DeleteTexture(7);
+        EXPECT_TRUE(job.done.load()) << "threaded " << threaded;
+        rig.client.Finish();
+        EXPECT_TRUE(rig.real.jobDoneAtDeletion) << "threaded " << threaded;
+        SyncFence(fence);
+        SetGfxDevice(savedCurrent);
+    }
+    if (!hadQueue)
+        DestroyJobSystem();
 }
