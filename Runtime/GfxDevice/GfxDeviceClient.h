@@ -233,6 +233,17 @@ public:
     void BeforePluginEvent() override {}
     void AfterPluginEvent() override {}
     void ReloadResources() override {}
+    // The device base's own answers: forwarding them would reach into the worker's device from this thread.
+    void FreeTextureID(TextureID texture) override { GfxDevice::FreeTextureID(texture); }
+    void AfterDrawCall() override { GfxDevice::AfterDrawCall(); }
+    void SetBatchingHint(int kind) override { GfxDevice::SetBatchingHint(kind); }
+    void FreeComputeBufferID(ComputeBufferID buffer) override { GfxDevice::FreeComputeBufferID(buffer); }
+    void SetComputeUniforms(ComputeProgramHandle program, const ComputeUniformDesc* uniforms, const void* data) override
+    {
+        GfxDevice::SetComputeUniforms(program, uniforms, data);
+    }
+    int QueryFeature208() const override { return GfxDevice::QueryFeature208(); }
+    bool ShouldSyncJobsAfterRender() const override { return GfxDevice::ShouldSyncJobsAfterRender(); }
 
     // Buffers, skinning and compute objects: proxies whose real objects the worker makes.
     GfxBuffer* CreateIndexBuffer() override;
