@@ -1510,6 +1510,8 @@ void GfxDeviceClient::ImmediateBegin(int topology, const unsigned* channelMask)
 
 void GfxDeviceClient::ImmediateEnd()
 {
+    // The draw marks the bound targets before it is recorded, as every draw does.
+    BeforeDrawCall();
     RecordOrCall<kGfxCmd_ImmediateEnd>();
 }
 
@@ -1571,6 +1573,9 @@ void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID buffer, int count, int
 
 void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID buffer)
 {
+    // Id 0 names no buffer.
+    if (buffer == 0)
+        return;
     RecordOrCall<kGfxCmd_DestroyComputeBuffer>(buffer);
 }
 

@@ -828,3 +828,56 @@ TEST(GfxDeviceClient, DeletingATextureWaitsForTheCurrentDevicesPendingJobsInBoth
     if (!hadQueue)
         DestroyJobSystem();
 }
+
+// While statistics are on, an immediate-mode draw marks the bound targets as drawn before it is recorded; with
+// them off the marks stay.
+TEST(GfxDeviceClient, AnImmediateDrawMarksTheBoundTargetsWhileStatisticsAreOn)
+{
+    for (bool threaded : {false, true})
+    {
+        ClientTestRig rig(threaded);
+        RenderSurfaceBase* color = rig.client.CreateRenderColorSurface(1, 8, 8, 1, 1, 2, 0, 0);
+        RenderSurfaceBase* depth = rig.client.CreateRenderDepthSurface(2, 8, 8, 1, 2, 0, 0);
+        RenderTargetSetup setup;
+        setup.color[0] = color;
+        setup.depth = depth;
+        setup.colorCount = 1;
+        rig.client.SetRenderTargets(setup);
+        auto usage = [](RenderSurfaceBase* surface) { return static_cast<RenderSurfaceProxy*>(surface)->usage; };
+        const unsigned mask = 1;
+        for (bool stats : {false, true})
+        {
+            static_cast<RenderSurfaceProxy*>(color)->usage = kRenderSurfaceUnused;
+            static_cast<RenderSurfaceProxy*>(depth)->usage = kRenderSurfaceUnused;
+            if (stats)
+                rig.client.BeginFrameStats();
+            rig.client.ImmediateBegin(0, &mask);
+            rig.client.ImmediateVertex(0, 0, 0);
+            rig.client.ImmediateEnd();
+            const int expected = stats ? kRenderSurfaceDrawn : kRenderSurfaceUnused;
+            EXPECT_EQ(expected, usage(color)) << "threaded " << threaded << " stats " << stats;
+            EXPECT_EQ(expected, usage(depth)) << "threaded " << threaded << " stats " << stats;
+            if (stats)
+                rig.client.EndFrameStats();
+        }
+        rig.client.DestroyRenderSurface(color);
+        rig.client.DestroyRenderSurface(depth);
+        rig.client.Finish();
+        EXPECT_EQ(2u, rig.real.CallTexts({kGfxSlotImmediateEnd}).size());
+    }
+}
+
+// Compute buffer id 0 names nothing: destroying it reaches no device, in either mode.
+TEST(GfxDeviceClient, DestroyingComputeBufferZeroDoesNothing)
+{
+    for (bool threaded : {false, true})
+    {
+        ClientTestRig rig(threaded);
+        rig.client.DestroyComputeBuffer(0);
+        rig.client.DestroyComputeBuffer(7);
+        rig.client.Finish();
+        EXPECT_EQ(std::vector<std::string>{"DestroyComputeBuffer(7)"},
+                  rig.real.CallTexts({kGfxSlotDestroyComputeBuffer}))
+            << "threaded " << threaded;
+    }
+}
