@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ private:
 };
 
 // The sample frame through a client over the stand-in device on a fresh shell: what the device encoded into its
-// command buffer, read once the worker has passed a fence placed after the frame.
+// command buffer and the constant values its draws read, once the worker has passed a fence placed after the frame.
 std::vector<std::string> EncodeSampleFrameThroughClient(bool threaded, uint32_t ringSize)
 {
     MetalTestShell shell;
@@ -53,6 +54,17 @@ std::vector<std::string> EncodeSampleFrameThroughClient(bool threaded, uint32_t 
         static const std::regex constantBuffer("ConstBuffer_[0-9]+");
         for (const std::string& line : scoped.device->GetCommandBuffer()->log())
             encoded.push_back(std::regex_replace(line, constantBuffer, "ConstBuffer"));
+        // The values the draws read: the three draws' blocks of the constant ring, as hex.
+        GPUBuffer* constants = scoped.device->GetConstantRing().GetCurrentBuffer();
+        const auto* bytes = static_cast<const uint8_t*>(constants->contents());
+        std::string values;
+        for (size_t i = 0; i < std::min<size_t>(constants->length(), 3 * 256); ++i)
+        {
+            static const char kHex[] = "0123456789abcdef";
+            values += kHex[bytes[i] >> 4];
+            values += kHex[bytes[i] & 15];
+        }
+        encoded.push_back(values);
         frame.DestroyPrograms(client);
         client.Finish();
     }
@@ -103,6 +115,7 @@ TEST(GfxDeviceClientMetal, TheSampleFrameEncodesTheSameCommandsThreadedAndDirect
             found = found || line.rfind(expected, 0) == 0;
         EXPECT_TRUE(found) << expected;
     }
+    EXPECT_NE(std::string::npos, direct.back().find("0000803f0000003f0000803e0000803f")) << "the tint's values";
     for (uint32_t ringSize : {kGfxClientCommandBufferSize, 16384u})
         EXPECT_EQ(direct, EncodeSampleFrameThroughClient(true, ringSize)) << "ring " << ringSize;
 }
