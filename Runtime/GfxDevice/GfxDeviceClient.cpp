@@ -124,9 +124,9 @@ bool GfxDeviceClient::Records(GfxRecordTest test) const
     case GfxRecordTest::S:
         return m_Serializing;
     case GfxRecordTest::T:
-        return m_Threaded;
+        return FeedsWorker();
     case GfxRecordTest::TS:
-        return m_Threaded || m_Serializing;
+        return FeedsWorker() || m_Serializing;
     }
     return false;
 }
@@ -201,7 +201,7 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropert
 
     --m_RecordingDepth;
     m_IsRecording = m_RecordingDepth != 0;
-    m_Serializing = m_RecordingDepth != 0 || m_Threaded;
+    m_Serializing = m_RecordingDepth != 0 || FeedsWorker();
     m_CurrentContext = &m_Contexts[m_RecordingDepth];
     m_CurrentStream = m_CurrentContext->stream;
 
@@ -1279,6 +1279,10 @@ unsigned GfxDeviceClient::InsertCPUFence()
 {
     if (!m_Threaded)
         return 0;
+    // Inside an ownership window every operation went straight to the device, and the worker had run everything
+    // recorded before the window when it let go: the last fence is passed, and it stands for this one.
+    if (m_OwnershipNesting > 0)
+        return m_LastCPUFence;
     BeginMain(kGfxCmd_InsertCPUFence);
     m_Stream.SubmitWrite();
     m_LastCPUFence = NextGfxCPUFence(m_LastCPUFence);
@@ -1287,7 +1291,9 @@ unsigned GfxDeviceClient::InsertCPUFence()
 
 unsigned GfxDeviceClient::GetNextCPUFence() const
 {
-    return m_Threaded ? NextGfxCPUFence(m_LastCPUFence) : 0;
+    if (!m_Threaded)
+        return 0;
+    return m_OwnershipNesting > 0 ? m_LastCPUFence : NextGfxCPUFence(m_LastCPUFence);
 }
 
 void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
@@ -1407,7 +1413,7 @@ void GfxDeviceClient::RestoreStats()
 
 void GfxDeviceClient::StatsHook()
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_Stats = m_RealDevice->GetFrameStats();
@@ -1606,7 +1612,7 @@ void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFunc jobFunction, const Ge
 {
     if (jobFunction == nullptr || instructions == nullptr || count <= 0)
         return;
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice == nullptr)
             return;
@@ -1631,7 +1637,7 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc j
                                                      DynamicVBOCombineFunc combineFunction, void* jobData, int count,
                                                      int topology, DynamicVBOChunkHandle* chunk)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, combineFunction, jobData, count, topology, chunk);
@@ -1658,7 +1664,7 @@ void GfxDeviceClient::EndGeometryJob(unsigned jobHandle)
         return;
     m_GeometryJobHandles.Free(jobHandle);
     const uint32_t index = jobHandle & HandleAllocator::kIndexMask;
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->FinishGeometryJobEntry(index);
@@ -1683,7 +1689,7 @@ void GfxDeviceClient::BeginDynamicBatching(const ChannelAssignments* channels, u
                                            VertexDeclaration* declaration, unsigned maxVertices, unsigned maxIndices,
                                            int topology)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->BeginDynamicBatching(channels, channelMask, stride,
@@ -1705,7 +1711,7 @@ void GfxDeviceClient::DynamicBatchAddMesh(const Matrix4x4f& transform, const Ver
                                           unsigned firstVertex, unsigned vertexCount, const uint16_t* indices,
                                           unsigned indexCount, int transformFlags)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->DynamicBatchAddMesh(transform, vertices, firstVertex, vertexCount, indices, indexCount,
@@ -1735,7 +1741,7 @@ void GfxDeviceClient::DynamicBatchAddMesh(const Matrix4x4f& transform, const Ver
 
 void GfxDeviceClient::EndDynamicBatching(unsigned transformType)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->EndDynamicBatching(transformType);
@@ -1927,7 +1933,7 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
                                   const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                   const DrawBuffersExtra* extra)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice == nullptr)
             return;
@@ -2004,7 +2010,7 @@ void GfxDeviceClient::DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* i
 GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
 {
     ThreadedGPUSkinPoseBuffer* proxy = VANTO_NEW(ThreadedGPUSkinPoseBuffer, kMemGfxThread)();
-    if (m_Threaded)
+    if (FeedsWorker())
     {
         GfxStream::Writer writer = Begin(kGfxCmd_CreateGPUSkinPoseBuffer);
         writer.Item(proxy);
@@ -2022,7 +2028,7 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
     if (poseBuffer == nullptr)
         return;
     auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
-    if (m_Threaded)
+    if (FeedsWorker())
     {
         GfxStream::Writer writer = Begin(kGfxCmd_DeleteGPUSkinPoseBuffer);
         writer.Item(proxy);
@@ -2038,7 +2044,7 @@ void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const 
 {
     auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
     proxy->boneCount = boneCount;
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UpdateSkinPoseBuffer(proxy->real, poses, boneCount);

@@ -207,6 +207,7 @@ public:
     void PresentToScreen(const int* presentArgument) override;
     void Flush() override;
     void Finish() override;
+    // Inside an ownership window a fence is passed at once: InsertCPUFence and GetNextCPUFence answer the last fence.
     unsigned InsertCPUFence() override;
     unsigned GetNextCPUFence() const override;
     void WaitOnCPUFence(unsigned fence) override;
@@ -352,6 +353,9 @@ public:
 
 private:
     bool Records(GfxRecordTest test) const;
+    // Whether commands go to the worker: threaded and outside an ownership window. Inside a window this thread owns
+    // the real device and every operation goes straight to it, so the worker, parked on the stream, runs nothing.
+    bool FeedsWorker() const { return m_Threaded && m_OwnershipNesting == 0; }
     // Records the command of a by-value operation when its test says so, else calls the real device.
     template <GfxCommand Command, typename... Args> void RecordOrCall(Args... arguments);
     GfxStream::Writer Begin(GfxCommand command);

@@ -220,9 +220,9 @@ size_t CallsOf(const ClientComparisonDevice& device, int slot)
 
 // Each operation under the two conditions that tell the rules apart. A client without a worker recording a
 // display list: S and TS operations go into the list and reach the device only when the list is played, T
-// operations reach it at once. A threaded client without a worker thread, inside an ownership window: only S
-// operations (and T-owner, as this thread owns the device) reach the device at once, the others stay in the
-// stream. Operations the device base answers never reach the device.
+// operations reach it at once. A threaded client without a worker thread, inside an ownership window: this thread
+// owns the device, so every operation reaches it at once and nothing enters the stream. Operations the device base
+// answers never reach the device.
 TEST(GfxDeviceClientRecordingRules, EveryOperationRecordsUnderItsRule)
 {
     const std::vector<RecordingRuleCase> cases = RecordingRuleCases();
@@ -250,13 +250,15 @@ TEST(GfxDeviceClientRecordingRules, EveryOperationRecordsUnderItsRule)
         GfxDeviceClient client(true, kGfxCreateSecondary, kGfxClientCommandBufferSize);
         client.AttachRealDevice(&real, false);
         client.AcquireThreadOwnership();
+        const size_t streamAtStart = client.GetCommandStream()->GetWriteOffset();
         for (const RecordingRuleCase& c : cases)
         {
             const size_t before = CallsOf(real, c.slot);
             c.call(client);
-            const bool direct = c.rule == RecordRule::S || c.rule == RecordRule::TOwner;
-            EXPECT_EQ(direct ? 1u : 0u, CallsOf(real, c.slot) - before)
+            EXPECT_EQ(c.rule != RecordRule::Base ? 1u : 0u, CallsOf(real, c.slot) - before)
                 << c.name << " (" << RuleName(c.rule) << ") inside an ownership window";
+            EXPECT_EQ(streamAtStart, client.GetCommandStream()->GetWriteOffset())
+                << c.name << " (" << RuleName(c.rule) << ") was recorded inside an ownership window";
         }
         client.ReleaseThreadOwnership();
     }

@@ -687,6 +687,7 @@ TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
     rig.client.AcquireThreadOwnership();
     rig.client.WaitOnCPUFence(before);
     const unsigned inside = rig.client.InsertCPUFence();
+    EXPECT_FALSE(IsGfxCPUFenceAfter(inside, rig.client.GetWorker()->GetPassedFence())); // passed at once
     rig.client.WaitOnCPUFence(inside);
     rig.client.BeginFrame();
     rig.client.PresentFrame();
@@ -705,6 +706,61 @@ TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
     rig.client.BeginFrame();
     rig.client.Finish();
     EXPECT_EQ(22u, rig.real.CallTexts({kGfxSlotPresentFrame}).size());
+}
+
+// A device that writes down the thread of every draw and set-pass record it is given.
+class ThreadNotingDevice : public ClientTestLoggingDevice
+{
+public:
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override
+    {
+        LoggingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, extra);
+        threads.push_back(std::this_thread::get_id());
+    }
+    void RecordSetPassCall() override
+    {
+        LoggingGfxDevice::RecordSetPassCall();
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::thread::id> threads;
+};
+
+// Inside an ownership window this thread owns the device: a draw and a set-pass record (both recorded whenever the
+// client is threaded outside a window) reach the device at once on this thread, a fence is passed at once, and
+// nothing enters the stream, so the worker runs nothing until the release and nothing of the window after it.
+TEST(GfxDeviceClient, InsideAnOwnershipWindowDrawsReachTheDeviceOnTheCallingThreadAndTheWorkerRunsNothing)
+{
+    ClientComparisonRig<ThreadNotingDevice> rig(true, kClientTestRingSize);
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    VertexDeclaration* declaration = rig.client.GetVertexDeclaration(layout);
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    const unsigned before = rig.client.InsertCPUFence();
+    rig.client.Finish();
+    rig.client.AcquireThreadOwnership();
+    rig.client.AcquireThreadOwnership();
+    const size_t streamAtStart = rig.client.GetCommandStream()->GetWriteOffset();
+    rig.client.DrawBuffers(nullptr, nullptr, 0, &range, 1, declaration, nullptr);
+    rig.client.RecordSetPassCall();
+    const std::vector<std::thread::id> thisThread(2, std::this_thread::get_id());
+    EXPECT_EQ(thisThread, rig.real.threads);
+    const unsigned inside = rig.client.InsertCPUFence();
+    EXPECT_FALSE(IsGfxCPUFenceAfter(inside, rig.client.GetWorker()->GetPassedFence()));
+    EXPECT_FALSE(IsGfxCPUFenceAfter(inside, before));
+    rig.client.WaitOnCPUFence(inside);
+    rig.client.ReleaseThreadOwnership(); // inner: the window stays open
+    rig.client.DrawBuffers(nullptr, nullptr, 0, &range, 1, declaration, nullptr);
+    EXPECT_EQ(3u, rig.real.threads.size());
+    EXPECT_EQ(streamAtStart, rig.client.GetCommandStream()->GetWriteOffset());
+    rig.client.ReleaseThreadOwnership();
+    rig.client.RecordSetPassCall();
+    rig.client.Finish();
+    ASSERT_EQ(4u, rig.real.threads.size());
+    EXPECT_NE(std::this_thread::get_id(), rig.real.threads[3]); // outside the window the worker replays again
+    EXPECT_EQ(2u, rig.real.CallTexts({kGfxSlotDrawBuffers}).size());
 }
 
 // A name longer than half the ring cannot travel: both sides refuse it alike, the device is told no name, and
