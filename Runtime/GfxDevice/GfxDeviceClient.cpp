@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/SkinAndComputeArguments.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 
@@ -2040,6 +2041,30 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
     VantoDelete(proxy, kMemGfxThread);
 }
 
+void GfxDeviceClient::SkinOnGPU(const VertexSkinSource& source, GfxBuffer* sourceVertices,
+                                GPUSkinPoseBuffer* poseBuffer, GfxBuffer* destination, const SkinMeshInfo& info)
+{
+    if (!Records(GfxRecordTest::T))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SkinOnGPU(VertexSkinSource{GetRealBuffer(source.buffer), source.word},
+                                    GetRealBuffer(sourceVertices), GetRealSkinPoseBuffer(poseBuffer),
+                                    GetRealBuffer(destination), info);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_SkinOnGPU);
+    writer.Item(source.buffer);
+    writer.Item(source.word);
+    writer.Item(sourceVertices);
+    writer.Item(poseBuffer);
+    writer.Item(destination);
+    writer.Item(info.first);
+    writer.Item(info.second);
+    writer.Item(info.third);
+    writer.Item(static_cast<uint8_t>(info.flag ? 1 : 0));
+    writer.Submit();
+}
+
 void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount)
 {
     auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
@@ -2200,6 +2225,50 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int count, const ComputeCons
     }
     // The slot takes the ids as const; the caller's array is cleared as the caller expects.
     std::memset(const_cast<ComputeConstantBufferID*>(ids), 0, sizeof(ComputeConstantBufferID) * count);
+}
+
+void GfxDeviceClient::UpdateComputeResources(const ComputeResourceBindings& resources)
+{
+    if (!Records(GfxRecordTest::S))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeResources(resources);
+        return;
+    }
+    // Four counted lists, every field of an entry its own 4-aligned item (the 64-bit handles too).
+    const ComputeResourceBindings& r = resources;
+    constexpr uint32_t kMax = ComputeResourceBindings::kMaxEntries;
+    GfxStream::Writer writer = Begin(kGfxCmd_UpdateComputeResources);
+    const uint32_t textureCount = std::min(r.textureCount, kMax);
+    writer.Item(textureCount);
+    for (uint32_t i = 0; i < textureCount; ++i)
+    {
+        writer.Item(r.textures[i]);
+        writer.Item(r.textureDimensions[i]);
+        writer.Item(r.textureBindPoints[i]);
+    }
+    const uint32_t samplerCount = std::min(r.samplerCount, kMax);
+    writer.Item(samplerCount);
+    for (uint32_t i = 0; i < samplerCount; ++i)
+        writer.Item(r.samplers[i]);
+    const uint32_t bufferCount = std::min(r.bufferCount, kMax);
+    writer.Item(bufferCount);
+    for (uint32_t i = 0; i < bufferCount; ++i)
+    {
+        writer.Item(r.bufferBindPoints[i]);
+        writer.Item(r.bufferCounterBindPoints[i]);
+        writer.Bytes(&r.buffers[i], sizeof(uint64_t));
+    }
+    const uint32_t randomWriteCount = std::min(r.randomWriteCount, kMax);
+    writer.Item(randomWriteCount);
+    for (uint32_t i = 0; i < randomWriteCount; ++i)
+    {
+        writer.Item(r.randomWriteTextures[i]);
+        writer.Item(r.randomWriteDimensions[i]);
+        writer.Item(r.randomWriteBindPoints[i]);
+        writer.Item(r.randomWriteCounterBindPoints[i]);
+        writer.Bytes(&r.randomWriteHandles[i], sizeof(uint64_t));
+    }
 }
 
 void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask,

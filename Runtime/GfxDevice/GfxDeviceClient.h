@@ -266,6 +266,8 @@ public:
     GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
     void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
     void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount) override;
+    void SkinOnGPU(const VertexSkinSource& source, GfxBuffer* sourceVertices, GPUSkinPoseBuffer* poseBuffer,
+                   GfxBuffer* destination, const SkinMeshInfo& info) override;
     ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
     void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeKernelResources* kernel,
@@ -276,6 +278,7 @@ public:
     void UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask, size_t dataSize,
                                       const uint8_t* data, const unsigned* offsets, const unsigned* sizes,
                                       const int* bindPoints) override;
+    void UpdateComputeResources(const ComputeResourceBindings& resources) override;
     void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
     void BeginComputeDispatch(ComputeProgramHandle& program) override;
     void DispatchComputeProgram(ComputeProgramHandle program, unsigned groupsX, unsigned groupsY,

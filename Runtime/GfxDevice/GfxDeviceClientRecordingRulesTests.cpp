@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
+#include "Runtime/GfxDevice/SkinAndComputeArguments.h"
 
 namespace
 {
@@ -159,6 +160,13 @@ std::vector<RecordingRuleCase> RecordingRuleCases()
         {"SetStereoRenderingMode", kGfxSlotSetStereoRenderingMode, R::S, [](C d) { d.SetStereoRenderingMode(2); }},
         {"ForwardVRDeviceEvent", kGfxSlotForwardVRDeviceEvent, R::S, [](C d) { d.ForwardVRDeviceEvent(5, -6); }},
         {"SetCurrentDisplay", kGfxSlotSetCurrentDisplay, R::S, [](C d) { d.SetCurrentDisplay(1); }},
+        {"UpdateComputeResources", kGfxSlotUpdateComputeResources, R::S,
+         [](C d)
+         {
+             ComputeResourceBindings resources;
+             resources.samplerCount = 1;
+             d.UpdateComputeResources(resources);
+         }},
         {"AsyncResourceUpload", kGfxSlotAsyncResourceUpload, R::S, [](C d) { d.AsyncResourceUpload(2, 16, 1); }},
         {"SyncAsyncResourceUpload", kGfxSlotSyncAsyncResourceUpload, R::S,
          [](C d) { d.SyncAsyncResourceUpload(1, nullptr, 2, 3); }},
@@ -198,6 +206,10 @@ std::vector<RecordingRuleCase> RecordingRuleCases()
          [](C d) { d.ReleaseSharedTextureData(nullptr); }},
         {"ReleaseSharedObject", kGfxSlotReleaseSharedObject, R::T, [](C d) { d.ReleaseSharedObject(nullptr); }},
         {"EndDynamicVBOFrame", kGfxSlotEndDynamicVBOFrame, R::T, [](C d) { d.EndDynamicVBOFrame(42); }},
+        {"SkinOnGPU", kGfxSlotSkinOnGPU, R::T,
+         [](C d) {
+             d.SkinOnGPU(VertexSkinSource{}, nullptr, nullptr, nullptr, SkinMeshInfo{1, 2, 3, true});
+         }},
         {"DestroyGpuProgram", kGfxSlotDestroyGpuProgram, R::TOwner, [](C d) { d.DestroyGpuProgram(nullptr); }},
 
         {"FreeTextureID", kGfxSlotFreeTextureID, R::Base, [](C d) { d.FreeTextureID(12); }},
