@@ -795,6 +795,7 @@ RenderSurfaceBase* GfxDeviceClient::AllocRenderSurface(bool color)
     proxy->isColor = color ? 1 : 0;
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_AllocRenderSurface);
         writer.Item(proxy);
         writer.Item(color);
@@ -814,6 +815,7 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
         return;
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DeallocRenderSurface);
         writer.Item(proxy);
         writer.Submit();
@@ -1797,6 +1799,7 @@ ThreadedBuffer* GfxDeviceClient::NewBufferProxy(GfxBufferKind kind, GfxCommand c
     LinkBuffer(proxy);
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(command);
         writer.Item(proxy);
         writer.Submit();
@@ -1898,6 +1901,7 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
     }
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DeleteBuffer);
         writer.Item(proxy);
         writer.Submit();
@@ -2013,6 +2017,7 @@ GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
     ThreadedGPUSkinPoseBuffer* proxy = VANTO_NEW(ThreadedGPUSkinPoseBuffer, kMemGfxThread)();
     if (FeedsWorker())
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_CreateGPUSkinPoseBuffer);
         writer.Item(proxy);
         writer.Submit();
@@ -2031,6 +2036,7 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
     auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
     if (FeedsWorker())
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DeleteGPUSkinPoseBuffer);
         writer.Item(proxy);
         writer.Submit();
@@ -2094,7 +2100,7 @@ ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, 
         GfxStream::Writer writer = Begin(kGfxCmd_CreateComputeProgram);
         writer.Item(proxy);
         writer.Item(static_cast<uint64_t>(size));
-        (void)m_CurrentStream->WriteStreamingData(code, static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+        writer.Streamed(code, static_cast<uint32_t>(size));
     }
     else if (m_RealDevice != nullptr)
     {
@@ -2110,6 +2116,7 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
     ComputeProgramProxy* proxy = AsComputeProgramProxy(program);
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DestroyComputeProgram);
         writer.Item(proxy);
     }
@@ -2181,6 +2188,7 @@ void GfxDeviceClient::CreateComputeConstantBuffers(int count, const unsigned* si
     }
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_CreateComputeConstantBuffers);
         writer.Item(count);
         for (int i = 0; i < count; ++i)
@@ -2207,6 +2215,7 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int count, const ComputeCons
     }
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DestroyComputeConstantBuffers);
         writer.Item(count);
         for (int i = 0; i < count; ++i)
@@ -2302,7 +2311,7 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ComputeConst
         writer.Item(bindPoints[i]);
     }
     writer.Item(static_cast<uint64_t>(dataSize));
-    (void)m_CurrentStream->WriteStreamingData(data, static_cast<uint32_t>(dataSize), 4, GfxStream::kStreamChunkSize);
+    writer.Streamed(data, static_cast<uint32_t>(dataSize));
 }
 
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
@@ -2318,7 +2327,7 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
     GfxStream::Writer writer = Begin(kGfxCmd_SetComputeBufferData);
     writer.Item(buffer);
     writer.Item(static_cast<uint64_t>(size));
-    (void)m_CurrentStream->WriteStreamingData(data, static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+    writer.Streamed(data, static_cast<uint32_t>(size));
 }
 
 void GfxDeviceClient::BeginComputeDispatch(ComputeProgramHandle& program)

@@ -375,7 +375,9 @@ private:
     // Runs `call` on the real device inside an ownership window.
     template <typename Call> void* WithRealDevice(Call call);
 
-    // A display list holding the operation may be played only once.
+    // A display list holding the operation may be played only once. Operations that make or free an object (a
+    // buffer, surface, pose buffer, compute program or constant buffer) mark it too: a replay would make the object
+    // again or free it twice.
     void MarkNotReusable() { m_CurrentContext->notReusable = true; }
     // Whether a one-time operation is recorded (marking the list that holds it); false: call the real device.
     bool RecordsOneTimeOperation()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -513,6 +514,34 @@ TEST(GfxDeviceClientResources, SkinningAndComputeResourcesLieInTheRingAsTheWorke
     }
 }
 
+namespace
+{
+// The compute blocks that always stream (compute data, program code, constant values), each larger than the ring.
+void DriveStreamedComputeBlocks(GfxDevice& device)
+{
+    const std::vector<uint8_t> bytes = ResourceTestBytes(20003, 11);
+    device.SetComputeBufferData(2, bytes.data(), bytes.size());
+    ComputeProgramHandle program = device.CreateComputeProgram(bytes.data(), bytes.size());
+    const unsigned sizes[1] = {20000};
+    ComputeConstantBufferID ids[1] = {};
+    device.CreateComputeConstantBuffers(1, sizes, ids);
+    const unsigned offsets[1] = {0};
+    const int bindPoints[1] = {2};
+    device.UpdateComputeConstantBuffers(1, ids, 1, 20000, bytes.data(), offsets, sizes, bindPoints);
+    device.DestroyComputeConstantBuffers(1, ids);
+    device.DestroyComputeProgram(program);
+    device.Finish();
+}
+} // namespace
+
+// A ring below twice the 4096-byte piece: the pieces shrink to fit, on both sides (4096-byte pieces did not fit, and
+// the device was handed other bytes).
+TEST(GfxDeviceClientResources, ComputeBlocksStreamWholeThroughARingBelowTwiceThePiece)
+{
+    for (uint32_t ringSize : {4096u, 6000u})
+        ExpectClientReplaysAsDirect<ResourceTestDevice>(&DriveStreamedComputeBlocks, 5, ringSize);
+}
+
 TEST(GfxDeviceClientResources, ABufferWriteOutsideTheRealBufferIsRefusedAndReportedOnce)
 {
     struct Case
@@ -776,6 +805,85 @@ TEST(GfxDeviceClientDisplayLists, BlocksInAListTravelWholeAndRepliesInsideItWait
     EXPECT_NE(std::string::npos, rig.real.values.back().find("0b182532")) << "the block's first bytes";
     rig.client.DeleteBuffer(buffer);
     rig.client.Finish();
+}
+
+// An operation that makes or frees a device object, recorded into a list: a kept list would make the object again
+// at every call, or free it twice. Each is played once and the list dropped, in both client modes; the objects it
+// names exist before or after the recording as a caller would hold them. (The pose buffers follow test T: a client
+// without a worker makes and frees them at once, and its list holds nothing of them.)
+TEST(GfxDeviceClientDisplayLists, AListThatMakesOrFreesAnObjectIsPlayedOnceAndDropped)
+{
+    struct Objects
+    {
+        GfxBuffer* buffer = nullptr;
+        RenderSurfaceBase* surface = nullptr;
+        GPUSkinPoseBuffer* poses = nullptr;
+        ComputeProgramHandle program = nullptr;
+        ComputeConstantBufferID constants[1] = {};
+    };
+    struct LifetimeCase
+    {
+        const char* name;
+        int slot;
+        std::function<void(GfxDevice&, Objects&)> before, recorded, after;
+    };
+    using D = GfxDevice&;
+    using O = Objects&;
+    static const unsigned kSize = 64;
+    static const uint8_t kCode[4] = {1, 2, 3, 4};
+    const std::vector<LifetimeCase> cases = {
+        {"CreateVertexBuffer", kGfxSlotCreateVertexBuffer, nullptr, [](D d, O o) { o.buffer = d.CreateVertexBuffer(); },
+         [](D d, O o) { d.DeleteBuffer(o.buffer); }},
+        {"CreateIndexBuffer", kGfxSlotCreateIndexBuffer, nullptr, [](D d, O o) { o.buffer = d.CreateIndexBuffer(); },
+         [](D d, O o) { d.DeleteBuffer(o.buffer); }},
+        {"DeleteBuffer", kGfxSlotDeleteBuffer, [](D d, O o) { o.buffer = d.CreateVertexBuffer(); },
+         [](D d, O o) { d.DeleteBuffer(o.buffer); }, nullptr},
+        {"AllocRenderSurface", kGfxSlotAllocRenderSurface, nullptr,
+         [](D d, O o) { o.surface = d.AllocRenderSurface(true); }, [](D d, O o) { d.DeallocRenderSurface(o.surface); }},
+        {"DeallocRenderSurface", kGfxSlotDeallocRenderSurface,
+         [](D d, O o) { o.surface = d.AllocRenderSurface(false); }, [](D d, O o) { d.DeallocRenderSurface(o.surface); },
+         nullptr},
+        {"CreateGPUSkinPoseBuffer", kGfxSlotCreateGPUSkinPoseBuffer, nullptr,
+         [](D d, O o) { o.poses = d.CreateGPUSkinPoseBuffer(); }, [](D d, O o) { d.DeleteGPUSkinPoseBuffer(o.poses); }},
+        {"DeleteGPUSkinPoseBuffer", kGfxSlotDeleteGPUSkinPoseBuffer,
+         [](D d, O o) { o.poses = d.CreateGPUSkinPoseBuffer(); }, [](D d, O o) { d.DeleteGPUSkinPoseBuffer(o.poses); },
+         nullptr},
+        {"DestroyComputeProgram", kGfxSlotDestroyComputeProgram,
+         [](D d, O o) { o.program = d.CreateComputeProgram(kCode, sizeof(kCode)); },
+         [](D d, O o) { d.DestroyComputeProgram(o.program); }, nullptr},
+        {"CreateComputeConstantBuffers", kGfxSlotCreateComputeConstantBuffers, nullptr,
+         [](D d, O o) { d.CreateComputeConstantBuffers(1, &kSize, o.constants); },
+         [](D d, O o) { d.DestroyComputeConstantBuffers(1, o.constants); }},
+        {"DestroyComputeConstantBuffers", kGfxSlotDestroyComputeConstantBuffers,
+         [](D d, O o) { d.CreateComputeConstantBuffers(1, &kSize, o.constants); },
+         [](D d, O o) { d.DestroyComputeConstantBuffers(1, o.constants); }, nullptr},
+    };
+    for (bool threaded : {false, true})
+    {
+        for (const LifetimeCase& c : cases)
+        {
+            ResourceTestRig rig(threaded);
+            Objects objects;
+            if (c.before)
+                c.before(rig.client, objects);
+            rig.client.Finish();
+            const size_t callsBefore = rig.real.CallTexts({c.slot}).size();
+            ASSERT_TRUE(rig.client.BeginRecording());
+            c.recorded(rig.client, objects);
+            const bool direct =
+                !threaded && (c.slot == kGfxSlotCreateGPUSkinPoseBuffer || c.slot == kGfxSlotDeleteGPUSkinPoseBuffer);
+            GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t{1});
+            EXPECT_EQ(direct, rig.client.EndRecording(&list, nullptr)) << c.name << " threaded " << threaded;
+            EXPECT_EQ(direct, list != nullptr) << c.name;
+            if (direct && list != nullptr)
+                list->Release();
+            rig.client.Finish();
+            EXPECT_EQ(callsBefore + 1, rig.real.CallTexts({c.slot}).size()) << c.name << " threaded " << threaded;
+            if (c.after)
+                c.after(rig.client, objects);
+            rig.client.Finish();
+        }
+    }
 }
 
 TEST(GfxDeviceClientDisplayLists, AListCalledInsideAnotherPlaysAtEveryPlayOfTheOuter)

@@ -280,7 +280,8 @@ void GfxDeviceWorker::PlayDisplayList(ThreadedDisplayList& list)
 void GfxDeviceWorker::ReadStreamed(ThreadedStreamBuffer& stream, uint64_t size)
 {
     m_TemporaryData.resize_uninitialized(static_cast<size_t>(size));
-    (void)stream.ReadStreamingData(m_TemporaryData.data(), static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+    (void)stream.ReadStreamingData(m_TemporaryData.data(), static_cast<uint32_t>(size), 4,
+                                   GfxStream::StreamedChunkSize(stream));
 }
 
 void GfxDeviceWorker::EndUpload(ThreadedStreamBuffer& stream)
