@@ -10,8 +10,11 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Metal/MetalSampleFrame.h"
+#include "Runtime/GfxDevice/Metal/MetalTestShell.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 
 namespace
 {
@@ -251,4 +254,50 @@ void BM_GfxClientDirectLoggingSetShaders(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GfxClientDirectLoggingSetShaders);
+} // namespace
+
+namespace
+{
+// The sample frame over the stand-in GPU device, through a client with a worker thread (the main thread's cost
+// of recording it, paced by the worker) or without one (the frame made on the device at once): the client's
+// per-frame overhead. Every frame is ended and presented.
+void RunClientSampleFrame(benchmark::State& state, bool threaded)
+{
+    const bool ownsTextureMap = !TextureIdMap::IsCreated();
+    if (ownsTextureMap)
+        TextureIdMap::Create();
+    {
+        MetalTestShell shell;
+        GPUAutoreleasePool pool;
+        ScopedMetalDevice scoped(shell);
+        MetalSampleFrame frame;
+        GfxDeviceClient client(threaded, 0, kGfxClientCommandBufferSize);
+        client.AttachRealDevice(scoped.device, false);
+        for (auto _ : state)
+        {
+            GPUAutoreleasePool framePool;
+            frame.Drive(client);
+            client.EndFrame();
+            client.PresentFrame();
+        }
+        client.Finish();
+        state.SetItemsProcessed(state.iterations());
+        frame.DestroyPrograms(client);
+        client.Finish();
+    }
+    if (ownsTextureMap)
+        TextureIdMap::Destroy();
+}
+
+void BM_GfxClientSampleFrameThreaded(benchmark::State& state)
+{
+    RunClientSampleFrame(state, true);
+}
+BENCHMARK(BM_GfxClientSampleFrameThreaded)->UseRealTime();
+
+void BM_GfxClientSampleFrameDirect(benchmark::State& state)
+{
+    RunClientSampleFrame(state, false);
+}
+BENCHMARK(BM_GfxClientSampleFrameDirect)->UseRealTime();
 } // namespace

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/SkinAndComputeArguments.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 
@@ -124,9 +125,9 @@ bool GfxDeviceClient::Records(GfxRecordTest test) const
     case GfxRecordTest::S:
         return m_Serializing;
     case GfxRecordTest::T:
-        return m_Threaded;
+        return FeedsWorker();
     case GfxRecordTest::TS:
-        return m_Threaded || m_Serializing;
+        return FeedsWorker() || m_Serializing;
     }
     return false;
 }
@@ -201,7 +202,7 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList, const ShaderPropert
 
     --m_RecordingDepth;
     m_IsRecording = m_RecordingDepth != 0;
-    m_Serializing = m_RecordingDepth != 0 || m_Threaded;
+    m_Serializing = m_RecordingDepth != 0 || FeedsWorker();
     m_CurrentContext = &m_Contexts[m_RecordingDepth];
     m_CurrentStream = m_CurrentContext->stream;
 
@@ -794,6 +795,7 @@ RenderSurfaceBase* GfxDeviceClient::AllocRenderSurface(bool color)
     proxy->isColor = color ? 1 : 0;
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_AllocRenderSurface);
         writer.Item(proxy);
         writer.Item(color);
@@ -813,6 +815,7 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
         return;
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DeallocRenderSurface);
         writer.Item(proxy);
         writer.Submit();
@@ -1279,6 +1282,10 @@ unsigned GfxDeviceClient::InsertCPUFence()
 {
     if (!m_Threaded)
         return 0;
+    // Inside an ownership window every operation went straight to the device, and the worker had run everything
+    // recorded before the window when it let go: the last fence is passed, and it stands for this one.
+    if (m_OwnershipNesting > 0)
+        return m_LastCPUFence;
     BeginMain(kGfxCmd_InsertCPUFence);
     m_Stream.SubmitWrite();
     m_LastCPUFence = NextGfxCPUFence(m_LastCPUFence);
@@ -1287,7 +1294,9 @@ unsigned GfxDeviceClient::InsertCPUFence()
 
 unsigned GfxDeviceClient::GetNextCPUFence() const
 {
-    return m_Threaded ? NextGfxCPUFence(m_LastCPUFence) : 0;
+    if (!m_Threaded)
+        return 0;
+    return m_OwnershipNesting > 0 ? m_LastCPUFence : NextGfxCPUFence(m_LastCPUFence);
 }
 
 void GfxDeviceClient::WaitOnCPUFence(unsigned fence)
@@ -1407,7 +1416,7 @@ void GfxDeviceClient::RestoreStats()
 
 void GfxDeviceClient::StatsHook()
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_Stats = m_RealDevice->GetFrameStats();
@@ -1510,6 +1519,8 @@ void GfxDeviceClient::ImmediateBegin(int topology, const unsigned* channelMask)
 
 void GfxDeviceClient::ImmediateEnd()
 {
+    // The draw marks the bound targets before it is recorded, as every draw does.
+    BeforeDrawCall();
     RecordOrCall<kGfxCmd_ImmediateEnd>();
 }
 
@@ -1571,6 +1582,9 @@ void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID buffer, int count, int
 
 void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID buffer)
 {
+    // Id 0 names no buffer.
+    if (buffer == 0)
+        return;
     RecordOrCall<kGfxCmd_DestroyComputeBuffer>(buffer);
 }
 
@@ -1601,7 +1615,7 @@ void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFunc jobFunction, const Ge
 {
     if (jobFunction == nullptr || instructions == nullptr || count <= 0)
         return;
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice == nullptr)
             return;
@@ -1626,7 +1640,7 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc j
                                                      DynamicVBOCombineFunc combineFunction, void* jobData, int count,
                                                      int topology, DynamicVBOChunkHandle* chunk)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, combineFunction, jobData, count, topology, chunk);
@@ -1653,7 +1667,7 @@ void GfxDeviceClient::EndGeometryJob(unsigned jobHandle)
         return;
     m_GeometryJobHandles.Free(jobHandle);
     const uint32_t index = jobHandle & HandleAllocator::kIndexMask;
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->FinishGeometryJobEntry(index);
@@ -1678,7 +1692,7 @@ void GfxDeviceClient::BeginDynamicBatching(const ChannelAssignments* channels, u
                                            VertexDeclaration* declaration, unsigned maxVertices, unsigned maxIndices,
                                            int topology)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->BeginDynamicBatching(channels, channelMask, stride,
@@ -1700,7 +1714,7 @@ void GfxDeviceClient::DynamicBatchAddMesh(const Matrix4x4f& transform, const Ver
                                           unsigned firstVertex, unsigned vertexCount, const uint16_t* indices,
                                           unsigned indexCount, int transformFlags)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->DynamicBatchAddMesh(transform, vertices, firstVertex, vertexCount, indices, indexCount,
@@ -1730,7 +1744,7 @@ void GfxDeviceClient::DynamicBatchAddMesh(const Matrix4x4f& transform, const Ver
 
 void GfxDeviceClient::EndDynamicBatching(unsigned transformType)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->EndDynamicBatching(transformType);
@@ -1785,6 +1799,7 @@ ThreadedBuffer* GfxDeviceClient::NewBufferProxy(GfxBufferKind kind, GfxCommand c
     LinkBuffer(proxy);
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(command);
         writer.Item(proxy);
         writer.Submit();
@@ -1886,6 +1901,7 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
     }
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DeleteBuffer);
         writer.Item(proxy);
         writer.Submit();
@@ -1922,7 +1938,7 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
                                   const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                   const DrawBuffersExtra* extra)
 {
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice == nullptr)
             return;
@@ -1999,8 +2015,9 @@ void GfxDeviceClient::DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* i
 GPUSkinPoseBuffer* GfxDeviceClient::CreateGPUSkinPoseBuffer()
 {
     ThreadedGPUSkinPoseBuffer* proxy = VANTO_NEW(ThreadedGPUSkinPoseBuffer, kMemGfxThread)();
-    if (m_Threaded)
+    if (FeedsWorker())
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_CreateGPUSkinPoseBuffer);
         writer.Item(proxy);
         writer.Submit();
@@ -2017,8 +2034,9 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
     if (poseBuffer == nullptr)
         return;
     auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
-    if (m_Threaded)
+    if (FeedsWorker())
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DeleteGPUSkinPoseBuffer);
         writer.Item(proxy);
         writer.Submit();
@@ -2029,11 +2047,35 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
     VantoDelete(proxy, kMemGfxThread);
 }
 
+void GfxDeviceClient::SkinOnGPU(const VertexSkinSource& source, GfxBuffer* sourceVertices,
+                                GPUSkinPoseBuffer* poseBuffer, GfxBuffer* destination, const SkinMeshInfo& info)
+{
+    if (!Records(GfxRecordTest::T))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SkinOnGPU(VertexSkinSource{GetRealBuffer(source.buffer), source.word},
+                                    GetRealBuffer(sourceVertices), GetRealSkinPoseBuffer(poseBuffer),
+                                    GetRealBuffer(destination), info);
+        return;
+    }
+    GfxStream::Writer writer = Begin(kGfxCmd_SkinOnGPU);
+    writer.Item(source.buffer);
+    writer.Item(source.word);
+    writer.Item(sourceVertices);
+    writer.Item(poseBuffer);
+    writer.Item(destination);
+    writer.Item(info.first);
+    writer.Item(info.second);
+    writer.Item(info.third);
+    writer.Item(static_cast<uint8_t>(info.flag ? 1 : 0));
+    writer.Submit();
+}
+
 void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount)
 {
     auto* proxy = static_cast<ThreadedGPUSkinPoseBuffer*>(poseBuffer);
     proxy->boneCount = boneCount;
-    if (!m_Threaded)
+    if (!FeedsWorker())
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->UpdateSkinPoseBuffer(proxy->real, poses, boneCount);
@@ -2058,7 +2100,7 @@ ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, 
         GfxStream::Writer writer = Begin(kGfxCmd_CreateComputeProgram);
         writer.Item(proxy);
         writer.Item(static_cast<uint64_t>(size));
-        (void)m_CurrentStream->WriteStreamingData(code, static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+        writer.Streamed(code, static_cast<uint32_t>(size));
     }
     else if (m_RealDevice != nullptr)
     {
@@ -2074,6 +2116,7 @@ void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program)
     ComputeProgramProxy* proxy = AsComputeProgramProxy(program);
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DestroyComputeProgram);
         writer.Item(proxy);
     }
@@ -2145,6 +2188,7 @@ void GfxDeviceClient::CreateComputeConstantBuffers(int count, const unsigned* si
     }
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_CreateComputeConstantBuffers);
         writer.Item(count);
         for (int i = 0; i < count; ++i)
@@ -2171,6 +2215,7 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int count, const ComputeCons
     }
     if (m_Serializing)
     {
+        MarkNotReusable();
         GfxStream::Writer writer = Begin(kGfxCmd_DestroyComputeConstantBuffers);
         writer.Item(count);
         for (int i = 0; i < count; ++i)
@@ -2189,6 +2234,50 @@ void GfxDeviceClient::DestroyComputeConstantBuffers(int count, const ComputeCons
     }
     // The slot takes the ids as const; the caller's array is cleared as the caller expects.
     std::memset(const_cast<ComputeConstantBufferID*>(ids), 0, sizeof(ComputeConstantBufferID) * count);
+}
+
+void GfxDeviceClient::UpdateComputeResources(const ComputeResourceBindings& resources)
+{
+    if (!Records(GfxRecordTest::S))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeResources(resources);
+        return;
+    }
+    // Four counted lists, every field of an entry its own 4-aligned item (the 64-bit handles too).
+    const ComputeResourceBindings& r = resources;
+    constexpr uint32_t kMax = ComputeResourceBindings::kMaxEntries;
+    GfxStream::Writer writer = Begin(kGfxCmd_UpdateComputeResources);
+    const uint32_t textureCount = std::min(r.textureCount, kMax);
+    writer.Item(textureCount);
+    for (uint32_t i = 0; i < textureCount; ++i)
+    {
+        writer.Item(r.textures[i]);
+        writer.Item(r.textureDimensions[i]);
+        writer.Item(r.textureBindPoints[i]);
+    }
+    const uint32_t samplerCount = std::min(r.samplerCount, kMax);
+    writer.Item(samplerCount);
+    for (uint32_t i = 0; i < samplerCount; ++i)
+        writer.Item(r.samplers[i]);
+    const uint32_t bufferCount = std::min(r.bufferCount, kMax);
+    writer.Item(bufferCount);
+    for (uint32_t i = 0; i < bufferCount; ++i)
+    {
+        writer.Item(r.bufferBindPoints[i]);
+        writer.Item(r.bufferCounterBindPoints[i]);
+        writer.Bytes(&r.buffers[i], sizeof(uint64_t));
+    }
+    const uint32_t randomWriteCount = std::min(r.randomWriteCount, kMax);
+    writer.Item(randomWriteCount);
+    for (uint32_t i = 0; i < randomWriteCount; ++i)
+    {
+        writer.Item(r.randomWriteTextures[i]);
+        writer.Item(r.randomWriteDimensions[i]);
+        writer.Item(r.randomWriteBindPoints[i]);
+        writer.Item(r.randomWriteCounterBindPoints[i]);
+        writer.Bytes(&r.randomWriteHandles[i], sizeof(uint64_t));
+    }
 }
 
 void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask,
@@ -2222,7 +2311,7 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ComputeConst
         writer.Item(bindPoints[i]);
     }
     writer.Item(static_cast<uint64_t>(dataSize));
-    (void)m_CurrentStream->WriteStreamingData(data, static_cast<uint32_t>(dataSize), 4, GfxStream::kStreamChunkSize);
+    writer.Streamed(data, static_cast<uint32_t>(dataSize));
 }
 
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size)
@@ -2238,7 +2327,7 @@ void GfxDeviceClient::SetComputeBufferData(ComputeBufferID buffer, const void* d
     GfxStream::Writer writer = Begin(kGfxCmd_SetComputeBufferData);
     writer.Item(buffer);
     writer.Item(static_cast<uint64_t>(size));
-    (void)m_CurrentStream->WriteStreamingData(data, static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+    writer.Streamed(data, static_cast<uint32_t>(size));
 }
 
 void GfxDeviceClient::BeginComputeDispatch(ComputeProgramHandle& program)

@@ -207,6 +207,7 @@ public:
     void PresentToScreen(const int* presentArgument) override;
     void Flush() override;
     void Finish() override;
+    // Inside an ownership window a fence is passed at once: InsertCPUFence and GetNextCPUFence answer the last fence.
     unsigned InsertCPUFence() override;
     unsigned GetNextCPUFence() const override;
     void WaitOnCPUFence(unsigned fence) override;
@@ -233,6 +234,17 @@ public:
     void BeforePluginEvent() override {}
     void AfterPluginEvent() override {}
     void ReloadResources() override {}
+    // The device base's own answers: forwarding them would reach into the worker's device from this thread.
+    void FreeTextureID(TextureID texture) override { GfxDevice::FreeTextureID(texture); }
+    void AfterDrawCall() override { GfxDevice::AfterDrawCall(); }
+    void SetBatchingHint(int kind) override { GfxDevice::SetBatchingHint(kind); }
+    void FreeComputeBufferID(ComputeBufferID buffer) override { GfxDevice::FreeComputeBufferID(buffer); }
+    void SetComputeUniforms(ComputeProgramHandle program, const ComputeUniformDesc* uniforms, const void* data) override
+    {
+        GfxDevice::SetComputeUniforms(program, uniforms, data);
+    }
+    int QueryFeature208() const override { return GfxDevice::QueryFeature208(); }
+    bool ShouldSyncJobsAfterRender() const override { return GfxDevice::ShouldSyncJobsAfterRender(); }
 
     // Buffers, skinning and compute objects: proxies whose real objects the worker makes.
     GfxBuffer* CreateIndexBuffer() override;
@@ -254,6 +266,8 @@ public:
     GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
     void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
     void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount) override;
+    void SkinOnGPU(const VertexSkinSource& source, GfxBuffer* sourceVertices, GPUSkinPoseBuffer* poseBuffer,
+                   GfxBuffer* destination, const SkinMeshInfo& info) override;
     ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
     void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeKernelResources* kernel,
@@ -264,6 +278,7 @@ public:
     void UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned bindMask, size_t dataSize,
                                       const uint8_t* data, const unsigned* offsets, const unsigned* sizes,
                                       const int* bindPoints) override;
+    void UpdateComputeResources(const ComputeResourceBindings& resources) override;
     void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
     void BeginComputeDispatch(ComputeProgramHandle& program) override;
     void DispatchComputeProgram(ComputeProgramHandle program, unsigned groupsX, unsigned groupsY,
@@ -341,6 +356,9 @@ public:
 
 private:
     bool Records(GfxRecordTest test) const;
+    // Whether commands go to the worker: threaded and outside an ownership window. Inside a window this thread owns
+    // the real device and every operation goes straight to it, so the worker, parked on the stream, runs nothing.
+    bool FeedsWorker() const { return m_Threaded && m_OwnershipNesting == 0; }
     // Records the command of a by-value operation when its test says so, else calls the real device.
     template <GfxCommand Command, typename... Args> void RecordOrCall(Args... arguments);
     GfxStream::Writer Begin(GfxCommand command);
@@ -357,7 +375,9 @@ private:
     // Runs `call` on the real device inside an ownership window.
     template <typename Call> void* WithRealDevice(Call call);
 
-    // A display list holding the operation may be played only once.
+    // A display list holding the operation may be played only once. Operations that make or free an object (a
+    // buffer, surface, pose buffer, compute program or constant buffer) mark it too: a replay would make the object
+    // again or free it twice.
     void MarkNotReusable() { m_CurrentContext->notReusable = true; }
     // Whether a one-time operation is recorded (marking the list that holds it); false: call the real device.
     bool RecordsOneTimeOperation()
@@ -412,7 +432,10 @@ private:
     RenderSurfaceProxy m_BackBufferDepthProxy;
 };
 
-// Bit of the texture upload flags: the device reads the caller's memory when the command executes.
+// Bit of the texture upload flags: only the pointer is recorded, and the device reads the caller's memory when the
+// command executes. The caller keeps those bytes alive and unchanged until a CPU fence inserted after the upload has
+// passed (WaitOnCPUFence); neither the client nor the worker copies or frees them. UpdateBuffer's keepData passes
+// the buffer's data the same way.
 constexpr unsigned kGfxUploadDataByPointer = 1;
 
 // Makes the engine's client: the real device of the kind, and a worker thread when threaded. Null when

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/SkinAndComputeArguments.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
 #include "Testing/LogCapture.h"
@@ -152,6 +154,37 @@ public:
     {
         LoggingGfxDevice::DeleteGPUSkinPoseBuffer(poseBuffer);
         values.push_back("delete poses " + std::to_string(static_cast<ResourceTestPoseBuffer*>(poseBuffer)->serial));
+    }
+    void SkinOnGPU(const VertexSkinSource& source, GfxBuffer* sourceVertices, GPUSkinPoseBuffer* poseBuffer,
+                   GfxBuffer* destination, const SkinMeshInfo& info) override
+    {
+        LoggingGfxDevice::SkinOnGPU(source, sourceVertices, poseBuffer, destination, info);
+        values.push_back("skin " + Name(source.buffer) + " word " + std::to_string(source.word) + " from " +
+                         Name(sourceVertices) + " poses " +
+                         std::to_string(static_cast<ResourceTestPoseBuffer*>(poseBuffer)->serial) + " into " +
+                         Name(destination) + " " + std::to_string(info.first) + " " + std::to_string(info.second) +
+                         " " + std::to_string(info.third) + (info.flag ? " on" : " off"));
+    }
+    void UpdateComputeResources(const ComputeResourceBindings& r) override
+    {
+        LoggingGfxDevice::UpdateComputeResources(r);
+        std::string text = "resources textures";
+        for (uint32_t i = 0; i < r.textureCount; ++i)
+            text += " " + std::to_string(r.textures[i]) + ":" + std::to_string(r.textureDimensions[i]) + ":" +
+                    std::to_string(r.textureBindPoints[i]);
+        text += " samplers";
+        for (uint32_t i = 0; i < r.samplerCount; ++i)
+            text += " " + std::to_string(r.samplers[i]);
+        text += " buffers";
+        for (uint32_t i = 0; i < r.bufferCount; ++i)
+            text += " " + std::to_string(r.bufferBindPoints[i]) + ":" + std::to_string(r.bufferCounterBindPoints[i]) +
+                    ":" + std::to_string(r.buffers[i]);
+        text += " random writes";
+        for (uint32_t i = 0; i < r.randomWriteCount; ++i)
+            text += " " + std::to_string(r.randomWriteTextures[i]) + ":" + std::to_string(r.randomWriteDimensions[i]) +
+                    ":" + std::to_string(r.randomWriteBindPoints[i]) + ":" +
+                    std::to_string(r.randomWriteCounterBindPoints[i]) + ":" + std::to_string(r.randomWriteHandles[i]);
+        values.push_back(text);
     }
     ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override
     {
@@ -343,6 +376,9 @@ void DriveResourceTestScene(GfxDevice& device)
         poses[i / 16][i % 16] = static_cast<float>(i);
     GPUSkinPoseBuffer* poseBuffer = device.CreateGPUSkinPoseBuffer();
     device.UpdateSkinPoseBuffer(poseBuffer, poses, 3);
+    device.SkinOnGPU(VertexSkinSource{keptBuffer, 0x8877665544332211u}, vertexBuffer, poseBuffer, largeBuffer,
+                     SkinMeshInfo{7, -3, 0xF00Du, true});
+    device.SkinOnGPU(VertexSkinSource{}, indexBuffer, poseBuffer, vertexBuffer, SkinMeshInfo{0, 1, 2, false});
     device.DeleteGPUSkinPoseBuffer(poseBuffer);
 
     const std::vector<uint8_t> code = ResourceTestBytes(5000, 5);
@@ -358,6 +394,35 @@ void DriveResourceTestScene(GfxDevice& device)
     const int bindPoints[2] = {1, 3};
     device.UpdateComputeConstantBuffers(2, ids, 3, constants.size(), constants.data(), offsets, sizes, bindPoints);
     device.DestroyComputeConstantBuffers(2, ids);
+    // Lists of one, none, two and the most (the handles above 32 bits, the bind points negative too).
+    ComputeResourceBindings resources;
+    resources.textureCount = 1;
+    resources.textures[0] = 21;
+    resources.textureDimensions[0] = 3;
+    resources.textureBindPoints[0] = 0x10002;
+    resources.bufferCount = 2;
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        resources.bufferBindPoints[i] = static_cast<int32_t>(i) + 4;
+        resources.bufferCounterBindPoints[i] = -1;
+        resources.buffers[i] = 0x100000000ull * (i + 1) + 9;
+    }
+    resources.randomWriteCount = ComputeResourceBindings::kMaxEntries;
+    for (uint32_t i = 0; i < ComputeResourceBindings::kMaxEntries; ++i)
+    {
+        resources.randomWriteTextures[i] = static_cast<int32_t>(i) * 3;
+        resources.randomWriteDimensions[i] = 2;
+        resources.randomWriteBindPoints[i] =
+            i % 2 == 0 ? static_cast<int32_t>(0x80000000u | i) : static_cast<int32_t>(i);
+        resources.randomWriteCounterBindPoints[i] = static_cast<int32_t>(i) - 8;
+        resources.randomWriteHandles[i] = 0xFEDCBA9800000000ull + i;
+    }
+    device.UpdateComputeResources(resources);
+    resources = ComputeResourceBindings();
+    resources.samplerCount = 2;
+    resources.samplers[0] = 3;
+    resources.samplers[1] = 1;
+    device.UpdateComputeResources(resources);
     const std::vector<uint8_t> computeData = ResourceTestBytes(20, 7);
     device.SetComputeBufferData(2, computeData.data(), computeData.size());
     device.DestroyComputeProgram(program);
@@ -384,6 +449,97 @@ void DriveResourceTestScene(GfxDevice& device)
 TEST(GfxDeviceClientResources, ResourcesDrawsAndComputeReachTheDeviceAsWhenCalledDirectly)
 {
     ExpectClientReplaysAsDirect<ResourceTestDevice>(&DriveResourceTestScene, 40, kResourceTestRingSize);
+}
+
+// The two commands' payloads as they lie in the ring, read before any worker. The skinning pass: the description's
+// buffer and word, the three proxies, three ints and the flag byte, 56 bytes. The compute resources: four counted
+// lists, every field its own 4-aligned item, so a 64-bit handle may start off an 8-byte boundary.
+TEST(GfxDeviceClientResources, SkinningAndComputeResourcesLieInTheRingAsTheWorkerReadsThem)
+{
+    auto at = [](const char* ring, size_t offset, auto value)
+    {
+        decltype(value) read{};
+        std::memcpy(&read, ring + offset, sizeof(read));
+        return read;
+    };
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kResourceTestRingSize);
+        auto* description = reinterpret_cast<GfxBuffer*>(uintptr_t{0x1000});
+        auto* source = reinterpret_cast<GfxBuffer*>(uintptr_t{0x2000});
+        auto* poses = reinterpret_cast<GPUSkinPoseBuffer*>(uintptr_t{0x3000});
+        auto* destination = reinterpret_cast<GfxBuffer*>(uintptr_t{0x4000});
+        client.SkinOnGPU(VertexSkinSource{description, 0x0102030405060708u}, source, poses, destination,
+                         SkinMeshInfo{-5, 6, 0xABCDu, true});
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        ASSERT_EQ(8u + 56u, client.GetCommandStream()->GetWriteOffset());
+        constexpr size_t p = 8; // after the command id, at the pointer's alignment
+        EXPECT_EQ(description, at(ring, p + 0, static_cast<GfxBuffer*>(nullptr)));
+        EXPECT_EQ(0x0102030405060708u, at(ring, p + 8, uint64_t{}));
+        EXPECT_EQ(source, at(ring, p + 16, static_cast<GfxBuffer*>(nullptr)));
+        EXPECT_EQ(poses, at(ring, p + 24, static_cast<GPUSkinPoseBuffer*>(nullptr)));
+        EXPECT_EQ(destination, at(ring, p + 32, static_cast<GfxBuffer*>(nullptr)));
+        EXPECT_EQ(-5, at(ring, p + 40, int32_t{}));
+        EXPECT_EQ(6, at(ring, p + 44, int32_t{}));
+        EXPECT_EQ(0xABCDu, at(ring, p + 48, uint32_t{}));
+        EXPECT_EQ(1u, at(ring, p + 52, uint32_t{})); // the flag byte, padded with zeros
+    }
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kResourceTestRingSize);
+        ComputeResourceBindings resources;
+        resources.samplerCount = 1;
+        resources.samplers[0] = 2;
+        resources.bufferCount = 1;
+        resources.bufferBindPoints[0] = 5;
+        resources.bufferCounterBindPoints[0] = -1;
+        resources.buffers[0] = 0x1122334455667788u;
+        resources.randomWriteCount = 1;
+        resources.randomWriteTextures[0] = 9;
+        resources.randomWriteDimensions[0] = 2;
+        resources.randomWriteBindPoints[0] = -0x7FFFFFFD;
+        resources.randomWriteCounterBindPoints[0] = 4;
+        resources.randomWriteHandles[0] = 0x99AABBCCDDEEFF00u;
+        client.UpdateComputeResources(resources);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        ASSERT_EQ(64u, client.GetCommandStream()->GetWriteOffset());
+        const std::vector<uint32_t> words = {0, 1, 2, 1, 5, static_cast<uint32_t>(-1)};
+        for (size_t i = 0; i < words.size(); ++i)
+            EXPECT_EQ(words[i], at(ring, 4 + 4 * i, uint32_t{})) << "word " << i;
+        EXPECT_EQ(0x1122334455667788u, at(ring, 28, uint64_t{}));
+        EXPECT_EQ(1u, at(ring, 36, uint32_t{}));
+        EXPECT_EQ(9, at(ring, 40, int32_t{}));
+        EXPECT_EQ(2, at(ring, 44, int32_t{}));
+        EXPECT_EQ(-0x7FFFFFFD, at(ring, 48, int32_t{}));
+        EXPECT_EQ(4, at(ring, 52, int32_t{}));
+        EXPECT_EQ(0x99AABBCCDDEEFF00u, at(ring, 56, uint64_t{}));
+    }
+}
+
+namespace
+{
+// The compute blocks that always stream (compute data, program code, constant values), each larger than the ring.
+void DriveStreamedComputeBlocks(GfxDevice& device)
+{
+    const std::vector<uint8_t> bytes = ResourceTestBytes(20003, 11);
+    device.SetComputeBufferData(2, bytes.data(), bytes.size());
+    ComputeProgramHandle program = device.CreateComputeProgram(bytes.data(), bytes.size());
+    const unsigned sizes[1] = {20000};
+    ComputeConstantBufferID ids[1] = {};
+    device.CreateComputeConstantBuffers(1, sizes, ids);
+    const unsigned offsets[1] = {0};
+    const int bindPoints[1] = {2};
+    device.UpdateComputeConstantBuffers(1, ids, 1, 20000, bytes.data(), offsets, sizes, bindPoints);
+    device.DestroyComputeConstantBuffers(1, ids);
+    device.DestroyComputeProgram(program);
+    device.Finish();
+}
+} // namespace
+
+// A ring below twice the 4096-byte piece: the pieces shrink to fit, on both sides (4096-byte pieces did not fit, and
+// the device was handed other bytes).
+TEST(GfxDeviceClientResources, ComputeBlocksStreamWholeThroughARingBelowTwiceThePiece)
+{
+    for (uint32_t ringSize : {4096u, 6000u})
+        ExpectClientReplaysAsDirect<ResourceTestDevice>(&DriveStreamedComputeBlocks, 5, ringSize);
 }
 
 TEST(GfxDeviceClientResources, ABufferWriteOutsideTheRealBufferIsRefusedAndReportedOnce)
@@ -649,6 +805,85 @@ TEST(GfxDeviceClientDisplayLists, BlocksInAListTravelWholeAndRepliesInsideItWait
     EXPECT_NE(std::string::npos, rig.real.values.back().find("0b182532")) << "the block's first bytes";
     rig.client.DeleteBuffer(buffer);
     rig.client.Finish();
+}
+
+// An operation that makes or frees a device object, recorded into a list: a kept list would make the object again
+// at every call, or free it twice. Each is played once and the list dropped, in both client modes; the objects it
+// names exist before or after the recording as a caller would hold them. (The pose buffers follow test T: a client
+// without a worker makes and frees them at once, and its list holds nothing of them.)
+TEST(GfxDeviceClientDisplayLists, AListThatMakesOrFreesAnObjectIsPlayedOnceAndDropped)
+{
+    struct Objects
+    {
+        GfxBuffer* buffer = nullptr;
+        RenderSurfaceBase* surface = nullptr;
+        GPUSkinPoseBuffer* poses = nullptr;
+        ComputeProgramHandle program = nullptr;
+        ComputeConstantBufferID constants[1] = {};
+    };
+    struct LifetimeCase
+    {
+        const char* name;
+        int slot;
+        std::function<void(GfxDevice&, Objects&)> before, recorded, after;
+    };
+    using D = GfxDevice&;
+    using O = Objects&;
+    static const unsigned kSize = 64;
+    static const uint8_t kCode[4] = {1, 2, 3, 4};
+    const std::vector<LifetimeCase> cases = {
+        {"CreateVertexBuffer", kGfxSlotCreateVertexBuffer, nullptr, [](D d, O o) { o.buffer = d.CreateVertexBuffer(); },
+         [](D d, O o) { d.DeleteBuffer(o.buffer); }},
+        {"CreateIndexBuffer", kGfxSlotCreateIndexBuffer, nullptr, [](D d, O o) { o.buffer = d.CreateIndexBuffer(); },
+         [](D d, O o) { d.DeleteBuffer(o.buffer); }},
+        {"DeleteBuffer", kGfxSlotDeleteBuffer, [](D d, O o) { o.buffer = d.CreateVertexBuffer(); },
+         [](D d, O o) { d.DeleteBuffer(o.buffer); }, nullptr},
+        {"AllocRenderSurface", kGfxSlotAllocRenderSurface, nullptr,
+         [](D d, O o) { o.surface = d.AllocRenderSurface(true); }, [](D d, O o) { d.DeallocRenderSurface(o.surface); }},
+        {"DeallocRenderSurface", kGfxSlotDeallocRenderSurface,
+         [](D d, O o) { o.surface = d.AllocRenderSurface(false); }, [](D d, O o) { d.DeallocRenderSurface(o.surface); },
+         nullptr},
+        {"CreateGPUSkinPoseBuffer", kGfxSlotCreateGPUSkinPoseBuffer, nullptr,
+         [](D d, O o) { o.poses = d.CreateGPUSkinPoseBuffer(); }, [](D d, O o) { d.DeleteGPUSkinPoseBuffer(o.poses); }},
+        {"DeleteGPUSkinPoseBuffer", kGfxSlotDeleteGPUSkinPoseBuffer,
+         [](D d, O o) { o.poses = d.CreateGPUSkinPoseBuffer(); }, [](D d, O o) { d.DeleteGPUSkinPoseBuffer(o.poses); },
+         nullptr},
+        {"DestroyComputeProgram", kGfxSlotDestroyComputeProgram,
+         [](D d, O o) { o.program = d.CreateComputeProgram(kCode, sizeof(kCode)); },
+         [](D d, O o) { d.DestroyComputeProgram(o.program); }, nullptr},
+        {"CreateComputeConstantBuffers", kGfxSlotCreateComputeConstantBuffers, nullptr,
+         [](D d, O o) { d.CreateComputeConstantBuffers(1, &kSize, o.constants); },
+         [](D d, O o) { d.DestroyComputeConstantBuffers(1, o.constants); }},
+        {"DestroyComputeConstantBuffers", kGfxSlotDestroyComputeConstantBuffers,
+         [](D d, O o) { d.CreateComputeConstantBuffers(1, &kSize, o.constants); },
+         [](D d, O o) { d.DestroyComputeConstantBuffers(1, o.constants); }, nullptr},
+    };
+    for (bool threaded : {false, true})
+    {
+        for (const LifetimeCase& c : cases)
+        {
+            ResourceTestRig rig(threaded);
+            Objects objects;
+            if (c.before)
+                c.before(rig.client, objects);
+            rig.client.Finish();
+            const size_t callsBefore = rig.real.CallTexts({c.slot}).size();
+            ASSERT_TRUE(rig.client.BeginRecording());
+            c.recorded(rig.client, objects);
+            const bool direct =
+                !threaded && (c.slot == kGfxSlotCreateGPUSkinPoseBuffer || c.slot == kGfxSlotDeleteGPUSkinPoseBuffer);
+            GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t{1});
+            EXPECT_EQ(direct, rig.client.EndRecording(&list, nullptr)) << c.name << " threaded " << threaded;
+            EXPECT_EQ(direct, list != nullptr) << c.name;
+            if (direct && list != nullptr)
+                list->Release();
+            rig.client.Finish();
+            EXPECT_EQ(callsBefore + 1, rig.real.CallTexts({c.slot}).size()) << c.name << " threaded " << threaded;
+            if (c.after)
+                c.after(rig.client, objects);
+            rig.client.Finish();
+        }
+    }
 }
 
 TEST(GfxDeviceClientDisplayLists, AListCalledInsideAnotherPlaysAtEveryPlayOfTheOuter)

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/GfxDevice/GfxCPUFence.h"
 #include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
@@ -683,6 +687,7 @@ TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
     rig.client.AcquireThreadOwnership();
     rig.client.WaitOnCPUFence(before);
     const unsigned inside = rig.client.InsertCPUFence();
+    EXPECT_FALSE(IsGfxCPUFenceAfter(inside, rig.client.GetWorker()->GetPassedFence())); // passed at once
     rig.client.WaitOnCPUFence(inside);
     rig.client.BeginFrame();
     rig.client.PresentFrame();
@@ -703,6 +708,61 @@ TEST(GfxDeviceClient, FencesAndPresentsStayInStepAcrossAnOwnershipWindow)
     EXPECT_EQ(22u, rig.real.CallTexts({kGfxSlotPresentFrame}).size());
 }
 
+// A device that writes down the thread of every draw and set-pass record it is given.
+class ThreadNotingDevice : public ClientTestLoggingDevice
+{
+public:
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const DrawBuffersExtra* extra) override
+    {
+        LoggingGfxDevice::DrawBuffers(indexBuffer, streams, streamCount, ranges, rangeCount, declaration, extra);
+        threads.push_back(std::this_thread::get_id());
+    }
+    void RecordSetPassCall() override
+    {
+        LoggingGfxDevice::RecordSetPassCall();
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::thread::id> threads;
+};
+
+// Inside an ownership window this thread owns the device: a draw and a set-pass record (both recorded whenever the
+// client is threaded outside a window) reach the device at once on this thread, a fence is passed at once, and
+// nothing enters the stream, so the worker runs nothing until the release and nothing of the window after it.
+TEST(GfxDeviceClient, InsideAnOwnershipWindowDrawsReachTheDeviceOnTheCallingThreadAndTheWorkerRunsNothing)
+{
+    ClientComparisonRig<ThreadNotingDevice> rig(true, kClientTestRingSize);
+    ChannelInfoArray layout{};
+    layout[kVertexChannelPosition] = {0, 0, 0, 3};
+    VertexDeclaration* declaration = rig.client.GetVertexDeclaration(layout);
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    const unsigned before = rig.client.InsertCPUFence();
+    rig.client.Finish();
+    rig.client.AcquireThreadOwnership();
+    rig.client.AcquireThreadOwnership();
+    const size_t streamAtStart = rig.client.GetCommandStream()->GetWriteOffset();
+    rig.client.DrawBuffers(nullptr, nullptr, 0, &range, 1, declaration, nullptr);
+    rig.client.RecordSetPassCall();
+    const std::vector<std::thread::id> thisThread(2, std::this_thread::get_id());
+    EXPECT_EQ(thisThread, rig.real.threads);
+    const unsigned inside = rig.client.InsertCPUFence();
+    EXPECT_FALSE(IsGfxCPUFenceAfter(inside, rig.client.GetWorker()->GetPassedFence()));
+    EXPECT_FALSE(IsGfxCPUFenceAfter(inside, before));
+    rig.client.WaitOnCPUFence(inside);
+    rig.client.ReleaseThreadOwnership(); // inner: the window stays open
+    rig.client.DrawBuffers(nullptr, nullptr, 0, &range, 1, declaration, nullptr);
+    EXPECT_EQ(3u, rig.real.threads.size());
+    EXPECT_EQ(streamAtStart, rig.client.GetCommandStream()->GetWriteOffset());
+    rig.client.ReleaseThreadOwnership();
+    rig.client.RecordSetPassCall();
+    rig.client.Finish();
+    ASSERT_EQ(4u, rig.real.threads.size());
+    EXPECT_NE(std::this_thread::get_id(), rig.real.threads[3]); // outside the window the worker replays again
+    EXPECT_EQ(2u, rig.real.CallTexts({kGfxSlotDrawBuffers}).size());
+}
+
 // A name longer than half the ring cannot travel: both sides refuse it alike, the device is told no name, and
 // the commands after it still arrive.
 TEST(GfxDeviceClient, ANameLongerThanHalfTheRingIsRefusedOnBothSides)
@@ -716,4 +776,164 @@ TEST(GfxDeviceClient, ANameLongerThanHalfTheRingIsRefusedOnBothSides)
     EXPECT_EQ(std::vector<std::string>{"SetTextureName(5, null)"}, rig.real.CallTexts({kGfxSlotSetTextureName}));
     EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size());
     EXPECT_NE(0u, log.Count());
+}
+
+// The upload's bytes as they lie in the engine's ring, read before any worker: by pointer only the caller's
+// address; up to half the ring inline after the arguments; above it a size word, then 4096-byte pieces each
+// closed by the stream's marker.
+TEST(GfxDeviceClient, UploadBytesLieInTheRingByPointerInlineOrIn4096BytePieces)
+{
+    const size_t half = kGfxClientCommandBufferSize / 2;
+    constexpr size_t kArguments = 52; // id, texture, dimension, padding, the 64-bit size and seven words
+    std::vector<uint8_t> bytes(half + half / 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + i / 4096);
+    auto word = [](const char* at)
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, at, 4);
+        return value;
+    };
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kGfxClientCommandBufferSize);
+        client.UploadTexture2D(3, 2, bytes.data(), bytes.size(), 1, 1, 4, 1, kGfxUploadDataByPointer, 0, 0);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        EXPECT_EQ(kArguments + 4 + sizeof(void*), client.GetCommandStream()->GetWriteOffset());
+        const void* pointer = nullptr;
+        std::memcpy(&pointer, ring + kArguments + 4, sizeof(pointer));
+        EXPECT_EQ(static_cast<const void*>(bytes.data()), pointer);
+    }
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kGfxClientCommandBufferSize);
+        client.UploadTexture2D(3, 2, bytes.data(), half, 1, 1, 4, 1, 0, 0, 0);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        EXPECT_EQ(kArguments + half, client.GetCommandStream()->GetWriteOffset());
+        EXPECT_EQ(0, std::memcmp(ring + kArguments, bytes.data(), half));
+    }
+    {
+        GfxDeviceClient client(true, kGfxCreateNoRealDevice, kGfxClientCommandBufferSize);
+        client.UploadTexture2D(3, 2, bytes.data(), bytes.size(), 1, 1, 4, 1, 0, 0, 0);
+        const char* ring = client.GetCommandStream()->GetBuffer();
+        EXPECT_EQ(bytes.size(), word(ring + kArguments));
+        const size_t pieces = (bytes.size() + 4095) / 4096;
+        const char* piece = ring + kArguments + 4;
+        for (size_t i = 0; i < pieces; ++i)
+        {
+            const size_t length = std::min<size_t>(4096, bytes.size() - i * 4096);
+            ASSERT_EQ(0, std::memcmp(piece, bytes.data() + i * 4096, length)) << "piece " << i;
+            ASSERT_EQ(ThreadedStreamBuffer::kStreamingMarker, word(piece + (length + 3) / 4 * 4)) << "piece " << i;
+            piece += (length + 3) / 4 * 4 + 4;
+        }
+        EXPECT_EQ(static_cast<size_t>(piece - ring), client.GetCommandStream()->GetWriteOffset());
+    }
+}
+
+namespace
+{
+// A job that finishes well after it starts, and says when it has.
+struct ClientTestPendingJob
+{
+    std::atomic<bool> done{false};
+};
+
+void RunClientTestPendingJob(void* data)
+{
+    for (int i = 0; i < 20000; ++i)
+        std::this_thread::yield();
+    static_cast<ClientTestPendingJob*>(data)->done.store(true);
+}
+
+// Writes down whether the job had finished when a texture was deleted.
+class ClientTestDeletionDevice : public ClientComparisonDevice
+{
+public:
+    void DeleteTexture(TextureID texture) override
+    {
+        LoggingGfxDevice::DeleteTexture(texture);
+        jobDoneAtDeletion = job != nullptr && job->done.load();
+    }
+    ClientTestPendingJob* job = nullptr;
+    bool jobDoneAtDeletion = false;
+};
+} // namespace
+
+// A job the current device waits for may still read the texture: deleting it waits for the job first, with and
+// without a worker.
+TEST(GfxDeviceClient, DeletingATextureWaitsForTheCurrentDevicesPendingJobsInBothModes)
+{
+    const bool hadQueue = HasJobQueue();
+    if (!hadQueue)
+        CreateWorkerJobQueue("Client Test Jobs", "Client Test Worker", 2);
+    for (bool threaded : {false, true})
+    {
+        ClientComparisonRig<ClientTestDeletionDevice> rig(threaded, kClientTestRingSize);
+        GfxDevice* const savedCurrent = GetUncheckedGfxDevice();
+        SetGfxDevice(&rig.client);
+        ClientTestPendingJob job;
+        rig.real.job = &job;
+        JobFence fence;
+        ScheduleJob(fence, &RunClientTestPendingJob, &job);
+        rig.client.AddPendingJobFence(fence);
+        rig.client.DeleteTexture(7);
+        EXPECT_TRUE(job.done.load()) << "threaded " << threaded;
+        rig.client.Finish();
+        EXPECT_TRUE(rig.real.jobDoneAtDeletion) << "threaded " << threaded;
+        SyncFence(fence);
+        SetGfxDevice(savedCurrent);
+    }
+    if (!hadQueue)
+        DestroyJobSystem();
+}
+
+// While statistics are on, an immediate-mode draw marks the bound targets as drawn before it is recorded; with
+// them off the marks stay.
+TEST(GfxDeviceClient, AnImmediateDrawMarksTheBoundTargetsWhileStatisticsAreOn)
+{
+    for (bool threaded : {false, true})
+    {
+        ClientTestRig rig(threaded);
+        RenderSurfaceBase* color = rig.client.CreateRenderColorSurface(1, 8, 8, 1, 1, 2, 0, 0);
+        RenderSurfaceBase* depth = rig.client.CreateRenderDepthSurface(2, 8, 8, 1, 2, 0, 0);
+        RenderTargetSetup setup;
+        setup.color[0] = color;
+        setup.depth = depth;
+        setup.colorCount = 1;
+        rig.client.SetRenderTargets(setup);
+        auto usage = [](RenderSurfaceBase* surface) { return static_cast<RenderSurfaceProxy*>(surface)->usage; };
+        const unsigned mask = 1;
+        for (bool stats : {false, true})
+        {
+            static_cast<RenderSurfaceProxy*>(color)->usage = kRenderSurfaceUnused;
+            static_cast<RenderSurfaceProxy*>(depth)->usage = kRenderSurfaceUnused;
+            if (stats)
+                rig.client.BeginFrameStats();
+            rig.client.ImmediateBegin(0, &mask);
+            rig.client.ImmediateVertex(0, 0, 0);
+            rig.client.ImmediateEnd();
+            const int expected = stats ? kRenderSurfaceDrawn : kRenderSurfaceUnused;
+            EXPECT_EQ(expected, usage(color)) << "threaded " << threaded << " stats " << stats;
+            EXPECT_EQ(expected, usage(depth)) << "threaded " << threaded << " stats " << stats;
+            if (stats)
+                rig.client.EndFrameStats();
+        }
+        rig.client.DestroyRenderSurface(color);
+        rig.client.DestroyRenderSurface(depth);
+        rig.client.Finish();
+        EXPECT_EQ(2u, rig.real.CallTexts({kGfxSlotImmediateEnd}).size());
+    }
+}
+
+// Compute buffer id 0 names nothing: destroying it reaches no device, in either mode.
+TEST(GfxDeviceClient, DestroyingComputeBufferZeroDoesNothing)
+{
+    for (bool threaded : {false, true})
+    {
+        ClientTestRig rig(threaded);
+        rig.client.DestroyComputeBuffer(0);
+        rig.client.DestroyComputeBuffer(7);
+        rig.client.Finish();
+        EXPECT_EQ(std::vector<std::string>{"DestroyComputeBuffer(7)"},
+                  rig.real.CallTexts({kGfxSlotDestroyComputeBuffer}))
+            << "threaded " << threaded;
+    }
 }

@@ -85,7 +85,7 @@
     X(74, CreateGPUSkinPoseBuffer, GPUSkinPoseBuffer*, (), (), , NOOP) \
     X(75, DeleteGPUSkinPoseBuffer, void, (GPUSkinPoseBuffer* poseBuffer), (poseBuffer), , NOOP) \
     X(76, UpdateSkinPoseBuffer, void, (GPUSkinPoseBuffer* poseBuffer, const Matrix4x4f* poses, int boneCount), (poseBuffer, poses, boneCount), , NOOP) \
-    X(77, SkinOnGPU, void, (const VertexSkinSource& source, GfxBuffer* destination, GPUSkinPoseBuffer* poseBuffer, const SkinMeshInfo& info), (source, destination, poseBuffer, info), , NOOP) \
+    X(77, SkinOnGPU, void, (const VertexSkinSource& source, GfxBuffer* sourceVertices, GPUSkinPoseBuffer* poseBuffer, GfxBuffer* destination, const SkinMeshInfo& info), (source, sourceVertices, poseBuffer, destination, info), , NOOP) \
     X(78, CreateRenderColorSurface, RenderSurfaceBase*, (TextureID textureID, int width, int height, int samples, int depth, int dimension, int colorFormat, unsigned createFlags), (textureID, width, height, samples, depth, dimension, colorFormat, createFlags), , BASE) \
     X(79, CreateRenderDepthSurface, RenderSurfaceBase*, (TextureID textureID, int width, int height, int samples, int dimension, int depthFormat, unsigned createFlags), (textureID, width, height, samples, dimension, depthFormat, createFlags), , BASE) \
     X(80, DestroyRenderSurface, void, (RenderSurfaceBase*& surface), (surface), , BASE) \

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxPlainCommands.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/SkinAndComputeArguments.h"
 #include "Runtime/GfxDevice/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/ThreadedDynamicVBO.h"
 #include "Runtime/GfxDevice/ThreadedVertexDeclarationCache.h"
@@ -37,6 +38,55 @@ template <typename State, typename Create> void ReplayCreateState(GfxStream::Rea
 {
     auto* proxy = reader.Item<RenderStateProxy<State>*>();
     proxy->real = create(proxy->sourceState);
+}
+
+// A 64-bit field the stream holds at 4-byte alignment.
+uint64_t ReadPackedWord(GfxStream::Reader& reader)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, reader.Bytes(sizeof(word)), sizeof(word));
+    return word;
+}
+
+// The four counted lists of kGfxCmd_UpdateComputeResources, in the order the client writes them.
+void ReplayComputeResources(GfxStream::Reader& reader, GfxDevice& device)
+{
+    constexpr uint32_t kMax = ComputeResourceBindings::kMaxEntries;
+    ComputeResourceBindings r;
+    const uint32_t textureCount = reader.Item<uint32_t>();
+    r.textureCount = std::min(textureCount, kMax);
+    for (uint32_t i = 0; i < textureCount; ++i)
+    {
+        const uint32_t at = std::min(i, kMax - 1); // a longer list than the client writes is read, not stored
+        r.textures[at] = reader.Item<int32_t>();
+        r.textureDimensions[at] = reader.Item<int32_t>();
+        r.textureBindPoints[at] = reader.Item<int32_t>();
+    }
+    const uint32_t samplerCount = reader.Item<uint32_t>();
+    r.samplerCount = std::min(samplerCount, kMax);
+    for (uint32_t i = 0; i < samplerCount; ++i)
+        r.samplers[std::min(i, kMax - 1)] = reader.Item<int32_t>();
+    const uint32_t bufferCount = reader.Item<uint32_t>();
+    r.bufferCount = std::min(bufferCount, kMax);
+    for (uint32_t i = 0; i < bufferCount; ++i)
+    {
+        const uint32_t at = std::min(i, kMax - 1);
+        r.bufferBindPoints[at] = reader.Item<int32_t>();
+        r.bufferCounterBindPoints[at] = reader.Item<int32_t>();
+        r.buffers[at] = ReadPackedWord(reader);
+    }
+    const uint32_t randomWriteCount = reader.Item<uint32_t>();
+    r.randomWriteCount = std::min(randomWriteCount, kMax);
+    for (uint32_t i = 0; i < randomWriteCount; ++i)
+    {
+        const uint32_t at = std::min(i, kMax - 1);
+        r.randomWriteTextures[at] = reader.Item<int32_t>();
+        r.randomWriteDimensions[at] = reader.Item<int32_t>();
+        r.randomWriteBindPoints[at] = reader.Item<int32_t>();
+        r.randomWriteCounterBindPoints[at] = reader.Item<int32_t>();
+        r.randomWriteHandles[at] = ReadPackedWord(reader);
+    }
+    device.UpdateComputeResources(r);
 }
 } // namespace
 
@@ -230,7 +280,8 @@ void GfxDeviceWorker::PlayDisplayList(ThreadedDisplayList& list)
 void GfxDeviceWorker::ReadStreamed(ThreadedStreamBuffer& stream, uint64_t size)
 {
     m_TemporaryData.resize_uninitialized(static_cast<size_t>(size));
-    (void)stream.ReadStreamingData(m_TemporaryData.data(), static_cast<uint32_t>(size), 4, GfxStream::kStreamChunkSize);
+    (void)stream.ReadStreamingData(m_TemporaryData.data(), static_cast<uint32_t>(size), 4,
+                                   GfxStream::StreamedChunkSize(stream));
 }
 
 void GfxDeviceWorker::EndUpload(ThreadedStreamBuffer& stream)
@@ -793,6 +844,25 @@ void GfxDeviceWorker::ReplayCommand(GfxStream::Reader& reader, uint32_t id)
         VantoDelete(proxy, kMemGfxThread);
         break;
     }
+    case kGfxCmd_SkinOnGPU:
+    {
+        VertexSkinSource source;
+        source.buffer = GetRealBuffer(reader.Item<GfxBuffer*>());
+        source.word = reader.Item<uint64_t>();
+        GfxBuffer* sourceVertices = GetRealBuffer(reader.Item<GfxBuffer*>());
+        GPUSkinPoseBuffer* poseBuffer = GetRealSkinPoseBuffer(reader.Item<GPUSkinPoseBuffer*>());
+        GfxBuffer* destination = GetRealBuffer(reader.Item<GfxBuffer*>());
+        SkinMeshInfo info;
+        info.first = reader.Item<int32_t>();
+        info.second = reader.Item<int32_t>();
+        info.third = reader.Item<uint32_t>();
+        info.flag = reader.Item<uint8_t>() != 0;
+        device.SkinOnGPU(source, sourceVertices, poseBuffer, destination, info);
+        break;
+    }
+    case kGfxCmd_UpdateComputeResources:
+        ReplayComputeResources(reader, device);
+        break;
     case kGfxCmd_UpdateSkinPoseBuffer:
     {
         auto* proxy = reader.Item<ThreadedGPUSkinPoseBuffer*>();
