@@ -5,14 +5,15 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "Game/Data/ImageFetch.h"
 #include "Game/Data/ImageHeader.h"
 #include "Packages/WidgetKit/KitTexture.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
-#include "ScriptingAPI/Networking/WWW.h"
 #include "UILibrary/Graphics/RawImage.h"
 
 namespace Game
@@ -132,48 +133,74 @@ void RemoteTexture::Start()
 
 void RemoteTexture::OnDestroy()
 {
+    EndFetch();
     if (VantoEngine::IsAlive(texture))
         VantoEngine::Object::Destroy(texture);
     texture = nullptr;
 }
 
+// Nothing that owns memory stays in this frame across a wait: a behaviour destroyed meanwhile drops the frame
+// without running its destructors. The download lives on the behaviour instead, which ends it when destroyed.
 scriptrt::Enumerator RemoteTexture::Download()
 {
+    if (!BeginDownload())
+        co_return;
+    while (m_Fetch != nullptr && !m_Fetch->IsDone())
+        co_yield nullptr;
+    FinishDownload();
+}
+
+bool RemoteTexture::BeginDownload()
+{
+    EndFetch();
     const std::string address = scriptrt::StringToUTF8(url);
     if (address.empty())
-        co_return;
+        return false;
     const Address where = Classify(address, scriptrt::StringToUTF8(VantoEngine::Application::get_dataPath()));
-    std::string why;
-    std::optional<std::vector<uint8_t>> bytes;
     switch (where.kind)
     {
     case AddressKind::Refused:
         Refuse(address, where.why);
-        co_return;
+        return false;
     case AddressKind::LocalFile:
-        bytes = ReadBounded(where.path, why);
-        break;
+    {
+        std::string why;
+        const std::optional<std::vector<uint8_t>> bytes = ReadBounded(where.path, why);
+        ShowOrRefuse(bytes ? Decode(*bytes, why) : nullptr, why);
+        return false;
+    }
     case AddressKind::Secure:
-    {
-        VantoEngine::WWW* request = VantoEngine::WWW::New(url);
-        while (!request->get_isDone())
-            co_yield nullptr;
-        if (scriptrt::String* error = request->get_error(); error != nullptr)
-            why = "the download failed: " + scriptrt::StringToUTF8(error);
-        else if (VantoEngine::ByteArray* received = request->get_bytes(); received != nullptr)
-            bytes.emplace(static_cast<const uint8_t*>(received->Data()),
-                          static_cast<const uint8_t*>(received->Data()) + received->Length());
-        request->Dispose();
-        break;
+        m_Fetch = StartImageFetch(address).release();
+        return m_Fetch != nullptr;
     }
-    }
-    VantoEngine::Texture2D* decoded = bytes ? Decode(*bytes, why) : nullptr;
-    if (decoded == nullptr)
-    {
-        Refuse(address, why);
-        co_return;
-    }
-    Show(decoded);
+    return false;
+}
+
+void RemoteTexture::FinishDownload()
+{
+    if (m_Fetch == nullptr)
+        return;
+    std::string why = m_Fetch->GetError();
+    std::vector<uint8_t> bytes;
+    if (why.empty())
+        bytes = m_Fetch->GetBytes();
+    else
+        why = "the download failed: " + why;
+    EndFetch();
+    ShowOrRefuse(why.empty() ? Decode(bytes, why) : nullptr, why);
+}
+
+void RemoteTexture::ShowOrRefuse(VantoEngine::Texture2D* decoded, const std::string& why)
+{
+    if (decoded != nullptr)
+        Show(decoded);
+    else
+        Refuse(scriptrt::StringToUTF8(url), why);
+}
+
+void RemoteTexture::EndFetch()
+{
+    delete std::exchange(m_Fetch, nullptr);
 }
 
 void RemoteTexture::Show(VantoEngine::Texture2D* shown)

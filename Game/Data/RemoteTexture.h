@@ -2,7 +2,8 @@
 
 // Shows an image from an address on the widget kit's texture widget of its object. Only two kinds of
 // address are read: a file: address of a file below the bundle's data folder, and an https: address,
-// which the engine downloads; any other is refused. The bytes are bounded (4 MiB) and the size their
+// which is downloaded (ImageFetch) while the behaviour waits; destroyed first, it cancels the download. Any
+// other address is refused. The bytes are bounded (4 MiB) and the size their
 // header declares (4096 × 4096) before anything decodes them; a refused address, a failed download and
 // an image that does not decode all leave the texture none and the widget as it was. Main thread only.
 
@@ -22,6 +23,8 @@ class Texture2D;
 
 namespace Game
 {
+class ImageFetch;
+
 class RemoteTexture : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(RemoteTexture)
@@ -61,7 +64,14 @@ public:
     static VantoEngine::Texture2D* Decode(std::span<const uint8_t> bytes, std::string& why);
 
 private:
+    // A local file is shown (or refused) at once; true when a download was started instead.
+    bool BeginDownload();
+    void FinishDownload();
+    void ShowOrRefuse(VantoEngine::Texture2D* decoded, const std::string& why);
+    void EndFetch();
     void Show(VantoEngine::Texture2D* shown);
     static void Refuse(const std::string& address, const std::string& why);
+
+    ImageFetch* m_Fetch = nullptr; // the download in flight, owned
 };
 } // namespace Game

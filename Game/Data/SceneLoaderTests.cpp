@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/ImageFetch.h"
 #include "Game/Data/ImageHeader.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/RemoteTexture.h"
@@ -203,8 +204,44 @@ protected:
     }
     void TearDown() override
     {
+        Game::SetImageFetchStarter({});
         SetDataFolderPath(m_SavedDataFolder);
         ScreenTest::TearDown();
+    }
+
+    // What the test's downloads hold: each completes when the test sets `done`.
+    struct Download
+    {
+        std::vector<std::string> addresses; // started, in order
+        int alive = 0;                      // fetches not yet destroyed
+        bool done = false;
+        std::string error;
+        std::vector<uint8_t> bytes;
+    };
+    class FakeFetch final : public Game::ImageFetch
+    {
+    public:
+        explicit FakeFetch(Download& download) : m_Download(download) { ++m_Download.alive; }
+        ~FakeFetch() override { --m_Download.alive; }
+        FakeFetch(const FakeFetch&) = delete;
+        FakeFetch& operator=(const FakeFetch&) = delete;
+        bool IsDone() override { return m_Download.done; }
+        std::string GetError() override { return m_Download.error; }
+        std::vector<uint8_t> GetBytes() override { return m_Download.bytes; }
+
+    private:
+        Download& m_Download;
+    };
+    // Every https address of the test goes to m_Download, never to the network.
+    void FakeDownloads()
+    {
+        m_Download = Download();
+        Game::SetImageFetchStarter(
+            [this](const std::string& address)
+            {
+                m_Download.addresses.push_back(address);
+                return std::make_unique<FakeFetch>(m_Download);
+            });
     }
 
     // A 3 × 2 PNG as the engine encodes it.
@@ -254,6 +291,7 @@ protected:
         return remote;
     }
 
+    Download m_Download;
     TemporaryFolder m_Folder;
     EngineString m_SavedDataFolder;
     std::string m_Data;
@@ -349,6 +387,80 @@ TEST_F(RemoteTextureTest, ARefusedOrFailedAddressAndABadOrOversizedImageLeaveNoT
         EXPECT_FLOAT_EQ(50.0f, m_Rect->get_sizeDelta().x) << c.url;
         ASSERT_EQ(1u, log.Count()) << c.url;
         EXPECT_NE(std::string::npos, log.Messages()[0].text.find(c.why)) << log.Messages()[0].text;
+        DestroyMade();
+    }
+}
+
+// An https address waits for its download over the frames and then shows the image, or nothing with the
+// download's error; the finished download is let go either way.
+TEST_F(RemoteTextureTest, ASecureAddressShowsTheImageOnceItsDownloadCompletes)
+{
+    FakeDownloads();
+    struct Case
+    {
+        const char* error;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", true}, Case{"403 Forbidden", false}})
+    {
+        LogCapture log;
+        m_Download.done = false;
+        m_Download.error = c.error;
+        m_Download.bytes = SmallPng();
+        Game::RemoteTexture* remote = Show("https://example.invalid/flag.png");
+        ASSERT_EQ(1, m_Download.alive) << c.error;
+        for (int frame = 0; frame < 3; ++frame)
+            Frame(0.1);
+        EXPECT_EQ(nullptr, remote->GetTexture()) << "not before the download is done";
+        m_Download.done = true;
+        Frame(0.1);
+        EXPECT_EQ(0, m_Download.alive) << c.error;
+        EXPECT_EQ(c.shown, VantoEngine::IsAlive(remote->GetTexture())) << c.error;
+        EXPECT_EQ(c.shown ? remote->GetTexture() : nullptr, m_Widget->get_mainTexture()) << c.error;
+        if (c.shown)
+        {
+            EXPECT_EQ(0u, log.Count());
+        }
+        else
+        {
+            ASSERT_EQ(1u, log.Count());
+            EXPECT_NE(std::string::npos,
+                      log.Messages()[0].text.find(
+                          "RemoteTexture: \"https://example.invalid/flag.png\" shows nothing: the download failed: "
+                          "403 Forbidden"))
+                << log.Messages()[0].text;
+        }
+        DestroyMade();
+    }
+    EXPECT_EQ((std::vector<std::string>(2, "https://example.invalid/flag.png")), m_Download.addresses);
+}
+
+// A remote texture destroyed (itself or with its object) while its download is in flight ends the download at once;
+// the download completing afterwards reaches nothing: no texture, no message, the widget as it was.
+TEST_F(RemoteTextureTest, ADownloadInFlightEndsWithItsBehaviourAndItsCompletionReachesNothing)
+{
+    FakeDownloads();
+    for (const bool wholeObject : {false, true})
+    {
+        LogCapture log;
+        m_Download.done = false;
+        m_Download.bytes = SmallPng();
+        Game::RemoteTexture* remote = Show("https://example.invalid/flag.png");
+        Frame(0.1);
+        ASSERT_EQ(1, m_Download.alive);
+        if (wholeObject)
+            VantoEngine::Object::DestroyImmediate(remote->get_gameObject());
+        else
+            VantoEngine::Object::DestroyImmediate(remote);
+        EXPECT_EQ(0, m_Download.alive) << "ended with the behaviour";
+        m_Download.done = true;
+        for (int frame = 0; frame < 3; ++frame)
+            Frame(0.1);
+        if (!wholeObject)
+        {
+            EXPECT_EQ(nullptr, m_Widget->get_mainTexture());
+        }
+        EXPECT_EQ(0u, log.Count()) << wholeObject;
         DestroyMade();
     }
 }

@@ -157,4 +157,11 @@ void ScreenModeSettings::SetFullScreen(bool fullScreen)
         VantoEngine::Screen::set_fullScreen(fullScreen);
 }
 
+scriptrt::Enumerator ScreenModeSettings::SwitchFullScreen(bool fullScreen)
+{
+    VantoEngine::Screen::set_fullScreen(fullScreen);
+    for (int frame = 0; frame < 2; ++frame)
+        co_yield nullptr;
+    VantoEngine::Screen::SetResolution(VantoEngine::Screen::get_width(), VantoEngine::Screen::get_height(), fullScreen);
+}
 } // namespace Game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScriptingAPI/Settings/Screen.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace Game
 {
@@ -46,6 +47,11 @@ public:
     static void SetAndSave(int32_t width, int32_t height, bool fullScreen);
     // Stored; the screen switches only when it differs.
     static void SetFullScreen(bool fullScreen);
+    // A coroutine for a behaviour to run: switches the screen's full-screen state, waits two frames, then
+    // applies the screen's width and height again in that state, since a display changing mode may drop a size
+    // asked of it meanwhile. The state re-applied is the one switched to: this player's screen does not report
+    // an applied full-screen state back, so reading it would undo the switch.
+    static scriptrt::Enumerator SwitchFullScreen(bool fullScreen);
 
     // The saved values, clamped when read; false when not saved.
     static bool ReadSavedSize(int32_t& width, int32_t& height);

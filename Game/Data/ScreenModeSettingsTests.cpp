@@ -55,7 +55,15 @@ public:
         requests.push_back(std::to_string(width) + "x" + std::to_string(height) + (fullScreen ? " full" : " window"));
         ScreenManager::RequestResolution(width, height, fullScreen, refreshRate);
     }
+    // The player applies requests at each frame's end; this display's full screen is its native 2560 x 1440.
+    bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t) override
+    {
+        applied.push_back(std::to_string(width) + "x" + std::to_string(height) + (fullScreen ? " full" : " window"));
+        SetScreenSize(fullScreen ? 2560 : width, fullScreen ? 1440 : height);
+        return true;
+    }
     std::vector<std::string> requests;
+    std::vector<std::string> applied;
 };
 
 class ScreenModeSettingsTest : public screentestsupport::ScreenTest
@@ -188,6 +196,27 @@ TEST_F(ScreenModeSettingsTest, ChoosingAModeOrTheFullScreenStateStoresItAndAppli
     ScreenModeSettings::SetFullScreen(true);
     EXPECT_EQ(1, StoredInt(Game::Keys::kScreenFullScreenPreference));
     EXPECT_EQ(1, m_Recording.GetRequestedFullScreen());
+}
+
+// The switch asks for the state at once, then nothing until two frames on, when it asks for the screen's size as it
+// is by then (the display's own after the mode change) in the new state.
+TEST_F(ScreenModeSettingsTest, SwitchingFullScreenAsksForTheScreensSizeAgainTwoFramesLater)
+{
+    VantoEngine::GameObject* host = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Switch")));
+    auto* behaviour = host->AddComponent<Game::ScreenInsetLayout>();
+    behaviour->StartCoroutine(ScreenModeSettings::SwitchFullScreen(true));
+    EXPECT_EQ(1, m_Recording.GetRequestedFullScreen());
+    std::vector<std::vector<std::string>> requests;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        if (frame > 0)
+            Frame();
+        requests.push_back(m_Recording.requests);
+        m_Recording.requests.clear();
+        m_Recording.ApplyRequestedResolution();
+    }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{}, {}, {"2560x1440 full"}, {}}), requests);
+    EXPECT_EQ((std::vector<std::string>{"1600x900 full", "2560x1440 full"}), m_Recording.applied);
 }
 
 // The inset layout on a full-screen rectangle, the screen 2436 (or 1600) pixels wide.

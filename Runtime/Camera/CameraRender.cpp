@@ -244,6 +244,10 @@ void CameraSetupRender(Camera& camera, ShaderPassContext& passContext, const Cam
         else if (RenderTexture* intermediate = filters.GetFirstTemporary())
         {
             current = intermediate;
+            // With no filter to run, the intermediate stands in for a back buffer the device would multi-sample
+            // and resolve itself: the hint tells the device so.
+            if (forceIntermediate && filters.IsEmpty() && GetGraphicsCaps().resolvesMultisampledBackBuffer)
+                Camera::HintMultiSampledSurfaces(intermediate->GetColorSurface(), intermediate->GetDepthSurface());
             // A camera that does not clear draws over what its target already holds.
             const uint32_t clear = camera.GetClearFlags();
             if (target != nullptr && (flags & kCameraRenderNoTargetCopy) == 0 &&

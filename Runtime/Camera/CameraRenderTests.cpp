@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
@@ -18,6 +19,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
@@ -37,6 +39,7 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -70,7 +73,13 @@ public:
         ++endFrames;
         NullGfxDevice::EndFrame();
     }
+    void SetRenderTargetHintPlatform(RenderSurfaceBase* surface, int hint, int value) override
+    {
+        hints.emplace_back(surface, hint);
+        NullGfxDevice::SetRenderTargetHintPlatform(surface, hint, value);
+    }
     std::vector<ClearCall> clears;
+    std::vector<std::pair<RenderSurfaceBase*, int>> hints;
     // A device that cannot begin a frame (a lost surface).
     bool refuseFrames = false;
     int beginFrames = 0;
@@ -416,6 +425,62 @@ TEST_F(CameraRenderTest, TargetChoiceFollowsTargetClearFlagsAndFilters)
     EXPECT_FALSE(camera.NeedsIntermediateTarget());
     camera.SetTargetTexture(&MakeTargetTexture(64, 64));
     EXPECT_FALSE(camera.RendersDirectlyToBackBuffer(false));
+}
+
+// A deferred camera renders into an intermediate even without filters. Its surfaces get the multi-sample hint only
+// when the device resolves its own multi-sampled back buffer, the intermediate is multi-sampled and no filter list
+// holds anything (a filter then owns the intermediate).
+TEST_F(CameraRenderTest, AnIntermediateWithoutFiltersIsHintedOnlyWhenTheDeviceResolvesItsBackBuffer)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    AllowRenderTexturesForTests(caps);
+    caps.supportsRenderTextures = 1;
+    caps.hasMultisampling = true;
+    caps.renderingPath2Supported = true;
+    for (uint32_t& mask : caps.msaaSampleMask)
+        mask = ~0u;
+    for (uint32_t& mask : caps.msaaDepthSampleMask)
+        mask = ~0u;
+    Camera& camera = MakeCamera("deferred");
+    camera.SetRenderingPath(2);
+    ASSERT_TRUE(camera.NeedsIntermediateTarget());
+    // The filters' temporaries take the current camera's size.
+    GetRenderManager().SetCurrentCamera(&camera);
+    ImageFilter filter;
+    filter.behaviour = &camera;
+    struct Case
+    {
+        bool resolves;
+        int antiAliasing;
+        bool filtered;
+        size_t hints;
+    };
+    for (const Case& c :
+         {Case{true, 4, false, 2}, Case{false, 4, false, 0}, Case{true, 1, false, 0}, Case{true, 4, true, 0}})
+    {
+        caps.resolvesMultisampledBackBuffer = c.resolves;
+        if (c.filtered)
+            camera.AddImageFilter(filter);
+        ImageFilterLists& filters = camera.GetImageFilters();
+        filters.Prepare(true, false, c.antiAliasing);
+        RenderTexture* intermediate = filters.GetFirstTemporary();
+        ASSERT_NE(nullptr, intermediate);
+        m_Device.hints.clear();
+        ShaderPassContext context;
+        CameraSetupRender(camera, context, GetCameraRenderMatrices(camera), 0);
+        EXPECT_EQ(intermediate, camera.GetCurrentTargetTexture());
+        ASSERT_EQ(c.hints, m_Device.hints.size()) << c.resolves << " " << c.antiAliasing << " " << c.filtered;
+        if (c.hints == 2)
+        {
+            EXPECT_EQ(std::make_pair(intermediate->GetColorSurface(), 4), m_Device.hints[0]);
+            EXPECT_EQ(std::make_pair(intermediate->GetDepthSurface(), 4), m_Device.hints[1]);
+        }
+        camera.SetCurrentTargetTexture(nullptr);
+        filters.ReleaseTemporaries();
+        camera.RemoveImageFilter(filter);
+    }
+    GetRenderManager().SetCurrentCamera(nullptr);
+    CleanupRenderTexturePool();
 }
 
 TEST_F(CameraRenderTest, ClearsFollowTheClearFlagsWithinTheCameraRectangle)

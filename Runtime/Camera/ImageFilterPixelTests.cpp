@@ -249,6 +249,19 @@ protected:
         return *texture;
     }
 
+    // A square from (-1, -1) to (1, 1) facing the camera, with uvs; null when its indices are refused.
+    Mesh* MakeQuad()
+    {
+        auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        m_Objects.insert(m_Objects.begin(), mesh);
+        const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        mesh->SetVertices(positions, 4);
+        mesh->SetUv(0, uvs, 2, 4);
+        const uint32_t indices[6] = {0, 2, 1, 0, 3, 2};
+        return mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles, true) ? mesh : nullptr;
+    }
+
     // Nearest sampling; texel (x, y) counts rows from the bottom, as the GPU stores them.
     Texture2D& MakeChecker(int size, uint32_t even, uint32_t odd)
     {
@@ -597,14 +610,8 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     Material* material = Material::CreateMaterial(unlit, 0);
     m_Objects.insert(m_Objects.begin(), material);
     material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
-    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-    m_Objects.insert(m_Objects.begin(), mesh);
-    const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    mesh->SetVertices(positions, 4);
-    mesh->SetUv(0, uvs, 2, 4);
-    const uint32_t indices[6] = {0, 2, 1, 0, 3, 2};
-    ASSERT_TRUE(mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles, true));
+    Mesh* mesh = MakeQuad();
+    ASSERT_NE(nullptr, mesh);
     GameObject& quad = CreateGameObject("quad", {"Transform", "MeshFilter", "MeshRenderer"});
     quad.QueryTransform()->SetLocalScale(Vector3f(2.5f, 2.5f, 1.0f));
     static_cast<MeshFilter*>(quad.QueryComponentByType(&TypeOf::MeshFilter))->SetSharedMeshID(mesh->GetInstanceID());
@@ -645,4 +652,77 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 3 in DrawMesh"));
     camera.GetCommandBuffers().Clear();
     DestroyGameObjectHierarchy(quad);
+}
+
+// A buffer's instanced draw puts the quad at every matrix of its property block, in draws of at most the shader's
+// 250 instances: the 300 instances are mostly parked outside the view, and those inside (one of them in the second
+// draw) land at the pixels their positions give; the clear stays between them. A pass the shader lacks is refused,
+// and a draw whose block holds no matrices draws nothing.
+TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsAMeshInstanced)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    ClearLogMessagesOnce();
+    LogCapture log;
+    std::string error;
+    Shader* unlit = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, unlit) << error;
+    m_Objects.push_back(unlit);
+    Material* material = Material::CreateMaterial(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Mesh* mesh = MakeQuad();
+    ASSERT_NE(nullptr, mesh);
+
+    // Instance -> world centre of a quad one unit across; every other instance sits far to the right.
+    const std::vector<std::pair<int, Vector3f>> shown = {
+        {0, {-3.0f, -3.0f, 0.0f}}, {7, {0.0f, 2.0f, 0.0f}}, {249, {3.0f, -1.0f, 0.0f}}, {299, {-2.0f, 3.0f, 0.0f}}};
+    std::vector<Matrix4x4f> matrices(300);
+    for (size_t i = 0; i < matrices.size(); ++i)
+    {
+        matrices[i].SetScale(Vector3f(0.5f, 0.5f, 1.0f));
+        matrices[i].SetPosition(Vector3f(100.0f + float(i), 0.0f, 0.0f));
+    }
+    for (const auto& [index, centre] : shown)
+        matrices[size_t(index)].SetPosition(centre);
+    auto* block = VANTO_NEW(ShaderPropertySheet, kMemTest)(kMemTest);
+    block->SetArrayProperty(FastPropertyName("vanto_ObjectToWorldArray"), kShaderPropMatrix, matrices.data(),
+                            sizeof(Matrix4x4f), matrices.size());
+    auto* empty = VANTO_NEW(ShaderPropertySheet, kMemTest)(kMemTest);
+    empty->SetFloat(FastPropertyName("_Unused"), 0, 1.0f);
+
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("instances");
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Instances");
+    const int instances = buffer->AddPropertyBlock(block);
+    const int noMatrices = buffer->AddPropertyBlock(empty);
+    CommandBufferRecorder recorder(*buffer);
+    recorder.DrawMeshInstanced(mesh->GetInstanceID(), material->GetInstanceID(), 0, -1, instances);
+    recorder.DrawMeshInstanced(mesh->GetInstanceID(), material->GetInstanceID(), 0, 4, instances);
+    recorder.DrawMeshInstanced(mesh->GetInstanceID(), material->GetInstanceID(), 0, 0, noMatrices);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *buffer));
+    buffer->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+
+    // 32 pixels over 10 units, the view's left and bottom edges at -5.
+    const auto pixelOf = [](float world) { return int((world + 5.0f) * 3.2f); };
+    for (const auto& [index, centre] : shown)
+    {
+        EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, pixelOf(centre.x), pixelOf(centre.y)))
+            << "instance " << index;
+        EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, pixelOf(centre.x + 1.0f), pixelOf(centre.y)))
+            << "right of instance " << index;
+    }
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, pixelOf(-4.5f), pixelOf(4.5f)));
+    EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 4 in DrawMesh"));
+    camera.GetCommandBuffers().Clear();
 }

@@ -104,6 +104,8 @@ struct GraphicsCaps
     // The back-end takes hints on storing multi-sampled surfaces (two kinds); no back-end of ours has them.
     bool hasMultisampleStoreHint = false;
     bool hasMultisampleStoreHint2 = false;
+    // The back buffer is multi-sampled and resolved by the device itself; no back-end of ours does that.
+    bool resolvesMultisampledBackBuffer = false;
     bool usesOpenGLDepthRange = false; // clip-space depth from -1 to 1
     bool usesReversedZBuffer = false;  // depth runs from far (0) to near
     bool gpuRemovesHiddenSurfaces = false;

@@ -271,9 +271,6 @@ bool CameraMultisamplingPossible()
 {
     return GetGraphicsCaps().hasMultisampling && CameraQualityAntiAliasing() >= 2;
 }
-
-// No back buffer of this platform is multisampled and resolved by the device itself.
-constexpr bool kCameraDeviceResolvesBackBuffer = false;
 } // namespace
 
 int Camera::CalculateRenderingPath() const
@@ -323,7 +320,7 @@ int Camera::CalculateAntiAliasing() const
         return target->IsDerivedFrom(&TypeOf::RenderTexture)
                    ? std::max(1, static_cast<RenderTexture*>(target)->GetAntiAliasing())
                    : 1;
-    if (kCameraDeviceResolvesBackBuffer && CameraQualityAntiAliasing() > 1)
+    if (GetGraphicsCaps().resolvesMultisampledBackBuffer && CameraQualityAntiAliasing() > 1)
         return CameraQualityAntiAliasing();
     return 1;
 }
@@ -335,7 +332,7 @@ bool Camera::NeedsIntermediateTarget() const
         return true;
     if (!CameraMultisamplingPossible())
         return !m_ImageFilters.GetAfterOpaque().empty();
-    if (!kCameraDeviceResolvesBackBuffer)
+    if (!GetGraphicsCaps().resolvesMultisampledBackBuffer)
         return false;
     return !m_ImageFilters.IsEmpty();
 }

@@ -230,6 +230,10 @@ void OptionsWindow::OnFullScreenChanged()
     ResolutionChoice::Store(target);
     ShowResolutionOptions();
     VantoEngine::Screen::SetResolution(target.m_Width, target.m_Height, on);
+    // Two frames on, once the display has changed mode, the size is asked again. The panel manager runs it: it
+    // outlives this window's closing.
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager")
+        .StartCoroutine(ScreenModeSettings::SwitchFullScreen(on));
 }
 
 void OptionsWindow::OnNextOption()

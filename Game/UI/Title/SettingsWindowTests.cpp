@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
@@ -126,6 +127,34 @@ TEST_F(SettingsWindowTest, TheAutosaveRowStepsRoundTheListBothWaysAndStoresTheIn
     m_Session->SetAutosaveOption(nullptr);
     m_Options->RefreshOption();
     EXPECT_FALSE(m_Options->optionObject->get_activeSelf());
+}
+
+// A tap on the full-screen box asks for the new state and the size at once and, two frames on, for the screen's size
+// again in that state, even with the window closed meanwhile; nothing in between or after (the player applies
+// requests at each frame's end, as done here).
+TEST_F(SettingsWindowTest, TheFullScreenBoxAsksForTheSizeAgainTwoFramesLater)
+{
+    Open();
+    m_Screen.ApplyRequestedResolution();
+    const bool on = !m_Options->fullScreenToggle->get_value();
+    Driver().Tap(m_Options->fullScreenToggle->get_gameObject());
+    ASSERT_EQ(on, m_Options->fullScreenToggle->get_value());
+    EXPECT_EQ(on ? 1 : 0, m_Screen.GetRequestedFullScreen());
+    EXPECT_TRUE(m_Screen.ApplyRequestedResolution()) << "the tap's frame";
+    m_Options->Hide();
+    std::vector<bool> asked;
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        Driver().Frame();
+        if (frame == 2)
+        {
+            EXPECT_EQ(on ? 1 : 0, m_Screen.GetRequestedFullScreen());
+            EXPECT_EQ(m_Screen.GetWidth(), m_Screen.GetRequestedWidth());
+            EXPECT_EQ(m_Screen.GetHeight(), m_Screen.GetRequestedHeight());
+        }
+        asked.push_back(m_Screen.ApplyRequestedResolution());
+    }
+    EXPECT_EQ((std::vector<bool>{false, true, false}), asked);
 }
 
 TEST_F(SettingsWindowTest, TheSettingsAreReadBackAfterARestart)

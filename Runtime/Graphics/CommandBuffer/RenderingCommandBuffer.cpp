@@ -9,6 +9,7 @@
 
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Graphics/CommandBuffer/CommandBufferStream.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
+#include "Runtime/Graphics/InstancedDrawing.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/RenderManager.h"
@@ -31,7 +33,9 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderProgram.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 
 namespace
@@ -228,6 +232,50 @@ void DrawMeshNode(ShaderPassContext& context, RenderNodeQueue& queue, const Draw
     context.keywords = saved;
 }
 
+// Every instance of the block's matrices through each selected pass of the shader's instanced variant. The layout is
+// built from the programs each pass applied; a pass whose programs read no per-instance array draws nothing.
+void DrawMeshInstancedNode(ShaderPassContext& context, RenderNodeQueue& queue, const DrawMeshInstanced& command,
+                           Shader* shader, const ShaderPropertySheet& block)
+{
+    const int count = ShaderPassCount(shader);
+    if (command.pass != -1 && (command.pass < 0 || command.pass >= count))
+    {
+        ReportLogMessageOnce(
+            Format("RenderingCommandBuffer: invalid pass index %i in DrawMesh", int(command.pass)).c_str(),
+            kLogModeError, command.materialID);
+        return;
+    }
+    const auto* handles = static_cast<const SharedMeshHandles*>(queue.GetNode(command.nodeIndex).customData);
+    if (handles == nullptr)
+        return;
+    const ShaderKeywordSet saved = context.keywords;
+    context.keywords |= command.material->keywords;
+    context.keywords.Enable(kKeywordInstancingOn);
+    const int first = command.pass == -1 ? 0 : command.pass;
+    const int last = command.pass == -1 ? count : first + 1;
+    InstancingLayout layout;
+    for (int i = first; i < last; ++i)
+    {
+        ShaderLab::SubProgram* programs[ShaderLab::kProgramKindCount] = {};
+        const uint32_t* channels = Material::ApplyPassWithSharedData(*command.material, context, shader,
+                                                                     *ShaderPassAt(shader, i), i, programs);
+        if (channels == nullptr)
+            continue;
+        MeshDrawBuffers buffers;
+        DrawBuffersRange range;
+        if (!GetSubMeshDrawRange(*handles, channels[0], std::max<int>(command.subMesh, 0), buffers, range, false))
+            continue;
+        const GpuProgramParameters* stages[InstancingLayout::kStageCount] = {};
+        for (int stage = 0; stage < InstancingLayout::kStageCount; ++stage)
+            stages[stage] = programs[stage] != nullptr ? &programs[stage]->GetParameters() : nullptr;
+        layout.Build(stages);
+        layout.materialSheet = &command.material->properties;
+        if (layout.arrayCount > 0)
+            DrawMeshInstancedFromBlock(layout, block, buffers, range);
+    }
+    context.keywords = saved;
+}
+
 void DrawProceduralNow(const void* argument)
 {
     const auto& command = *static_cast<const DrawProcedural*>(argument);
@@ -382,6 +430,11 @@ int RenderingCommandBuffer::AddPropertyBlock(ShaderPropertySheet* sheet)
     return static_cast<int>(m_PropertyBlocks.size()) - 1;
 }
 
+const ShaderPropertySheet* RenderingCommandBuffer::PropertyBlockAt(int32_t index) const
+{
+    return index >= 0 && index < GetPropertyBlockCount() ? m_PropertyBlocks[index] : nullptr;
+}
+
 SharedMaterialData* RenderingCommandBuffer::AcquireMaterialData(Material* material)
 {
     if (material == nullptr)
@@ -455,6 +508,19 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
         m_BuiltinTargets[type] = type == 1 ? nullptr : target;
     }
     static const FastPropertyName s_MainTex("_MainTex");
+    // A mesh draw's node holds the mesh; shader and material data only when both mesh and material are there.
+    const auto PrepareMeshDraw = [&](auto& c)
+    {
+        c.shader = nullptr;
+        c.material = nullptr;
+        c.nodeIndex = AddMeshNode(queue, ObjectOfType<Mesh>(c.meshID, TypeOf::Mesh));
+        Material* material = ObjectOfType<Material>(c.materialID, TypeOf::Material);
+        if (c.nodeIndex >= 0 && material != nullptr)
+        {
+            c.shader = material->GetShader();
+            c.material = AcquireMaterialData(material);
+        }
+    };
     int32_t previous = kNoPreviousCommand;
     size_t offset = 0;
     Command command{};
@@ -494,29 +560,11 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
             break;
         }
         case kDrawMesh:
-        {
-            auto& c = PayloadOf<DrawMesh>(command);
-            c.shader = nullptr;
-            c.material = nullptr;
-            c.nodeIndex = AddMeshNode(queue, ObjectOfType<Mesh>(c.meshID, TypeOf::Mesh));
-            Material* material = ObjectOfType<Material>(c.materialID, TypeOf::Material);
-            if (c.nodeIndex >= 0 && material != nullptr)
-            {
-                c.shader = material->GetShader();
-                c.material = AcquireMaterialData(material);
-            }
+            PrepareMeshDraw(PayloadOf<DrawMesh>(command));
             break;
-        }
         case kDrawMeshInstanced:
-        {
-            // Instanced node draws wait for instancing batches: the slot is taken and left empty.
-            auto& c = PayloadOf<DrawMeshInstanced>(command);
-            c.shader = nullptr;
-            c.material = nullptr;
-            c.nodeIndex = -1;
-            queue.AddNode();
+            PrepareMeshDraw(PayloadOf<DrawMeshInstanced>(command));
             break;
-        }
         case kDrawProcedural:
         case kDrawProceduralIndirect:
         {
@@ -608,7 +656,6 @@ void RenderingCommandBuffer::Prepare(RenderNodeQueue& queue)
 
 void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue& queue)
 {
-    static_cast<void>(queue);
     if (m_Stream.empty() || !m_Prepared)
         return;
     GfxDevice& device = GetGfxDevice();
@@ -658,10 +705,20 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 if (c.nodeIndex < 0 || c.nodeIndex >= queue.GetNodeCount() || c.material == nullptr ||
                     shader == nullptr)
                     break;
-                const ShaderPropertySheet* block = c.propertyBlock >= 0 && c.propertyBlock < GetPropertyBlockCount()
-                                                       ? m_PropertyBlocks[c.propertyBlock]
-                                                       : nullptr;
+                const ShaderPropertySheet* block = PropertyBlockAt(c.propertyBlock);
                 DrawMeshNode(context, queue, c, shader, block);
+                break;
+            }
+            case kDrawMeshInstanced:
+            {
+                // The per-instance values live in the block: without one there is nothing to draw.
+                const auto& c = PayloadOf<DrawMeshInstanced>(command);
+                Shader* shader = LiveShader(c.materialID, c.shader);
+                const ShaderPropertySheet* block = PropertyBlockAt(c.propertyBlock);
+                if (c.nodeIndex < 0 || c.nodeIndex >= queue.GetNodeCount() || c.material == nullptr ||
+                    shader == nullptr || block == nullptr)
+                    break;
+                DrawMeshInstancedNode(context, queue, c, shader, *block);
                 break;
             }
             case kDrawProcedural:
@@ -670,9 +727,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 Shader* shader = LiveShader(c.materialID, c.shader);
                 if (c.material == nullptr || shader == nullptr)
                     break;
-                const ShaderPropertySheet* block = c.propertyBlock >= 0 && c.propertyBlock < GetPropertyBlockCount()
-                                                       ? m_PropertyBlocks[c.propertyBlock]
-                                                       : nullptr;
+                const ShaderPropertySheet* block = PropertyBlockAt(c.propertyBlock);
                 DrawProceduralPasses(context, *c.material, shader, c.pass, block, c.matrix, "DrawProcedural",
                                      c.materialID, &DrawProceduralNow, &c);
                 break;
@@ -683,9 +738,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 Shader* shader = LiveShader(c.materialID, c.shader);
                 if (c.material == nullptr || shader == nullptr)
                     break;
-                const ShaderPropertySheet* block = c.propertyBlock >= 0 && c.propertyBlock < GetPropertyBlockCount()
-                                                       ? m_PropertyBlocks[c.propertyBlock]
-                                                       : nullptr;
+                const ShaderPropertySheet* block = PropertyBlockAt(c.propertyBlock);
                 DrawProceduralPasses(context, *c.material, shader, c.pass, block, c.matrix, "DrawProceduralIndirect",
                                      c.materialID, &DrawProceduralIndirectNow, &c);
                 break;
@@ -784,8 +837,7 @@ void RenderingCommandBuffer::Execute(ShaderPassContext& context, RenderNodeQueue
                 break;
             }
             default:
-                // Instanced draws wait for instancing batches; ReleaseTemporaryTarget frees nothing before the
-                // camera ends.
+                // ReleaseTemporaryTarget frees nothing before the camera ends.
                 break;
             }
         }

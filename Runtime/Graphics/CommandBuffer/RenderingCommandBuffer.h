@@ -67,6 +67,8 @@ private:
     };
 
     SharedMaterialData* AcquireMaterialData(Material* material);
+    // A draw's property block; null for -1 or an index the buffer does not hold (the stream is not trusted).
+    const ShaderPropertySheet* PropertyBlockAt(int32_t index) const;
     // The walk of one entry point; false when it stopped at a bad command (reported).
     void ReportBadCommand(int32_t code, int32_t previous, bool truncated) const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogMessageStore.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -364,15 +365,21 @@ TEST_F(RenderingCommandBufferTest, ThePassContextShowsExecutionOnlyDuringTheRepl
     s_ObservedContext = nullptr;
 }
 
-// A node draw takes its slot in the render queue even when its renderer is gone, and the node is left empty.
+// A node draw takes its slot in the render queue even when its renderer or mesh is gone (or, for an instanced draw,
+// its property block index is one the buffer lacks), and the node is left empty.
 TEST_F(RenderingCommandBufferTest, ADrawOfADestroyedRendererDrawsNothing)
 {
     LogCapture log;
     BufferHolder buffer("Nodes");
-    CommandBufferRecorder(*buffer).DrawRenderer(123456, 654321, 7, kAllPasses);
+    CommandBufferRecorder recorder(*buffer);
+    recorder.DrawRenderer(123456, 654321, 7, kAllPasses);
+    recorder.DrawMesh(Matrix4x4f::identity, 123457, 654321, 0, -1, -1);
+    recorder.DrawMeshInstanced(123458, 654321, 0, -1, 5);
+    EXPECT_EQ(3, buffer->GetDrawSlotCount());
     buffer->Prepare(queue);
-    ASSERT_EQ(1, queue.GetNodeCount());
-    EXPECT_EQ(nullptr, queue.GetNode(0).cleanupCallback);
+    ASSERT_EQ(3, queue.GetNodeCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nullptr, queue.GetNode(i).cleanupCallback) << i;
     device.ClearCalls();
     buffer->Execute(context, queue);
     EXPECT_EQ(0u, log.Count());
