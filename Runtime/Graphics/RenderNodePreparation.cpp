@@ -9,6 +9,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/RendererScene.h"
 
 namespace
@@ -84,6 +85,19 @@ uint32_t RenderNodePreparationBlock::GetFlags() const
     return preparation->flags;
 }
 
+float RenderNodePreparationBlock::GetLODFadeAtCursor() const
+{
+    const RendererSceneEntry& entry = GetEntryAtCursor();
+    const RenderNodeCullingData& culling = preparation->culling;
+    if (entry.lodGroupIndex == 0 || culling.lodData == nullptr || entry.lodTable >= culling.lodDataCount)
+        return 0.0f;
+    const LODDataRecord& record = culling.lodData[entry.lodTable];
+    if (record.activeLODMasks == nullptr || record.fades == nullptr || entry.lodGroupIndex >= record.groupCount)
+        return 0.0f;
+    return CalculateLODFade(record.activeLODMasks[entry.lodGroupIndex], entry.lodMask,
+                            record.fades[entry.lodGroupIndex]);
+}
+
 void* RenderNodePreparationBlock::GetKindContext(uint32_t kind) const
 {
     return preparation->contexts[kind % kRenderNodeBuilderSlots];
@@ -121,7 +135,7 @@ void DefaultAddNodes(CollectionCursor& cursor)
             new (&cursor.nodes[cursor.outputCursor]) RenderNode();
             RenderNodeCullEntry entry;
             entry.renderer = renderer;
-            entry.lodFade = 0.0f; // no level-of-detail group carries fade data in this system
+            entry.lodFade = cursor.GetLODFadeAtCursor();
             entry.nodeIndex = static_cast<uint32_t>(cursor.outputCursor);
             entry.scratch = &cursor.allocator;
             const int written = renderer->FillRenderNode(*cursor.queue, entry);
@@ -164,6 +178,8 @@ RenderNodeCullingData MakeRenderNodeCullingData(const CullResults& results)
         data.visible[i] = results.sceneCullOutput.lists[i].indices;
         data.visibleCounts[i] = results.sceneCullOutput.lists[i].count;
     }
+    data.lodData = results.cullingParameters.lodData;
+    data.lodDataCount = results.cullingParameters.lodDataCount;
     return data;
 }
 

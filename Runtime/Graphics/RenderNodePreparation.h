@@ -20,6 +20,9 @@ struct RenderNodeCullingData
     RendererSource sources[kRendererSourceCount];
     const int* visible[kRendererSourceCount] = {};
     int visibleCounts[kRendererSourceCount] = {};
+    // The cull's per-camera LOD group arrays, by the entries' lodTable.
+    const LODDataRecord* lodData = nullptr;
+    int lodDataCount = 0;
 };
 // The visible lists of a finished cull.
 RenderNodeCullingData MakeRenderNodeCullingData(const CullResults& results);
@@ -66,6 +69,8 @@ struct RenderNodePreparationBlock
     int GetKindRunEnd() const;
     bool IsRemovalPendingAt(int position) const;
     uint32_t GetFlags() const;
+    // The shader's LOD fade of the renderer at the cursor: 0 outside LOD groups.
+    float GetLODFadeAtCursor() const;
     void* GetKindContext(uint32_t kind) const;
 };
 

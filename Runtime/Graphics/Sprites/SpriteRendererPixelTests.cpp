@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
@@ -13,6 +15,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/LODGroup.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -147,6 +151,8 @@ protected:
         return counter.DrawCalls();
     }
     SpriteRGB Pixel(int x, int y) { return SpritePixelRGB(m_Device->ReadPixel(x, y)); }
+    GameObject& GetEye() { return *m_Camera; }
+    Camera& GetCamera() { return *static_cast<Camera*>(m_Camera->QueryComponentByType(&TypeOf::Camera)); }
     std::vector<SpriteRGB> Frame()
     {
         std::vector<SpriteRGB> pixels;
@@ -326,4 +332,76 @@ TEST_F(SpriteRendererPixelTest, ASeparateAlphaTextureCutsTheSpriteUntilASpriteWi
     RenderFrame();
     EXPECT_EQ((SpriteRGB{255, 255, 0}), Pixel(20, 30));
     EXPECT_EQ((SpriteRGB{255, 255, 0}), Pixel(44, 30)) << "no alpha texture: the main texture's alpha";
+}
+
+namespace
+{
+// Restores the global LOD group manager's bias and frees the record a test added.
+struct LODGroupManagerScope
+{
+    ~LODGroupManagerScope()
+    {
+        GetLODGroupManager().SetLODBias(bias);
+        GetLODGroupManager().ReleaseLODGroup(index);
+    }
+    float bias = GetLODGroupManager().GetLODBias();
+    uint32_t index = 0;
+};
+} // namespace
+
+// A red level 0 and a blue level 1 at one place, seen by a perspective camera of field of view 60 along +z: a group
+// of size 10 with heights 0.5 and 0.1 switches at 20 and 100, which is 2 tan(30 degrees) = 1.1547 times the
+// camera's distance over the bias.
+TEST_F(SpriteRendererPixelTest, ALODGroupShowsTheLevelOfTheCamerasDistanceAndSwitchesWhereComputed)
+{
+    GLESTestDevice& device = StartDevice();
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(PrepareDrawing());
+    Camera& camera = GetCamera();
+    camera.SetOrthographic(false);
+    camera.SetFov(60.0f);
+    camera.SetFar(400.0f);
+    Texture2D& red = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 0, 0, 255); });
+    Texture2D& blue = NewTexels(2, 2, [](int, int) { return ColorRGBA32(0, 0, 255, 255); });
+    const Vector3f centre(32.0f, 32.0f, 0.0f);
+    // 2 texels drawn 8 units wide, centred on the camera's axis.
+    SpriteRenderer& fine = NewSpriteRenderer("Fine", &NewRectSprite(red, 0.5f, 0.5f, 0.25f), centre);
+    SpriteRenderer& coarse = NewSpriteRenderer("Coarse", &NewRectSprite(blue, 0.5f, 0.5f, 0.25f), centre);
+    LODGroup group(1, nullptr);
+    std::vector<LOD> lods(2);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers.push_back(fine.GetInstanceID());
+    lods[1].screenRelativeHeight = 0.1f;
+    lods[1].renderers.push_back(coarse.GetInstanceID());
+    group.SetLODs(std::move(lods));
+    LODGroupManagerScope scope;
+    scope.index = GetLODGroupManager().AddLODGroup(group, centre, 10.0f);
+    group.SetCullIndex(scope.index);
+
+    const SpriteRGB kRed{255, 0, 0};
+    const SpriteRGB kBlue{0, 0, 255};
+    struct Case
+    {
+        float bias;
+        float distance;
+        SpriteRGB colour;
+    };
+    const Case cases[] = {
+        {1.0f, 10.0f, kRed},
+        {1.0f, 17.0f, kRed},
+        {1.0f, 17.7f, kBlue},
+        {1.0f, 86.0f, kBlue},
+        {1.0f, 87.5f, kSpriteBackground},
+        {2.0f, 34.0f, kRed},
+        {2.0f, 35.0f, kBlue}, // a bias of 2 moves each switch to twice its distance
+    };
+    for (const Case& c : cases)
+    {
+        GetLODGroupManager().SetLODBias(c.bias);
+        GetEye().QueryTransform()->SetPosition(Vector3f(centre.x, centre.y, -c.distance));
+        // A camera's levels move on once per millisecond of time since start-up: one frame after another.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RenderFrame();
+        EXPECT_EQ(c.colour, Pixel(32, 32)) << "bias " << c.bias << " distance " << c.distance;
+    }
 }
