@@ -50,6 +50,16 @@ void PublishCursorPosition(RenderNodePreparationBlock& block, int position)
 }
 } // namespace
 
+namespace
+{
+ProjectorNodeHook s_ProjectorNodeHook = nullptr;
+} // namespace
+
+void SetProjectorNodeHook(ProjectorNodeHook hook)
+{
+    s_ProjectorNodeHook = hook;
+}
+
 struct RenderNodePreparation
 {
     RenderNodeQueue* queue = nullptr;
@@ -344,8 +354,9 @@ bool EndBuildRenderNodes(RenderNodePreparation* preparation)
         prepared = block.outputCursor;
     }
     queue.SetPreparedCount(prepared);
-    queue.SetProjectorCount(0);
     queue.ResizeNodesUninitialized(prepared);
+    const bool projectors = (preparation->flags & kRenderNodePrepareProjectors) != 0 && s_ProjectorNodeHook != nullptr;
+    queue.SetProjectorCount(projectors ? s_ProjectorNodeHook(queue) : 0);
 
     for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
         if (s_RenderNodeBuilders[kind].destroyContext != nullptr)

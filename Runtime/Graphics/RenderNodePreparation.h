@@ -76,6 +76,11 @@ struct RenderNodePreparationBlock
 
 void DeferRenderNode(RenderNodePreparationBlock& block);
 
+// Appends the extra nodes of the enabled projectors after a camera's nodes are prepared, answering how many;
+// installed by the projectors' class set-up.
+using ProjectorNodeHook = int (*)(RenderNodeQueue& queue);
+void SetProjectorNodeHook(ProjectorNodeHook hook);
+
 // Writes the node of `renderer`, the one at the block's cursor, at the block's output cursor, as every kind's
 // builder does: `fillCommon(node)` writes what the kind copies from the renderer, the materials follow (the
 // job-safe fill on a worker), then `fillKind(node)` the kind's draw data, false when it met a refused page. A
