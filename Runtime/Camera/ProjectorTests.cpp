@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Shaders/Material.h"
+#include "Tools/Serialize/ProjectorWriter.h"
 
 namespace
 {
@@ -150,6 +151,29 @@ TEST_F(ProjectorTest, StoredFieldsRoundTripWithTheMaterialBeforeTheIgnoredLayers
                                         "m_Material", "m_IgnoreLayers"}),
               names);
 
+    // The tools' writer gives the projector's own bytes.
+    ProjectorRecord record;
+    record.gameObject = {written.GetGameObject().GetInstanceID(), 0};
+    record.nearClipPlane = 0.5f;
+    record.farClipPlane = 40.0f;
+    record.fieldOfView = 30.0f;
+    record.aspectRatio = 2.0f;
+    record.orthographic = true;
+    record.orthographicSize = 7.0f;
+    record.material = {material.GetInstanceID(), 0};
+    record.ignoreLayers = 0x104u;
+    const dynamic_array<uint8_t> own = WriteObjectBytes(written);
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> tool(kMemTest);
+        WriteProjector(record, bigEndian, tool);
+        ASSERT_EQ(own.size(), tool.size());
+        if (!bigEndian)
+            EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.end()), std::vector<uint8_t>(tool.begin(), tool.end()));
+        else
+            EXPECT_EQ(0x04, tool[tool.size() - 1]) << "the layer mask's low byte last";
+    }
+
     Projector& streamed = MakeProjector("streamed");
     ReadObjectBytes(streamed, WriteObjectBytes(written));
     Projector& checked = MakeProjector("checked");
@@ -218,7 +242,7 @@ void AddReceiverNode(RenderNodeQueue& queue, const AABB& box, int32_t layer)
     node.layer = layer;
 }
 
-const ProjectorNodeData& ProjectorRecord(const RenderNodeQueue& queue, int extra)
+const ProjectorNodeData& ProjectorNodeRecord(const RenderNodeQueue& queue, int extra)
 {
     return *static_cast<const ProjectorNodeData*>(queue.GetExtraNode(extra).userData);
 }
@@ -247,7 +271,7 @@ TEST_F(ProjectorTest, ItsNodeListsTheReceiversInsideItsFrustumOnLayersItDoesNotI
     ASSERT_EQ(1, projector.PrepareRenderNode(2501, queue));
     ASSERT_EQ(1, queue.GetExtraNodeCount());
     EXPECT_EQ(2501, queue.GetExtraNode(0).queue);
-    const ProjectorNodeData& record = ProjectorRecord(queue, 0);
+    const ProjectorNodeData& record = ProjectorNodeRecord(queue, 0);
     ASSERT_EQ(2, record.receiverCount);
     EXPECT_EQ(0, record.receivers[0]);
     EXPECT_EQ(2, record.receivers[1]);
