@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CullingGroup.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -373,6 +374,10 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
         if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
             return;
     }
+    // Culling groups hear of their spheres once the scene is culled; their handlers may destroy the camera.
+    ProcessCullingGroups(GetCullingGroupList(), parameters, instanceID);
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+        return;
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
     for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
         if (results.kindVisibleCounts[kind] != 0)
