@@ -1,5 +1,6 @@
 // Natives of VantoEngine.ComputeBuffer and the random-write targets of VantoEngine.Graphics: the buffers scripts
 // fill and bind reach the device, which refuses compute where it has none.
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -44,8 +45,8 @@ void ComputeBuffer_InternalSetData(ScriptingObject* self, ScriptingArray* data, 
 
 void ComputeBuffer_CopyCount(ScriptingObject* source, ScriptingObject* destination, int32_t byteOffset)
 {
-    ComputeBuffer::CopyCount(RequireNativeStructure<ComputeBuffer>(source),
-                             RequireNativeStructure<ComputeBuffer>(destination), static_cast<uint32_t>(byteOffset));
+    // Done only between buffers that both have device buffers, from one that counts.
+    ComputeBuffer::CopyCount(ComputeBufferOf(source), ComputeBufferOf(destination), static_cast<uint32_t>(byteOffset));
 }
 
 void Graphics_Internal_SetRandomWriteTargetBuffer(int32_t index, ScriptingObject* buffer, bool preserveCounter)
