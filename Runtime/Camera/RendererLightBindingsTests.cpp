@@ -65,6 +65,8 @@ protected:
     }
     void TearDown() override
     {
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
         for (Object* object : m_Objects)
             DestroyAndFreeObject(object);
         CameraTestBase::TearDown();
@@ -73,12 +75,18 @@ protected:
 
     Renderer& MakeRenderer(int materialCount)
     {
-        GameObject& gameObject = CreateGameObject("drawn", {"Transform", "MeshFilter", "MeshRenderer"});
+        GameObject& gameObject = MakeGameObject("drawn", {"Transform", "MeshFilter", "MeshRenderer"});
         auto& renderer = *static_cast<Renderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
         renderer.SetMaterialCount(materialCount);
         for (int i = 0; i < materialCount; ++i)
             renderer.SetMaterial(MakeMaterial().GetInstanceID(), i);
         return renderer;
+    }
+    GameObject& MakeGameObject(const char* name, std::initializer_list<const char*> components)
+    {
+        GameObject& gameObject = CreateGameObject(name, components);
+        m_GameObjects.push_back(&gameObject);
+        return gameObject;
     }
     Material& MakeMaterial()
     {
@@ -89,6 +97,7 @@ protected:
     static ScriptingObject* Wrap(Object& object) { return GetOrCreateScriptingWrapper(&object); }
 
     std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_GameObjects;
 };
 } // namespace
 
@@ -170,7 +179,7 @@ TEST_F(RendererLightBindingsTest, FlagsAndSortingAreStoredAsTheRendererKeepsThem
 
 TEST_F(RendererLightBindingsTest, LightShadowsIntensityAndColour)
 {
-    GameObject& gameObject = CreateGameObject("light", {"Transform", "Light"});
+    GameObject& gameObject = MakeGameObject("light", {"Transform", "Light"});
     Light& light = *static_cast<Light*>(gameObject.QueryComponentByType(&TypeOf::Light));
     ScriptingObject* self = Wrap(light);
     auto* setShadows = RLNative<void(ScriptingObject*, int32_t)>("VantoEngine.Light::set_shadows");

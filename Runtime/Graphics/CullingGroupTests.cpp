@@ -248,6 +248,7 @@ TEST_F(CullingGroupTest, ForAnotherCameraBandsAreStillComputedFromTheReferenceTr
     Cull(kGroupCameraB);
     EXPECT_EQ(0x01, group.GetCurrentStates()[0]) << "the stored point once no transform is set";
     EXPECT_TRUE(Sent().empty());
+    DestroyGameObjectHierarchy(reference);
 }
 
 // Thousands of spheres over several groups and job blocks, evaluated by workers, equal a plain loop.
