@@ -153,3 +153,17 @@ TEST_F(GLBindingsTest, AnImmediateQuadCoversExactlyItsPixelsAndClearsFollowTheir
     }
     swap.Restore();
 }
+
+TEST_F(GLBindingsTest, BlitsRefuseAMissingMaterialOrOffsets)
+{
+    auto* blitMaterial = GLNative<void(ScriptingObject*, ScriptingObject*, ScriptingObject*, int32_t, bool)>(
+        "VantoEngine.Graphics::Internal_BlitMaterial");
+    auto* blitMultiTap = GLNative<void(ScriptingObject*, ScriptingObject*, ScriptingObject*, ScriptingArray*)>(
+        "VantoEngine.Graphics::Internal_BlitMultiTap");
+    ASSERT_NE(nullptr, blitMaterial);
+    ASSERT_NE(nullptr, blitMultiTap);
+    EXPECT_EQ("System.ArgumentException: material is null",
+              scriptingtests::Raised([&] { blitMaterial(nullptr, nullptr, nullptr, 0, true); }));
+    EXPECT_EQ("System.ArgumentException: material is null",
+              scriptingtests::Raised([&] { blitMultiTap(nullptr, nullptr, nullptr, nullptr); }));
+}
