@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
@@ -25,11 +26,22 @@ class GLBindingsException : public scriptrt::Exception
 {
     SCRIPTRT_MANAGED_CLASS(GLBindingsException)
 };
+class GLBindingsObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(GLBindingsObject)
+public:
+    void* cachedPtr = nullptr;
+};
 } // namespace glbindtests
 
 using glbindtests::GLBindingsException;
+using glbindtests::GLBindingsObject;
 
 SCRIPTRT_CLASS(GLBindingsException, "GLBindingsTests.dll", "VantoEngine", "VantoException", ::scriptrt::Exception) {}
+SCRIPTRT_CLASS(GLBindingsObject, "GLBindingsTests.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &GLBindingsObject::cachedPtr, ::scriptrt::kFieldPrivate);
+}
 
 namespace
 {
@@ -43,10 +55,13 @@ class GLBindingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        EnsureAllTypesInitialized();
         scriptrt::Initialize();
         ScriptingImage* image = scriptrt::OpenAssembly("GLBindingsTests.dll");
         ASSERT_NE(nullptr, image);
         SetLoadedScriptingImages(&image, 1);
+        SetScriptingClassForNativeType(TypeOf::Object, GLBindingsObject::StaticClass());
+        SetScriptingClassForNativeType(TypeOf::Material, GLBindingsObject::StaticClass());
         RegisterAllInternalCalls();
     }
     void TearDown() override { ClearLoadedScriptingAssemblies(); }
@@ -166,4 +181,12 @@ TEST_F(GLBindingsTest, BlitsRefuseAMissingMaterialOrOffsets)
               scriptingtests::Raised([&] { blitMaterial(nullptr, nullptr, nullptr, 0, true); }));
     EXPECT_EQ("System.ArgumentException: material is null",
               scriptingtests::Raised([&] { blitMultiTap(nullptr, nullptr, nullptr, nullptr); }));
+    Material* material = Material::NewRuntimeMaterial();
+    ScriptingObject* wrapper = GetOrCreateScriptingWrapper(material);
+    EXPECT_EQ("System.ArgumentException: offsets is null",
+              scriptingtests::Raised([&] { blitMultiTap(nullptr, nullptr, wrapper, nullptr); }));
+    DestroyAndFreeObject(material);
+    EXPECT_EQ("System.ArgumentException: material is null",
+              scriptingtests::Raised([&] { blitMaterial(nullptr, nullptr, wrapper, 0, true); }))
+        << "a destroyed material is none";
 }
