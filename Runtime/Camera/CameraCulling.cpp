@@ -12,7 +12,9 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CullingGroup.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererScene.h"
@@ -26,6 +28,8 @@
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
 {
@@ -186,6 +190,36 @@ LightCullingInput MakeLightCullingInput(const Camera& camera, const SceneCulling
     input.shadowDistance = std::min(camera.GetFar(), quality != nullptr ? quality->GetShadowDistance() : 0.0f);
     return input;
 }
+
+// Every LOD group manager's arrays for this camera, one record per manager (null managers leave theirs empty).
+void FillLODDataRecords(const Camera& camera, CullResults& results)
+{
+    SceneCullingParameters& parameters = results.cullingParameters;
+    dynamic_array<LODGroupManager*> managers(kMemTempAlloc);
+    LODGroupManager::FillCullingManagers(managers, false);
+    const TimeManager* time = GetTimeManagerPtr();
+    const double now = GetTimeSinceStartup();
+    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    const int count = static_cast<int>(managers.size());
+    results.lodRecords =
+        static_cast<LODDataRecord*>(VANTO_MALLOC(kMemTempJobAlloc, sizeof(LODDataRecord) * size_t(std::max(count, 1))));
+    for (int i = 0; i < count; ++i)
+    {
+        LODDataRecord& record = *new (&results.lodRecords[i]) LODDataRecord();
+        record.owner = i;
+        if (managers[static_cast<size_t>(i)] == nullptr)
+            continue;
+        LODGroupManager& manager = *managers[static_cast<size_t>(i)];
+        manager.RemoveStaleCameras(now);
+        const LODCameraArrays arrays = manager.CalculateLODs(parameters, camera.GetInstanceID(), now, deltaTime);
+        record.activeLODMasks = arrays.masks;
+        record.fades = arrays.fades;
+        record.groupCount = arrays.count;
+    }
+    results.lodRecordCount = count;
+    parameters.lodData = results.lodRecords;
+    parameters.lodDataCount = count;
+}
 } // namespace
 
 void CalculateCameraCullingParameters(const Camera& camera, SceneCullingParameters& parameters)
@@ -285,8 +319,7 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.sources[kRendererSourceTerrain] = RendererSource();
     for (int source = 0; source < kRendererSourceCount; ++source)
         AllocateVisibleList(results.sceneCullOutput.lists[source], parameters.sources[source].count);
-    parameters.lodData = nullptr;
-    parameters.lodDataCount = 0;
+    FillLODDataRecords(camera, results);
 
     if (requestedReplacementID != 0)
         results.replacement = {requestedReplacementID, request.replacementTag};
@@ -366,6 +399,10 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
         if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
             return;
     }
+    // Culling groups hear of their spheres once the scene is culled; their handlers may destroy the camera.
+    ProcessCullingGroups(GetCullingGroupList(), parameters, instanceID);
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+        return;
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
     for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
         if (results.kindVisibleCounts[kind] != 0)

@@ -38,7 +38,7 @@ void Light_set_shadows(ScriptingObject* self, int32_t value)
 {
     Light* light = LightSelf(self);
     if (value < 0 || value > 2)
-        RaiseVantoException("Invalid value for shadows");
+        RaiseArgumentException("Invalid value for shadows");
     light->SetShadows(value);
 }
 

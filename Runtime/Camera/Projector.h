@@ -2,10 +2,40 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Serialize/BitField.h"
 
 class Material;
+class RenderNodeQueue;
+struct StaticBatchInfo;
+
+// What a projector hands its draw for one camera's frame.
+struct ProjectorRenderData
+{
+    Matrix4x4f textureMatrix;        // world -> projective texture coordinates, 0..1 inside after the divide
+    Matrix4x4f distanceMatrix;       // world -> (d / far, y / far, d / far, 1), d along the forward axis
+    Matrix4x4f clipMatrix;           // world -> (d - near) / (far - near) in x
+    Matrix4x4f viewProjectionMatrix; // world -> clip space, for the frustum planes
+    Material* material = nullptr;
+    int32_t subShader = 0; // always the first
+    int32_t passCount = 0;
+};
+
+// The record of a projector's extra node, in the queue's node memory with the receivers' node indices before it.
+// The material is kept by identifier and resolved when drawn, so one destroyed in between draws nothing.
+struct ProjectorNodeData
+{
+    ProjectorRenderData data;
+    int32_t materialID = 0;
+    const RenderNodeQueue* queue = nullptr;
+    int32_t receiverCount = 0;
+    const int32_t* receivers = nullptr;
+};
+
+// The sub-mesh a receiver's material slot is drawn with: a statically batched receiver's slots past its batch
+// count repeat the last batched sub-mesh.
+int ProjectorReceiverSubMesh(const StaticBatchInfo& batch, int slot);
 
 // Casts its material onto the renderers inside its frustum. While enabled it stands in the render
 // manager's projector list under the render queue its material had when it was enabled.
@@ -44,6 +74,13 @@ public:
     Material* GetMaterial() const;
     // Takes effect in the render manager's order at the next enable.
     void SetMaterial(Material* material);
+
+    Matrix4x4f CalculateProjectionMatrix() const;
+    ProjectorRenderData CalculateRenderData(Material& material) const;
+    // Appends to the current camera's prepared nodes the extra node that draws the receivers once more with the
+    // material, at `queue`: 1 when one was appended. No material, a camera that does not see the projector's
+    // layer or renders with a replacement shader, or no receiver in the frustum append nothing.
+    int PrepareRenderNode(int queue, RenderNodeQueue& nodes) const;
 
 protected:
     void AddToManager() override;

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Shaders/Material.h"
+#include "Tools/Serialize/ProjectorWriter.h"
 
 namespace
 {
@@ -147,6 +151,29 @@ TEST_F(ProjectorTest, StoredFieldsRoundTripWithTheMaterialBeforeTheIgnoredLayers
                                         "m_Material", "m_IgnoreLayers"}),
               names);
 
+    // The tools' writer gives the projector's own bytes.
+    ProjectorRecord record;
+    record.gameObject = {written.GetGameObject().GetInstanceID(), 0};
+    record.nearClipPlane = 0.5f;
+    record.farClipPlane = 40.0f;
+    record.fieldOfView = 30.0f;
+    record.aspectRatio = 2.0f;
+    record.orthographic = true;
+    record.orthographicSize = 7.0f;
+    record.material = {material.GetInstanceID(), 0};
+    record.ignoreLayers = 0x104u;
+    const dynamic_array<uint8_t> own = WriteObjectBytes(written);
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> tool(kMemTest);
+        WriteProjector(record, bigEndian, tool);
+        ASSERT_EQ(own.size(), tool.size());
+        if (!bigEndian)
+            EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.end()), std::vector<uint8_t>(tool.begin(), tool.end()));
+        else
+            EXPECT_EQ(0x04, tool[tool.size() - 1]) << "the layer mask's low byte last";
+    }
+
     Projector& streamed = MakeProjector("streamed");
     ReadObjectBytes(streamed, WriteObjectBytes(written));
     Projector& checked = MakeProjector("checked");
@@ -204,3 +231,133 @@ TEST_F(ProjectorTest, TheOldOrthographicNamesAreRead)
     EXPECT_EQ(100.0f, read.GetFarClipPlane()) << "absent fields keep their values";
 }
 } // namespace
+
+namespace
+{
+// A receiver node of world bounds `box` on `layer`.
+void AddReceiverNode(RenderNodeQueue& queue, const AABB& box, int32_t layer)
+{
+    RenderNode& node = queue.GetNode(queue.AddNode());
+    node.worldAABB = box;
+    node.layer = layer;
+}
+
+const ProjectorNodeData& ProjectorNodeRecord(const RenderNodeQueue& queue, int extra)
+{
+    return *static_cast<const ProjectorNodeData*>(queue.GetExtraNode(extra).userData);
+}
+} // namespace
+
+// A projector at the origin looking along +z, orthographic over -2..2 in x and y from 0.1 to 10: receivers are
+// the nodes whose bounds meet that box and whose layer it does not ignore, in node order.
+TEST_F(ProjectorTest, ItsNodeListsTheReceiversInsideItsFrustumOnLayersItDoesNotIgnore)
+{
+    Material& material = MakeMaterial(2000);
+    Projector& projector = MakeProjector("caster", &material);
+    projector.SetOrthographic(true);
+    projector.SetOrthographicSize(2.0f);
+    projector.SetNearClipPlane(0.1f);
+    projector.SetFarClipPlane(10.0f);
+    Camera& camera = MakeCamera("eye");
+    GetRenderManager().SetCurrentCamera(&camera);
+
+    RenderNodeQueue queue;
+    AddReceiverNode(queue, AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), 0);    // inside
+    AddReceiverNode(queue, AABB(Vector3f(0, 0, -5), Vector3f(1, 1, 1)), 0);   // behind
+    AddReceiverNode(queue, AABB(Vector3f(2.5f, 0, 5), Vector3f(1, 1, 1)), 0); // reaches in from the side
+    AddReceiverNode(queue, AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), 4);    // ignored layer
+    AddReceiverNode(queue, AABB(Vector3f(0, 0, 12), Vector3f(1, 1, 1)), 0);   // beyond the far plane
+    projector.SetIgnoreLayers(1u << 4);
+    ASSERT_EQ(1, projector.PrepareRenderNode(2501, queue));
+    ASSERT_EQ(1, queue.GetExtraNodeCount());
+    EXPECT_EQ(2501, queue.GetExtraNode(0).queue);
+    const ProjectorNodeData& record = ProjectorNodeRecord(queue, 0);
+    ASSERT_EQ(2, record.receiverCount);
+    EXPECT_EQ(0, record.receivers[0]);
+    EXPECT_EQ(2, record.receivers[1]);
+    EXPECT_EQ(material.GetInstanceID(), record.materialID);
+
+    // The same nodes with their layer ignored, or seen by a camera that culls the projector's layer, or one that
+    // renders with a replacement shader: no node.
+    RenderNodeQueue ignored;
+    AddReceiverNode(ignored, AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), 4);
+    EXPECT_EQ(0, projector.PrepareRenderNode(2501, ignored));
+    EXPECT_EQ(0, ignored.GetExtraNodeCount());
+    camera.SetCullingMask(~1u);
+    EXPECT_EQ(0, projector.PrepareRenderNode(2501, queue));
+    camera.SetCullingMask(~0u);
+    camera.SetReplacementShader(material.GetInstanceID(), "");
+    EXPECT_EQ(0, projector.PrepareRenderNode(2501, queue));
+    camera.SetReplacementShader(0, "");
+    EXPECT_EQ(1, queue.GetExtraNodeCount());
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+TEST_F(ProjectorTest, WithoutAMaterialItStandsInTheListButPreparesNoNode)
+{
+    Projector& projector = MakeProjector("bare");
+    EXPECT_EQ((std::vector<std::string>{"bare:2501"}), Order());
+    Camera& camera = MakeCamera("eye");
+    GetRenderManager().SetCurrentCamera(&camera);
+    RenderNodeQueue queue;
+    AddReceiverNode(queue, AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), 0);
+    EXPECT_EQ(0, projector.PrepareRenderNode(2501, queue));
+    EXPECT_EQ(0, queue.GetExtraNodeCount());
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+// The texture matrix maps the frustum to 0..1, the distance matrix gives depth over far, the clip matrix 0 at the
+// near plane and 1 at the far one; the projector's position and rotation move them, its scale does not.
+TEST_F(ProjectorTest, RenderDataMatricesMapTheFrustumToTextureDistanceAndClipRanges)
+{
+    Material& material = MakeMaterial(2000);
+    Projector& projector = MakeProjector("caster", &material);
+    projector.SetNearClipPlane(1.0f);
+    projector.SetFarClipPlane(11.0f);
+    projector.SetFieldOfView(90.0f);
+    Transform& transform = *projector.GetGameObject().QueryTransform();
+    transform.SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    transform.SetLocalScale(Vector3f(3.0f, 3.0f, 3.0f));
+    const ProjectorRenderData data = projector.CalculateRenderData(material);
+    struct Case
+    {
+        Vector3f world;
+        float u, v, distance, clip;
+    };
+    const Case cases[] = {
+        {{10.0f, 0.0f, 1.0f}, 0.5f, 0.5f, 1.0f / 11.0f, 0.0f},
+        {{10.0f, 0.0f, 11.0f}, 0.5f, 0.5f, 1.0f, 1.0f},
+        {{15.0f, 5.0f, 5.0f}, 1.0f, 1.0f, 5.0f / 11.0f, 0.4f}, // the corner of a 90-degree frustum
+        {{8.0f, -1.0f, 4.0f}, 0.25f, 0.375f, 4.0f / 11.0f, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector4f t = data.textureMatrix.MultiplyVector4(Vector4f(c.world.x, c.world.y, c.world.z, 1.0f));
+        EXPECT_NEAR(c.u, t.x / t.w, 1e-5f) << c.world.x << "," << c.world.y << "," << c.world.z;
+        EXPECT_NEAR(c.v, t.y / t.w, 1e-5f);
+        EXPECT_NEAR(c.distance, data.distanceMatrix.MultiplyPoint3(c.world).x, 1e-5f);
+        EXPECT_NEAR(c.clip, data.clipMatrix.MultiplyPoint3(c.world).x, 1e-5f);
+    }
+    EXPECT_EQ(0, data.passCount) << "a material without a shader has no passes";
+}
+
+TEST(ProjectorReceivers, StaticallyBatchedSlotsPastTheBatchRepeatItsLastSubMesh)
+{
+    struct Case
+    {
+        uint16_t first, count;
+        int slot, expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0}, {0, 0, 2, 2},               // not batched: the slot itself
+        {5, 2, 0, 5}, {5, 2, 1, 6}, {5, 2, 2, 6}, // batched over 2: first + 0, first + 1, first + 1
+        {3, 3, 2, 5},
+    };
+    for (const Case& c : cases)
+    {
+        StaticBatchInfo batch;
+        batch.firstSubMesh = c.first;
+        batch.subMeshCount = c.count;
+        EXPECT_EQ(c.expected, ProjectorReceiverSubMesh(batch, c.slot)) << c.first << " " << c.count << " " << c.slot;
+    }
+}

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -542,7 +543,9 @@ void Camera::CleanupBeforeDestroy()
         static_cast<RenderTexture*>(target)->Release();
     if (s_CameraRenderEntry.releaseRenderTemporaries != nullptr)
         s_CameraRenderEntry.releaseRenderTemporaries(*this);
-    // No owner of per-camera level-of-detail data exists yet (no LOD groups, no terrain): none to tell.
+    for (LODGroupManager* manager : LODGroupManager::GetRegisteredManagers())
+        if (manager != nullptr)
+            manager->RemoveCamera(GetInstanceID());
 }
 
 Camera::~Camera()

@@ -10,12 +10,16 @@
 #include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CullingGroup.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingArrays.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Serialize/PPtr.h"
 
 namespace
 {
@@ -350,12 +354,28 @@ ScriptingObject* Camera_INTERNAL_CALL_RaycastTry2D(ScriptingObject* camera, cons
     return nullptr;
 }
 
-// Nothing creates a native culling group on this platform yet: disposing finds none and clears the
-// wrapper's pointer.
+// The native group of a CullingGroup wrapper; none raises NullReferenceException "GetRef".
+CullingGroup* CullingGroupSelf(ScriptingObject* self)
+{
+    return RequireNativeStructure<CullingGroup>(self);
+}
+
+// Creates and lists the group of a new wrapper; a wrapper that has one keeps it.
+void CullingGroup_Init(ScriptingObject* self)
+{
+    if (self == nullptr)
+        RaiseNullException("(null)");
+    if (GetScriptingWrapperPointer(self) == nullptr)
+        SetScriptingWrapperPointer(self, VANTO_NEW(CullingGroup, kMemRenderer)(self));
+}
+
 void CullingGroup_Dispose(ScriptingObject* self)
 {
-    if (self != nullptr)
-        SetScriptingWrapperPointer(self, nullptr);
+    if (self == nullptr)
+        return;
+    if (auto* group = static_cast<CullingGroup*>(GetScriptingWrapperPointer(self)))
+        VantoDelete(group, kMemRenderer);
+    SetScriptingWrapperPointer(self, nullptr);
 }
 
 void CullingGroup_FinalizerFailure(ScriptingObject* self)
@@ -364,6 +384,67 @@ void CullingGroup_FinalizerFailure(ScriptingObject* self)
                      "will likely result in a crash.",
                      0, "", 0, kLogModeError, 0, 0, 0);
     CullingGroup_Dispose(self);
+}
+
+// The spheres (BoundingSphere: position, radius) are copied into the group; null clears them.
+void CullingGroup_SetBoundingSpheres(ScriptingObject* self, ScriptingArray* spheres)
+{
+    CullingGroup* group = CullingGroupSelf(self);
+    const int count = spheres != nullptr ? static_cast<int>(GetScriptingArrayLength(spheres)) : 0;
+    group->SetSpheres(count != 0 ? GetScriptingArrayStart<Vector4f>(spheres) : nullptr, count);
+}
+
+void CullingGroup_SetBoundingSphereCount(ScriptingObject* self, int32_t count)
+{
+    CullingGroup* group = CullingGroupSelf(self);
+    if (count < 0 || count > group->GetSphereArrayLength())
+        RaiseArgumentException("Count must not be negative nor beyond the bounding spheres given (%d)",
+                               group->GetSphereArrayLength());
+    group->SetSphereCount(count);
+}
+
+// Band distances, ascending: a sphere's band is the number of them its nearest point lies beyond. Stored squared,
+// as the evaluation compares squared distances.
+void CullingGroup_SetDistances(ScriptingObject* self, ScriptingArray* distances)
+{
+    CullingGroup* group = CullingGroupSelf(self);
+    const int count = distances != nullptr ? static_cast<int>(GetScriptingArrayLength(distances)) : 0;
+    const float* values = count != 0 ? GetScriptingArrayStart<float>(distances) : nullptr;
+    dynamic_array<float> squared(kMemTempAlloc);
+    for (int i = 0; i < count; ++i)
+    {
+        if (!(values[i] >= 0.0f) || (i > 0 && values[i] < values[i - 1]))
+            RaiseArgumentException("Distances must be ascending and not negative");
+        squared.push_back(values[i] * values[i]);
+    }
+    group->SetThresholds(squared.data(), count);
+}
+
+void CullingGroup_set_keepBeyondLastBand(ScriptingObject* self, bool keep)
+{
+    CullingGroupSelf(self)->SetKeepBeyondLastBand(keep);
+}
+
+void CullingGroup_INTERNAL_CALL_SetDistanceReferencePoint(ScriptingObject* self, const Vector3f* point)
+{
+    CullingGroup* group = CullingGroupSelf(self);
+    group->SetReferenceTransform(0);
+    group->SetReferencePoint(*point);
+}
+
+void CullingGroup_SetDistanceReferenceTransform(ScriptingObject* self, ScriptingObject* transform)
+{
+    CullingGroupSelf(self)->SetReferenceTransform(ScriptingObjectToInstanceID(transform));
+}
+
+ScriptingObject* CullingGroup_get_targetCamera(ScriptingObject* self)
+{
+    return CameraWrapperOf(PPtr<Camera>(CullingGroupSelf(self)->GetTargetCamera()).Resolve());
+}
+
+void CullingGroup_set_targetCamera(ScriptingObject* self, ScriptingObject* camera)
+{
+    CullingGroupSelf(self)->SetTargetCamera(ScriptingObjectToInstanceID(camera));
 }
 
 #define CAMERA_CALL(name)                                                                                              \
@@ -431,8 +512,18 @@ const InternalCallRegistrar s_CameraCalls("VantoEngine.Camera", kCameraCalls);
 #undef CAMERA_CALL
 
 const InternalCallEntry kCullingGroupCalls[] = {
+    {"Init", reinterpret_cast<const void*>(&CullingGroup_Init)},
     {"Dispose", reinterpret_cast<const void*>(&CullingGroup_Dispose)},
     {"FinalizerFailure", reinterpret_cast<const void*>(&CullingGroup_FinalizerFailure)},
+    {"SetBoundingSpheres", reinterpret_cast<const void*>(&CullingGroup_SetBoundingSpheres)},
+    {"SetBoundingSphereCount", reinterpret_cast<const void*>(&CullingGroup_SetBoundingSphereCount)},
+    {"SetDistances", reinterpret_cast<const void*>(&CullingGroup_SetDistances)},
+    {"set_keepBeyondLastBand", reinterpret_cast<const void*>(&CullingGroup_set_keepBeyondLastBand)},
+    {"INTERNAL_CALL_SetDistanceReferencePoint",
+     reinterpret_cast<const void*>(&CullingGroup_INTERNAL_CALL_SetDistanceReferencePoint)},
+    {"SetDistanceReferenceTransform", reinterpret_cast<const void*>(&CullingGroup_SetDistanceReferenceTransform)},
+    {"get_targetCamera", reinterpret_cast<const void*>(&CullingGroup_get_targetCamera)},
+    {"set_targetCamera", reinterpret_cast<const void*>(&CullingGroup_set_targetCamera)},
 };
 const InternalCallRegistrar s_CullingGroupCalls("VantoEngine.CullingGroup", kCullingGroupCalls);
 } // namespace

@@ -75,7 +75,7 @@ struct LODDataRecord
     const uint8_t* activeLODMasks = nullptr; // per LOD group, the levels shown to this camera
     int32_t groupCount = 0;
     int32_t owner = 0;
-    uint64_t reserved = 0;
+    const float* fades = nullptr; // per LOD group, the fade between the two levels of a two-level mask
 };
 static_assert(sizeof(LODDataRecord) == 24, "one 24-byte record per owner");
 

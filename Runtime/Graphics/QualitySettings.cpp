@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -184,6 +185,11 @@ void QualitySettings::ApplySettings()
         return;
     Texture::SetAnisotropicFilteringMode(GetCurrent().anisotropicTextures);
     Texture::SetMasterTextureLimit(GetCurrent().textureQuality, true);
+    if (LODGroupManager* lod = GetLODGroupManagerPtr())
+    {
+        lod->SetLODBias(GetCurrent().lodBias);
+        lod->SetMaximumLODLevel(GetEffectiveMaximumLODLevel());
+    }
 }
 
 int32_t QualitySettings::GetEffectiveMaximumLODLevel() const

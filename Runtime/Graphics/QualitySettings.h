@@ -48,8 +48,7 @@ struct QualitySetting
     void Clamp();
 };
 
-// The quality levels and the index of the current one: manager 11. Applying a level to level-of-detail
-// groups arrives with their code.
+// The quality levels and the index of the current one: manager 11.
 class QualitySettings final : public GlobalGameManager
 {
 public:
@@ -63,7 +62,8 @@ public:
     void CheckConsistency() override;
     // Selects the level stored in the player preferences (clamped), then applies it.
     void AwakeFromLoad(int32_t awakeMode) override;
-    // Hands the current level's anisotropic filtering mode and master texture limit to the textures.
+    // Hands the current level's anisotropic filtering mode and master texture limit to the textures, and its
+    // LOD bias and maximum LOD level to the global LOD group manager.
     void ApplySettings();
 
     static Levels BuildDefaultLevels();

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
@@ -177,5 +179,30 @@ TEST(QualitySettingsTest, StrippedMaximumLevelOfDetailIsTheFloorWhilePlaying)
         settings.GetCurrent().maximumLODLevel = asked;
         EXPECT_EQ(effective, settings.GetEffectiveMaximumLODLevel()) << asked;
     }
+}
+
+// Applying a level hands its LOD bias and its effective maximum LOD level to the global LOD group manager.
+TEST(QualitySettingsTest, ApplyingALevelSetsTheLODGroupManagersBiasAndMaximumLevel)
+{
+    EnsureAllTypesInitialized();
+    LODGroupManager& lod = GetLODGroupManager();
+    const float bias = lod.GetLODBias();
+    const int32_t maximum = lod.GetMaximumLODLevel();
+    const int anisotropic = Texture::GetAnisotropicFilteringMode();
+    const int limit = Texture::GetMasterTextureLimit();
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    settings.GetCurrent().textureQuality = limit;
+    settings.GetCurrent().anisotropicTextures = anisotropic;
+    settings.GetCurrent().lodBias = 2.0f;
+    settings.GetCurrent().maximumLODLevel = 1;
+    settings.m_StrippedMaximumLODLevel = IsWorldPlaying() ? 3 : 0;
+    settings.ApplySettings();
+    EXPECT_EQ(2.0f, lod.GetLODBias());
+    EXPECT_EQ(IsWorldPlaying() ? 3 : 1, lod.GetMaximumLODLevel());
+    lod.SetLODBias(bias);
+    lod.SetMaximumLODLevel(maximum);
+    Texture::SetAnisotropicFilteringMode(anisotropic, true);
+    Texture::SetMasterTextureLimit(limit, false);
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/LODGroupManager.h"
 #include "Runtime/Graphics/RendererScene.h"
 
 namespace
@@ -49,6 +50,16 @@ void PublishCursorPosition(RenderNodePreparationBlock& block, int position)
 }
 } // namespace
 
+namespace
+{
+ProjectorNodeHook s_ProjectorNodeHook = nullptr;
+} // namespace
+
+void SetProjectorNodeHook(ProjectorNodeHook hook)
+{
+    s_ProjectorNodeHook = hook;
+}
+
 struct RenderNodePreparation
 {
     RenderNodeQueue* queue = nullptr;
@@ -82,6 +93,19 @@ bool RenderNodePreparationBlock::IsRemovalPendingAt(int position) const
 uint32_t RenderNodePreparationBlock::GetFlags() const
 {
     return preparation->flags;
+}
+
+float RenderNodePreparationBlock::GetLODFadeAtCursor() const
+{
+    const RendererSceneEntry& entry = GetEntryAtCursor();
+    const RenderNodeCullingData& culling = preparation->culling;
+    if (entry.lodGroupIndex == 0 || culling.lodData == nullptr || entry.lodTable >= culling.lodDataCount)
+        return 0.0f;
+    const LODDataRecord& record = culling.lodData[entry.lodTable];
+    if (record.activeLODMasks == nullptr || record.fades == nullptr || entry.lodGroupIndex >= record.groupCount)
+        return 0.0f;
+    return CalculateLODFade(record.activeLODMasks[entry.lodGroupIndex], entry.lodMask,
+                            record.fades[entry.lodGroupIndex]);
 }
 
 void* RenderNodePreparationBlock::GetKindContext(uint32_t kind) const
@@ -121,7 +145,7 @@ void DefaultAddNodes(CollectionCursor& cursor)
             new (&cursor.nodes[cursor.outputCursor]) RenderNode();
             RenderNodeCullEntry entry;
             entry.renderer = renderer;
-            entry.lodFade = 0.0f; // no level-of-detail group carries fade data in this system
+            entry.lodFade = cursor.GetLODFadeAtCursor();
             entry.nodeIndex = static_cast<uint32_t>(cursor.outputCursor);
             entry.scratch = &cursor.allocator;
             const int written = renderer->FillRenderNode(*cursor.queue, entry);
@@ -164,6 +188,8 @@ RenderNodeCullingData MakeRenderNodeCullingData(const CullResults& results)
         data.visible[i] = results.sceneCullOutput.lists[i].indices;
         data.visibleCounts[i] = results.sceneCullOutput.lists[i].count;
     }
+    data.lodData = results.cullingParameters.lodData;
+    data.lodDataCount = results.cullingParameters.lodDataCount;
     return data;
 }
 
@@ -328,8 +354,9 @@ bool EndBuildRenderNodes(RenderNodePreparation* preparation)
         prepared = block.outputCursor;
     }
     queue.SetPreparedCount(prepared);
-    queue.SetProjectorCount(0);
     queue.ResizeNodesUninitialized(prepared);
+    const bool projectors = (preparation->flags & kRenderNodePrepareProjectors) != 0 && s_ProjectorNodeHook != nullptr;
+    queue.SetProjectorCount(projectors ? s_ProjectorNodeHook(queue) : 0);
 
     for (int kind = 0; kind < kRenderNodeBuilderSlots; ++kind)
         if (s_RenderNodeBuilders[kind].destroyContext != nullptr)

@@ -20,6 +20,9 @@ struct RenderNodeCullingData
     RendererSource sources[kRendererSourceCount];
     const int* visible[kRendererSourceCount] = {};
     int visibleCounts[kRendererSourceCount] = {};
+    // The cull's per-camera LOD group arrays, by the entries' lodTable.
+    const LODDataRecord* lodData = nullptr;
+    int lodDataCount = 0;
 };
 // The visible lists of a finished cull.
 RenderNodeCullingData MakeRenderNodeCullingData(const CullResults& results);
@@ -66,10 +69,17 @@ struct RenderNodePreparationBlock
     int GetKindRunEnd() const;
     bool IsRemovalPendingAt(int position) const;
     uint32_t GetFlags() const;
+    // The shader's LOD fade of the renderer at the cursor: 0 outside LOD groups.
+    float GetLODFadeAtCursor() const;
     void* GetKindContext(uint32_t kind) const;
 };
 
 void DeferRenderNode(RenderNodePreparationBlock& block);
+
+// Appends the extra nodes of the enabled projectors after a camera's nodes are prepared, answering how many;
+// installed by the projectors' class set-up.
+using ProjectorNodeHook = int (*)(RenderNodeQueue& queue);
+void SetProjectorNodeHook(ProjectorNodeHook hook);
 
 // Writes the node of `renderer`, the one at the block's cursor, at the block's output cursor, as every kind's
 // builder does: `fillCommon(node)` writes what the kind copies from the renderer, the materials follow (the

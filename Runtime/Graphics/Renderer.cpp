@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/LODGroup.h"
 #include "Runtime/Graphics/RendererAnimationBindings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -214,8 +215,8 @@ void Renderer::AwakeFromLoad(int32_t awakeMode)
 void Renderer::CleanupBeforeDestroy()
 {
     UnlinkFromList();
-    // The LOD group keeps its own list; there is none in this system to leave.
-    m_LODGroup = nullptr;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveRenderer(*this);
     Component::CleanupBeforeDestroy();
 }
 
@@ -351,8 +352,18 @@ void Renderer::UpdateRenderer()
     else
         entry.flags &= ~RendererSceneEntry::kHasWillRenderObject;
     entry.layer = GetLayer();
-    entry.lodGroupIndex = 0;
-    entry.lodMask = 0;
+    const std::pair<uint32_t, uint32_t> lod =
+        m_LODGroup != nullptr ? m_LODGroup->GetRendererLODMask(*this) : std::pair<uint32_t, uint32_t>(0, 0);
+    entry.lodTable = 0; // groups of the global manager; terrains, with managers of their own, do not exist
+    entry.lodGroupIndex = static_cast<uint16_t>(lod.second);
+    entry.lodMask = lod.first;
+}
+
+void Renderer::SetLODGroup(LODGroup* group)
+{
+    m_LODGroup = group;
+    if (IsInGlobalRendererList())
+        QueuePending();
 }
 
 void Renderer::AddToScene()

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Component.h"
 
 class Transform;
+class LODGroup;
 class ShaderPropertySheet;
 
 // The component base of every drawable kind: the materials, the per-renderer property overrides, the
@@ -76,6 +77,11 @@ public:
 
     bool IsVisible() const { return IsVisibleFlagSet(); }
 
+    // The LOD group listing this renderer; its group index and level mask reach the scene entry at the next
+    // refresh.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group);
+
     // Sorting.
     void SetSortingLayerID(int32_t id);
     int32_t GetSortingLayerID() const { return m_SortingLayerID; }
@@ -132,7 +138,7 @@ private:
     int m_SceneHandle = -1;
     dynamic_array<int32_t> m_Materials;
     int32_t m_StaticBatchRoot = 0;
-    void* m_LODGroup = nullptr; // maintained by the LOD group that lists this renderer
+    LODGroup* m_LODGroup = nullptr; // maintained by the LOD group that lists this renderer
     Renderer* m_ListPrev = nullptr;
     Renderer* m_ListNext = nullptr;
     bool m_ListLinked = false;

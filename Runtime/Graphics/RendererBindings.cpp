@@ -84,7 +84,7 @@ void Renderer_set_sharedMaterials(ScriptingObject* self, ScriptingArray* materia
 {
     Renderer* renderer = RendererSelf(self);
     if (materials == nullptr)
-        RaiseArgumentException("material array is null");
+        RaiseNullException("material array is null");
     const size_t length = GetScriptingArrayLength(materials);
     renderer->SetMaterialCount(static_cast<int>(length));
     for (size_t i = 0; i < length; ++i)

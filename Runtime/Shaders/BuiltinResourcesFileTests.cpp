@@ -109,12 +109,26 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         named.push_back(shader.name);
         DestroyAndFreeObject(object);
     }
-    EXPECT_EQ((std::vector<std::string>{"Hidden/BlitCopy", "Hidden/BlitCopyDepth", "Legacy Shaders/Diffuse", "Standard",
-                                        "Hidden/Internal-GUITexture", "Hidden/Internal-GUITextureBlit",
-                                        "Hidden/Internal-GUITextureClip", "Hidden/Internal-GUITextureClipText",
-                                        "Particles/Alpha Blended", "Province", "Map/Scenery", "Skybox/6 Sided",
-                                        "Skybox/Gradient", "Map/SpriteMesh", "Sprites/Default", "UI/Default",
-                                        "UI/DefaultETC1", "Unlit", "Map/Water"}),
+    EXPECT_EQ((std::vector<std::string>{"Hidden/BlitCopy",
+                                        "Hidden/BlitCopyDepth",
+                                        "Legacy Shaders/Diffuse",
+                                        "Standard",
+                                        "Hidden/Internal-GUITexture",
+                                        "Hidden/Internal-GUITextureBlit",
+                                        "Hidden/Internal-GUITextureClip",
+                                        "Hidden/Internal-GUITextureClipText",
+                                        "Particles/Alpha Blended",
+                                        "Projector/Texture",
+                                        "Province",
+                                        "Map/Scenery",
+                                        "Skybox/6 Sided",
+                                        "Skybox/Gradient",
+                                        "Map/SpriteMesh",
+                                        "Sprites/Default",
+                                        "UI/Default",
+                                        "UI/DefaultETC1",
+                                        "Unlit",
+                                        "Map/Water"}),
               named);
 }
 

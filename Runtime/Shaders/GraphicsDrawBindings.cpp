@@ -46,7 +46,21 @@ void Graphics_DrawProceduralIndirect(int32_t topology, ScriptingObject* buffer, 
                                      static_cast<uint32_t>(offset));
 }
 
+// The most instances one instanced draw takes.
+int32_t Graphics_Internal_GetMaxDrawMeshInstanceCount()
+{
+    return 1023;
+}
+
+void Graphics_ClearRandomWriteTargets()
+{
+    GetGfxDevice().ClearRandomWriteTargets();
+}
+
 const InternalCallEntry kGraphicsDrawCalls[] = {
+    {"Internal_GetMaxDrawMeshInstanceCount",
+     reinterpret_cast<const void*>(&Graphics_Internal_GetMaxDrawMeshInstanceCount)},
+    {"ClearRandomWriteTargets", reinterpret_cast<const void*>(&Graphics_ClearRandomWriteTargets)},
     {"INTERNAL_CALL_Internal_DrawMeshNow2",
      reinterpret_cast<const void*>(&Graphics_INTERNAL_CALL_Internal_DrawMeshNow2)},
     {"DrawProceduralIndirect", reinterpret_cast<const void*>(&Graphics_DrawProceduralIndirect)},

@@ -23,20 +23,12 @@ struct PendingNativeClass
     const char* module;    // "Runtime/Camera"
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
-    {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
     {"VantoEngine.Terrain", "Runtime/Terrain"},
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
-    {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::Internal_BlitMaterial", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::Internal_BlitMultiTap", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::Internal_GetMaxDrawMeshInstanceCount", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::Internal_SetNullRT", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRTSimple", "Runtime/Graphics"},
-    {"VantoEngine.Graphics::Internal_SetRandomWriteTargetBuffer", "Runtime/Graphics"},
     {"VantoEngine.AudioLowPassFilter", "Runtime/Audio"},
     {"VantoEngine.Audio.AudioMixer", "Runtime/Audio (mixers)"},
     {"VantoEngine.Audio.AudioMixerSnapshot", "Runtime/Audio (mixers)"},
@@ -54,19 +46,7 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.BitStream", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.Gizmos", "Runtime/Graphics (gizmos)"},
-    {"VantoEngine.GL::BeginInternal", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::End", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::INTERNAL_CALL_Internal_Clear", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::INTERNAL_CALL_LoadProjectionMatrix", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::LoadIdentity", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::LoadOrtho", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::MultiTexCoord2", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::PopMatrix", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::PushMatrix", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::TexCoord2", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.GL::Vertex3", "Runtime/Graphics (immediate drawing)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

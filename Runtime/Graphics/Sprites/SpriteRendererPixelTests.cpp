@@ -1,19 +1,27 @@
 // Sprite renderers drawn by a camera on OpenGL ES through the engine's cull, node builders and forward loop with
-// "Sprites/Default": with nearest sampling and opaque texels every covered pixel is texel × tint exactly.
+// "Sprites/Default": with nearest sampling and opaque texels every covered pixel is texel × tint exactly. Sprites
+// are also the plainest receivers of what culls and prepares renderers: LOD groups and projectors.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Camera/CameraRender.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/LODGroup.h"
+#include "Runtime/Graphics/LODGroupManager.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
@@ -129,6 +137,13 @@ protected:
         texture.Apply(false, false);
         return texture;
     }
+    Material* NewMaterial(Shader* shader)
+    {
+        Material* material = Material::CreateMaterial(shader, 0);
+        m_Kept.push_back(material);
+        return material;
+    }
+    void Keep(Object* object) { m_Kept.push_back(object); }
     Material* NewSpriteMaterial()
     {
         Material* material = Material::CreateMaterial(m_Shader, 0);
@@ -147,6 +162,8 @@ protected:
         return counter.DrawCalls();
     }
     SpriteRGB Pixel(int x, int y) { return SpritePixelRGB(m_Device->ReadPixel(x, y)); }
+    GameObject& GetEye() { return *m_Camera; }
+    Camera& GetCamera() { return *static_cast<Camera*>(m_Camera->QueryComponentByType(&TypeOf::Camera)); }
     std::vector<SpriteRGB> Frame()
     {
         std::vector<SpriteRGB> pixels;
@@ -326,4 +343,152 @@ TEST_F(SpriteRendererPixelTest, ASeparateAlphaTextureCutsTheSpriteUntilASpriteWi
     RenderFrame();
     EXPECT_EQ((SpriteRGB{255, 255, 0}), Pixel(20, 30));
     EXPECT_EQ((SpriteRGB{255, 255, 0}), Pixel(44, 30)) << "no alpha texture: the main texture's alpha";
+}
+
+namespace
+{
+// Restores the global LOD group manager's bias and frees the record a test added.
+struct LODGroupManagerScope
+{
+    ~LODGroupManagerScope()
+    {
+        GetLODGroupManager().SetLODBias(bias);
+        GetLODGroupManager().ReleaseLODGroup(index);
+    }
+    float bias = GetLODGroupManager().GetLODBias();
+    uint32_t index = 0;
+};
+} // namespace
+
+// A red level 0 and a blue level 1 at one place, seen by a perspective camera of field of view 60 along +z: a group
+// of size 10 with heights 0.5 and 0.1 switches at 20 and 100, which is 2 tan(30 degrees) = 1.1547 times the
+// camera's distance over the bias.
+TEST_F(SpriteRendererPixelTest, ALODGroupShowsTheLevelOfTheCamerasDistanceAndSwitchesWhereComputed)
+{
+    GLESTestDevice& device = StartDevice();
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(PrepareDrawing());
+    Camera& camera = GetCamera();
+    camera.SetOrthographic(false);
+    camera.SetFov(60.0f);
+    camera.SetFar(400.0f);
+    Texture2D& red = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 0, 0, 255); });
+    Texture2D& blue = NewTexels(2, 2, [](int, int) { return ColorRGBA32(0, 0, 255, 255); });
+    const Vector3f centre(32.0f, 32.0f, 0.0f);
+    // 2 texels drawn 8 units wide, centred on the camera's axis.
+    SpriteRenderer& fine = NewSpriteRenderer("Fine", &NewRectSprite(red, 0.5f, 0.5f, 0.25f), centre);
+    SpriteRenderer& coarse = NewSpriteRenderer("Coarse", &NewRectSprite(blue, 0.5f, 0.5f, 0.25f), centre);
+    LODGroup group(1, nullptr);
+    std::vector<LOD> lods(2);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers.push_back(fine.GetInstanceID());
+    lods[1].screenRelativeHeight = 0.1f;
+    lods[1].renderers.push_back(coarse.GetInstanceID());
+    group.SetLODs(std::move(lods));
+    LODGroupManagerScope scope;
+    scope.index = GetLODGroupManager().AddLODGroup(group, centre, 10.0f);
+    group.SetCullIndex(scope.index);
+
+    const SpriteRGB kRed{255, 0, 0};
+    const SpriteRGB kBlue{0, 0, 255};
+    struct Case
+    {
+        float bias;
+        float distance;
+        SpriteRGB colour;
+    };
+    const Case cases[] = {
+        {1.0f, 10.0f, kRed},
+        {1.0f, 17.0f, kRed},
+        {1.0f, 17.7f, kBlue},
+        {1.0f, 86.0f, kBlue},
+        {1.0f, 87.5f, kSpriteBackground},
+        {2.0f, 34.0f, kRed},
+        {2.0f, 35.0f, kBlue}, // a bias of 2 moves each switch to twice its distance
+    };
+    for (const Case& c : cases)
+    {
+        GetLODGroupManager().SetLODBias(c.bias);
+        GetEye().QueryTransform()->SetPosition(Vector3f(centre.x, centre.y, -c.distance));
+        // A camera's levels move on once per millisecond of time since start-up: one frame after another.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RenderFrame();
+        EXPECT_EQ(c.colour, Pixel(32, 32)) << "bias " << c.bias << " distance " << c.distance;
+    }
+}
+
+// A white sprite fills the view; an orthographic projector 16 units across half way up its frustum, looking along
+// +z at the sprite's centre, casts a 4 x 4 checker through "Projector/Texture". Every pixel inside the projected
+// square shows the texel the projector's texture matrix gives its centre; the rest stays white.
+TEST_F(SpriteRendererPixelTest, AProjectedCheckerLandsOnTheTexelsTheProjectorMatricesGive)
+{
+    GLESTestDevice& device = StartDevice();
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(PrepareDrawing());
+    Projector::InitializeClass();
+    Texture2D& white = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 255, 255, 255); });
+    SpriteRenderer& ground =
+        NewSpriteRenderer("Ground", &NewRectSprite(white, 0.5f, 0.5f, 2.0f / 64.0f), Vector3f(32.0f, 32.0f, 0.0f));
+    // "Sprites/Default" ignores projectors: the ground draws unlit and opaque instead.
+    std::string error;
+    Shader* unlit = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, unlit) << error;
+    Keep(unlit);
+    Material* groundMaterial = NewMaterial(unlit);
+    groundMaterial->SetTexture(FastPropertyName("_MainTex"), &white);
+    ground.SetMaterial(groundMaterial->GetInstanceID(), 0);
+    ground.UpdateSpriteMaterials();
+
+    Shader* shader = LoadAuthoredShader("Projector", error);
+    ASSERT_NE(nullptr, shader) << error;
+    Keep(shader);
+    Material* material = NewMaterial(shader);
+    material->SetTexture(FastPropertyName("_ProjectedTex"), &NewTexels(4, 4, &CheckerTexel));
+
+    GameObject& holder = CreateGameObject("Projector", {"Transform"});
+    holder.QueryTransform()->SetPosition(Vector3f(32.0f, 32.0f, -5.0f));
+    holder.SetActive(false);
+    EngineString addError;
+    auto* projector = static_cast<Projector*>(AddComponentByClassName(holder, "Projector", &addError));
+    ASSERT_NE(nullptr, projector) << addError.c_str();
+    projector->SetOrthographic(true);
+    projector->SetOrthographicSize(8.0f);
+    projector->SetMaterial(material);
+    holder.SetActive(true);
+    ASSERT_EQ(1u, GetRenderManager().GetProjectors().size());
+    EXPECT_EQ(Projector::kDefaultRenderQueue, GetRenderManager().GetProjectors().begin()->first);
+
+    RenderFrame();
+    const Matrix4x4f texture = projector->CalculateRenderData(*material).textureMatrix;
+    int mismatches = 0;
+    int projected = 0;
+    for (int y = 0; y < kSpritePixelSize && mismatches < 8; ++y)
+        for (int x = 0; x < kSpritePixelSize && mismatches < 8; ++x)
+        {
+            const Vector4f p = texture.MultiplyVector4(Vector4f(x + 0.5f, y + 0.5f, 0.0f, 1.0f));
+            const float u = p.x / p.w;
+            const float v = p.y / p.w;
+            // Pixels whose centre lies on a texel or square edge are the rasteriser's to decide.
+            const float tu = u * 4.0f;
+            const float tv = v * 4.0f;
+            if (std::fabs(tu - std::round(tu)) < 0.1f || std::fabs(tv - std::round(tv)) < 0.1f)
+                continue;
+            SpriteRGB expected{255, 255, 255};
+            if (u > 0.0f && u < 1.0f && v > 0.0f && v < 1.0f)
+            {
+                const ColorRGBA32 texel = CheckerTexel(int(tu), int(tv));
+                expected = {texel.r, texel.g, texel.b};
+                ++projected;
+            }
+            const SpriteRGB actual = Pixel(x, y);
+            if (actual == expected)
+                continue;
+            ++mismatches;
+            ADD_FAILURE() << "at " << x << "," << y << ": " << actual << " instead of " << expected;
+        }
+    EXPECT_GT(projected, 100);
+    // 16 units across from 24 to 40: texel (0, 0) at the bottom left, red; (3, 3) at the top right, white.
+    EXPECT_EQ((SpriteRGB{255, 0, 0}), Pixel(25, 25));
+    EXPECT_EQ((SpriteRGB{0, 0, 255}), Pixel(25, 38));
+    DestroyGameObjectHierarchy(holder);
 }
