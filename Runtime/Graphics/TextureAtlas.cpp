@@ -200,24 +200,31 @@ AtlasNode* AtlasNode::Insert(float insertWidth, float insertHeight, bool alignTo
             node->taken = true;
             return node;
         }
+        // Rounded up to a block edge, but never past the leaf.
+        const bool columns = dw > dh;
+        const float side = columns ? node->width : node->height;
+        const float wanted = columns ? insertWidth + paddingX : insertHeight + paddingY;
+        const float split = std::min(side, alignTo4 ? static_cast<float>(RoundUpTo4(wanted)) : wanted);
+        // Rounding up can span the whole leaf (a 4-wide place with padding 1 in an 8-wide leaf): the first new
+        // leaf would be this one again, split without end; the rectangle fits, so the leaf is taken.
+        if (split >= side)
+        {
+            node->taken = true;
+            return node;
+        }
         node->first = std::make_unique<AtlasNode>();
         node->second = std::make_unique<AtlasNode>();
         AtlasNode& a = *node->first;
         AtlasNode& b = *node->second;
-        if (dw > dh)
+        if (columns)
         {
-            // Rounded up to a block edge, but never past the leaf.
-            const float column = std::min(node->width, alignTo4 ? static_cast<float>(RoundUpTo4(insertWidth + paddingX))
-                                                                : insertWidth + paddingX);
-            a = {nullptr, nullptr, node->x, node->y, column, node->height, false};
-            b = {nullptr, nullptr, node->x + column, node->y, node->width - column, node->height, false};
+            a = {nullptr, nullptr, node->x, node->y, split, node->height, false};
+            b = {nullptr, nullptr, node->x + split, node->y, node->width - split, node->height, false};
         }
         else
         {
-            const float row = std::min(node->height, alignTo4 ? static_cast<float>(RoundUpTo4(insertHeight + paddingY))
-                                                              : insertHeight + paddingY);
-            a = {nullptr, nullptr, node->x, node->y, node->width, row, false};
-            b = {nullptr, nullptr, node->x, node->y + row, node->width, node->height - row, false};
+            a = {nullptr, nullptr, node->x, node->y, node->width, split, false};
+            b = {nullptr, nullptr, node->x, node->y + split, node->width, node->height - split, false};
         }
         node = &a;
     }

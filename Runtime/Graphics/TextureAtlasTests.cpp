@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -247,6 +248,21 @@ TEST_F(TextureAtlasTest, CompressedInputsKeepTheirBlocksUnlessTheirMipMapsDiffer
     EXPECT_EQ(0x5A, m_Atlas->GetImage()->GetBytes()[static_cast<size_t>(otherColumn) * 16 + 3]);
 }
 
+// With padding, block-aligned places still end: one 4 × 4 DXT1 texture with padding 1 needs an 8 × 8 atlas.
+TEST_F(TextureAtlasTest, ACompressedTextureWithPaddingGetsABlockAlignedPlace)
+{
+    Texture2D* red = Keep(MakeSolidDXT1(4, 0xF800, 0));
+    Rectf rectangle;
+    ASSERT_TRUE(PackTextures(*m_Atlas, 2048, 1, &red, &rectangle, 1, false, false));
+    EXPECT_EQ(kTexFormatDXT1, m_Atlas->GetTextureFormat());
+    EXPECT_EQ(8, m_Atlas->GetDataWidth());
+    EXPECT_EQ(8, m_Atlas->GetDataHeight());
+    EXPECT_EQ((std::array{0.0f, 0.0f, 0.5f, 0.5f}),
+              (std::array{rectangle.x, rectangle.y, rectangle.width, rectangle.height}));
+    EXPECT_EQ(0xF800,
+              static_cast<uint16_t>(m_Atlas->GetImage()->GetBytes()[0] | m_Atlas->GetImage()->GetBytes()[1] << 8));
+}
+
 // A compressed texture in an uncompressed atlas is decoded into its place.
 TEST_F(TextureAtlasTest, ACompressedTextureInAnUncompressedAtlasIsDecodedIntoItsPlace)
 {
@@ -303,6 +319,31 @@ TEST(AtlasNode, InsertTakesLeavesDepthFirstAndRefusesWhatCannotFit)
     EXPECT_EQ(0.0f, std::fmod(aligned->x, 4.0f));
     EXPECT_EQ(0.0f, std::fmod(aligned->y, 4.0f));
     EXPECT_EQ(8.0f, aligned->x + aligned->y);
+}
+
+// An aligned split rounded up to a block edge can span its whole leaf (a 4-wide place with padding 1 in an 8-wide
+// leaf rounds to 8): the leaf is then taken instead of split again without end.
+TEST(AtlasNode, AnAlignedSplitThatSpansItsLeafTakesTheLeaf)
+{
+    const struct
+    {
+        float leafWidth, leafHeight, width, height, padding;
+    } cases[] = {{8, 8, 4, 4, 1}, {8, 8, 4, 5, 1}, {8, 16, 4, 9, 1}, {16, 8, 4, 4, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.leafWidth << "x" << c.leafHeight << " <- " << c.width << "x" << c.height
+                                        << " padding " << c.padding);
+        AtlasNode root;
+        root.width = c.leafWidth;
+        root.height = c.leafHeight;
+        const AtlasNode* placed = root.Insert(c.width, c.height, true, c.padding, c.padding);
+        ASSERT_NE(nullptr, placed);
+        EXPECT_TRUE(placed->taken);
+        EXPECT_GE(placed->width, c.width + c.padding);
+        EXPECT_GE(placed->height, c.height + c.padding);
+        EXPECT_EQ(0.0f, std::fmod(placed->x, 4.0f));
+        EXPECT_EQ(0.0f, std::fmod(placed->y, 4.0f));
+    }
 }
 
 class TextureAtlasGLESTest : public testing::TestWithParam<int>
