@@ -146,11 +146,20 @@ GfxStream::Writer GfxDeviceClient::BeginMain(GfxCommand command)
     return writer;
 }
 
-void GfxDeviceClient::SubmitAndWait()
+template <typename Write, typename Call> void GfxDeviceClient::CallWithReply(GfxCommand command, Write write, Call call)
 {
-    m_CurrentStream->SubmitWrite();
-    // A recorded list answers nobody: its replies are dropped when it is played.
-    if (m_RecordingDepth == 0 && m_Worker != nullptr && m_Worker->HasThread())
+    if (m_RecordingDepth != 0)
+        MarkNotReusable();
+    if (!FeedsWorker())
+    {
+        if (m_RealDevice != nullptr)
+            call(*m_RealDevice);
+        return;
+    }
+    GfxStream::Writer writer = BeginMain(command);
+    write(writer);
+    m_Stream.SubmitWrite();
+    if (m_Worker != nullptr && m_Worker->HasThread())
         m_Worker->WaitForReply();
 }
 
@@ -349,6 +358,8 @@ void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet* prope
 template <GfxCommand Command, typename... Args> void GfxDeviceClient::RecordOrCall(Args... arguments)
 {
     using Entry = GfxPlainCommand<Command>;
+    static_assert(!Entry::kReply || Command == kGfxCmd_Finish,
+                  "a reply written into the caller's memory goes through CallWithReply");
     if (!Records(Entry::kTest))
     {
         if (m_RealDevice != nullptr)
@@ -358,7 +369,12 @@ template <GfxCommand Command, typename... Args> void GfxDeviceClient::RecordOrCa
     GfxStream::Writer writer = Begin(Command);
     Entry::Codec::Encode(writer, arguments...);
     if (Entry::kReply)
-        SubmitAndWait();
+    {
+        // Finish: its reply carries nothing, so a list may hold it; played from a list, it answers nobody.
+        m_CurrentStream->SubmitWrite();
+        if (m_RecordingDepth == 0 && m_Worker != nullptr && m_Worker->HasThread())
+            m_Worker->WaitForReply();
+    }
     else if (Entry::kPublish)
         writer.Submit();
 }
@@ -1010,20 +1026,20 @@ void GfxDeviceClient::BeforeDrawCall()
 
 void GfxDeviceClient::OnDeviceCreated(bool callingFromRenderThread)
 {
-    if (m_Serializing)
-    {
-        GfxStream::Writer writer = Begin(kGfxCmd_OnDeviceCreated);
-        writer.Item(callingFromRenderThread);
-        writer.Item(&m_BackBufferColorProxy);
-        writer.Item(&m_BackBufferDepthProxy);
-        SubmitAndWait();
-        return;
-    }
-    if (m_RealDevice == nullptr)
-        return;
-    m_RealDevice->OnDeviceCreated(callingFromRenderThread);
-    m_BackBufferColorProxy.real = m_RealDevice->GetBackBufferColorSurface();
-    m_BackBufferDepthProxy.real = m_RealDevice->GetBackBufferDepthSurface();
+    CallWithReply(
+        kGfxCmd_OnDeviceCreated,
+        [&](GfxStream::Writer& writer)
+        {
+            writer.Item(callingFromRenderThread);
+            writer.Item(&m_BackBufferColorProxy);
+            writer.Item(&m_BackBufferDepthProxy);
+        },
+        [&](GfxThreadableDevice& device)
+        {
+            device.OnDeviceCreated(callingFromRenderThread);
+            m_BackBufferColorProxy.real = device.GetBackBufferColorSurface();
+            m_BackBufferDepthProxy.real = device.GetBackBufferDepthSurface();
+        });
 }
 
 // ---- Textures and data ----
@@ -1178,30 +1194,34 @@ void GfxDeviceClient::UpdateConstantBuffer(int bufferId, size_t size, const void
 
 bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba)
 {
-    if (!m_Serializing)
-        return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(left, bottom, width, height, rgba);
     bool result = false;
-    GfxStream::Writer writer = Begin(kGfxCmd_CaptureScreenshot);
-    writer.Item(RectInt{left, bottom, width, height});
-    writer.Item(rgba);
-    writer.Item(&result);
-    SubmitAndWait();
+    CallWithReply(
+        kGfxCmd_CaptureScreenshot,
+        [&](GfxStream::Writer& writer)
+        {
+            writer.Item(RectInt{left, bottom, width, height});
+            writer.Item(rgba);
+            writer.Item(&result);
+        },
+        [&](GfxThreadableDevice& device) { result = device.CaptureScreenshot(left, bottom, width, height, rgba); });
     return result;
 }
 
 bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height,
                                     int destinationX, int destinationY)
 {
-    if (!m_Serializing)
-        return m_RealDevice != nullptr &&
-               m_RealDevice->ReadbackImage(image, left, bottom, width, height, destinationX, destinationY);
     bool result = false;
-    GfxStream::Writer writer = Begin(kGfxCmd_ReadbackImage);
-    writer.Item(&image);
-    for (int word : {left, bottom, width, height, destinationX, destinationY})
-        writer.Item(word);
-    writer.Item(&result);
-    SubmitAndWait();
+    CallWithReply(
+        kGfxCmd_ReadbackImage,
+        [&](GfxStream::Writer& writer)
+        {
+            writer.Item(&image);
+            for (int word : {left, bottom, width, height, destinationX, destinationY})
+                writer.Item(word);
+            writer.Item(&result);
+        },
+        [&](GfxThreadableDevice& device)
+        { result = device.ReadbackImage(image, left, bottom, width, height, destinationX, destinationY); });
     return result;
 }
 
@@ -1538,7 +1558,11 @@ void GfxDeviceClient::InvokePluginCallback(GfxPluginRenderCallback callback, int
 
 void GfxDeviceClient::GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size)
 {
-    RecordOrCall<kGfxCmd_GetComputeBufferData>(buffer, destination, size);
+    using Entry = GfxPlainCommand<kGfxCmd_GetComputeBufferData>;
+    CallWithReply(
+        kGfxCmd_GetComputeBufferData,
+        [&](GfxStream::Writer& writer) { Entry::Codec::Encode(writer, buffer, destination, size); },
+        [&](GfxThreadableDevice& device) { device.GetComputeBufferData(buffer, destination, size); });
 }
 
 void GfxDeviceClient::SetComputeBufferCounterValue(ComputeBufferID buffer, unsigned value)
@@ -2135,21 +2159,21 @@ void GfxDeviceClient::ResolveComputeProgramResources(ComputeProgramHandle progra
 {
     if (program == nullptr)
         return;
-    if (!m_Serializing)
-    {
-        if (m_RealDevice != nullptr)
-            m_RealDevice->ResolveComputeProgramResources(GetRealComputeProgram(program), kernel, constantBuffers,
-                                                         uniforms, merge);
-        return;
-    }
-    GfxStream::Writer writer = Begin(kGfxCmd_ResolveComputeProgramResources);
-    writer.Item(AsComputeProgramProxy(program));
-    writer.Item(kernel);
-    writer.Item(constantBuffers);
-    writer.Item(uniforms);
-    writer.Item(merge);
-    // The worker fills the caller's lists, so the caller waits for them.
-    SubmitAndWait();
+    // The worker fills the caller's lists.
+    CallWithReply(
+        kGfxCmd_ResolveComputeProgramResources,
+        [&](GfxStream::Writer& writer)
+        {
+            writer.Item(AsComputeProgramProxy(program));
+            writer.Item(kernel);
+            writer.Item(constantBuffers);
+            writer.Item(uniforms);
+            writer.Item(merge);
+        },
+        [&](GfxThreadableDevice& device) {
+            device.ResolveComputeProgramResources(GetRealComputeProgram(program), kernel, constantBuffers, uniforms,
+                                                  merge);
+        });
 }
 
 ComputeConstantBufferID GfxDeviceClient::AddConstantBufferProxy(ConstantBufferProxy* proxy)
@@ -2472,20 +2496,22 @@ void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const void* data
 bool GfxDeviceClient::CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount,
                                           int colorSpace, int* tileWidth, int* tileHeight)
 {
-    if (m_Serializing)
-        MarkNotReusable();
-    if (!m_Serializing)
-        return m_RealDevice != nullptr && m_RealDevice->CreateSparseTexture(texture, width, height, format, mipCount,
-                                                                            colorSpace, tileWidth, tileHeight);
     bool result = false;
-    GfxStream::Writer writer = Begin(kGfxCmd_CreateSparseTexture);
-    writer.Item(texture);
-    for (int word : {width, height, format, mipCount, colorSpace})
-        writer.Item(word);
-    writer.Item(tileWidth);
-    writer.Item(tileHeight);
-    writer.Item(&result);
-    SubmitAndWait();
+    CallWithReply(
+        kGfxCmd_CreateSparseTexture,
+        [&](GfxStream::Writer& writer)
+        {
+            writer.Item(texture);
+            for (int word : {width, height, format, mipCount, colorSpace})
+                writer.Item(word);
+            writer.Item(tileWidth);
+            writer.Item(tileHeight);
+            writer.Item(&result);
+        },
+        [&](GfxThreadableDevice& device) {
+            result =
+                device.CreateSparseTexture(texture, width, height, format, mipCount, colorSpace, tileWidth, tileHeight);
+        });
     return result;
 }
 

@@ -364,8 +364,11 @@ private:
     GfxStream::Writer Begin(GfxCommand command);
     // Records the creation of a colour or depth surface, or makes it on the real device.
     bool CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, bool depth);
-    // Publishes and, with a worker, waits for its reply.
-    void SubmitAndWait();
+    // A call the worker answers by writing into the caller's memory, which lives only while the caller waits: it is
+    // never deferred into a display list. Fed to the worker, `write` puts the command in the main stream, which is
+    // published, and the caller waits for the reply; else `call` runs on the real device at once. While a list
+    // records, the list is marked: a replay would not repeat the call.
+    template <typename Write, typename Call> void CallWithReply(GfxCommand command, Write write, Call call);
     template <typename Proxy, typename Desc, typename Map, typename Create>
     const Proxy* FindOrCreateStateProxy(Map& map, const Desc& desc, GfxCommand command, Create create);
     void MarkBoundSurfaces(int usage, bool color, bool depth);

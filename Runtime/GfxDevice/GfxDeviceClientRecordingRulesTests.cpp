@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
@@ -13,13 +15,16 @@
 namespace
 {
 // When an operation is recorded rather than made on the real device: while serializing (S), while threaded (T),
-// while either (TS); T-owner records while threaded unless the calling thread owns the real device.
+// while either (TS); T-owner records while threaded unless the calling thread owns the real device. Reply: the
+// worker's answer is written into the caller's memory, so it is recorded only into the worker's live stream (while
+// threaded) and never into a display list.
 enum class RecordRule
 {
     S,
     T,
     TS,
     TOwner,
+    Reply,
     Base, // the device base answers; the real device is never asked
 };
 
@@ -35,6 +40,8 @@ const char* RuleName(RecordRule rule)
         return "TS";
     case RecordRule::TOwner:
         return "T-owner";
+    case RecordRule::Reply:
+        return "reply";
     case RecordRule::Base:
         return "base";
     }
@@ -105,7 +112,7 @@ std::vector<RecordingRuleCase> RecordingRuleCases()
          [](C d) { d.RegisterNativeTexture(11, nullptr, 3); }},
         {"UnregisterNativeTexture", kGfxSlotUnregisterNativeTexture, R::S, [](C d) { d.UnregisterNativeTexture(11); }},
         {"DeleteTexture", kGfxSlotDeleteTexture, R::S, [](C d) { d.DeleteTexture(12); }},
-        {"CreateSparseTexture", kGfxSlotCreateSparseTexture, R::S,
+        {"CreateSparseTexture", kGfxSlotCreateSparseTexture, R::Reply,
          [](C d) { d.CreateSparseTexture(13, 64, 64, 4, 1, 0, &tileWidth, &tileHeight); }},
         {"UploadSparseTextureTile", kGfxSlotUploadSparseTextureTile, R::S,
          [](C d) { d.UploadSparseTextureTile(13, 0, 0, 0, bytes, sizeof(bytes), 16); }},
@@ -119,8 +126,16 @@ std::vector<RecordingRuleCase> RecordingRuleCases()
         {"ImmediateTexCoordAll", kGfxSlotImmediateTexCoordAll, R::S, [](C d) { d.ImmediateTexCoordAll(7, 8, 9); }},
         {"ImmediateTexCoord", kGfxSlotImmediateTexCoord, R::S, [](C d) { d.ImmediateTexCoord(2, 10, 11, 12); }},
         {"ImmediateEnd", kGfxSlotImmediateEnd, R::S, [](C d) { d.ImmediateEnd(); }},
-        {"CaptureScreenshot", kGfxSlotCaptureScreenshot, R::S,
+        {"CaptureScreenshot", kGfxSlotCaptureScreenshot, R::Reply,
          [](C d) { d.CaptureScreenshot(0, 0, 2, 2, destination); }},
+        {"ReadbackImage", kGfxSlotReadbackImage, R::Reply,
+         [](C d)
+         {
+             ImageReference image(2, 2, 8, kTexFormatRGBA32, destination);
+             d.ReadbackImage(image, 0, 0, 2, 2, 0, 0);
+         }},
+        {"OnDeviceCreated", kGfxSlotOnDeviceCreated, R::Reply, [](C d) { d.OnDeviceCreated(false); }},
+        {"Finish", kGfxSlotFinish, R::S, [](C d) { d.Finish(); }},
         {"GrabIntoRenderTexture", kGfxSlotGrabIntoRenderTexture, R::S,
          [](C d) { d.GrabIntoRenderTexture(nullptr, nullptr, 0, 0, 4, 4); }},
         {"ResetFrameStats", kGfxSlotResetFrameStats, R::S, [](C d) { d.ResetFrameStats(); }},
@@ -136,7 +151,7 @@ std::vector<RecordingRuleCase> RecordingRuleCases()
          [](C d) { d.InvokePluginCallback(&RecordingRulesPluginCallback, 4); }},
         {"SetComputeBufferData", kGfxSlotSetComputeBufferData, R::S,
          [](C d) { d.SetComputeBufferData(3, bytes, sizeof(bytes)); }},
-        {"GetComputeBufferData", kGfxSlotGetComputeBufferData, R::S,
+        {"GetComputeBufferData", kGfxSlotGetComputeBufferData, R::Reply,
          [](C d) { d.GetComputeBufferData(3, destination, sizeof(destination)); }},
         {"SetComputeBufferCounterValue", kGfxSlotSetComputeBufferCounterValue, R::S,
          [](C d) { d.SetComputeBufferCounterValue(3, 99); }},
@@ -231,7 +246,7 @@ size_t CallsOf(const ClientComparisonDevice& device, int slot)
 } // namespace
 
 // Each operation under the two conditions that tell the rules apart. A client without a worker recording a
-// display list: S and TS operations go into the list and reach the device only when the list is played, T
+// display list: S and TS operations go into the list and reach the device only when the list is played, T and reply
 // operations reach it at once. A threaded client without a worker thread, inside an ownership window: this thread
 // owns the device, so every operation reaches it at once and nothing enters the stream. Operations the device base
 // answers never reach the device.
@@ -245,7 +260,7 @@ TEST(GfxDeviceClientRecordingRules, EveryOperationRecordsUnderItsRule)
         {
             const size_t before = CallsOf(rig.real, c.slot);
             c.call(rig.client);
-            const bool direct = c.rule == RecordRule::T || c.rule == RecordRule::TOwner;
+            const bool direct = c.rule == RecordRule::T || c.rule == RecordRule::TOwner || c.rule == RecordRule::Reply;
             EXPECT_EQ(direct ? 1u : 0u, CallsOf(rig.real, c.slot) - before)
                 << c.name << " (" << RuleName(c.rule) << ") while a list records";
         }

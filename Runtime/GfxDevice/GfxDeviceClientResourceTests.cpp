@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceClientTestSupport.h"
@@ -269,6 +271,16 @@ public:
                                               tileHeight);
         *tileWidth = 128;
         *tileHeight = 64;
+        return true;
+    }
+    // Every byte of the view: its index plus 16 times the window's left edge plus its bottom edge.
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destinationX,
+                       int destinationY) override
+    {
+        LoggingGfxDevice::ReadbackImage(image, left, bottom, width, height, destinationX, destinationY);
+        const int size = image.GetRowBytes() * image.GetHeight();
+        for (int i = 0; i < size; ++i)
+            image.GetImageData()[i] = static_cast<uint8_t>(i + left * 16 + bottom);
         return true;
     }
     std::vector<int> deleted;
@@ -779,6 +791,47 @@ TEST(GfxDeviceClientDisplayLists, AListThatUploadsIsPlayedOnceAndDropped)
         ASSERT_NE(nullptr, list);
         list->Release();
         rig.client.Finish();
+    }
+}
+
+// The worker's answer to a readback or a sparse texture lands in the caller's memory, which lives only for the call:
+// while a list records, the call runs at once (threaded: through the worker's live stream, waited for; else on the
+// real device) and the list, which does not hold it, is played once and dropped. The locals here are gone when the
+// list plays, so a deferred call writes through dead pointers (the address sanitizer reports it).
+TEST(GfxDeviceClientDisplayLists, AReadbackWhileAListRecordsAnswersAtOnceAndTheListIsDropped)
+{
+    for (bool threaded : {false, true})
+    {
+        ResourceTestRig rig(threaded);
+        ASSERT_TRUE(rig.client.BeginRecording());
+        rig.client.SetViewport(RectInt{0, 0, 8, 8});
+        [&]
+        {
+            uint8_t pixels[16] = {};
+            ImageReference image(2, 2, 8, kTexFormatRGBA32, pixels);
+            EXPECT_TRUE(rig.client.ReadbackImage(image, 3, 5, 2, 2, 0, 0)) << threaded;
+            std::vector<uint8_t> expected(16);
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<uint8_t>(i + 3 * 16 + 5);
+            EXPECT_EQ(expected, std::vector<uint8_t>(pixels, pixels + 16)) << threaded;
+        }();
+        [&]
+        {
+            int tileWidth = 0;
+            int tileHeight = 0;
+            EXPECT_TRUE(rig.client.CreateSparseTexture(13, 256, 256, 4, 1, 0, &tileWidth, &tileHeight)) << threaded;
+            EXPECT_EQ(128, tileWidth) << threaded;
+            EXPECT_EQ(64, tileHeight) << threaded;
+        }();
+        EXPECT_EQ(0u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << "the list's own command waits for its play";
+
+        GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(uintptr_t{1});
+        EXPECT_FALSE(rig.client.EndRecording(&list, nullptr));
+        EXPECT_EQ(nullptr, list);
+        rig.client.Finish();
+        EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotSetViewport}).size()) << threaded;
+        EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotReadbackImage}).size()) << "the play repeats nothing";
+        EXPECT_EQ(1u, rig.real.CallTexts({kGfxSlotCreateSparseTexture}).size()) << threaded;
     }
 }
 
