@@ -147,6 +147,8 @@ void GetOuterCellWeights(const Vector3f& p0, const Vector3f& p1, const Vector3f&
 class LightProbes final : public NamedObject
 {
 public:
+    static const char* GetClassStringStatic() { return "LightProbes"; }
+
     explicit LightProbes(MemLabelIdentifier label) : NamedObject(label) {}
 
     const TypeRecord* GetType() const override;
