@@ -18,6 +18,8 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -44,6 +46,31 @@ constexpr uint32_t kDrawStateLODFadeNegative = 0x20000;
 constexpr uint32_t kNodeDrawInstancing = 2;
 // Built-in vectors of the spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
 constexpr int kBuiltinVectorSHAr = 63;
+
+// The probe lighting of a node: its corners' baked (and, when installed, realtime) coefficients blended with the
+// weights its search found. A node that found no cell adds nothing and keeps the ambient probe.
+void BlendBakedProbes(const void* userData, const ForwardLightObject& object, const ActiveLight*,
+                      SphericalHarmonicsL2& lighting, float& mainLightOcclusion)
+{
+    lighting.SetZero();
+    mainLightOcclusion = 1.0f;
+    const LightProbeSample* sample = object.probeSample;
+    if (sample == nullptr || sample->tetrahedronIndex < 0)
+        return;
+    const LightProbes& probes = *static_cast<const LightProbes*>(userData);
+    const dynamic_array<SphericalHarmonicsL2>* realtime = probes.GetRealtimeCoefficients();
+    for (int i = 0; i < 4; ++i)
+    {
+        const int32_t probe = sample->probeIndices[i];
+        if (probe < 0 || sample->weights[i] == 0.0f)
+            continue;
+        const size_t index = static_cast<size_t>(probe);
+        if (index < probes.m_BakedCoefficients.size())
+            lighting.AddWeighted(probes.m_BakedCoefficients[index], sample->weights[i]);
+        if (realtime != nullptr && index < realtime->size())
+            lighting.AddWeighted((*realtime)[index], sample->weights[i]);
+    }
+}
 
 const ActiveLights& EmptyActiveLights()
 {
@@ -551,6 +578,11 @@ void ForwardShaderRenderLoop::PrepareObjects()
         probeContext.ambient = settings->GetAmbientProbeForRendering();
     else
         probeContext.ambient.SetZero();
+    if (const LightProbes* probes = GetLightProbes())
+    {
+        probeContext.sampleProbes = &BlendBakedProbes;
+        probeContext.userData = probes;
+    }
     dynamic_array<ForwardLightCandidate> candidates(kMemTempAlloc);
 
     for (uint32_t k = 0; k < objects.size(); ++k)
@@ -608,6 +640,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         lightObject.boundsCenter = node.worldAABB.m_Center;
         lightObject.boundsExtents = node.worldAABB.m_Extent;
         lightObject.lightProbeUsage = node.GetLightProbeUsage();
+        lightObject.probeSample = &node.lightProbeSample;
         ForwardLightSettings settings;
         settings.flags = builderFlags;
         settings.pixelLightLimit = pixelLightCount;
