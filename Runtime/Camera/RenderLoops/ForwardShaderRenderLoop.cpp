@@ -72,6 +72,48 @@ void BlendBakedProbes(const void* userData, const ForwardLightObject& object, co
     }
 }
 
+// The shader names the lightmap snapshot feeds.
+const struct LightmapNames
+{
+    FastPropertyName lightmap{"vanto_Lightmap"};
+    FastPropertyName indirect{"vanto_LightmapInd"};
+    FastPropertyName dynamic{"vanto_DynamicLightmap"};
+    FastPropertyName directionality{"vanto_DynamicDirectionality"};
+    FastPropertyName normal{"vanto_DynamicNormal"};
+    FastPropertyName decode{"vanto_Lightmap_HDR"};
+    FastPropertyName dynamicDecode{"vanto_DynamicLightmap_HDR"};
+} kLightmapNames;
+
+void BindTextureID(ShaderPassContext& pass, FastPropertyName name, TextureID id)
+{
+    TextureBinding binding{};
+    binding.textureID = static_cast<int32_t>(id);
+    binding.dimension = kTexDim2D;
+    pass.properties.SetTextureFromID(name, &binding);
+}
+
+// A node's baked pair and realtime triple from the snapshot the loop holds. Marker indices (0xFFFE, 0xFFFF) and
+// indices past a table bind nothing, leaving the pass's defaults.
+void BindLightmaps(const SharedLightmapSettingsData& lightmaps, const RenderNode& node, ShaderPassContext& pass)
+{
+    const size_t baked = node.settings.lightmapIndex;
+    if (baked < kForwardNoLightmap && baked < lightmaps.m_Baked.size())
+    {
+        BindTextureID(pass, kLightmapNames.lightmap, lightmaps.m_Baked[baked].lightmap);
+        BindTextureID(pass, kLightmapNames.indirect, lightmaps.m_Baked[baked].indirect);
+    }
+    const size_t realtime = node.settings.dynamicLightmapIndex;
+    if (realtime < kForwardNoLightmap && realtime < lightmaps.m_Realtime.size())
+    {
+        const RealtimeLightmapTextureIds& ids = lightmaps.m_Realtime[realtime];
+        BindTextureID(pass, kLightmapNames.dynamic, ids.lightmap);
+        if (lightmaps.m_LightmapsMode >= kLightmapsModeDirectional)
+            BindTextureID(pass, kLightmapNames.directionality, ids.directionality);
+        if (lightmaps.m_LightmapsMode == kLightmapsModeDirectionalSpecular)
+            BindTextureID(pass, kLightmapNames.normal, ids.normal);
+    }
+}
+
 const ActiveLights& EmptyActiveLights()
 {
     static const ActiveLights s_Empty;
@@ -387,6 +429,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
             const bool negative = (stateFlags & kDrawStateLODFadeNegative) != 0;
             SetLODFadeKeywords(pass, fading && negative ? -1 : (fading ? 1 : 0));
             SetWorldTransformSign(device, oddNegative);
+            if (loop.lightmaps != nullptr)
+                BindLightmaps(*loop.lightmaps, node, pass);
             changed = true;
         }
         previousLightMode = entry.lightMode;
@@ -550,6 +594,22 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
     if (const RenderSettings* settings = GetRenderSettingsPtr())
         lightTextures[0] = settings->GetSpotCookie();
     lightTextures[1] = GetBuiltinTextures().GetAttenuationTexture();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+    {
+        lightmaps = settings->AcquireSharedData();
+        // The slices start from the global pass state, set here on the main thread before they are recorded.
+        if (ShaderPassContext* global = gShaderPassContext)
+        {
+            global->properties.SetVector(kLightmapNames.decode, settings->GetLightmapDecodeValues(), 0);
+            global->properties.SetVector(kLightmapNames.dynamicDecode, settings->GetRealtimeLightmapDecodeValues(), 0);
+        }
+    }
+}
+
+ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
+{
+    if (lightmaps != nullptr)
+        const_cast<SharedLightmapSettingsData*>(lightmaps)->Release();
 }
 
 void ForwardShaderRenderLoop::PrepareObjects()

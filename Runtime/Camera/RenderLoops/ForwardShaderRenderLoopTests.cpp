@@ -14,7 +14,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
@@ -270,6 +273,34 @@ TEST_F(ForwardLoopTest, PassEntriesFollowTheObjectsLightsAndLightmaps)
     EXPECT_TRUE(vertexLit->passEntries.empty()) << "no vertex-lit sub-shader, nothing drawn";
     EXPECT_EQ(2u, vertexLit->lightDataOffsets.size());
     vertexLit->Release();
+}
+
+// A loop holds the lightmap snapshot of its camera render: lightmaps appended meanwhile reach the next loop only,
+// and the loop's release lets the old snapshot go.
+TEST_F(ForwardLoopTest, ALoopKeepsTheLightmapSnapshotItStartedWith)
+{
+    EnsureAllTypesInitialized();
+    LightmapSettings settings(kMemTest);
+    const LightmapData one;
+    settings.AppendLightmaps(1, &one, 1);
+    Object* previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
+    SetManagerByIndex(ManagerContext::kLightmapSettings, &settings);
+    AddNode(MakeMaterial(unlit));
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+
+    ForwardShaderRenderLoop* loop = MakeForwardLoop(*context, true);
+    ASSERT_NE(nullptr, loop->lightmaps);
+    const SharedLightmapSettingsData* held = loop->lightmaps;
+    EXPECT_EQ(2, held->GetRefCount());
+    settings.AppendLightmaps(2, &one, 1);
+    EXPECT_EQ(1u, held->m_Baked.size());
+    EXPECT_EQ(1, held->GetRefCount()) << "the settings moved to a copy";
+    ForwardShaderRenderLoop* next = MakeForwardLoop(*context, true);
+    EXPECT_EQ(2u, next->lightmaps->m_Baked.size());
+    next->Release();
+    loop->Release();
+    EXPECT_EQ(1, settings.GetSharedData().GetRefCount());
+    SetManagerByIndex(ManagerContext::kLightmapSettings, previous);
 }
 
 // An extra node at queue 2000 runs before the first entry at 2000 or above, or after every entry when there is
