@@ -194,15 +194,20 @@ TEST(LightProbesTest, OcclusionListsKeepOneElement)
     record.occlusion.push_back({{4, 9, 9}, {0.25f}});
     record.occlusion.push_back({{}, {}});
     record.occlusion.push_back({{6}, {0.75f, 0.1f}});
-    for (const bool swapped : {false, true})
+    LightProbes layout(kMemTest);
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(layout, tree, 0);
+    for (const int kind : {0, 1, 2}) // stream, swapped stream, through the type tree
     {
         dynamic_array<uint8_t> bytes(kMemTest);
-        WriteLightProbes(record, swapped, bytes);
+        WriteLightProbes(record, kind == 1, bytes);
         LightProbes read(kMemTest);
-        if (swapped)
+        if (kind == 1)
             ReadSwappedObjectBytes(read, bytes);
-        else
+        else if (kind == 0)
             ReadObjectBytes(read, bytes);
+        else
+            ASSERT_TRUE(SafeReadObjectBytes(tree, bytes, read));
         ASSERT_EQ(3u, read.m_BakedLightOcclusion.size());
         EXPECT_EQ(4, read.m_BakedLightOcclusion[0].m_BakedLightIndex);
         EXPECT_EQ(0.25f, read.m_BakedLightOcclusion[0].m_Occlusion);
