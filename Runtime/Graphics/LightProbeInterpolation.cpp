@@ -91,6 +91,12 @@ float SolveQuadratic(float A, float B, float C)
     return (std::sqrt(discriminant) - B) * (0.5f / A);
 }
 
+// Weights that are all numbers (a NaN or infinite position or stored value spoils them).
+bool AllFinite(const float* w)
+{
+    return std::isfinite(w[0]) && std::isfinite(w[1]) && std::isfinite(w[2]) && std::isfinite(w[3]);
+}
+
 bool InRange(int32_t index, size_t count)
 {
     return index >= 0 && static_cast<size_t>(index) < count;
@@ -197,9 +203,10 @@ bool LightProbeData::FindTetrahedronWeights(const Vector3f& position, int32_t& c
         // A weight that is not a number fails these tests.
         if (w[0] >= 0.0f && w[1] >= 0.0f && w[2] >= 0.0f && w[3] >= 0.0f)
             return true;
-        // Back and forth between two cells: stop on the one evaluated two steps ago.
+        // Back and forth between two cells: stop on the one evaluated two steps ago. Weights that are not
+        // numbers there give no lighting to blend.
         if (c == twoBack)
-            return true;
+            return AllFinite(w);
         twoBack = oneBack;
         oneBack = c;
         int corner = 3;
@@ -211,5 +218,7 @@ bool LightProbeData::FindTetrahedronWeights(const Vector3f& position, int32_t& c
             corner = 2;
         cellIndex = cell.neighbors[corner];
     }
-    return true;
+    // The bound is spent: the hint is on the next neighbour while the weights are the last cell's, so they
+    // cannot be blended with the hint's corners.
+    return false;
 }

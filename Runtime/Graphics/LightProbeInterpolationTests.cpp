@@ -276,3 +276,48 @@ TEST(LightProbeInterpolationTest, BrokenCellsAnswerNoProbeWithOneWarning)
         EXPECT_EQ(1u, log.Count()) << c.what;
     }
 }
+
+// A walk that stops without weights to blend answers "no probe": a position that is not a number (back and
+// forth on weights that fail every test), and a round of three cells that spends the bound (the hint then on
+// the next neighbour, the weights the last cell's).
+TEST(LightProbeInterpolationTest, WalksWithoutABlendableAnswerGiveNoProbe)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t cells;
+        Vector3f position;
+        int32_t cellAfter;
+    };
+    const Case cases[] = {
+        {"position not a number", 2, Vector3f(std::nanf(""), 0.5f, 0.5f), 0},
+        {"bound spent on a round of three", 3, Vector3f(-1, 0.5f, 0.5f), 0},
+    };
+    for (const Case& c : cases)
+    {
+        LightProbeData data;
+        data.m_Positions.push_back(Vector3f(0, 0, 0));
+        data.m_Positions.push_back(Vector3f(1, 0, 0));
+        data.m_Positions.push_back(Vector3f(0, 1, 0));
+        data.m_Positions.push_back(Vector3f(0, 0, 1));
+        for (int32_t k = 0; k < c.cells; ++k)
+        {
+            Tetrahedron cell;
+            const int32_t corners[4] = {1, 2, 3, 0};
+            std::copy(corners, corners + 4, cell.indices);
+            cell.matrix.Get(0, 0) = 1;
+            cell.matrix.Get(1, 1) = 1;
+            cell.matrix.Get(2, 2) = 1;
+            for (int i = 0; i < 4; ++i)
+                cell.neighbors[i] = (k + 1) % c.cells;
+            data.m_Tetrahedralization.m_Tetrahedra.push_back(cell);
+        }
+        LogCapture log;
+        int32_t cell = 0;
+        LightProbeWeights w;
+        float t = 0.0f;
+        EXPECT_FALSE(data.FindTetrahedronWeights(c.position, cell, w, t)) << c.what;
+        EXPECT_EQ(c.cellAfter, cell) << c.what;
+        EXPECT_EQ(0u, log.Count()) << c.what << ": the data are sound, nothing to warn about";
+    }
+}

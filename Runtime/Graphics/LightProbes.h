@@ -117,7 +117,9 @@ public:
     // Walks from the hint (the cell found last frame) to the cell holding the position, at most one
     // evaluation per cell. Returns false ("no probe") when the walk meets a cell whose corner or neighbour
     // indices fall outside the arrays or whose hull rays are missing; the cell index is then -1 and one
-    // warning is logged per asset. With no cells the hint is only clamped.
+    // warning is logged per asset. Also false, with the cell index where the walk left it, when the walk stops
+    // without a blendable answer: weights that are not numbers, or every evaluation spent (the hint is then on
+    // the next neighbour, the weights the last cell's). With no cells the hint is only clamped.
     bool FindTetrahedronWeights(const Vector3f& position, int32_t& cellIndex, LightProbeWeights& weights,
                                 float& t) const;
 

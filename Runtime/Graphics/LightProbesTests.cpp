@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Graphics/LightProbeTestSupport.h"
@@ -269,4 +271,64 @@ TEST(LightProbesTest, ProbeSetLookupsByHash)
     EXPECT_EQ(std::make_pair(6, 3), probes.GetNonTetrahedralizedProbeSet(HashOf(2)));
     EXPECT_EQ(std::make_pair(-1, 0), probes.GetNonTetrahedralizedProbeSet(HashOf(4)));
     EXPECT_EQ(std::make_pair(-1, 0), probes.GetNonTetrahedralizedProbeSet(HashOf(8)));
+}
+
+// Outside bytes: every cut of the stored form, and a huge count in place of each stored count, read in the
+// plain and checked kinds; whatever is read is then searched and blended the way the render loops do, and a
+// found cell never names a probe outside the arrays.
+TEST(LightProbesTest, CutAndOversizedStoredFormsReadWithoutReachingOutside)
+{
+    EnsureAllTypesInitialized();
+    LightProbes written(kMemTest);
+    Fill(written);
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(written, tree, 0);
+
+    auto search = [](const LightProbes& probes, const std::string& where)
+    {
+        const LightProbeData& data = probes.GetData();
+        const Vector3f points[] = {Vector3f(0.1f, 0.2f, 0.3f), Vector3f(40, -30, 20), Vector3f(std::nanf(""), 0, 0)};
+        for (const Vector3f& p : points)
+        {
+            int32_t cell = -1;
+            LightProbeWeights w;
+            float t = 0.0f;
+            if (!data.FindTetrahedronWeights(p, cell, w, t))
+                continue;
+            ASSERT_GE(cell, 0) << where;
+            ASSERT_LT(static_cast<size_t>(cell), data.m_Tetrahedralization.m_Tetrahedra.size()) << where;
+            const Tetrahedron& found = data.m_Tetrahedralization.m_Tetrahedra[static_cast<size_t>(cell)];
+            for (int i = 0; i < (found.IsOuter() ? 3 : 4); ++i)
+            {
+                EXPECT_GE(found.indices[i], 0) << where;
+                EXPECT_LT(found.indices[i], data.GetProbeCount()) << where;
+            }
+            for (float weight : w.w)
+                EXPECT_TRUE(std::isfinite(weight)) << where << " a found cell has usable weights";
+        }
+    };
+
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        dynamic_array<uint8_t> part(kMemTest);
+        part.assign(bytes.begin(), bytes.begin() + cut);
+        LightProbes plain(kMemTest);
+        ReadObjectBytes(plain, part);
+        search(plain, "plain cut at " + std::to_string(cut));
+        LightProbes checked(kMemTest);
+        static_cast<void>(SafeReadObjectBytes(tree, part, checked));
+        search(checked, "checked cut at " + std::to_string(cut));
+    }
+    // Each 4-byte word set to a huge count in turn: counts are bounded by the bytes left before any allocation.
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+    {
+        dynamic_array<uint8_t> spoiled(kMemTest);
+        spoiled.assign(bytes.begin(), bytes.end());
+        const uint32_t huge = 0x7FFFFFF0u;
+        std::memcpy(spoiled.data() + at, &huge, 4);
+        LightProbes plain(kMemTest);
+        ReadObjectBytes(plain, spoiled);
+        search(plain, "huge word at " + std::to_string(at));
+    }
 }
