@@ -47,17 +47,29 @@ constexpr uint32_t kNodeDrawInstancing = 2;
 // Built-in vectors of the spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
 constexpr int kBuiltinVectorSHAr = 63;
 
-// The probe lighting of a node: its corners' baked (and, when installed, realtime) coefficients blended with the
-// weights its search found. A node that found no cell adds nothing and keeps the ambient probe.
+// What the probe blend of one loop reads: the current probes and the scene's ambient probe.
+struct ProbeBlendSource
+{
+    const LightProbes* probes = nullptr;
+    SphericalHarmonicsL2 ambient;
+};
+
+// The probe lighting of a node lit by probes (its ambient is not added): its corners' baked (and, when
+// installed, realtime) coefficients blended with the weights its search found. A node that found no cell
+// gets the ambient probe.
 void BlendBakedProbes(const void* userData, const ForwardLightObject& object, const ActiveLight*,
                       SphericalHarmonicsL2& lighting, float& mainLightOcclusion)
 {
+    const ProbeBlendSource& source = *static_cast<const ProbeBlendSource*>(userData);
     lighting.SetZero();
     mainLightOcclusion = 1.0f;
     const LightProbeSample* sample = object.probeSample;
     if (sample == nullptr || sample->tetrahedronIndex < 0)
+    {
+        lighting = source.ambient;
         return;
-    const LightProbes& probes = *static_cast<const LightProbes*>(userData);
+    }
+    const LightProbes& probes = *source.probes;
     const dynamic_array<SphericalHarmonicsL2>* realtime = probes.GetRealtimeCoefficients();
     for (int i = 0; i < 4; ++i)
     {
@@ -638,10 +650,15 @@ void ForwardShaderRenderLoop::PrepareObjects()
         probeContext.ambient = settings->GetAmbientProbeForRendering();
     else
         probeContext.ambient.SetZero();
-    if (const LightProbes* probes = GetLightProbes())
+    ProbeBlendSource blendSource;
+    blendSource.probes = GetLightProbes();
+    blendSource.ambient = probeContext.ambient;
+    const int32_t probeCount = blendSource.probes != nullptr ? blendSource.probes->GetData().GetProbeCount() : 0;
+    const bool probeCells = probeCount > 0 && !blendSource.probes->GetData().m_Tetrahedralization.m_Tetrahedra.empty();
+    if (probeCount > 0)
     {
         probeContext.sampleProbes = &BlendBakedProbes;
-        probeContext.userData = probes;
+        probeContext.userData = &blendSource;
     }
     dynamic_array<ForwardLightCandidate> candidates(kMemTempAlloc);
 
@@ -653,7 +670,12 @@ void ForwardShaderRenderLoop::PrepareObjects()
         const bool lightmapped = node.settings.lightmapIndex < kForwardNoLightmap;
         if (lightmapped)
             objectFlags |= kForwardObjectLightmapped;
-        // No light-probe data exists for the camera's scene: no object is lit by probes.
+        // Lit by probes: a node that samples them while the probes have cells, or one given a fixed probe while
+        // they have positions; never a node with a baked or realtime lightmap.
+        const bool fixedProbe = (node.settings.flags & BaseRenderer::kFixedLightProbeBit) != 0;
+        if (((node.GetLightProbeUsage() != 0 && probeCells) || (fixedProbe && probeCount > 0)) && !lightmapped &&
+            node.settings.dynamicLightmapIndex >= kForwardNoLightmap)
+            objectFlags |= kForwardObjectProbes;
         lightDataOffsets.push_back(static_cast<uint32_t>(lightData.size()));
 
         const ShaderLab::IntShader* form = object.shader != nullptr ? object.shader->GetIntShader() : nullptr;
