@@ -373,3 +373,58 @@ TEST(LightmapSettingsTest, JobSnapshotStaysUnchangedWhileTheMainThreadAppends)
     EXPECT_EQ(201u, settings.GetSharedData().m_Baked.size());
     EXPECT_EQ(1, settings.GetSharedData().GetRefCount());
 }
+
+// A job's snapshot outlives what the main thread does meanwhile: scenes' lightmaps removed and appended, realtime
+// ids replaced, and the settings object itself destroyed. The job reads the table it started with until it lets it
+// go, and its release frees the snapshot.
+TEST(LightmapSettingsTest, JobSnapshotOutlivesRemovalsAndTheSettings)
+{
+    EnsureAllTypesInitialized();
+    Texture2D* marker = MakeTexture();
+    const TextureID markerID = marker->GetTextureID();
+    SharedLightmapSettingsData* snapshot = nullptr;
+    std::atomic<bool> settingsGone{false};
+    std::atomic<bool> jobStarted{false};
+    std::atomic<int> changedReads{0};
+    std::atomic<int> readsAfterDestruction{0};
+    std::thread job;
+    {
+        LightmapSettings settings(kMemTest);
+        const std::vector<LightmapData> two = Empties(2);
+        const LightmapData marked = Lightmap(marker, marker);
+        settings.AppendLightmaps(10, two.data(), 2);
+        settings.AppendLightmaps(20, &marked, 1);
+        const RealtimeLightmapTextureIds realtime{7, 8, 9};
+        settings.SetRealtimeLightmapTextureIds(&realtime, 1);
+        snapshot = settings.AcquireSharedData();
+        job = std::thread(
+            [&]
+            {
+                jobStarted.store(true);
+                // Reads go on past the settings' destruction, a few hundred of them at least.
+                while (!settingsGone.load() || readsAfterDestruction.fetch_add(1) < 300)
+                {
+                    if (snapshot->m_Baked.size() != 3 || snapshot->m_Baked[2].lightmap != markerID ||
+                        snapshot->m_Baked[2].indirect != markerID || snapshot->m_Realtime.size() != 1 ||
+                        snapshot->m_Realtime[0].normal != 9)
+                        changedReads.fetch_add(1);
+                }
+                snapshot->Release();
+            });
+        while (!jobStarted.load())
+            std::this_thread::yield();
+        for (int round = 0; round < 50; ++round)
+        {
+            static_cast<void>(settings.RemoveSceneLightmaps(round == 0 ? 10 : 20));
+            settings.AppendLightmaps(10, two.data(), 2);
+            settings.SetRealtimeLightmapTextureIds(nullptr, 0);
+        }
+        EXPECT_NE(snapshot, &settings.GetSharedData()) << "the settings moved to a copy";
+        EXPECT_EQ(1, snapshot->GetRefCount()) << "only the job holds the old snapshot";
+    }
+    EXPECT_EQ(1, snapshot->GetRefCount()) << "the destroyed settings let their own snapshot go, not the job's";
+    settingsGone.store(true);
+    job.join();
+    EXPECT_EQ(0, changedReads.load());
+    DestroyAndFreeObject(marker);
+}
