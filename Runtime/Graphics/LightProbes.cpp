@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -204,7 +205,9 @@ void LightProbes::SetRealtimeCoefficients(const dynamic_array<SphericalHarmonics
     const size_t count = coefficients != nullptr ? coefficients->size() : 0;
     if (count != static_cast<size_t>(m_Data.GetProbeCount()))
         return;
-    // Render jobs read the array only within a frame that the caller's main-thread step has finished.
+    // No device work may still read the old array.
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->BatchFrameMaintenance();
     m_RealtimeCoefficients = coefficients;
     GetEngineCallbacks().lightProbesChanged.Invoke();
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/LightProbeTestSupport.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -243,6 +249,42 @@ TEST(LightProbesTest, RealtimeLightingIsAcceptedOnlyWithOneEntryPerProbe)
     probes.SetRealtimeCoefficients(&one); // refused: the previous array stays
     EXPECT_EQ(&nine, probes.GetRealtimeCoefficients());
     EXPECT_EQ(2, s_Changes);
+}
+
+// Installing realtime lighting first waits for the device's pending jobs, which may still read the old array.
+TEST(LightProbesTest, RealtimeLightingWaitsForPendingDeviceJobs)
+{
+    EnsureAllTypesInitialized();
+    const bool ownQueue = !HasJobQueue();
+    if (ownQueue)
+        CreateWorkerJobQueue("Test Jobs", "Worker Thread", 1);
+    NullGfxDevice device;
+    GfxDeviceTestSwap swap;
+    swap.Install(device);
+    LightProbes probes(kMemTest);
+    Fill(probes);
+    dynamic_array<SphericalHarmonicsL2> nine(kMemTest);
+    nine.resize_initialized(9, SphericalHarmonicsL2());
+
+    std::atomic<bool> done{false};
+    JobFence fence;
+    ScheduleJob(
+        fence,
+        [](void* flag)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            static_cast<std::atomic<bool>*>(flag)->store(true);
+        },
+        &done);
+    device.AddPendingJobFence(fence);
+    probes.SetRealtimeCoefficients(&nine);
+    EXPECT_TRUE(done.load()) << "the device job finished before the array was installed";
+    EXPECT_EQ(&nine, probes.GetRealtimeCoefficients());
+    SyncFence(fence);
+
+    swap.Restore();
+    if (ownQueue)
+        DestroyJobSystem();
 }
 
 TEST(LightProbesTest, ProbeSetLookupsByHash)
