@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Serialize/ReadIntegrity.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/StoredCountBounds.h"
 
@@ -157,6 +158,13 @@ template <class TransferFunction> void LightProbes::Transfer(TransferFunction& t
         transfer.TransferSTLStyleArray(m_BakedCoefficients, "m_BakedCoefficients");
         transfer.TransferSTLStyleArray(m_BakedLightOcclusion, "m_BakedLightOcclusion");
     }
+    // A read cut short (the file reports it) leaves no half-read cells or lighting: the asset is empty, and the
+    // renderers keep the ambient probe.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        if (ReadRanPastData(transfer))
+            Clear();
+    }
     GetEngineCallbacks().lightProbesChanged.Invoke();
 }
 
@@ -174,6 +182,17 @@ int32_t ProbeSetMap::FindProbeSetOffset(const Hash128& hash) const
     if (found == m_Records.end() || std::memcmp(found->key.bytes, hash.bytes, 16) != 0)
         return -1;
     return found->value.m_Offset;
+}
+
+void LightProbes::Clear()
+{
+    m_Data.m_Tetrahedralization.m_Tetrahedra.clear_dealloc();
+    m_Data.m_Tetrahedralization.m_HullRays.clear_dealloc();
+    m_Data.m_ProbeSets.clear_dealloc();
+    m_Data.m_Positions.clear_dealloc();
+    m_Data.m_NonTetrahedralizedProbeSetIndexMap.clear_dealloc();
+    m_BakedCoefficients.clear_dealloc();
+    m_BakedLightOcclusion.clear_dealloc();
 }
 
 void LightProbes::RebuildProbeSetMap()

@@ -175,6 +175,9 @@ public:
     dynamic_array<LightProbeOcclusion> m_BakedLightOcclusion{kMemRenderer};
 
 private:
+    // Empties every stored list.
+    void Clear();
+
     LightProbeData m_Data;
     ProbeSetMap m_ProbeSetMap;
     const dynamic_array<SphericalHarmonicsL2>* m_RealtimeCoefficients = nullptr;

@@ -315,9 +315,10 @@ TEST(LightProbesTest, ProbeSetLookupsByHash)
     EXPECT_EQ(std::make_pair(-1, 0), probes.GetNonTetrahedralizedProbeSet(HashOf(8)));
 }
 
-// Outside bytes: every cut of the stored form, and a huge count in place of each stored count, read in the
-// plain and checked kinds; whatever is read is then searched and blended the way the render loops do, and a
-// found cell never names a probe outside the arrays.
+// Outside bytes: every cut of the stored form leaves the asset empty in the plain and checked kinds; a huge
+// value in place of each stored word (a count past the bytes, an index past the arrays, a float that is not a
+// number) is read in the plain, swapped and checked kinds and then searched the way the render loops do: a found
+// cell never names a probe outside the arrays and has weights to blend.
 TEST(LightProbesTest, CutAndOversizedStoredFormsReadWithoutReachingOutside)
 {
     EnsureAllTypesInitialized();
@@ -357,10 +358,18 @@ TEST(LightProbesTest, CutAndOversizedStoredFormsReadWithoutReachingOutside)
         part.assign(bytes.begin(), bytes.begin() + cut);
         LightProbes plain(kMemTest);
         ReadObjectBytes(plain, part);
-        search(plain, "plain cut at " + std::to_string(cut));
         LightProbes checked(kMemTest);
-        static_cast<void>(SafeReadObjectBytes(tree, part, checked));
-        search(checked, "checked cut at " + std::to_string(cut));
+        EXPECT_FALSE(SafeReadObjectBytes(tree, part, checked)) << "cut at " << cut;
+        for (const LightProbes* read : {&plain, &checked})
+        {
+            const LightProbeData& data = read->GetData();
+            EXPECT_EQ(0, data.GetProbeCount()) << "cut at " << cut;
+            EXPECT_TRUE(data.m_Tetrahedralization.m_Tetrahedra.empty() &&
+                        data.m_Tetrahedralization.m_HullRays.empty() && data.m_ProbeSets.empty() &&
+                        data.m_NonTetrahedralizedProbeSetIndexMap.empty() && read->m_BakedCoefficients.empty() &&
+                        read->m_BakedLightOcclusion.empty())
+                << "cut at " << cut << ": nothing half-read is kept";
+        }
     }
     // Each 4-byte word set to a huge count in turn: counts are bounded by the bytes left before any allocation.
     for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
@@ -372,5 +381,11 @@ TEST(LightProbesTest, CutAndOversizedStoredFormsReadWithoutReachingOutside)
         LightProbes plain(kMemTest);
         ReadObjectBytes(plain, spoiled);
         search(plain, "huge word at " + std::to_string(at));
+        LightProbes swapped(kMemTest);
+        ReadSwappedObjectBytes(swapped, spoiled);
+        search(swapped, "huge word, swapped, at " + std::to_string(at));
+        LightProbes checked(kMemTest);
+        static_cast<void>(SafeReadObjectBytes(tree, spoiled, checked));
+        search(checked, "huge word, checked, at " + std::to_string(at));
     }
 }
