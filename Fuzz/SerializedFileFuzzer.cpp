@@ -2,6 +2,7 @@
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
 // The same bytes are also read as one vertex-data block and as one mesh (plain or compressed) in both byte
 // orders, the way a mesh's stored data is read. Light probes read from the file are then searched.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,11 +72,12 @@ template <typename Reader> void ReadMeshForFuzzing(const dynamic_array<uint8_t>&
 }
 
 // Read probes are searched the way the render loops search them: from every cell as the hint, at points
-// inside, on and far outside the probes' bounds.
+// inside, on and far outside the probes' bounds, and at a position that is not a number.
 void WalkLightProbesForFuzzing(const LightProbes& probes)
 {
     const LightProbeData& data = probes.GetData();
-    const Vector3f points[] = {Vector3f(0, 0, 0), Vector3f(0.25f, -0.5f, 0.75f), Vector3f(1e4f, -3e3f, 7e3f)};
+    const Vector3f points[] = {Vector3f(0, 0, 0), Vector3f(0.25f, -0.5f, 0.75f), Vector3f(1e4f, -3e3f, 7e3f),
+                               Vector3f(std::nanf(""), 0, 0)};
     const int32_t cells = static_cast<int32_t>(data.m_Tetrahedralization.m_Tetrahedra.size());
     for (int32_t hint = -1; hint <= cells && hint < 64; ++hint)
     {
