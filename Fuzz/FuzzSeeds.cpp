@@ -69,6 +69,7 @@
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
+#include "Runtime/Graphics/LightProbeTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -289,6 +290,41 @@ void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
     }
     for (int32_t classID : classes)
         Seed("serialized_file", "class_" + std::to_string(classID), SerializedFileOf({classID}, 17, false, true));
+}
+
+// Light probes over a tetrahedralised cube (inner and outer cells), in both byte orders, with and without trees.
+void WriteLightProbesSeeds()
+{
+    ObjectPtr object = Produce(TypeOf::LightProbes.persistentTypeID);
+    LightProbes& probes = static_cast<LightProbes&>(*object);
+    ProbeSetGenerator::Build(probes.GetData(), 1, 2.0f, Vector3f(-1, -1, -1));
+    probes.m_BakedCoefficients.resize_initialized(static_cast<size_t>(probes.GetData().GetProbeCount()), {});
+    probes.m_BakedLightOcclusion.resize_initialized(static_cast<size_t>(probes.GetData().GetProbeCount()), {0, 0.5f});
+    probes.GetData().m_ProbeSets.push_back({Hash128{}, 0, 9});
+    probes.GetData().m_NonTetrahedralizedProbeSetIndexMap.push_back({Hash128{}, 0});
+    for (bool bigEndian : {false, true})
+    {
+        for (bool typeTrees : {false, true})
+        {
+            TypeTree tree(kMemDefault);
+            SerializedFileWriter writer(17, bigEndian);
+            writer.SetEngineVersion(kEngineVersionText);
+            writer.SetHasTypeTrees(typeTrees);
+            SerializedFileWriter::Type type;
+            type.classID = TypeOf::LightProbes.persistentTypeID;
+            if (typeTrees)
+            {
+                GenerateTypeTree(probes, tree, 0);
+                type.tree = &tree;
+            }
+            writer.AddObject(1, writer.AddType(type), probes);
+            dynamic_array<uint8_t> bytes(kMemDefault);
+            writer.Write(bytes);
+            Seed("serialized_file",
+                 std::string("light_probes") + (bigEndian ? "_big" : "_little") + (typeTrees ? "_trees" : ""),
+                 std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        }
+    }
 }
 
 // Meshes at every compression level, raw and packed: as serialized files (with and without type trees,
@@ -2184,6 +2220,7 @@ int main(int argc, char** argv)
     const std::vector<int32_t> classes = ProducibleClasses();
     WriteSerializedFileSeeds(classes);
     WriteMeshSeeds();
+    WriteLightProbesSeeds();
     WriteSceneSeeds(classes);
     WriteStreamSeeds(classes);
     WriteManagedFieldSeeds();

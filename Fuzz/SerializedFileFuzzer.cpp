@@ -1,8 +1,10 @@
 // Opens the input as a serialized file, asks every table query, and reads every object whose class can be
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
 // The same bytes are also read as one vertex-data block, as one mesh (plain or compressed) and as a compressed
-// clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read.
+// clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read. Light probes read
+// from the file are then searched.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Objects/Object.h"
@@ -97,6 +100,26 @@ template <typename Reader> void ReadRotationCurvesForFuzzing(const dynamic_array
             curve.curve.EvaluateClamp(time);
     }
 }
+
+// Read probes are searched the way the render loops search them: from every cell as the hint, at points
+// inside, on and far outside the probes' bounds, and at a position that is not a number.
+void WalkLightProbesForFuzzing(const LightProbes& probes)
+{
+    const LightProbeData& data = probes.GetData();
+    const Vector3f points[] = {Vector3f(0, 0, 0), Vector3f(0.25f, -0.5f, 0.75f), Vector3f(1e4f, -3e3f, 7e3f),
+                               Vector3f(std::nanf(""), 0, 0)};
+    const int32_t cells = static_cast<int32_t>(data.m_Tetrahedralization.m_Tetrahedra.size());
+    for (int32_t hint = -1; hint <= cells && hint < 64; ++hint)
+    {
+        for (const Vector3f& point : points)
+        {
+            int32_t cell = hint;
+            LightProbeWeights weights;
+            float t = 0.0f;
+            static_cast<void>(data.FindTetrahedronWeights(point, cell, weights, t));
+        }
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -138,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const TypeTree* storedTree = nullptr;
             bool usedTypeTree = false;
             file->ReadObject(pathID, SerializedFile::kReadOnMainThread, false, &storedTree, &usedTypeTree, *object);
+            if (object->GetType() == &TypeOf::LightProbes)
+                WalkLightProbesForFuzzing(static_cast<const LightProbes&>(*object));
             DestroyAndFreeObject(object);
         }
     }

@@ -14,6 +14,7 @@ class GfxDevice;
 class SharedLightData;
 class Texture;
 struct ActiveLight;
+struct LightProbeSample;
 struct ShaderPassContext;
 
 // One candidate light of an object: its index among the camera's active lights and its importance.
@@ -38,7 +39,8 @@ struct ForwardLightObject
     uint32_t layer = 0;
     Vector3f boundsCenter;
     Vector3f boundsExtents;
-    int32_t lightProbeUsage = 0; // 1: the object samples the probes at its probe position
+    int32_t lightProbeUsage = 0;                   // 1: the object samples the probes at its probe position
+    const LightProbeSample* probeSample = nullptr; // the corners and weights its node found, when it samples
 };
 
 // The render loop's light-probe context: the ambient the object starts from and, when probes are

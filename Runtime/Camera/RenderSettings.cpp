@@ -47,22 +47,6 @@ struct RenderSettingsTexture2DClass
     static const char* GetClassStringStatic() { return "Texture2D"; }
 };
 
-// The ambient probe as stored: 27 floats, nine per colour channel.
-struct StoredSphericalHarmonics
-{
-    SphericalHarmonicsL2& sh;
-    static const char* GetTypeString() { return "SphericalHarmonicsL2"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[SphericalHarmonicsL2::kFloatCount] = {
-            "sh[ 0]", "sh[ 1]", "sh[ 2]", "sh[ 3]", "sh[ 4]", "sh[ 5]", "sh[ 6]", "sh[ 7]", "sh[ 8]",
-            "sh[ 9]", "sh[10]", "sh[11]", "sh[12]", "sh[13]", "sh[14]", "sh[15]", "sh[16]", "sh[17]",
-            "sh[18]", "sh[19]", "sh[20]", "sh[21]", "sh[22]", "sh[23]", "sh[24]", "sh[25]", "sh[26]"};
-        for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
-            transfer.Transfer(sh.m_Coefficients[i], kNames[i]);
-    }
-};
-
 template <class T, class TransferFunction>
 void TransferReference(TransferFunction& transfer, int32_t& instanceID, const char* name)
 {
@@ -402,8 +386,7 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
     transfer.Transfer(m_ReflectionBounces, "m_ReflectionBounces");
     transfer.Transfer(m_ReflectionIntensity, "m_ReflectionIntensity");
     TransferReference<RenderSettingsCubemapClass>(transfer, m_CustomReflection, "m_CustomReflection");
-    StoredSphericalHarmonics probe{m_AmbientProbe};
-    transfer.Transfer(probe, "m_AmbientProbe");
+    transfer.Transfer(m_AmbientProbe, "m_AmbientProbe");
     TransferReference<RenderSettingsCubemapClass>(transfer, m_GeneratedSkyboxReflection, "m_GeneratedSkyboxReflection");
     TransferReference<Light>(transfer, m_Sun, "m_Sun");
     transfer.Transfer(m_IndirectSpecularColor, "m_IndirectSpecularColor");

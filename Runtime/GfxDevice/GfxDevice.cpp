@@ -237,11 +237,16 @@ void GfxDevice::DestroyGpuProgram(GpuProgram* program)
     VantoDelete(program, kMemGfxDevice);
 }
 
-void GfxDevice::SyncPendingJobs()
+void GfxDevice::BatchFrameMaintenance()
 {
     for (JobFence& fence : m_PendingJobFences)
         SyncFence(fence);
     m_PendingJobFences.clear();
+}
+
+void GfxDevice::SyncPendingJobs()
+{
+    BatchFrameMaintenance();
     if (GraphicsJobsEnabled())
         EndOfFrameCleanup();
 }

@@ -166,8 +166,11 @@ public:
         return m_BufferLists[kind];
     }
 
-    // Waits for this fence in the next SyncPendingJobs.
+    // Waits for this fence in the next SyncPendingJobs or BatchFrameMaintenance.
     void AddPendingJobFence(const JobFence& fence);
+    // Waits for every device job still pending (the list of job fences) and clears the list, so that no earlier
+    // device work is running when it returns.
+    void BatchFrameMaintenance();
 
     GfxDeviceStats& GetFrameStats()
     {

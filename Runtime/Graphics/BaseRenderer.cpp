@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -260,15 +262,38 @@ void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, RenderNode& node)
         node.settings.flags = (node.settings.flags & ~(3u << kLightProbeUsageShift)) | (1u << kLightProbeUsageShift);
     if (usage != 1 && usage != 2)
         return;
-    node.lightProbeSample = LightProbeSample();
+    LightProbeSample& sample = node.lightProbeSample;
+    sample = LightProbeSample();
     if ((renderer.m_Settings.flags & kFixedLightProbeBit) != 0)
     {
-        node.lightProbeSample.tetrahedronIndex = renderer.m_Settings.lightProbeHint;
+        // One probe, whole.
+        sample.tetrahedronIndex = renderer.m_Settings.lightProbeHint;
+        sample.probeIndices[0] = renderer.m_Settings.lightProbeHint;
+        sample.weights[0] = 1.0f;
         return;
     }
-    // No probe set is loaded: the search finds nothing and the hint follows it.
-    node.lightProbeSample.tetrahedronIndex = -1;
-    renderer.m_Settings.lightProbeHint = -1;
+    // The cell found last frame starts the search; with no probes, or a damaged cell, nothing is found and the
+    // node keeps the ambient probe alone.
+    const LightProbes* probes = GetLightProbes();
+    int32_t cell = renderer.m_Settings.lightProbeHint;
+    LightProbeWeights weights;
+    float extrusion = 0.0f;
+    const Vector3f position = anchor != nullptr ? anchor->GetPosition() : renderer.m_WorldAABB.m_Center;
+    if (probes == nullptr || probes->GetData().GetProbeCount() == 0 ||
+        !probes->GetData().FindTetrahedronWeights(position, cell, weights, extrusion))
+    {
+        sample.tetrahedronIndex = -1;
+        renderer.m_Settings.lightProbeHint = -1;
+        return;
+    }
+    const Tetrahedron& found = probes->GetData().m_Tetrahedralization.m_Tetrahedra[static_cast<size_t>(cell)];
+    for (int i = 0; i < 4; ++i)
+    {
+        sample.weights[i] = weights.w[i];
+        sample.probeIndices[i] = found.indices[i] >= 0 ? found.indices[i] : -1;
+    }
+    sample.tetrahedronIndex = cell;
+    renderer.m_Settings.lightProbeHint = cell;
 }
 
 bool BaseRenderer::FillNodeMaterials(BaseRenderer& renderer, PageAllocatorBuffer& scratch, RenderNode& node)

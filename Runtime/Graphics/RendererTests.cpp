@@ -4,10 +4,16 @@
 
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/LightProbeTestSupport.h"
+#include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
 #include "Testing/LogCapture.h"
@@ -234,6 +240,57 @@ TEST_F(RendererComponentTest, NodesCarryTheRendererDataAndOneBlockReferenceEach)
         EXPECT_EQ(-1, node.lightProbeSample.tetrahedronIndex);
     }
     EXPECT_EQ(1, block->GetRefCount());
+}
+
+// With probes in the active lightmap settings a node finds its cell from the renderer's last one, an outer
+// cell far outside, and nothing (the ambient probe alone) when the stored cells are damaged.
+TEST_F(RendererComponentTest, NodesFindTheirProbeCellStartingFromTheLastOne)
+{
+    auto* probes = static_cast<LightProbes*>(Object::AssignNewInstanceID(VANTO_NEW(LightProbes, kMemTest)(kMemTest)));
+    ProbeSetGenerator::Build(probes->GetData(), 1, 2.0f, Vector3f(-1, -1, -1));
+    LightmapSettings settings(kMemTest);
+    settings.SetLightProbes(probes);
+    Object* previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
+    SetManagerByIndex(ManagerContext::kLightmapSettings, &settings);
+    CountingRenderer& renderer = Attach();
+    // The probe anchor places the sample at the transform's position.
+    renderer.SetProbeAnchor(renderer.GetGameObject().QueryTransform()->GetInstanceID());
+    auto fill = [&renderer](const Vector3f& position)
+    {
+        renderer.GetGameObject().QueryTransform()->SetPosition(position);
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = &renderer;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        renderer.FillRenderNode(queue, entry);
+        return queue.GetNode(0).lightProbeSample;
+    };
+    const auto& cells = probes->GetData().m_Tetrahedralization.m_Tetrahedra;
+
+    const LightProbeSample inside = fill(Vector3f(0.3f, -0.2f, 0.5f));
+    ASSERT_GE(inside.tetrahedronIndex, 0);
+    EXPECT_FALSE(cells[inside.tetrahedronIndex].IsOuter());
+    EXPECT_EQ(inside.tetrahedronIndex, renderer.GetLightProbeHint());
+    EXPECT_NEAR(1.0f, inside.weights[0] + inside.weights[1] + inside.weights[2] + inside.weights[3], 1e-5f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cells[inside.tetrahedronIndex].indices[i], inside.probeIndices[i]);
+
+    const LightProbeSample outside = fill(Vector3f(60.0f, 5.0f, -3.0f));
+    ASSERT_GE(outside.tetrahedronIndex, 0);
+    EXPECT_TRUE(cells[outside.tetrahedronIndex].IsOuter());
+    EXPECT_EQ(-1, outside.probeIndices[3]);
+    EXPECT_EQ(0.0f, outside.weights[3]);
+
+    for (int i = 0; i < 4; ++i)
+        probes->GetData().m_Tetrahedralization.m_Tetrahedra[outside.tetrahedronIndex].neighbors[i] = -5;
+    LogCapture log;
+    const LightProbeSample broken = fill(Vector3f(60.0f, 5.0f, -3.0f));
+    EXPECT_EQ(-1, broken.tetrahedronIndex);
+    EXPECT_EQ(-1, renderer.GetLightProbeHint());
+    EXPECT_EQ(1u, log.Count());
+
+    SetManagerByIndex(ManagerContext::kLightmapSettings, previous);
+    DestroyAndFreeObject(probes);
 }
 
 TEST_F(RendererComponentTest, AnEmptySlotUsesTheBlankMaterial)

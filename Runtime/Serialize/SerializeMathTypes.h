@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
@@ -131,6 +132,16 @@ template <typename TransferFunction> void Hash128::Transfer(TransferFunction& tr
         "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
     for (int i = 0; i < 16; ++i)
         transfer.Transfer(bytes[i], kNames[i]);
+}
+
+template <typename TransferFunction> void SphericalHarmonicsL2::Transfer(TransferFunction& transfer)
+{
+    static const char* const kNames[kFloatCount] = {
+        "sh[ 0]", "sh[ 1]", "sh[ 2]", "sh[ 3]", "sh[ 4]", "sh[ 5]", "sh[ 6]", "sh[ 7]", "sh[ 8]",
+        "sh[ 9]", "sh[10]", "sh[11]", "sh[12]", "sh[13]", "sh[14]", "sh[15]", "sh[16]", "sh[17]",
+        "sh[18]", "sh[19]", "sh[20]", "sh[21]", "sh[22]", "sh[23]", "sh[24]", "sh[25]", "sh[26]"};
+    for (int i = 0; i < kFloatCount; ++i)
+        transfer.Transfer(m_Coefficients[i], kNames[i]);
 }
 
 template <typename TransferFunction> void GUID::Transfer(TransferFunction& transfer)

@@ -18,6 +18,8 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -44,6 +46,85 @@ constexpr uint32_t kDrawStateLODFadeNegative = 0x20000;
 constexpr uint32_t kNodeDrawInstancing = 2;
 // Built-in vectors of the spherical-harmonics ambient: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
 constexpr int kBuiltinVectorSHAr = 63;
+
+// What the probe blend of one loop reads: the current probes and the scene's ambient probe.
+struct ProbeBlendSource
+{
+    const LightProbes* probes = nullptr;
+    SphericalHarmonicsL2 ambient;
+};
+
+// The probe lighting of a node lit by probes (its ambient is not added): its corners' baked (and, when
+// installed, realtime) coefficients blended with the weights its search found. A node that found no cell
+// gets the ambient probe.
+void BlendBakedProbes(const void* userData, const ForwardLightObject& object, const ActiveLight*,
+                      SphericalHarmonicsL2& lighting, float& mainLightOcclusion)
+{
+    const ProbeBlendSource& source = *static_cast<const ProbeBlendSource*>(userData);
+    lighting.SetZero();
+    mainLightOcclusion = 1.0f;
+    const LightProbeSample* sample = object.probeSample;
+    if (sample == nullptr || sample->tetrahedronIndex < 0)
+    {
+        lighting = source.ambient;
+        return;
+    }
+    const LightProbes& probes = *source.probes;
+    const dynamic_array<SphericalHarmonicsL2>* realtime = probes.GetRealtimeCoefficients();
+    for (int i = 0; i < 4; ++i)
+    {
+        const int32_t probe = sample->probeIndices[i];
+        if (probe < 0 || sample->weights[i] == 0.0f)
+            continue;
+        const size_t index = static_cast<size_t>(probe);
+        if (index < probes.m_BakedCoefficients.size())
+            lighting.AddWeighted(probes.m_BakedCoefficients[index], sample->weights[i]);
+        if (realtime != nullptr && index < realtime->size())
+            lighting.AddWeighted((*realtime)[index], sample->weights[i]);
+    }
+}
+
+// The shader names the lightmap snapshot feeds.
+const struct LightmapNames
+{
+    FastPropertyName lightmap{"vanto_Lightmap"};
+    FastPropertyName indirect{"vanto_LightmapInd"};
+    FastPropertyName dynamic{"vanto_DynamicLightmap"};
+    FastPropertyName directionality{"vanto_DynamicDirectionality"};
+    FastPropertyName normal{"vanto_DynamicNormal"};
+    FastPropertyName decode{"vanto_Lightmap_HDR"};
+    FastPropertyName dynamicDecode{"vanto_DynamicLightmap_HDR"};
+} kLightmapNames;
+
+void BindTextureID(ShaderPassContext& pass, FastPropertyName name, TextureID id)
+{
+    TextureBinding binding{};
+    binding.textureID = static_cast<int32_t>(id);
+    binding.dimension = kTexDim2D;
+    pass.properties.SetTextureFromID(name, &binding);
+}
+
+// A node's baked pair and realtime triple from the snapshot the loop holds. Marker indices (0xFFFE, 0xFFFF) and
+// indices past a table bind nothing, leaving the pass's defaults.
+void BindLightmaps(const SharedLightmapSettingsData& lightmaps, const RenderNode& node, ShaderPassContext& pass)
+{
+    const size_t baked = node.settings.lightmapIndex;
+    if (baked < kForwardNoLightmap && baked < lightmaps.m_Baked.size())
+    {
+        BindTextureID(pass, kLightmapNames.lightmap, lightmaps.m_Baked[baked].lightmap);
+        BindTextureID(pass, kLightmapNames.indirect, lightmaps.m_Baked[baked].indirect);
+    }
+    const size_t realtime = node.settings.dynamicLightmapIndex;
+    if (realtime < kForwardNoLightmap && realtime < lightmaps.m_Realtime.size())
+    {
+        const RealtimeLightmapTextureIds& ids = lightmaps.m_Realtime[realtime];
+        BindTextureID(pass, kLightmapNames.dynamic, ids.lightmap);
+        if (lightmaps.m_LightmapsMode >= kLightmapsModeDirectional)
+            BindTextureID(pass, kLightmapNames.directionality, ids.directionality);
+        if (lightmaps.m_LightmapsMode == kLightmapsModeDirectionalSpecular)
+            BindTextureID(pass, kLightmapNames.normal, ids.normal);
+    }
+}
 
 const ActiveLights& EmptyActiveLights()
 {
@@ -360,6 +441,8 @@ void ForwardLoopSlice(GfxDeviceAsyncCommandArg* command, void* userData)
             const bool negative = (stateFlags & kDrawStateLODFadeNegative) != 0;
             SetLODFadeKeywords(pass, fading && negative ? -1 : (fading ? 1 : 0));
             SetWorldTransformSign(device, oddNegative);
+            if (loop.lightmaps != nullptr)
+                BindLightmaps(*loop.lightmaps, node, pass);
             changed = true;
         }
         previousLightMode = entry.lightMode;
@@ -523,6 +606,22 @@ ForwardShaderRenderLoop::ForwardShaderRenderLoop(RenderLoopContext& loopContext,
     if (const RenderSettings* settings = GetRenderSettingsPtr())
         lightTextures[0] = settings->GetSpotCookie();
     lightTextures[1] = GetBuiltinTextures().GetAttenuationTexture();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+    {
+        lightmaps = settings->AcquireSharedData();
+        // The slices start from the global pass state, set here on the main thread before they are recorded.
+        if (ShaderPassContext* global = gShaderPassContext)
+        {
+            global->properties.SetVector(kLightmapNames.decode, settings->GetLightmapDecodeValues(), 0);
+            global->properties.SetVector(kLightmapNames.dynamicDecode, settings->GetRealtimeLightmapDecodeValues(), 0);
+        }
+    }
+}
+
+ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
+{
+    if (lightmaps != nullptr)
+        const_cast<SharedLightmapSettingsData*>(lightmaps)->Release();
 }
 
 void ForwardShaderRenderLoop::PrepareObjects()
@@ -551,6 +650,16 @@ void ForwardShaderRenderLoop::PrepareObjects()
         probeContext.ambient = settings->GetAmbientProbeForRendering();
     else
         probeContext.ambient.SetZero();
+    ProbeBlendSource blendSource;
+    blendSource.probes = GetLightProbes();
+    blendSource.ambient = probeContext.ambient;
+    const int32_t probeCount = blendSource.probes != nullptr ? blendSource.probes->GetData().GetProbeCount() : 0;
+    const bool probeCells = probeCount > 0 && !blendSource.probes->GetData().m_Tetrahedralization.m_Tetrahedra.empty();
+    if (probeCount > 0)
+    {
+        probeContext.sampleProbes = &BlendBakedProbes;
+        probeContext.userData = &blendSource;
+    }
     dynamic_array<ForwardLightCandidate> candidates(kMemTempAlloc);
 
     for (uint32_t k = 0; k < objects.size(); ++k)
@@ -561,7 +670,12 @@ void ForwardShaderRenderLoop::PrepareObjects()
         const bool lightmapped = node.settings.lightmapIndex < kForwardNoLightmap;
         if (lightmapped)
             objectFlags |= kForwardObjectLightmapped;
-        // No light-probe data exists for the camera's scene: no object is lit by probes.
+        // Lit by probes: a node that samples them while the probes have cells, or one given a fixed probe while
+        // they have positions; never a node with a baked or realtime lightmap.
+        const bool fixedProbe = (node.settings.flags & BaseRenderer::kFixedLightProbeBit) != 0;
+        if (((node.GetLightProbeUsage() != 0 && probeCells) || (fixedProbe && probeCount > 0)) && !lightmapped &&
+            node.settings.dynamicLightmapIndex >= kForwardNoLightmap)
+            objectFlags |= kForwardObjectProbes;
         lightDataOffsets.push_back(static_cast<uint32_t>(lightData.size()));
 
         const ShaderLab::IntShader* form = object.shader != nullptr ? object.shader->GetIntShader() : nullptr;
@@ -608,6 +722,7 @@ void ForwardShaderRenderLoop::PrepareObjects()
         lightObject.boundsCenter = node.worldAABB.m_Center;
         lightObject.boundsExtents = node.worldAABB.m_Extent;
         lightObject.lightProbeUsage = node.GetLightProbeUsage();
+        lightObject.probeSample = &node.lightProbeSample;
         ForwardLightSettings settings;
         settings.flags = builderFlags;
         settings.pixelLightLimit = pixelLightCount;

@@ -78,6 +78,8 @@ void ComputeForwardExtraNodeStarts(const int32_t* entryQueues, const ForwardSlic
 
 // One call of the forward loop over one object list. Set up on the main thread, sorted in a job and drawn in
 // command slices; released through the device once drawn.
+class SharedLightmapSettingsData;
+
 class ForwardShaderRenderLoop : public ThreadSharedObject
 {
 public:
@@ -99,9 +101,11 @@ public:
     dynamic_array<uint32_t> lightDataOffsets;
     dynamic_array<uint8_t> lightData;
     dynamic_array<ForwardPassEntry> passEntries;
+    // The lightmap settings' snapshot, held until the loop's slices are drawn; null without lightmap settings.
+    const SharedLightmapSettingsData* lightmaps = nullptr;
 
 protected:
-    ~ForwardShaderRenderLoop() override = default;
+    ~ForwardShaderRenderLoop() override;
 };
 
 // Draws one object list with forward shading. False when a camera event destroyed the camera.

@@ -10,11 +10,18 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/LightProbeTestSupport.h"
+#include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPass.h"
 #include "Runtime/Shaders/SharedMaterialData.h"
@@ -118,6 +125,12 @@ void RecordForwardBatch(const RenderNode* nodes, const RenderNodeBatch& batch, c
 void RecordExtraNode(int32_t queue, int, void*, void*)
 {
     gForwardDraws->push_back("x" + std::to_string(queue));
+}
+
+// Records the red constant term of the spherical-harmonics ambient a node is drawn with (SHAr.w).
+void RecordDrawAmbient(const RenderNode*, int, const uint32_t*, int)
+{
+    gForwardDraws->push_back(std::to_string(GetGfxDevice().GetBuiltinVector(63).w));
 }
 
 // Records the ambient the device holds when the extra node runs.
@@ -272,6 +285,34 @@ TEST_F(ForwardLoopTest, PassEntriesFollowTheObjectsLightsAndLightmaps)
     vertexLit->Release();
 }
 
+// A loop holds the lightmap snapshot of its camera render: lightmaps appended meanwhile reach the next loop only,
+// and the loop's release lets the old snapshot go.
+TEST_F(ForwardLoopTest, ALoopKeepsTheLightmapSnapshotItStartedWith)
+{
+    EnsureAllTypesInitialized();
+    LightmapSettings settings(kMemTest);
+    const LightmapData one;
+    settings.AppendLightmaps(1, &one, 1);
+    Object* previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
+    SetManagerByIndex(ManagerContext::kLightmapSettings, &settings);
+    AddNode(MakeMaterial(unlit));
+    BuildRenderObjectLists(*context, scene->nodeQueue);
+
+    ForwardShaderRenderLoop* loop = MakeForwardLoop(*context, true);
+    ASSERT_NE(nullptr, loop->lightmaps);
+    const SharedLightmapSettingsData* held = loop->lightmaps;
+    EXPECT_EQ(2, held->GetRefCount());
+    settings.AppendLightmaps(2, &one, 1);
+    EXPECT_EQ(1u, held->m_Baked.size());
+    EXPECT_EQ(1, held->GetRefCount()) << "the settings moved to a copy";
+    ForwardShaderRenderLoop* next = MakeForwardLoop(*context, true);
+    EXPECT_EQ(2u, next->lightmaps->m_Baked.size());
+    next->Release();
+    loop->Release();
+    EXPECT_EQ(1, settings.GetSharedData().GetRefCount());
+    SetManagerByIndex(ManagerContext::kLightmapSettings, previous);
+}
+
 // An extra node at queue 2000 runs before the first entry at 2000 or above, or after every entry when there is
 // none; the transparent list leaves it to the opaque one. The same with the entries cut into several slices.
 TEST_F(ForwardLoopTest, ExtraNodesRunAtTheirQueue)
@@ -400,4 +441,81 @@ TEST_F(ForwardLoopTest, OneObjectUnderManyLights)
         scene->forwardLights.Sync();
         lights.Clear();
     }
+}
+
+// A drawn frame takes the probe path: with probes in the lightmap settings a node that samples them is drawn with
+// its corners' blended lighting instead of the ambient; a node that found no cell, a lightmapped node, one that
+// samples no probes and every node of a scene without probes are drawn with the ambient.
+TEST_F(ForwardLoopTest, NodesLitByProbesDrawTheirBlendedLighting)
+{
+    EnsureAllTypesInitialized();
+    RenderSettings renderSettings(kMemTest);
+    renderSettings.Reset();
+    renderSettings.m_AmbientMode = kAmbientCustom;
+    renderSettings.m_AmbientProbe.m_Coefficients[0] = 0.5f;
+    renderSettings.RebuildAmbientProbe();
+    Object* previousRender = GetManagerByIndex(ManagerContext::kRenderSettings);
+    SetManagerByIndex(ManagerContext::kRenderSettings, &renderSettings);
+
+    auto* probes = static_cast<LightProbes*>(Object::AssignNewInstanceID(VANTO_NEW(LightProbes, kMemTest)(kMemTest)));
+    ProbeSetGenerator::Build(probes->GetData(), 1, 2.0f, Vector3f(-1, -1, -1));
+    for (int i = 0; i < probes->GetData().GetProbeCount(); ++i)
+    {
+        SphericalHarmonicsL2 sh;
+        sh.SetZero();
+        sh.m_Coefficients[0] = static_cast<float>(i + 1); // red constant term
+        probes->m_BakedCoefficients.push_back(sh);
+    }
+    LightmapSettings lightmaps(kMemTest);
+    Object* previousLightmaps = GetManagerByIndex(ManagerContext::kLightmapSettings);
+    SetManagerByIndex(ManagerContext::kLightmapSettings, &lightmaps);
+
+    struct Case
+    {
+        const char* what;
+        bool probesSet;
+        int usage;
+        int32_t cell;
+        uint16_t lightmap;
+        float expected; // red constant term drawn
+    };
+    // Corners 0..3 weighted a quarter each: (1 + 2 + 3 + 4) / 4.
+    const Case cases[] = {
+        {"sampling node", true, 1, 0, 0xFFFF, 2.5f},
+        {"no cell found", true, 1, -1, 0xFFFF, 0.5f},
+        {"lightmapped", true, 1, 0, 3, 0.5f},
+        {"samples no probes", true, 0, 0, 0xFFFF, 0.5f},
+        {"no probes in the scene", false, 1, 0, 0xFFFF, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        lightmaps.SetLightProbes(c.probesSet ? probes : nullptr);
+        const int index = AddNode(MakeMaterial(lit));
+        RenderNode& node = scene->nodeQueue.GetNode(index);
+        node.drawCallback = &RecordDrawAmbient;
+        node.batchedDrawCallback = nullptr;
+        node.batchFlags = 0;
+        node.settings.flags = (node.settings.flags & ~(3u << BaseRenderer::kLightProbeUsageShift)) |
+                              (static_cast<uint32_t>(c.usage) << BaseRenderer::kLightProbeUsageShift);
+        node.settings.lightmapIndex = c.lightmap;
+        LightProbeSample& sample = node.lightProbeSample;
+        sample.tetrahedronIndex = c.cell;
+        for (int i = 0; i < 4; ++i)
+        {
+            sample.probeIndices[i] = c.cell >= 0 ? i : -1;
+            sample.weights[i] = c.cell >= 0 ? 0.25f : 0.0f;
+        }
+        BuildRenderObjectLists(*context, scene->nodeQueue);
+        draws.clear();
+        EXPECT_TRUE(RenderForwardLoop(*context, context->opaqueObjects, true, false)) << c.what;
+        EXPECT_EQ((std::vector<std::string>{std::to_string(c.expected)}), draws) << c.what;
+        for (int i = 0; i < scene->nodeQueue.GetNodeCount(); ++i)
+            scene->nodeQueue.GetNode(i).materialCount = 0;
+        scene->nodeQueue.Clear();
+    }
+
+    lightmaps.SetLightProbes(nullptr);
+    SetManagerByIndex(ManagerContext::kLightmapSettings, previousLightmaps);
+    SetManagerByIndex(ManagerContext::kRenderSettings, previousRender);
+    DestroyAndFreeObject(probes);
 }

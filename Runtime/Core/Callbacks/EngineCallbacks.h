@@ -43,6 +43,8 @@ struct EngineCallbacks
     // The player session moved: (session state: 0 ended, 1 started, 2 paused, 3 resumed; the session's
     // identifier; its running milliseconds so far).
     CallbackArray<int32_t, uint64_t, uint64_t> sessionStateChanged;
+    // The current light probes were transferred or got new realtime lighting.
+    CallbackArray<> lightProbesChanged;
 };
 
 // The one static record; all lists are empty from before main.

@@ -23,4 +23,8 @@ struct SphericalHarmonicsL2
     void AddAmbient(const ColorRGBAf& color);
     // A light from a unit direction; the colour's alpha is not used.
     void AddDirectionalLight(const Vector3f& direction, const ColorRGBAf& color);
+
+    static const char* GetTypeString() { return "SphericalHarmonicsL2"; }
+    // Stored as "sh[ 0]" .. "sh[26]" (a blank before single digits).
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 };
