@@ -122,6 +122,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         while (GfxBuffer* buffer = GetFirstBuffer(kind))
             DeleteBuffer(buffer);
     m_ConstantBuffers.Clear();
+    ReleaseComputeBuffers();
     BufferManagerGLES::Destroy();
     // Textures nobody deleted are the device's too.
     DeleteAllTexturesGLES(m_Api);
