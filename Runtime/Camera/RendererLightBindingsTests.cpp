@@ -4,9 +4,13 @@
 #include <string>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -206,4 +210,78 @@ TEST_F(RendererLightBindingsTest, LightShadowsIntensityAndColour)
     ColorRGBAf read;
     RLNative<void(ScriptingObject*, ColorRGBAf*)>("VantoEngine.Light::INTERNAL_get_color")(self, &read);
     EXPECT_EQ(colour, read);
+}
+
+// MeshFilter's shared mesh and mesh setters store the argument's identifier (0 for null or destroyed) as the
+// filter's mesh, which its renderer takes; the getter answers the wrapper of what the filter names.
+TEST_F(RendererLightBindingsTest, MeshFilterSettersNameTheMeshTheRendererDraws)
+{
+    SetScriptingClassForNativeType(TypeOf::Mesh, RLObject::StaticClass());
+    SetScriptingClassForNativeType(TypeOf::MeshFilter, RLObject::StaticClass());
+    GameObject& gameObject = MakeGameObject("filtered", {"Transform", "MeshFilter", "MeshRenderer"});
+    auto& filter = *static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter));
+    auto& renderer = *static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+    auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    m_Objects.push_back(mesh);
+    auto* gone = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    ScriptingObject* goneWrapper = Wrap(*gone);
+    DestroyAndFreeObject(gone);
+    ScriptingObject* self = Wrap(filter);
+    auto* getShared = RLNative<ScriptingObject*(ScriptingObject*)>("VantoEngine.MeshFilter::get_sharedMesh");
+    EXPECT_EQ(nullptr, getShared(self));
+    const struct
+    {
+        const char* setter;
+        ScriptingObject* argument;
+        int32_t stored;
+    } cases[] = {
+        {"VantoEngine.MeshFilter::set_sharedMesh", Wrap(*mesh), mesh->GetInstanceID()},
+        {"VantoEngine.MeshFilter::set_sharedMesh", nullptr, 0},
+        {"VantoEngine.MeshFilter::set_mesh", Wrap(*mesh), mesh->GetInstanceID()},
+        {"VantoEngine.MeshFilter::set_mesh", goneWrapper, 0},
+        {"VantoEngine.MeshFilter::set_mesh", nullptr, 0},
+    };
+    for (const auto& c : cases)
+    {
+        RLNative<void(ScriptingObject*, ScriptingObject*)>(c.setter)(self, Wrap(*mesh));
+        RLNative<void(ScriptingObject*, ScriptingObject*)>(c.setter)(self, c.argument);
+        EXPECT_EQ(c.stored, filter.GetSharedMeshID()) << c.setter << " " << c.stored;
+        EXPECT_EQ(c.stored, renderer.GetSharedMeshID()) << c.setter << " " << c.stored;
+        EXPECT_EQ(c.stored != 0 ? Wrap(*mesh) : nullptr, getShared(self)) << c.setter;
+    }
+}
+
+// The quality natives read and write the current level of the quality settings in the manager table; without
+// settings the counts read 0 and a write is dropped.
+TEST_F(RendererLightBindingsTest, QualityNativesFollowTheCurrentLevel)
+{
+    auto* getPixelLights = RLNative<int32_t()>("VantoEngine.QualitySettings::get_pixelLightCount");
+    auto* setPixelLights = RLNative<void(int32_t)>("VantoEngine.QualitySettings::set_pixelLightCount");
+    auto* getVSync = RLNative<int32_t()>("VantoEngine.QualitySettings::get_vSyncCount");
+    Object* previous = GetManagerByIndex(ManagerContext::kQualitySettings);
+    QualitySettings quality(kMemTest);
+    quality.Reset();
+    SetManagerByIndex(ManagerContext::kQualitySettings, &quality);
+    for (const int32_t level : {0, 3, 5})
+    {
+        quality.SetCurrentIndex(level);
+        EXPECT_EQ(quality.GetCurrent().pixelLightCount, getPixelLights()) << level;
+        EXPECT_EQ(quality.GetCurrent().vSyncCount, getVSync()) << level;
+        setPixelLights(7 + level);
+        EXPECT_EQ(7 + level, quality.GetCurrent().pixelLightCount) << level;
+    }
+    quality.SetCurrentIndex(0);
+    EXPECT_EQ(7, getPixelLights()) << "each level keeps its own count";
+    setPixelLights(-2);
+    EXPECT_EQ(-2, quality.GetCurrent().pixelLightCount) << "stored unchecked";
+    SetManagerByIndex(ManagerContext::kQualitySettings, nullptr);
+    EXPECT_EQ(0, getPixelLights());
+    EXPECT_EQ(0, getVSync());
+    setPixelLights(4);
+    SetManagerByIndex(ManagerContext::kQualitySettings, previous);
+    for (const int32_t colorSpace : {0, 1})
+    {
+        ScopedLightColorSpace space(colorSpace);
+        EXPECT_EQ(colorSpace, RLNative<int32_t()>("VantoEngine.QualitySettings::get_activeColorSpace")());
+    }
 }
