@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
@@ -284,4 +286,56 @@ TEST_F(RendererLightBindingsTest, QualityNativesFollowTheCurrentLevel)
         ScopedLightColorSpace space(colorSpace);
         EXPECT_EQ(colorSpace, RLNative<int32_t()>("VantoEngine.QualitySettings::get_activeColorSpace")());
     }
+}
+
+// GUITexture's natives copy its colour, texture and pixel inset in and out; GUIElement's hit test takes the whole
+// screen (800 x 600) without a camera. An element at (0.25, 0.5) scaled by half covers x 0..400, y 150..450.
+TEST_F(RendererLightBindingsTest, GUITextureNativesAndTheHitTestFollowTheElement)
+{
+    for (const TypeRecord* type : {&TypeOf::GUITexture, &TypeOf::Texture2D})
+        SetScriptingClassForNativeType(*type, RLObject::StaticClass());
+    GameObject& gameObject = MakeGameObject("gui", {"Transform", "GUITexture"});
+    auto& element = *static_cast<GUITexture*>(gameObject.QueryComponentByType(&TypeOf::GUITexture));
+    ScriptingObject* self = Wrap(element);
+    const ColorRGBAf colour(0.1f, 0.2f, 0.3f, 0.4f);
+    RLNative<void(ScriptingObject*, const ColorRGBAf*)>("VantoEngine.GUITexture::INTERNAL_set_color")(self, &colour);
+    EXPECT_EQ(colour, element.GetColor());
+    ColorRGBAf read;
+    RLNative<void(ScriptingObject*, ColorRGBAf*)>("VantoEngine.GUITexture::INTERNAL_get_color")(self, &read);
+    EXPECT_EQ(colour, read);
+
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    m_Objects.push_back(texture);
+    auto* setTexture = RLNative<void(ScriptingObject*, ScriptingObject*)>("VantoEngine.GUITexture::set_texture");
+    auto* getTexture = RLNative<ScriptingObject*(ScriptingObject*)>("VantoEngine.GUITexture::get_texture");
+    EXPECT_EQ(nullptr, getTexture(self));
+    setTexture(self, Wrap(*texture));
+    EXPECT_EQ(texture, element.GetTexture());
+    EXPECT_EQ(Wrap(*texture), getTexture(self));
+    setTexture(self, nullptr);
+    EXPECT_EQ(nullptr, element.GetTexture());
+
+    Transform& transform = *gameObject.QueryTransform();
+    transform.SetPosition(Vector3f(0.25f, 0.5f, 0.0f));
+    transform.SetLocalScale(Vector3f(0.5f, 0.5f, 1.0f));
+    auto* hitTest = RLNative<bool(ScriptingObject*, const Vector3f*, ScriptingObject*)>(
+        "VantoEngine.GUIElement::INTERNAL_CALL_HitTest");
+    const std::pair<Vector3f, bool> points[] = {{{10, 200, 0}, true},
+                                                {{399, 449, 0}, true},
+                                                {{400, 200, 0}, false},
+                                                {{10, 149, 0}, false},
+                                                {{10, 450, 0}, false}};
+    for (const auto& [point, hit] : points)
+        EXPECT_EQ(hit, hitTest(self, &point, nullptr)) << point.x << "," << point.y;
+
+    // A pixel inset moves the rectangle by its offset and grows it by its size.
+    const Rectf inset(-10.0f, 0.0f, 20.0f, 0.0f);
+    RLNative<void(ScriptingObject*, const Rectf*)>("VantoEngine.GUITexture::INTERNAL_set_pixelInset")(self, &inset);
+    Rectf readInset;
+    RLNative<void(ScriptingObject*, Rectf*)>("VantoEngine.GUITexture::INTERNAL_get_pixelInset")(self, &readInset);
+    EXPECT_EQ(inset, readInset);
+    const Vector3f left(-5, 200, 0);
+    const Vector3f right(405, 200, 0);
+    EXPECT_TRUE(hitTest(self, &left, nullptr));
+    EXPECT_TRUE(hitTest(self, &right, nullptr));
 }
