@@ -786,6 +786,14 @@ void GfxDeviceGLES::ReloadResources()
     for (GfxBufferKind kind : {kGfxBufferVertex, kGfxBufferIndex})
         for (GfxBuffer* buffer = GetFirstBuffer(kind); buffer != nullptr; buffer = buffer->next)
             static_cast<DrawBufferGLES*>(buffer)->ForgetLostStore();
+    // Compute buffers get new, empty stores of their sizes: their contents died with the context.
+    for (auto& [id, record] : m_ComputeBuffers)
+        for (DataBufferGLES* store : {record.data, record.counter})
+            if (store != nullptr)
+            {
+                store->ForgetName();
+                store->EnsureSize(store->GetSize());
+            }
     // Made again with their values on their next use.
     ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();
