@@ -361,3 +361,27 @@ TEST(ProjectorReceivers, StaticallyBatchedSlotsPastTheBatchRepeatItsLastSubMesh)
         EXPECT_EQ(c.expected, ProjectorReceiverSubMesh(batch, c.slot)) << c.first << " " << c.count << " " << c.slot;
     }
 }
+
+// A projector destroyed after its node was queued leaves the projector list; the queued node keeps what it draws
+// with (material identifier, matrices, receivers), so the draw later in the frame reads nothing of the projector.
+TEST_F(ProjectorTest, AProjectorDestroyedWhileItsNodeIsQueuedLeavesTheNodeWhole)
+{
+    Material& material = MakeMaterial(3000);
+    Projector& projector = MakeProjector("gone", &material);
+    Camera& camera = MakeCamera("eye");
+    GetRenderManager().SetCurrentCamera(&camera);
+    RenderNodeQueue queue;
+    AddReceiverNode(queue, AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), 0);
+    ASSERT_EQ(1, projector.PrepareRenderNode(3000, queue));
+    const Matrix4x4f textureMatrix = ProjectorNodeRecord(queue, 0).data.textureMatrix;
+    DestroyGameObjectHierarchy(*m_GameObjects.back());
+    m_GameObjects.pop_back();
+    EXPECT_TRUE(Order().empty());
+    const ProjectorNodeData& record = ProjectorNodeRecord(queue, 0);
+    EXPECT_EQ(material.GetInstanceID(), record.materialID);
+    ASSERT_EQ(1, record.receiverCount);
+    EXPECT_EQ(0, record.receivers[0]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(textureMatrix.m_Data[i], record.data.textureMatrix.m_Data[i]);
+    GetRenderManager().SetCurrentCamera(nullptr);
+}

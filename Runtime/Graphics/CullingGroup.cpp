@@ -112,14 +112,22 @@ void FreeCullingGroupJobData(void* userData)
     VANTO_FREE(kMemTempJobAlloc, data);
 }
 
-// Spheres visible now first, then the rest: each call also when it has nothing to report.
-void DispatchCullingGroupEvents(CullingGroup& group, dynamic_array<CullingGroupStateEvent>& events)
+// The group whose events are being handed to script code, and whether a handler disposed of it meanwhile.
+CullingGroup* s_DispatchingGroup = nullptr;
+bool s_DispatchingGroupDisposed = false;
+
+// Spheres visible now first, then the rest: each call also when it has nothing to report. A handler may dispose of
+// the group (then the second call is not made) or give it new spheres (the states are read again for each pass).
+// Answers whether the group is still alive.
+bool DispatchCullingGroupEvents(CullingGroup& group, dynamic_array<CullingGroupStateEvent>& events)
 {
-    const int count = group.GetSphereCount();
-    const uint8_t* current = group.GetCurrentStates();
-    uint8_t* previous = group.GetPreviousStates();
+    s_DispatchingGroup = &group;
+    s_DispatchingGroupDisposed = false;
     for (const bool visiblePass : {true, false})
     {
+        const int count = group.GetSphereCount();
+        const uint8_t* current = group.GetCurrentStates();
+        uint8_t* previous = group.GetPreviousStates();
         events.clear();
         for (int i = 0; i < count; ++i)
         {
@@ -133,7 +141,11 @@ void DispatchCullingGroupEvents(CullingGroup& group, dynamic_array<CullingGroupS
             previous[i] = current[i];
         }
         group.SendEvents(events.data(), static_cast<int>(events.size()));
+        if (s_DispatchingGroupDisposed)
+            break;
     }
+    s_DispatchingGroup = nullptr;
+    return !s_DispatchingGroupDisposed;
 }
 } // namespace
 
@@ -146,6 +158,8 @@ CullingGroup::CullingGroup(ScriptingObject* managed) : m_ManagedHandle(Scripting
 
 CullingGroup::~CullingGroup()
 {
+    if (s_DispatchingGroup == this)
+        s_DispatchingGroupDisposed = true;
     dynamic_array<CullingGroup*>& list = CullingGroupListStorage();
     if (m_ListIndex >= 0 && static_cast<size_t>(m_ListIndex) < list.size() && list[m_ListIndex] == this)
     {
@@ -281,13 +295,18 @@ void ProcessCullingGroups(dynamic_array<CullingGroup*>& list, const SceneCulling
     }
 
     dynamic_array<CullingGroupStateEvent> events(kMemTempAlloc);
-    // Handlers may dispose groups: the length is read again for every group.
-    for (size_t g = 0; g < list.size(); ++g)
+    // Handlers may dispose groups: the length is read again for every group, and a group that disposed of itself
+    // leaves its slot to the last group, which is handled next.
+    for (size_t g = 0; g < list.size();)
     {
         CullingGroup& group = *list[g];
         if (group.GetTargetCamera() != cameraID)
+        {
+            ++g;
             continue;
+        }
         events.reserve(static_cast<size_t>(group.GetSphereCount()));
-        DispatchCullingGroupEvents(group, events);
+        if (DispatchCullingGroupEvents(group, events))
+            ++g;
     }
 }

@@ -41,6 +41,14 @@ public:
     {
         const auto* records = static_cast<const CullingGroupStateEvent*>(events);
         Sent().push_back({group, std::vector<CullingGroupStateEvent>(records, records + count)});
+        if (OnSend())
+            OnSend()(group);
+    }
+    // What a handler does after each call is recorded.
+    static std::function<void(RecordingCullingGroup*)>& OnSend()
+    {
+        static std::function<void(RecordingCullingGroup*)> handler;
+        return handler;
     }
     void* pointer = nullptr;
 };
@@ -125,6 +133,7 @@ protected:
             GroupNative<void(ScriptingObject*)>("VantoEngine.CullingGroup::Dispose")(wrapper);
         CommonScriptingClasses::GetOrCreate()->cullingGroupSendEvents = m_PreviousSendEvents;
         Sent().clear();
+        RecordingCullingGroup::OnSend() = nullptr;
         CameraTestBase::TearDown();
         ClearLoadedScriptingAssemblies();
     }
@@ -353,4 +362,40 @@ TEST_F(CullingGroupTest, RemovalMovesTheLastGroupIntoTheGap)
     EXPECT_EQ(&last, GetCullingGroupList()[static_cast<size_t>(firstIndex)]);
     Cull(kGroupCameraA);
     EXPECT_TRUE(Sent().empty()) << "no sphere in any group: nothing is evaluated and nothing sent";
+}
+
+// A handler that disposes of its own group in the first call gets no second call for it, and the last group, moved
+// into the freed slot, still gets both of its calls in the same cull; one that gives its group fewer spheres has the
+// second pass read the new states.
+TEST_F(CullingGroupTest, AGroupDisposedOrRefilledInItsOwnHandler)
+{
+    MakeGroup({{1, 0, 0, 0.5f}, {-5, 0, 0, 1}}, kGroupCameraA);
+    MakeGroup({{2, 0, 0, 1}}, kGroupCameraA);
+    ScriptingObject* first = m_Wrappers[0];
+    RecordingCullingGroup::OnSend() = [first](RecordingCullingGroup* group)
+    {
+        if (group == first)
+            GroupNative<void(ScriptingObject*)>("VantoEngine.CullingGroup::Dispose")(group);
+    };
+    Cull(kGroupCameraA);
+    ASSERT_EQ(3u, Sent().size());
+    EXPECT_EQ(first, Sent()[0].group);
+    EXPECT_EQ(m_Wrappers[1], Sent()[1].group) << "the moved group is handled in the same cull";
+    EXPECT_EQ((GroupEvents{{0, {0, 0x80}}}), GroupEventList(Sent()[1]));
+    EXPECT_EQ(m_Wrappers[1], Sent()[2].group);
+    EXPECT_EQ(1u, GetCullingGroupList().size());
+
+    CullingGroup& refilled = *static_cast<CullingGroup*>(static_cast<RecordingCullingGroup*>(m_Wrappers[1])->pointer);
+    Vector4f moved[] = {{-3, 0, 0, 1}};
+    refilled.SetSpheres(moved, 1); // sphere 0 leaves the view: reported in the second pass
+    RecordingCullingGroup::OnSend() = [&refilled](RecordingCullingGroup*)
+    {
+        std::vector<Vector4f> many(64, Vector4f(5, 0, 0, 1));
+        refilled.SetSpheres(many.data(), 64);
+    };
+    Sent().clear();
+    Cull(kGroupCameraA);
+    ASSERT_EQ(2u, Sent().size());
+    EXPECT_TRUE(Sent()[0].events.empty());
+    EXPECT_EQ((GroupEvents{{0, {0x80, 0}}}), GroupEventList(Sent()[1])) << "the new spheres have nothing to report";
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/DeviceMatrices.h"
 #include "Runtime/Graphics/MatrixStack.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -66,6 +67,19 @@ void GL_INTERNAL_CALL_LoadProjectionMatrix(const Matrix4x4f* matrix)
     device.UpdateViewProjectionMatrix();
 }
 
+// The projection in the clip space of the executing device (behind a client, the real one converts). Depth
+// ranges other than -1..1 are remapped; a render into a texture is also flipped vertically on such devices.
+void GL_INTERNAL_CALL_GetGPUProjectionMatrix(const Matrix4x4f* projection, bool renderIntoTexture, Matrix4x4f* out)
+{
+    const GfxDevice* converter = GetUncheckedRealGfxDevice();
+    if (converter == nullptr)
+        converter = &GetGfxDevice();
+    const bool openGLDepth = GetGraphicsCaps().usesOpenGLDepthRange;
+    Matrix4x4f converted = *projection;
+    converter->CalculateDeviceProjectionMatrix(converted, openGLDepth, renderIntoTexture && !openGLDepth);
+    *out = converted;
+}
+
 void GL_LoadIdentity()
 {
     GetGfxDevice().SetViewMatrix(Matrix4x4f::identity);
@@ -107,6 +121,7 @@ const InternalCallEntry kGLCalls[] = {
     GL_CALL(End),
     GL_CALL(LoadOrtho),
     GL_CALL(INTERNAL_CALL_LoadProjectionMatrix),
+    GL_CALL(INTERNAL_CALL_GetGPUProjectionMatrix),
     GL_CALL(LoadIdentity),
     GL_CALL(PushMatrix),
     GL_CALL(PopMatrix),

@@ -7,6 +7,8 @@
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -189,4 +191,48 @@ TEST_F(GLBindingsTest, BlitsRefuseAMissingMaterialOrOffsets)
     EXPECT_EQ("System.ArgumentException: material is null",
               scriptingtests::Raised([&] { blitMaterial(nullptr, nullptr, wrapper, 0, true); }))
         << "a destroyed material is none";
+}
+
+// The projection a script hands to its own shaders: unchanged on a device with the -1..1 depth range; elsewhere the
+// depth row becomes 0.5 (or -0.5 when reversed) times itself plus half the w row, and a render into a texture also
+// flips the y row. The argument is not touched.
+TEST_F(GLBindingsTest, GPUProjectionsFollowTheDeviceDepthRangeAndTextureFlip)
+{
+    NullGfxDevice device;
+    ScopedGfxDeviceTestSwap swap(device);
+    auto* convert =
+        GLNative<void(const Matrix4x4f*, bool, Matrix4x4f*)>("VantoEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix");
+    ASSERT_NE(nullptr, convert);
+    Matrix4x4f projection;
+    for (int i = 0; i < 16; ++i)
+        projection.m_Data[i] = static_cast<float>(i + 1);
+    const struct
+    {
+        bool openGLDepth;
+        bool reversed;
+        bool intoTexture;
+        float yScale;
+        float zScale; // 0: the depth row is kept
+    } cases[] = {{true, false, true, 1.0f, 0.0f},   {true, true, false, 1.0f, 0.0f},
+                 {false, false, false, 1.0f, 0.5f}, {false, false, true, -1.0f, 0.5f},
+                 {false, true, false, 1.0f, -0.5f}, {false, true, true, -1.0f, -0.5f}};
+    for (const auto& c : cases)
+    {
+        GetGraphicsCaps().usesOpenGLDepthRange = c.openGLDepth;
+        GetGraphicsCaps().usesReversedZBuffer = c.reversed;
+        const Matrix4x4f before = projection;
+        Matrix4x4f out;
+        convert(&projection, c.intoTexture, &out);
+        for (int column = 0; column < 4; ++column)
+        {
+            EXPECT_EQ(projection.Get(0, column), out.Get(0, column));
+            EXPECT_EQ(c.yScale * projection.Get(1, column), out.Get(1, column)) << column;
+            const float z = c.zScale == 0.0f ? projection.Get(2, column)
+                                             : c.zScale * projection.Get(2, column) + 0.5f * projection.Get(3, column);
+            EXPECT_EQ(z, out.Get(2, column)) << c.openGLDepth << c.reversed << c.intoTexture << " column " << column;
+            EXPECT_EQ(projection.Get(3, column), out.Get(3, column));
+        }
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(before.m_Data[i], projection.m_Data[i]);
+    }
 }

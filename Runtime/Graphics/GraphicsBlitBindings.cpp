@@ -1,4 +1,6 @@
-// Natives of VantoEngine.Graphics that copy textures through materials and reset the render target.
+// Natives of VantoEngine.Graphics that copy textures through materials and set or reset the render target.
+#include <cstddef>
+
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -77,11 +79,25 @@ void Graphics_Internal_SetNullRT()
     RenderTexture::SetActive(nullptr, 0, -1, 0);
 }
 
+// The managed RenderBuffer is laid out as the engine's: the texture's instance identifier, then the surface.
+static_assert(sizeof(RenderBuffer) == 16 && offsetof(RenderBuffer, surface) == 8);
+
+// One colour buffer and a depth buffer: the argument checks end the call before any target changes.
+void Graphics_Internal_SetRTSimple(const RenderBuffer* color, const RenderBuffer* depth, int32_t mipLevel,
+                                   int32_t cubeFace, int32_t depthSlice)
+{
+    const char* refusal = CheckSetRenderTargetArguments(1, color, depth);
+    if (refusal[0] != '\0')
+        RaiseArgumentException("%s", refusal);
+    SetRenderTargetBuffers(1, color, *depth, mipLevel, cubeFace, depthSlice);
+}
+
 const InternalCallEntry kGraphicsBlitCalls[] = {
     {"Blit", reinterpret_cast<const void*>(&Graphics_Blit)},
     {"Internal_BlitMaterial", reinterpret_cast<const void*>(&Graphics_Internal_BlitMaterial)},
     {"Internal_BlitMultiTap", reinterpret_cast<const void*>(&Graphics_Internal_BlitMultiTap)},
     {"Internal_SetNullRT", reinterpret_cast<const void*>(&Graphics_Internal_SetNullRT)},
+    {"Internal_SetRTSimple", reinterpret_cast<const void*>(&Graphics_Internal_SetRTSimple)},
 };
 const InternalCallRegistrar s_GraphicsBlitCalls("VantoEngine.Graphics", kGraphicsBlitCalls);
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -88,7 +89,8 @@ private:
     struct CameraState
     {
         int32_t cameraID = 0;
-        double lastUpdate = 0.0;
+        // Never updated: a camera's first cull selects its levels even at time 0, when the clock has just started.
+        double lastUpdate = -std::numeric_limits<double>::infinity();
         dynamic_array<uint8_t> masks{kMemRenderer};
         dynamic_array<float> fades{kMemRenderer};
     };

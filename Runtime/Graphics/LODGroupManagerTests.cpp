@@ -214,6 +214,21 @@ TEST_F(LODGroupManagerTest, RepeatedCullsWithinAMillisecondDoNotAdvanceFades)
     EXPECT_FLOAT_EQ(0.5f, manager.CalculateLODs(OrthographicWithValue(1.5f), 7, now + 0.002, 0.125f).fades[index]);
 }
 
+// A camera's first cull selects its levels whatever the time: the clock since start-up may read 0 then.
+TEST_F(LODGroupManagerTest, ACamerasFirstCullSelectsItsLevelsEvenAtTimeZero)
+{
+    LODGroup group(100, nullptr);
+    group.SetLODs(MakeLevels({0.5f, 0.25f}));
+    const uint32_t index = Add(group, 1.0f);
+    for (const double first : {0.0, 0.0005})
+    {
+        manager.RemoveCamera(7);
+        EXPECT_EQ(0b10, manager.CalculateLODs(OrthographicWithValue(3.0f), 7, first, 0.0f).masks[index]) << first;
+        EXPECT_EQ(0b10, manager.CalculateLODs(OrthographicWithValue(1.5f), 7, first, 0.0f).masks[index])
+            << "a second cull within the millisecond keeps the first's levels";
+    }
+}
+
 TEST_F(LODGroupManagerTest, EightAnimatedLevelsWarnOnEveryUpdateAndFadeStatically)
 {
     LODGroup group(4242, nullptr);

@@ -162,3 +162,49 @@ TEST_F(RenderTextureBindingsTest, TemporariesComeFromThePoolForScripts)
     EXPECT_EQ(managed, RTNative<GetTemporary>("VantoEngine.RenderTexture::GetTemporary")(64, 32, 24, 7, 0, 1));
 }
 } // namespace
+
+// Graphics.SetRenderTarget with buffers: a texture's buffers make it current at the asked level; bad buffers raise
+// the first fault's message and leave the current target as it was; the screen's buffers make the back buffer current.
+TEST_F(RenderTextureBindingsTest, ScriptsSetBuffersAsTheTargetOnlyWhenTheyPassTheChecks)
+{
+    using SetRT = void(const ManagedRenderBuffer*, const ManagedRenderBuffer*, int32_t, int32_t, int32_t);
+    auto* setRT = RTNative<SetRT>("VantoEngine.Graphics::Internal_SetRTSimple");
+    ASSERT_NE(nullptr, setRT);
+    ScriptingObject* self = nullptr;
+    RenderTexture& texture = Create(self);
+    RTNative<void(ScriptingObject*, int32_t)>("VantoEngine.RenderTexture::Internal_SetWidth")(self, 64);
+    RTNative<void(ScriptingObject*, int32_t)>("VantoEngine.RenderTexture::Internal_SetHeight")(self, 64);
+    ManagedRenderBuffer color;
+    ManagedRenderBuffer depth;
+    RTNative<void(ScriptingObject*, ManagedRenderBuffer*)>("VantoEngine.RenderTexture::GetColorBuffer")(self, &color);
+    RTNative<void(ScriptingObject*, ManagedRenderBuffer*)>("VantoEngine.RenderTexture::GetDepthBuffer")(self, &depth);
+
+    setRT(&color, &depth, 2, -1, 0);
+    EXPECT_EQ(&texture, RenderTexture::GetActive(0));
+    EXPECT_EQ(16, m_Device.GetViewport().width) << "level 2 of 64";
+
+    const ManagedRenderBuffer none{0, nullptr};
+    const ManagedRenderBuffer screenColor{0, m_Device.GetBackBufferColorSurface()};
+    const ManagedRenderBuffer screenDepth{0, m_Device.GetBackBufferDepthSurface()};
+    const struct
+    {
+        const ManagedRenderBuffer* color;
+        const ManagedRenderBuffer* depth;
+        const char* raised;
+    } refused[] = {
+        {&color, &none, "System.ArgumentException: Graphics.SetRenderTarget called with bad depth RenderBuffer."},
+        {&none, &depth, "System.ArgumentException: Graphics.SetRenderTarget called with bad color RenderBuffer."},
+        {&screenColor, &depth,
+         "System.ArgumentException: Graphics.SetRenderTarget called with color RenderBuffer from screen and depth "
+         "RenderBuffer from RenderTexture"},
+    };
+    for (const auto& c : refused)
+    {
+        EXPECT_EQ(c.raised, Raised([&] { setRT(c.color, c.depth, 0, -1, 0); }));
+        EXPECT_EQ(&texture, RenderTexture::GetActive(0)) << c.raised;
+    }
+
+    setRT(&screenColor, &screenDepth, 0, -1, 0);
+    EXPECT_EQ(nullptr, RenderTexture::GetActive(0));
+    DestroyAndFreeObject(&texture);
+}

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
 
 namespace computebindtests
 {
@@ -129,4 +130,25 @@ TEST_F(ComputeBufferBindingsTest, RandomWriteTargetIndicesAreCheckedBeforeTheBuf
     bind(0, wrapper, true);
     EXPECT_EQ(1u, ComputeCallCount(device, "SetComputeBufferCounterValue")) << "unless it is kept";
     ComputeNative<void(ScriptingObject*)>("VantoEngine.ComputeBuffer::DestroyBuffer")(wrapper);
+}
+
+// An indirect procedural draw needs a live buffer: none, or a disposed one, logs the error and draws nothing.
+TEST_F(ComputeBufferBindingsTest, IndirectProceduralDrawsRefuseMissingAndDisposedBuffers)
+{
+    ShaderTestDevice device;
+    auto* draw =
+        ComputeNative<void(int32_t, ScriptingObject*, int32_t)>("VantoEngine.Graphics::DrawProceduralIndirect");
+    ComputeBufferWrapper* disposed = NewWrapper();
+    ComputeNative<void(ScriptingObject*, int32_t, int32_t, int32_t)>("VantoEngine.ComputeBuffer::InitBuffer")(
+        disposed, 4, 4, 256);
+    ComputeNative<void(ScriptingObject*)>("VantoEngine.ComputeBuffer::DestroyBuffer")(disposed);
+    for (ScriptingObject* buffer : {static_cast<ScriptingObject*>(nullptr), static_cast<ScriptingObject*>(disposed),
+                                    static_cast<ScriptingObject*>(NewWrapper())})
+    {
+        LogCapture log;
+        device.ClearCalls();
+        draw(0, buffer, 0);
+        EXPECT_EQ(1u, log.CountOf("Graphics.DrawProceduralIndirect with null buffer")) << buffer;
+        EXPECT_EQ(0u, ComputeCallCount(device, "DrawNullGeometryIndirect")) << buffer;
+    }
 }

@@ -36,13 +36,14 @@ void Graphics_INTERNAL_CALL_Internal_DrawMeshNow2(ScriptingObject* meshObject, c
 
 void Graphics_DrawProceduralIndirect(int32_t topology, ScriptingObject* buffer, int32_t offset)
 {
-    if (buffer == nullptr)
+    // A disposed buffer has no native record: it is refused as a null one is.
+    const auto* native = buffer != nullptr ? static_cast<ComputeBuffer*>(GetScriptingWrapperPointer(buffer)) : nullptr;
+    if (native == nullptr)
     {
         ErrorString("Graphics.DrawProceduralIndirect with null buffer");
         return;
     }
-    const auto* native = static_cast<ComputeBuffer*>(GetScriptingWrapperPointer(buffer));
-    Graphics::DrawProceduralIndirect(topology, native != nullptr ? static_cast<int32_t>(native->GetBufferID()) : 0,
+    Graphics::DrawProceduralIndirect(topology, static_cast<int32_t>(native->GetBufferID()),
                                      static_cast<uint32_t>(offset));
 }
 

@@ -28,7 +28,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
-    {"VantoEngine.Graphics::Internal_SetRTSimple", "Runtime/Graphics"},
     {"VantoEngine.AudioLowPassFilter", "Runtime/Audio"},
     {"VantoEngine.Audio.AudioMixer", "Runtime/Audio (mixers)"},
     {"VantoEngine.Audio.AudioMixerSnapshot", "Runtime/Audio (mixers)"},
@@ -46,7 +45,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.BitStream", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix", "Runtime/Graphics (immediate drawing)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

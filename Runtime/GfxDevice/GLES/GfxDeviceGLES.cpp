@@ -122,6 +122,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         while (GfxBuffer* buffer = GetFirstBuffer(kind))
             DeleteBuffer(buffer);
     m_ConstantBuffers.Clear();
+    ReleaseComputeBuffers();
     BufferManagerGLES::Destroy();
     // Textures nobody deleted are the device's too.
     DeleteAllTexturesGLES(m_Api);
@@ -785,6 +786,14 @@ void GfxDeviceGLES::ReloadResources()
     for (GfxBufferKind kind : {kGfxBufferVertex, kGfxBufferIndex})
         for (GfxBuffer* buffer = GetFirstBuffer(kind); buffer != nullptr; buffer = buffer->next)
             static_cast<DrawBufferGLES*>(buffer)->ForgetLostStore();
+    // Compute buffers get new, empty stores of their sizes: their contents died with the context.
+    for (auto& [id, record] : m_ComputeBuffers)
+        for (DataBufferGLES* store : {record.data, record.counter})
+            if (store != nullptr)
+            {
+                store->ForgetName();
+                store->EnsureSize(store->GetSize());
+            }
     // Made again with their values on their next use.
     ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();

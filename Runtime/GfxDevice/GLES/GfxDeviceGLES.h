@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <unordered_set>
 
@@ -171,6 +172,17 @@ public:
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const uint8_t* const* parameterData) override;
     bool InitBackend(int level) override;
+
+    // Compute buffers and random-write targets; without compute support (levels 1 and 2) creation makes nothing,
+    // so every other call finds no buffer.
+    void CreateComputeBuffer(ComputeBufferID buffer, int count, int stride, unsigned flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void* GetNativeComputeBufferPointer(ComputeBufferID buffer) override;
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override;
     void BackendSlot221() override {}
     void BackendSlot222(bool) override {}
 
@@ -210,7 +222,19 @@ private:
     bool CheckCopyTextures(TextureID source, TextureID destination, const TextureGLES*& sourceRecord,
                            const TextureGLES*& destinationRecord) const;
 
+    // One script or engine compute buffer: its storage and, for append and counter buffers, its counter.
+    struct ComputeBufferGLES
+    {
+        DataBufferGLES* data = nullptr;
+        int64_t count = 0;
+        int64_t stride = 0;
+        int32_t flags = 0;
+        DataBufferGLES* counter = nullptr;
+    };
+    void ReleaseComputeBuffers();
+
     int m_Level = 0;
+    std::map<ComputeBufferID, ComputeBufferGLES> m_ComputeBuffers;
     std::unique_ptr<ContextTableGLES> m_Contexts;
     ApiGLES m_Api;
     DeviceStateGLES m_State;

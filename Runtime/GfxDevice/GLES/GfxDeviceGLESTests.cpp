@@ -157,6 +157,39 @@ TEST_P(GfxDeviceGLESLevelTest, ClearReadsBackExactlyOnATextureSurface)
     gfx.DestroyRenderSurface(depth);
 }
 
+// Levels 1 and 2 have no compute: a created buffer has no GL buffer and takes no data, and scripts are given no
+// random-write target to bind. The targets themselves are device state: slots 0 to 7, the last set kind wins.
+TEST_P(GfxDeviceGLESLevelTest, LevelsWithoutComputeRefuseComputeBuffers)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    EXPECT_FALSE(GetGraphicsCaps().supportsComputeShaders);
+    EXPECT_EQ(0, GetGraphicsCaps().maxRandomWriteTargets);
+    const ComputeBufferID buffer = gfx.CreateComputeBufferID();
+    gfx.CreateComputeBuffer(buffer, 16, 4, 2);
+    const float data[16] = {1.0f};
+    gfx.SetComputeBufferData(buffer, data, sizeof(data));
+    EXPECT_EQ(nullptr, gfx.GetNativeComputeBufferPointer(buffer));
+    gfx.DestroyComputeBuffer(buffer);
+    gfx.FreeComputeBufferID(buffer);
+
+    LogCapture log;
+    gfx.SetRandomWriteTargetTexture(8, 5);
+    EXPECT_EQ(1u, log.CountOf("Random write target index out of bounds"));
+    EXPECT_FALSE(gfx.HasRandomWriteTargets());
+    gfx.SetRandomWriteTargetTexture(7, 5);
+    gfx.SetRandomWriteTargetTexture(3, 6);
+    gfx.SetRandomWriteTargetBuffer(3, 9);
+    EXPECT_EQ(7, gfx.GetState().randomWriteHighest);
+    EXPECT_EQ(0u, gfx.GetState().randomWriteTextures[3]) << "the buffer replaces the texture";
+    EXPECT_EQ(9u, gfx.GetState().randomWriteBuffers[3]);
+    gfx.ClearRandomWriteTargets();
+    EXPECT_FALSE(gfx.HasRandomWriteTargets());
+    EXPECT_EQ(0u, gfx.GetState().randomWriteTextures[7]);
+    EXPECT_EQ(0u, gfx.GetState().randomWriteBuffers[3]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLESLevelTest, testing::Values(2, 3));
 
 TEST(GfxDeviceGLESLifecycle, OwnershipMovesTheContextAndPresentAsksTheShell)

@@ -417,6 +417,55 @@ TEST_F(SpriteRendererPixelTest, ALODGroupShowsTheLevelOfTheCamerasDistanceAndSwi
     }
 }
 
+// A renderer destroyed while its group cross-fades leaves the group: the frames after it draw the other level only,
+// and the group neither lists nor releases it again.
+TEST_F(SpriteRendererPixelTest, ARendererDestroyedMidFadeLeavesItsGroup)
+{
+    GLESTestDevice& device = StartDevice();
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(PrepareDrawing());
+    Camera& camera = GetCamera();
+    camera.SetOrthographic(false);
+    camera.SetFov(60.0f);
+    camera.SetFar(400.0f);
+    Texture2D& red = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 0, 0, 255); });
+    Texture2D& blue = NewTexels(2, 2, [](int, int) { return ColorRGBA32(0, 0, 255, 255); });
+    const Vector3f centre(32.0f, 32.0f, 0.0f);
+    SpriteRenderer& fine = NewSpriteRenderer("Fine", &NewRectSprite(red, 0.5f, 0.5f, 0.25f), centre);
+    SpriteRenderer& coarse = NewSpriteRenderer("Coarse", &NewRectSprite(blue, 0.5f, 0.5f, 0.25f), centre);
+    LODGroup group(1, nullptr);
+    group.SetFadeMode(kLODFadeCrossFade);
+    group.SetAnimateCrossFading(true);
+    std::vector<LOD> lods(2);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers.push_back(fine.GetInstanceID());
+    lods[1].screenRelativeHeight = 0.1f;
+    lods[1].renderers.push_back(coarse.GetInstanceID());
+    group.SetLODs(lods);
+    LODGroupManagerScope scope;
+    scope.index = GetLODGroupManager().AddLODGroup(group, centre, 10.0f);
+    group.SetCullIndex(scope.index);
+
+    for (const float distance : {10.0f, 30.0f}) // the second starts the fade into the coarse level
+    {
+        GetEye().QueryTransform()->SetPosition(Vector3f(centre.x, centre.y, -distance));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RenderFrame();
+    }
+    ASSERT_EQ(&group, fine.GetLODGroup());
+    DestroyGameObjectHierarchy(*fine.GetGameObjectPtr());
+    EXPECT_EQ(1, group.GetRendererCount());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RenderFrame();
+        EXPECT_NE((SpriteRGB{255, 0, 0}), Pixel(32, 32)) << frame;
+    }
+    group.SetLODs(lods);
+    EXPECT_EQ(1, group.GetRendererCount()) << "a destroyed renderer is not listed again";
+    EXPECT_EQ(&group, coarse.GetLODGroup());
+}
+
 // A white sprite fills the view; an orthographic projector 16 units across half way up its frustum, looking along
 // +z at the sprite's centre, casts a 4 x 4 checker through "Projector/Texture". Every pixel inside the projected
 // square shows the texel the projector's texture matrix gives its centre; the rest stays white.
