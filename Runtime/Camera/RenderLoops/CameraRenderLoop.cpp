@@ -236,6 +236,7 @@ RenderLoop* CreateRenderLoop(Camera& camera)
 {
     RenderLoop* loop = VANTO_NEW(RenderLoop, kMemRenderer)();
     loop->camera = &camera;
+    loop->cameraID = camera.GetInstanceID();
     return loop;
 }
 
@@ -431,7 +432,7 @@ void Cleanup(RenderLoop& loop)
         s_CameraRenderLoopHooks.cleanup(loop);
         return;
     }
-    if (loop.camera != nullptr)
+    if (loop.camera != nullptr && InstanceIDToObjectThreadSafe(loop.cameraID, false) == loop.camera)
         loop.camera->GetImageFilters().ReleaseTemporaries();
     for (RenderTexture*& target : loop.targets)
     {

@@ -25,6 +25,8 @@ struct RenderLoop
     static constexpr int kTargetCount = 16;
 
     Camera* camera = nullptr;
+    // The camera's instance identifier: a camera event may destroy the camera before its loop is cleaned up.
+    int32_t cameraID = 0;
     // The render in progress; made by BeginRender, released by Cleanup.
     RenderLoopContext* context = nullptr;
     RenderTexture* targets[kTargetCount] = {};

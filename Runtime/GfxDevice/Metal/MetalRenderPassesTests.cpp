@@ -335,7 +335,8 @@ TEST_F(MetalRenderPassTest, DepthResolveCopiesTheCurrentDepthIntoTheTexture)
     Device().ResolveDepthIntoTexture(nullptr, &resolved.surface);
     EXPECT_FALSE(Device().IsPassOpen());
     Device().GetCommandState().Commit(true);
-    float value = 0.0f;
-    resolved.surface.texture->getBytes(&value, 64, 5, 3, 1, 1, 0);
-    EXPECT_EQ(value, 0.75f);
+    // A depth-and-stencil texel is eight bytes: the depth's float, then the stencil.
+    float texel[2] = {};
+    resolved.surface.texture->getBytes(texel, 64, 5, 3, 1, 1, 0);
+    EXPECT_EQ(texel[0], 0.75f);
 }
