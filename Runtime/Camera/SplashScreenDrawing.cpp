@@ -16,6 +16,7 @@
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/ClearRenderTarget.h"
 #include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
@@ -118,7 +119,8 @@ void DrawEngineSplashScreen(EngineSplashScreen& splash, bool clearFirst)
         return;
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     if (clearFirst && settings != nullptr)
-        device->Clear(7, &settings->GetSplashScreen().m_SplashScreenBackgroundColor, 1.0f, 0);
+        ClearRenderTarget(kClearTargetColor | kClearTargetDepth | kClearTargetStencil,
+                          settings->GetSplashScreen().m_SplashScreenBackgroundColor, 1.0f, 0, nullptr);
     int width = 0;
     int height = 0;
     if (splash.GetState() == EngineSplashScreen::kDone || !ScreenSize(width, height))
