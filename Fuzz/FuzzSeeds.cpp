@@ -813,6 +813,8 @@ void WriteDataDescriptionSeeds()
           "gameObjects": [{"name": "Main", "children": [{"name": "Part"}]}, {"name": "Prefab", "active": false}]}]})"},
         {"resources", R"({"resources": [{"path": "Items/Sample", "script": "Game.Table", "fields": {"slots": 3}},
           {"path": "items/other", "script": "Game.Table"}]})"},
+        {"splash_logos", R"({"showSplashScreen": true, "splashLogos": [{"sprite": "Logo", "duration": 3}],
+          "textures": [{"name": "Logo", "pixels": [["e0b040ff"]]}], "sprites": [{"name": "Logo", "texture": "Logo"}]})"},
     };
     for (const auto& [name, text] : descriptions)
         Seed("data_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));

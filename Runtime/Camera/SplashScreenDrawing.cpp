@@ -16,7 +16,6 @@
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Shaders/ClearRenderTarget.h"
 #include "Runtime/Time/TimeSinceStartup.h"
 
 namespace
@@ -119,8 +118,7 @@ void DrawEngineSplashScreen(EngineSplashScreen& splash, bool clearFirst)
         return;
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     if (clearFirst && settings != nullptr)
-        ClearRenderTarget(kClearTargetColor | kClearTargetDepth | kClearTargetStencil,
-                          settings->GetSplashScreen().m_SplashScreenBackgroundColor, 1.0f, 0, nullptr);
+        device->Clear(7, &settings->GetSplashScreen().m_SplashScreenBackgroundColor, 1.0f, 0);
     int width = 0;
     int height = 0;
     if (splash.GetState() == EngineSplashScreen::kDone || !ScreenSize(width, height))
