@@ -74,6 +74,44 @@ TEST(ScreenManagerTest, RequestedResolutionFollowsTheOrientationAndReplacesTheSi
     EXPECT_EQ(1024, partial.GetHeight());
 }
 
+// Headless the shell fixes the size once; in a window it reports the drawable size. Either way an
+// applied request leaves the full-screen state it asked for, so asking for that state again is no request.
+TEST(ScreenManagerTest, AnAppliedRequestRecordsItsFullScreenState)
+{
+    struct Case
+    {
+        const char* name;
+        bool headless;
+    };
+    for (const Case c : {Case{"headless", true}, Case{"window", false}})
+    {
+        SCOPED_TRACE(c.name);
+        ShellScreenManager screen;
+        if (c.headless)
+            screen.SetScreenSize(1024, 768);
+        else
+            screen.UpdateScreenOrientationAndSize(1024, 768, kLandscapeLeft);
+        ASSERT_FALSE(screen.IsFullScreen());
+
+        screen.RequestResolution(1024, 768, true, 0);
+        EXPECT_TRUE(screen.ApplyRequestedResolution());
+        EXPECT_TRUE(screen.IsFullScreen());
+        screen.SetFullScreenIfChanged(true);
+        EXPECT_EQ(-1, screen.GetRequestedFullScreen());
+        EXPECT_FALSE(screen.ApplyRequestedResolution());
+
+        // Full screen alone, back to a window, and the way back again.
+        screen.SetFullScreenIfChanged(false);
+        EXPECT_EQ(0, screen.GetRequestedFullScreen());
+        EXPECT_TRUE(screen.ApplyRequestedResolution());
+        EXPECT_FALSE(screen.IsFullScreen());
+        EXPECT_EQ(1024, screen.GetWidth());
+        EXPECT_EQ(768, screen.GetHeight());
+        screen.SetFullScreenIfChanged(false);
+        EXPECT_FALSE(screen.ApplyRequestedResolution());
+    }
+}
+
 TEST(ScreenManagerTest, AutorotationRequestSurvivesLaterReports)
 {
     ShellScreenManager screen;

@@ -17,7 +17,8 @@ public:
     // Records the pending request, then fits the requested size to the requested (or current)
     // orientation.
     void RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate) override;
-    // The request was taken at RequestResolution: nothing is left to do.
+    // The size was taken at RequestResolution: only the full-screen state asked for is recorded, so that
+    // asking again for the same state requests nothing.
     bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate) override;
     ScreenResolution GetCurrentResolution() const override { return {m_Width, m_Height, 60}; }
     // The modes the main screen's display offers, in its order; where it reports none (headless), the
