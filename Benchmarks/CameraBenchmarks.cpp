@@ -14,7 +14,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 
 namespace
 {
@@ -45,7 +45,7 @@ struct CameraBenchScene
         SetScreenManager(nullptr);
     }
 
-    ScreenManager screen;
+    ShellScreenManager screen;
     GameObject* gameObject = nullptr;
     Camera* camera = nullptr;
     std::vector<Vector3f> world;

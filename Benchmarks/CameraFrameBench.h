@@ -11,7 +11,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
@@ -25,7 +25,7 @@ struct CameraFrameBench
 {
     glesbench::SoftwareDevice gles;
     GfxDeviceGLES* device = gles.device;
-    ScreenManager screen;
+    ShellScreenManager screen;
     std::unique_ptr<BuiltinTextures> builtins;
     Shader* shader = nullptr;
 

@@ -26,7 +26,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasClassesForTests.h"
@@ -107,7 +107,7 @@ struct CanvasBenchScene
         UI::WaitForBatches(canvas->GetBatchData());
     }
 
-    ScreenManager screen;
+    ShellScreenManager screen;
     CanvasBenchDevice device;
     UI::Canvas* canvas = nullptr;
     GameObject* rootObject = nullptr;

@@ -24,7 +24,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -50,7 +50,7 @@ struct OverlayBench
 {
     glesbench::SoftwareDevice gles;
     GfxDeviceGLES* device = gles.device;
-    ScreenManager screen;
+    ShellScreenManager screen;
     ScriptMapper mapper{kMemDefault};
     std::unique_ptr<BuiltinTextures> builtins;
     Shader* shader = nullptr;

@@ -18,7 +18,7 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -58,7 +58,7 @@ struct GUIBenchDevice
 
     glesbench::SoftwareDevice gles;
     GfxDeviceGLES* device = gles.device;
-    ScreenManager screen;
+    ShellScreenManager screen;
     ScriptMapper mapper{kMemDefault};
     bool ready = false;
 };

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -113,6 +113,6 @@ private:
     TimeManager m_Time{kMemDefault};
     DelayedCallManager m_Calls{kMemDefault};
     NovaManager* m_Manager = nullptr;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -32,7 +32,7 @@ struct ChainBench
 {
     glesbench::SoftwareDevice gles;
     GfxDeviceGLES* device = gles.device;
-    ScreenManager screen;
+    ShellScreenManager screen;
     ScriptMapper mapper{kMemDefault};
     BuiltinTextures builtins;
     Shader* shader = nullptr;

@@ -113,7 +113,7 @@ struct WaterBenchScene
 
     glesbench::SoftwareDevice& gles = SharedDevice();
     std::unique_ptr<GameSessionBenchEngine> engine;
-    ScreenManager screen;
+    ShellScreenManager screen;
     std::unique_ptr<BuiltinTextures> builtins;
     ::Shader* provinceShader = nullptr;
     ::Shader* waterShader = nullptr;

@@ -28,7 +28,7 @@
 #include "Runtime/Particles/ParticleSystemRegistry.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleVertexGeneration.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 
 namespace
 {
@@ -132,7 +132,7 @@ public:
 private:
     GeometryMemoryDevice m_Device;
     GfxDeviceTestSwap m_Swap;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     std::vector<GameObject*> m_Objects;
     bool m_HadQueue = false;
     bool m_OwnsClass = true;

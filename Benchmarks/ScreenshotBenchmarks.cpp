@@ -8,7 +8,7 @@
 
 #include "Benchmarks/GLESBenchDevice.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/Screenshot.h"
 
 namespace
@@ -20,7 +20,7 @@ struct ScreenshotBench
 {
     std::unique_ptr<osshim::GLContext> context;
     GfxDeviceGLES* device = nullptr;
-    ScreenManager screen;
+    ShellScreenManager screen;
 
     bool Start()
     {

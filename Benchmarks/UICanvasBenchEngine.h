@@ -14,7 +14,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -63,7 +63,7 @@ struct UICanvasBenchEngine
     UICanvasBenchEngine& operator=(const UICanvasBenchEngine&) = delete;
 
     CanvasBenchDevice device;
-    ScreenManager screen;
+    ShellScreenManager screen;
     NovaManager* manager = nullptr;
     GameObject* root = nullptr;
     UI::Canvas* canvas = nullptr;

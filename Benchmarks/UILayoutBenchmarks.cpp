@@ -125,7 +125,7 @@ struct UILayoutBenchScene
     }
 
     CanvasBenchDevice device;
-    ScreenManager screen;
+    ShellScreenManager screen;
     NovaManager* manager = nullptr;
     GameObject* grouped = nullptr;
     GameObject* plain = nullptr;

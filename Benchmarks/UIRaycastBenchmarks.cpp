@@ -16,7 +16,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -148,7 +148,7 @@ public:
 
 private:
     NovaManager* m_Manager = nullptr;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
     std::vector<::GameObject*> m_Made;
     scriptrt::TypedArray<scriptrt::ManagedObject*>* m_Roots = nullptr;

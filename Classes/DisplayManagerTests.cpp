@@ -13,7 +13,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/DisplayExtents.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -157,7 +157,7 @@ TEST_F(DisplayManagerTest, TheMainDisplayRendersAtTheSizeTheEngineAsksOfIt)
     EXPECT_EQ(record->renderingWidth, 1024);
     EXPECT_EQ(record->renderingHeight, 768);
 
-    ScreenManager screen;
+    ShellScreenManager screen;
     SetScreenManager(&screen);
     screen.SetScreenSize(800, 600);
     record = GetDisplayRecord(0);

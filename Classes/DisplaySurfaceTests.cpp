@@ -14,11 +14,13 @@
 #include "Runtime/GfxDevice/GLES/GLESShell.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Graphics/LowerResBlitTexture.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/DisplaySurfaceGlue.h"
 #include "Runtime/Player/GLESContextGlue.h"
 #include "Shims/OS/GLContext.h"
@@ -224,7 +226,7 @@ TEST_P(DisplaySurfaceTest, ASmallerTargetIsCopiedOverTheWholeScreen)
     ASSERT_NE(0u, Surface().targetTexture);
     ASSERT_NE(nullptr, Surface().systemColorBuffer);
     ClearFrame(70, 80, 90);
-    ScreenManager screen;
+    ShellScreenManager screen;
     ScreenManager* previousScreen = GetScreenManagerPtr();
     SetScreenManager(&screen);
     PreparePresentGLES(&Surface());
@@ -232,14 +234,16 @@ TEST_P(DisplaySurfaceTest, ASmallerTargetIsCopiedOverTheWholeScreen)
     // A flat colour filtered linearly stays that colour at every pixel centre.
     for (const auto& [x, y] : {std::pair{1, 1}, std::pair{32, 24}, std::pair{62, 46}})
         EXPECT_EQ(PackDisplayColor(70, 80, 90), ScreenPixel(x, y)) << x << "," << y;
-    // The copy samples through the screen's graphics record, which keeps the copied size.
-    const ScreenGraphicsResources* resources = screen.GetGraphicsResources();
-    ASSERT_NE(nullptr, resources);
-    EXPECT_NE(0u, resources->textureID);
-    EXPECT_EQ(32, resources->width);
-    EXPECT_EQ(24, resources->height);
-    EXPECT_FLOAT_EQ(1.0f / 32.0f, resources->texelWidth);
-    EXPECT_FLOAT_EQ(1.0f / 24.0f, resources->texelHeight);
+    // The copy samples through the screen's blit texture, which keeps the copied size; the surface's record
+    // under its id lasts only for the copy.
+    const LowerResBlitTexture* blit = screen.FindLowerResBlitTexture();
+    ASSERT_NE(nullptr, blit);
+    EXPECT_NE(0u, blit->GetTextureID());
+    EXPECT_EQ(32, blit->GetDataWidth());
+    EXPECT_EQ(24, blit->GetGPUHeight());
+    EXPECT_FLOAT_EQ(1.0f / 32.0f, blit->GetTexelSize().x);
+    EXPECT_FLOAT_EQ(1.0f / 24.0f, blit->GetTexelSize().y);
+    EXPECT_EQ(nullptr, QueryTextureGLES(blit->GetTextureID()));
 
     // The copy's blitter is the shell's; the device's destruction deletes its program.
     const GLuint program = GetDisplayBlitter().program;

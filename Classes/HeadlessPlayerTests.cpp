@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Runtime/Platform/ApplicationInfo.h"
+#include "Runtime/Settings/PlayerSettingsSplashScreen.h"
 #include "Shims/OS/Bundle.h"
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
@@ -696,6 +697,11 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         {R"({"textures": [{"pixels": [["ffffffff"]]}]})", "a texture needs a \"name\" and \"pixels\""},
         {R"({"renderSettings": {"ambientMode": "gradient"}})",
          "\"ambientMode\" must be one of \"skybox\", \"trilight\", \"flat\""},
+        {R"({"splashLogos": [{"sprite": "Crest"}]})", "splash logo names no sprite \"Crest\""},
+        {R"({"splashLogos": [{"sprite": "Crest", "duration": -1}]})",
+         "a splash logo needs a \"sprite\" and a \"duration\" of 0 seconds or more"},
+        {R"({"splashLogos": [{"duration": 2}]})", "a splash logo needs a \"sprite\""},
+        {R"({"splashLogos": {"sprite": "Crest"}})", "\"splashLogos\" must be an array"},
     };
     for (const Case& c : cases)
     {
@@ -752,6 +758,48 @@ TEST_F(PlayerScreenshotTest, ScreenSizesOutOfRangeAreRefused)
         const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "1", "--screen-size", size});
         EXPECT_EQ(2, played.exitCode) << size;
     }
+}
+
+// A stepped clock makes the splash's frames exact: a logo of 3 s over the default dark background, the engine's
+// logo under it, both faded in after 0.8 s. On a 128x96 screen the logo's area is the upper three quarters of the
+// centred 112x96 box; the logo, twice as wide as high, covers the middle of it.
+TEST_F(PlayerScreenshotTest, TheSplashLogoShowsOverItsBackgroundAtAKnownTime)
+{
+    const std::string description = WriteDescription(R"({
+      "showSplashScreen": true,
+      "scene": "Assets/Scenes/Clear.vanto",
+      "textures": [ { "name": "Logo", "filterMode": "point", "size": [64, 32], "pixels": [ [ "e0b040ff" ] ] } ],
+      "sprites": [ { "name": "Logo", "texture": "Logo", "meshType": "fullRect" } ],
+      "splashLogos": [ { "sprite": "Logo", "duration": 3 } ],
+      "gameObjects": [ { "name": "Camera", "camera": { "backgroundColor": [0.2, 0.4, 0.6] } } ]
+    })");
+    ASSERT_EQ(0, Run({VANTO_DATA_PROGRAM, description, Bundle()}).exitCode);
+    const std::string shot = m_Folder.GetPath() + "/splash.png";
+    // Six frames of a quarter second: about 1.5 s into the logo's 3.
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "6", "--step", "0.25", "--screenshot",
+                                  shot, "--screen-size", "128x96"});
+    ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadPlayerScreenshot(shot, width, height, pixels));
+    ASSERT_EQ(128 * 96, static_cast<int>(pixels.size()));
+    const auto near = [](uint32_t pixel, uint32_t expected)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    const PlayerSettingsSplashScreen defaults;
+    const ColorRGBAf& dark = defaults.m_SplashScreenBackgroundColor;
+    const uint32_t background = uint32_t(dark.r * 255.0f + 0.5f) << 16 | uint32_t(dark.g * 255.0f + 0.5f) << 8 |
+                                uint32_t(dark.b * 255.0f + 0.5f);
+    // Rows from the top: the logo's centre is 36 rows down, the screen's corners are background.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{127, 0}, std::pair{0, 95}, std::pair{4, 36}})
+        EXPECT_PRED2(near, pixels[y * 128 + x], background) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{64, 36}, std::pair{40, 30}, std::pair{88, 42}})
+        EXPECT_PRED2(near, pixels[y * 128 + x], 0xE0B040u) << x << "," << y;
 }
 
 // The run fails, naming the file, when the picture cannot be stored; the frames themselves still ran.

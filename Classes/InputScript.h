@@ -1,6 +1,7 @@
 #pragma once
 
-// A script of a person's input played into the running player, one step a line:
+// A script of a person's input played into the running player (from the first frame after the start-up splash,
+// when the player takes input), one step a line:
 //   tap PATH                      the left button down and up over the object, a frame each
 //   tap-right PATH                the same with the right button
 //   double-tap PATH               two left taps at the object's point, the second counted by the window as

@@ -44,6 +44,7 @@
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/Metal/GfxDeviceMetal.h"
+#include "Runtime/Graphics/EngineSplashScreen.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Player/CameraClearRender.h"
@@ -313,7 +314,8 @@ int main(int argc, char** argv)
         afterFrame();
         if (scripted && !options.window)
             InputScript::DeliverHeld();
-        if (scripted && !scriptEnded && controller.GetFramesRun() > 0 && !script.Advance())
+        // The player drops input until the start-up splash is over: a person's first tap lands after it.
+        if (scripted && !scriptEnded && controller.GetFramesRun() > 0 && IsSplashScreenFinished() && !script.Advance())
         {
             scriptEnded = true;
             if (!options.screenshot.empty() && !screenshotRequested)

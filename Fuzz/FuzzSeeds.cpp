@@ -851,6 +851,8 @@ void WriteDataDescriptionSeeds()
           {"path": "items/other", "script": "Game.Table"}]})"},
         {"streamed_texture", R"({"textures": [{"name": "Big", "readable": false, "size": [128, 128],
           "filterMode": "point", "pixels": [["ff0000ff", "00ff00ff"]]}]})"},
+        {"splash_logos", R"({"showSplashScreen": true, "splashLogos": [{"sprite": "Logo", "duration": 3}],
+          "textures": [{"name": "Logo", "pixels": [["e0b040ff"]]}], "sprites": [{"name": "Logo", "texture": "Logo"}]})"},
     };
     for (const auto& [name, text] : descriptions)
         Seed("data_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));

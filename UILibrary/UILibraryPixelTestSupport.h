@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasDrawing.h"
@@ -163,7 +163,7 @@ protected:
 
     canvaspixeltests::CanvasPixelDevice m_Pixels;
     Shader* m_UIShader = nullptr; // "UI/Default", while the device is up
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     std::vector<VantoEngine::Object*> m_Made;
     VantoEngine::Canvas* m_Canvas = nullptr;

@@ -47,7 +47,7 @@ std::vector<std::string> Texts(const std::vector<Resolution>& modes)
 }
 
 // A screen that records what the game asks of it.
-class RecordingScreen final : public ScreenManager
+class RecordingScreen final : public ShellScreenManager
 {
 public:
     void RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate) override

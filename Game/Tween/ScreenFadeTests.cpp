@@ -9,7 +9,7 @@
 #include "Game/Tween/TweenTestSupport.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/IMGUI/GUIElement.h"
 #include "ScriptingAPI/Settings/Screen.h"
@@ -68,7 +68,7 @@ protected:
 
 private:
     std::vector<VantoEngine::Texture*> m_Textures;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
 };
 

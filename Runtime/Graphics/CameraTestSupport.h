@@ -18,7 +18,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 
 // Capabilities under which render textures of every format and any size up to 2048 pixels can be made.
 inline void AllowRenderTexturesForTests(GraphicsCaps& caps)
@@ -103,7 +103,7 @@ protected:
         return s_DuringCull;
     }
 
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
 
 private:
     static void RecordCull(Camera& camera, CullResults&)

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraProjection.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ protected:
 
     NullGfxDevice m_Device;
     GfxDeviceTestSwap m_Swap;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -153,7 +154,8 @@ bool EngineSplashScreen::SetupLogo(size_t index)
     m_LogoTexture = 0;
     const Sprite* sprite = ResolveSprite(entry.logo.GetInstanceID());
     const Texture2D* texture = sprite != nullptr ? sprite->GetRenderData().GetTexture() : nullptr;
-    if (texture != nullptr)
+    // A texture whose bytes were not read has no dimension: the quad's texture property would refuse it.
+    if (texture != nullptr && texture->GetDimension() == kTexDim2D)
     {
         m_LogoTexture = texture->GetInstanceID();
         m_LogoUVs = SpriteUVs(*sprite, *texture);

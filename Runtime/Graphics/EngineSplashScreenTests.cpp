@@ -163,6 +163,23 @@ TEST_F(EngineSplashScreenTest, AUserLogoShowsItsSpritesTextureRectangle)
     DestroyAndFreeObject(texture);
 }
 
+// A logo texture whose bytes could not be read (no image, no dimension) shows nothing for its time, instead of
+// being bound each frame to a property that refuses it.
+TEST_F(EngineSplashScreenTest, AUserLogoWithAnUnreadTextureShowsNothingForItsTime)
+{
+    Texture2D* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    ASSERT_EQ(0, texture->GetDimension());
+    Sprite* sprite = static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemTest)(kMemTest)));
+    ReadRectSprite(*sprite, texture, 32.0f, 16.0f);
+    AddLogo(3.0f);
+    m_Settings.GetSplashScreen().m_SplashScreenLogos.back().logo.SetInstanceID(sprite->GetInstanceID());
+    m_Splash.Begin();
+    EXPECT_EQ(nullptr, m_Splash.GetCurrentLogo().texture);
+    EXPECT_FLOAT_EQ(3.0f, m_Splash.GetPhaseDuration());
+    DestroyAndFreeObject(sprite);
+    DestroyAndFreeObject(texture);
+}
+
 TEST_F(EngineSplashScreenTest, APausedFadeHoldsUntilResumedAndThenTakesItsHalfSecond)
 {
     AddLogo(4.0f);

@@ -15,7 +15,7 @@
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -89,7 +89,7 @@ protected:
 
     NullGfxDevice m_Device;
     ScopedGfxDeviceTestSwap m_Swap{m_Device};
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     GUIClipStack m_Stack;
 };

@@ -26,7 +26,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -178,7 +178,7 @@ protected:
     const int m_Size;
     std::unique_ptr<GLESTestDevice> m_Device;
     GfxDeviceTestSwap m_Swap;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     GraphicsCaps m_SavedCaps;
     ScriptMapper m_Mapper{kMemTest};

@@ -9,7 +9,7 @@
 #include "Runtime/Input/TouchMouseSimulation.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
 
 namespace
@@ -69,7 +69,7 @@ protected:
     }
 
     std::unique_ptr<InputManager> input;
-    ScreenManager screen;
+    ShellScreenManager screen;
     TouchView view;
 };
 

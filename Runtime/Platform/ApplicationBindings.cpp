@@ -361,11 +361,7 @@ bool Screen_GetFullScreen()
 
 void Screen_SetFullScreen(bool fullScreen)
 {
-    ScreenManager& screen = Screen();
-    const int32_t pending = screen.GetRequestedFullScreen();
-    const bool current = pending != -1 ? pending == 1 : screen.IsFullScreen();
-    if (current != fullScreen)
-        screen.RequestSetFullscreen(fullScreen);
+    Screen().SetFullScreenIfChanged(fullScreen);
 }
 
 int32_t Screen_GetOrientation()

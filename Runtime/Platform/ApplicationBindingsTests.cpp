@@ -16,7 +16,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/FrameRateNotification.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -113,7 +113,7 @@ protected:
     }
 
     InputManager m_Input{kMemTest};
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     GraphicsCaps m_SavedCaps;
 };
 

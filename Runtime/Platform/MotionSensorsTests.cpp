@@ -6,9 +6,9 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/MotionSensors.h"
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/SensorInput.h"
 #include "Runtime/Platform/ShellPaths.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/MotionManager.h"
@@ -102,7 +102,7 @@ protected:
     }
 
     std::unique_ptr<PlayerSettings> m_Settings;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ShellFeatureFlags m_SavedFlags;
 };
 

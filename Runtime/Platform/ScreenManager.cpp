@@ -1,12 +1,15 @@
 #include "Runtime/Platform/ScreenManager.h"
 
 #include <memory>
-#include <utility>
 
-#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/LowerResBlitTexture.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/ApplicationEvents.h"
-#include "Runtime/Platform/PlatformQueries.h"
-#include "Shims/OS/Views.h"
+#include "Runtime/Platform/ShellScreenManager.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {
@@ -14,22 +17,8 @@ ScreenManager* s_ScreenManager = nullptr;
 bool s_KeyboardShowPending = false;
 ShowKeyboardHandler s_ShowKeyboard = nullptr;
 
-bool IsPortrait(int32_t orientation)
-{
-    return orientation == kPortrait || orientation == kPortraitUpsideDown;
-}
-
-bool IsLandscape(int32_t orientation)
-{
-    return orientation == kLandscapeRight || orientation == kLandscapeLeft;
-}
+ScreenManager* s_OwnScreenManager = nullptr;
 } // namespace
-
-void ScreenManager::SetSleepTimeout(int32_t seconds)
-{
-    m_ScreenSleepEnabled = seconds != -1;
-    ::SetScreenSleepEnabled(m_ScreenSleepEnabled);
-}
 
 void ScreenManager::RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate)
 {
@@ -37,71 +26,99 @@ void ScreenManager::RequestResolution(int32_t width, int32_t height, bool fullSc
     m_PendingHeight = height;
     m_PendingFullScreen = fullScreen ? 1 : 0;
     m_PendingRefreshRate = refreshRate;
-    m_RequestedWidth = width;
-    m_RequestedHeight = height;
-    FitRequestedSizeToOrientation(m_OrientationWasRequested ? m_RequestedOrientation : m_CurrentOrientation);
+}
+
+ScreenResolution ScreenManager::CompleteRequest(bool& fullScreen) const
+{
+    const ScreenResolution current = GetCurrentResolution();
+    fullScreen = m_PendingFullScreen != -1 ? m_PendingFullScreen == 1 : IsFullScreen();
+    return {m_PendingWidth != -1 ? m_PendingWidth : GetWidth(), m_PendingHeight != -1 ? m_PendingHeight : GetHeight(),
+            m_PendingRefreshRate != -1 ? m_PendingRefreshRate : current.refreshRate};
 }
 
 bool ScreenManager::ApplyRequestedResolution()
 {
     if (m_PendingWidth == -1 && m_PendingHeight == -1 && m_PendingFullScreen == -1 && m_PendingRefreshRate == -1)
         return false;
-    const ScreenResolution current = GetCurrentResolution();
-    const int32_t width = m_PendingWidth != -1 ? m_PendingWidth : current.width;
-    const int32_t height = m_PendingHeight != -1 ? m_PendingHeight : current.height;
-    const bool fullScreen = m_PendingFullScreen != -1 ? m_PendingFullScreen != 0 : m_FullScreen;
-    const int32_t refreshRate = m_PendingRefreshRate != -1 ? m_PendingRefreshRate : current.refreshRate;
-    static_cast<void>(SetResolutionImmediate(width, height, fullScreen, refreshRate));
+    bool fullScreen = false;
+    const ScreenResolution request = CompleteRequest(fullScreen);
+    static_cast<void>(SetResolutionImmediate(request.width, request.height, fullScreen, request.refreshRate));
     m_PendingWidth = m_PendingHeight = m_PendingFullScreen = m_PendingRefreshRate = -1;
     return true;
 }
 
+void ScreenManager::RefreshRequestedResolution()
+{
+    bool fullScreen = false;
+    const ScreenResolution request = CompleteRequest(fullScreen);
+    RequestResolution(request.width, request.height, fullScreen, request.refreshRate);
+}
+
 bool ScreenManager::SetResolutionImmediate(int32_t, int32_t, bool, int32_t)
+{
+    return false;
+}
+
+void ScreenManager::SelectDisplay(int32_t) {}
+
+std::vector<ScreenResolution> ScreenManager::GetResolutions() const
+{
+    return {};
+}
+
+ScreenResolution ScreenManager::GetCurrentResolution() const
+{
+    return {GetWidth(), GetHeight(), 0};
+}
+
+bool ScreenManager::GetShowCursor() const
 {
     return true;
 }
 
-ScreenResolution ScreenManager::GetCurrentResolutionImpl() const
+void ScreenManager::SetShowCursor(bool) {}
+
+int32_t ScreenManager::GetCursorLockState() const
 {
-    return {m_Width, m_Height, 60};
+    return 0;
 }
 
-std::vector<ScreenResolution> ScreenManager::GetResolutions() const
+void ScreenManager::SetLockCursor(int32_t) {}
+
+int32_t ScreenManager::GetSleepTimeout() const
 {
-    std::vector<ScreenResolution> modes;
-    for (const osshim::DisplayMode& mode : osshim::GetMainScreenModes())
-        modes.push_back({mode.width, mode.height, mode.refreshRate});
-    if (modes.empty())
-        modes.push_back(GetCurrentResolution());
-    return modes;
+    return -1;
 }
 
-void ScreenManager::RefreshRequestedResolution()
+void ScreenManager::SetSleepTimeout(int32_t) {}
+
+void ScreenManager::SetCursorInsideWindow(bool inside)
 {
-    const ScreenResolution current = GetCurrentResolution();
-    RequestResolution(m_PendingWidth != -1 ? m_PendingWidth : current.width,
-                      m_PendingHeight != -1 ? m_PendingHeight : current.height,
-                      m_PendingFullScreen != -1 ? m_PendingFullScreen != 0 : m_FullScreen,
-                      m_PendingRefreshRate != -1 ? m_PendingRefreshRate : current.refreshRate);
+    m_CursorInsideWindow = inside;
+    // The platform's cursor follows the pointer; the setting stays what the game chose.
+    const bool setting = m_ShowCursor;
+    SetShowCursor(GetShowCursor() && GetCursorLockState() != 1);
+    m_ShowCursor = setting;
+}
+
+float ScreenManager::GetDPI() const
+{
+    return 0.0f;
+}
+
+bool ScreenManager::IsStereoscopic() const
+{
+    return false;
 }
 
 void ScreenManager::SetRequestedOrientation(int32_t orientation)
 {
     m_RequestedOrientation = orientation;
-    m_Autorotating = orientation == kAutoRotation;
-    m_OrientationWasRequested = true;
-    m_OrientationRequestPending = true;
-    FitRequestedSizeToOrientation(orientation);
 }
 
-void ScreenManager::SetScreenOrientation(int32_t)
+void ScreenManager::SetScreenOrientation(int32_t orientation)
 {
-    PrintfConsole("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
-}
-
-int32_t ScreenManager::GetRequestedOrientation() const
-{
-    return m_OrientationWasRequested ? m_RequestedOrientation : m_CurrentOrientation;
+    m_ScreenOrientation = orientation;
 }
 
 void ScreenManager::SetAllowedAutorotation(int32_t orientation, bool allowed)
@@ -119,49 +136,86 @@ bool ScreenManager::IsOrientationAllowed(int32_t orientation) const
     return (m_AllowedAutorotation & (1 << (orientation - 1))) != 0;
 }
 
-int32_t ScreenManager::UpdateScreenOrientationAndSize(int32_t width, int32_t height, int32_t orientation)
+void ScreenManager::SetFullScreenIfChanged(bool fullScreen)
 {
-    m_ReportedWidth = width;
-    m_ReportedHeight = height;
-    m_CurrentOrientation = orientation;
-    if (orientation == kOrientationUnknown)
-        return kOrientationUnknown;
-    // Compared unsigned, as the shell's sizes are.
-    const auto w = static_cast<uint32_t>(width);
-    const auto h = static_cast<uint32_t>(height);
-    if (h < w && IsPortrait(orientation))
-        orientation = orientation == kPortrait ? kLandscapeRight : kLandscapeLeft;
-    else if (w < h && IsLandscape(orientation))
-        orientation = orientation == kLandscapeRight ? kPortraitUpsideDown : kPortrait;
-    m_CurrentOrientation = orientation;
-    FitRequestedSizeToOrientation(orientation);
-    if (m_RequestedOrientation != kAutoRotation)
-        m_RequestedOrientation = orientation;
-    m_Width = m_RequestedWidth > 0 ? m_RequestedWidth : m_ReportedWidth;
-    m_Height = m_RequestedHeight > 0 ? m_RequestedHeight : m_ReportedHeight;
-    return orientation;
+    const bool wish = m_PendingFullScreen == 1 || (m_PendingFullScreen == -1 && IsFullScreen());
+    if (wish != fullScreen)
+        RequestSetFullscreen(fullScreen);
 }
 
-ScreenGraphicsResources& ScreenManager::CreateGraphicsResources()
+void ScreenManager::SetAllowCursorLock(bool allow)
 {
-    if (m_GraphicsResources == nullptr)
-        m_GraphicsResources = std::make_unique<ScreenGraphicsResources>();
-    return *m_GraphicsResources;
+    m_AllowCursorLock = allow;
+    if (!allow)
+        SetLockCursor(0);
 }
 
-void ScreenManager::SetScreenSize(int32_t width, int32_t height)
+// The settings name the landscape orientations after the device's turn, the shell after the interface's:
+// the settings' landscape-right is orientation 4 here, its landscape-left orientation 3.
+void ScreenManager::InitAllowedOrientationsFromPlayerSettings()
 {
-    m_Width = width;
-    m_Height = height;
-}
-
-void ScreenManager::FitRequestedSizeToOrientation(int32_t orientation)
-{
-    if (m_RequestedWidth < 1 || m_RequestedHeight < 1)
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
         return;
-    if ((IsPortrait(orientation) && m_RequestedHeight < m_RequestedWidth) ||
-        (IsLandscape(orientation) && m_RequestedWidth < m_RequestedHeight))
-        std::swap(m_RequestedWidth, m_RequestedHeight);
+    SetAllowedAutorotation(kPortrait, settings->allowedAutorotateToPortrait);
+    SetAllowedAutorotation(kPortraitUpsideDown, settings->allowedAutorotateToPortraitUpsideDown);
+    SetAllowedAutorotation(kLandscapeLeft, settings->allowedAutorotateToLandscapeRight);
+    SetAllowedAutorotation(kLandscapeRight, settings->allowedAutorotateToLandscapeLeft);
+}
+
+void ScreenManager::SetOrientationFromPlayerSettings(int32_t defaultOrientation)
+{
+    constexpr int32_t kRequested[] = {kPortrait, kPortraitUpsideDown, kLandscapeLeft, kLandscapeRight};
+    if (defaultOrientation >= 0 && defaultOrientation <= 3)
+        SetRequestedOrientation(kRequested[defaultOrientation]);
+}
+
+ScreenManager::~ScreenManager()
+{
+    if (LowerResBlitTexture* texture = FindLowerResBlitTexture())
+        DestroyAndFreeObject(texture);
+}
+
+LowerResBlitTexture& ScreenManager::GetLowerResBlitTexture()
+{
+    if (LowerResBlitTexture* texture = FindLowerResBlitTexture())
+        return *texture;
+    auto* texture = static_cast<LowerResBlitTexture*>(
+        Object::AssignNewInstanceID(VANTO_NEW(LowerResBlitTexture, kMemBaseObject)(kMemBaseObject)));
+    texture->Reset();
+    texture->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    texture->SetHideFlags(61);
+    m_LowerResBlitTexture = texture->GetInstanceID();
+    return *texture;
+}
+
+LowerResBlitTexture* ScreenManager::FindLowerResBlitTexture() const
+{
+    return m_LowerResBlitTexture != 0 ? dynamic_cast<LowerResBlitTexture*>(ResolvePPtr(m_LowerResBlitTexture))
+                                      : nullptr;
+}
+
+void InitScreenManager()
+{
+    if (s_OwnScreenManager != nullptr)
+        return;
+    s_OwnScreenManager = VANTO_NEW(ShellScreenManager, kMemManager)();
+    s_ScreenManager = s_OwnScreenManager;
+}
+
+void CleanupScreenManager()
+{
+    if (s_OwnScreenManager == nullptr)
+        return;
+    if (s_ScreenManager == s_OwnScreenManager)
+        s_ScreenManager = nullptr;
+    VantoDelete(s_OwnScreenManager, kMemManager);
+    s_OwnScreenManager = nullptr;
+}
+
+ScreenManager& GetScreenManager()
+{
+    return *s_ScreenManager;
 }
 
 ScreenManager* GetScreenManagerPtr()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Screen orientations as the scripts and the shell number them. 1..4 equal the shell's interface
@@ -16,6 +15,8 @@ enum ScreenOrientation : int32_t
     kAutoRotation = 5, // only as a requested orientation
 };
 
+class LowerResBlitTexture;
+
 struct ScreenResolution
 {
     int32_t width = 0;
@@ -23,122 +24,108 @@ struct ScreenResolution
     int32_t refreshRate = 0;
 };
 
-// The engine's view of the device screen: the size and orientation the shell reports, the
-// orientation and resolution the game requests, the cursor state the player changes when it pauses.
-// One per process, main thread only. The size follows the device: a resolution request only changes
-// what the game is told.
-// The screen's graphics-side record: the texture identifier through which the display copy samples
-// the engine's off-screen rendering (0 until the copy first runs), and that rendering's size.
-struct ScreenGraphicsResources
-{
-    uint32_t textureID = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    float texelWidth = 0.0f;
-    float texelHeight = 0.0f;
-};
-
+// The engine's one object that answers questions about the screen and takes requests to change it: the
+// scripts' Screen and Cursor go straight to it. This base holds the pending requests and the state every
+// platform shares and gives the default answers; the platform's subclass supplies the size and overrides
+// what the platform knows. One per process, main thread only.
 class ScreenManager
 {
 public:
-    virtual ~ScreenManager() = default;
-    virtual void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
-    // Withdrawing the permission also unlocks the cursor where the platform can lock it.
-    virtual void SetAllowCursorLock(bool allow) { m_AllowCursorLock = allow; }
-    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
-    bool GetAllowCursorLock() const { return m_AllowCursorLock; }
+    ScreenManager() = default;
+    ScreenManager(const ScreenManager&) = delete;
+    ScreenManager& operator=(const ScreenManager&) = delete;
+    // Destroys the blit texture when it is still alive.
+    virtual ~ScreenManager();
 
-    // Records the pending request, then fits the requested size to the requested (or current)
-    // orientation.
+    // Stores the pending request; nothing changes until ApplyRequestedResolution.
     virtual void RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate);
-    // False when nothing is pending; else completes the request from the current state, applies it and
-    // clears it.
-    bool ApplyRequestedResolution();
+    // False when nothing is pending; else completes the request from the current state, hands it to
+    // SetResolutionImmediate and clears it. The player loop calls it once a frame.
+    virtual bool ApplyRequestedResolution();
     virtual bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate);
-    ScreenResolution GetCurrentResolution() const { return GetCurrentResolutionImpl(); }
-    virtual ScreenResolution GetCurrentResolutionImpl() const;
-    // Requests the pending resolution again, unset fields taken from the current state.
-    void RefreshRequestedResolution();
-    bool IsFullScreen() const { return m_FullScreen; }
+    // The frame renderer selects each display before drawing it, and display 0 at the end of the frame.
+    virtual void SelectDisplay(int32_t displayIndex);
+    virtual std::vector<ScreenResolution> GetResolutions() const;
+    virtual ScreenResolution GetCurrentResolution() const;
+    virtual bool GetShowCursor() const;
+    virtual void SetShowCursor(bool show);
+    // 1: locked.
+    virtual int32_t GetCursorLockState() const;
+    virtual void SetLockCursor(int32_t mode);
+    virtual int32_t GetSleepTimeout() const;
+    virtual void SetSleepTimeout(int32_t seconds);
+    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
+    // Shows or hides the platform's cursor for the pointer's position without changing the show-cursor
+    // setting: hidden while it is locked.
+    virtual void SetCursorInsideWindow(bool inside);
+    virtual int32_t GetWidth() const = 0;
+    virtual int32_t GetHeight() const = 0;
+    // Requests the pending resolution again, unset fields taken from the current state; clears nothing.
+    virtual void RefreshRequestedResolution();
+    virtual float GetDPI() const;
+    virtual bool IsFullScreen() const { return m_FullScreen; }
+    // When true the frame renderer draws every display once per eye.
+    virtual bool IsStereoscopic() const;
+    virtual void SetRequestedOrientation(int32_t orientation);
+    virtual int32_t GetScreenOrientation() const { return m_ScreenOrientation; }
+    virtual void SetScreenOrientation(int32_t orientation);
+    virtual void SetAllowedAutorotation(int32_t orientation, bool allowed);
+
     // The pending full-screen request: 0 or 1, -1 when none is pending.
     int32_t GetRequestedFullScreen() const { return m_PendingFullScreen; }
+    // Only the full-screen state: the size and refresh rate are the current ones when it applies.
     void RequestSetFullscreen(bool fullScreen) { m_PendingFullScreen = fullScreen ? 1 : 0; }
-    // The modes the main screen's display offers, in its order; where it reports none (headless), the
-    // one virtual mode of the current resolution.
-    std::vector<ScreenResolution> GetResolutions() const;
-    int32_t GetCursorLockState() const { return 0; }
-
-    int32_t GetWidth() const { return m_Width; }
-    int32_t GetHeight() const { return m_Height; }
-    // Seconds before the screen dims: -1 when sleeping is disabled, else the platform's fixed 15.
-    int32_t GetSleepTimeout() const { return m_ScreenSleepEnabled ? 15 : -1; }
-    // Also sets the platform's idle timer.
-    void SetSleepTimeout(int32_t seconds);
-    bool IsScreenSleepEnabled() const { return m_ScreenSleepEnabled; }
-    float GetDPI() const { return m_DPI; }
-    void SetDPI(float dpi) { m_DPI = dpi; }
-
-    void SetRequestedOrientation(int32_t orientation);
-    // The orientation follows the device here: this only reports the misuse.
-    void SetScreenOrientation(int32_t orientation);
-    int32_t GetScreenOrientation() const { return m_CurrentOrientation; }
-    // The requested orientation when one was ever requested, else the current one.
-    int32_t GetRequestedOrientation() const;
-    bool WasOrientationRequested() const { return m_OrientationWasRequested; }
-    bool IsAutorotating() const { return m_Autorotating; }
-    // Set by every orientation request until the shell has carried it out.
-    bool HasPendingOrientationRequest() const { return m_OrientationRequestPending; }
-    void ClearOrientationRequest() { m_OrientationRequestPending = false; }
-
-    void SetAllowedAutorotation(int32_t orientation, bool allowed);
+    // The scripts' full-screen setter: a request only when it differs from what is pending or current.
+    void SetFullScreenIfChanged(bool fullScreen);
+    // Withdrawing the permission also unlocks the cursor.
+    void SetAllowCursorLock(bool allow);
+    bool GetAllowCursorLock() const { return m_AllowCursorLock; }
+    bool GetShowCursorSetting() const { return m_ShowCursor; }
+    // The orientation last asked for (kOrientationUnknown before any request).
+    int32_t GetLastRequestedOrientation() const { return m_RequestedOrientation; }
     // Bit (orientation - 1) of the allowed-autorotation mask.
     bool IsOrientationAllowed(int32_t orientation) const;
     int32_t GetAllowedAutorotationMask() const { return m_AllowedAutorotation; }
+    // The player settings' four autorotation switches, and their default orientation (0..3 the fixed
+    // orientations in the settings' order; 4, automatic rotation, is the start-up's to request).
+    void InitAllowedOrientationsFromPlayerSettings();
+    void SetOrientationFromPlayerSettings(int32_t defaultOrientation);
 
-    // A size and orientation reported by the shell; answers the orientation corrected to the size
-    // (a portrait orientation with a landscape size is landscape, and the other way round).
-    int32_t UpdateScreenOrientationAndSize(int32_t width, int32_t height, int32_t orientation);
-    // The rendering surface's size, once it was recreated.
-    void SetScreenSize(int32_t width, int32_t height);
-    int32_t GetRequestedWidth() const { return m_RequestedWidth; }
-    int32_t GetRequestedHeight() const { return m_RequestedHeight; }
+    // The texture through which the shell copies its own colour surface to the screen: made on the first
+    // call (when graphics start, on the real device), the same one after.
+    LowerResBlitTexture& GetLowerResBlitTexture();
+    // Null before the first GetLowerResBlitTexture.
+    LowerResBlitTexture* FindLowerResBlitTexture() const;
 
-    // Made once, when graphics start; later calls answer the same record.
-    ScreenGraphicsResources& CreateGraphicsResources();
-    // Null before graphics start.
-    ScreenGraphicsResources* GetGraphicsResources() const { return m_GraphicsResources.get(); }
+protected:
+    // The settings the subclass keeps for the platform's own answers.
+    bool m_ShowCursor = true;
+    bool m_FullScreen = false;
+    int32_t m_ScreenOrientation = kPortrait;
+    int32_t m_RequestedOrientation = kOrientationUnknown;
 
 private:
-    void FitRequestedSizeToOrientation(int32_t orientation);
+    // The pending request with unset fields taken from the current state.
+    ScreenResolution CompleteRequest(bool& fullScreen) const;
 
-    std::unique_ptr<ScreenGraphicsResources> m_GraphicsResources;
-
-    bool m_CursorInsideWindow = true;
-    bool m_AllowCursorLock = true;
-    bool m_FullScreen = false;
-    bool m_ScreenSleepEnabled = true;
-    bool m_OrientationWasRequested = false;
-    bool m_Autorotating = false;
-    bool m_OrientationRequestPending = false;
-    float m_DPI = 0.0f;
-    int32_t m_AllowedAutorotation = 0;
     // The pending request; -1 where unset.
     int32_t m_PendingWidth = -1;
     int32_t m_PendingHeight = -1;
     int32_t m_PendingFullScreen = -1;
     int32_t m_PendingRefreshRate = -1;
-    int32_t m_ReportedWidth = 0;
-    int32_t m_ReportedHeight = 0;
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    int32_t m_CurrentOrientation = kOrientationUnknown;
-    // 0 or less: no request.
-    int32_t m_RequestedWidth = 0;
-    int32_t m_RequestedHeight = 0;
-    int32_t m_RequestedOrientation = kOrientationUnknown;
+    bool m_AllowCursorLock = true;
+    bool m_CursorInsideWindow = false;
+    int32_t m_AllowedAutorotation = 0;
+    // By instance id: the engine's shutdown destroys every object before the screen manager goes.
+    int32_t m_LowerResBlitTexture = 0;
 };
 
-// Null until the shell registers one. The shell owns it.
+// The process's screen manager: InitScreenManager makes the shell's (before graphics start),
+// CleanupScreenManager destroys it at shutdown.
+void InitScreenManager();
+void CleanupScreenManager();
+ScreenManager& GetScreenManager();
+// Null until InitScreenManager, or while a test has put in its own (which it owns).
 ScreenManager* GetScreenManagerPtr();
 void SetScreenManager(ScreenManager* screenManager);
 

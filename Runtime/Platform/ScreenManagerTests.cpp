@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/PlatformQueries.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Shims/OS/Views.h"
 
 namespace
@@ -24,7 +27,7 @@ TEST(ScreenManagerTest, ReportedOrientationIsCorrectedToTheSize)
     };
     for (const Case& c : cases)
     {
-        ScreenManager screen;
+        ShellScreenManager screen;
         EXPECT_EQ(c.expected, screen.UpdateScreenOrientationAndSize(c.width, c.height, c.reported))
             << c.width << "x" << c.height << " " << c.reported;
         EXPECT_EQ(c.expected, screen.GetScreenOrientation());
@@ -36,7 +39,7 @@ TEST(ScreenManagerTest, ReportedOrientationIsCorrectedToTheSize)
 
 TEST(ScreenManagerTest, UnknownOrientationOnlyRecordsTheReportedSize)
 {
-    ScreenManager screen;
+    ShellScreenManager screen;
     screen.UpdateScreenOrientationAndSize(1024, 768, kLandscapeLeft);
     EXPECT_EQ(kOrientationUnknown, screen.UpdateScreenOrientationAndSize(640, 480, kOrientationUnknown));
     EXPECT_EQ(1024, screen.GetWidth());
@@ -45,7 +48,7 @@ TEST(ScreenManagerTest, UnknownOrientationOnlyRecordsTheReportedSize)
 
 TEST(ScreenManagerTest, RequestedResolutionFollowsTheOrientationAndReplacesTheSize)
 {
-    ScreenManager screen;
+    ShellScreenManager screen;
     screen.UpdateScreenOrientationAndSize(768, 1024, kPortrait);
     screen.RequestResolution(1024, 768, true, 30);
     EXPECT_EQ(768, screen.GetRequestedWidth());
@@ -61,7 +64,7 @@ TEST(ScreenManagerTest, RequestedResolutionFollowsTheOrientationAndReplacesTheSi
     EXPECT_FALSE(screen.ApplyRequestedResolution());
 
     // A request with a zero dimension is never swapped.
-    ScreenManager partial;
+    ShellScreenManager partial;
     partial.UpdateScreenOrientationAndSize(768, 1024, kPortrait);
     partial.RequestResolution(1024, 0, false, 60);
     EXPECT_EQ(1024, partial.GetRequestedWidth());
@@ -71,9 +74,47 @@ TEST(ScreenManagerTest, RequestedResolutionFollowsTheOrientationAndReplacesTheSi
     EXPECT_EQ(1024, partial.GetHeight());
 }
 
+// Headless the shell fixes the size once; in a window it reports the drawable size. Either way an
+// applied request leaves the full-screen state it asked for, so asking for that state again is no request.
+TEST(ScreenManagerTest, AnAppliedRequestRecordsItsFullScreenState)
+{
+    struct Case
+    {
+        const char* name;
+        bool headless;
+    };
+    for (const Case c : {Case{"headless", true}, Case{"window", false}})
+    {
+        SCOPED_TRACE(c.name);
+        ShellScreenManager screen;
+        if (c.headless)
+            screen.SetScreenSize(1024, 768);
+        else
+            screen.UpdateScreenOrientationAndSize(1024, 768, kLandscapeLeft);
+        ASSERT_FALSE(screen.IsFullScreen());
+
+        screen.RequestResolution(1024, 768, true, 0);
+        EXPECT_TRUE(screen.ApplyRequestedResolution());
+        EXPECT_TRUE(screen.IsFullScreen());
+        screen.SetFullScreenIfChanged(true);
+        EXPECT_EQ(-1, screen.GetRequestedFullScreen());
+        EXPECT_FALSE(screen.ApplyRequestedResolution());
+
+        // Full screen alone, back to a window, and the way back again.
+        screen.SetFullScreenIfChanged(false);
+        EXPECT_EQ(0, screen.GetRequestedFullScreen());
+        EXPECT_TRUE(screen.ApplyRequestedResolution());
+        EXPECT_FALSE(screen.IsFullScreen());
+        EXPECT_EQ(1024, screen.GetWidth());
+        EXPECT_EQ(768, screen.GetHeight());
+        screen.SetFullScreenIfChanged(false);
+        EXPECT_FALSE(screen.ApplyRequestedResolution());
+    }
+}
+
 TEST(ScreenManagerTest, AutorotationRequestSurvivesLaterReports)
 {
-    ScreenManager screen;
+    ShellScreenManager screen;
     screen.SetRequestedOrientation(kAutoRotation);
     EXPECT_TRUE(screen.IsAutorotating());
     EXPECT_TRUE(screen.HasPendingOrientationRequest());
@@ -90,7 +131,7 @@ TEST(ScreenManagerTest, AutorotationRequestSurvivesLaterReports)
 
 TEST(ScreenManagerTest, AllowedAutorotationMaskAndSleepTimeout)
 {
-    ScreenManager screen;
+    ShellScreenManager screen;
     screen.SetAllowedAutorotation(kPortrait, true);
     screen.SetAllowedAutorotation(kLandscapeLeft, true);
     screen.SetAllowedAutorotation(kPortrait, false);
@@ -112,7 +153,7 @@ TEST(ScreenManagerTest, SleepTimeoutDrivesThePlatformIdleTimerAndItsHook)
 {
     s_ScreenManagerSleepHookCalls.clear();
     SetScreenSleepHook([](bool enabled) { s_ScreenManagerSleepHookCalls.push_back(enabled); });
-    ScreenManager screen;
+    ShellScreenManager screen;
     screen.SetSleepTimeout(-1);
     EXPECT_FALSE(IsScreenSleepEnabled());
     screen.SetSleepTimeout(15);
@@ -152,7 +193,7 @@ TEST(ScreenManagerTest, TheResolutionsAreTheDisplaysModesOrTheOneVirtualModeOfTh
 {
     const std::vector<osshim::DisplayMode> saved = osshim::GetMainScreenModes();
     osshim::SetMainScreenModes({});
-    ScreenManager manager;
+    ShellScreenManager manager;
     manager.SetScreenSize(1280, 720);
     std::vector<ScreenResolution> modes = manager.GetResolutions();
     ASSERT_EQ(1u, modes.size());
@@ -169,4 +210,194 @@ TEST(ScreenManagerTest, TheResolutionsAreTheDisplaysModesOrTheOneVirtualModeOfTh
     EXPECT_EQ(1080, modes[1].height);
 }
 
+} // namespace
+
+namespace
+{
+// The least a platform adds to the base: a fixed size. Records what reaches the platform.
+class FixedSizeScreen final : public ScreenManager
+{
+public:
+    int32_t GetWidth() const override { return 1024; }
+    int32_t GetHeight() const override { return 768; }
+    bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate) override
+    {
+        applied.push_back({width, height, fullScreen, refreshRate});
+        return ScreenManager::SetResolutionImmediate(width, height, fullScreen, refreshRate);
+    }
+    int32_t GetCursorLockState() const override { return lockState; }
+    void SetLockCursor(int32_t mode) override
+    {
+        lockState = mode;
+        lockCalls.push_back(mode);
+    }
+    void SetShowCursor(bool show) override
+    {
+        shown.push_back(show);
+        m_ShowCursor = show;
+    }
+    void MakeFullScreen() { m_FullScreen = true; }
+
+    struct Applied
+    {
+        int32_t width, height;
+        bool fullScreen;
+        int32_t refreshRate;
+        bool operator==(const Applied&) const = default;
+    };
+    std::vector<Applied> applied;
+    int32_t lockState = 0;
+    std::vector<int32_t> lockCalls;
+    std::vector<bool> shown;
+};
+
+TEST(ScreenManagerBaseTest, TheBaseAnswersWhatNoPlatformKnows)
+{
+    FixedSizeScreen screen;
+    EXPECT_TRUE(screen.ScreenManager::GetResolutions().empty());
+    EXPECT_EQ(0.0f, screen.GetDPI());
+    EXPECT_EQ(-1, screen.GetSleepTimeout());
+    screen.SetSleepTimeout(30);
+    EXPECT_EQ(-1, screen.GetSleepTimeout());
+    const ScreenResolution current = screen.GetCurrentResolution();
+    EXPECT_EQ(1024, current.width);
+    EXPECT_EQ(768, current.height);
+    EXPECT_EQ(0, current.refreshRate);
+    EXPECT_FALSE(screen.IsFullScreen());
+    EXPECT_FALSE(screen.IsStereoscopic());
+    EXPECT_TRUE(screen.ScreenManager::GetShowCursor());
+    EXPECT_EQ(0, screen.ScreenManager::GetCursorLockState());
+    EXPECT_FALSE(screen.GetCursorInsideWindow());
+    EXPECT_TRUE(screen.GetAllowCursorLock());
+    EXPECT_EQ(kPortrait, screen.GetScreenOrientation());
+    EXPECT_EQ(kOrientationUnknown, screen.GetLastRequestedOrientation());
+    EXPECT_EQ(-1, screen.GetRequestedFullScreen());
+    EXPECT_FALSE(screen.ApplyRequestedResolution());
+    EXPECT_TRUE(screen.applied.empty());
+}
+
+TEST(ScreenManagerBaseTest, ARequestAppliesOnceCompletedFromTheCurrentState)
+{
+    FixedSizeScreen screen;
+    screen.RequestResolution(800, 600, true, 0);
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_FALSE(screen.ApplyRequestedResolution());
+    EXPECT_EQ((std::vector<FixedSizeScreen::Applied>{{800, 600, true, 0}}), screen.applied);
+
+    // Full screen alone: the current size and refresh rate.
+    screen.applied.clear();
+    screen.RequestSetFullscreen(true);
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_EQ((std::vector<FixedSizeScreen::Applied>{{1024, 768, true, 0}}), screen.applied);
+
+    // Asking again for the pending request clears nothing and keeps what was asked.
+    screen.applied.clear();
+    screen.RequestResolution(640, -1, false, -1);
+    screen.RefreshRequestedResolution();
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_EQ((std::vector<FixedSizeScreen::Applied>{{640, 768, false, 0}}), screen.applied);
+}
+
+TEST(ScreenManagerBaseTest, TheScriptsFullScreenSetterRequestsOnlyAChange)
+{
+    struct Case
+    {
+        bool current;
+        int32_t pendingBefore; // -1 none
+        bool value;
+        int32_t pendingAfter;
+    };
+    const Case cases[] = {
+        {false, -1, false, -1}, {true, -1, true, -1}, {false, -1, true, 1},
+        {true, -1, false, 0},   {false, 1, true, 1},  {false, 1, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        FixedSizeScreen screen;
+        if (c.current)
+            screen.MakeFullScreen();
+        if (c.pendingBefore != -1)
+            screen.RequestSetFullscreen(c.pendingBefore == 1);
+        screen.SetFullScreenIfChanged(c.value);
+        EXPECT_EQ(c.pendingAfter, screen.GetRequestedFullScreen()) << c.current << c.pendingBefore << c.value;
+        EXPECT_EQ(c.pendingAfter != -1, screen.ApplyRequestedResolution());
+    }
+}
+
+TEST(ScreenManagerBaseTest, WithdrawingCursorLockUnlocksAndGrantingItLocksNothing)
+{
+    FixedSizeScreen screen;
+    screen.lockState = 1;
+    screen.SetAllowCursorLock(false);
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+    EXPECT_EQ(0, screen.lockState);
+    screen.SetAllowCursorLock(true);
+    EXPECT_TRUE(screen.GetAllowCursorLock());
+    EXPECT_EQ((std::vector<int32_t>{0}), screen.lockCalls);
+}
+
+TEST(ScreenManagerBaseTest, ThePointerShowsTheCursorUnlessLockedAndLeavesTheSettingAlone)
+{
+    FixedSizeScreen screen;
+    screen.SetCursorInsideWindow(true);
+    EXPECT_TRUE(screen.GetCursorInsideWindow());
+    screen.lockState = 1;
+    screen.SetCursorInsideWindow(false);
+    EXPECT_FALSE(screen.GetCursorInsideWindow());
+    EXPECT_EQ((std::vector<bool>{true, false}), screen.shown);
+    EXPECT_TRUE(screen.GetShowCursorSetting()) << "hiding a locked cursor is no change of the setting";
+}
+
+TEST(ScreenManagerBaseTest, ThePlayerSettingsOrientationsMapToTheShells)
+{
+    struct Case
+    {
+        int32_t stored, requested;
+    };
+    // The settings' landscape-right is the shell's orientation 4.
+    const Case cases[] = {{0, kPortrait},       {1, kPortraitUpsideDown}, {2, kLandscapeLeft},
+                          {3, kLandscapeRight}, {4, kOrientationUnknown}, {-1, kOrientationUnknown}};
+    for (const Case& c : cases)
+    {
+        FixedSizeScreen screen;
+        screen.SetOrientationFromPlayerSettings(c.stored);
+        EXPECT_EQ(c.requested, screen.GetLastRequestedOrientation()) << c.stored;
+    }
+
+    PlayerSettings settings(kMemTest);
+    settings.allowedAutorotateToPortrait = true;
+    settings.allowedAutorotateToPortraitUpsideDown = false;
+    settings.allowedAutorotateToLandscapeRight = true;
+    settings.allowedAutorotateToLandscapeLeft = false;
+    Object* previous = GetManagerByIndex(ManagerContext::kPlayerSettings);
+    SetManagerByIndex(ManagerContext::kPlayerSettings, &settings);
+    FixedSizeScreen screen;
+    screen.InitAllowedOrientationsFromPlayerSettings();
+    SetManagerByIndex(ManagerContext::kPlayerSettings, previous);
+    EXPECT_EQ(0b1001, screen.GetAllowedAutorotationMask());
+}
+
+// The process's own manager is the shell's, made once and gone at clean-up; a test's stays untouched.
+TEST(ScreenManagerBaseTest, InitMakesTheShellsScreenOnceAndCleanupRemovesIt)
+{
+    ScreenManager* saved = GetScreenManagerPtr();
+    SetScreenManager(nullptr);
+    InitScreenManager();
+    ScreenManager* made = GetScreenManagerPtr();
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(made, GetShellScreenManagerPtr());
+    EXPECT_EQ(made, &GetScreenManager());
+    InitScreenManager();
+    EXPECT_EQ(made, GetScreenManagerPtr());
+    CleanupScreenManager();
+    EXPECT_EQ(nullptr, GetScreenManagerPtr());
+
+    FixedSizeScreen own;
+    InitScreenManager();
+    SetScreenManager(&own);
+    CleanupScreenManager();
+    EXPECT_EQ(&own, GetScreenManagerPtr());
+    EXPECT_EQ(nullptr, GetShellScreenManagerPtr());
+    SetScreenManager(saved);
+}
 } // namespace

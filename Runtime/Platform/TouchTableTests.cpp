@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/SensorInput.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Shims/OS/Device.h"
 #include "Testing/LogCapture.h"
@@ -48,7 +48,7 @@ protected:
         return record;
     }
 
-    ScreenManager screen;
+    ShellScreenManager screen;
     TouchView view;
     TouchTable table;
 };

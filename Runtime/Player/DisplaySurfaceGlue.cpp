@@ -12,17 +12,18 @@
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/LowerResBlitTexture.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
 namespace
 {
-// The display copy's record when the shell registered no screen manager (a bare surface test).
-ScreenGraphicsResources s_ScreenlessGraphicsResources;
+// Without a screen manager the copy samples through an id of its own.
+TextureID s_ScreenlessBlitID = 0;
 // The copy's program and buffers, made in the main display's context on the first copy.
 BlitProgramGLES s_DisplayBlitter;
 
@@ -143,7 +144,7 @@ void ApplyMainSurfaceToEngine(RenderSurfaceBase* color, RenderSurfaceBase* depth
         return;
     device->SetBackBufferSurfaces(color, depth);
     device->InvalidateState();
-    if (ScreenManager* screen = GetScreenManagerPtr())
+    if (ShellScreenManager* screen = GetShellScreenManagerPtr())
         screen->SetScreenSize(color->width, color->height);
 }
 
@@ -186,26 +187,29 @@ void CopyRenderSurfaceToDisplay(RenderSurfaceBase* source, RenderSurfaceBase* sy
     const TextureGLES* sourceTexture = QueryTextureGLES(source->textureID);
     if (sourceTexture == nullptr)
         return;
-    // The screen's own identifier samples the source's GL texture; its record keeps what it shows.
-    ScreenManager* screen = GetScreenManagerPtr();
-    ScreenGraphicsResources& resources =
-        screen != nullptr ? screen->CreateGraphicsResources() : s_ScreenlessGraphicsResources;
-    if (resources.textureID == 0)
-        resources.textureID = device->AllocTextureID();
-    resources.width = source->width;
-    resources.height = source->height;
-    resources.texelWidth = source->width > 0 ? 1.0f / static_cast<float>(source->width) : 0.0f;
-    resources.texelHeight = source->height > 0 ? 1.0f / static_cast<float>(source->height) : 0.0f;
-    SetTextureRecordGLES(resources.textureID, *sourceTexture);
+    // The screen's blit texture samples the source's GL texture for the copy. GL samples the surface the
+    // way the engine drew it, so the texel height stays positive.
+    TextureID blitID = s_ScreenlessBlitID;
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        LowerResBlitTexture& blit = screen->GetLowerResBlitTexture();
+        blit.SetCopiedSurface(source->width, source->height, false);
+        blitID = blit.GetTextureID();
+    }
+    else if (blitID == 0)
+        blitID = s_ScreenlessBlitID = device->AllocTextureID();
+    SetTextureRecordGLES(blitID, *sourceTexture);
 
     SetRenderTargetToSurfaces(systemColor, systemDepth);
     FrameBufferGLES& framebuffer = device->GetFrameBuffer();
     framebuffer.PrepareForRendering();
-    if (s_DisplayBlitter.program == 0 &&
-        !CreateBlitProgram(device->GetApi(), *device, s_DisplayBlitter, kBlitOutputOpaque, false))
-        return;
-    BlitTextureRect(device->GetApi(), *device, s_DisplayBlitter, source->width, source->height, resources.textureID, 0,
-                    0, source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+    if (s_DisplayBlitter.program != 0 ||
+        CreateBlitProgram(device->GetApi(), *device, s_DisplayBlitter, kBlitOutputOpaque, false))
+        BlitTextureRect(device->GetApi(), *device, s_DisplayBlitter, source->width, source->height, blitID, 0, 0,
+                        source->width, source->height, RectInt{0, 0, systemColor->width, systemColor->height});
+    // Registered only for the copy: the surface may be recreated before the next one, and the device's
+    // teardown must not take the shell's texture with it.
+    ForgetTextureGLES(blitID);
 }
 
 const BlitProgramGLES& GetDisplayBlitter()

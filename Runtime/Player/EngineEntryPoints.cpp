@@ -28,8 +28,8 @@
 #include "Runtime/Platform/DisplayList.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlayerPrefs.h"
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/ShellPaths.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerPause.h"
@@ -87,9 +87,9 @@ void ActivateFirstSceneAfterSplash()
     }
 }
 
-ScreenManager* Screen()
+ShellScreenManager* Screen()
 {
-    return GetScreenManagerPtr();
+    return GetShellScreenManagerPtr();
 }
 } // namespace
 
@@ -126,20 +126,16 @@ void StartEngineNoGraphics(const char* bundlePath)
     static_cast<void>(GetFileSystem().Mount(s_ResHandler.get()));
     if (!PlayerInitEngineNoGraphics(dataFolder, bundle))
         FailStart("engine intialization failed");
-    ScreenManager* screen = Screen();
+    ScreenManager* screen = GetScreenManagerPtr();
     if (screen == nullptr)
         return;
-    const PlayerSettings& settings = GetPlayerSettings();
-    screen->SetAllowedAutorotation(kPortrait, settings.allowedAutorotateToPortrait);
-    screen->SetAllowedAutorotation(kPortraitUpsideDown, settings.allowedAutorotateToPortraitUpsideDown);
-    screen->SetAllowedAutorotation(kLandscapeRight, settings.allowedAutorotateToLandscapeRight);
-    screen->SetAllowedAutorotation(kLandscapeLeft, settings.allowedAutorotateToLandscapeLeft);
+    screen->InitAllowedOrientationsFromPlayerSettings();
     // The stored setting counts the fixed orientations from 0 and uses 4 for automatic rotation.
-    const int32_t stored = settings.defaultScreenOrientation;
+    const int32_t stored = GetPlayerSettings().defaultScreenOrientation;
     if (stored == 4)
         screen->SetRequestedOrientation(kAutoRotation);
-    else if (stored >= 0 && stored <= 3)
-        screen->SetRequestedOrientation(stored + 1);
+    else
+        screen->SetOrientationFromPlayerSettings(stored);
 }
 
 int TranslateRenderingApis(const int32_t* listed, int listedCount, int maxCount, int* apis)
@@ -192,8 +188,8 @@ void StartEngineGraphics(bool forceDirect)
     RenderTexture::SetActive(nullptr);
     if (s_Shell.gfxInited != nullptr)
         s_Shell.gfxInited();
-    if (ScreenManager* screen = Screen())
-        static_cast<void>(screen->CreateGraphicsResources());
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        static_cast<void>(screen->GetLowerResBlitTexture());
     if (!PlayerInitEngineGraphics())
         FailStart("gfx intialization failed");
     StartSensors();
@@ -333,7 +329,7 @@ void ShutdownEngine()
 
 void GetRequestedRenderingSize(int32_t* width, int32_t* height)
 {
-    const ScreenManager* screen = Screen();
+    const ShellScreenManager* screen = Screen();
     if (screen == nullptr)
     {
         *width = *height = 0;
@@ -355,7 +351,7 @@ DisplayRecord* GetDisplayRecord(int index)
 
 int32_t UpdateScreenOrientationAndSizeEntry(int32_t width, int32_t height, int32_t orientation)
 {
-    ScreenManager* screen = Screen();
+    ShellScreenManager* screen = Screen();
     if (screen == nullptr)
         return orientation;
     const int32_t applied = screen->UpdateScreenOrientationAndSize(width, height, orientation);
@@ -367,31 +363,31 @@ int32_t UpdateScreenOrientationAndSizeEntry(int32_t width, int32_t height, int32
 
 bool IsOrientationAllowed(int32_t orientation)
 {
-    const ScreenManager* screen = Screen();
+    const ShellScreenManager* screen = Screen();
     return screen != nullptr && screen->IsOrientationAllowed(orientation);
 }
 
 bool HasPendingOrientationRequest()
 {
-    const ScreenManager* screen = Screen();
+    const ShellScreenManager* screen = Screen();
     return screen != nullptr && screen->HasPendingOrientationRequest();
 }
 
 int32_t RequestedOrientationEntry()
 {
-    const ScreenManager* screen = Screen();
+    const ShellScreenManager* screen = Screen();
     return screen != nullptr ? screen->GetRequestedOrientation() : kOrientationUnknown;
 }
 
 bool IsAutorotating()
 {
-    const ScreenManager* screen = Screen();
+    const ShellScreenManager* screen = Screen();
     return screen != nullptr && screen->IsAutorotating();
 }
 
 void ClearOrientationRequest()
 {
-    if (ScreenManager* screen = Screen())
+    if (ShellScreenManager* screen = Screen())
         screen->ClearOrientationRequest();
 }
 

@@ -26,7 +26,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -208,7 +208,7 @@ public:
 };
 
 // A screen whose resolution changes are written down.
-class PlayerLoopRecordingScreen final : public ScreenManager
+class PlayerLoopRecordingScreen final : public ShellScreenManager
 {
 public:
     bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t) override

@@ -19,7 +19,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Platform/ApplicationEvents.h"
 #include "Runtime/Platform/FrameRateNotification.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -53,11 +53,11 @@ struct FakeVRDevice final : IVRDevice
     bool ClaimRunInBackground(bool) override { return claimRunInBackground; }
 };
 
-struct RecordingScreen final : ScreenManager
+struct RecordingScreen final : ShellScreenManager
 {
     void SetCursorInsideWindow(bool inside) override
     {
-        ScreenManager::SetCursorInsideWindow(inside);
+        ShellScreenManager::SetCursorInsideWindow(inside);
         s_PlayerPauseLog.push_back(inside ? "cursor:inside" : "cursor:outside");
     }
 };

@@ -100,8 +100,6 @@ bool s_EngineGraphicsInitialized = false;
 bool s_EngineInitialized = false;
 bool s_EngineClassesRegistered = false;
 EngineString s_DataFolder;
-// The screen manager start-up made when the shell registered none; owned here.
-ScreenManager* s_OwnScreenManager = nullptr;
 
 std::string DataFilePath(const char* name)
 {
@@ -287,11 +285,9 @@ void InitializeEngine()
     CreateIntermediateRendererPools();
     GetGlobalCallbacks().InitializeOnce();
     GetGlobalCallbacks().initialized.Invoke();
+    // A screen a test put in stays.
     if (GetScreenManagerPtr() == nullptr)
-    {
-        s_OwnScreenManager = VANTO_NEW(ScreenManager, kMemManager)();
-        SetScreenManager(s_OwnScreenManager);
-    }
+        InitScreenManager();
     GetTypeRegistry().CallInitializeClass();
     RegisterCorePlayerLoopSlots();
 }
@@ -432,13 +428,7 @@ void CleanupEngine()
     if (BackgroundWorker* worker = GetBackgroundWorkerPtr())
         worker->Stop();
     DestroyCursorSettings();
-    if (s_OwnScreenManager != nullptr)
-    {
-        if (GetScreenManagerPtr() == s_OwnScreenManager)
-            SetScreenManager(nullptr);
-        VantoDelete(s_OwnScreenManager, kMemManager);
-        s_OwnScreenManager = nullptr;
-    }
+    CleanupScreenManager();
 }
 
 void CleanupEngineGraphics()

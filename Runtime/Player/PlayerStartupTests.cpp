@@ -52,7 +52,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/CameraClearRender.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
@@ -201,7 +201,7 @@ void StartAndStopInOrder()
     InstallCameraClearRender();
     {
         // The test device shows no window: give the screen a size to grab from.
-        if (ScreenManager* screen = GetScreenManagerPtr())
+        if (ShellScreenManager* screen = GetShellScreenManagerPtr())
             screen->SetScreenSize(64, 64);
         GameObject& grabbing = CreateGameObject("GrabbingCamera", {"Transform", "Camera"});
         Camera* camera = static_cast<Camera*>(grabbing.QueryComponentByType(&TypeOf::Camera));

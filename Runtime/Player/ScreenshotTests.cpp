@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Testing/LogCapture.h"
@@ -112,7 +112,7 @@ protected:
     }
 
     TemporaryFolder m_Folder;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     PlayerLoopSlots m_SavedSlots;
 };

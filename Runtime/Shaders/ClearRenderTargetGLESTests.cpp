@@ -14,7 +14,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/ClearRenderTarget.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
@@ -99,7 +99,7 @@ protected:
     }
 
     GLESTestDevice m_Device;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     std::vector<RenderTexture*> m_Textures;
     bool m_Ready = false;
 };

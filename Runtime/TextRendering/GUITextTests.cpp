@@ -13,7 +13,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -110,7 +110,7 @@ protected:
 
     NullGfxDevice m_Device;
     GfxDeviceTestSwap m_Swap;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     Font* m_Fixed = nullptr;
     Material* m_FixedMaterial = nullptr;

@@ -24,7 +24,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasClassesForTests.h"
@@ -242,7 +242,7 @@ protected:
             WaitAll(*child);
     }
 
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     CanvasBufferDevice m_Device;
     GfxDeviceTestSwap m_Swap;
     std::vector<GameObject*> m_Created;

@@ -23,7 +23,7 @@
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/UI/CanvasManager.h"
@@ -121,7 +121,7 @@ protected:
         return names;
     }
 
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     std::vector<GameObject*> m_Created;
     std::vector<int32_t> m_CreatedIDs;
 };

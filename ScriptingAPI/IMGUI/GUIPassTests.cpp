@@ -11,7 +11,7 @@
 #include "Runtime/IMGUI/GUIClipDrawing.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -99,7 +99,7 @@ protected:
     }
 
     IIMGUI* m_PreviousIMGUI = nullptr;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     ShaderTestDevice m_Device{kGfxRendererNull};
     scriptingapitests::BuiltinGUISkinFiles m_Files;

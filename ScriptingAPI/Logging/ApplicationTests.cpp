@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -84,10 +84,10 @@ SCRIPTRT_CLASS(ApplicationLogProbe, "ApplicationTests.dll", "Game", "Application
     c.AddMethod<&ApplicationLogProbe::Wrap>("Wrap");
 }
 
-class ApplicationTestScreen final : public ScreenManager
+class ApplicationTestScreen final : public ShellScreenManager
 {
 public:
-    ScreenResolution GetCurrentResolutionImpl() const override { return {1334, 750, 59}; }
+    ScreenResolution GetCurrentResolution() const override { return {1334, 750, 59}; }
 };
 
 class ApplicationEngineTest : public testing::Test

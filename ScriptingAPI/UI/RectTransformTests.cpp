@@ -12,7 +12,7 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/UI/RectTransformUtility.h"
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -237,7 +237,7 @@ TEST_F(RectTransformApiTest, OffsetsAndSizeWithCurrentAnchorsOverTheEngineLayout
 // the rectangle, the grazing centre ray included.
 TEST_F(RectTransformApiTest, TheCameraFormsAgreeWithTheEnginesRectangleTest)
 {
-    ScreenManager screen;
+    ShellScreenManager screen;
     screen.SetScreenSize(800, 600);
     SetScreenManager(&screen);
     GameObject& eye = CreateGameObjectWithHideFlags("Eye", true, 0, {"Transform", "Camera"});

@@ -831,6 +831,36 @@ bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription
     return ScaleTexture(entry, texture, error);
 }
 
+bool ReadSplashLogos(const rapidjson::Value& document, std::vector<BundleWriter::SplashLogoDescription>& out,
+                     std::string& error)
+{
+    const auto member = document.FindMember("splashLogos");
+    if (member == document.MemberEnd())
+        return true;
+    if (!member->value.IsArray())
+    {
+        error = "\"splashLogos\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& entry : member->value.GetArray())
+    {
+        if (!entry.IsObject())
+        {
+            error = "a splash logo must be a JSON object";
+            return false;
+        }
+        BundleWriter::SplashLogoDescription& logo = out.emplace_back();
+        if (!ReadString(entry, "sprite", logo.sprite, error) || !ReadFloat(entry, "duration", logo.duration, error))
+            return false;
+        if (logo.sprite.empty() || !std::isfinite(logo.duration) || logo.duration < 0.0f)
+        {
+            error = "a splash logo needs a \"sprite\" and a \"duration\" of 0 seconds or more";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadSprite(const rapidjson::Value& entry, BundleWriter::SpriteDescription& sprite, std::string& error)
 {
     static constexpr const char* kMeshTypes[] = {"fullRect", "tight"};
@@ -2379,7 +2409,8 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
         !ReadNamedList(document, "audioClips", m_AudioClips, ReadAudioClip, error) ||
-        !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error))
+        !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error) ||
+        !ReadSplashLogos(document, m_SplashLogos, error))
         return false;
     const auto renderSettings = document.FindMember("renderSettings");
     if (renderSettings != document.MemberEnd() &&
@@ -2555,7 +2586,7 @@ int32_t BuiltinResourceInstanceID(int64_t localIdentifier)
 bool WriteSceneSprites(const std::vector<BundleWriter::SpriteDescription>& descriptions,
                        const std::vector<BundleWriter::TextureDescription>& textureDescriptions,
                        const std::map<std::string, int32_t>& textures, FileObjects& file, int64_t& nextPathID,
-                       std::string& error)
+                       std::string& error, std::map<std::string, int32_t>* out = nullptr)
 {
     for (const BundleWriter::SpriteDescription& description : descriptions)
     {
@@ -2606,11 +2637,59 @@ bool WriteSceneSprites(const std::vector<BundleWriter::SpriteDescription>& descr
         }
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         WriteSprite(record, false, bytes);
-        if (file.MakeStored(&TypeOf::Sprite, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+        const Object* stored =
+            file.MakeStored(&TypeOf::Sprite, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (stored == nullptr)
         {
             error = "the sprite class cannot be produced";
             return false;
         }
+        if (out != nullptr)
+            (*out)[description.name] = stored->GetInstanceID();
+    }
+    return true;
+}
+
+// The splash logos' sprites and their textures, in the managers' assets, so that the splash finds them before the
+// first scene loads; their references in the player settings' logo list.
+bool WriteSplashLogos(const std::vector<BundleWriter::SplashLogoDescription>& logos,
+                      const std::vector<BundleWriter::SpriteDescription>& sprites,
+                      const std::vector<BundleWriter::TextureDescription>& textures, FileObjects& file,
+                      int64_t& nextPathID, PlayerSettings* settings, std::string& error)
+{
+    std::vector<BundleWriter::SpriteDescription> usedSprites;
+    std::vector<BundleWriter::TextureDescription> usedTextures;
+    for (const BundleWriter::SplashLogoDescription& logo : logos)
+    {
+        const auto sprite =
+            std::find_if(sprites.begin(), sprites.end(), [&](const auto& s) { return s.name == logo.sprite; });
+        if (sprite == sprites.end())
+        {
+            error = "splash logo names no sprite \"" + logo.sprite + "\"";
+            return false;
+        }
+        if (std::none_of(usedSprites.begin(), usedSprites.end(), [&](const auto& s) { return s.name == sprite->name; }))
+            usedSprites.push_back(*sprite);
+        const auto texture =
+            std::find_if(textures.begin(), textures.end(), [&](const auto& t) { return t.name == sprite->texture; });
+        if (texture != textures.end() && std::none_of(usedTextures.begin(), usedTextures.end(),
+                                                      [&](const auto& t) { return t.name == texture->name; }))
+            usedTextures.push_back(*texture);
+    }
+    std::map<std::string, int32_t> madeTextures;
+    std::map<std::string, int32_t> madeSprites;
+    if (!WriteSceneTextures(usedTextures, file, nextPathID, madeTextures, error) ||
+        !WriteSceneSprites(usedSprites, textures, madeTextures, file, nextPathID, error, &madeSprites))
+        return false;
+    if (settings == nullptr)
+        return true;
+    PlayerSettingsSplashScreen::Logos& list = settings->GetSplashScreen().m_SplashScreenLogos;
+    list.clear();
+    for (const BundleWriter::SplashLogoDescription& logo : logos)
+    {
+        SplashScreenLogo& entry = list.emplace_back();
+        entry.logo = PPtr<SpriteReference>(madeSprites.at(logo.sprite));
+        entry.duration = logo.duration;
     }
     return true;
 }
@@ -3174,6 +3253,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     ScriptMapper* mapper = nullptr;
     ResourceManager* resourceTable = nullptr;
     bool graphicsSettings = false;
+    PlayerSettings* playerSettings = nullptr;
     if (!m_Faults.omitGlobalGameManagers)
     {
         managers = std::make_unique<FileObjects>(managersPath);
@@ -3219,6 +3299,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             if (type == &TypeOf::PlayerSettings)
             {
                 PlayerSettings& settings = *static_cast<PlayerSettings*>(manager);
+                playerSettings = &settings;
                 settings.productName = m_ProductName.c_str();
                 settings.companyName = m_CompanyName.c_str();
                 settings.bundleIdentifier = m_BundleIdentifier.c_str();
@@ -3414,13 +3495,16 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             if (PlaceOfBuilt(*object) == BuiltPlace::kScripts && builtScripts.insert(object->GetInstanceID()).second &&
                 !managersAssets.Adopt(*object, nextScriptPathID++, error))
                 return false;
-    if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets, nextScriptPathID, preloaded, error))
+    if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets, nextScriptPathID, preloaded,
+                               error) ||
+        !WriteSplashLogos(m_SplashLogos, m_Sprites, m_Textures, managersAssets, nextScriptPathID, playerSettings,
+                          error))
         return false;
     if (managers != nullptr)
     {
         // The built-in resources are always the first external: a file's local indices stay as first given.
         if (!MapBuiltinShaders(builtinShaders, *managers, mapper, error) ||
-            ((scripted || !preloaded.empty()) && !managers->ReferTo(managersAssets, error)) ||
+            ((scripted || !preloaded.empty() || !m_SplashLogos.empty()) && !managers->ReferTo(managersAssets, error)) ||
             (!m_Resources.empty() && !managers->ReferTo(resourceAssets, error)) ||
             (graphicsSettings && !WriteManagersGraphicsSettings(*managers, preloaded, error)) ||
             !managers->Write(error))

@@ -41,6 +41,7 @@ private:
 //     "bundleVersion": "1.0", "scene": "Assets/Scenes/Sample.vanto",
 //     "time": { "fixedTimestep": 0.02, "maximumTimestep": 0.3333, "timeScale": 1 },
 //     "tags": [ "Player" ], "showSplashScreen": false,
+//     "splashLogos": [ { "sprite": "Flag", "duration": 3 } ],
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
 //     "textAssets": [ { "name": "English", "file": "Text/English.tsv" }, { "name": "Extra", "text": "a\tb\n" } ],
 //     "textures": [ { "name": "Checker", "filterMode": "point", "wrapMode": "clamp",
@@ -292,6 +293,14 @@ public:
         bool readable = true;
     };
 
+    // A logo of the start-up splash: a sprite of the description, written with its texture beside the managers
+    // so that it loads before the first scene.
+    struct SplashLogoDescription
+    {
+        std::string sprite;
+        float duration = 2.0f; // seconds; shown for at least 2
+    };
+
     // A sprite over a texture of the description; its mesh is made as a run-time sprite's is.
     struct SpriteDescription
     {
@@ -407,6 +416,7 @@ private:
     std::vector<ResourceDescription> m_Resources;
     std::vector<TextureDescription> m_Textures;
     std::vector<SpriteDescription> m_Sprites;
+    std::vector<SplashLogoDescription> m_SplashLogos;
     std::vector<MaterialDescription> m_Materials;
     std::vector<AudioClipDescription> m_AudioClips;
     std::optional<RenderSettingsDescription> m_RenderSettings;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Physics2D/Collider2D.h"
 #include "UILibrary/EventSystem/AxisEventData.h"
@@ -126,7 +126,7 @@ protected:
     // The event system's frame, as the behaviours' update runs it.
     void EventFrame();
 
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
     VantoEngine::UI::EventSystem* m_EventSystem = nullptr;
     TouchTestModule* m_Module = nullptr;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/UI/Canvas.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/UI/Canvas.h"
@@ -46,7 +46,7 @@ protected:
         return m_Canvas->get_scaleFactor();
     }
 
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
     VantoEngine::Canvas* m_Canvas = nullptr;
     CanvasScaler* m_Scaler = nullptr;

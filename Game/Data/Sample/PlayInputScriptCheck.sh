@@ -13,11 +13,12 @@ source "$repo/Game/Data/Sample/PlayCheckFolders.sh" "$scratch"
 cd "$scratch"
 
 cat > input.txt <<'SCRIPT'
-# The time bar through the player's own input road.
-wait-day 2 300
+# The time bar through the player's own input road. The script starts once the splash is over, some days into
+# the game (how many follows the scene's load): the input waits for a day past that.
+wait-day 60 600
 tap HudCanvas/TimeBar/Fast
 key 1
-wait-day 6 300
+wait-day 64 300
 screenshot middle.png
 wait-frames 2
 SCRIPT

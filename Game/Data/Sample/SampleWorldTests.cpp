@@ -115,12 +115,21 @@ protected:
 
     SampleRun Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, m_Folder.GetPath()); }
 
-    // Five frames of the title, or with `gameOptions` (after "--") thirty, enough for the game scene.
+    // Five frames of the title, or with `gameOptions` (after "--") thirty, enough for the game scene. The
+    // splash, which holds the first scene back for its logos, is off: these frames are the scene's.
     SampleRun WriteAndPlay(const std::string& description, const std::vector<std::string>& gameOptions = {})
     {
         const std::string bundle = m_Folder.GetPath() + "/bundle";
-        const SampleRun written =
-            Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, description, bundle});
+        rapidjson::Document document;
+        document.Parse(ReadWholeFile(description).c_str());
+        EXPECT_TRUE(document.IsObject()) << description;
+        if (document.IsObject() && document.HasMember("showSplashScreen"))
+            document["showSplashScreen"].SetBool(false);
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        document.Accept(writer);
+        const SampleRun written = Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                       WriteDescription(text.GetString()), bundle});
         EXPECT_EQ(0, written.exitCode) << written.err;
         EXPECT_TRUE(std::ifstream(bundle + "/Data/Managed/Game.so").good());
         std::vector<std::string> arguments = {

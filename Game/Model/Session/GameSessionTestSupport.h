@@ -128,7 +128,7 @@
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Map/ProvinceMarker.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -287,7 +287,7 @@ protected:
     Game::DefinitionDatabase* m_Database = nullptr;
     Game::NotificationManager* m_Notifications = nullptr;
     Game::NationModuleTemplates* m_Interface = nullptr;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
 };
 

@@ -26,7 +26,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -176,7 +176,7 @@ protected:
     void SetLeftButton(bool held) { m_Input->SetKeyState(kMouseButtonKeyCode, held); }
 
     std::unique_ptr<InputManager> m_Input;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
     // On the collected heap: once something else destroys a kept object, this list alone holds its
     // wrapper, and the liveness check at teardown must not read a wrapper the collector has freed.

@@ -18,7 +18,7 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasModule.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -144,7 +144,7 @@ protected:
     }
 
     std::unique_ptr<InputManager> m_Input;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     ScreenManager* m_SavedScreen = nullptr;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
     Game::Authoring::HudObjects m_Hud;

@@ -90,8 +90,8 @@ protected:
     }
     ~RenderingCommandBufferTest() override
     {
-        if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
-            pool->DestroyAll();
+        // The whole pool goes, its name counter too: a later test counts its temporaries' names from 1.
+        CleanupRenderTexturePool();
         for (RenderTexture* texture : m_Textures)
             DestroyAndFreeObject(texture);
         RenderTexture::CleanupSurfaceMap();

@@ -22,7 +22,7 @@
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Sprites/SpriteRendererTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESCallCounter.h"
@@ -181,7 +181,7 @@ private:
     std::unique_ptr<BuiltinTextures> m_Builtins;
     bool m_OwnsPassContext = false;
     bool m_Prepared = false;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
     GameObject* m_Camera = nullptr;
     std::vector<Object*> m_Kept;
 };

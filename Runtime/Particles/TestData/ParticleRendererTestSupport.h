@@ -15,7 +15,7 @@
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 
 namespace particletests
 {
@@ -119,7 +119,7 @@ protected:
 private:
     GfxDeviceTestSwap m_Swap;
     bool m_MemoryDeviceInstalled = false;
-    ScreenManager m_Screen;
+    ShellScreenManager m_Screen;
 };
 
 // One vertex of the default layout (position, normal, colour, UV), read back from its 36 bytes.
