@@ -13,7 +13,7 @@ public:
     using ReadFunction = float (*)(Object* target, const BoundCurve& curve);
     using WriteFunction = void (*)(Object* target, const BoundCurve& curve, float value);
 
-    // `valueType` is a class-registry identifier (100000 int, 100001 bool, 100002 float). More
+    // `valueType` is a class-registry identifier (the kAnimated*ValueType values). More
     // than kCapacity registrations are a caller error.
     void RegisterProperty(const char* name, int32_t valueType, ReadFunction read, WriteFunction write);
 

@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int32_t kBoolValueType = 100001;
-constexpr int32_t kFloatValueType = 100002;
 
 // In key order; the position is what ReadFloat and WriteFloat switch on.
 enum LightProperty : int
@@ -100,7 +98,7 @@ int32_t LightPropertyBinding::BindCurve(Object*, const GenericBinding& binding, 
     const int property = Find(binding.attribute);
     if (property < 0)
         return -1;
-    return property == kLightDrawHalo ? kBoolValueType : kFloatValueType;
+    return property == kLightDrawHalo ? kAnimatedBoolValueType : kAnimatedFloatValueType;
 }
 
 float LightPropertyBinding::ReadFloat(const BoundCurve& curve) const

@@ -30,7 +30,6 @@ namespace
 {
 constexpr int32_t kRectLayoutPositionFlags = kPositionChanged | kLoadingOrRectTransformChanged;
 constexpr int32_t kRectTransformBindingKind = 28;
-constexpr int32_t kFloatValueType = 100002;
 constexpr const char kLocalPositionZ[] = "m_LocalPosition.z";
 
 SpriteLayoutQuery s_SpriteLayoutQuery = nullptr;
@@ -115,7 +114,7 @@ public:
     }
     int32_t BindCurve(Object*, const GenericBinding& binding, int32_t&) const override
     {
-        return binding.attribute == LocalZAttribute() ? kFloatValueType : -1;
+        return binding.attribute == LocalZAttribute() ? kAnimatedFloatValueType : -1;
     }
 
 private:

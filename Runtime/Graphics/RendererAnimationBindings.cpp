@@ -19,8 +19,6 @@
 namespace
 {
 constexpr int32_t kReceiveShadowsBindingKind = 26;
-constexpr int32_t kBoolValueType = 100001;
-constexpr int32_t kFloatValueType = 100002;
 constexpr char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
 constexpr char kMaterialPropertyPrefix[] = "material.";
 // A lightmap index above this is one of the two markers: the renderer is in no real-time lightmap.
@@ -175,7 +173,7 @@ int32_t RendererMaterialAnimationBinding::BindCurve(Object*, const GenericBindin
         id = kShaderPropertyNoName;
     const uint32_t bound = (binding.attribute & ~kPropertyMask) | (static_cast<uint32_t>(id) & kPropertyMask);
     propertyIndex = static_cast<int32_t>(bound);
-    return kFloatValueType;
+    return kAnimatedFloatValueType;
 }
 
 float RendererMaterialAnimationBinding::ReadFloat(const BoundCurve& curve) const
@@ -246,7 +244,7 @@ void RegisterRendererAnimationBindings()
     s_SlotBinding = VANTO_NEW(RendererAnimationBinding, kMemAnimation)();
     s_MaterialBinding = VANTO_NEW(RendererMaterialAnimationBinding, kMemAnimation)();
     s_RendererPropertyBinding = VANTO_NEW(GenericPropertyBinding, kMemAnimation)();
-    s_RendererPropertyBinding->RegisterProperty("m_ReceiveShadows", kBoolValueType, &ReadReceiveShadows,
+    s_RendererPropertyBinding->RegisterProperty("m_ReceiveShadows", kAnimatedBoolValueType, &ReadReceiveShadows,
                                                 &WriteReceiveShadows);
     const int32_t rendererClass = TypeOf::Renderer.persistentTypeID;
     animation->RegisterBinding(rendererClass, RendererAnimationBinding::kBindingKind, s_SlotBinding);

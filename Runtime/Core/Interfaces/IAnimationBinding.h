@@ -4,6 +4,11 @@
 
 class Object;
 
+// The class-registry identifiers a binding answers as the value type of what it animates.
+constexpr int32_t kAnimatedIntValueType = 100000;
+constexpr int32_t kAnimatedBoolValueType = 100001;
+constexpr int32_t kAnimatedFloatValueType = 100002;
+
 // What one curve of a clip animates: the object at a transform path (by the path's hash), the
 // component class and script, and the attribute on it (for properties the 32-bit hash of the
 // property name). A new binding is all zero.
