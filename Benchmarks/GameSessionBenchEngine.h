@@ -61,6 +61,8 @@ public:
         assemblies.emplace_back("Game.dll");
         m_Manager->AwakeFromLoad(0);
         m_SavedScreen = GetScreenManagerPtr();
+        // A fixed 800 x 600 display, as a headless player has one size.
+        m_Screen.SetScreenSize(800, 600);
         SetScreenManager(&m_Screen);
         for (int i = 0; i < 2; ++i) // past the time manager's first frames after its reset
             Frame();

@@ -36,8 +36,6 @@ struct MapBenchScene : MapGridBenchWorld
 {
     MapBenchScene(int columns, int rows) : MapGridBenchWorld(columns, rows)
     {
-        // The pointer stands at the middle of an 800 x 600 screen: the engine's screen starts 0 x 0.
-        GetScreenManagerPtr()->SetScreenSize(800, 600);
         built = Game::Authoring::MapBuilder::Build(map->get_transform(), nullptr);
         OwnBuiltMap();
     }
@@ -54,7 +52,7 @@ struct MapBenchScene : MapGridBenchWorld
 bool PointerCastHits(MapBenchScene& scene)
 {
     VantoEngine::Camera* camera = scene.built.camera->GetCamera();
-    const VantoEngine::Ray ray = camera->ScreenPointToRay({400.0f, 300.0f, 0.0f});
+    const VantoEngine::Ray ray = camera->ScreenPointToRay({400.0f, 300.0f, 0.0f}); // the middle of the engine's screen
     VantoEngine::RaycastHit hit;
     return VantoEngine::Physics::SphereCast(ray, 0.02f, &hit, 100.0f, Game::MapNames::kClickMask);
 }

@@ -8,7 +8,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Platform/ShellScreenManager.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -17,7 +17,8 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/UIAssembly.h"
 
-inline NovaManager* StartUILibraryBenchEngine(GfxDevice& device, ScreenManager& screen, int32_t width, int32_t height)
+inline NovaManager* StartUILibraryBenchEngine(GfxDevice& device, ShellScreenManager& screen, int32_t width,
+                                              int32_t height)
 {
     SetGfxDevice(&device);
     SetRealGfxDevice(&device);

@@ -2654,8 +2654,8 @@ bool WriteSceneSprites(const std::vector<BundleWriter::SpriteDescription>& descr
 // first scene loads; their references in the player settings' logo list.
 bool WriteSplashLogos(const std::vector<BundleWriter::SplashLogoDescription>& logos,
                       const std::vector<BundleWriter::SpriteDescription>& sprites,
-                      const std::vector<BundleWriter::TextureDescription>& textures, FileObjects& file,
-                      int64_t& nextPathID, PlayerSettings* settings, std::string& error)
+                      const std::vector<BundleWriter::TextureDescription>& textures, const fs::path& dataFolder,
+                      FileObjects& file, int64_t& nextPathID, PlayerSettings* settings, std::string& error)
 {
     std::vector<BundleWriter::SpriteDescription> usedSprites;
     std::vector<BundleWriter::TextureDescription> usedTextures;
@@ -2678,7 +2678,8 @@ bool WriteSplashLogos(const std::vector<BundleWriter::SplashLogoDescription>& lo
     }
     std::map<std::string, int32_t> madeTextures;
     std::map<std::string, int32_t> madeSprites;
-    if (!WriteSceneTextures(usedTextures, file, nextPathID, madeTextures, error) ||
+    if (!WriteSceneTextures(usedTextures, dataFolder, "globalgamemanagers.assets.resS", file, nextPathID, madeTextures,
+                            error) ||
         !WriteSceneSprites(usedSprites, textures, madeTextures, file, nextPathID, error, &madeSprites))
         return false;
     if (settings == nullptr)
@@ -3497,7 +3498,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 return false;
     if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets, nextScriptPathID, preloaded,
                                error) ||
-        !WriteSplashLogos(m_SplashLogos, m_Sprites, m_Textures, managersAssets, nextScriptPathID, playerSettings,
+        !WriteSplashLogos(m_SplashLogos, m_Sprites, m_Textures, data, managersAssets, nextScriptPathID, playerSettings,
                           error))
         return false;
     if (managers != nullptr)
