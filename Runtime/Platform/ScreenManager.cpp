@@ -51,7 +51,9 @@ bool ScreenManager::ApplyRequestedResolution()
     const int32_t height = m_PendingHeight != -1 ? m_PendingHeight : current.height;
     const bool fullScreen = m_PendingFullScreen != -1 ? m_PendingFullScreen != 0 : m_FullScreen;
     const int32_t refreshRate = m_PendingRefreshRate != -1 ? m_PendingRefreshRate : current.refreshRate;
-    static_cast<void>(SetResolutionImmediate(width, height, fullScreen, refreshRate));
+    // An applied request is the screen's state from then on: the full-screen state reads back as set.
+    if (SetResolutionImmediate(width, height, fullScreen, refreshRate))
+        m_FullScreen = fullScreen;
     m_PendingWidth = m_PendingHeight = m_PendingFullScreen = m_PendingRefreshRate = -1;
     return true;
 }

@@ -52,7 +52,7 @@ public:
     // orientation.
     virtual void RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate);
     // False when nothing is pending; else completes the request from the current state, applies it and
-    // clears it.
+    // clears it. An application that succeeds sets the full-screen state.
     bool ApplyRequestedResolution();
     virtual bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate);
     ScreenResolution GetCurrentResolution() const { return GetCurrentResolutionImpl(); }

@@ -71,6 +71,32 @@ TEST(ScreenManagerTest, RequestedResolutionFollowsTheOrientationAndReplacesTheSi
     EXPECT_EQ(1024, partial.GetHeight());
 }
 
+// The full-screen state reads back as the last request applied; a request the screen could not carry out leaves the
+// state it had.
+TEST(ScreenManagerTest, AnAppliedRequestSetsTheFullScreenState)
+{
+    class RefusingScreen final : public ScreenManager
+    {
+    public:
+        bool SetResolutionImmediate(int32_t, int32_t, bool, int32_t) override { return accept; }
+        bool accept = true;
+    };
+    RefusingScreen screen;
+    EXPECT_FALSE(screen.IsFullScreen());
+    screen.RequestResolution(1280, 800, true, 60);
+    EXPECT_FALSE(screen.IsFullScreen()) << "nothing changes before the request is applied";
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_TRUE(screen.IsFullScreen());
+    screen.RequestResolution(1024, 768, false, 60);
+    screen.accept = false;
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_TRUE(screen.IsFullScreen()) << "refused by the screen";
+    screen.accept = true;
+    screen.RequestSetFullscreen(false);
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_FALSE(screen.IsFullScreen());
+}
+
 TEST(ScreenManagerTest, AutorotationRequestSurvivesLaterReports)
 {
     ScreenManager screen;
