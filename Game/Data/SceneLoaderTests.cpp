@@ -465,6 +465,51 @@ TEST_F(RemoteTextureTest, ADownloadInFlightEndsWithItsBehaviourAndItsCompletionR
     }
 }
 
+// Destroyed twice, or in the very frame its download completes: the download ends once, any texture it made dies with
+// the behaviour, and nothing is reported.
+TEST_F(RemoteTextureTest, ADestroyRepeatedOrInTheFrameOfItsCompletionEndsEverythingOnce)
+{
+    FakeDownloads();
+    enum class How
+    {
+        DeferredTwice,
+        ImmediateThenDeferred,
+        DeferredInTheCompletingFrame,
+    };
+    for (const How how : {How::DeferredTwice, How::ImmediateThenDeferred, How::DeferredInTheCompletingFrame})
+    {
+        const int which = static_cast<int>(how);
+        LogCapture log;
+        m_Download.done = false;
+        m_Download.error.clear();
+        m_Download.bytes = SmallPng();
+        Game::RemoteTexture* remote = Show("https://example.invalid/flag.png");
+        ASSERT_EQ(1, m_Download.alive) << which;
+        switch (how)
+        {
+        case How::DeferredTwice:
+            VantoEngine::Object::Destroy(remote);
+            VantoEngine::Object::Destroy(remote);
+            break;
+        case How::ImmediateThenDeferred:
+            VantoEngine::Object::DestroyImmediate(remote);
+            VantoEngine::Object::Destroy(remote);
+            break;
+        case How::DeferredInTheCompletingFrame:
+            m_Download.done = true;
+            VantoEngine::Object::Destroy(remote);
+            break;
+        }
+        Frame(0.1);
+        EXPECT_EQ(0, m_Download.alive) << which;
+        m_Download.done = true;
+        Frame(0.1);
+        EXPECT_FALSE(VantoEngine::IsAlive(m_Widget->get_mainTexture())) << which;
+        EXPECT_EQ(0u, log.Count()) << which;
+        DestroyMade();
+    }
+}
+
 TEST_F(RemoteTextureTest, TheHeaderSizeIsReadFromPngAndJpegHeadersAndNothingElse)
 {
     struct Case

@@ -162,6 +162,7 @@ scriptrt::Enumerator ScreenModeSettings::SwitchFullScreen(bool fullScreen)
     VantoEngine::Screen::set_fullScreen(fullScreen);
     for (int frame = 0; frame < 2; ++frame)
         co_yield nullptr;
-    VantoEngine::Screen::SetResolution(VantoEngine::Screen::get_width(), VantoEngine::Screen::get_height(), fullScreen);
+    VantoEngine::Screen::SetResolution(VantoEngine::Screen::get_width(), VantoEngine::Screen::get_height(),
+                                       VantoEngine::Screen::get_fullScreen());
 }
 } // namespace Game

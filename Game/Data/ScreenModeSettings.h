@@ -48,9 +48,8 @@ public:
     // Stored; the screen switches only when it differs.
     static void SetFullScreen(bool fullScreen);
     // A coroutine for a behaviour to run: switches the screen's full-screen state, waits two frames, then
-    // applies the screen's width and height again in that state, since a display changing mode may drop a size
-    // asked of it meanwhile. The state re-applied is the one switched to: this player's screen does not report
-    // an applied full-screen state back, so reading it would undo the switch.
+    // applies the screen's width and height again with its full-screen state as it is by then, since a display
+    // changing mode may drop a size asked of it meanwhile (a later switch's state is kept, never undone).
     static scriptrt::Enumerator SwitchFullScreen(bool fullScreen);
 
     // The saved values, clamped when read; false when not saved.

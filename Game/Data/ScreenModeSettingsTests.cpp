@@ -219,6 +219,30 @@ TEST_F(ScreenModeSettingsTest, SwitchingFullScreenAsksForTheScreensSizeAgainTwoF
     EXPECT_EQ((std::vector<std::string>{"1600x900 full", "2560x1440 full"}), m_Recording.applied);
 }
 
+// Switched to full screen and back a frame later (a double tap on the box): each switch re-asks two frames on with
+// the state the screen is in by then, so the first never brings back the full screen the second left.
+TEST_F(ScreenModeSettingsTest, ASecondSwitchBeforeTheFirstReasksKeepsTheLaterState)
+{
+    VantoEngine::GameObject* host = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Switch")));
+    auto* behaviour = host->AddComponent<Game::ScreenInsetLayout>();
+    behaviour->StartCoroutine(ScreenModeSettings::SwitchFullScreen(true));
+    m_Recording.ApplyRequestedResolution();
+    ASSERT_TRUE(VantoEngine::Screen::get_fullScreen()) << "an applied request is the screen's state";
+    m_Recording.requests.clear();
+    std::vector<std::vector<std::string>> requests;
+    for (int frame = 1; frame < 5; ++frame)
+    {
+        Frame();
+        if (frame == 1)
+            behaviour->StartCoroutine(ScreenModeSettings::SwitchFullScreen(false));
+        requests.push_back(m_Recording.requests);
+        m_Recording.requests.clear();
+        m_Recording.ApplyRequestedResolution();
+    }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{}, {"2560x1440 window"}, {"2560x1440 window"}, {}}), requests);
+    EXPECT_FALSE(VantoEngine::Screen::get_fullScreen());
+}
+
 // The inset layout on a full-screen rectangle, the screen 2436 (or 1600) pixels wide.
 class ScreenInsetLayoutTest : public ScreenModeSettingsTest
 {

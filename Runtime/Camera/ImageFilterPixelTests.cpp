@@ -41,6 +41,14 @@ uint32_t FilterPixel(int r, int g, int b, int a = 255)
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
 
+// The mesh a plug-in callback of an earlier buffer destroys, as a script called from a buffer might.
+Object* s_DoomedMesh = nullptr;
+void DestroyMeshPlugin(int)
+{
+    if (Object* mesh = std::exchange(s_DoomedMesh, nullptr))
+        DestroyAndFreeObject(mesh);
+}
+
 // 1 - colour in every channel but alpha, for a filter whose result shows that it ran.
 constexpr const char* kInvertDescription = R"({
   "name": "Hidden/Test Invert",
@@ -725,4 +733,65 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsAMeshInstanced)
     EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, pixelOf(-4.5f), pixelOf(4.5f)));
     EXPECT_EQ(1u, log.CountOf("RenderingCommandBuffer: invalid pass index 4 in DrawMesh"));
     camera.GetCommandBuffers().Clear();
+}
+
+// A buffer at the same event destroys the mesh of a later buffer's instanced draw after both were prepared: the draw
+// still shows the mesh from the records its preparation took, and nothing breaks when they are let go.
+TEST_F(ImageFilterPixelTest, AnInstancedDrawWhoseMeshIsDestroyedAfterPreparationDrawsWhatItHeld)
+{
+    GLESTestDevice device(3, 32, 32);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    GfxDeviceGLES& gfx = device.Device();
+    ClearLogMessagesOnce();
+    LogCapture log;
+    std::string error;
+    Shader* unlit = LoadAuthoredShader("Unlit", error);
+    ASSERT_NE(nullptr, unlit) << error;
+    m_Objects.push_back(unlit);
+    Material* material = Material::CreateMaterial(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Mesh* mesh = MakeQuad();
+    ASSERT_NE(nullptr, mesh);
+    const int32_t meshID = mesh->GetInstanceID();
+    m_Objects.erase(m_Objects.begin()); // the callback destroys it
+    s_DoomedMesh = mesh;
+
+    Matrix4x4f matrix;
+    matrix.SetScale(Vector3f(2.0f, 2.0f, 1.0f));
+    auto* block = VANTO_NEW(ShaderPropertySheet, kMemTest)(kMemTest);
+    block->SetArrayProperty(FastPropertyName("vanto_ObjectToWorldArray"), kShaderPropMatrix, &matrix,
+                            sizeof(Matrix4x4f), 1);
+    RenderTexture& target = MakeRenderTexture(32, 32);
+    Camera& camera = MakeCamera("doomed mesh");
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetTargetTexture(&target);
+    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    auto* killer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Killer");
+    CommandBufferRecorder(*killer).PluginCallback(&DestroyMeshPlugin, 0);
+    auto* drawing = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Instances");
+    const int instances = drawing->AddPropertyBlock(block);
+    CommandBufferRecorder(*drawing).DrawMeshInstanced(meshID, material->GetInstanceID(), 0, -1, instances);
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *killer));
+    ASSERT_TRUE(camera.GetCommandBuffers().Add(kCameraEventAfterImageEffects, *drawing));
+    killer->Release();
+    drawing->Release();
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(nullptr, s_DoomedMesh) << "the callback ran";
+    EXPECT_EQ(nullptr, InstanceIDToObjectThreadSafe(meshID, false));
+
+    EXPECT_EQ(FilterPixel(255, 0, 0), PixelOf(gfx, &target, 16, 16));
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 2, 2));
+    EXPECT_EQ(0u, log.Count());
+    // A second render prepares the draw again: the mesh is gone, so it draws nothing.
+    CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(FilterPixel(0, 0, 255), PixelOf(gfx, &target, 16, 16));
+    camera.GetCommandBuffers().Clear();
+    if (Object* left = std::exchange(s_DoomedMesh, nullptr))
+        DestroyAndFreeObject(left);
 }
