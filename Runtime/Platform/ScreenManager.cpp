@@ -42,7 +42,9 @@ bool ScreenManager::ApplyRequestedResolution()
         return false;
     bool fullScreen = false;
     const ScreenResolution request = CompleteRequest(fullScreen);
-    static_cast<void>(SetResolutionImmediate(request.width, request.height, fullScreen, request.refreshRate));
+    // An applied request is the screen's state from then on, whichever screen carried it out.
+    if (SetResolutionImmediate(request.width, request.height, fullScreen, request.refreshRate))
+        m_FullScreen = fullScreen;
     m_PendingWidth = m_PendingHeight = m_PendingFullScreen = m_PendingRefreshRate = -1;
     return true;
 }

@@ -40,7 +40,8 @@ public:
     // Stores the pending request; nothing changes until ApplyRequestedResolution.
     virtual void RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate);
     // False when nothing is pending; else completes the request from the current state, hands it to
-    // SetResolutionImmediate and clears it. The player loop calls it once a frame.
+    // SetResolutionImmediate and clears it; a request carried out sets the full-screen state. The player loop
+    // calls it once a frame.
     virtual bool ApplyRequestedResolution();
     virtual bool SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen, int32_t refreshRate);
     // The frame renderer selects each display before drawing it, and display 0 at the end of the frame.

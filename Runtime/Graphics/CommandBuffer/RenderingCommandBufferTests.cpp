@@ -402,7 +402,8 @@ TEST_F(RenderingCommandBufferTest, EveryPrefixOfAStreamReplaysSafely)
         LogCapture log;
         BufferHolder prefix("Prefix");
         prefix->GetStream().resize_uninitialized(size);
-        std::memcpy(prefix->GetStream().data(), whole->GetStream().data(), size);
+        if (size > 0)
+            std::memcpy(prefix->GetStream().data(), whole->GetStream().data(), size);
         prefix->SetGlobalStateFlag(true);
         prefix->Prepare(queue);
         prefix->Execute(context, queue);
