@@ -257,6 +257,38 @@ protected:
         return *texture;
     }
 
+    // A material of the authored unlit shader in `colour` (the shader loaded once and kept to the test's end); null,
+    // with the error reported, when the shader does not load.
+    Material* UnlitMaterial(const ColorRGBAf& colour)
+    {
+        if (m_Unlit == nullptr)
+        {
+            std::string error;
+            m_Unlit = LoadAuthoredShader("Unlit", error);
+            EXPECT_NE(nullptr, m_Unlit) << error;
+            if (m_Unlit == nullptr)
+                return nullptr;
+            m_Objects.push_back(m_Unlit);
+        }
+        Material* material = Material::CreateMaterial(m_Unlit, 0);
+        m_Objects.insert(m_Objects.begin(), material);
+        material->SetColor(FastPropertyName("_Color"), colour);
+        return material;
+    }
+
+    // An orthographic camera ten units across at z -10 looking along +z into `target`, clearing it to blue.
+    Camera& OrthographicCameraInto(const char* name, RenderTexture& target)
+    {
+        Camera& camera = MakeCamera(name);
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(5.0f);
+        camera.SetClearFlags(Camera::kClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+        camera.SetTargetTexture(&target);
+        TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+        return camera;
+    }
+
     // A square from (-1, -1) to (1, 1) facing the camera, with uvs; null when its indices are refused.
     Mesh* MakeQuad()
     {
@@ -307,6 +339,7 @@ protected:
     ScriptMapper m_Mapper{kMemTest};
     Object* m_PreviousMapper = nullptr;
     std::vector<Object*> m_Objects;
+    Shader* m_Unlit = nullptr;
     bool m_Started = false;
     bool m_OwnsContext = false;
 };
@@ -611,13 +644,8 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     GfxDeviceGLES& gfx = device.Device();
     ClearLogMessagesOnce();
     LogCapture log;
-    std::string error;
-    Shader* unlit = LoadAuthoredShader("Unlit", error);
-    ASSERT_NE(nullptr, unlit) << error;
-    m_Objects.push_back(unlit);
-    Material* material = Material::CreateMaterial(unlit, 0);
-    m_Objects.insert(m_Objects.begin(), material);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Material* material = UnlitMaterial(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(nullptr, material);
     Mesh* mesh = MakeQuad();
     ASSERT_NE(nullptr, mesh);
     GameObject& quad = CreateGameObject("quad", {"Transform", "MeshFilter", "MeshRenderer"});
@@ -626,22 +654,15 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsARenderer)
     auto* renderer = static_cast<MeshRenderer*>(quad.QueryComponentByType(&TypeOf::MeshRenderer));
 
     RenderTexture& target = MakeRenderTexture(32, 32);
-    Camera& camera = MakeCamera("drawing");
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(5.0f);
-    camera.SetClearFlags(Camera::kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
-    camera.SetTargetTexture(&target);
-    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = OrthographicCameraInto("drawing", target);
     auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Draws");
     CommandBufferRecorder recorder(*buffer);
     // Pass 0 draws colour; "all passes" would end with the shadow-caster pass, which writes packed depth instead.
     recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 0);
     recorder.DrawRenderer(renderer->GetInstanceID(), material->GetInstanceID(), 0, 2);
     // The same mesh by itself, through a green material, over the top right corner.
-    Material* green = Material::CreateMaterial(unlit, 0);
-    m_Objects.insert(m_Objects.begin(), green);
-    green->SetColor(FastPropertyName("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    Material* green = UnlitMaterial(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+    ASSERT_NE(nullptr, green);
     Matrix4x4f corner = Matrix4x4f::identity;
     corner.SetTranslate(Vector3f(3.75f, 3.75f, 0.0f));
     recorder.DrawMesh(corner, mesh->GetInstanceID(), green->GetInstanceID(), 0, 0, -1);
@@ -675,13 +696,8 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsAMeshInstanced)
     GfxDeviceGLES& gfx = device.Device();
     ClearLogMessagesOnce();
     LogCapture log;
-    std::string error;
-    Shader* unlit = LoadAuthoredShader("Unlit", error);
-    ASSERT_NE(nullptr, unlit) << error;
-    m_Objects.push_back(unlit);
-    Material* material = Material::CreateMaterial(unlit, 0);
-    m_Objects.insert(m_Objects.begin(), material);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Material* material = UnlitMaterial(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(nullptr, material);
     Mesh* mesh = MakeQuad();
     ASSERT_NE(nullptr, mesh);
 
@@ -703,13 +719,7 @@ TEST_F(ImageFilterPixelTest, ACameraCommandBufferDrawsAMeshInstanced)
     empty->SetFloat(FastPropertyName("_Unused"), 0, 1.0f);
 
     RenderTexture& target = MakeRenderTexture(32, 32);
-    Camera& camera = MakeCamera("instances");
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(5.0f);
-    camera.SetClearFlags(Camera::kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
-    camera.SetTargetTexture(&target);
-    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = OrthographicCameraInto("instances", target);
     auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Instances");
     const int instances = buffer->AddPropertyBlock(block);
     const int noMatrices = buffer->AddPropertyBlock(empty);
@@ -746,13 +756,8 @@ TEST_F(ImageFilterPixelTest, AnInstancedDrawWhoseMeshIsDestroyedAfterPreparation
     GfxDeviceGLES& gfx = device.Device();
     ClearLogMessagesOnce();
     LogCapture log;
-    std::string error;
-    Shader* unlit = LoadAuthoredShader("Unlit", error);
-    ASSERT_NE(nullptr, unlit) << error;
-    m_Objects.push_back(unlit);
-    Material* material = Material::CreateMaterial(unlit, 0);
-    m_Objects.insert(m_Objects.begin(), material);
-    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    Material* material = UnlitMaterial(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(nullptr, material);
     Mesh* mesh = MakeQuad();
     ASSERT_NE(nullptr, mesh);
     const int32_t meshID = mesh->GetInstanceID();
@@ -765,13 +770,7 @@ TEST_F(ImageFilterPixelTest, AnInstancedDrawWhoseMeshIsDestroyedAfterPreparation
     block->SetArrayProperty(FastPropertyName("vanto_ObjectToWorldArray"), kShaderPropMatrix, &matrix,
                             sizeof(Matrix4x4f), 1);
     RenderTexture& target = MakeRenderTexture(32, 32);
-    Camera& camera = MakeCamera("doomed mesh");
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(5.0f);
-    camera.SetClearFlags(Camera::kClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
-    camera.SetTargetTexture(&target);
-    TransformOf(camera).SetPosition(Vector3f(0, 0, -10));
+    Camera& camera = OrthographicCameraInto("doomed mesh", target);
     auto* killer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Killer");
     CommandBufferRecorder(*killer).PluginCallback(&DestroyMeshPlugin, 0);
     auto* drawing = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "Instances");
