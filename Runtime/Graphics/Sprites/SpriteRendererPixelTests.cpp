@@ -54,6 +54,28 @@ std::ostream& operator<<(std::ostream& out, const SpriteRGB& colour)
 class SpriteRendererPixelTest : public SpriteRendererTestBase
 {
 protected:
+    // The two levels of a LOD group at one place on the camera's axis, the camera made perspective (field of view
+    // 60, far 400): a red fine and a blue coarse sprite, 2 texels drawn 8 units wide, centred at (32, 32, 0).
+    struct TwoLevels
+    {
+        SpriteRenderer* fine;
+        SpriteRenderer* coarse;
+        Vector3f centre;
+    };
+    TwoLevels MakeTwoLevelsOnTheAxis()
+    {
+        Camera& camera = GetCamera();
+        camera.SetOrthographic(false);
+        camera.SetFov(60.0f);
+        camera.SetFar(400.0f);
+        Texture2D& red = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 0, 0, 255); });
+        Texture2D& blue = NewTexels(2, 2, [](int, int) { return ColorRGBA32(0, 0, 255, 255); });
+        const Vector3f centre(32.0f, 32.0f, 0.0f);
+        SpriteRenderer& fine = NewSpriteRenderer("Fine", &NewRectSprite(red, 0.5f, 0.5f, 0.25f), centre);
+        SpriteRenderer& coarse = NewSpriteRenderer("Coarse", &NewRectSprite(blue, 0.5f, 0.5f, 0.25f), centre);
+        return {&fine, &coarse, centre};
+    }
+
     void SetUp() override
     {
         SpriteRendererTestBase::SetUp();
@@ -368,16 +390,10 @@ TEST_F(SpriteRendererPixelTest, ALODGroupShowsTheLevelOfTheCamerasDistanceAndSwi
     GLESTestDevice& device = StartDevice();
     VANTO_REQUIRE_GLES_DEVICE(device);
     ASSERT_TRUE(PrepareDrawing());
-    Camera& camera = GetCamera();
-    camera.SetOrthographic(false);
-    camera.SetFov(60.0f);
-    camera.SetFar(400.0f);
-    Texture2D& red = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 0, 0, 255); });
-    Texture2D& blue = NewTexels(2, 2, [](int, int) { return ColorRGBA32(0, 0, 255, 255); });
-    const Vector3f centre(32.0f, 32.0f, 0.0f);
-    // 2 texels drawn 8 units wide, centred on the camera's axis.
-    SpriteRenderer& fine = NewSpriteRenderer("Fine", &NewRectSprite(red, 0.5f, 0.5f, 0.25f), centre);
-    SpriteRenderer& coarse = NewSpriteRenderer("Coarse", &NewRectSprite(blue, 0.5f, 0.5f, 0.25f), centre);
+    const TwoLevels levels = MakeTwoLevelsOnTheAxis();
+    const Vector3f centre = levels.centre;
+    SpriteRenderer& fine = *levels.fine;
+    SpriteRenderer& coarse = *levels.coarse;
     LODGroup group(1, nullptr);
     std::vector<LOD> lods(2);
     lods[0].screenRelativeHeight = 0.5f;
@@ -424,15 +440,10 @@ TEST_F(SpriteRendererPixelTest, ARendererDestroyedMidFadeLeavesItsGroup)
     GLESTestDevice& device = StartDevice();
     VANTO_REQUIRE_GLES_DEVICE(device);
     ASSERT_TRUE(PrepareDrawing());
-    Camera& camera = GetCamera();
-    camera.SetOrthographic(false);
-    camera.SetFov(60.0f);
-    camera.SetFar(400.0f);
-    Texture2D& red = NewTexels(2, 2, [](int, int) { return ColorRGBA32(255, 0, 0, 255); });
-    Texture2D& blue = NewTexels(2, 2, [](int, int) { return ColorRGBA32(0, 0, 255, 255); });
-    const Vector3f centre(32.0f, 32.0f, 0.0f);
-    SpriteRenderer& fine = NewSpriteRenderer("Fine", &NewRectSprite(red, 0.5f, 0.5f, 0.25f), centre);
-    SpriteRenderer& coarse = NewSpriteRenderer("Coarse", &NewRectSprite(blue, 0.5f, 0.5f, 0.25f), centre);
+    const TwoLevels levels = MakeTwoLevelsOnTheAxis();
+    const Vector3f centre = levels.centre;
+    SpriteRenderer& fine = *levels.fine;
+    SpriteRenderer& coarse = *levels.coarse;
     LODGroup group(1, nullptr);
     group.SetFadeMode(kLODFadeCrossFade);
     group.SetAnimateCrossFading(true);
