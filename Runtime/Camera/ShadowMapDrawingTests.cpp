@@ -200,6 +200,29 @@ protected:
         return light;
     }
 
+    // The depths of a depth texture as bytes (0 near, 255 far), row by row from the bottom, read through the depth
+    // copy into a colour texture of its size.
+    static std::vector<uint8_t> ReadDepths(RenderTexture& depth)
+    {
+        const int width = depth.GetWidth();
+        const int height = depth.GetHeight();
+        RenderTexture* colour = GetRenderTexturePool().GetTemporary(width, height, 0, kRTFormatARGB32, 0, 1, 0, 1);
+        EXPECT_NE(nullptr, colour);
+        if (colour == nullptr)
+            return {};
+        Graphics::BlitTexture(*gShaderPassContext, &depth, colour);
+        RenderTexture::SetActive(colour);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        ImageReference image(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(static_cast<GfxDeviceGLES&>(GetGfxDevice()).ReadbackImage(image, 0, 0, width, height, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        GetRenderTexturePool().ReleaseTemporary(colour);
+        std::vector<uint8_t> depths(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            depths[i] = static_cast<uint8_t>(pixels[i] & 0xFFu);
+        return depths;
+    }
+
     QualitySettings m_Quality{kMemTest};
     Object* m_PreviousQuality = nullptr;
     GfxDeviceTestSwap m_Swap;
@@ -211,6 +234,31 @@ protected:
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
 };
+
+// The copy reads a depth texture's stored depth, not a comparison against it.
+TEST_F(ShadowMapPixelTest, ADepthTextureClearedToAKnownDepthIsCopiedAsThatDepth)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    for (const float known : {0.25f, 0.75f})
+    {
+        SCOPED_TRACE(known);
+        RenderTexture* depth = GetRenderTexturePool().GetTemporary(8, 8, 1, kRTFormatDepth, 0, 1, 0, 1);
+        ASSERT_NE(nullptr, depth);
+        depth->SetFilterMode(0);
+        ASSERT_TRUE(depth->IsCreated() || depth->Create());
+        RenderTexture::SetActive(depth);
+        const ColorRGBAf black(0, 0, 0, 0);
+        GetGfxDevice().Clear(2, &black, known, 0);
+        const std::vector<uint8_t> depths = ReadDepths(*depth);
+        GetRenderTexturePool().ReleaseTemporary(depth);
+        ASSERT_EQ(64u, depths.size());
+        for (const uint8_t value : depths)
+            ASSERT_NEAR(known * 255.0f, float(value), 1.5f);
+    }
+}
 
 TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInsideIt)
 {
