@@ -172,6 +172,8 @@ protected:
         mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
         EXPECT_TRUE(
             mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
+        // Without its buffers on the device the mesh's node draws nothing.
+        mesh->UploadToDevice();
         Material* material = Material::CreateMaterial(m_Unlit, 0);
         m_Objects.insert(m_Objects.begin(), material);
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
@@ -223,6 +225,40 @@ protected:
         return depths;
     }
 
+    // The ground, the unit cube (its top face at height 2) and the sun over them, seen by a camera.
+    Light& AddCubeScene()
+    {
+        AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0);
+        AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+        Light& sun = AddSun();
+        Camera& camera = MakeCamera("view");
+        camera.SetFov(60.0f);
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        m_View = &camera;
+        return sun;
+    }
+
+    // The camera's cull, then the job of its one shadowed light (null where there is none).
+    static ShadowMapJobHeader* CullAndPrepareShadowedLight(Camera& camera, CullResults& results)
+    {
+        CameraCull(camera, results, 0);
+        EXPECT_NE(nullptr, results.activeLights);
+        if (results.activeLights == nullptr)
+            return nullptr;
+        const ActiveLight* shadowed = nullptr;
+        for (const ActiveLight& light : results.activeLights->lights)
+            if (light.shadowSlot >= 0)
+                shadowed = &light;
+        EXPECT_NE(nullptr, shadowed) << "the sun's shadows are visible";
+        if (shadowed == nullptr)
+            return nullptr;
+        static const AABB s_Bounds(Vector3f(0, 0, 0), Vector3f(1e4f, 1e4f, 1e4f));
+        return PrepareShadowMapJob(results, *shadowed, &s_Bounds);
+    }
+
     QualitySettings m_Quality{kMemTest};
     Object* m_PreviousQuality = nullptr;
     GfxDeviceTestSwap m_Swap;
@@ -231,14 +267,19 @@ protected:
     bool m_Started = false;
     bool m_OwnsContext = false;
     Shader* m_Unlit = nullptr;
+    Camera* m_View = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
 };
 
 // The copy reads a depth texture's stored depth, not a comparison against it.
-TEST_F(ShadowMapPixelTest, ADepthTextureClearedToAKnownDepthIsCopiedAsThatDepth)
+class ShadowMapLevelPixelTest : public ShadowMapPixelTest, public ::testing::WithParamInterface<int>
 {
-    GLESTestDevice device(3, 64, 64);
+};
+
+TEST_P(ShadowMapLevelPixelTest, ADepthTextureClearedToAKnownDepthIsCopiedAsThatDepth)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
@@ -266,9 +307,7 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
-    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0);
-    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
-    Light& sun = AddSun();
+    Light& sun = AddCubeScene();
     auto* before = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "before");
     CommandBufferRecorder(*before).PluginCallback(&LogLightEvent, 0);
     auto* after = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "after");
@@ -277,23 +316,9 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     ASSERT_TRUE(sun.GetLightData().m_CommandBuffers.Add(0, *before));
     before->Release();
     after->Release();
-    Camera& camera = MakeCamera("view");
-    camera.SetFov(60.0f);
-    camera.SetNear(0.5f);
-    camera.SetFar(50.0f);
-    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
-    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
 
     CullResults results;
-    CameraCull(camera, results, 0);
-    ASSERT_NE(nullptr, results.activeLights);
-    const ActiveLight* shadowed = nullptr;
-    for (const ActiveLight& light : results.activeLights->lights)
-        if (light.shadowSlot >= 0)
-            shadowed = &light;
-    ASSERT_NE(nullptr, shadowed) << "the sun's shadows are visible";
-    const AABB bounds(Vector3f(0, 0, 0), Vector3f(1e4f, 1e4f, 1e4f));
-    ShadowMapJobHeader* header = PrepareShadowMapJob(results, *shadowed, &bounds);
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
     ASSERT_NE(nullptr, header);
     RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
     ASSERT_NE(nullptr, map);
@@ -335,4 +360,81 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     GetRenderTexturePool().ReleaseTemporary(map);
     ReleaseShadowMapJob(header);
 }
+
+// The map of the cube under the sun, read back: inside the square the cube's top face projects to (from the
+// cascade's matrices) it holds that face's depth, outside it the clear value; a texel of slack at the edges.
+TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTheClearValueOutside)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    CullResults results;
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+    ASSERT_NE(nullptr, header);
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    ASSERT_EQ(1, header->cascadeCount);
+    const ShadowCascadeInfo& cascade = header->cascades[0];
+    ASSERT_TRUE(cascade.valid);
+    const int width = header->width;
+    const int height = header->height;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, minDepth = 1.0f, maxDepth = 0.0f;
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f})
+        {
+            const Vector4f clip = cascade.worldToClip.MultiplyVector4(Vector4f(x, 2.0f, z, 1.0f));
+            minX = std::min(minX, (clip.x / clip.w * 0.5f + 0.5f) * float(width));
+            maxX = std::max(maxX, (clip.x / clip.w * 0.5f + 0.5f) * float(width));
+            minY = std::min(minY, (clip.y / clip.w * 0.5f + 0.5f) * float(height));
+            maxY = std::max(maxY, (clip.y / clip.w * 0.5f + 0.5f) * float(height));
+            minDepth = std::min(minDepth, clip.z / clip.w * 0.5f + 0.5f);
+            maxDepth = std::max(maxDepth, clip.z / clip.w * 0.5f + 0.5f);
+        }
+    // The square lies inside the map and the face is nearer than the clear value by more than the readback's step.
+    ASSERT_GT(minX, 2.0f);
+    ASSERT_LT(maxX, float(width - 2));
+    ASSERT_GT(minY, 2.0f);
+    ASSERT_LT(maxY, float(height - 2));
+    ASSERT_LT(maxDepth * 255.0f, 250.0f);
+    ASSERT_GT(maxX - minX, 4.0f) << "the square spans several texels";
+
+    const std::vector<uint8_t> depths = ReadDepths(*map);
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+    ASSERT_EQ(static_cast<size_t>(width) * static_cast<size_t>(height), depths.size());
+    int inside = 0, outside = 0, wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const float cx = float(x) + 0.5f;
+            const float cy = float(y) + 0.5f;
+            const float value = float(depths[static_cast<size_t>(y) * static_cast<size_t>(width) + x]);
+            const bool in = cx > minX + 1.0f && cx < maxX - 1.0f && cy > minY + 1.0f && cy < maxY - 1.0f;
+            const bool out = cx < minX - 1.0f || cx > maxX + 1.0f || cy < minY - 1.0f || cy > maxY + 1.0f;
+            bool right = true;
+            if (in)
+            {
+                ++inside;
+                right = value >= minDepth * 255.0f - 1.5f && value <= maxDepth * 255.0f + 1.5f;
+            }
+            else if (out)
+            {
+                ++outside;
+                right = value == 255.0f;
+            }
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "texel (" << x << ", " << y << ") holds " << value << (in ? " inside" : " outside")
+                              << "; the face's depth is " << minDepth * 255.0f << " to " << maxDepth * 255.0f;
+        }
+    EXPECT_EQ(0, wrong);
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Level" + std::to_string(info.param - 1); });
+
 } // namespace
