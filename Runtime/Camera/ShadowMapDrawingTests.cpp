@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -63,6 +66,8 @@ protected:
         Light::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         CreateLightManager();
+        // Camera renders run the real cull and loops.
+        InstallCameraRender();
         m_Screen.SetScreenSize(64, 64);
         m_Quality.Reset();
         m_Quality.GetCurrent().shadows = 2;
@@ -239,6 +244,18 @@ protected:
         TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
         m_View = &camera;
         return sun;
+    }
+
+    // Logs the light's two shadow-map events.
+    static void LogEventsOf(Light& light)
+    {
+        for (int event : {0, 1})
+        {
+            auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+            CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event);
+            EXPECT_TRUE(light.GetLightData().m_CommandBuffers.Add(event, *buffer));
+            buffer->Release();
+        }
     }
 
     // The camera's cull, then the job of its one shadowed light (null where there is none).
@@ -437,4 +454,106 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "Level" + std::to_string(info.param - 1); });
 
+// Settings whose tiers draw forward with cascades, installed for one scope.
+class CascadeTierScope
+{
+public:
+    CascadeTierScope() : m_Previous(GetManagerByIndex(ManagerContext::kGraphicsSettings))
+    {
+        for (int tier = 0; tier < 3; ++tier)
+        {
+            m_Settings.GetTierSettings(tier).useCascadedShadowMaps = true;
+            m_Settings.GetTierSettings(tier).renderingPath = 1;
+        }
+        SetManagerByIndex(ManagerContext::kGraphicsSettings, &m_Settings);
+    }
+    ~CascadeTierScope() { SetManagerByIndex(ManagerContext::kGraphicsSettings, m_Previous); }
+    CascadeTierScope(const CascadeTierScope&) = delete;
+    CascadeTierScope& operator=(const CascadeTierScope&) = delete;
+
+private:
+    GraphicsSettings m_Settings{kMemTest};
+    Object* m_Previous;
+};
+
+// Probes around one light's map: the light going while its set-up job runs, a light with no caster, and the
+// cascade count changing from one frame to the next.
+TEST_F(ShadowMapPixelTest, ALightDestroyedWhileItsSetUpJobRunsStillGetsItsMapDrawn)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    CullResults results;
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+    ASSERT_NE(nullptr, header);
+    GameObject* sun = m_GameObjects.back();
+    m_GameObjects.pop_back();
+    DestroyGameObjectHierarchy(*sun);
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(1u, header->casters.size());
+    const std::vector<uint8_t> depths = ReadDepths(*map);
+    EXPECT_NE(depths.end(), std::find_if(depths.begin(), depths.end(), [](uint8_t d) { return d < 250; }))
+        << "the cube is drawn";
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+}
+
+// Without a caster there is nothing to draw: no map, and the camera's render draws the light unshadowed.
+TEST_F(ShadowMapPixelTest, AShadowedLightWithoutCastersGetsNoMapAndTheCameraStillRenders)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    LogEventsOf(AddCubeScene());
+    // The cube (second object) casts nothing now.
+    static_cast<MeshRenderer*>(m_GameObjects[1]->QueryComponentByType(&TypeOf::MeshRenderer))->SetCastShadows(0);
+    {
+        CullResults results;
+        EXPECT_EQ(nullptr, CullAndPrepareShadowedLight(*m_View, results));
+    }
+    const int64_t freeBefore = GetRenderTexturePool().GetFreeCount();
+    CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(freeBefore, GetRenderTexturePool().GetFreeCount()) << "no map was taken from the pool";
+    EXPECT_TRUE(EventLog().empty()) << "no map, no shadow-map events";
+}
+
+TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndDrawsEveryCascade)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    const CascadeTierScope tier;
+    LogEventsOf(AddCubeScene());
+    for (const int count : {1, 2, 1, 4})
+    {
+        SCOPED_TRACE(count);
+        m_Quality.GetCurrent().shadowCascades = count;
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        ASSERT_EQ(count, header->cascadeCount);
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(header->width, map->GetWidth());
+        EXPECT_EQ(header->height, map->GetHeight());
+        EXPECT_EQ(count == 2 ? header->width / 2 : header->width, header->height);
+        for (int k = 0; k < count; ++k)
+            EXPECT_TRUE(header->cascades[k].valid) << "cascade " << k;
+        const std::vector<uint8_t> depths = ReadDepths(*map);
+        EXPECT_NE(depths.end(), std::find_if(depths.begin(), depths.end(), [](uint8_t d) { return d < 250; }))
+            << "the cube is drawn";
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+        // The camera's own render draws the map again, between the light's events.
+        EventLog().clear();
+        CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+        ASSERT_EQ(2u, EventLog().size());
+        EXPECT_GT(EventLog()[1].second, EventLog()[0].second);
+    }
+}
 } // namespace
