@@ -45,6 +45,8 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
                          std::vector<ShadowCasterEntry>& casters)
 {
     GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
     std::vector<ShadowSortEntry> entries;
     entries.reserve(header.casterParts.size());
     const uint32_t bit = 1u << (maskBit % 32);
@@ -70,7 +72,10 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
 
     device.SetGlobalDepthBias(1.0f, 1.0f);
     SetLODFade(device, context, 0.0f);
-    RenderNodeBatcher batcher(&context, header.nodeQueue, false, true);
+    // Dynamic batching as the build asks, unless the render loops run as jobs.
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const bool dynamicBatching = build != nullptr && build->enableDynamicBatching && !context.jobifiedRendering;
+    RenderNodeBatcher batcher(&context, header.nodeQueue, dynamicBatching, true);
     int cullMode = -1;
     uint64_t previousMaterialBits = ~0ull;
     for (const ShadowSortEntry& entry : entries)
@@ -97,6 +102,8 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
         batcher.Add({caster.nodeIndex, static_cast<uint32_t>(part.subMeshIndex)});
     }
     batcher.Flush();
+    device.SetViewMatrix(savedView);
+    device.SetWorldMatrix(savedWorld);
     device.SetGlobalDepthBias(0.0f, 0.0f);
     device.SetForceCullMode(-1);
     context.keywords.Disable(kKeywordInstancingOn);
