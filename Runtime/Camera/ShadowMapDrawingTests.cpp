@@ -36,6 +36,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -149,7 +150,7 @@ protected:
     }
 
     // A box mesh of the given half sizes around its origin (outward faces), drawn unlit.
-    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, int castShadows)
+    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, int castShadows, Material* shared = nullptr)
     {
         Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
         m_Objects.insert(m_Objects.begin(), mesh);
@@ -179,8 +180,12 @@ protected:
             mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
         // Without its buffers on the device the mesh's node draws nothing.
         mesh->UploadToDevice();
-        Material* material = Material::CreateMaterial(m_Unlit, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        Material* material = shared;
+        if (material == nullptr)
+        {
+            material = Material::CreateMaterial(m_Unlit, 0);
+            m_Objects.insert(m_Objects.begin(), material);
+        }
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
         m_GameObjects.push_back(&gameObject);
         gameObject.QueryTransform()->SetPosition(centre);
@@ -555,5 +560,44 @@ TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndD
         ASSERT_EQ(2u, EventLog().size());
         EXPECT_GT(EventLog()[1].second, EventLog()[0].second);
     }
+}
+// Small casters of one material, with the build's dynamic batching off and on: each is drawn without batching,
+// and the map holds the same depths either way.
+TEST_F(ShadowMapPixelTest, SmallCastersOfOneMaterialLeaveTheSameMapWithAndWithoutDynamicBatching)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    BuildSettings ownBuild(kMemTest);
+    Object* const savedBuild = GetManagerByIndex(ManagerContext::kBuildSettings);
+    SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
+    AddCubeScene();
+    Material* shared = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), shared);
+    for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
+        AddBox(Vector3f(x, 1.5f, 2.0f), Vector3f(0.25f, 0.25f, 0.25f), 1, shared);
+    std::vector<uint8_t> maps[2];
+    int draws[2] = {};
+    for (const bool batching : {false, true})
+    {
+        SCOPED_TRACE(batching);
+        ownBuild.enableDynamicBatching = batching;
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        ASSERT_EQ(5u, header->casters.size());
+        const int before = GetGfxDevice().GetFrameStats().draws.calls;
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        draws[batching] = GetGfxDevice().GetFrameStats().draws.calls - before;
+        maps[batching] = ReadDepths(*map);
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+    }
+    SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
+    EXPECT_EQ(5, draws[0]);
+    EXPECT_LE(draws[1], draws[0]);
+    EXPECT_EQ(maps[0], maps[1]);
 }
 } // namespace
