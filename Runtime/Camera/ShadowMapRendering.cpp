@@ -26,6 +26,9 @@ constexpr int kBuiltinVectorWorldSpaceLightPos0 = 34;
 constexpr int kBuiltinVectorLightPositionRange = 42;
 constexpr int kBuiltinVectorLightShadowBias = 50;
 
+// Node batching-flag bit asking for instancing.
+constexpr uint32_t kShadowCasterDrawInstancing = 2;
+
 struct ShadowSortEntry
 {
     uint64_t key;
@@ -76,6 +79,11 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
     const BuildSettings* build = GetBuildSettingsPtr();
     const bool dynamicBatching = build != nullptr && build->enableDynamicBatching && !context.jobifiedRendering;
     RenderNodeBatcher batcher(&context, header.nodeQueue, dynamicBatching, true);
+    LODFadeSetter lodFade(batcher);
+    const Vector4f withNormal = device.GetBuiltinVector(kBuiltinVectorLightShadowBias);
+    const Vector4f withoutNormal(withNormal.x, withNormal.y, 0.0f, withNormal.w);
+    bool noNormalBias = false;
+    int fadeMode = 0;
     int cullMode = -1;
     uint64_t previousMaterialBits = ~0ull;
     for (const ShadowSortEntry& entry : entries)
@@ -83,21 +91,38 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
         const ShadowCasterEntry& caster = casters[entry.casterIndex];
         const RenderNode& node = header.nodeQueue.GetNode(static_cast<int>(caster.nodeIndex));
         const ShadowCasterPart& part = header.casterParts[entry.partIndex];
-        const uint64_t materialBits = entry.key >> 40;
-        if (materialBits != previousMaterialBits)
+        const bool nodeNoNormalBias = ShadowCasterSkipsNormalBias(node.settings.flags);
+        if (nodeNoNormalBias != noNormalBias)
         {
             batcher.Flush();
+            device.SetBuiltinVector(kBuiltinVectorLightShadowBias, nodeNoNormalBias ? withoutNormal : withNormal);
+            noNormalBias = nodeNoNormalBias;
+        }
+        lodFade.Set(node.lodFade);
+        const int nodeFadeMode = node.lodFade < 0.0f ? -1 : (node.lodFade > 0.0f ? 1 : 0);
+        const uint64_t materialBits = entry.key >> 40;
+        const uint32_t drawFlags = static_cast<uint32_t>(node.batchFlags) & kShadowCasterDrawInstancing;
+        if (nodeFadeMode != fadeMode || materialBits != previousMaterialBits ||
+            !batcher.CanExtendBatch(node, drawFlags))
+        {
+            batcher.Flush();
+            SetLODFadeKeywords(context, nodeFadeMode);
             const int wanted = node.GetCastShadows() == 2 ? 0 : -1;
             if (wanted != cullMode)
             {
                 device.SetForceCullMode(wanted);
                 cullMode = wanted;
             }
-            const auto [pass, passIndex] = part.shader->GetShadowCasterPass(part.shader->GetActiveSubShaderIndex());
-            if (pass != nullptr)
-                batcher.ApplyPass(context, *part.material, part.shader, *pass, static_cast<int>(passIndex), 0, false,
-                                  nullptr);
+            // The pass is applied again when the fade keywords change too, so the node gets the variant it needs.
+            if (materialBits != previousMaterialBits || nodeFadeMode != fadeMode)
+            {
+                const auto [pass, passIndex] = part.shader->GetShadowCasterPass(part.shader->GetActiveSubShaderIndex());
+                if (pass != nullptr)
+                    batcher.ApplyPass(context, *part.material, part.shader, *pass, static_cast<int>(passIndex),
+                                      drawFlags, false, nullptr);
+            }
             previousMaterialBits = materialBits;
+            fadeMode = nodeFadeMode;
         }
         batcher.Add({caster.nodeIndex, static_cast<uint32_t>(part.subMeshIndex)});
     }
@@ -186,6 +211,11 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
     device.SetWireframe(wireframe);
 }
 } // namespace
+
+bool ShadowCasterSkipsNormalBias(uint32_t rendererFlags)
+{
+    return ((rendererFlags >> 2) & 0xFu) == 1u;
+}
 
 int ComputeShadowSliceCount(bool pointLight, int workers, int casterCount)
 {

@@ -26,6 +26,10 @@ std::vector<int> SplitShadowCasters(bool pointLight, int slices, int casterCount
 uint64_t ShadowCasterSortKey(const RenderNode& node, int32_t subMeshIndex, uint32_t materialKey,
                              const Matrix4x4f& cameraWorldToClip);
 
+// Whether a caster is drawn without the normal bias: its renderer flag word holds 1 in bits 2-5 (trails and
+// particle systems, whose geometry has no meaningful normals).
+bool ShadowCasterSkipsNormalBias(uint32_t rendererFlags);
+
 // Draws the header's map into a pooled texture named "Shadowmap", running the light's command buffers before the
 // casters (event 0) and after them (event 1). Null when the pool gives no texture; the caller returns the texture
 // to the pool.

@@ -8,6 +8,30 @@
 
 namespace
 {
+// Renderers whose flag word holds 1 in bits 2-5 (trails, particle systems) cast without the normal bias; other
+// bits of the word do not matter.
+TEST(ShadowCasterNormalBiasTest, OnlyTheValueOneInBitsTwoToFiveDropsTheNormalBias)
+{
+    struct Case
+    {
+        uint32_t flags;
+        bool skips;
+    };
+    const Case cases[] = {
+        {kRendererKindMesh, false},
+        {kRendererKindSprite, false},
+        {kRendererKindTrail, true},
+        {kRendererKindParticleSystem, true},
+        {kRendererKindIntermediate, false},
+        {0x4u, true},
+        {0x8u, false},
+        {kRendererKindTrail | BaseRenderer::kReceiveShadowsBit | BaseRenderer::kVisibleBit, true},
+        {kRendererKindMesh | (2u << BaseRenderer::kCastShadowsShift), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.skips, ShadowCasterSkipsNormalBias(c.flags)) << std::hex << c.flags;
+}
+
 TEST(ShadowMapSliceTest, CommandsGetLargeSharesOfTheCasters)
 {
     struct Case
