@@ -342,11 +342,24 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     CullResults results;
     ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
     ASSERT_NE(nullptr, header);
+    const int castersBefore = GetGfxDevice().GetFrameStats().draws.shadowCasters;
     RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
     ASSERT_NE(nullptr, map);
     ASSERT_EQ(1u, header->casters.size()) << "the ground casts nothing";
     const ShadowCascadeInfo& cascade = header->cascades[0];
     ASSERT_TRUE(cascade.valid);
+    // The cube's one part was counted, and the cascade's bias holds the depth term of the projection the device
+    // computed from the cascade's.
+    EXPECT_EQ(1, GetGfxDevice().GetFrameStats().draws.shadowCasters - castersBefore);
+    const Vector4f bias = GetGfxDevice().GetBuiltinVector(50);
+    GetGfxDevice().SetProjectionMatrix(cascade.projection);
+    const float m22 = GetGfxDevice().GetDeviceProjectionMatrix().Get(2, 2);
+    EXPECT_NE(0.0f, header->shadowBias);
+    EXPECT_FLOAT_EQ(-(header->shadowBias * m22), bias.x);
+    EXPECT_EQ(1.0f, bias.y);
+    EXPECT_FLOAT_EQ(header->shadowNormalBias * ShadowNormalBiasSoftScale(*header, GetGraphicsCaps()) *
+                        std::max(cascade.texelSizeX, cascade.texelSizeY),
+                    bias.z);
     // The light events ran in order around the casters' draws.
     ASSERT_EQ(2u, EventLog().size());
     EXPECT_EQ(0, EventLog()[0].first);

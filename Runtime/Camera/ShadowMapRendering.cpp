@@ -70,6 +70,7 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
     }
     SortRenderEntries(entries.data(), entries.data() + entries.size(), static_cast<int64_t>(entries.size()),
                       [](const ShadowSortEntry& a, const ShadowSortEntry& b) { return a.key < b.key; });
+    device.GetFrameStats().draws.shadowCasters += static_cast<int32_t>(entries.size());
     if (entries.empty())
         return;
 
@@ -176,11 +177,8 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
                 const ShadowCascadeInfo& cascade = header.cascades[k];
                 device.SetProjectionMatrix(cascade.projection);
                 device.SetViewMatrix(cascade.worldToView);
-                const float m22 = cascade.projection.Get(2, 2);
-                const bool soft = header.shadowType == 2 && header.useCascades && header.buildHasShadows &&
-                                  header.buildHasSoftShadows && header.qualityShadowDistance > 0.0f &&
-                                  header.qualityShadows > 1;
-                const float softScale = soft ? 2.5f : 1.0f;
+                const float m22 = device.GetDeviceProjectionMatrix().Get(2, 2);
+                const float softScale = ShadowNormalBiasSoftScale(header, GetGraphicsCaps());
                 device.SetBuiltinVector(
                     kBuiltinVectorLightShadowBias,
                     Vector4f(-(header.shadowBias * m22), 1.0f,
@@ -202,8 +200,8 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
         RenderTexture::SetActive(&target, 0, -1, 0, 12);
         device.SetProjectionMatrix(header.spotProjection);
         device.SetViewMatrix(header.spotView);
-        const float sign = header.reversedDepth ? -1.0f : 1.0f;
-        device.SetBuiltinVector(kBuiltinVectorLightShadowBias, Vector4f(header.shadowBias * sign, 0, 0, 0));
+        device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
+                                Vector4f(SpotShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
         RenderShadowCasters(0, header, context, slice.casters);
     }
     device.SetUserBackfaceMode(backface);
@@ -215,6 +213,24 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
 bool ShadowCasterSkipsNormalBias(uint32_t rendererFlags)
 {
     return ((rendererFlags >> 2) & 0xFu) == 1u;
+}
+
+float ShadowNormalBiasSoftScale(const ShadowMapJobHeader& header, const GraphicsCaps& caps)
+{
+    const bool soft = header.shadowType == 2 && caps.shaderCaps > 29 && header.useCascades && header.buildHasShadows &&
+                      header.buildHasSoftShadows && header.qualityShadowDistance > 0.0f && header.qualityShadows > 1 &&
+                      !caps.disablesSoftShadows;
+    return soft ? 2.5f : 1.0f;
+}
+
+float PointShadowBias(const ShadowMapJobHeader& header, const GraphicsCaps& caps)
+{
+    return caps.doublesShadowBias ? header.shadowBias * 2.0f : header.shadowBias;
+}
+
+float SpotShadowBias(const ShadowMapJobHeader& header, const GraphicsCaps& caps)
+{
+    return PointShadowBias(header, caps) * (header.reversedDepth ? -1.0f : 1.0f);
 }
 
 int ComputeShadowSliceCount(bool pointLight, int workers, int casterCount)
@@ -315,7 +331,8 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& co
         device.SetBuiltinVector(kBuiltinVectorLightPositionRange,
                                 Vector4f(header.lightPosition.x, header.lightPosition.y, header.lightPosition.z,
                                          header.lightRange != 0.0f ? 1.0f / header.lightRange : 0.0f));
-        device.SetBuiltinVector(kBuiltinVectorLightShadowBias, Vector4f(header.shadowBias, 0, 0, 0));
+        device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
+                                Vector4f(PointShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
     }
     else
     {
