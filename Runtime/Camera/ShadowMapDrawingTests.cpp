@@ -613,4 +613,43 @@ TEST_F(ShadowMapPixelTest, SmallCastersOfOneMaterialLeaveTheSameMapWithAndWithou
     EXPECT_LE(draws[1], draws[0]);
     EXPECT_EQ(maps[0], maps[1]);
 }
+
+// Casters of one material whose LOD fades differ in sign do not share a batch: each change of fade mode applies
+// the pass again with that mode's keywords. Equal fades keep the one pass of the material.
+TEST_F(ShadowMapPixelTest, CastersOfOneMaterialWithDifferentFadeSignsEachGetThePassAgain)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    Material* shared = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), shared);
+    for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
+        AddBox(Vector3f(x, 1.5f, 2.0f), Vector3f(0.25f, 0.25f, 0.25f), 1, shared);
+    int passes[2] = {};
+    for (const bool mixed : {false, true})
+    {
+        SCOPED_TRACE(mixed);
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        ASSERT_EQ(5u, header->casters.size());
+        float fade = 0.5f;
+        for (const ShadowCasterEntry& caster : header->casters)
+        {
+            header->nodeQueue.GetNode(static_cast<int>(caster.nodeIndex)).lodFade = mixed ? fade : 0.0f;
+            fade = -fade;
+        }
+        const int before = GetGfxDevice().GetFrameStats().draws.setPassCalls;
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        passes[mixed] = GetGfxDevice().GetFrameStats().draws.setPassCalls - before;
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+    }
+    // Two materials (the cube's and the boxes'); with mixed signs every box but the first changes mode.
+    EXPECT_EQ(2, passes[0]);
+    EXPECT_GE(passes[1], passes[0] + 3);
+}
 } // namespace
