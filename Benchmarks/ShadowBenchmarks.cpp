@@ -222,6 +222,8 @@ struct MapBench
             }
         mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
         mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true);
+        // Without its buffers on the device the casters' nodes draw nothing.
+        mesh->UploadToDevice();
         Material* material = Material::CreateMaterial(frame.shader, 0);
         for (int i = 0; i < 1000; ++i)
         {
@@ -271,8 +273,10 @@ void BM_ShadowMapRenderPerCascade(benchmark::State& state)
     GfxDeviceGLES& device = *bench.frame.device;
     device.BeginFrame();
     int64_t casters = 0;
+    int64_t draws = 0;
     for (auto _ : state)
     {
+        const int64_t drawsBefore = device.GetFrameStats().draws.calls;
         CullResults results;
         CameraCull(*bench.camera, results, 0);
         for (const ActiveLight& light : results.activeLights->lights)
@@ -288,12 +292,14 @@ void BM_ShadowMapRenderPerCascade(benchmark::State& state)
             casters = static_cast<int64_t>(header->casters.size());
             ReleaseShadowMapJob(header);
         }
+        draws = device.GetFrameStats().draws.calls - drawsBefore;
         device.Finish();
     }
     device.EndFrame();
     gShaderPassContext->jobifiedRendering = false;
     state.counters["workers"] = static_cast<double>(GetJobQueueThreadCount());
     state.counters["casters"] = static_cast<double>(casters);
+    state.counters["draws"] = static_cast<double>(draws);
     DestroyJobSystem();
 }
 BENCHMARK(BM_ShadowMapRenderPerCascade)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Graphics/CommandBuffer/CommandBufferRecorder.h"
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/CullResults.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -33,6 +36,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -63,6 +67,8 @@ protected:
         Light::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         CreateLightManager();
+        // Camera renders run the real cull and loops.
+        InstallCameraRender();
         m_Screen.SetScreenSize(64, 64);
         m_Quality.Reset();
         m_Quality.GetCurrent().shadows = 2;
@@ -144,7 +150,7 @@ protected:
     }
 
     // A box mesh of the given half sizes around its origin (outward faces), drawn unlit.
-    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, int castShadows)
+    MeshRenderer& AddBox(const Vector3f& centre, const Vector3f& half, int castShadows, Material* shared = nullptr)
     {
         Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
         m_Objects.insert(m_Objects.begin(), mesh);
@@ -172,8 +178,14 @@ protected:
         mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
         EXPECT_TRUE(
             mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
-        Material* material = Material::CreateMaterial(m_Unlit, 0);
-        m_Objects.insert(m_Objects.begin(), material);
+        // Without its buffers on the device the mesh's node draws nothing.
+        mesh->UploadToDevice();
+        Material* material = shared;
+        if (material == nullptr)
+        {
+            material = Material::CreateMaterial(m_Unlit, 0);
+            m_Objects.insert(m_Objects.begin(), material);
+        }
         GameObject& gameObject = CreateGameObject("box", {"Transform", "MeshFilter", "MeshRenderer"});
         m_GameObjects.push_back(&gameObject);
         gameObject.QueryTransform()->SetPosition(centre);
@@ -200,6 +212,75 @@ protected:
         return light;
     }
 
+    // The depths of a depth texture as bytes (0 near, 255 far), row by row from the bottom, read through the depth
+    // copy into a colour texture of its size.
+    static std::vector<uint8_t> ReadDepths(RenderTexture& depth)
+    {
+        const int width = depth.GetWidth();
+        const int height = depth.GetHeight();
+        RenderTexture* colour = GetRenderTexturePool().GetTemporary(width, height, 0, kRTFormatARGB32, 0, 1, 0, 1);
+        EXPECT_NE(nullptr, colour);
+        if (colour == nullptr)
+            return {};
+        Graphics::BlitTexture(*gShaderPassContext, &depth, colour);
+        RenderTexture::SetActive(colour);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        ImageReference image(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(static_cast<GfxDeviceGLES&>(GetGfxDevice()).ReadbackImage(image, 0, 0, width, height, 0, 0));
+        RenderTexture::SetActive(nullptr);
+        GetRenderTexturePool().ReleaseTemporary(colour);
+        std::vector<uint8_t> depths(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            depths[i] = static_cast<uint8_t>(pixels[i] & 0xFFu);
+        return depths;
+    }
+
+    // The ground, the unit cube (its top face at height 2) and the sun over them, seen by a camera.
+    Light& AddCubeScene()
+    {
+        AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0);
+        AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+        Light& sun = AddSun();
+        Camera& camera = MakeCamera("view");
+        camera.SetFov(60.0f);
+        camera.SetNear(0.5f);
+        camera.SetFar(50.0f);
+        TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+        TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+        m_View = &camera;
+        return sun;
+    }
+
+    // Logs the light's two shadow-map events.
+    static void LogEventsOf(Light& light)
+    {
+        for (int event : {0, 1})
+        {
+            auto* buffer = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "log");
+            CommandBufferRecorder(*buffer).PluginCallback(&LogLightEvent, event);
+            EXPECT_TRUE(light.GetLightData().m_CommandBuffers.Add(event, *buffer));
+            buffer->Release();
+        }
+    }
+
+    // The camera's cull, then the job of its one shadowed light (null where there is none).
+    static ShadowMapJobHeader* CullAndPrepareShadowedLight(Camera& camera, CullResults& results)
+    {
+        CameraCull(camera, results, 0);
+        EXPECT_NE(nullptr, results.activeLights);
+        if (results.activeLights == nullptr)
+            return nullptr;
+        const ActiveLight* shadowed = nullptr;
+        for (const ActiveLight& light : results.activeLights->lights)
+            if (light.shadowSlot >= 0)
+                shadowed = &light;
+        EXPECT_NE(nullptr, shadowed) << "the sun's shadows are visible";
+        if (shadowed == nullptr)
+            return nullptr;
+        static const AABB s_Bounds(Vector3f(0, 0, 0), Vector3f(1e4f, 1e4f, 1e4f));
+        return PrepareShadowMapJob(results, *shadowed, &s_Bounds);
+    }
+
     QualitySettings m_Quality{kMemTest};
     Object* m_PreviousQuality = nullptr;
     GfxDeviceTestSwap m_Swap;
@@ -208,9 +289,39 @@ protected:
     bool m_Started = false;
     bool m_OwnsContext = false;
     Shader* m_Unlit = nullptr;
+    Camera* m_View = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
 };
+
+// The copy reads a depth texture's stored depth, not a comparison against it.
+class ShadowMapLevelPixelTest : public ShadowMapPixelTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ShadowMapLevelPixelTest, ADepthTextureClearedToAKnownDepthIsCopiedAsThatDepth)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    for (const float known : {0.25f, 0.75f})
+    {
+        SCOPED_TRACE(known);
+        RenderTexture* depth = GetRenderTexturePool().GetTemporary(8, 8, 1, kRTFormatDepth, 0, 1, 0, 1);
+        ASSERT_NE(nullptr, depth);
+        depth->SetFilterMode(0);
+        ASSERT_TRUE(depth->IsCreated() || depth->Create());
+        RenderTexture::SetActive(depth);
+        const ColorRGBAf black(0, 0, 0, 0);
+        GetGfxDevice().Clear(2, &black, known, 0);
+        const std::vector<uint8_t> depths = ReadDepths(*depth);
+        GetRenderTexturePool().ReleaseTemporary(depth);
+        ASSERT_EQ(64u, depths.size());
+        for (const uint8_t value : depths)
+            ASSERT_NEAR(known * 255.0f, float(value), 1.5f);
+    }
+}
 
 TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInsideIt)
 {
@@ -218,9 +329,7 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     VANTO_REQUIRE_GLES_DEVICE(device);
     const FinishScope finish(*this);
     ASSERT_TRUE(Start(device));
-    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0);
-    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
-    Light& sun = AddSun();
+    Light& sun = AddCubeScene();
     auto* before = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "before");
     CommandBufferRecorder(*before).PluginCallback(&LogLightEvent, 0);
     auto* after = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "after");
@@ -229,29 +338,28 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     ASSERT_TRUE(sun.GetLightData().m_CommandBuffers.Add(0, *before));
     before->Release();
     after->Release();
-    Camera& camera = MakeCamera("view");
-    camera.SetFov(60.0f);
-    camera.SetNear(0.5f);
-    camera.SetFar(50.0f);
-    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
-    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
 
     CullResults results;
-    CameraCull(camera, results, 0);
-    ASSERT_NE(nullptr, results.activeLights);
-    const ActiveLight* shadowed = nullptr;
-    for (const ActiveLight& light : results.activeLights->lights)
-        if (light.shadowSlot >= 0)
-            shadowed = &light;
-    ASSERT_NE(nullptr, shadowed) << "the sun's shadows are visible";
-    const AABB bounds(Vector3f(0, 0, 0), Vector3f(1e4f, 1e4f, 1e4f));
-    ShadowMapJobHeader* header = PrepareShadowMapJob(results, *shadowed, &bounds);
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
     ASSERT_NE(nullptr, header);
+    const int castersBefore = GetGfxDevice().GetFrameStats().draws.shadowCasters;
     RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
     ASSERT_NE(nullptr, map);
     ASSERT_EQ(1u, header->casters.size()) << "the ground casts nothing";
     const ShadowCascadeInfo& cascade = header->cascades[0];
     ASSERT_TRUE(cascade.valid);
+    // The cube's one part was counted, and the cascade's bias holds the depth term of the projection the device
+    // computed from the cascade's.
+    EXPECT_EQ(1, GetGfxDevice().GetFrameStats().draws.shadowCasters - castersBefore);
+    const Vector4f bias = GetGfxDevice().GetBuiltinVector(50);
+    GetGfxDevice().SetProjectionMatrix(cascade.projection);
+    const float m22 = GetGfxDevice().GetDeviceProjectionMatrix().Get(2, 2);
+    EXPECT_NE(0.0f, header->shadowBias);
+    EXPECT_FLOAT_EQ(-(header->shadowBias * m22), bias.x);
+    EXPECT_EQ(1.0f, bias.y);
+    EXPECT_FLOAT_EQ(header->shadowNormalBias * ShadowNormalBiasSoftScale(*header, GetGraphicsCaps()) *
+                        std::max(cascade.texelSizeX, cascade.texelSizeY),
+                    bias.z);
     // The light events ran in order around the casters' draws.
     ASSERT_EQ(2u, EventLog().size());
     EXPECT_EQ(0, EventLog()[0].first);
@@ -286,5 +394,262 @@ TEST_F(ShadowMapPixelTest, ASunsMapIsDrawnBetweenItsLightEventsWithTheCubeInside
     EXPECT_LT(depth, 1.0f);
     GetRenderTexturePool().ReleaseTemporary(map);
     ReleaseShadowMapJob(header);
+}
+
+// The map of the cube under the sun, read back: inside the square the cube's top face projects to (from the
+// cascade's matrices) it holds that face's depth, outside it the clear value; a texel of slack at the edges.
+TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTheClearValueOutside)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    CullResults results;
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+    ASSERT_NE(nullptr, header);
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    ASSERT_EQ(1, header->cascadeCount);
+    const ShadowCascadeInfo& cascade = header->cascades[0];
+    ASSERT_TRUE(cascade.valid);
+    const int width = header->width;
+    const int height = header->height;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, minDepth = 1.0f, maxDepth = 0.0f;
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.5f, 0.5f})
+        {
+            const Vector4f clip = cascade.worldToClip.MultiplyVector4(Vector4f(x, 2.0f, z, 1.0f));
+            minX = std::min(minX, (clip.x / clip.w * 0.5f + 0.5f) * float(width));
+            maxX = std::max(maxX, (clip.x / clip.w * 0.5f + 0.5f) * float(width));
+            minY = std::min(minY, (clip.y / clip.w * 0.5f + 0.5f) * float(height));
+            maxY = std::max(maxY, (clip.y / clip.w * 0.5f + 0.5f) * float(height));
+            minDepth = std::min(minDepth, clip.z / clip.w * 0.5f + 0.5f);
+            maxDepth = std::max(maxDepth, clip.z / clip.w * 0.5f + 0.5f);
+        }
+    // The square lies inside the map and the face is nearer than the clear value by more than the readback's step.
+    ASSERT_GT(minX, 2.0f);
+    ASSERT_LT(maxX, float(width - 2));
+    ASSERT_GT(minY, 2.0f);
+    ASSERT_LT(maxY, float(height - 2));
+    ASSERT_LT(maxDepth * 255.0f, 250.0f);
+    ASSERT_GT(maxX - minX, 4.0f) << "the square spans several texels";
+
+    const std::vector<uint8_t> depths = ReadDepths(*map);
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+    ASSERT_EQ(static_cast<size_t>(width) * static_cast<size_t>(height), depths.size());
+    int inside = 0, outside = 0, wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const float cx = float(x) + 0.5f;
+            const float cy = float(y) + 0.5f;
+            const float value = float(depths[static_cast<size_t>(y) * static_cast<size_t>(width) + x]);
+            const bool in = cx > minX + 1.0f && cx < maxX - 1.0f && cy > minY + 1.0f && cy < maxY - 1.0f;
+            const bool out = cx < minX - 1.0f || cx > maxX + 1.0f || cy < minY - 1.0f || cy > maxY + 1.0f;
+            bool right = true;
+            if (in)
+            {
+                ++inside;
+                right = value >= minDepth * 255.0f - 1.5f && value <= maxDepth * 255.0f + 1.5f;
+            }
+            else if (out)
+            {
+                ++outside;
+                right = value == 255.0f;
+            }
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "texel (" << x << ", " << y << ") holds " << value << (in ? " inside" : " outside")
+                              << "; the face's depth is " << minDepth * 255.0f << " to " << maxDepth * 255.0f;
+        }
+    EXPECT_EQ(0, wrong);
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Level" + std::to_string(info.param - 1); });
+
+// Settings whose tiers draw forward with cascades, installed for one scope.
+class CascadeTierScope
+{
+public:
+    CascadeTierScope() : m_Previous(GetManagerByIndex(ManagerContext::kGraphicsSettings))
+    {
+        for (int tier = 0; tier < 3; ++tier)
+        {
+            m_Settings.GetTierSettings(tier).useCascadedShadowMaps = true;
+            m_Settings.GetTierSettings(tier).renderingPath = 1;
+        }
+        SetManagerByIndex(ManagerContext::kGraphicsSettings, &m_Settings);
+    }
+    ~CascadeTierScope() { SetManagerByIndex(ManagerContext::kGraphicsSettings, m_Previous); }
+    CascadeTierScope(const CascadeTierScope&) = delete;
+    CascadeTierScope& operator=(const CascadeTierScope&) = delete;
+
+private:
+    GraphicsSettings m_Settings{kMemTest};
+    Object* m_Previous;
+};
+
+// Probes around one light's map: the light going while its set-up job runs, a light with no caster, and the
+// cascade count changing from one frame to the next.
+TEST_F(ShadowMapPixelTest, ALightDestroyedWhileItsSetUpJobRunsStillGetsItsMapDrawn)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    CullResults results;
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+    ASSERT_NE(nullptr, header);
+    GameObject* sun = m_GameObjects.back();
+    m_GameObjects.pop_back();
+    DestroyGameObjectHierarchy(*sun);
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(1u, header->casters.size());
+    const std::vector<uint8_t> depths = ReadDepths(*map);
+    EXPECT_NE(depths.end(), std::find_if(depths.begin(), depths.end(), [](uint8_t d) { return d < 250; }))
+        << "the cube is drawn";
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+}
+
+// Without a caster there is nothing to draw: no map, and the camera's render draws the light unshadowed.
+TEST_F(ShadowMapPixelTest, AShadowedLightWithoutCastersGetsNoMapAndTheCameraStillRenders)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    LogEventsOf(AddCubeScene());
+    // The cube (second object) casts nothing now.
+    static_cast<MeshRenderer*>(m_GameObjects[1]->QueryComponentByType(&TypeOf::MeshRenderer))->SetCastShadows(0);
+    {
+        CullResults results;
+        EXPECT_EQ(nullptr, CullAndPrepareShadowedLight(*m_View, results));
+    }
+    const int64_t freeBefore = GetRenderTexturePool().GetFreeCount();
+    CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+    EXPECT_EQ(freeBefore, GetRenderTexturePool().GetFreeCount()) << "no map was taken from the pool";
+    EXPECT_TRUE(EventLog().empty()) << "no map, no shadow-map events";
+}
+
+TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndDrawsEveryCascade)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    const CascadeTierScope tier;
+    LogEventsOf(AddCubeScene());
+    for (const int count : {1, 2, 1, 4})
+    {
+        SCOPED_TRACE(count);
+        m_Quality.GetCurrent().shadowCascades = count;
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        ASSERT_EQ(count, header->cascadeCount);
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        EXPECT_EQ(header->width, map->GetWidth());
+        EXPECT_EQ(header->height, map->GetHeight());
+        EXPECT_EQ(count == 2 ? header->width / 2 : header->width, header->height);
+        for (int k = 0; k < count; ++k)
+            EXPECT_TRUE(header->cascades[k].valid) << "cascade " << k;
+        const std::vector<uint8_t> depths = ReadDepths(*map);
+        EXPECT_NE(depths.end(), std::find_if(depths.begin(), depths.end(), [](uint8_t d) { return d < 250; }))
+            << "the cube is drawn";
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+        // The camera's own render draws the map again, between the light's events.
+        EventLog().clear();
+        CameraStandaloneRender(*m_View, kCameraRenderSetViewport, nullptr, "");
+        ASSERT_EQ(2u, EventLog().size());
+        EXPECT_GT(EventLog()[1].second, EventLog()[0].second);
+    }
+}
+// Small casters of one material, with the build's dynamic batching off and on: each is drawn without batching,
+// and the map holds the same depths either way.
+TEST_F(ShadowMapPixelTest, SmallCastersOfOneMaterialLeaveTheSameMapWithAndWithoutDynamicBatching)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    BuildSettings ownBuild(kMemTest);
+    Object* const savedBuild = GetManagerByIndex(ManagerContext::kBuildSettings);
+    SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
+    AddCubeScene();
+    Material* shared = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), shared);
+    for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
+        AddBox(Vector3f(x, 1.5f, 2.0f), Vector3f(0.25f, 0.25f, 0.25f), 1, shared);
+    std::vector<uint8_t> maps[2];
+    int draws[2] = {};
+    for (const bool batching : {false, true})
+    {
+        SCOPED_TRACE(batching);
+        ownBuild.enableDynamicBatching = batching;
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        ASSERT_EQ(5u, header->casters.size());
+        const int before = GetGfxDevice().GetFrameStats().draws.calls;
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        draws[batching] = GetGfxDevice().GetFrameStats().draws.calls - before;
+        maps[batching] = ReadDepths(*map);
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+    }
+    SetManagerByIndex(ManagerContext::kBuildSettings, savedBuild);
+    EXPECT_EQ(5, draws[0]);
+    EXPECT_LE(draws[1], draws[0]);
+    EXPECT_EQ(maps[0], maps[1]);
+}
+
+// Casters of one material whose LOD fades differ in sign do not share a batch: each change of fade mode applies
+// the pass again with that mode's keywords. Equal fades keep the one pass of the material.
+TEST_F(ShadowMapPixelTest, CastersOfOneMaterialWithDifferentFadeSignsEachGetThePassAgain)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    AddCubeScene();
+    Material* shared = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), shared);
+    for (float x : {-3.0f, -1.5f, 1.5f, 3.0f})
+        AddBox(Vector3f(x, 1.5f, 2.0f), Vector3f(0.25f, 0.25f, 0.25f), 1, shared);
+    int passes[2] = {};
+    for (const bool mixed : {false, true})
+    {
+        SCOPED_TRACE(mixed);
+        CullResults results;
+        ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+        ASSERT_NE(nullptr, header);
+        ASSERT_EQ(5u, header->casters.size());
+        float fade = 0.5f;
+        for (const ShadowCasterEntry& caster : header->casters)
+        {
+            header->nodeQueue.GetNode(static_cast<int>(caster.nodeIndex)).lodFade = mixed ? fade : 0.0f;
+            fade = -fade;
+        }
+        const int before = GetGfxDevice().GetFrameStats().draws.setPassCalls;
+        RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+        ASSERT_NE(nullptr, map);
+        passes[mixed] = GetGfxDevice().GetFrameStats().draws.setPassCalls - before;
+        GetRenderTexturePool().ReleaseTemporary(map);
+        ReleaseShadowMapJob(header);
+    }
+    // Two materials (the cube's and the boxes'); with mixed signs every box but the first changes mode.
+    EXPECT_EQ(2, passes[0]);
+    EXPECT_GE(passes[1], passes[0] + 3);
 }
 } // namespace

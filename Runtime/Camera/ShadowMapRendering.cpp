@@ -26,6 +26,9 @@ constexpr int kBuiltinVectorWorldSpaceLightPos0 = 34;
 constexpr int kBuiltinVectorLightPositionRange = 42;
 constexpr int kBuiltinVectorLightShadowBias = 50;
 
+// Node batching-flag bit asking for instancing.
+constexpr uint32_t kShadowCasterDrawInstancing = 2;
+
 struct ShadowSortEntry
 {
     uint64_t key;
@@ -45,6 +48,8 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
                          std::vector<ShadowCasterEntry>& casters)
 {
     GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f savedView = device.GetViewMatrix();
+    const Matrix4x4f savedWorld = device.GetWorldMatrix();
     std::vector<ShadowSortEntry> entries;
     entries.reserve(header.casterParts.size());
     const uint32_t bit = 1u << (maskBit % 32);
@@ -65,12 +70,21 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
     }
     SortRenderEntries(entries.data(), entries.data() + entries.size(), static_cast<int64_t>(entries.size()),
                       [](const ShadowSortEntry& a, const ShadowSortEntry& b) { return a.key < b.key; });
+    device.GetFrameStats().draws.shadowCasters += static_cast<int32_t>(entries.size());
     if (entries.empty())
         return;
 
     device.SetGlobalDepthBias(1.0f, 1.0f);
     SetLODFade(device, context, 0.0f);
-    RenderNodeBatcher batcher(&context, header.nodeQueue, false, true);
+    // Dynamic batching as the build asks, unless the render loops run as jobs.
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const bool dynamicBatching = build != nullptr && build->enableDynamicBatching && !context.jobifiedRendering;
+    RenderNodeBatcher batcher(&context, header.nodeQueue, dynamicBatching, true);
+    LODFadeSetter lodFade(batcher);
+    const Vector4f withNormal = device.GetBuiltinVector(kBuiltinVectorLightShadowBias);
+    const Vector4f withoutNormal(withNormal.x, withNormal.y, 0.0f, withNormal.w);
+    bool noNormalBias = false;
+    int fadeMode = 0;
     int cullMode = -1;
     uint64_t previousMaterialBits = ~0ull;
     for (const ShadowSortEntry& entry : entries)
@@ -78,25 +92,44 @@ void RenderShadowCasters(uint32_t maskBit, ShadowMapJobHeader& header, ShaderPas
         const ShadowCasterEntry& caster = casters[entry.casterIndex];
         const RenderNode& node = header.nodeQueue.GetNode(static_cast<int>(caster.nodeIndex));
         const ShadowCasterPart& part = header.casterParts[entry.partIndex];
-        const uint64_t materialBits = entry.key >> 40;
-        if (materialBits != previousMaterialBits)
+        const bool nodeNoNormalBias = ShadowCasterSkipsNormalBias(node.settings.flags);
+        if (nodeNoNormalBias != noNormalBias)
         {
             batcher.Flush();
+            device.SetBuiltinVector(kBuiltinVectorLightShadowBias, nodeNoNormalBias ? withoutNormal : withNormal);
+            noNormalBias = nodeNoNormalBias;
+        }
+        lodFade.Set(node.lodFade);
+        const int nodeFadeMode = node.lodFade < 0.0f ? -1 : (node.lodFade > 0.0f ? 1 : 0);
+        const uint64_t materialBits = entry.key >> 40;
+        const uint32_t drawFlags = static_cast<uint32_t>(node.batchFlags) & kShadowCasterDrawInstancing;
+        if (nodeFadeMode != fadeMode || materialBits != previousMaterialBits ||
+            !batcher.CanExtendBatch(node, drawFlags))
+        {
+            batcher.Flush();
+            SetLODFadeKeywords(context, nodeFadeMode);
             const int wanted = node.GetCastShadows() == 2 ? 0 : -1;
             if (wanted != cullMode)
             {
                 device.SetForceCullMode(wanted);
                 cullMode = wanted;
             }
-            const auto [pass, passIndex] = part.shader->GetShadowCasterPass(part.shader->GetActiveSubShaderIndex());
-            if (pass != nullptr)
-                batcher.ApplyPass(context, *part.material, part.shader, *pass, static_cast<int>(passIndex), 0, false,
-                                  nullptr);
+            // The pass is applied again when the fade keywords change too, so the node gets the variant it needs.
+            if (materialBits != previousMaterialBits || nodeFadeMode != fadeMode)
+            {
+                const auto [pass, passIndex] = part.shader->GetShadowCasterPass(part.shader->GetActiveSubShaderIndex());
+                if (pass != nullptr)
+                    batcher.ApplyPass(context, *part.material, part.shader, *pass, static_cast<int>(passIndex),
+                                      drawFlags, false, nullptr);
+            }
             previousMaterialBits = materialBits;
+            fadeMode = nodeFadeMode;
         }
         batcher.Add({caster.nodeIndex, static_cast<uint32_t>(part.subMeshIndex)});
     }
     batcher.Flush();
+    device.SetViewMatrix(savedView);
+    device.SetWorldMatrix(savedWorld);
     device.SetGlobalDepthBias(0.0f, 0.0f);
     device.SetForceCullMode(-1);
     context.keywords.Disable(kKeywordInstancingOn);
@@ -144,11 +177,8 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
                 const ShadowCascadeInfo& cascade = header.cascades[k];
                 device.SetProjectionMatrix(cascade.projection);
                 device.SetViewMatrix(cascade.worldToView);
-                const float m22 = cascade.projection.Get(2, 2);
-                const bool soft = header.shadowType == 2 && header.useCascades && header.buildHasShadows &&
-                                  header.buildHasSoftShadows && header.qualityShadowDistance > 0.0f &&
-                                  header.qualityShadows > 1;
-                const float softScale = soft ? 2.5f : 1.0f;
+                const float m22 = device.GetDeviceProjectionMatrix().Get(2, 2);
+                const float softScale = ShadowNormalBiasSoftScale(header, GetGraphicsCaps());
                 device.SetBuiltinVector(
                     kBuiltinVectorLightShadowBias,
                     Vector4f(-(header.shadowBias * m22), 1.0f,
@@ -170,8 +200,8 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
         RenderTexture::SetActive(&target, 0, -1, 0, 12);
         device.SetProjectionMatrix(header.spotProjection);
         device.SetViewMatrix(header.spotView);
-        const float sign = header.reversedDepth ? -1.0f : 1.0f;
-        device.SetBuiltinVector(kBuiltinVectorLightShadowBias, Vector4f(header.shadowBias * sign, 0, 0, 0));
+        device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
+                                Vector4f(SpotShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
         RenderShadowCasters(0, header, context, slice.casters);
     }
     device.SetUserBackfaceMode(backface);
@@ -179,6 +209,29 @@ void RenderSlice(ShadowMapJobHeader& header, RenderTexture& target, ShadowSlice&
     device.SetWireframe(wireframe);
 }
 } // namespace
+
+bool ShadowCasterSkipsNormalBias(uint32_t rendererFlags)
+{
+    return ((rendererFlags >> 2) & 0xFu) == 1u;
+}
+
+float ShadowNormalBiasSoftScale(const ShadowMapJobHeader& header, const GraphicsCaps& caps)
+{
+    const bool soft = header.shadowType == 2 && caps.shaderCaps > 29 && header.useCascades && header.buildHasShadows &&
+                      header.buildHasSoftShadows && header.qualityShadowDistance > 0.0f && header.qualityShadows > 1 &&
+                      !caps.disablesSoftShadows;
+    return soft ? 2.5f : 1.0f;
+}
+
+float PointShadowBias(const ShadowMapJobHeader& header, const GraphicsCaps& caps)
+{
+    return caps.doublesShadowBias ? header.shadowBias * 2.0f : header.shadowBias;
+}
+
+float SpotShadowBias(const ShadowMapJobHeader& header, const GraphicsCaps& caps)
+{
+    return PointShadowBias(header, caps) * (header.reversedDepth ? -1.0f : 1.0f);
+}
 
 int ComputeShadowSliceCount(bool pointLight, int workers, int casterCount)
 {
@@ -278,7 +331,8 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& co
         device.SetBuiltinVector(kBuiltinVectorLightPositionRange,
                                 Vector4f(header.lightPosition.x, header.lightPosition.y, header.lightPosition.z,
                                          header.lightRange != 0.0f ? 1.0f / header.lightRange : 0.0f));
-        device.SetBuiltinVector(kBuiltinVectorLightShadowBias, Vector4f(header.shadowBias, 0, 0, 0));
+        device.SetBuiltinVector(kBuiltinVectorLightShadowBias,
+                                Vector4f(PointShadowBias(header, GetGraphicsCaps()), 0, 0, 0));
     }
     else
     {

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 
 class RenderTexture;
+struct GraphicsCaps;
 struct RenderNode;
 struct ShaderPassContext;
 struct ShadowCasterEntry;
@@ -25,6 +26,18 @@ std::vector<int> SplitShadowCasters(bool pointLight, int slices, int casterCount
 // clamped to 0 … 1, times 16383.
 uint64_t ShadowCasterSortKey(const RenderNode& node, int32_t subMeshIndex, uint32_t materialKey,
                              const Matrix4x4f& cameraWorldToClip);
+
+// Whether a caster is drawn without the normal bias: its renderer flag word holds 1 in bits 2-5 (trails and
+// particle systems, whose geometry has no meaningful normals).
+bool ShadowCasterSkipsNormalBias(uint32_t rendererFlags);
+
+// The factor of a cascade's normal bias: 2.5 for soft shadows of a light drawn with cascades where the build,
+// the quality level and the device (shader level 30 and up, soft shadows not disabled) all allow them, else 1.
+float ShadowNormalBiasSoftScale(const ShadowMapJobHeader& header, const GraphicsCaps& caps);
+// The depth bias of point and spot maps: doubled where the device asks; a spot light's is negated with
+// reversed depth.
+float PointShadowBias(const ShadowMapJobHeader& header, const GraphicsCaps& caps);
+float SpotShadowBias(const ShadowMapJobHeader& header, const GraphicsCaps& caps);
 
 // Draws the header's map into a pooled texture named "Shadowmap", running the light's command buffers before the
 // casters (event 0) and after them (event 1). Null when the pool gives no texture; the caller returns the texture

@@ -3,11 +3,126 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/BaseRenderer.h"
 
 namespace
 {
+// A header whose light, build, quality level and cascades all allow soft shadows.
+struct SoftHeader
+{
+    SoftHeader() : light(VANTO_NEW(SharedLightData, kMemTest)(kMemTest)), header(*light, cull, nullptr)
+    {
+        MakeSoft(header);
+    }
+    ~SoftHeader() { light->Release(); }
+    static void MakeSoft(ShadowMapJobHeader& header);
+
+    SharedLightData* light;
+    ShadowCullData cull;
+    ShadowMapJobHeader header;
+};
+
+void SoftHeader::MakeSoft(ShadowMapJobHeader& header)
+{
+    header.shadowType = 2;
+    header.useCascades = true;
+    header.buildHasShadows = true;
+    header.buildHasSoftShadows = true;
+    header.qualityShadowDistance = 50.0f;
+    header.qualityShadows = 2;
+    header.shadowBias = 0.05f;
+}
+
+GraphicsCaps SoftCaps()
+{
+    GraphicsCaps caps;
+    caps.shaderCaps = 30;
+    return caps;
+}
+
+// Each condition alone turns the soft normal-bias factor back to 1.
+TEST(ShadowBiasTest, TheSoftNormalBiasFactorNeedsEveryCondition)
+{
+    EXPECT_EQ(2.5f, ShadowNormalBiasSoftScale(SoftHeader().header, SoftCaps()));
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(ShadowMapJobHeader&, GraphicsCaps&);
+    };
+    const Case cases[] = {
+        {"hard shadows", [](ShadowMapJobHeader& h, GraphicsCaps&) { h.shadowType = 1; }},
+        {"shader level 29", [](ShadowMapJobHeader&, GraphicsCaps& c) { c.shaderCaps = 29; }},
+        {"soft shadows disabled", [](ShadowMapJobHeader&, GraphicsCaps& c) { c.disablesSoftShadows = true; }},
+        {"no cascades", [](ShadowMapJobHeader& h, GraphicsCaps&) { h.useCascades = false; }},
+        {"build without shadows", [](ShadowMapJobHeader& h, GraphicsCaps&) { h.buildHasShadows = false; }},
+        {"build without soft", [](ShadowMapJobHeader& h, GraphicsCaps&) { h.buildHasSoftShadows = false; }},
+        {"no distance", [](ShadowMapJobHeader& h, GraphicsCaps&) { h.qualityShadowDistance = 0.0f; }},
+        {"quality hard only", [](ShadowMapJobHeader& h, GraphicsCaps&) { h.qualityShadows = 1; }},
+    };
+    for (const Case& c : cases)
+    {
+        SoftHeader soft;
+        GraphicsCaps caps = SoftCaps();
+        c.spoil(soft.header, caps);
+        EXPECT_EQ(1.0f, ShadowNormalBiasSoftScale(soft.header, caps)) << c.what;
+    }
+}
+
+// A spot light with reversed depth on a device that doubles the bias gets x = -2 × bias.
+TEST(ShadowBiasTest, PointAndSpotBiasDoubleWhereTheDeviceAsksAndSpotsNegateWithReversedDepth)
+{
+    struct Case
+    {
+        bool doubled;
+        bool reversed;
+        float point;
+        float spot;
+    };
+    const Case cases[] = {
+        {false, false, 0.05f, 0.05f},
+        {true, false, 0.1f, 0.1f},
+        {false, true, 0.05f, -0.05f},
+        {true, true, 0.1f, -0.1f},
+    };
+    for (const Case& c : cases)
+    {
+        SoftHeader soft;
+        soft.header.reversedDepth = c.reversed;
+        GraphicsCaps caps;
+        caps.doublesShadowBias = c.doubled;
+        EXPECT_FLOAT_EQ(c.point, PointShadowBias(soft.header, caps)) << c.doubled << c.reversed;
+        EXPECT_FLOAT_EQ(c.spot, SpotShadowBias(soft.header, caps)) << c.doubled << c.reversed;
+    }
+}
+
+// Renderers whose flag word holds 1 in bits 2-5 (trails, particle systems) cast without the normal bias; other
+// bits of the word do not matter.
+TEST(ShadowCasterNormalBiasTest, OnlyTheValueOneInBitsTwoToFiveDropsTheNormalBias)
+{
+    struct Case
+    {
+        uint32_t flags;
+        bool skips;
+    };
+    const Case cases[] = {
+        {kRendererKindMesh, false},
+        {kRendererKindSprite, false},
+        {kRendererKindTrail, true},
+        {kRendererKindParticleSystem, true},
+        {kRendererKindIntermediate, false},
+        {0x4u, true},
+        {0x8u, false},
+        {kRendererKindTrail | BaseRenderer::kReceiveShadowsBit | BaseRenderer::kVisibleBit, true},
+        {kRendererKindMesh | (2u << BaseRenderer::kCastShadowsShift), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.skips, ShadowCasterSkipsNormalBias(c.flags)) << std::hex << c.flags;
+}
+
 TEST(ShadowMapSliceTest, CommandsGetLargeSharesOfTheCasters)
 {
     struct Case

@@ -54,6 +54,7 @@ public:
         int32_t setPassCalls = 0;
         int64_t dynamicBatchingTicks = 0; // host clock
         int32_t moreOthers[7] = {};
+        int32_t shadowCasters = 0; // caster parts sorted for drawing into shadow maps
     };
 
     struct Totals

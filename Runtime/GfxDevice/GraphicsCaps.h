@@ -84,6 +84,8 @@ struct GraphicsCaps
     bool hasShadowSamplers = false;
     bool hasNativeShadowMap = false;
     bool hasNativeShadowMapFiltering = false;
+    bool doublesShadowBias = false;   // point- and spot-light shadow bias is doubled
+    bool disablesSoftShadows = false; // soft shadows are not drawn
     bool hasMipLevelBias = false;
     bool hasMipMaxLevel = false;
     bool hasMipmappedRenderTextures = false;

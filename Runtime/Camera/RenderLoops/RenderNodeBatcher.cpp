@@ -159,6 +159,29 @@ void RenderNodeBatcher::Add(RenderNodeReference reference)
     m_Pending.push_back(reference);
 }
 
+bool RenderNodeBatcher::CanExtendBatch(const RenderNode& node, uint32_t drawFlags)
+{
+    if ((m_InstancingState & 1u) != 0 && ((drawFlags ^ m_InstancingState) & 2u) != 0)
+        return false;
+    if (node.meshID == m_BatchIdentifier)
+        return true;
+    if (m_InstanceCount == 0)
+        return false;
+    const bool own = node.settings.propertyBlock != nullptr;
+    const bool fitted = (m_InstancingState & 4u) != 0;
+    if (own == m_RendererProperties)
+        return fitted;
+    m_RendererProperties = own;
+    if (!own)
+    {
+        m_InstancingState |= 4u;
+        return fitted;
+    }
+    const bool fits = m_InstancingLayout.IsPropertyBlockCompatible(node.settings.propertyBlock);
+    m_InstancingState = fits ? (m_InstancingState | 4u) : (m_InstancingState & ~4u);
+    return fits && fitted;
+}
+
 void RenderNodeBatcher::Flush()
 {
     if (m_Pending.empty())

@@ -82,6 +82,9 @@ public:
     void SetAppliedPass(const uint32_t* applied, bool noDynamicBatching, int batchingMode);
 
     void Add(RenderNodeReference reference);
+    // Whether the node may join the batch being collected without a flush: its instancing wish matches the pass,
+    // it shares the first node's batch identifier, or the instanced pass can carry its property block.
+    bool CanExtendBatch(const RenderNode& node, uint32_t drawFlags);
     // Draws the pending nodes and empties the list.
     void Flush();
     // Applies the pass without instancing and draws one node at once when it applied.
@@ -128,6 +131,8 @@ private:
     // The stage parameters the layout was built from: it is rebuilt only when they change.
     const GpuProgramParameters* m_InstancingKey[InstancingLayout::kStageCount] = {};
     uint32_t m_InstancingState = 0b110;
+    // Whether the last node CanExtendBatch looked at carried its own property block.
+    bool m_RendererProperties = false;
     uint64_t m_DrawCalls = 0;
 };
 

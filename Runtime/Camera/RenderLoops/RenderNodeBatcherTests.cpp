@@ -297,6 +297,42 @@ TEST_F(RenderNodeBatcherTest, DynamicBatchingFollowsTheCallerAndThePass)
     EXPECT_FALSE(off.IsDynamicBatchingActive());
 }
 
+// Without an instanced pass a node joins the collected batch only when it shares the first node's batch
+// identifier (its mesh), whatever instancing it asks for.
+TEST_F(RenderNodeBatcherTest, WithoutInstancingOnlyTheFirstNodesBatchIdentifierExtendsTheBatch)
+{
+    struct Case
+    {
+        int32_t mesh;
+        uint32_t drawFlags;
+        bool ownBlock;
+        bool extends;
+    };
+    const Case cases[] = {
+        {7, 0, false, true}, {7, 2, false, true}, {7, 0, true, true}, {8, 0, false, false}, {8, 2, true, false},
+    };
+    ShaderPropertySheet block(kMemTempJobAlloc);
+    for (const Case& c : cases)
+    {
+        RenderNodeQueue nodes;
+        for (int i = 0; i < 2; ++i)
+        {
+            RenderNode& node = nodes.GetNode(nodes.AddNode());
+            node.drawCallback = &LogSingle;
+            node.batchedDrawCallback = &LogBatch;
+            node.batchFlags = 1;
+            node.meshID = i == 0 ? 7 : c.mesh;
+            node.settings.propertyBlock = i == 1 && c.ownBlock ? &block : nullptr;
+        }
+        RenderNodeBatcher batcher(nullptr, nodes, true, false);
+        batcher.SetAppliedPass(kAppliedChannels, false, kShaderBatchingAllowed);
+        batcher.Add({0, 0});
+        EXPECT_EQ(c.extends, batcher.CanExtendBatch(nodes.GetNode(1), c.drawFlags))
+            << "mesh " << c.mesh << " flags " << c.drawFlags << " own block " << c.ownBlock;
+        batcher.Flush();
+    }
+}
+
 TEST(RenderNodeValues, WorldTransformSignAndLightSetKeys)
 {
     ShaderTestDevice device;

@@ -127,9 +127,19 @@ void CreateDepthRenderSurface(GfxDeviceGLES& device, RenderSurfaceGLES& surface,
     TextureGLES* texture = CreateSurfaceStorage(device, surface);
     if (texture == nullptr)
         return;
-    surface.flags |= kSurfaceDepthCompare;
     surface.samples = 1;
     const GLenum target = device.GetApi().translate.textureTarget[texture->dimension];
+    // Comparison is on only where the depth is sampled through shadow samplers: a plain sampler reading a depth
+    // texture with comparison on is undefined on OpenGL ES 3 (Mesa returns the comparison, not the depth). OpenGL
+    // ES 2 has no comparison mode without shadow samplers.
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasShadowSamplers)
+    {
+        if (!caps.glesIsES2)
+            device.GetApi().gl.glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        return;
+    }
+    surface.flags |= kSurfaceDepthCompare;
     device.GetApi().gl.glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     device.GetApi().gl.glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }

@@ -212,6 +212,31 @@ TEST(RenderSurfaceGLES, DepthStencilWithoutPackedFormatsGetsAStencilBuffer)
     gfx.DestroyRenderSurface(separate);
 }
 
+// A depth texture compares only where the capability record says it is read through shadow samplers; a plain
+// sampler must read the stored depth.
+TEST(RenderSurfaceGLES, ADepthTextureComparesOnlyWithShadowSamplers)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const bool original = GetGraphicsCaps().hasShadowSamplers;
+    for (const bool shadowSamplers : {false, true})
+    {
+        SCOPED_TRACE(shadowSamplers ? "shadow samplers" : "no shadow samplers");
+        GetGraphicsCaps().hasShadowSamplers = shadowSamplers;
+        RenderSurfaceBase* depth = gfx.CreateRenderDepthSurface(gfx.AllocTextureID(), 8, 8, 1, 2, 2, 0);
+        const TextureGLES* texture = QueryTextureGLES(depth->textureID);
+        ASSERT_NE(nullptr, texture);
+        gfx.GetApi().BindTexture(texture->name, 2);
+        GLint mode = -1;
+        gfx.GetApi().gl.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &mode);
+        EXPECT_EQ(shadowSamplers ? GLint(GL_COMPARE_REF_TO_TEXTURE) : GLint(GL_NONE), mode);
+        EXPECT_EQ(shadowSamplers, (AsGLES(depth)->flags & kSurfaceDepthCompare) != 0);
+        gfx.DestroyRenderSurface(depth);
+    }
+    GetGraphicsCaps().hasShadowSamplers = original;
+}
+
 // A surface that outlives a context loss goes without deleting under its dead renderbuffer names, which the
 // new context may already use; a surface made after the loss deletes its own.
 TEST(RenderSurfaceGLES, ASurfaceOfALostContextLeavesTheNewContextsRenderbuffers)
