@@ -311,7 +311,8 @@ TEST_F(RenderNodeBatcherTest, WithoutInstancingOnlyTheFirstNodesBatchIdentifierE
     const Case cases[] = {
         {7, 0, false, true}, {7, 2, false, true}, {7, 0, true, true}, {8, 0, false, false}, {8, 2, true, false},
     };
-    ShaderPropertySheet block(kMemTempJobAlloc);
+    // The queue releases a node's block when it clears: each node holding it takes a reference.
+    ShaderPropertySheet* block = VANTO_NEW(ShaderPropertySheet, kMemTempJobAlloc)(kMemTempJobAlloc);
     for (const Case& c : cases)
     {
         RenderNodeQueue nodes;
@@ -322,7 +323,11 @@ TEST_F(RenderNodeBatcherTest, WithoutInstancingOnlyTheFirstNodesBatchIdentifierE
             node.batchedDrawCallback = &LogBatch;
             node.batchFlags = 1;
             node.meshID = i == 0 ? 7 : c.mesh;
-            node.settings.propertyBlock = i == 1 && c.ownBlock ? &block : nullptr;
+            if (i == 1 && c.ownBlock)
+            {
+                block->AddRef();
+                node.settings.propertyBlock = block;
+            }
         }
         RenderNodeBatcher batcher(nullptr, nodes, true, false);
         batcher.SetAppliedPass(kAppliedChannels, false, kShaderBatchingAllowed);
@@ -331,6 +336,7 @@ TEST_F(RenderNodeBatcherTest, WithoutInstancingOnlyTheFirstNodesBatchIdentifierE
             << "mesh " << c.mesh << " flags " << c.drawFlags << " own block " << c.ownBlock;
         batcher.Flush();
     }
+    block->Release();
 }
 
 TEST(RenderNodeValues, WorldTransformSignAndLightSetKeys)
