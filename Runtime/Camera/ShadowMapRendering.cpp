@@ -310,13 +310,15 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& co
         pool->ReleaseTemporary(target);
         return nullptr;
     }
+    // The set-up job walks the node queue and keeps pointers into it: it ends before the light's command buffers
+    // add their nodes, which may grow the queue.
+    SyncFence(header.setupFence);
     CommandBufferEventLists& events = header.light->m_CommandBuffers;
     const bool wasExecuting = context.executingCommandBuffer;
     context.executingCommandBuffer = true;
     events.PrepareEvent(0, context, header.nodeQueue);
     events.PrepareEvent(1, context, header.nodeQueue);
     context.executingCommandBuffer = wasExecuting;
-    SyncFence(header.setupFence);
 
     GfxDevice& device = GetGfxDevice();
     if (header.lightType == kLightDirectional)

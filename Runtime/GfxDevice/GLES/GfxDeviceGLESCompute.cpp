@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int kComputeDataUsage = 9;
 constexpr unsigned kComputeCounterBits = 2 | 4; // append, counter
 constexpr int kRandomWriteSlots = 8;
 
@@ -34,11 +33,11 @@ void GfxDeviceGLES::CreateComputeBuffer(ComputeBufferID buffer, int count, int s
     record.count = count;
     record.stride = stride;
     record.flags = static_cast<int32_t>(flags);
-    record.data = pool.AcquireBuffer(count * stride, kComputeDataUsage);
+    record.data = pool.AcquireBuffer(count * stride, kDataCompute);
     record.data->EnsureSize(count * stride);
     if ((flags & kComputeCounterBits) != 0)
     {
-        record.counter = pool.AcquireBuffer(4, kComputeDataUsage, true);
+        record.counter = pool.AcquireBuffer(4, kDataCompute, true);
         record.counter->EnsureSize(4);
     }
     m_ComputeBuffers[buffer] = record;
@@ -74,7 +73,7 @@ void GfxDeviceGLES::SetComputeBufferData(ComputeBufferID buffer, const void* dat
     {
         BufferManagerGLES& pool = BufferManagerGLES::Get();
         pool.ReleaseBuffer(store);
-        store = pool.AcquireBuffer(bytes, kComputeDataUsage);
+        store = pool.AcquireBuffer(bytes, kDataCompute);
         store->EnsureSize(bytes);
     }
     store->Upload(0, bytes, data);
