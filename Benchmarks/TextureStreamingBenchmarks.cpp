@@ -52,16 +52,25 @@ struct StreamingBench
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
         if (GetAsyncReadManagerPtr() == nullptr)
+        {
             CreateAsyncReadManager();
+            madeReader = true;
+        }
         CreateAsyncUploadManager();
         for (int i = 0; i < kTextureCount; ++i)
             textures.push_back(gles.device->AllocTextureID());
     }
+    // The upload manager and the reader stop before the device they feed goes.
     ~StreamingBench()
     {
+        if (GetAsyncUploadManager() != nullptr)
+            DestroyAsyncUploadManager();
+        if (madeReader)
+            DestroyAsyncReadManager();
         if (!path.empty())
             std::filesystem::remove(path);
     }
+    bool madeReader = false;
 };
 
 StreamingBench& GetStreamingBench()

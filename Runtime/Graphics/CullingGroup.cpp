@@ -112,17 +112,23 @@ void FreeCullingGroupJobData(void* userData)
     VANTO_FREE(kMemTempJobAlloc, data);
 }
 
-// The group whose events are being handed to script code, and whether a handler disposed of it meanwhile.
-CullingGroup* s_DispatchingGroup = nullptr;
-bool s_DispatchingGroupDisposed = false;
+// A group whose events are being handed to script code, and whether a handler disposed of it meanwhile. A handler
+// may render another camera, which dispatches its own groups: the frames nest, innermost first.
+struct DispatchFrame
+{
+    CullingGroup* group;
+    bool disposed;
+    DispatchFrame* outer;
+};
+DispatchFrame* s_Dispatching = nullptr;
 
 // Spheres visible now first, then the rest: each call also when it has nothing to report. A handler may dispose of
 // the group (then the second call is not made) or give it new spheres (the states are read again for each pass).
 // Answers whether the group is still alive.
 bool DispatchCullingGroupEvents(CullingGroup& group, dynamic_array<CullingGroupStateEvent>& events)
 {
-    s_DispatchingGroup = &group;
-    s_DispatchingGroupDisposed = false;
+    DispatchFrame frame{&group, false, s_Dispatching};
+    s_Dispatching = &frame;
     for (const bool visiblePass : {true, false})
     {
         const int count = group.GetSphereCount();
@@ -141,11 +147,11 @@ bool DispatchCullingGroupEvents(CullingGroup& group, dynamic_array<CullingGroupS
             previous[i] = current[i];
         }
         group.SendEvents(events.data(), static_cast<int>(events.size()));
-        if (s_DispatchingGroupDisposed)
+        if (frame.disposed)
             break;
     }
-    s_DispatchingGroup = nullptr;
-    return !s_DispatchingGroupDisposed;
+    s_Dispatching = frame.outer;
+    return !frame.disposed;
 }
 } // namespace
 
@@ -158,8 +164,9 @@ CullingGroup::CullingGroup(ScriptingObject* managed) : m_ManagedHandle(Scripting
 
 CullingGroup::~CullingGroup()
 {
-    if (s_DispatchingGroup == this)
-        s_DispatchingGroupDisposed = true;
+    for (DispatchFrame* frame = s_Dispatching; frame != nullptr; frame = frame->outer)
+        if (frame->group == this)
+            frame->disposed = true;
     dynamic_array<CullingGroup*>& list = CullingGroupListStorage();
     if (m_ListIndex >= 0 && static_cast<size_t>(m_ListIndex) < list.size() && list[m_ListIndex] == this)
     {

@@ -33,9 +33,9 @@ void ShellScreenManager::RequestResolution(int32_t width, int32_t height, bool f
     FitRequestedSizeToOrientation(GetRequestedOrientation());
 }
 
-bool ShellScreenManager::SetResolutionImmediate(int32_t, int32_t, bool fullScreen, int32_t)
+bool ShellScreenManager::SetResolutionImmediate(int32_t, int32_t, bool, int32_t)
 {
-    m_FullScreen = fullScreen;
+    // The shell's size follows the window: the request is carried out, and the base records its full-screen state.
     return true;
 }
 
