@@ -301,6 +301,12 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
     parameters.isCameraCull = 1;
     parameters.renderPath = camera.CalculateRenderingPath();
 
+    // The culling groups hear of their spheres before the scene's renderers are gathered: their handlers may
+    // enable, disable or destroy renderers (or the camera), which the gathered lists could not follow.
+    ProcessCullingGroups(GetCullingGroupList(), parameters, instanceID);
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+        return;
+
     RendererScene& scene = GetRendererScene();
     // Inside another camera's cull or render the queued renderers wait: the scene would refuse and drop them.
     if (scene.GetRenderingDepth() == 0)
@@ -399,10 +405,6 @@ void CameraCustomCull(const CameraCullRequest& request, CullResults& results)
         if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
             return;
     }
-    // Culling groups hear of their spheres once the scene is culled; their handlers may destroy the camera.
-    ProcessCullingGroups(GetCullingGroupList(), parameters, instanceID);
-    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
-        return;
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
     for (int kind = 0; kind < CullResults::kRendererKindSlots; ++kind)
         if (results.kindVisibleCounts[kind] != 0)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/CullingGroup.h"
 #include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
@@ -1003,9 +1006,27 @@ class ManagedRenderCamera : public ManagedRenderObject
 {
     SCRIPTRT_MANAGED_CLASS(ManagedRenderCamera)
 };
+// The managed culling group: its static SendEvents runs the test's handler.
+class ManagedRenderCullingGroup : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedRenderCullingGroup)
+public:
+    static void SendEvents(ManagedRenderCullingGroup*, void*, int32_t)
+    {
+        if (Handler())
+            Handler()();
+    }
+    static std::function<void()>& Handler()
+    {
+        static std::function<void()> s_Handler;
+        return s_Handler;
+    }
+    void* pointer = nullptr;
+};
 } // namespace camerarendertests
 
 using camerarendertests::ManagedRenderCamera;
+using camerarendertests::ManagedRenderCullingGroup;
 using camerarendertests::ManagedRenderObject;
 
 SCRIPTRT_CLASS(ManagedRenderObject, "CameraRenderTests.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
@@ -1013,6 +1034,12 @@ SCRIPTRT_CLASS(ManagedRenderObject, "CameraRenderTests.dll", "VantoEngine", "Obj
     c.AddField("m_CachedPtr", &ManagedRenderObject::cachedPtr, ::scriptrt::kFieldPrivate);
 }
 SCRIPTRT_CLASS(ManagedRenderCamera, "CameraRenderTests.dll", "VantoEngine", "Camera", ManagedRenderObject) {}
+SCRIPTRT_CLASS(ManagedRenderCullingGroup, "CameraRenderTests.dll", "VantoEngine", "CullingGroup",
+               ::scriptrt::ManagedObject)
+{
+    c.AddField("m_Ptr", &ManagedRenderCullingGroup::pointer, ::scriptrt::kFieldPrivate);
+    c.AddMethod<&ManagedRenderCullingGroup::SendEvents>("SendEvents");
+}
 
 namespace
 {
@@ -1063,5 +1090,69 @@ TEST_F(CameraRenderBindingsTest, ScriptsRenderACameraNowIntoItsOwnRectangle)
         EXPECT_EQ((RectInt{400, 0, 400, 600}), viewport);
     EXPECT_EQ(before, m_Device.GetViewport()) << "the render state comes back afterwards";
     EXPECT_EQ("System.NullReferenceException: ", scriptingtests::Raised([&] { render(nullptr); }));
+}
+
+// A culling group's handler that destroys a visible renderer and enables another one: the cull lists the
+// renderers that live after the handler, each once, by handles the scene still has.
+TEST_F(CameraRenderBindingsTest, ACullingGroupsHandlerMayDestroyAndEnableRenderersOfTheCull)
+{
+    CommonScriptingClasses& common = *CommonScriptingClasses::GetOrCreate();
+    const ScriptingMethod previousSendEvents = common.cullingGroupSendEvents;
+    common.cullingGroupSendEvents = {
+        scriptrt::ClassGetMethodFromName(ManagedRenderCullingGroup::StaticClass(), "SendEvents", 3), 0};
+    Camera& camera = MakeCamera("main");
+    std::vector<GameObject*> objects;
+    for (const char* name : {"doomed", "kept", "woken"})
+    {
+        GameObject& gameObject = CreateGameObject(name, {"Transform", "MeshFilter", "MeshRenderer"});
+        gameObject.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+        objects.push_back(&gameObject);
+    }
+    auto* woken = static_cast<Renderer*>(objects[2]->QueryComponentByType(&TypeOf::Renderer));
+    woken->SetEnabled(false);
+    const int32_t doomedID = objects[0]->GetInstanceID();
+    const int32_t wokenID = woken->GetInstanceID();
+
+    auto* wrapper =
+        static_cast<ManagedRenderCullingGroup*>(scriptrt::ObjectNew(ManagedRenderCullingGroup::StaticClass()));
+    reinterpret_cast<void (*)(ScriptingObject*)>(scriptrt::ResolveInternalCall("VantoEngine.CullingGroup::Init"))(
+        wrapper);
+    auto& group = *static_cast<CullingGroup*>(wrapper->pointer);
+    const Vector4f sphere(0.0f, 0.0f, 5.0f, 1.0f);
+    group.SetSpheres(&sphere, 1);
+    group.SetTargetCamera(camera.GetInstanceID());
+    int handled = 0;
+    ManagedRenderCullingGroup::Handler() = [&]
+    {
+        ++handled;
+        if (Object* doomed = FindObjectInRegistry(doomedID))
+            DestroyGameObjectHierarchy(*static_cast<GameObject*>(doomed));
+        if (auto* renderer = static_cast<Renderer*>(FindObjectInRegistry(wokenID)))
+            renderer->SetEnabled(true);
+    };
+    {
+        CullResults results;
+        camera.Cull(results);
+        ManagedRenderCullingGroup::Handler() = nullptr;
+        EXPECT_LT(0, handled);
+        ASSERT_TRUE(results.isValid);
+        RendererScene& scene = GetRendererScene();
+        const VisibleIndices& visible = results.sceneCullOutput.lists[kRendererSourceDynamicScene];
+        std::vector<std::string> listed;
+        for (int i = 0; i < visible.count; ++i)
+        {
+            ASSERT_LT(visible.indices[i], scene.GetDynamicCount());
+            const BaseRenderer* renderer = scene.GetDynamicEntries()[visible.indices[i]].renderer;
+            ASSERT_NE(nullptr, renderer);
+            listed.push_back(static_cast<const Renderer*>(renderer)->GetGameObject().GetName());
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ((std::vector<std::string>{"kept", "woken"}), listed);
+    }
+    reinterpret_cast<void (*)(ScriptingObject*)>(scriptrt::ResolveInternalCall("VantoEngine.CullingGroup::Dispose"))(
+        wrapper);
+    common.cullingGroupSendEvents = previousSendEvents;
+    for (GameObject* gameObject : {objects[1], objects[2]})
+        DestroyGameObjectHierarchy(*gameObject);
 }
 } // namespace
