@@ -197,6 +197,24 @@ TEST_F(LightmapScenesTest, AnAdditiveLoadAppendsItsLightmapsAndMovesItsRenderers
     EXPECT_EQ(std::vector<int32_t>{5}, illumination.loadedScenes);
 }
 
+// Past the lightmap limit the loaded lightmaps are refused as a whole; the loaded renderers keep their offsets
+// (pointing past the list, drawn with the default textures) and the loaded GI systems are still merged.
+TEST_F(LightmapScenesTest, AnAppendPastTheLimitIsRefusedButTheRenderersKeepTheirOffsets)
+{
+    const std::vector<LightmapData> many(65532);
+    ASSERT_TRUE(m_Current->AppendLightmaps(1, many.data(), many.size()));
+    LightmapSettings& loaded = MakeSettings(2, 5);
+    AddGISystems(loaded, 1, 200);
+    Renderer& renderer = MakeRenderer(1, 0);
+    LogCapture log;
+    Load(5, &loaded, {&renderer}, true);
+    EXPECT_TRUE(log.Contains("Can't append 2 lightmaps, since that would exceed the 65533 lightmaps limit. "));
+    EXPECT_EQ(std::make_pair(65533, 0), Indices(renderer));
+    EXPECT_EQ(65532u, m_Current->GetLightmaps().size());
+    EXPECT_EQ(1u, m_Current->GetLightmapRanges().size());
+    EXPECT_EQ(1u, m_Current->GetGISceneMapping().m_Systems.size());
+}
+
 TEST_F(LightmapScenesTest, AnAdditiveLoadIntoAManagerWithoutLightmapsOrAtlasesMovesNoIndex)
 {
     LightmapSettings& loaded = MakeSettings(2, 5);
