@@ -8,6 +8,9 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class BaseRenderer;
+class Renderer;
+
 // The slice of an array that one loaded scene contributed.
 struct SceneIndexRange
 {
@@ -149,9 +152,6 @@ int32_t FindSceneIndexRange(const dynamic_array<SceneIndexRange>& ranges, int32_
 // The list becomes the one range {sceneHandle, 0, count}; a count of 0 leaves it as it is.
 void ResetSceneIndexRanges(int32_t sceneHandle, int32_t count, dynamic_array<SceneIndexRange>& ranges);
 void AddSceneIndexRange(int32_t sceneHandle, int32_t firstIndex, int32_t count, dynamic_array<SceneIndexRange>& ranges);
-
-class BaseRenderer;
-class Renderer;
 
 // The entry's scale-offset for the renderer's realtime lightmap coordinates. A renderer drawn from a static batch
 // already carries its own realtime scale-offset in its coordinates: that one is undone first.

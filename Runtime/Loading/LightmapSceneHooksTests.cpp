@@ -84,6 +84,7 @@ protected:
             static_cast<BuildSettings*>(Object::Produce(&TypeOf::BuildSettings, 0, kMemTest, kCreateObjectDefault));
         m_BuildSettings->scenes.push_back("Assets/Scenes/First.vanto");
         m_BuildSettings->scenes.push_back("Assets/Scenes/Second.vanto");
+        m_BuildSettings->scenes.push_back("Assets/Scenes/Third.vanto");
         m_BuildSettings->AwakeFromLoad(kDefaultAwakeFromLoad);
         SetManagerByIndex(ManagerContext::kBuildSettings, m_BuildSettings);
         for (const char* file : kFiles)
@@ -158,7 +159,8 @@ protected:
         return *static_cast<LightmapSettings*>(scene.GetLevelManager(ManagerContext::kLightmapSettings));
     }
 
-    static constexpr const char* kFiles[] = {"level0", "level1", "sharedassets0.assets", "sharedassets1.assets"};
+    static constexpr const char* kFiles[] = {
+        "level0", "level1", "level2", "sharedassets0.assets", "sharedassets1.assets", "sharedassets2.assets"};
     TemporaryFolder m_Folder;
     Object* m_PreviousBuildSettings = nullptr;
     BuildSettings* m_BuildSettings = nullptr;
@@ -207,5 +209,35 @@ TEST_F(LightmapSceneHooksTest, AdditiveScenesShareTheActiveListsAndUnloadingClos
     EXPECT_EQ(0, secondSettings.GetGISceneMapping().GetRendererInformation(secondFirstRenderer)->systemId);
     ASSERT_EQ(1u, secondSettings.GetLightmapRanges().size());
     EXPECT_EQ(0, secondSettings.GetLightmapRanges()[0].firstIndex);
+}
+// Unloading the active scene: the scene manager first makes another loaded scene active, whose settings take the
+// merged set over from the unloading scene's (still alive), then cuts the unloaded scene's slices out of them. The
+// third scene loads while the first is active, so only the first scene's settings hold its lightmaps until then.
+TEST_F(LightmapSceneHooksTest, UnloadingTheActiveSceneHandsItsLightingOnBeforeItsSlicesGo)
+{
+    WriteLitScene(m_Folder.GetPath() + "/level0", {{{0, 0}, {1, 0}}, 2, kLightmapsModeDirectional});
+    WriteLitScene(m_Folder.GetPath() + "/level1", {{{0, 0}, {2, 0}}, 3, kLightmapsModeDirectional});
+    WriteLitScene(m_Folder.GetPath() + "/level2", {{{0, 0}}, 1, kLightmapsModeDirectional});
+    RuntimeSceneManager& manager = GetRuntimeSceneManager();
+    VantoScene& startup = *manager.GetActiveScene();
+    VantoScene& first = LoadAdditive(0);
+    VantoScene& second = LoadAdditive(1);
+    ASSERT_TRUE(manager.SetActiveScene(&first));
+    VantoScene& third = LoadAdditive(2);
+    EXPECT_EQ((IndexList{{5, 2}}), Indices(third));
+    EXPECT_EQ(6u, SettingsOf(first).GetLightmaps().size());
+    EXPECT_EQ(5u, SettingsOf(startup).GetLightmaps().size()) << "the previous settings keep their copy";
+
+    ASSERT_TRUE(manager.UnloadSceneChecked(first));
+    EXPECT_EQ(&startup, manager.GetActiveScene());
+    LightmapSettings& active = SettingsOf(startup);
+    EXPECT_EQ(&active, GetLightmapSettings());
+    EXPECT_EQ((IndexList{{0, 0}, {2, 0}}), Indices(second));
+    EXPECT_EQ((IndexList{{3, 1}}), Indices(third));
+    EXPECT_EQ(4u, active.GetLightmaps().size());
+    ASSERT_EQ(2u, active.GetLightmapRanges().size());
+    EXPECT_EQ(third.GetHandle(), active.GetLightmapRanges()[1].sceneHandle);
+    EXPECT_EQ(3, active.GetLightmapRanges()[1].firstIndex);
+    EXPECT_EQ(2u, active.GetGISceneMapping().m_Systems.size());
 }
 } // namespace lightmapscenehookstests
