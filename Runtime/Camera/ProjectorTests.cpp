@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -384,4 +385,134 @@ TEST_F(ProjectorTest, AProjectorDestroyedWhileItsNodeIsQueuedLeavesTheNodeWhole)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(textureMatrix.m_Data[i], record.data.textureMatrix.m_Data[i]);
     GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+namespace
+{
+template <class T> T StoredValue(const dynamic_array<uint8_t>& bytes, size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+struct CountingRemap final : GenerateIDFunctor
+{
+    int32_t GenerateInstanceID(int32_t id, uint32_t) override
+    {
+        asked.push_back(id);
+        return id == 0 ? 0 : id + 1000;
+    }
+    std::vector<int32_t> asked;
+};
+} // namespace
+
+// After the behaviour's part: four floats, the orthographic byte and three bytes of padding, the size, the material
+// reference (32-bit file, 64-bit path) and the 32-bit mask.
+TEST_F(ProjectorTest, TheStreamFormHoldsTheFieldsInTheirStoredOrderAndSizes)
+{
+    Material& material = MakeMaterial(3000);
+    Projector& written = MakeProjector("written", &material);
+    written.SetNearClipPlane(0.5f);
+    written.SetFarClipPlane(40.0f);
+    written.SetFieldOfView(30.0f);
+    written.SetAspectRatio(2.0f);
+    written.SetOrthographic(true);
+    written.SetOrthographicSize(7.0f);
+    written.SetIgnoreLayers(0x80000104u);
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
+    constexpr size_t kBehaviourBytes = 12 + 4; // the game-object reference; the enabled byte, padded
+    ASSERT_EQ(kBehaviourBytes + 4 * 4 + 4 + 4 + 12 + 4, bytes.size());
+    size_t at = kBehaviourBytes;
+    for (const float expected : {0.5f, 40.0f, 30.0f, 2.0f})
+    {
+        EXPECT_EQ(expected, StoredValue<float>(bytes, at));
+        at += 4;
+    }
+    EXPECT_EQ(1, bytes[at]);
+    EXPECT_EQ(0, bytes[at + 1] | bytes[at + 2] | bytes[at + 3]) << "padding";
+    at += 4;
+    EXPECT_EQ(7.0f, StoredValue<float>(bytes, at));
+    at += 4;
+    // A material of no file is stored by its instance identifier in the file slot.
+    EXPECT_EQ(material.GetInstanceID(), StoredValue<int32_t>(bytes, at)) << "file identifier";
+    EXPECT_EQ(0, StoredValue<int64_t>(bytes, at + 4)) << "path identifier";
+    at += 12;
+    EXPECT_EQ(0x80000104u, StoredValue<uint32_t>(bytes, at));
+}
+
+TEST_F(ProjectorTest, TheTypeTreeNamesTheStoredTypesAndTheLayerMaskBitField)
+{
+    Projector& projector = MakeProjector("tree");
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(projector, tree, 0);
+    EXPECT_EQ(2, tree.Root().GetNode().m_Version);
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        uint32_t metaFlags;
+    };
+    const Field fields[] = {
+        {"m_NearClipPlane", "float", 0},     {"m_FarClipPlane", "float", 0},     {"m_FieldOfView", "float", 0},
+        {"m_AspectRatio", "float", 0},       {"m_Orthographic", "bool", 0x4000}, {"m_OrthographicSize", "float", 0},
+        {"m_Material", "PPtr<Material>", 0}, {"m_IgnoreLayers", "BitField", 0},
+    };
+    TypeTreeIterator child = tree.Root().FindByPath("m_NearClipPlane");
+    for (const Field& field : fields)
+    {
+        ASSERT_FALSE(child.IsNull()) << field.name;
+        EXPECT_STREQ(field.name, child.GetName());
+        EXPECT_STREQ(field.type, child.GetType()) << field.name;
+        EXPECT_EQ(field.metaFlags, child.GetNode().m_MetaFlag) << field.name;
+        child = child.Next();
+    }
+    EXPECT_TRUE(child.IsNull()) << "nothing after the mask";
+    const TypeTreeIterator mask = tree.Root().FindByPath("m_IgnoreLayers");
+    EXPECT_EQ(2, mask.GetNode().m_Version);
+    const TypeTreeIterator bits = mask.FirstChild();
+    EXPECT_STREQ("m_Bits", bits.GetName());
+    EXPECT_STREQ("unsigned int", bits.GetType());
+    EXPECT_EQ(0x400001u, bits.GetNode().m_MetaFlag);
+    EXPECT_TRUE(bits.Next().IsNull());
+    const TypeTreeIterator material = tree.Root().FindByPath("m_Material");
+    EXPECT_STREQ("m_FileID", material.FirstChild().GetName());
+    EXPECT_STREQ("m_PathID", material.FirstChild().Next().GetName());
+    EXPECT_STREQ("SInt64", material.FirstChild().Next().GetType());
+}
+
+// The other byte order reads the same values; the remap visits the game object and the material, writing back
+// only when asked.
+TEST_F(ProjectorTest, SwappedReadsAndTheRemapCarryEveryReference)
+{
+    Material& material = MakeMaterial(3000);
+    ProjectorRecord record;
+    record.nearClipPlane = 0.25f;
+    record.farClipPlane = 12.0f;
+    record.fieldOfView = 45.0f;
+    record.aspectRatio = 1.5f;
+    record.orthographic = true;
+    record.orthographicSize = 3.0f;
+    record.material = {material.GetInstanceID(), 0};
+    record.ignoreLayers = 0x12345678u;
+    Projector& swapped = MakeProjector("swapped");
+    record.gameObject = {swapped.GetGameObject().GetInstanceID(), 0};
+    dynamic_array<uint8_t> big(kMemTest);
+    WriteProjector(record, true, big);
+    ReadSwappedObjectBytes(swapped, big);
+    EXPECT_EQ(0.25f, swapped.GetNearClipPlane());
+    EXPECT_EQ(12.0f, swapped.GetFarClipPlane());
+    EXPECT_EQ(45.0f, swapped.GetFieldOfView());
+    EXPECT_EQ(1.5f, swapped.GetAspectRatio());
+    EXPECT_TRUE(swapped.GetOrthographic());
+    EXPECT_EQ(3.0f, swapped.GetOrthographicSize());
+    EXPECT_EQ(0x12345678u, swapped.GetIgnoreLayers());
+    EXPECT_EQ(&material, swapped.GetMaterial());
+
+    CountingRemap look;
+    ReferenceRemapper reader(0, false);
+    reader.SetGenerateIDFunctor(&look);
+    swapped.TransferRemap(reader);
+    EXPECT_EQ((std::vector<int32_t>{swapped.GetGameObject().GetInstanceID(), material.GetInstanceID()}), look.asked);
+    EXPECT_EQ(&material, swapped.GetMaterial()) << "no write-back asked";
 }

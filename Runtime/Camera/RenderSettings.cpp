@@ -390,6 +390,42 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
     TransferReference<RenderSettingsCubemapClass>(transfer, m_GeneratedSkyboxReflection, "m_GeneratedSkyboxReflection");
     TransferReference<Light>(transfer, m_Sun, "m_Sun");
     transfer.Transfer(m_IndirectSpecularColor, "m_IndirectSpecularColor");
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+        ConvertOlderVersions(transfer);
+}
+
+// Older data, step by step up to the current meaning of the ambient and reflection fields.
+void RenderSettings::ConvertOlderVersions(TypeTreeSafeReader& transfer)
+{
+    if (transfer.IsVersionAtMost(1))
+    {
+        // One ambient colour, lighting flatly.
+        ColorRGBAf ambient = m_AmbientSkyColor;
+        transfer.Transfer(ambient, "m_AmbientLight");
+        m_AmbientSkyColor = m_AmbientEquatorColor = m_AmbientGroundColor = ambient;
+        m_AmbientMode = kAmbientFlat;
+    }
+    // The flat colour was the equator's.
+    if (transfer.IsVersionAtMost(4) && m_AmbientMode == kAmbientFlat)
+        m_AmbientSkyColor = m_AmbientEquatorColor;
+    // Intensities were stored linear.
+    if (transfer.IsVersionAtMost(5))
+    {
+        if (m_AmbientMode != kAmbientTrilight && GetActiveColorSpace() == 1)
+            m_AmbientIntensity = LinearToGammaSpace(m_AmbientIntensity);
+        m_ReflectionIntensity = LinearToGammaSpace(m_ReflectionIntensity);
+    }
+    // The colours did not carry the intensity.
+    if (transfer.IsVersionAtMost(6))
+    {
+        for (ColorRGBAf* color : {&m_AmbientSkyColor, &m_AmbientEquatorColor, &m_AmbientGroundColor})
+        {
+            color->r *= m_AmbientIntensity;
+            color->g *= m_AmbientIntensity;
+            color->b *= m_AmbientIntensity;
+            color->a *= m_AmbientIntensity;
+        }
+    }
 }
 
 VANTO_IMPLEMENT_TRANSFERS(RenderSettings);

@@ -109,6 +109,7 @@ public:
 
 private:
     void UpdateIndirectSpecularColor();
+    void ConvertOlderVersions(TypeTreeSafeReader& transfer);
 
     SphericalHarmonicsL2 m_AmbientProbeForRendering;
 };

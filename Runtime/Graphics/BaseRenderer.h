@@ -96,6 +96,8 @@ public:
     virtual void UpdateTransformInfo() = 0;
     // The owning component's instance identifier; 0 for kinds above 8.
     virtual int32_t GetRendererInstanceID() const { return 0; }
+    // The mesh of the static batch the renderer draws from, 0 when it draws none.
+    virtual int32_t GetStaticBatchMeshInstanceID() const { return 0; }
 
     // Refreshes first when a dirty byte is set.
     const AABB& GetWorldAABB();

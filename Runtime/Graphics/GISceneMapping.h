@@ -8,6 +8,9 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class BaseRenderer;
+class Renderer;
+
 // The slice of an array that one loaded scene contributed.
 struct SceneIndexRange
 {
@@ -64,8 +67,22 @@ struct GITerrainChunksInformation
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-// The baked table tying a scene's renderers, systems, output atlases, probe sets and terrain chunks to the
-// realtime GI data. Without the realtime GI kit nothing consumes it beyond these look-ups.
+// How indices move after a scene's entries were cut out: every index at or above `from` (numbered as before the
+// cut) moves by `delta` (0 or negative). {-1, 0}: nothing moves.
+struct IndexShift
+{
+    int32_t from = -1;
+    int32_t delta = 0;
+};
+
+// The table tying the renderers of every loaded scene to the realtime GI data: which renderers form which system,
+// where each system's output lies in which atlas, the scenes' probe sets and how terrains are cut into chunk
+// systems, with the slice of systems each loaded scene contributed. Without the realtime GI kit its tables are
+// data: read with a scene, merged and cut as scenes load and unload. No lock: main thread only.
+//
+// Kept by the operations and relied on: a system's renderer entries are consecutive and carry its index; the
+// systems of a scene range are consecutive, and so are their renderer entries and the atlases they use; ranges
+// follow each other in system order and none covers zero systems.
 class GISceneMapping
 {
 public:
@@ -75,27 +92,69 @@ public:
         int32_t index; // in m_Renderers
     };
 
-    // One pair per distinct renderer, the lowest index of each, sorted by instance identifier.
-    void RebuildRendererLookup();
-    // The renderer's entry in m_Renderers, or -1.
-    int32_t FindRendererIndex(int32_t instanceID) const;
-    // The system whose input data has the hash, or -1.
-    int32_t FindSystemByInputHash(const Hash128& hash) const;
-    // The terrain-chunk entry whose first system is the one given (a terrain's renderer entry names it), or -1.
-    int32_t FindTerrainChunks(int32_t firstSystemId) const;
+    // Look-ups; null, 0, -1, false or the zero hash when nothing matches.
+    const GIRendererInformation* GetSystemRenderers(int32_t systemIndex) const;
+    uint32_t GetSystemRendererCount(int32_t systemIndex) const;
+    // Of a renderer split over several systems, its entry of the lowest index.
+    const GIRendererInformation* GetRendererInformation(int32_t instanceID) const;
+    Hash128 GetRendererInstanceHash(int32_t instanceID) const;
+    Hash128 GetInputSystemHash(int32_t instanceID) const;
+    int32_t GetSystemIndex(const Hash128& inputSystemHash) const;
+    const GISystemInformation* GetSystemInformation(const Hash128& inputSystemHash) const;
+    const GISystemAtlasInformation* GetAtlasInformation(const GISystemInformation* system) const;
+    const GISystemAtlasInformation* GetAtlasInformation(const Hash128& inputSystemHash) const;
+    // The first terrain entry whose first chunk's renderer is the one given; outputs untouched when none.
+    bool GetTerrainChunksInformation(int32_t& firstSystemId, int32_t rendererInstanceID, int32_t* numChunksInX,
+                                     int32_t* numChunksInY) const;
+    // The terrain's first-chunk instance hash, else the renderer's own.
+    Hash128 GetTerrainInstanceHash(int32_t rendererInstanceID) const;
+    bool GetTerrainChunkCounts(int32_t& numChunksInX, int32_t& numChunksInY, const Hash128& inputSystemHash) const;
+    // The scale-offset of the terrain's chunk whose system has the hash, inside the whole terrain.
+    bool GetTerrainChunkST(Vector4f& scaleOffset, int32_t rendererInstanceID, const Hash128& inputSystemHash) const;
+    int32_t FindSceneIndexRange(int32_t sceneHandle) const;
+
+    // Every system's radiosity hash, in system order.
+    void GetRadiositySystemHashes(dynamic_array<Hash128>& hashes) const;
+    void GetProbesetHashes(dynamic_array<Hash128>& hashes) const;
+
+    // One pair per distinct renderer, the lowest index of each, sorted by signed instance identifier.
+    void BuildRendererLookup();
+    // The one range {sceneHandle, 0, system count}, or none for a table without systems.
+    void ResetSceneIndexRanges(int32_t sceneHandle);
+    // Appends the other table's renderers, systems, atlases and terrain entries with their indices moved past ours,
+    // under the range {sceneHandle, our system count, its system count}. Its probe sets and ranges are not taken.
+    void Append(int32_t sceneHandle, const GISceneMapping& other);
+    // Cuts range `rangeIndex` (from FindSceneIndexRange) out with its systems, renderer entries, atlases and
+    // terrain entries; the shift of the atlas indices behind it, {-1, 0} when it was the last range.
+    IndexShift RemoveSceneIndexRange(int32_t rangeIndex);
 
     const dynamic_array<RendererLookupEntry>& GetRendererLookup() const { return m_RendererLookup; }
 
     static const char* GetTypeString() { return "GISceneMapping"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
-    dynamic_array<GIRendererInformation> m_Renderers{kMemRenderer};
-    dynamic_array<GISystemInformation> m_Systems{kMemRenderer};
-    dynamic_array<Hash128> m_Probesets{kMemRenderer};
-    dynamic_array<SceneIndexRange> m_SystemRanges{kMemRenderer}; // runtime only, never read or written
-    dynamic_array<GISystemAtlasInformation> m_SystemAtlases{kMemRenderer};
-    dynamic_array<GITerrainChunksInformation> m_TerrainChunks{kMemRenderer};
+    dynamic_array<GIRendererInformation> m_Renderers{kMemDynamicArray};
+    dynamic_array<GISystemInformation> m_Systems{kMemDynamicArray};
+    dynamic_array<Hash128> m_Probesets{kMemDynamicArray};
+    dynamic_array<SceneIndexRange> m_SceneRanges{kMemDynamicArray}; // counts systems; runtime only, never stored
+    dynamic_array<GISystemAtlasInformation> m_SystemAtlases{kMemDynamicArray};
+    dynamic_array<GITerrainChunksInformation> m_TerrainChunks{kMemDynamicArray};
 
 private:
-    dynamic_array<RendererLookupEntry> m_RendererLookup{kMemRenderer};
+    const GITerrainChunksInformation* FindTerrainOfRenderer(int32_t rendererInstanceID) const;
+
+    dynamic_array<RendererLookupEntry> m_RendererLookup{kMemDynamicArray};
 };
+
+// The same range operations on any list of ranges (the lightmap settings keep one over their lightmaps).
+// The first range of the scene, or -1.
+int32_t FindSceneIndexRange(const dynamic_array<SceneIndexRange>& ranges, int32_t sceneHandle);
+// The list becomes the one range {sceneHandle, 0, count}; a count of 0 leaves it as it is.
+void ResetSceneIndexRanges(int32_t sceneHandle, int32_t count, dynamic_array<SceneIndexRange>& ranges);
+void AddSceneIndexRange(int32_t sceneHandle, int32_t firstIndex, int32_t count, dynamic_array<SceneIndexRange>& ranges);
+
+// The entry's scale-offset for the renderer's realtime lightmap coordinates. A renderer drawn from a static batch
+// already carries its own realtime scale-offset in its coordinates: that one is undone first.
+Vector4f ComputeDynamicLightmapSTInSystem(const BaseRenderer* renderer, const GIRendererInformation& entry);
+// Every loaded renderer that is not a persistent asset, in the order found, appended.
+void FindSceneRenderers(dynamic_array<Renderer*>& renderers);

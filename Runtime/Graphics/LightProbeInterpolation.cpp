@@ -2,43 +2,11 @@
 #include <cstdio>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/TriangleBarycentric.h"
 #include "Runtime/Graphics/LightProbes.h"
 
 namespace
 {
-// Barycentric weights of corners a and b for p, in the coordinate plane where the triangle's normal is
-// largest (ties drop x before y), so a nearly axis-aligned triangle keeps its precision.
-void TriangleBarycentricCoordinates(const Vector3f& p, const Vector3f& a, const Vector3f& b, const Vector3f& c,
-                                    float& wa, float& wb)
-{
-    const Vector3f n = Cross(b - a, c - a);
-    const float nx = std::fabs(n.x);
-    const float ny = std::fabs(n.y);
-    const float nz = std::fabs(n.z);
-    int u = 1;
-    int v = 2; // x dropped
-    if (ny > nx && ny >= nz)
-    {
-        u = 0;
-        v = 2;
-    }
-    else if (nz > nx && nz > ny)
-    {
-        u = 0;
-        v = 1;
-    }
-    auto at = [](const Vector3f& q, int axis) { return axis == 0 ? q.x : axis == 1 ? q.y : q.z; };
-    const float x0 = at(a, u) - at(c, u);
-    const float y0 = at(a, v) - at(c, v);
-    const float x1 = at(b, u) - at(c, u);
-    const float y1 = at(b, v) - at(c, v);
-    const float px = at(p, u) - at(c, u);
-    const float py = at(p, v) - at(c, v);
-    const float det = x0 * y1 - x1 * y0;
-    wa = (px * y1 - x1 * py) / det;
-    wb = (x0 * py - px * y0) / det;
-}
-
 // t³ + A·t² + B·t + C = 0 in double precision: the smallest root that is not negative, else the largest.
 float SolveCubic(float A, float B, float C)
 {
@@ -130,8 +98,10 @@ void GetOuterCellWeights(const Vector3f& p0, const Vector3f& p1, const Vector3f&
         const Vector3f& ray = hullRays[cell.indices[i]];
         extruded[i] = Vector3f(corners[i]->x + t * ray.x, corners[i]->y + t * ray.y, corners[i]->z + t * ray.z);
     }
-    TriangleBarycentricCoordinates(position, extruded[0], extruded[1], extruded[2], weights.w[0], weights.w[1]);
-    weights.w[2] = 1.0f - weights.w[0] - weights.w[1];
+    const Vector3f corner = TriangleBarycentric(extruded, position);
+    weights.w[0] = corner.x;
+    weights.w[1] = corner.y;
+    weights.w[2] = corner.z;
     weights.w[3] = 0.0f;
 }
 

@@ -4,15 +4,22 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Settings/PlayerSettings.h"
 
@@ -20,7 +27,25 @@ namespace
 {
 constexpr int kClassVersion = 7;
 constexpr int kGISettingsVersion = 2;
-constexpr uint64_t kNoShift = 0xFFFFFFFFull;
+// 0xFFFE and 0xFFFF mark a renderer without a lightmap; offsets and shifts leave them.
+constexpr uint32_t kFirstMarkerIndex = 0xFFFE;
+
+uint16_t OffsetIndex(uint16_t index, int32_t offset)
+{
+    return index < kFirstMarkerIndex ? static_cast<uint16_t>(index + offset) : index;
+}
+
+uint16_t ShiftIndex(uint16_t index, const IndexShift& shift)
+{
+    return static_cast<int32_t>(index) >= shift.from ? OffsetIndex(index, shift.delta) : index;
+}
+
+// Both lightmap indices of the renderer, written as they are, without marking it changed.
+void SetLightmapIndices(Renderer& renderer, uint16_t baked, uint16_t realtime)
+{
+    renderer.SetLightmapIndex(0, baked);
+    renderer.SetLightmapIndex(1, realtime);
+}
 } // namespace
 
 const char* GetLightmapsModeName(int32_t mode)
@@ -78,7 +103,7 @@ void LightmapSettings::Reset()
 {
     LevelGameManager::Reset();
     m_RuntimeCPUUsage = 25;
-    m_GISettings = GISettings();
+    m_GISettings.Reset();
 }
 
 void LightmapSettings::AwakeFromLoad(int32_t awakeMode)
@@ -187,12 +212,6 @@ bool LightmapSettings::HasLightProbePositions() const
     return probes != nullptr && probes->GetData().GetProbeCount() != 0;
 }
 
-bool LightmapSettings::HasLightProbeTetrahedra() const
-{
-    const LightProbes* probes = ResolveLightProbes();
-    return probes != nullptr && !probes->GetData().m_Tetrahedralization.m_Tetrahedra.empty();
-}
-
 Vector4f LightmapSettings::GetLightmapDecodeValues() const
 {
     if (!m_Lightmaps.empty())
@@ -250,32 +269,152 @@ bool LightmapSettings::AppendLightmaps(int32_t sceneHandle, const LightmapData* 
     }
     for (size_t i = 0; i < count; ++i)
         m_Lightmaps.push_back(lightmaps[i]);
-    m_LightmapRanges.push_back({sceneHandle, static_cast<int32_t>(current), static_cast<int32_t>(count)});
+    AddSceneIndexRange(sceneHandle, static_cast<int32_t>(current), static_cast<int32_t>(count), m_LightmapRanges);
     RebuildLightmapTextureIds();
     return true;
 }
 
-uint64_t LightmapSettings::RemoveSceneLightmaps(int32_t sceneHandle)
+IndexShift LightmapSettings::RemoveSceneLightmaps(int32_t sceneHandle)
 {
-    size_t found = 0;
-    while (found < m_LightmapRanges.size() && m_LightmapRanges[found].sceneHandle != sceneHandle)
-        ++found;
-    if (found == m_LightmapRanges.size())
-        return kNoShift;
+    const int32_t found = FindSceneIndexRange(m_LightmapRanges, sceneHandle);
+    if (found < 0)
+        return {};
     const SceneIndexRange range = m_LightmapRanges[found];
     std::copy(m_Lightmaps.begin() + range.firstIndex + range.count, m_Lightmaps.end(),
               m_Lightmaps.begin() + range.firstIndex);
     m_Lightmaps.resize_uninitialized(m_Lightmaps.size() - static_cast<size_t>(range.count));
     m_LightmapRanges.erase(m_LightmapRanges.begin() + found);
-    const bool wasLast = found == m_LightmapRanges.size();
-    for (size_t i = found; i < m_LightmapRanges.size(); ++i)
+    const bool wasLast = static_cast<size_t>(found) == m_LightmapRanges.size();
+    for (size_t i = static_cast<size_t>(found); i < m_LightmapRanges.size(); ++i)
         m_LightmapRanges[i].firstIndex -= range.count;
     RebuildLightmapTextureIds();
     if (wasLast)
-        return kNoShift;
-    const uint32_t firstMoved = static_cast<uint32_t>(range.firstIndex + range.count);
-    const uint32_t shift = static_cast<uint32_t>(-range.count);
-    return (uint64_t(shift) << 32) | firstMoved;
+        return {};
+    return {range.firstIndex + range.count, -range.count};
+}
+
+void LightmapSettings::SetupSingleScene(int32_t sceneHandle)
+{
+    m_GISceneMapping.ResetSceneIndexRanges(sceneHandle);
+    ResetSceneIndexRanges(sceneHandle, static_cast<int32_t>(m_Lightmaps.size()), m_LightmapRanges);
+}
+
+LightmapSettings* LightmapSettings::FindLoadedLightmapSettings(const AwakeFromLoadQueue& objects)
+{
+    for (int group = 0; group < AwakeFromLoadQueue::kGroupCount; ++group)
+    {
+        for (const AwakeFromLoadQueue::Item& item : objects.GetGroup(group))
+        {
+            if (item.type == nullptr || !item.type->IsDerivedFrom(&TypeOf::LightmapSettings))
+                continue;
+            if (Object* object = FindObjectInRegistry(item.instanceID))
+                return static_cast<LightmapSettings*>(object);
+        }
+    }
+    return nullptr;
+}
+
+void LightmapSettings::MergeAdditiveScene(int32_t sceneHandle, const AwakeFromLoadQueue& objects)
+{
+    LightmapSettings* loaded = FindLoadedLightmapSettings(objects);
+    if (loaded == nullptr || loaded == this)
+        return;
+    GISceneMapping& loadedMapping = loaded->m_GISceneMapping;
+    if (!loaded->m_Lightmaps.empty() || !loadedMapping.m_Systems.empty())
+    {
+        if (loaded->GetLightmapsMode() != GetLightmapsMode())
+        {
+            const char* current = GetLightmapsModeName(GetLightmapsMode());
+            const char* other = GetLightmapsModeName(loaded->GetLightmapsMode());
+            current = current != nullptr ? current : "";
+            WarningString(Format("The loaded level has a different lightmaps mode than the current one. Current: %s. "
+                                 "Loaded: %s. Will use: %s.",
+                                 current, other != nullptr ? other : "", current)
+                              .c_str());
+        }
+        const int32_t lightmapOffset = static_cast<int32_t>(m_Lightmaps.size());
+        const int32_t atlasOffset = static_cast<int32_t>(m_GISceneMapping.m_SystemAtlases.size());
+        if (lightmapOffset != 0 || atlasOffset != 0)
+        {
+            for (int group = 0; group < AwakeFromLoadQueue::kGroupCount; ++group)
+            {
+                for (const AwakeFromLoadQueue::Item& item : objects.GetGroup(group))
+                {
+                    if (item.type == nullptr || !item.type->IsDerivedFrom(&TypeOf::Renderer))
+                        continue;
+                    Object* object = FindObjectInRegistry(item.instanceID);
+                    if (object == nullptr)
+                        continue;
+                    Renderer& renderer = *static_cast<Renderer*>(object);
+                    SetLightmapIndices(renderer,
+                                       OffsetIndex(static_cast<uint16_t>(renderer.GetLightmapIndex(0)), lightmapOffset),
+                                       OffsetIndex(static_cast<uint16_t>(renderer.GetLightmapIndex(1)), atlasOffset));
+                }
+            }
+        }
+        // Refused past the limit: the renderers keep their offsets and point past the list, which the node
+        // preparation draws with its default textures.
+        static_cast<void>(AppendLightmaps(sceneHandle, loaded->m_Lightmaps.data(), loaded->m_Lightmaps.size()));
+        if (!loadedMapping.m_Systems.empty())
+        {
+            if (loadedMapping.m_SceneRanges.empty())
+                loadedMapping.ResetSceneIndexRanges(sceneHandle);
+            m_GISceneMapping.Append(sceneHandle, loadedMapping);
+        }
+    }
+    if (loaded->HasLightProbePositions())
+        m_LightProbes = loaded->m_LightProbes;
+}
+
+void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, const AwakeFromLoadQueue& objects, bool additive)
+{
+    if (LightmapSettings* current = GetLightmapSettings())
+    {
+        if (additive)
+            current->MergeAdditiveScene(sceneHandle, objects);
+        else
+            current->SetupSingleScene(sceneHandle);
+    }
+    if (IEnlighten* illumination = GetIEnlighten())
+        illumination->LoadSceneData(sceneHandle);
+}
+
+void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
+{
+    LightmapSettings* current = GetLightmapSettings();
+    if (current == nullptr)
+        return;
+    IndexShift realtime;
+    const int32_t range = current->m_GISceneMapping.FindSceneIndexRange(sceneHandle);
+    if (range >= 0)
+    {
+        realtime = current->m_GISceneMapping.RemoveSceneIndexRange(range);
+        if (IEnlighten* illumination = GetIEnlighten())
+            illumination->Resynchronise("");
+    }
+    const IndexShift baked = current->RemoveSceneLightmaps(sceneHandle);
+    if (realtime.delta == 0 && baked.delta == 0)
+        return;
+    dynamic_array<Renderer*> renderers(kMemTempAlloc);
+    FindSceneRenderers(renderers);
+    for (Renderer* renderer : renderers)
+    {
+        SetLightmapIndices(*renderer, ShiftIndex(static_cast<uint16_t>(renderer->GetLightmapIndex(0)), baked),
+                           ShiftIndex(static_cast<uint16_t>(renderer->GetLightmapIndex(1)), realtime));
+    }
+}
+
+void LightmapSettings::TakeOverMergedLighting(const LightmapSettings& previous)
+{
+    if (&previous == this)
+        return;
+    m_LightProbes = previous.m_LightProbes;
+    m_Lightmaps = previous.m_Lightmaps;
+    m_LightmapRanges = previous.m_LightmapRanges;
+    m_GISceneMapping = previous.m_GISceneMapping;
+    RebuildLightmapTextureIds();
+    const dynamic_array<RealtimeLightmapTextureIds>& realtime = previous.m_SharedData->m_Realtime;
+    SetRealtimeLightmapTextureIds(realtime.data(), realtime.size());
 }
 
 LightmapSettings* GetLightmapSettings()
@@ -284,6 +423,13 @@ LightmapSettings* GetLightmapSettings()
     return manager != nullptr && manager->GetType() == &TypeOf::LightmapSettings
                ? static_cast<LightmapSettings*>(manager)
                : nullptr;
+}
+
+GISettings& GetGISettings()
+{
+    LightmapSettings* settings = GetLightmapSettings();
+    VANTO_ASSERT(settings != nullptr);
+    return settings->GetGISettings();
 }
 
 LightProbes* GetLightProbes()

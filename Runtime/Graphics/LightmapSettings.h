@@ -10,6 +10,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class AwakeFromLoadQueue;
 class LightProbes;
 class Texture2D;
 
@@ -42,6 +43,14 @@ struct GISettings
     uint32_t m_EnvironmentLightingMode = 0;
     bool m_EnableBakedLightmaps = true;
     bool m_EnableRealtimeLightmaps = true;
+
+    void Reset() { *this = GISettings(); }
+    // The GI runtime computes the ambient lighting for the kit only then: realtime lightmaps on, and the
+    // environment lit in real time or nothing baked.
+    bool IsEnvironmentLightingRealtime() const
+    {
+        return m_EnableRealtimeLightmaps && (m_EnvironmentLightingMode == 0 || !m_EnableBakedLightmaps);
+    }
 
     static const char* GetTypeString() { return "GISettings"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
@@ -99,8 +108,8 @@ public:
     const GISceneMapping& GetGISceneMapping() const { return m_GISceneMapping; }
     LightProbes* ResolveLightProbes() const;
     void SetLightProbes(const LightProbes* probes);
+    // The probes resolve and hold at least one probe.
     bool HasLightProbePositions() const;
-    bool HasLightProbeTetrahedra() const;
 
     // The snapshot with one more reference, which the caller releases when its jobs are done.
     SharedLightmapSettingsData* AcquireSharedData() const;
@@ -121,11 +130,29 @@ public:
     void RebuildLightmapTextureIds();
     // Appends a scene's lightmaps and its range; refused with an error past kMaxLightmaps in all.
     bool AppendLightmaps(int32_t sceneHandle, const LightmapData* lightmaps, size_t count);
-    // Removes a scene's lightmaps. Low 32 bits: the first index that moved; high 32 bits: how far indices at or
-    // above it move. (-1, 0) when nothing moved.
-    uint64_t RemoveSceneLightmaps(int32_t sceneHandle);
+    // Removes a scene's lightmaps; how the indices behind them move, {-1, 0} when none moved.
+    IndexShift RemoveSceneLightmaps(int32_t sceneHandle);
 
     void MakeSharedDataUnique();
+
+    // Renderers of every loaded scene index one lightmap list and one scene mapping, those of the active scene's
+    // settings. These keep them whole as scenes load, unload and the active scene changes; main thread only.
+    //
+    // After a scene's objects awoke: a single load gives the (new) active settings one range per list for the
+    // scene; an additive load merges the scene's settings into the active ones. Then the GI runtime loads the
+    // scene's data.
+    static void OnSceneLoaded(int32_t sceneHandle, const AwakeFromLoadQueue& objects, bool additive);
+    // After the scene's game objects were destroyed: its slices are cut out of the active settings and the indices
+    // of the renderers left are shifted over the gap.
+    static void OnSceneUnloaded(int32_t sceneHandle);
+    // This scene's settings become the active ones: they take over the merged lightmaps, GI systems and probes of
+    // the previously active settings, keeping their own mode, GI settings and CPU usage.
+    void TakeOverMergedLighting(const LightmapSettings& previous);
+    void SetupSingleScene(int32_t sceneHandle);
+    // Appends the loaded scene's lightmaps and GI systems and moves its renderers' indices past the current ones.
+    void MergeAdditiveScene(int32_t sceneHandle, const AwakeFromLoadQueue& objects);
+    // The first lightmap settings among the load's objects, or null.
+    static LightmapSettings* FindLoadedLightmapSettings(const AwakeFromLoadQueue& objects);
 
 private:
     SharedLightmapSettingsData* m_SharedData;
@@ -144,3 +171,5 @@ TextureID GetTextureIdOrBlack(const Texture2D* texture);
 LightmapSettings* GetLightmapSettings();
 // The probes the active lightmap settings reference, or null.
 LightProbes* GetLightProbes();
+// The active lightmap settings' GI parameters; the settings must exist.
+GISettings& GetGISettings();

@@ -54,7 +54,6 @@ TEST(LightmapSettingsTest, NewSettingsHoldNothingAndDecodeWithTheDefaults)
     const Vector4f decode = settings.GetLightmapDecodeValues();
     EXPECT_EQ(Vector4f(1, 1, 0, 0), decode);
     EXPECT_FALSE(settings.HasLightProbePositions());
-    EXPECT_FALSE(settings.HasLightProbeTetrahedra());
     EXPECT_STREQ("Directional Specular", GetLightmapsModeName(2));
 }
 
@@ -118,18 +117,21 @@ TEST(LightmapSettingsTest, RemovingAScenesRangeShiftsTheLaterOnes)
     settings.AppendLightmaps(20, three.data(), 3);
     settings.AppendLightmaps(30, &last, 1);
 
-    const uint64_t middle = settings.RemoveSceneLightmaps(20);
-    EXPECT_EQ(5u, static_cast<uint32_t>(middle)) << "first index that moved";
-    EXPECT_EQ(-3, static_cast<int32_t>(middle >> 32));
+    const IndexShift middle = settings.RemoveSceneLightmaps(20);
+    EXPECT_EQ(5, middle.from) << "first index that moved";
+    EXPECT_EQ(-3, middle.delta);
     ASSERT_EQ(3u, settings.GetLightmaps().size());
     EXPECT_EQ(marker->GetInstanceID(), settings.GetLightmaps()[2].m_Lightmap.GetInstanceID());
     ASSERT_EQ(2u, settings.GetLightmapRanges().size());
     EXPECT_EQ(2, settings.GetLightmapRanges()[1].firstIndex);
     EXPECT_EQ(marker->GetTextureID(), settings.GetSharedData().m_Baked[2].lightmap);
 
-    const uint64_t noShift = 0xFFFFFFFFull;
-    EXPECT_EQ(noShift, settings.RemoveSceneLightmaps(30)) << "the last range";
-    EXPECT_EQ(noShift, settings.RemoveSceneLightmaps(99)) << "no such scene";
+    for (const int32_t scene : {30, 99}) // the last range; no such scene
+    {
+        const IndexShift none = settings.RemoveSceneLightmaps(scene);
+        EXPECT_EQ(-1, none.from) << scene;
+        EXPECT_EQ(0, none.delta) << scene;
+    }
     EXPECT_EQ(2u, settings.GetLightmaps().size());
     DestroyAndFreeObject(marker);
 }
@@ -166,8 +168,7 @@ TEST(LightmapSettingsTest, EveryReadingKindRoundTripsAndTheToolWritesTheSameByte
         ASSERT_EQ(1u, mapping.m_Systems.size());
         EXPECT_EQ(16, mapping.m_Systems[0].atlasOffsetY);
         EXPECT_EQ(2, mapping.m_Systems[0].radiositySystemHash.bytes[0]);
-        EXPECT_EQ(0, mapping.FindSystemByInputHash(Hash128{{1}}));
-        EXPECT_EQ(0, mapping.FindTerrainChunks(0));
+        EXPECT_EQ(0, mapping.GetSystemIndex(Hash128{{1}}));
         EXPECT_EQ(3, mapping.m_TerrainChunks[0].numChunksInY);
         if (!bigEndian)
         {
@@ -304,14 +305,15 @@ TEST(LightmapSettingsTest, RemapRewritesProbesLightmapsAndRenderersOnly)
     renderer.instanceHash.bytes[0] = 7;
     renderer.systemId = 7;
     mapping.m_Renderers.push_back(renderer);
-    mapping.RebuildRendererLookup();
+    mapping.BuildRendererLookup();
     ShiftIDs shift;
     RemapObjectReferences(settings, shift);
     EXPECT_EQ(1007, mapping.m_Renderers[0].renderer.GetInstanceID());
     EXPECT_EQ(7, mapping.m_Renderers[0].instanceHash.bytes[0]);
     EXPECT_EQ(7, mapping.m_Renderers[0].systemId);
-    EXPECT_EQ(0, mapping.FindRendererIndex(1007)) << "the lookup follows the new identifiers";
-    EXPECT_EQ(-1, mapping.FindRendererIndex(7));
+    EXPECT_EQ(&mapping.m_Renderers[0], mapping.GetRendererInformation(1007))
+        << "the lookup follows the new identifiers";
+    EXPECT_EQ(nullptr, mapping.GetRendererInformation(7));
 }
 
 TEST(LightmapSettingsTest, ProbesResolveThroughTheReference)
@@ -324,7 +326,6 @@ TEST(LightmapSettingsTest, ProbesResolveThroughTheReference)
     EXPECT_FALSE(settings.HasLightProbePositions());
     probes->GetData().m_Positions.push_back(Vector3f(0, 0, 0));
     EXPECT_TRUE(settings.HasLightProbePositions());
-    EXPECT_FALSE(settings.HasLightProbeTetrahedra());
     Object* previous = GetManagerByIndex(ManagerContext::kLightmapSettings);
     SetManagerByIndex(ManagerContext::kLightmapSettings, &settings);
     EXPECT_EQ(&settings, GetLightmapSettings());

@@ -80,7 +80,7 @@ public:
 
     // Outside culling (a command buffer drawing this renderer): the node index, -1 without a mesh.
     int AddAsRenderNode(RenderNodeQueue& queue);
-    int32_t GetStaticBatchMeshInstanceID() const;
+    int32_t GetStaticBatchMeshInstanceID() const override;
 
     void SetSharedMeshID(int32_t meshID);
     int32_t GetSharedMeshID() const { return m_MeshID; }

@@ -26,6 +26,8 @@ struct RecordingIllumination final : IEnlighten
     {
         updates.push_back({&renderer, {color[0], color[1], color[2], color[3]}});
     }
+    void LoadSceneData(int32_t) override {}
+    void Resynchronise(const char*) override {}
     struct Update
     {
         Object* renderer;

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Loading/GlobalManagers.h"
+#include "Runtime/Loading/LightmapSceneHooks.h"
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
@@ -126,6 +127,8 @@ RuntimeSceneManager::RuntimeSceneManager()
     : m_Scenes(kMemSceneManager), m_LoadingScenes(kMemSceneManager), m_IntegratingScenes(kMemSceneManager),
       m_DontDestroyOnLoad(kMemSceneManager)
 {
+    // The lightmap indices of loaded renderers are in place before scripts hear of the load.
+    RegisterLightmapSceneCallbacks();
     // Managed code hears of scene events through the scripting hooks.
     SceneCallbacks& callbacks = GetSceneCallbacks();
     callbacks.sceneLoaded.Register(&ForwardSceneLoaded);
@@ -146,6 +149,7 @@ RuntimeSceneManager::~RuntimeSceneManager()
     callbacks.sceneLoaded.Unregister(&ReportSceneLoadedToAnalytics);
     callbacks.sceneLoadTimings.Unregister(&ReportSceneTimingsToAnalytics);
     GetEngineCallbacks().unusedAssetCollection.Unregister(&MarkLevelManagersOfLoadedScenes);
+    UnregisterLightmapSceneCallbacks();
 }
 
 VantoScene* RuntimeSceneManager::GetSceneByHandle(int32_t handle) const
