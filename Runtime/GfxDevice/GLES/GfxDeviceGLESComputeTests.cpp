@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/ComputeKernelResources.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/SkinAndComputeArguments.h"
+#include "Testing/GLES/GLESCallCounter.h"
+#include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+constexpr unsigned kAppendBuffer = 2;
+constexpr unsigned kIndirectArguments = 8;
+
+// The device at level 3 (ES 3.1): the only level with compute, which the shell never asks for.
+class GfxDeviceGLESComputeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Device = GLESTestDevice::AtLevel(3);
+        VANTO_REQUIRE_GLES_DEVICE(*m_Device);
+        ASSERT_TRUE(GetGraphicsCaps().supportsComputeShaders) << "level 3 reports compute";
+    }
+    void TearDown() override
+    {
+        if (m_Device != nullptr && m_Device->Valid())
+        {
+            for (ComputeProgramHandle& program : m_Programs)
+                Gfx().DestroyComputeProgram(program);
+            for (ComputeBufferID buffer : m_Buffers)
+            {
+                Gfx().DestroyComputeBuffer(buffer);
+                Gfx().FreeComputeBufferID(buffer);
+            }
+        }
+        m_Device.reset();
+    }
+
+    GfxDeviceGLES& Gfx() { return m_Device->Device(); }
+
+    ComputeProgramHandle Program(const std::string& source)
+    {
+        ComputeProgramHandle program =
+            Gfx().CreateComputeProgram(reinterpret_cast<const uint8_t*>(source.data()), source.size());
+        if (program != nullptr)
+            m_Programs.push_back(program);
+        return program;
+    }
+
+    ComputeBufferID Buffer(int count, int stride, unsigned flags = 0)
+    {
+        const ComputeBufferID buffer = Gfx().CreateComputeBufferID();
+        Gfx().CreateComputeBuffer(buffer, count, stride, flags);
+        m_Buffers.push_back(buffer);
+        return buffer;
+    }
+
+    template <typename T> std::vector<T> Read(ComputeBufferID buffer, size_t count)
+    {
+        std::vector<T> values(count);
+        Gfx().GetComputeBufferData(buffer, values.data(), count * sizeof(T));
+        return values;
+    }
+
+    // One buffer written by the kernel at a storage binding, with an optional packed counter bind point.
+    void BindOutput(ComputeBufferID buffer, int binding, int32_t counter = -1)
+    {
+        ComputeResourceBindings resources;
+        resources.randomWriteCount = 1;
+        resources.randomWriteBindPoints[0] = binding;
+        resources.randomWriteCounterBindPoints[0] = counter;
+        resources.randomWriteHandles[0] = buffer;
+        Gfx().UpdateComputeResources(resources);
+    }
+
+    std::unique_ptr<GLESTestDevice> m_Device;
+    std::vector<ComputeProgramHandle> m_Programs;
+    std::vector<ComputeBufferID> m_Buffers;
+};
+
+const char kDoubling[] = R"(#version 310 es
+layout(local_size_x = 4) in;
+layout(std430, binding = 0) buffer Values { float values[]; };
+void main() { values[gl_GlobalInvocationID.x] *= 2.0; }
+)";
+
+// Each invocation appends its index: the counter counts the appends.
+const char kAppending[] = R"(#version 310 es
+layout(local_size_x = 8) in;
+layout(binding = 0, offset = 0) uniform atomic_uint items_counter;
+layout(std430, binding = 0) buffer Items { uint items[]; };
+void main() { items[atomicCounterIncrement(items_counter)] = gl_GlobalInvocationID.x; }
+)";
+
+const char kUniformCopy[] = R"(#version 310 es
+layout(local_size_x = 1) in;
+uniform vec4 scale;
+layout(std140, binding = 2) uniform Settings { vec4 offset; };
+layout(std430, binding = 0) buffer Result { vec4 result[]; };
+void main() { result[0] = scale; result[1] = offset; }
+)";
+} // namespace
+
+TEST_F(GfxDeviceGLESComputeTest, DoublingKernelReadsBackDoubled)
+{
+    ComputeProgramHandle program = Program(kDoubling);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID values = Buffer(8, 4);
+    const float input[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Gfx().SetComputeBufferData(values, input, sizeof(input));
+    BindOutput(values, 0);
+    Gfx().DispatchComputeProgram(program, 2, 1, 1);
+    EXPECT_EQ((std::vector<float>{2, 4, 6, 8, 10, 12, 14, 16}), Read<float>(values, 8));
+
+    // The same doubling again from arguments on the GPU: (2, 1, 1) groups read at offset 4.
+    const ComputeBufferID arguments = Buffer(4, 4, kIndirectArguments);
+    const uint32_t groups[4] = {99, 2, 1, 1};
+    Gfx().SetComputeBufferData(arguments, groups, sizeof(groups));
+    BindOutput(values, 0);
+    Gfx().DispatchComputeProgramIndirect(program, arguments, 4);
+    EXPECT_EQ((std::vector<float>{4, 8, 12, 16, 20, 24, 28, 32}), Read<float>(values, 8));
+}
+
+TEST_F(GfxDeviceGLESComputeTest, ResolvedKernelListsItsResources)
+{
+    ComputeProgramHandle program = Program(kUniformCopy);
+    ASSERT_NE(nullptr, program);
+    ComputeKernelResources kernel;
+    ComputeConstantBufferList constantBuffers;
+    ComputeUniformList uniforms;
+    Gfx().ResolveComputeProgramResources(program, &kernel, &constantBuffers, &uniforms, false);
+    EXPECT_EQ(1u, kernel.threadGroupSize[0]);
+    EXPECT_EQ(1u, kernel.threadGroupSize[1]);
+    EXPECT_EQ(1u, kernel.threadGroupSize[2]);
+
+    ASSERT_EQ(1u, uniforms.uniforms.size());
+    const ComputeUniformDesc& scale = uniforms.uniforms[0];
+    EXPECT_EQ(FastPropertyName("scale").index, scale.nameId);
+    EXPECT_EQ(kComputeValueFloat, scale.type);
+    EXPECT_GE(scale.location, 0);
+    EXPECT_EQ(1, scale.rows);
+    EXPECT_EQ(4, scale.cols);
+
+    ASSERT_EQ(1u, constantBuffers.buffers.size());
+    EXPECT_EQ(FastPropertyName("Settings").index, constantBuffers.buffers[0].nameId);
+    EXPECT_EQ(16, constantBuffers.buffers[0].size);
+    ASSERT_EQ(1u, constantBuffers.buffers[0].members.size());
+    EXPECT_EQ(FastPropertyName("offset").index, constantBuffers.buffers[0].members[0].nameId);
+    ASSERT_EQ(1u, kernel.constantBuffers.size());
+    EXPECT_EQ(constantBuffers.buffers[0].nameId, kernel.constantBuffers[0].nameId);
+
+    ASSERT_EQ(1u, kernel.inBuffers.size());
+    EXPECT_EQ(FastPropertyName("Result").index, kernel.inBuffers[0].nameId);
+    EXPECT_EQ(0, kernel.inBuffers[0].bindPoint);
+
+    // A second kernel of the same shader shares the constant-buffer entry instead of adding one.
+    ComputeKernelResources second;
+    Gfx().ResolveComputeProgramResources(program, &second, &constantBuffers, &uniforms, false);
+    EXPECT_EQ(1u, constantBuffers.buffers.size());
+    EXPECT_EQ(1u, second.constantBuffers.size());
+}
+
+// A uniform set with too much data is cut to what the uniform holds; with too little nothing is set.
+TEST_F(GfxDeviceGLESComputeTest, UniformSizesOtherThanExpectedAreReported)
+{
+    ComputeProgramHandle program = Program(kUniformCopy);
+    ASSERT_NE(nullptr, program);
+    ComputeKernelResources kernel;
+    ComputeConstantBufferList constantBuffers;
+    ComputeUniformList uniforms;
+    Gfx().ResolveComputeProgramResources(program, &kernel, &constantBuffers, &uniforms, false);
+    ASSERT_EQ(1u, uniforms.uniforms.size());
+    const ComputeBufferID result = Buffer(8, 4);
+
+    GLESCallCounter calls(Gfx().GetApi());
+    LogCapture log;
+    const float five[5] = {1, 2, 3, 4, 5};
+    Gfx().SetComputeUniforms(program, &uniforms.uniforms[0], sizeof(five), five);
+    EXPECT_EQ(1u, log.CountOf("ComputeShader: Trying to set uniform with 5 elements whereas only 4 were expected. The "
+                              "excess data is being discarded."));
+    EXPECT_EQ(1, calls.Count("glProgramUniform4fv"));
+
+    const float three[3] = {9, 9, 9};
+    Gfx().SetComputeUniforms(program, &uniforms.uniforms[0], sizeof(three), three);
+    EXPECT_EQ(1u, log.CountOf("ComputeShader: Trying to set uniform with 3 elements whereas 4 were expected. Could not "
+                              "set uniform."));
+    EXPECT_EQ(1, calls.Count("glProgramUniform4fv")) << "nothing uploaded for too little data";
+
+    BindOutput(result, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    const std::vector<float> values = Read<float>(result, 4);
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 4}), values);
+}
+
+TEST_F(GfxDeviceGLESComputeTest, ConstantBuffersReachTheKernelAtTheirBinding)
+{
+    ComputeProgramHandle program = Program(kUniformCopy);
+    ASSERT_NE(nullptr, program);
+    const unsigned sizes[1] = {16};
+    ComputeConstantBufferID ids[1] = {};
+    Gfx().CreateComputeConstantBuffers(1, sizes, ids);
+    ASSERT_NE(0u, ids[0]);
+    const float data[8] = {0, 0, 0, 0, 5, 6, 7, 8};
+    const unsigned offsets[1] = {16};
+    const int bindPoints[1] = {2};
+    Gfx().UpdateComputeConstantBuffers(1, ids, 1, sizeof(data), reinterpret_cast<const uint8_t*>(data), offsets, sizes,
+                                       bindPoints);
+    const ComputeBufferID result = Buffer(8, 4);
+    BindOutput(result, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    const std::vector<float> values = Read<float>(result, 8);
+    EXPECT_EQ((std::vector<float>{5, 6, 7, 8}), std::vector<float>(values.begin() + 4, values.end()));
+
+    Gfx().DestroyComputeConstantBuffers(1, ids);
+    EXPECT_EQ(0u, ids[0]);
+}
+
+TEST_F(GfxDeviceGLESComputeTest, CountersAppendAndTheirCountIsCopied)
+{
+    ComputeProgramHandle program = Program(kAppending);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID items = Buffer(32, 4, kAppendBuffer);
+    const ComputeBufferID counts = Buffer(4, 4);
+    const uint32_t marks[4] = {7, 7, 7, 7};
+    Gfx().SetComputeBufferData(counts, marks, sizeof(marks));
+
+    // Never bound with a counter: nothing to copy.
+    Gfx().CopyComputeBufferCount(items, counts, 0);
+    EXPECT_EQ((std::vector<uint32_t>{7, 7, 7, 7}), Read<uint32_t>(counts, 4));
+
+    BindOutput(items, 0, 0);
+    Gfx().DispatchComputeProgram(program, 2, 1, 1);
+    Gfx().CopyComputeBufferCount(items, counts, 4);
+    EXPECT_EQ((std::vector<uint32_t>{7, 16, 7, 7}), Read<uint32_t>(counts, 4));
+
+    // Every invocation landed in its own slot.
+    std::vector<uint32_t> appended = Read<uint32_t>(items, 16);
+    std::sort(appended.begin(), appended.end());
+    for (uint32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(i, appended[i]);
+
+    Gfx().SetComputeBufferCounterValue(items, 3);
+    BindOutput(items, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    Gfx().CopyComputeBufferCount(items, counts, 8);
+    EXPECT_EQ((std::vector<uint32_t>{7, 16, 11, 7}), Read<uint32_t>(counts, 4));
+}
+
+// Two buffers bound in turn at one counter slot: each keeps its own count.
+TEST_F(GfxDeviceGLESComputeTest, BuffersTakingTurnsAtACounterSlotKeepTheirCounts)
+{
+    ComputeProgramHandle program = Program(kAppending);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID first = Buffer(64, 4, kAppendBuffer);
+    const ComputeBufferID second = Buffer(64, 4, kAppendBuffer);
+    const ComputeBufferID counts = Buffer(2, 4);
+    BindOutput(first, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    BindOutput(second, 0, 0);
+    Gfx().DispatchComputeProgram(program, 3, 1, 1);
+    BindOutput(first, 0, 0);
+    Gfx().DispatchComputeProgram(program, 1, 1, 1);
+    Gfx().CopyComputeBufferCount(first, counts, 0);
+    Gfx().CopyComputeBufferCount(second, counts, 4);
+    EXPECT_EQ((std::vector<uint32_t>{16, 24}), Read<uint32_t>(counts, 2));
+}
+
+TEST_F(GfxDeviceGLESComputeTest, LargerDataReplacesTheStoreUnderTheSameId)
+{
+    const ComputeBufferID buffer = Buffer(2, 4);
+    const float small[2] = {1, 2};
+    Gfx().SetComputeBufferData(buffer, small, sizeof(small));
+    const float large[6] = {1, 2, 3, 4, 5, 6};
+    Gfx().SetComputeBufferData(buffer, large, sizeof(large));
+    EXPECT_NE(nullptr, Gfx().GetNativeComputeBufferPointer(buffer));
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6}), Read<float>(buffer, 6));
+}
+
+// The last kind set at a slot wins; clearing leaves no target; an index past 7 is reported and changes nothing.
+TEST_F(GfxDeviceGLESComputeTest, RandomWriteTargets)
+{
+    LogCapture log;
+    Gfx().SetRandomWriteTargetTexture(0, 4);
+    Gfx().SetRandomWriteTargetTexture(3, 5);
+    Gfx().SetRandomWriteTargetBuffer(3, 9);
+    Gfx().SetRandomWriteTargetTexture(8, 6);
+    EXPECT_EQ(1u, log.CountOf("Random write target index out of bounds"));
+    EXPECT_EQ(3, Gfx().GetState().randomWriteHighest);
+    EXPECT_EQ(0u, Gfx().GetState().randomWriteTextures[3]);
+    EXPECT_EQ(9u, Gfx().GetState().randomWriteBuffers[3]);
+    Gfx().SetRandomWriteTargetBuffer(7, 9);
+    EXPECT_EQ(7, Gfx().GetState().randomWriteHighest);
+    Gfx().ClearRandomWriteTargets();
+    EXPECT_FALSE(Gfx().HasRandomWriteTargets());
+    EXPECT_EQ(0u, Gfx().GetState().randomWriteTextures[0]);
+    EXPECT_EQ(0u, Gfx().GetState().randomWriteBuffers[7]);
+}
+
+// A kernel that does not compile or link gives no program, and the link failure says so.
+TEST_F(GfxDeviceGLESComputeTest, BrokenKernelsGiveNoProgram)
+{
+    LogCapture log;
+    EXPECT_EQ(nullptr, Program("#version 310 es\nlayout(local_size_x = 1) in;\nvoid main() { undeclared = 1; }\n"));
+    // Compiles, but a compute shader without a work-group size does not link.
+    EXPECT_EQ(nullptr, Program("#version 310 es\nvoid main() {}\n"));
+    EXPECT_EQ(1u, log.CountOf("ERROR: Unable to link compute shader!"));
+    ComputeProgramHandle none = nullptr;
+    Gfx().DestroyComputeProgram(none);
+    Gfx().DispatchComputeProgram(nullptr, 1, 1, 1);
+}
+
+TEST_F(GfxDeviceGLESComputeTest, LevelThreeGivesNoSkinPoseBuffers)
+{
+    EXPECT_EQ(nullptr, Gfx().CreateGPUSkinPoseBuffer());
+    Gfx().DeleteGPUSkinPoseBuffer(nullptr);
+}
