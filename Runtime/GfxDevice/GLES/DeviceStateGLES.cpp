@@ -126,7 +126,8 @@ void EnsureBarrierGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind)
     if (state.barrierStamps[kind] >= writeStamp)
         return;
     state.api->gl.glMemoryBarrier(kGLESMemoryBarrier[kind]);
-    state.barrierStamps[kind] = state.barrierCounter++;
+    // A write made at counter c carries c + 1: the barrier's stamp must reach that to cover it.
+    state.barrierStamps[kind] = ++state.barrierCounter;
     state.pendingBarriers &= ~kGLESMemoryBarrier[kind];
 }
 
@@ -137,10 +138,10 @@ void IssuePendingBarriersGLES(DeviceStateGLES& state)
     const uint32_t issued = state.pendingBarriers & state.requiredBarriers;
     if (issued != 0)
         state.api->gl.glMemoryBarrier(issued);
+    ++state.barrierCounter;
     for (int kind = 0; kind < DeviceStateGLES::kBarrierCount; ++kind)
         if ((issued & kGLESMemoryBarrier[kind]) != 0)
             state.barrierStamps[kind] = state.barrierCounter;
     state.pendingBarriers &= ~issued;
-    ++state.barrierCounter;
     state.requiredBarriers = kDrawRequiredBarriersGLES;
 }

@@ -336,8 +336,10 @@ void GfxDeviceGLES::BindRandomWriteTexture(TextureID texture, int unit)
         return;
     MarkBarrierPendingGLES(m_State, record->writeStamp, kBarrierShaderImageAccess);
     record->writeStamp = m_State.barrierCounter + 1;
-    m_Api.gl.glBindImageTexture(static_cast<GLuint>(unit), record->name, 0, GL_TRUE, 0, GL_WRITE_ONLY,
-                                record->imageFormat);
+    // A texture nobody gave an image format binds with its storage's own: GL refuses format 0.
+    const GLenum format = record->imageFormat != 0 ? record->imageFormat
+                                                   : m_Api.translate.GetGLFormat(record->formatIndex).internalFormat;
+    m_Api.gl.glBindImageTexture(static_cast<GLuint>(unit), record->name, 0, GL_TRUE, 0, GL_WRITE_ONLY, format);
 }
 
 void GfxDeviceGLES::ReturnCounterSlot(int slot)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/ComputeKernelResources.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -100,6 +101,24 @@ layout(local_size_x = 8) in;
 layout(binding = 0, offset = 0) uniform atomic_uint items_counter;
 layout(std430, binding = 0) buffer Items { uint items[]; };
 void main() { items[atomicCounterIncrement(items_counter)] = gl_GlobalInvocationID.x; }
+)";
+
+// Writes its invocation's coordinates into an image; the second kernel reads the texture back into a buffer.
+const char kImageWrite[] = R"(#version 310 es
+layout(local_size_x = 2, local_size_y = 2) in;
+layout(rgba8, binding = 0) writeonly uniform highp image2D target;
+void main() { imageStore(target, ivec2(gl_GlobalInvocationID.xy), vec4(vec2(gl_GlobalInvocationID.xy) / 255.0, 0, 1)); }
+)";
+
+const char kTextureRead[] = R"(#version 310 es
+layout(local_size_x = 2, local_size_y = 2) in;
+uniform highp sampler2D source;
+layout(std430, binding = 0) buffer Texels { vec4 texels[]; };
+void main()
+{
+    ivec2 at = ivec2(gl_GlobalInvocationID.xy);
+    texels[at.y * 2 + at.x] = texelFetch(source, at, 0);
+}
 )";
 
 const char kUniformCopy[] = R"(#version 310 es
@@ -317,6 +336,78 @@ TEST_F(GfxDeviceGLESComputeTest, BrokenKernelsGiveNoProgram)
     ComputeProgramHandle none = nullptr;
     Gfx().DestroyComputeProgram(none);
     Gfx().DispatchComputeProgram(nullptr, 1, 1, 1);
+}
+
+// A kernel's image writes are seen by a later kernel sampling the texture: the fetch waits for one barrier.
+TEST_F(GfxDeviceGLESComputeTest, ImageWritesReachALaterKernelsTextureReads)
+{
+    ComputeProgramHandle writer = Program(kImageWrite);
+    ComputeProgramHandle reader = Program(kTextureRead);
+    ASSERT_NE(nullptr, writer);
+    ASSERT_NE(nullptr, reader);
+    const TextureID texture = Gfx().AllocTextureID();
+    const std::vector<uint8_t> black(2 * 2 * 4, 0);
+    Gfx().UploadTexture2D(texture, 2, black.data(), black.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+
+    ComputeResourceBindings image;
+    image.randomWriteCount = 1;
+    image.randomWriteTextures[0] = static_cast<int32_t>(texture);
+    image.randomWriteBindPoints[0] = static_cast<int32_t>(0x80000000u | 0u);
+    Gfx().UpdateComputeResources(image);
+    Gfx().DispatchComputeProgram(writer, 1, 1, 1);
+
+    ComputeKernelResources kernel;
+    ComputeConstantBufferList constantBuffers;
+    ComputeUniformList uniforms;
+    Gfx().ResolveComputeProgramResources(reader, &kernel, &constantBuffers, &uniforms, false);
+    ASSERT_EQ(1u, kernel.textures.size());
+    const ComputeBufferID texels = Buffer(4, 16);
+    ComputeResourceBindings read;
+    read.textureCount = 1;
+    read.textures[0] = static_cast<int32_t>(texture);
+    read.textureDimensions[0] = 2;
+    read.textureBindPoints[0] = kernel.textures[0].bindPoint;
+    read.randomWriteCount = 1;
+    read.randomWriteBindPoints[0] = 0;
+    read.randomWriteHandles[0] = texels;
+    GLESCallCounter calls(Gfx().GetApi());
+    Gfx().UpdateComputeResources(read);
+    EXPECT_NE(0u, Gfx().GetState().pendingBarriers & GL_TEXTURE_FETCH_BARRIER_BIT);
+    Gfx().DispatchComputeProgram(reader, 1, 1, 1);
+    EXPECT_EQ(1, calls.Count("glMemoryBarrier"));
+    const std::vector<float> values = Read<float>(texels, 16);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+        {
+            EXPECT_NEAR(x / 255.0f, values[(y * 2 + x) * 4 + 0], 1e-4f) << x << " " << y;
+            EXPECT_NEAR(y / 255.0f, values[(y * 2 + x) * 4 + 1], 1e-4f) << x << " " << y;
+            EXPECT_EQ(1.0f, values[(y * 2 + x) * 4 + 3]);
+        }
+
+    // The texture was not written since: a second read needs no texture-fetch barrier, even though nothing was
+    // pending when the writing dispatch ran.
+    Gfx().UpdateComputeResources(read);
+    EXPECT_EQ(0u, Gfx().GetState().pendingBarriers & GL_TEXTURE_FETCH_BARRIER_BIT);
+    Gfx().DispatchComputeProgram(reader, 1, 1, 1);
+    Gfx().DeleteTexture(texture);
+}
+
+// Null-geometry draws need no vertex input; the forms that read the GPU need what they read.
+TEST_F(GfxDeviceGLESComputeTest, NullGeometryDraws)
+{
+    const ComputeBufferID arguments = Buffer(4, 4, kIndirectArguments);
+    const uint32_t draw[4] = {3, 1, 0, 0};
+    Gfx().SetComputeBufferData(arguments, draw, sizeof(draw));
+    GLESCallCounter calls(Gfx().GetApi());
+    Gfx().DrawNullGeometry(0, 3, 1);
+    EXPECT_EQ(1, calls.Count("glDrawArrays"));
+    Gfx().DrawNullGeometryIndirect(0, arguments, 0);
+    EXPECT_EQ(1, calls.Count("glDrawArraysIndirect"));
+    Gfx().DrawNullGeometryIndirect(0, 0, 0);
+    Gfx().DrawIndexedNullGeometry(0, nullptr, 3, 1, 0);
+    Gfx().DrawIndexedNullGeometryIndirect(0, nullptr, arguments, 0);
+    EXPECT_EQ(1, calls.Count("glDrawArraysIndirect"));
+    EXPECT_EQ(0, calls.Count("glDrawElements") + calls.Count("glDrawElementsIndirect"));
 }
 
 TEST_F(GfxDeviceGLESComputeTest, LevelThreeGivesNoSkinPoseBuffers)
