@@ -418,7 +418,13 @@ void GPUCommandBuffer::commit()
     }
     m_Log.emplace_back("commit");
     Perform();
-    m_Queue->Committed(this);
+    // The queue keeps its newest committed buffer: holding the queue past the commit would make a cycle.
+    GPUCommandQueue* queue = m_Queue;
+    m_Queue = nullptr;
+    if (queue == nullptr)
+        return;
+    queue->Committed(this);
+    queue->release();
 }
 
 void GPUCommandBuffer::Complete()

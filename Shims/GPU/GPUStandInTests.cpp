@@ -77,8 +77,12 @@ TEST(GPUStandIn, ClassTableHoldsTheSixteenDescriptorClassesByName)
     }
     EXPECT_EQ(bundle.classNamed("MTLRenderPassDescriptorX"), nullptr);
     EXPECT_EQ(bundle.classNamed(nullptr), nullptr);
-    EXPECT_NE(dynamic_cast<GPURenderPassDescriptor*>(bundle.classNamed("MTLRenderPassDescriptor")->alloc_init()),
-              nullptr);
+    GPUDescriptor* pass = bundle.classNamed("MTLRenderPassDescriptor")->alloc_init();
+    EXPECT_NE(dynamic_cast<GPURenderPassDescriptor*>(pass), nullptr);
+    pass->release();
+    GPUDescriptor* compute = bundle.classNamed("MTLComputePipelineDescriptor")->alloc_init();
+    EXPECT_NE(dynamic_cast<GPUComputePipelineDescriptor*>(compute), nullptr);
+    compute->release();
 }
 
 TEST(GPUStandIn, HeldCompletionsRunInCommitOrderOnTheReleasingThread)
