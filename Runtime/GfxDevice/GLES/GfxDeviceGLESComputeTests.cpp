@@ -189,6 +189,35 @@ TEST_F(GfxDeviceGLESComputeTest, ResolvedKernelListsItsResources)
     EXPECT_EQ(1u, second.constantBuffers.size());
 }
 
+// Merging into a kernel the compute-shader code described: entries the program has take its bindings, a texture
+// it lacks goes with its sampler entry.
+TEST_F(GfxDeviceGLESComputeTest, MergedResolveKeepsOnlyWhatTheProgramHas)
+{
+    ComputeProgramHandle program = Program(kTextureRead);
+    ASSERT_NE(nullptr, program);
+    const int32_t source = FastPropertyName("source").index;
+    const int32_t texels = FastPropertyName("Texels").index;
+    ComputeKernelResources kernel;
+    kernel.textures = {{77, 77, 0x50000, -1, -1}, {source, source, 0x70000, -1, -1}, {78, 78, 0, -1, -1}};
+    kernel.builtinSamplers = {{1, 0}, {2, 0}, {3, 0}};
+    kernel.outputs = {{texels, -1, 9, 5, 6}};
+    ComputeConstantBufferList constantBuffers;
+    ComputeUniformList uniforms;
+    Gfx().ResolveComputeProgramResources(program, &kernel, &constantBuffers, &uniforms, true);
+
+    ASSERT_EQ(1u, kernel.textures.size());
+    EXPECT_EQ(source, kernel.textures[0].nameId);
+    EXPECT_EQ(0x70000, kernel.textures[0].bindPoint & ~0xFFFF) << "the high bits are the caller's";
+    ASSERT_EQ(1u, kernel.builtinSamplers.size());
+    EXPECT_EQ(2, kernel.builtinSamplers[0].kind);
+    EXPECT_EQ(kernel.textures[0].bindPoint & 0xFFFF, kernel.builtinSamplers[0].unit);
+    ASSERT_EQ(1u, kernel.outputs.size());
+    EXPECT_EQ(0, kernel.outputs[0].bindPoint);
+    EXPECT_EQ(-1, kernel.outputs[0].value1) << "no counter";
+    EXPECT_EQ(-1, kernel.outputs[0].value2);
+    EXPECT_TRUE(kernel.inBuffers.empty());
+}
+
 // A uniform set with too much data is cut to what the uniform holds; with too little nothing is set.
 TEST_F(GfxDeviceGLESComputeTest, UniformSizesOtherThanExpectedAreReported)
 {
