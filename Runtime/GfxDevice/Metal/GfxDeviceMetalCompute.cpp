@@ -1,7 +1,7 @@
 // Compute programs of the phone GPU back-end: compiled from source with a fixed entry name, their pipelines cached
 // by function, and their dispatch with the resources and constant data they bind.
+#include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
