@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -183,6 +185,36 @@ TEST_F(GfxDeviceMetalComputeTest, ReadbackOfABufferWrittenThisFrameCommitsAndWai
 
     Device().GetComputeBufferData(values, output, sizeof(output));
     EXPECT_EQ(committed + 1, m_Shell.queue->CommittedCount());
+    GPURelease(frame);
+}
+
+// With the GPU slow to finish, the read blocks until the frame's work completes, on whichever thread completes it.
+TEST_F(GfxDeviceMetalComputeTest, ReadbackWaitsForHeldWorkToComplete)
+{
+    ComputeProgramHandle program = Program(kKernelSource, 64);
+    ASSERT_NE(nullptr, program);
+    const ComputeBufferID values = Buffer(4, 4);
+    DispatchWriting(program, values, 1);
+    GPUCommandBuffer* frame = GPURetain(Device().GetCommandBuffer());
+    m_Shell.queue->SetHoldsCompletions(true);
+    std::atomic<bool> read{false};
+    std::atomic<int> released{0};
+    std::thread gpu(
+        [&]
+        {
+            while (!read.load())
+            {
+                released.fetch_add(m_Shell.queue->ReleaseHeldCompletions(1));
+                std::this_thread::yield();
+            }
+        });
+    float output[4] = {};
+    Device().GetComputeBufferData(values, output, sizeof(output));
+    read.store(true);
+    gpu.join();
+    m_Shell.queue->SetHoldsCompletions(false);
+    EXPECT_EQ(kGPUCommandBufferCompleted, frame->status());
+    EXPECT_EQ(1, released.load());
     GPURelease(frame);
 }
 
