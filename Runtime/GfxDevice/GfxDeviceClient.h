@@ -239,9 +239,10 @@ public:
     void AfterDrawCall() override { GfxDevice::AfterDrawCall(); }
     void SetBatchingHint(int kind) override { GfxDevice::SetBatchingHint(kind); }
     void FreeComputeBufferID(ComputeBufferID buffer) override { GfxDevice::FreeComputeBufferID(buffer); }
-    void SetComputeUniforms(ComputeProgramHandle program, const ComputeUniformDesc* uniforms, const void* data) override
+    void SetComputeUniforms(ComputeProgramHandle program, const ComputeUniformDesc* uniform, size_t size,
+                            const void* data) override
     {
-        GfxDevice::SetComputeUniforms(program, uniforms, data);
+        GfxDevice::SetComputeUniforms(program, uniform, size, data);
     }
     int QueryFeature208() const override { return GfxDevice::QueryFeature208(); }
     bool ShouldSyncJobsAfterRender() const override { return GfxDevice::ShouldSyncJobsAfterRender(); }

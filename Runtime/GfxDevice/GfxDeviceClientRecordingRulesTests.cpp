@@ -232,7 +232,7 @@ std::vector<RecordingRuleCase> RecordingRuleCases()
         {"SetBatchingHint", kGfxSlotSetBatchingHint, R::Base, [](C d) { d.SetBatchingHint(2); }},
         {"FreeComputeBufferID", kGfxSlotFreeComputeBufferID, R::Base, [](C d) { d.FreeComputeBufferID(3); }},
         {"SetComputeUniforms", kGfxSlotSetComputeUniforms, R::Base,
-         [](C d) { d.SetComputeUniforms(nullptr, nullptr, nullptr); }},
+         [](C d) { d.SetComputeUniforms(nullptr, nullptr, 0, nullptr); }},
         {"QueryFeature208", kGfxSlotQueryFeature208, R::Base, [](C d) { (void)d.QueryFeature208(); }},
         {"ShouldSyncJobsAfterRender", kGfxSlotShouldSyncJobsAfterRender, R::Base,
          [](C d) { (void)d.ShouldSyncJobsAfterRender(); }},

@@ -201,7 +201,7 @@
     X(190, DestroyComputeConstantBuffers, void, (int count, const ComputeConstantBufferID* ids), (count, ids), , NOOP) \
     X(191, CreateComputeBuffer, void, (ComputeBufferID buffer, int count, int stride, unsigned flags), (buffer, count, stride, flags), , NOOP) \
     X(192, DestroyComputeBuffer, void, (ComputeBufferID buffer), (buffer), , NOOP) \
-    X(193, SetComputeUniforms, void, (ComputeProgramHandle program, const ComputeUniformDesc* uniforms, const void* data), (program, uniforms, data), , NOOP) \
+    X(193, SetComputeUniforms, void, (ComputeProgramHandle program, const ComputeUniformDesc* uniform, size_t size, const void* data), (program, uniform, size, data), , NOOP) \
     X(194, UpdateComputeConstantBuffers, void, (int count, const ComputeConstantBufferID* ids, unsigned bindMask, size_t dataSize, const uint8_t* data, const unsigned* offsets, const unsigned* sizes, const int* bindPoints), (count, ids, bindMask, dataSize, data, offsets, sizes, bindPoints), , NOOP) \
     X(195, UpdateComputeResources, void, (const ComputeResourceBindings& resources), (resources), , NOOP) \
     X(196, BeginComputeDispatch, void, (ComputeProgramHandle& program), (program), , NOOP) \

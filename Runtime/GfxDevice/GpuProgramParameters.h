@@ -137,6 +137,7 @@ public:
     BuiltinMatrixParam& GetBuiltinMatrixParam(int slot) { return m_BuiltinMatrices[slot]; }
     dynamic_array<ImageBinding>& GetImageBindings() { return m_ImageBindings; }
     std::vector<int32_t>& GetAtomicCounterBindings() { return m_AtomicCounterBindings; }
+    const std::vector<int32_t>& GetAtomicCounterBindings() const { return m_AtomicCounterBindings; }
 
     int32_t GetFloatCount() const { return m_FloatCount; }
     int32_t GetVectorCount() const { return m_VectorCount; }

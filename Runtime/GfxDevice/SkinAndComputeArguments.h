@@ -41,7 +41,8 @@ struct ComputeResourceBindings
     // Samplers: one value each.
     uint32_t samplerCount = 0;
     int32_t samplers[kMaxEntries] = {};
-    // Buffers: bind point, counter bind point and the 64-bit buffer handle.
+    // Buffers: bind point, counter bind point (for the OpenGL ES device the atomic-counter binding in the low 16 bits
+    // and the counter's byte offset above; negative for none) and the 64-bit buffer handle.
     uint32_t bufferCount = 0;
     int32_t bufferBindPoints[kMaxEntries] = {};
     int32_t bufferCounterBindPoints[kMaxEntries] = {};

@@ -201,6 +201,18 @@ void GPUComputeCommandEncoder::setBuffer(GPUBuffer* buffer, size_t offset, int i
     Record(Format("setBuffer(%s, %zu, %d)", BufferName(buffer).c_str(), offset, index));
 }
 
+void GPUComputeCommandEncoder::setComputePipelineState(GPUComputePipelineState* state)
+{
+    Record(Format("setComputePipelineState(%s)", state != nullptr ? state->functionName().c_str() : "nil"));
+}
+
+void GPUComputeCommandEncoder::dispatchThreadgroups(unsigned groupsX, unsigned groupsY, unsigned groupsZ,
+                                                    unsigned threadsX, unsigned threadsY, unsigned threadsZ)
+{
+    Record(Format("dispatchThreadgroups(%u, %u, %u, %u, %u, %u)", groupsX, groupsY, groupsZ, threadsX, threadsY,
+                  threadsZ));
+}
+
 void GPURenderCommandEncoder::setFragmentTexture(GPUTexture* texture, int index)
 {
     Record(Format("setFragmentTexture(%s, %d)", TextureName(texture).c_str(), index));
@@ -272,7 +284,7 @@ void GPURenderCommandEncoder::drawIndexedPrimitives(int primitive, int indexType
 void GPUBlitCommandEncoder::generateMipmapsForTexture(GPUTexture* texture)
 {
     Record("generateMipmapsForTexture");
-    m_Buffer->m_Operations.push_back({nullptr, GPURetain(texture), {}});
+    m_Buffer->m_Operations.push_back({nullptr, GPURetain(texture), {}, {}});
 }
 
 void GPUBlitCommandEncoder::copyFromTexture(GPUTexture* source, int sourceSlice, int sourceLevel, int x, int y,
@@ -286,6 +298,16 @@ void GPUBlitCommandEncoder::copyFromTexture(GPUTexture* source, int sourceSlice,
     m_Buffer->m_Operations.push_back(operation);
 }
 
+void GPUBlitCommandEncoder::copyFromBuffer(GPUBuffer* source, size_t sourceOffset, GPUBuffer* destination,
+                                           size_t destinationOffset, size_t size)
+{
+    Record(Format("copyFromBuffer(%s, %zu, %s, %zu, %zu)", BufferName(source).c_str(), sourceOffset,
+                  BufferName(destination).c_str(), destinationOffset, size));
+    GPUCommandBuffer::Operation operation;
+    operation.bufferCopy = {GPURetain(source), GPURetain(destination), sourceOffset, destinationOffset, size};
+    m_Buffer->m_Operations.push_back(operation);
+}
+
 GPUCommandBuffer::GPUCommandBuffer(GPUCommandQueue* queue) : m_Queue(GPURetain(queue)) {}
 
 GPUCommandBuffer::~GPUCommandBuffer()
@@ -296,6 +318,8 @@ GPUCommandBuffer::~GPUCommandBuffer()
         GPURelease(operation.mipmaps);
         GPURelease(operation.copy.source);
         GPURelease(operation.copy.destination);
+        GPURelease(operation.bufferCopy.source);
+        GPURelease(operation.bufferCopy.destination);
     }
     for (GPUDrawable*& drawable : m_Presented)
         GPURelease(drawable);
@@ -329,7 +353,7 @@ void GPUCommandBuffer::presentDrawable(GPUDrawable* drawable)
 GPURenderCommandEncoder* GPUCommandBuffer::renderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
 {
     m_Log.emplace_back("renderCommandEncoderWithDescriptor");
-    m_Operations.push_back({GPURetain(descriptor), nullptr, {}});
+    m_Operations.push_back({GPURetain(descriptor), nullptr, {}, {}});
     return static_cast<GPURenderCommandEncoder*>((new GPURenderCommandEncoder(this))->autorelease());
 }
 
@@ -337,7 +361,7 @@ GPUParallelRenderCommandEncoder*
 GPUCommandBuffer::parallelRenderCommandEncoderWithDescriptor(GPURenderPassDescriptor* descriptor)
 {
     m_Log.emplace_back("parallelRenderCommandEncoderWithDescriptor");
-    m_Operations.push_back({GPURetain(descriptor), nullptr, {}});
+    m_Operations.push_back({GPURetain(descriptor), nullptr, {}, {}});
     return static_cast<GPUParallelRenderCommandEncoder*>((new GPUParallelRenderCommandEncoder(this))->autorelease());
 }
 
@@ -359,6 +383,12 @@ void GPUCommandBuffer::Perform()
     {
         if (operation.mipmaps != nullptr)
             operation.mipmaps->generateMipmaps();
+        const BufferCopy& bytes = operation.bufferCopy;
+        if (bytes.source != nullptr && bytes.destination != nullptr &&
+            bytes.sourceOffset + bytes.size <= bytes.source->length() &&
+            bytes.destinationOffset + bytes.size <= bytes.destination->length())
+            std::memmove(static_cast<uint8_t*>(bytes.destination->contents()) + bytes.destinationOffset,
+                         static_cast<const uint8_t*>(bytes.source->contents()) + bytes.sourceOffset, bytes.size);
         const Copy& copy = operation.copy;
         if (copy.source != nullptr && copy.destination != nullptr &&
             copy.source->pixelFormat() == copy.destination->pixelFormat())
@@ -388,7 +418,13 @@ void GPUCommandBuffer::commit()
     }
     m_Log.emplace_back("commit");
     Perform();
-    m_Queue->Committed(this);
+    // The queue keeps its newest committed buffer: holding the queue past the commit would make a cycle.
+    GPUCommandQueue* queue = m_Queue;
+    m_Queue = nullptr;
+    if (queue == nullptr)
+        return;
+    queue->Committed(this);
+    queue->release();
 }
 
 void GPUCommandBuffer::Complete()

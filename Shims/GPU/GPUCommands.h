@@ -14,6 +14,7 @@
 class GPUBuffer;
 class GPUCommandBuffer;
 class GPUCommandQueue;
+class GPUComputePipelineState;
 class GPURenderPassDescriptor;
 class GPURenderPipelineState;
 class GPUDepthStencilState;
@@ -95,6 +96,9 @@ public:
     void copyFromTexture(GPUTexture* source, int sourceSlice, int sourceLevel, int x, int y, int width, int height,
                          GPUTexture* destination, int destinationSlice, int destinationLevel, int destinationX,
                          int destinationY);
+    // Bytes between buffers, copied when the command buffer is committed.
+    void copyFromBuffer(GPUBuffer* source, size_t sourceOffset, GPUBuffer* destination, size_t destinationOffset,
+                        size_t size);
 };
 
 class GPUComputeCommandEncoder : public GPUCommandEncoder
@@ -104,6 +108,10 @@ public:
     void setBuffer(GPUBuffer* buffer, size_t offset, int index);
     void setTexture(GPUTexture* texture, int index);
     void setSamplerState(GPUSamplerState* sampler, int index);
+    void setComputePipelineState(GPUComputePipelineState* state);
+    // Dispatches are recorded (by groups and threads per group), never run.
+    void dispatchThreadgroups(unsigned groupsX, unsigned groupsY, unsigned groupsZ, unsigned threadsX,
+                              unsigned threadsY, unsigned threadsZ);
 };
 
 enum GPUCommandBufferStatus : int
@@ -154,11 +162,18 @@ private:
         int sourceSlice = 0, sourceLevel = 0, x = 0, y = 0, width = 0, height = 0, destinationSlice = 0,
             destinationLevel = 0, destinationX = 0, destinationY = 0;
     };
+    struct BufferCopy
+    {
+        GPUBuffer* source = nullptr; // retained
+        GPUBuffer* destination = nullptr;
+        size_t sourceOffset = 0, destinationOffset = 0, size = 0;
+    };
     struct Operation
     {
         GPURenderPassDescriptor* pass = nullptr; // retained
         GPUTexture* mipmaps = nullptr;           // retained
         Copy copy;
+        BufferCopy bufferCopy;
     };
     void Perform();
     void Complete();

@@ -40,6 +40,18 @@ GPURenderPassDescriptor::~GPURenderPassDescriptor()
     GPURelease(m_Stencil);
 }
 
+GPUComputePipelineDescriptor::~GPUComputePipelineDescriptor()
+{
+    GPURelease(m_Function);
+}
+
+void GPUComputePipelineDescriptor::setComputeFunction(GPUFunction* function)
+{
+    GPURetain(function);
+    GPURelease(m_Function);
+    m_Function = function;
+}
+
 GPURenderPipelineDescriptor::~GPURenderPipelineDescriptor()
 {
     GPURelease(m_Vertex);
@@ -91,7 +103,7 @@ private:
 const DescriptorClass<GPUDescriptor> s_DepthStencil("MTLDepthStencilDescriptor");
 const DescriptorClass<GPUDescriptor> s_Stencil("MTLStencilDescriptor");
 const DescriptorClass<GPURenderPipelineDescriptor> s_RenderPipeline("MTLRenderPipelineDescriptor");
-const DescriptorClass<GPUDescriptor> s_ComputePipeline("MTLComputePipelineDescriptor");
+const DescriptorClass<GPUComputePipelineDescriptor> s_ComputePipeline("MTLComputePipelineDescriptor");
 const DescriptorClass<GPUDescriptor> s_PipelineColor("MTLRenderPipelineColorAttachmentDescriptor");
 const DescriptorClass<GPURenderPassDescriptor> s_RenderPass("MTLRenderPassDescriptor");
 const DescriptorClass<GPURenderPassAttachmentDescriptor> s_PassAttachment("MTLRenderPassAttachmentDescriptor");

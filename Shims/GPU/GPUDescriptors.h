@@ -130,6 +130,19 @@ struct GPUBlendAttachment
 };
 
 // A pipeline's description: the functions and the vertex descriptor are retained by it.
+// What a compute pipeline is built from: its function.
+class GPUComputePipelineDescriptor : public GPUDescriptor
+{
+public:
+    GPUComputePipelineDescriptor() : GPUDescriptor("MTLComputePipelineDescriptor") {}
+    ~GPUComputePipelineDescriptor() override;
+    void setComputeFunction(GPUFunction* function);
+    GPUFunction* computeFunction() const { return m_Function; }
+
+private:
+    GPUFunction* m_Function = nullptr;
+};
+
 class GPURenderPipelineDescriptor : public GPUDescriptor
 {
 public:

@@ -88,6 +88,24 @@ GPURenderPipelineState* GPUDevice::newRenderPipelineStateWithDescriptor(const GP
     return new GPURenderPipelineState(*descriptor);
 }
 
+GPUComputePipelineState*
+GPUDevice::newComputePipelineStateWithDescriptor(const GPUComputePipelineDescriptor* descriptor, unsigned,
+                                                 GPUError** error)
+{
+    if (error != nullptr)
+        *error = nullptr;
+    if (descriptor == nullptr || descriptor->computeFunction() == nullptr)
+    {
+        if (error != nullptr)
+            *error = static_cast<GPUError*>(
+                (new GPUError("Failed to create the compute pipeline state", "Compute function is not set"))
+                    ->autorelease());
+        return nullptr;
+    }
+    ++m_PipelinesMade;
+    return new GPUComputePipelineState(descriptor->computeFunction()->name(), m_Config.maxThreadsPerThreadgroup);
+}
+
 GPUDepthStencilState* GPUDevice::newDepthStencilStateWithDescriptor(const GPUDepthStencilDescriptor* descriptor)
 {
     return descriptor != nullptr ? new GPUDepthStencilState(*descriptor) : nullptr;

@@ -9,6 +9,8 @@
 class GPUBuffer;
 class GPUCommandQueue;
 class GPUCompileOptions;
+class GPUComputePipelineDescriptor;
+class GPUComputePipelineState;
 class GPUError;
 class GPULibrary;
 class GPURenderPipelineDescriptor;
@@ -28,6 +30,8 @@ struct GPUDeviceConfig
     std::set<int> sampleCounts = {1, 2, 4};
     // Older systems lack the sample-count query: respondsToSelector answers false for it.
     bool answersSampleCountQuery = true;
+    // What every compute pipeline answers for its largest thread group.
+    unsigned maxThreadsPerThreadgroup = 512;
 };
 
 class GPUDevice : public GPUObject
@@ -56,6 +60,10 @@ public:
     // Nil with an error when the descriptor has no vertex function or colour 0 has no pixel format.
     GPURenderPipelineState* newRenderPipelineStateWithDescriptor(const GPURenderPipelineDescriptor* descriptor,
                                                                  GPUError** error);
+
+    // Nil with an error when the descriptor has no function.
+    GPUComputePipelineState* newComputePipelineStateWithDescriptor(const GPUComputePipelineDescriptor* descriptor,
+                                                                   unsigned options, GPUError** error);
 
     int BuffersMade() const { return m_BuffersMade; }
     int PipelinesMade() const { return m_PipelinesMade; }

@@ -164,6 +164,23 @@ private:
     std::string m_Source;
 };
 
+// A built compute pipeline: the name of its function, which dispatches are recorded by, and how many threads one
+// thread group may have.
+class GPUComputePipelineState : public GPUObject
+{
+public:
+    GPUComputePipelineState(std::string functionName, unsigned maxThreads)
+        : m_FunctionName(std::move(functionName)), m_MaxThreads(maxThreads)
+    {
+    }
+    const std::string& functionName() const { return m_FunctionName; }
+    unsigned maxTotalThreadsPerThreadgroup() const { return m_MaxThreads; }
+
+private:
+    std::string m_FunctionName;
+    unsigned m_MaxThreads;
+};
+
 // A built pipeline: its label and colour format, what draws with it are recorded by, and for tests a copy of
 // what it was built from.
 class GPURenderPipelineDescriptor;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,8 +77,12 @@ TEST(GPUStandIn, ClassTableHoldsTheSixteenDescriptorClassesByName)
     }
     EXPECT_EQ(bundle.classNamed("MTLRenderPassDescriptorX"), nullptr);
     EXPECT_EQ(bundle.classNamed(nullptr), nullptr);
-    EXPECT_NE(dynamic_cast<GPURenderPassDescriptor*>(bundle.classNamed("MTLRenderPassDescriptor")->alloc_init()),
-              nullptr);
+    GPUDescriptor* pass = bundle.classNamed("MTLRenderPassDescriptor")->alloc_init();
+    EXPECT_NE(dynamic_cast<GPURenderPassDescriptor*>(pass), nullptr);
+    pass->release();
+    GPUDescriptor* compute = bundle.classNamed("MTLComputePipelineDescriptor")->alloc_init();
+    EXPECT_NE(dynamic_cast<GPUComputePipelineDescriptor*>(compute), nullptr);
+    compute->release();
 }
 
 TEST(GPUStandIn, HeldCompletionsRunInCommitOrderOnTheReleasingThread)
@@ -215,6 +220,67 @@ TEST(GPUStandIn, CompileFailsOnErrorLinesAndWarnsOnWarningLines)
         EXPECT_NE(function->library(), nullptr); // the function keeps its library
         function->release();
     }
+}
+
+TEST(GPUStandIn, ComputePipelinesAnswerTheDeviceLimitAndDispatchesAreRecorded)
+{
+    GPUAutoreleasePool pool;
+    GPUDeviceConfig config;
+    config.maxThreadsPerThreadgroup = 128;
+    GPUDevice device(config);
+    GPUError* error = nullptr;
+    auto* descriptor = new GPUComputePipelineDescriptor();
+    EXPECT_EQ(device.newComputePipelineStateWithDescriptor(descriptor, 0, &error), nullptr);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->localizedFailureReason(), "Compute function is not set");
+
+    GPULibrary* library = device.newLibraryWithSource("kernel void computeMain() {}\n", nullptr, &error);
+    GPUFunction* function = library->newFunctionWithName("computeMain");
+    descriptor->setComputeFunction(function);
+    GPUComputePipelineState* state = device.newComputePipelineStateWithDescriptor(descriptor, 0, &error);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(state->maxTotalThreadsPerThreadgroup(), 128u);
+
+    GPUCommandQueue* queue = device.newCommandQueue();
+    GPUCommandBuffer* buffer = queue->commandBuffer();
+    GPUComputeCommandEncoder* encoder = buffer->computeCommandEncoder();
+    encoder->setComputePipelineState(state);
+    encoder->dispatchThreadgroups(3, 2, 1, 8, 8, 1);
+    encoder->endEncoding();
+    const std::vector<std::string> expected = {"computeCommandEncoder", "setComputePipelineState(computeMain)",
+                                               "dispatchThreadgroups(3, 2, 1, 8, 8, 1)", "endEncoding"};
+    EXPECT_EQ(buffer->log(), expected);
+    state->release();
+    function->release();
+    library->release();
+    descriptor->release();
+    queue->release();
+}
+
+// Buffer copies happen at commit, in encoding order; one reaching past either end copies nothing.
+TEST(GPUStandIn, BufferCopiesRunAtCommit)
+{
+    GPUAutoreleasePool pool;
+    GPUDevice device;
+    GPUCommandQueue* queue = device.newCommandQueue();
+    const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    GPUBuffer* source = device.newBufferWithBytes(bytes, sizeof(bytes), 0);
+    GPUBuffer* destination = device.newBufferWithLength(8, 0);
+    GPUCommandBuffer* buffer = queue->commandBuffer();
+    GPUBlitCommandEncoder* blit = buffer->blitCommandEncoder();
+    blit->copyFromBuffer(source, 4, destination, 0, 4);
+    blit->copyFromBuffer(destination, 0, destination, 2, 2);
+    blit->copyFromBuffer(source, 6, destination, 0, 4);
+    blit->endEncoding();
+    const auto* out = static_cast<const uint8_t*>(destination->contents());
+    EXPECT_EQ(out[0], 0) << "nothing before the commit";
+    buffer->commit();
+    const std::vector<uint8_t> expected = {5, 6, 5, 6, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 8), expected);
+    source->release();
+    destination->release();
+    queue->release();
 }
 
 TEST(GPUStandIn, TheSystemHasNoDefaultDevice)

@@ -1,5 +1,6 @@
 #include "Testing/GLES/GLESTestDevice.h"
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -29,9 +30,29 @@ void TestShellPresent()
 {
     ++s_PresentCalls;
 }
+
+int s_ForcedLevel = 0;
+
+GfxDevice* CreateGfxDeviceGLESAtForcedLevel(GfxDeviceRenderer)
+{
+    GfxDeviceGLES* device = VANTO_NEW(GfxDeviceGLES, kMemGfxDevice)();
+    if (!device->InitBackend(s_ForcedLevel))
+    {
+        VantoDelete(device, kMemGfxDevice);
+        return nullptr;
+    }
+    return device;
+}
 } // namespace
 
-GLESTestDevice::GLESTestDevice(int api, int width, int height)
+GLESTestDevice::GLESTestDevice(int api, int width, int height) : GLESTestDevice(api, width, height, 0) {}
+
+std::unique_ptr<GLESTestDevice> GLESTestDevice::AtLevel(int level, int width, int height)
+{
+    return std::unique_ptr<GLESTestDevice>(new GLESTestDevice(3, width, height, level));
+}
+
+GLESTestDevice::GLESTestDevice(int api, int width, int height, int level)
     : m_Context(api, width, height), m_Width(width), m_Height(height)
 {
     if (!m_Context.Valid())
@@ -45,6 +66,11 @@ GLESTestDevice::GLESTestDevice(int api, int width, int height)
     shell.presentFrame = &TestShellPresent;
     m_SavedShell = SetGLESShellOperations(shell);
     m_SavedFactory = RegisterGfxDeviceGLES();
+    if (level != 0)
+    {
+        s_ForcedLevel = level;
+        SetGLESDeviceFactory(&CreateGfxDeviceGLESAtForcedLevel);
+    }
     SetRenderingApiAlias(api);
     m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDevice(0));
     if (m_Device == nullptr)

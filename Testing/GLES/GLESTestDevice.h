@@ -19,6 +19,9 @@ class GLESTestDevice
 {
 public:
     explicit GLESTestDevice(int api = 3, int width = 64, int height = 64);
+    // A device started at a context level the shell never asks for (level 3, ES 3.1, has compute): the factory
+    // starts the device at `level` whatever the API number says. Only tests reach it.
+    static std::unique_ptr<GLESTestDevice> AtLevel(int level, int width = 64, int height = 64);
     ~GLESTestDevice();
     GLESTestDevice(const GLESTestDevice&) = delete;
     GLESTestDevice& operator=(const GLESTestDevice&) = delete;
@@ -37,6 +40,8 @@ public:
     static int PresentCalls();
 
 private:
+    GLESTestDevice(int api, int width, int height, int level);
+
     GLESTestContext m_Context;
     int m_Width;
     int m_Height;

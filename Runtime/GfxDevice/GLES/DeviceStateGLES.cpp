@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
 
+#include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/GLES/GLESTranslation.h"
 
 DeviceStateGLES* gGLESDeviceState = nullptr;
@@ -112,4 +113,35 @@ const RasterStateGLES* RenderStateMapsGLES::Raster(const RasterStateDesc& desc)
         found = m_Raster.emplace(desc, state).first;
     }
     return &found->second;
+}
+
+void MarkBarrierPendingGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind)
+{
+    if (state.barrierStamps[kind] < writeStamp)
+        state.pendingBarriers |= kGLESMemoryBarrier[kind];
+}
+
+void EnsureBarrierGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind)
+{
+    if (state.barrierStamps[kind] >= writeStamp)
+        return;
+    state.api->gl.glMemoryBarrier(kGLESMemoryBarrier[kind]);
+    // A write made at counter c carries c + 1: the barrier's stamp must reach that to cover it.
+    state.barrierStamps[kind] = ++state.barrierCounter;
+    state.pendingBarriers &= ~kGLESMemoryBarrier[kind];
+}
+
+void IssuePendingBarriersGLES(DeviceStateGLES& state)
+{
+    if (state.pendingBarriers == 0)
+        return;
+    const uint32_t issued = state.pendingBarriers & state.requiredBarriers;
+    if (issued != 0)
+        state.api->gl.glMemoryBarrier(issued);
+    ++state.barrierCounter;
+    for (int kind = 0; kind < DeviceStateGLES::kBarrierCount; ++kind)
+        if ((issued & kGLESMemoryBarrier[kind]) != 0)
+            state.barrierStamps[kind] = state.barrierCounter;
+    state.pendingBarriers &= ~issued;
+    state.requiredBarriers = kDrawRequiredBarriersGLES;
 }

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class ApiGLES;
+class DataBufferGLES;
 class GlslGpuProgramGLES;
 struct GpuProgramParameters;
 struct GLTranslationGLES;
@@ -82,9 +83,34 @@ private:
     std::map<RasterStateDesc, RasterStateGLES, DescriptorBytesLess> m_Raster;
 };
 
+// The memory-barrier kinds, in the order of kGLESMemoryBarrier.
+enum BarrierKindGLES : int
+{
+    kBarrierVertexAttribArray = 0,
+    kBarrierElementArray = 1,
+    kBarrierUniform = 2,
+    kBarrierTextureFetch = 3,
+    kBarrierShaderImageAccess = 4,
+    kBarrierCommand = 5,
+    kBarrierPixelBuffer = 6,
+    kBarrierTextureUpdate = 7,
+    kBarrierBufferUpdate = 8,
+    kBarrierFramebuffer = 9,
+    kBarrierTransformFeedback = 10,
+    kBarrierAtomicCounter = 11,
+    kBarrierShaderStorage = 12,
+};
+
+// The glMemoryBarrier bits a draw needs issued when pending; a dispatch and an indirect draw ask for their own.
+constexpr uint32_t kDrawRequiredBarriersGLES = 0x3C2F;
+constexpr uint32_t kDispatchRequiredBarriersGLES = 0x382C;
+constexpr uint32_t kIndirectDrawRequiredBarriersGLES = 0x3C6F;
+
 // The device's cached render state.
 struct DeviceStateGLES
 {
+    static constexpr int kRandomWriteSlots = 8;
+    static constexpr int kCounterStagingSlots = 256;
     static constexpr int kTextureUnits = 32;
     static constexpr int kNoSampler = 4;
     static constexpr int kBarrierCount = 13;
@@ -124,9 +150,13 @@ struct DeviceStateGLES
     uint64_t barrierCounter = 1;
     uint32_t pendingBarriers = 0;
     uint32_t requiredBarriers = 0;
-    TextureID randomWriteTextures[8] = {};
-    ComputeBufferID randomWriteBuffers[8] = {};
+    TextureID randomWriteTextures[kRandomWriteSlots] = {};
+    ComputeBufferID randomWriteBuffers[kRandomWriteSlots] = {};
     int32_t randomWriteHighest = -1;
+    // The atomic counters programs see: 4 bytes a slot, made on first need; each slot's owning compute buffer
+    // (0 for none) keeps its value there while it owns it.
+    DataBufferGLES* counterStaging = nullptr;
+    ComputeBufferID counterSlotOwners[kCounterStagingSlots] = {};
     // The program of the last SetShadersThreadable and the parameters it was given; null when none.
     GlslGpuProgramGLES* program = nullptr;
     const GpuProgramParameters* programParams = nullptr;
@@ -135,6 +165,13 @@ struct DeviceStateGLES
 // Makes the program current (again, when the capabilities ask for it) and sets the patch size for
 // tessellation; a program that becomes current has every per-draw matrix marked dirty.
 void UseProgramGLES(DeviceStateGLES& state, uint32_t program, bool usesPatches, int patchVertices);
+
+// A use through `kind` of a resource last written by a shader at `writeStamp` needs that barrier: marks it pending.
+void MarkBarrierPendingGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind);
+// Issues that barrier at once when the use needs it (a copy, readback or counter transfer about to happen).
+void EnsureBarrierGLES(DeviceStateGLES& state, uint64_t writeStamp, int kind);
+// Issues, in one call, the pending barriers the required mask covers, then resets the required mask to a draw's.
+void IssuePendingBarriersGLES(DeviceStateGLES& state);
 
 // The current device state; written by the device's InitBackend only.
 extern DeviceStateGLES* gGLESDeviceState;

@@ -173,18 +173,53 @@ public:
                               const uint8_t* const* parameterData) override;
     bool InitBackend(int level) override;
 
-    // Compute buffers and random-write targets; without compute support (levels 1 and 2) creation makes nothing,
-    // so every other call finds no buffer.
+    // Compute: buffers with counters, constant buffers, random-write targets, programs and dispatch, and the draws
+    // that take their counts from the GPU. Without compute support (levels 1 and 2) the creating calls make nothing,
+    // so every other call finds nothing.
     void CreateComputeBuffer(ComputeBufferID buffer, int count, int stride, unsigned flags) override;
     void DestroyComputeBuffer(ComputeBufferID buffer) override;
     void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void SetComputeBufferCounterValue(ComputeBufferID buffer, unsigned value) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination,
+                                unsigned destinationOffset) override;
     void* GetNativeComputeBufferPointer(ComputeBufferID buffer) override;
+    void CreateComputeConstantBuffers(int count, const unsigned* sizes, ComputeConstantBufferID* outIDs) override;
+    void DestroyComputeConstantBuffers(int count, const ComputeConstantBufferID* ids) override;
+    void UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned dirtyMask,
+                                      size_t dataSize, const uint8_t* data, const unsigned* offsets,
+                                      const unsigned* sizes, const int* bindPoints) override;
     void SetRandomWriteTargetTexture(int index, TextureID texture) override;
     void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
     void ClearRandomWriteTargets() override;
     bool HasRandomWriteTargets() const override;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeKernelResources* kernel,
+                                        ComputeConstantBufferList* constantBuffers, ComputeUniformList* uniforms,
+                                        bool merge) override;
+    void SetComputeUniforms(ComputeProgramHandle program, const ComputeUniformDesc* uniform, size_t size,
+                            const void* data) override;
+    void UpdateComputeResources(const ComputeResourceBindings& resources) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, unsigned groupsX, unsigned groupsY,
+                                unsigned groupsZ) override;
+    void DispatchComputeProgramIndirect(ComputeProgramHandle program, ComputeBufferID arguments,
+                                        unsigned argumentsOffset) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID arguments, unsigned argumentsOffset) override;
+    void DrawIndexedNullGeometry(int topology, GfxBuffer* indexBuffer, int indexCount, int instanceCount,
+                                 int firstIndex) override;
+    void DrawIndexedNullGeometryIndirect(int topology, GfxBuffer* indexBuffer, ComputeBufferID arguments,
+                                         unsigned argumentsOffset) override;
+    // Random-write bindings of draws and dispatches: a texture as an image at `unit`; a compute buffer as a storage
+    // buffer at `binding` (none at INT32_MAX), its counter (a binding and a byte offset into the counter staging
+    // buffer, both not negative) at `counterBinding`, `counterOffset`.
+    void BindRandomWriteTexture(TextureID texture, int unit);
+    void BindRandomWriteBuffer(ComputeBufferID buffer, int binding, int counterBinding, int counterOffset, bool used,
+                               bool written);
     void BackendSlot221() override {}
-    void BackendSlot222(bool) override {}
+    // Line smoothing, where the context has polygon modes (the desktop levels).
+    void BackendSlot222(bool enable) override;
 
     // The GLES side the framebuffer and surface code reach.
     ApiGLES& GetApi() { return m_Api; }
@@ -226,15 +261,22 @@ private:
     struct ComputeBufferGLES
     {
         DataBufferGLES* data = nullptr;
-        int64_t count = 0;
-        int64_t stride = 0;
         int32_t flags = 0;
+        uint64_t writeStamp = 0; // barrier counter + 1 at the last shader write
         DataBufferGLES* counter = nullptr;
+        int32_t counterBinding = -1; // atomic-counter binding it was last bound with
+        int32_t counterOffset = 0;   // of its counter in the staging buffer
+        int32_t stagingSlot = -1;    // the staging slot it owns
+        uint64_t counterStamp = 0;   // barrier counter at the last counter use
     };
+    ComputeBufferGLES* FindComputeBuffer(ComputeBufferID buffer);
+    // Hands the staging slot's value back to its owner's counter buffer and frees the slot.
+    void ReturnCounterSlot(int slot);
     void ReleaseComputeBuffers();
 
     int m_Level = 0;
     std::map<ComputeBufferID, ComputeBufferGLES> m_ComputeBuffers;
+    std::map<ComputeConstantBufferID, DataBufferGLES*> m_ComputeConstantBuffers;
     std::unique_ptr<ContextTableGLES> m_Contexts;
     ApiGLES m_Api;
     DeviceStateGLES m_State;

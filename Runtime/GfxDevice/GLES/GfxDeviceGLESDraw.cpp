@@ -203,6 +203,27 @@ void GfxDeviceGLES::BeforeDrawCall()
     UploadBuiltinMatrices();
     m_State.dirtyMatrices = 0;
     m_ConstantBuffers.Flush();
+    if (!GetGraphicsCaps().supportsComputeShaders)
+        return;
+    for (int i = 0; i <= m_State.randomWriteHighest; ++i)
+    {
+        if (m_State.randomWriteTextures[i] != 0)
+        {
+            BindRandomWriteTexture(m_State.randomWriteTextures[i], i);
+            continue;
+        }
+        if (m_State.randomWriteBuffers[i] == 0)
+            continue;
+        int counterBinding = -1;
+        if (m_State.programParams != nullptr)
+        {
+            const std::vector<int32_t>& counters = m_State.programParams->GetAtomicCounterBindings();
+            if (static_cast<size_t>(i) < counters.size())
+                counterBinding = counters[static_cast<size_t>(i)];
+        }
+        BindRandomWriteBuffer(m_State.randomWriteBuffers[i], i, counterBinding, 0, false, true);
+    }
+    IssuePendingBarriersGLES(m_State);
 }
 
 void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,

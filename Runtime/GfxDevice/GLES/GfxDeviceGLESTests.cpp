@@ -188,6 +188,25 @@ TEST_P(GfxDeviceGLESLevelTest, LevelsWithoutComputeRefuseComputeBuffers)
     EXPECT_FALSE(gfx.HasRandomWriteTargets());
     EXPECT_EQ(0u, gfx.GetState().randomWriteTextures[7]);
     EXPECT_EQ(0u, gfx.GetState().randomWriteBuffers[3]);
+
+    // No programs and no constant buffers either.
+    const char kernel[] = "#version 310 es\nlayout(local_size_x = 1) in;\nvoid main() {}\n";
+    EXPECT_EQ(nullptr, gfx.CreateComputeProgram(reinterpret_cast<const uint8_t*>(kernel), sizeof(kernel) - 1));
+    const unsigned sizes[2] = {16, 64};
+    ComputeConstantBufferID ids[2] = {7, 7};
+    gfx.CreateComputeConstantBuffers(2, sizes, ids);
+    EXPECT_EQ(0u, ids[0]);
+    EXPECT_EQ(0u, ids[1]);
+}
+
+// No OpenGL ES context gives a skin-pose buffer: GPU skinning stays on the CPU.
+TEST_P(GfxDeviceGLESLevelTest, NoContextGivesSkinPoseBuffers)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    EXPECT_EQ(nullptr, gfx.CreateGPUSkinPoseBuffer());
+    gfx.DeleteGPUSkinPoseBuffer(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, GfxDeviceGLESLevelTest, testing::Values(2, 3));

@@ -20,8 +20,6 @@
 
 namespace
 {
-constexpr int kBarrierTextureFetch = 3;
-constexpr int kBarrierTextureUpdate = 7;
 constexpr int kLabelBuffer = 0;
 constexpr int kLabelProgram = 2;
 constexpr int kLabelTexture = 7;
@@ -30,8 +28,7 @@ constexpr int kLabelRenderbuffer = 8;
 // A use of `texture` through barrier kind `kind` after a shader wrote it needs that barrier first.
 void MarkBarrierAfterWrite(DeviceStateGLES& state, const TextureGLES& texture, int kind)
 {
-    if (state.barrierStamps[kind] < texture.writeStamp)
-        state.pendingBarriers |= kGLESMemoryBarrier[kind];
+    MarkBarrierPendingGLES(state, texture.writeStamp, kind);
 }
 
 // The GL texture of a copy's end, or null after the message naming which end is missing.

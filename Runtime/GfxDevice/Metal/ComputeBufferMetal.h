@@ -4,6 +4,7 @@
 
 class GPUBuffer;
 class GPUCommandBuffer;
+class GPUComputePipelineState;
 
 // A compute buffer of the phone GPU back-end, kept by the device under the engine's compute-buffer identifier.
 // Its data starts after the counter, when it has one.
@@ -17,4 +18,13 @@ struct MetalComputeBuffer
     GPUCommandBuffer* pendingRead = nullptr;  // retained: the command buffer that last wrote it on the GPU
     GPUCommandBuffer* pendingWrite = nullptr; // retained: the command buffer that last used its counter
     bool dirty = false;                       // used by the GPU in the current command buffer
+};
+
+// A compute program of the phone GPU back-end: its pipeline and the thread-group size it was compiled for.
+struct MetalComputeProgram
+{
+    GPUComputePipelineState* pipeline = nullptr; // retained
+    uint32_t threadsX = 1;
+    uint32_t threadsY = 1;
+    uint32_t threadsZ = 1;
 };

@@ -227,6 +227,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
     ReleaseSamplerStates();
     ReleaseDrawStates();
     ReleaseComputeBuffers();
+    ReleaseComputePipelines();
 }
 
 void GfxDeviceMetal::InvalidateState()

@@ -23,6 +23,8 @@ class GPUCommandBuffer;
 class GPUCommandQueue;
 class GPUComputeCommandEncoder;
 class GPUDevice;
+class GPUFunction;
+class GPUComputePipelineState;
 class GPUParallelRenderCommandEncoder;
 class GPURenderCommandEncoder;
 class GPURenderPassDescriptor;
@@ -258,6 +260,30 @@ public:
     // Binds a compute buffer as a buffer parameter of the vertex stage (1) or the fragment stage (any other), past
     // its counter.
     void BindComputeBufferForStage(ComputeBufferID id, int bindIndex, int stage);
+    // CPU access to compute buffers waits for the command buffers that use them on the GPU.
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
+    void SetComputeBufferCounterValue(ComputeBufferID id, unsigned value) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination,
+                                unsigned destinationOffset) override;
+
+    // Compute programs from source text followed by their thread-group size, and their dispatch: one compute encoder
+    // per dispatch, opened by BeginComputeDispatch and ended by the dispatch.
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    // Constant data of kernels goes through the constant-buffer ring instead.
+    void CreateComputeConstantBuffers(int, const unsigned*, ComputeConstantBufferID*) override {}
+    void DestroyComputeConstantBuffers(int, const ComputeConstantBufferID*) override {}
+    void UpdateComputeConstantBuffers(int count, const ComputeConstantBufferID* ids, unsigned dirtyMask,
+                                      size_t dataSize, const uint8_t* data, const unsigned* offsets,
+                                      const unsigned* sizes, const int* bindPoints) override;
+    void UpdateComputeResources(const ComputeResourceBindings& resources) override;
+    void BeginComputeDispatch(ComputeProgramHandle& program) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, unsigned groupsX, unsigned groupsY,
+                                unsigned groupsZ) override;
+    void DispatchComputeProgramIndirect(ComputeProgramHandle program, ComputeBufferID arguments,
+                                        unsigned argumentsOffset) override;
+    size_t GetComputePipelineCount() const { return m_ComputePipelines.size(); }
 
     // For tests and the plug-in interface.
     const RenderTargetSetup& GetCurrentSetup() const { return m_Setup; }
@@ -282,12 +308,20 @@ private:
     void WritePropertyValues(int stage, const GpuProgramParameters& parameters, const uint8_t* data);
     void ReleaseSamplerStates();
     void ReleaseComputeBuffers();
+    // Waits until `commandBuffer` (the current one: committed first, and a new one begun) has completed.
+    void WaitForGpu(MetalComputeBuffer& buffer, GPUCommandBuffer*& commandBuffer);
+    void BindComputeBuffer(ComputeBufferID id, int bindIndex, bool written);
+    // Pipelines whose programs were never destroyed.
+    void ReleaseComputePipelines();
     void ReleaseDrawStates();
 
     MetalCommandState m_Commands;
     ConstantBufferRing m_ConstantRing;
     BufferBinding m_BufferBindings[3][ConstantBufferRing::kBindIndexCount];
     std::map<ComputeBufferID, MetalComputeBuffer*> m_ComputeBuffers;
+    std::map<GPUFunction*, GPUComputePipelineState*> m_ComputePipelines; // both retained; failed builds kept as nil
+    MetalComputeProgram* m_ComputeProgram = nullptr;
+    GPUComputePipelineState* m_ComputePipeline = nullptr; // not retained: what was last sent
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     std::map<MetalSamplerKey, GPUSamplerState*, MetalKeyBytesLess> m_Samplers; // retained
     TextureID m_BoundTextures[kShaderStageCount][kMetalTextureSlots];
