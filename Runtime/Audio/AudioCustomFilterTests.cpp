@@ -156,10 +156,9 @@ protected:
             added.SetSpatialBlend(0.0f);
         }
         for (ScriptingClass* script : scripts)
-            Behaviour(AddComponent<NovaBehaviour>(gameObject, TypeOf::NovaBehaviour)).SetScriptClass(script);
+            AddComponent<NovaBehaviour>(gameObject, TypeOf::NovaBehaviour, script);
         return gameObject;
     }
-    static NovaBehaviour& Behaviour(NovaBehaviour& behaviour) { return behaviour; }
 
     static AudioSource& SourceOf(GameObject& gameObject)
     {

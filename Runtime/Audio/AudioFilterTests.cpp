@@ -72,11 +72,11 @@ protected:
 TEST_F(AudioFilterTest, CheckConsistencyClampsEachFieldToItsRange)
 {
     GameObject& holder = MakeHolder();
-    auto& chorus = AddComponent<AudioChorusFilter>(holder, TypeOf::AudioChorusFilter);
-    auto& echo = AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
-    auto& highPass = AddComponent<AudioHighPassFilter>(holder, TypeOf::AudioHighPassFilter);
-    auto& reverb = AddComponent<AudioReverbFilter>(holder, TypeOf::AudioReverbFilter);
-    auto& distortion = AddComponent<AudioDistortionFilter>(holder, TypeOf::AudioDistortionFilter);
+    auto& chorus = AddComponentUnchecked<AudioChorusFilter>(holder, TypeOf::AudioChorusFilter);
+    auto& echo = AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    auto& highPass = AddComponentUnchecked<AudioHighPassFilter>(holder, TypeOf::AudioHighPassFilter);
+    auto& reverb = AddComponentUnchecked<AudioReverbFilter>(holder, TypeOf::AudioReverbFilter);
+    auto& distortion = AddComponentUnchecked<AudioDistortionFilter>(holder, TypeOf::AudioDistortionFilter);
     struct Case
     {
         const char* name;
@@ -115,7 +115,7 @@ TEST_F(AudioFilterTest, CheckConsistencyClampsEachFieldToItsRange)
 TEST_F(AudioFilterTest, UpdateSendsEveryFieldToItsParameterIndex)
 {
     GameObject& holder = MakeHolder();
-    auto& echo = AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    auto& echo = AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
     echo.m_Delay = 250;
     echo.m_DecayRatio = 0.25f;
     echo.m_WetMix = 0.75f;
@@ -126,13 +126,13 @@ TEST_F(AudioFilterTest, UpdateSendsEveryFieldToItsParameterIndex)
     EXPECT_EQ(0.5f, FilterParameter(echo, 3));
     EXPECT_EQ(0.75f, FilterParameter(echo, 4));
 
-    auto& chorus = AddComponent<AudioChorusFilter>(holder, TypeOf::AudioChorusFilter);
+    auto& chorus = AddComponentUnchecked<AudioChorusFilter>(holder, TypeOf::AudioChorusFilter);
     const float expected[] = {0.5f, 0.5f, 0.5f, 0.5f, 40.0f, 0.8f, 0.03f, 0.0f};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(expected[i], FilterParameter(chorus, i)) << "chorus parameter " << i;
 
     // A preset overwrites the fields it holds at every update; 27 sends the fields as set.
-    auto& reverb = AddComponent<AudioReverbFilter>(holder, TypeOf::AudioReverbFilter);
+    auto& reverb = AddComponentUnchecked<AudioReverbFilter>(holder, TypeOf::AudioReverbFilter);
     reverb.m_Room = -5000.0f;
     reverb.m_DryLevel = -300.0f;
     reverb.m_ReverbPreset = 1;
@@ -155,7 +155,7 @@ TEST_F(AudioFilterTest, UpdateSendsEveryFieldToItsParameterIndex)
 TEST_F(AudioFilterTest, DisablingOnlyBypassesTheSameUnitAndEnablingSendsTheFieldsAgain)
 {
     GameObject& holder = MakeHolder();
-    auto& highPass = AddComponent<AudioHighPassFilter>(holder, TypeOf::AudioHighPassFilter);
+    auto& highPass = AddComponentUnchecked<AudioHighPassFilter>(holder, TypeOf::AudioHighPassFilter);
     audiokit::DSP* unit = highPass.GetDSP();
     ASSERT_NE(nullptr, unit);
     bool bypass = true;
@@ -226,7 +226,7 @@ TEST_F(AudioFilterDisabledAudioTest, NoUnitIsEverMadeAndDestroyingDoesNothing)
 TEST_F(AudioFilterTest, DestroyingAFilterReleasesItsUnit)
 {
     GameObject& holder = MakeHolder();
-    auto& echo = AddComponent<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    auto& echo = AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
     audiokit::DSP* unit = echo.GetDSP();
     ASSERT_NE(nullptr, unit);
     audiokit::ChannelGroup* probe = nullptr;
@@ -244,7 +244,7 @@ TEST_F(AudioFilterTest, DestroyingAFilterReleasesItsUnit)
 TEST_F(AudioFilterTest, LowPassResetAndTheScriptingSetterLeaveOneKey)
 {
     GameObject& holder = MakeHolder();
-    auto& lowPass = AddComponent<AudioLowPassFilter>(holder, TypeOf::AudioLowPassFilter);
+    auto& lowPass = AddComponentUnchecked<AudioLowPassFilter>(holder, TypeOf::AudioLowPassFilter);
     const Keyframe keys[] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f)};
     lowPass.m_LowpassLevelCustomCurve.Assign(keys, keys + 2);
     lowPass.Reset();

@@ -106,8 +106,19 @@ protected:
         return MakeClip(description);
     }
 
-    // A component of `type` added at run time to the game object.
-    template <class T> T& AddComponent(GameObject& gameObject, const TypeRecord& type)
+    // A component of `type` (a script of `scriptClass`) added at run time to the game object, as
+    // scripts add one: the other components hear of it.
+    template <class T>
+    T& AddComponent(GameObject& gameObject, const TypeRecord& type, ScriptingClass* scriptClass = nullptr)
+    {
+        EngineString error;
+        Vanto::Component* component = ::AddComponent(gameObject, type.persistentTypeID, scriptClass, &error);
+        EXPECT_NE(nullptr, component) << error.c_str();
+        return *static_cast<T*>(component);
+    }
+
+    // The same without the component rules, as loaded data may hold it (a filter with no owner).
+    template <class T> T& AddComponentUnchecked(GameObject& gameObject, const TypeRecord& type)
     {
         EngineString error;
         Vanto::Component* component = AddComponentInternal(gameObject, type.persistentTypeID, &error);
