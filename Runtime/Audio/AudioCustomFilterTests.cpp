@@ -1,12 +1,16 @@
 // Script filters (OnAudioFilterRead) in the chain of a source playing a constant clip, rendered
 // manually: the order of the chain, the blocks the script sees, a throwing script, bypass with the
 // behaviour's enabled state, a source playing a script filter as its sound, and the listener's claim.
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Threads/ThreadId.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
@@ -29,6 +33,9 @@ struct FilterCall
 };
 std::vector<FilterCall> s_FilterCalls;
 int s_ThrowsLeft = 0;
+// Calls made off the main thread, and how many of them ran attached to the runtime.
+std::atomic<int> s_WorkerCalls{0};
+std::atomic<int> s_AttachedWorkerCalls{0};
 
 class FilterEngineObject : public scriptrt::ManagedObject
 {
@@ -53,6 +60,14 @@ class Doubler : public FilterNovaBehaviour
 public:
     void OnAudioFilterRead(scriptrt::TypedArray<float>* data, int32_t channels)
     {
+        if (!CurrentThread::IsMainThread())
+        {
+            s_AttachedWorkerCalls += scriptrt::ThreadCurrent() != nullptr ? 1 : 0;
+            ++s_WorkerCalls;
+            for (size_t i = 0; i < data->Length(); ++i)
+                (*data)[i] *= 2.0f;
+            return;
+        }
         s_FilterCalls.push_back({data->Length(), channels});
         for (size_t i = 0; i < data->Length(); ++i)
             (*data)[i] *= 2.0f;
@@ -241,7 +256,8 @@ TEST_F(AudioCustomFilterTest, AThrowingScriptLeavesItsBlockUnwrittenAndTheNextOn
     const int32_t behaviourID = ScriptAt(holder, 2).GetInstanceID();
     bool logged = false;
     for (const LogCapture::Message& message : log.Messages())
-        logged = logged || (message.instanceID == behaviourID && message.text.find("filter failed") != std::string::npos);
+        logged =
+            logged || (message.instanceID == behaviourID && message.text.find("filter failed") != std::string::npos);
     EXPECT_TRUE(logged);
 }
 
@@ -319,5 +335,52 @@ TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)
     }
     EXPECT_FALSE(bypass[0]);
     EXPECT_TRUE(bypass[1]);
+}
+
+// On the kit's own mixer thread (the null output paced in real time) the script runs attached to the
+// runtime, under the filter lock, while the main thread goes on.
+class AudioCustomFilterThreadedTest : public AudioCustomFilterTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioCustomFilterTest::SetUp();
+        m_Listener.m_ListenerNode.Unlink();
+        SetManagerByIndex(ManagerContext::kAudioManager, nullptr);
+        DestroyAndFreeObject(m_Manager);
+        audiokit::SetDefaultRenderMode(audiokit::RenderMode::kThreaded);
+        m_Manager = MakeManager();
+        SetManagerByIndex(ManagerContext::kAudioManager, m_Manager);
+        AudioManagerRecord record;
+        record.sampleRate = audiotests::kClipRate;
+        Load(record);
+        ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
+        m_Manager->AddListener(m_Listener);
+        s_WorkerCalls = 0;
+        s_AttachedWorkerCalls = 0;
+    }
+};
+
+TEST_F(AudioCustomFilterThreadedTest, TheMixerThreadRunsTheScriptAttachedToTheRuntime)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {Doubler::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    source.Play(0);
+    // However slow the machine, the mixer thread gets to a few blocks; the main thread keeps updating.
+    for (int i = 0; i < 2000 && s_WorkerCalls < 4; ++i)
+    {
+        m_Module.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(s_WorkerCalls.load(), 4);
+    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
+    // Destroying the behaviour while the mixer runs releases its unit under the kit's lock.
+    DestroyObjectWithChecks(&ScriptAt(holder, 2));
+    const int calls = s_WorkerCalls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(calls, s_WorkerCalls.load());
+    source.Stop(true);
 }
 } // namespace

@@ -88,15 +88,14 @@ TEST_F(AudioFilterTest, CheckConsistencyClampsEachFieldToItsRange)
         {"chorus delay 0.05", [&] { chorus.m_Delay = 0.05f; }, [&] { return chorus.m_Delay; }, 0.1f},
         {"chorus delay 250", [&] { chorus.m_Delay = 250.0f; }, [&] { return chorus.m_Delay; }, 100.0f},
         {"chorus rate -1", [&] { chorus.m_Rate = -1.0f; }, [&] { return chorus.m_Rate; }, 0.0f},
-        {"echo delay 4294967295 (read as -1)", [&] { echo.m_Delay = 4294967295u; },
-         [&] { return float(echo.m_Delay); }, 10.0f},
+        {"echo delay 4294967295 (read as -1)", [&] { echo.m_Delay = 4294967295u; }, [&] { return float(echo.m_Delay); },
+         10.0f},
         {"echo delay 9000", [&] { echo.m_Delay = 9000; }, [&] { return float(echo.m_Delay); }, 5000.0f},
         {"high-pass 5 Hz", [&] { highPass.m_CutoffFrequency = 5.0f; }, [&] { return highPass.m_CutoffFrequency; },
          10.0f},
         {"high-pass 30000 Hz", [&] { highPass.m_CutoffFrequency = 30000.0f; },
          [&] { return highPass.m_CutoffFrequency; }, 22000.0f},
-        {"reverb room rolloff 10", [&] { reverb.m_RoomRolloff = 10.0f; }, [&] { return reverb.m_RoomRolloff; },
-         0.0f},
+        {"reverb room rolloff 10", [&] { reverb.m_RoomRolloff = 10.0f; }, [&] { return reverb.m_RoomRolloff; }, 0.0f},
         {"reverb reflections delay 5 has no range", [&] { reverb.m_ReflectionsDelay = 5.0f; },
          [&] { return reverb.m_ReflectionsDelay; }, 5.0f},
         {"distortion NaN", [&] { distortion.m_DistortionLevel = std::nanf(""); },
@@ -211,8 +210,8 @@ TEST_F(AudioFilterDisabledAudioTest, NoUnitIsEverMadeAndDestroyingDoesNothing)
 {
     GameObject& holder = CreateGameObject("Disabled", {"Transform"});
     EngineString error;
-    auto* echo = static_cast<AudioEchoFilter*>(
-        AddComponentInternal(holder, TypeOf::AudioEchoFilter.persistentTypeID, &error));
+    auto* echo =
+        static_cast<AudioEchoFilter*>(AddComponentInternal(holder, TypeOf::AudioEchoFilter.persistentTypeID, &error));
     ASSERT_NE(nullptr, echo) << error.c_str();
     EXPECT_EQ(nullptr, echo->GetDSP());
     EXPECT_EQ(nullptr, echo->GetOrCreateDSP());

@@ -44,9 +44,7 @@ void AudioListenerOnDidAddComponent(Object* receiver, int, const MessageData&)
 }
 } // namespace
 
-AudioListener::AudioListener(MemLabelIdentifier label) : Behaviour(label), m_WorldToLocalMatrix(Matrix4x4f::identity)
-{
-}
+AudioListener::AudioListener(MemLabelIdentifier label) : Behaviour(label), m_WorldToLocalMatrix(Matrix4x4f::identity) {}
 
 AudioListener::~AudioListener()
 {

@@ -8,9 +8,9 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Shims/AudioKit/Channel.h"
 #include "Shims/AudioKit/DSP.h"
 #include "Shims/AudioKit/System.h"
@@ -204,12 +204,12 @@ void AudioSource::PlayScriptFilter()
     }
     if (result != audiokit::kOk)
     {
-        ErrorStringObject(
-            Format("Sound could not be played. FMOD Error: %s", audiokit::ErrorString(result)).c_str(),
-            GetInstanceID());
+        ErrorStringObject(Format("Sound could not be played. FMOD Error: %s", audiokit::ErrorString(result)).c_str(),
+                          GetInstanceID());
         return;
     }
-    AUDIOKIT_REPORT(kAudioSourceSourcePath, kitChannel->setMode(audiokit::kSoftware | audiokit::k3D | audiokit::kLoopNormal));
+    AUDIOKIT_REPORT(kAudioSourceSourcePath,
+                    kitChannel->setMode(audiokit::kSoftware | audiokit::k3D | audiokit::kLoopNormal));
     AUDIOKIT_REPORT(kAudioSourceSourcePath, kitChannel->setFrequency(float(GetAudioHostState().sampleRate)));
     m_Channel = SoundChannel::Create(SoundHandle(), true);
     if (SoundChannelInstance* instance = m_Channel.Get())

@@ -250,7 +250,8 @@ void AudioLowPassFilter::UpdateParameters()
 
 void AudioLowPassFilter::SetCutoffFrequency(float hertz)
 {
-    SetSingleLowPassLevel(m_LowpassLevelCustomCurve, ClampStoredSetting((hertz - kLowPassMinCutoff) / kLowPassCutoffSpan, 0.0f, 1.0f));
+    SetSingleLowPassLevel(m_LowpassLevelCustomCurve,
+                          ClampStoredSetting((hertz - kLowPassMinCutoff) / kLowPassCutoffSpan, 0.0f, 1.0f));
 }
 
 float AudioLowPassFilter::CutoffForLevel(float level)
@@ -359,9 +360,9 @@ void AudioReverbFilter::ApplyPreset()
 void AudioReverbFilter::UpdateParameters()
 {
     ApplyPreset();
-    const float values[] = {m_DryLevel,         m_Room,        m_RoomHF,      m_DecayTime,   m_DecayHFRatio,
-                            m_ReflectionsLevel, m_ReflectionsDelay, m_ReverbLevel, m_ReverbDelay, m_Diffusion,
-                            m_Density,          m_HFReference, m_RoomLF,      m_LFReference};
+    const float values[] = {
+        m_DryLevel,    m_Room,        m_RoomHF,    m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel, m_ReflectionsDelay,
+        m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density,   m_HFReference,  m_RoomLF,           m_LFReference};
     for (int i = 0; i < audiokit::kReverbParameterCount; ++i)
         SendParameter(i, values[i]);
 }

@@ -13,7 +13,10 @@
 #define VANTO_BUILT_IN_AUDIO_FILTER(Class)                                                                             \
 public:                                                                                                                \
     explicit Class(MemLabelIdentifier label);                                                                          \
-    static const char* GetClassStringStatic() { return #Class; }                                                      \
+    static const char* GetClassStringStatic()                                                                          \
+    {                                                                                                                  \
+        return #Class;                                                                                                 \
+    }                                                                                                                  \
     const TypeRecord* GetType() const override;                                                                        \
     void Reset() override;                                                                                             \
     void CheckConsistency() override;                                                                                  \
