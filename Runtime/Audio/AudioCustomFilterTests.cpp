@@ -247,8 +247,9 @@ TEST_F(AudioCustomFilterTest, AThrowingScriptLeavesItsBlockUnwrittenAndTheNextOn
     LogCapture log;
     const std::vector<float> thrown = Render(block);
     const std::vector<float> next = Render(block);
+    // The unit's output then holds its mixed input: the script's 9s never reach the mix.
     for (float sample : thrown)
-        ASSERT_NE(9.0f, sample);
+        ASSERT_FLOAT_EQ(0.25f, sample);
     for (float sample : next)
         ASSERT_FLOAT_EQ(1.25f, sample);
     EXPECT_EQ(0, s_ThrowsLeft);
