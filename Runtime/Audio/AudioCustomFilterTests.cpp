@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/BuiltInAudioFilters.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Threads/ThreadId.h"
@@ -316,6 +317,37 @@ TEST_F(AudioCustomFilterTest, AListenerSkipsTheScriptFilterASourcePlaysWithAWarn
     EXPECT_EQ(nullptr, ScriptAt(holder, 2).GetAudioCustomFilter()->m_Listener);
     EXPECT_FLOAT_EQ(0.125f, Render(512).back());
     listener.SetEnabled(false);
+}
+
+// A clipless source plays only a script filter, and not one a listener took first.
+TEST_F(AudioCustomFilterTest, AClipLessSourceRefusesBuiltInFiltersAndAListenersScriptFilter)
+{
+    GameObject& builtIn = MakeHolder(nullptr, {});
+    builtIn.Activate();
+    AddComponent<AudioEchoFilter>(builtIn, TypeOf::AudioEchoFilter);
+    {
+        LogCapture log;
+        Start(SourceOf(builtIn));
+        EXPECT_EQ(1u, log.CountOf("Only custom filters can be played. Please add a custom filter or an audioclip to "
+                                  "the audiosource (Filtered)."));
+        EXPECT_EQ(nullptr, SourceOf(builtIn).GetPlayingDSP());
+    }
+
+    GameObject& heard = MakeHolder(nullptr, {}, false);
+    AddComponent<AudioListener>(heard, TypeOf::AudioListener);
+    AddComponent<NovaBehaviour>(heard, TypeOf::NovaBehaviour, Tone::StaticClass());
+    heard.Activate();
+    auto& source = AddComponent<AudioSource>(heard, TypeOf::AudioSource);
+    ASSERT_NE(nullptr, ScriptAt(heard, 2).GetAudioCustomFilter());
+    EXPECT_NE(nullptr, ScriptAt(heard, 2).GetAudioCustomFilter()->m_Listener);
+    LogCapture log;
+    Start(source);
+    EXPECT_EQ(1u, log.CountOf("GameObject has both an AudioSource and an AudioListener attached. While built-in "
+                              "filters like lowpass are instantiated separately, the custom script DSP filter "
+                              "components may only be used by either the AudioSource or AudioListener at a time. In "
+                              "this case it was attached to the AudioListener first, so it remains connected to "
+                              "this."));
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
 }
 
 // Before the kit closes the units are released with their bypass noted; afterwards they are made again
