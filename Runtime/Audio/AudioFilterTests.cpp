@@ -7,6 +7,8 @@
 #include "Runtime/Audio/BuiltInAudioFilters.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Shims/AudioKit/ChannelGroup.h"
 #include "Shims/AudioKit/DSP.h"
 
@@ -290,5 +292,52 @@ TEST_F(AudioFilterTest, AVersionTwoLowPassCurveIsRescaledByTheSourcesMaximumDist
     ASSERT_TRUE(SafeReadObject(current, lowPass));
     lowPass.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_FLOAT_EQ(500.0f, lowPass.m_LowpassLevelCustomCurve.GetKey(2).time);
+}
+
+// The stored layout: the base's two fields, then each filter's own in its serialized order and types.
+TEST_F(AudioFilterTest, EachFilterStoresItsFieldsInItsOrderAndReadsThemBack)
+{
+    GameObject& holder = MakeHolder();
+    auto fields = [](Object& object)
+    {
+        TypeTree tree(kMemTest);
+        GenerateTypeTree(object, tree, 0);
+        std::string names;
+        for (TypeTreeIterator child = tree.Root().FirstChild(); !child.IsNull(); child = child.Next())
+            names += std::string(child.GetName()) + ":" + child.GetType() + " ";
+        return std::string(tree.Root().GetType()) + " " + names;
+    };
+    auto& echo = AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    EXPECT_EQ("AudioEchoFilter m_GameObject:PPtr<GameObject> m_Enabled:UInt8 m_Delay:unsigned int m_DecayRatio:float "
+              "m_WetMix:float m_DryMix:float ",
+              fields(echo));
+    auto& lowPass = AddComponentUnchecked<AudioLowPassFilter>(holder, TypeOf::AudioLowPassFilter);
+    EXPECT_EQ("AudioLowPassFilter m_GameObject:PPtr<GameObject> m_Enabled:UInt8 m_LowpassResonanceQ:float "
+              "lowpassLevelCustomCurve:AnimationCurve ",
+              fields(lowPass));
+    AudioListener& listener = AddComponent<AudioListener>(holder, TypeOf::AudioListener);
+    EXPECT_EQ("AudioListener m_GameObject:PPtr<GameObject> m_Enabled:UInt8 ", fields(listener));
+
+    // Every reverb field comes back where it was written.
+    auto& reverb = AddComponentUnchecked<AudioReverbFilter>(holder, TypeOf::AudioReverbFilter);
+    float* const values[] = {
+        &reverb.m_DryLevel,    &reverb.m_Room,         &reverb.m_RoomHF,           &reverb.m_RoomRolloff,
+        &reverb.m_DecayTime,   &reverb.m_DecayHFRatio, &reverb.m_ReflectionsLevel, &reverb.m_ReflectionsDelay,
+        &reverb.m_ReverbLevel, &reverb.m_ReverbDelay,  &reverb.m_Diffusion,        &reverb.m_Density,
+        &reverb.m_HFReference, &reverb.m_RoomLF,       &reverb.m_LFReference};
+    for (size_t i = 0; i < std::size(values); ++i)
+        *values[i] = float(i) + 0.5f;
+    reverb.m_ReverbPreset = 12;
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(reverb);
+    auto& copy = AddComponentUnchecked<AudioReverbFilter>(holder, TypeOf::AudioReverbFilter);
+    ReadObjectBytes(copy, bytes);
+    const float* const copied[] = {
+        &copy.m_DryLevel,    &copy.m_Room,         &copy.m_RoomHF,           &copy.m_RoomRolloff,
+        &copy.m_DecayTime,   &copy.m_DecayHFRatio, &copy.m_ReflectionsLevel, &copy.m_ReflectionsDelay,
+        &copy.m_ReverbLevel, &copy.m_ReverbDelay,  &copy.m_Diffusion,        &copy.m_Density,
+        &copy.m_HFReference, &copy.m_RoomLF,       &copy.m_LFReference};
+    for (size_t i = 0; i < std::size(copied); ++i)
+        EXPECT_EQ(float(i) + 0.5f, *copied[i]) << i;
+    EXPECT_EQ(12, copy.m_ReverbPreset);
 }
 } // namespace
