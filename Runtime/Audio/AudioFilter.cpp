@@ -1,6 +1,9 @@
 #include "Runtime/Audio/AudioFilter.h"
 
+#include <algorithm>
+
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -16,12 +19,37 @@ audiokit::System* AudioFilterSystem()
     return manager != nullptr && !manager->IsAudioDisabled() ? manager->GetFMODSystem() : nullptr;
 }
 
+// Every filter alive (main thread only).
+dynamic_array<AudioFilter*>& LiveAudioFilters()
+{
+    static dynamic_array<AudioFilter*> filters(kMemAudio);
+    return filters;
+}
+
 bool AudioFilterAudioDisabled()
 {
     const AudioManager* manager = GetAudioManagerPtr();
     return manager == nullptr || manager->IsAudioDisabled();
 }
 } // namespace
+
+AudioFilter::AudioFilter(MemLabelIdentifier label, int32_t dspType) : Behaviour(label), m_DSPType(dspType)
+{
+    LiveAudioFilters().push_back(this);
+}
+
+AudioFilter::~AudioFilter()
+{
+    dynamic_array<AudioFilter*>& filters = LiveAudioFilters();
+    if (AudioFilter** entry = std::find(filters.begin(), filters.end(), this); entry != filters.end())
+        filters.erase(entry);
+}
+
+void AudioFilter::ReleaseAllDSPs()
+{
+    for (AudioFilter* filter : LiveAudioFilters())
+        filter->ReleaseDSP();
+}
 
 const TypeRecord* AudioFilter::GetType() const
 {

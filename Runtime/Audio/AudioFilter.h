@@ -15,7 +15,8 @@ public:
     // The type of a filter without a unit.
     static constexpr int32_t kNoUnit = 65536;
 
-    AudioFilter(MemLabelIdentifier label, int32_t dspType) : Behaviour(label), m_DSPType(dspType) {}
+    AudioFilter(MemLabelIdentifier label, int32_t dspType);
+    ~AudioFilter() override;
 
     const TypeRecord* GetType() const override;
     void CleanupBeforeDestroy() override;
@@ -26,6 +27,9 @@ public:
     audiokit::DSP* GetOrCreateDSP();
     audiokit::DSP* GetDSP() const { return m_DSP; }
     void ReleaseDSP();
+    // Before the kit closes: every filter's unit goes, owned by a source or listener or not, so that
+    // none points into the closed system. Units are made again on demand.
+    static void ReleaseAllDSPs();
     // Pushes the parameters to the unit; nothing while it has none.
     virtual void UpdateParameters() = 0;
 

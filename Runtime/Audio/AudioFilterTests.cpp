@@ -223,6 +223,20 @@ TEST_F(AudioFilterDisabledAudioTest, NoUnitIsEverMadeAndDestroyingDoesNothing)
     DestroyGameObjectHierarchy(holder);
 }
 
+// A unit never points into a closed kit, even with no source or listener to release it.
+TEST_F(AudioFilterTest, AKitRestartReleasesTheUnitOfAFilterWithoutOwner)
+{
+    GameObject& holder = MakeHolder();
+    auto& echo = AddComponentUnchecked<AudioEchoFilter>(holder, TypeOf::AudioEchoFilter);
+    ASSERT_NE(nullptr, echo.GetDSP());
+    m_Manager->ResetSoundSystem();
+    EXPECT_EQ(nullptr, echo.GetDSP());
+    echo.SetEnabled(false);
+    echo.SetEnabled(true);
+    ASSERT_NE(nullptr, echo.GetDSP());
+    EXPECT_EQ(500.0f, FilterParameter(echo, 0));
+}
+
 // Released, the unit leaves the chain it sat in.
 TEST_F(AudioFilterTest, DestroyingAFilterReleasesItsUnit)
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
@@ -406,10 +407,12 @@ void AudioManager::RebuildComponentsKitState()
     m_ReverbZones.ForEach([](AudioReverbZoneMember& zone) { zone.RefreshZone(); });
 }
 
-// Script filters save their bypass before anything releases their units.
+// Script filters save their bypass before anything releases their units; filters on no source or
+// listener release theirs too.
 void AudioManager::ReleaseComponentsKitState()
 {
     AudioCustomFilter::SaveAndReleaseAll();
+    AudioFilter::ReleaseAllDSPs();
     m_LoadedSources.ForEach([](AudioSourceMember& source) { source.ReleaseAudioResources(); });
     m_LoadedListeners.ForEach([](AudioListenerMember& listener) { listener.Cleanup(); });
     m_ReverbZones.ForEach([](AudioReverbZoneMember& zone) { zone.ReleaseReverb(); });
