@@ -1,10 +1,14 @@
-// The natives of VantoEngine.AudioClip, VantoEngine.AudioSource and VantoEngine.AudioSettings.
+// The natives of VantoEngine.AudioClip, VantoEngine.AudioSource, VantoEngine.AudioSettings and
+// VantoEngine.AudioLowPassFilter.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/BuiltInAudioFilters.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingObject.h"
@@ -81,8 +85,27 @@ float AudioSource_get_pitch(ScriptingObject* self)
 {
     return SourceSelf(self)->GetPitch();
 }
+// The source's instance ID when self resolves, else 0, for warnings given before self is required.
+int32_t SourceInstanceIDOrZero(ScriptingObject* self)
+{
+    const Object* source = ScriptingObjectToNativePtr(self);
+    return source != nullptr ? source->GetInstanceID() : 0;
+}
+
+// A value that is not finite is refused before self is resolved: a null self then raises nothing.
 void AudioSource_set_pitch(ScriptingObject* self, float value)
 {
+    if (std::isinf(value))
+    {
+        WarningStringObject("Attempt to set pitch to infinite value from script ignored!",
+                            SourceInstanceIDOrZero(self));
+        return;
+    }
+    if (std::isnan(value))
+    {
+        WarningStringObject("Attempt to set pitch to NaN value from script ignored!", SourceInstanceIDOrZero(self));
+        return;
+    }
     SourceSelf(self)->SetPitch(value);
 }
 float AudioSource_get_time(ScriptingObject* self)
@@ -166,7 +189,11 @@ int32_t AudioSource_get_rolloffMode(ScriptingObject* self)
 }
 void AudioSource_Play(ScriptingObject* self, uint64_t delay)
 {
-    SourceSelf(self)->Play(-double(delay) / kScriptDelayRate);
+    if (delay != 0)
+        WarningStringObject("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed "
+                            "instead!",
+                            SourceInstanceIDOrZero(self));
+    SourceSelf(self)->Play(delay != 0 ? -double(delay) / kScriptDelayRate : 0.0);
 }
 void AudioSource_PlayScheduled(ScriptingObject* self, double time)
 {
@@ -180,11 +207,11 @@ void AudioSource_INTERNAL_CALL_Pause(ScriptingObject* self)
 {
     SourceSelf(self)->Pause();
 }
+// Without a usable clip nothing happens, not even the resolution of self.
 void AudioSource_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale)
 {
-    AudioSource* source = SourceSelf(self);
     if (AudioClip* played = ClipArgument(clip))
-        source->PlayOneShot(*played, volumeScale);
+        SourceSelf(self)->PlayOneShot(*played, volumeScale);
 }
 
 #define AUDIO_SOURCE_CALL(name)                                                                                        \
@@ -234,4 +261,15 @@ const InternalCallEntry kAudioSettingsCalls[] = {
     {"get_dspTime", reinterpret_cast<const void*>(&AudioSettings_get_dspTime)},
 };
 const InternalCallRegistrar s_AudioSettingsCalls("VantoEngine.AudioSettings", kAudioSettingsCalls);
+
+// Hertz become the single level (hz - 10) / 21990, so scripts reach 10 to 22000 Hz.
+void AudioLowPassFilter_set_cutoffFrequency(ScriptingObject* self, float hertz)
+{
+    RequireNativeObject<AudioLowPassFilter>(self)->SetCutoffFrequency(hertz);
+}
+
+const InternalCallEntry kAudioLowPassFilterCalls[] = {
+    {"set_cutoffFrequency", reinterpret_cast<const void*>(&AudioLowPassFilter_set_cutoffFrequency)},
+};
+const InternalCallRegistrar s_AudioLowPassFilterCalls("VantoEngine.AudioLowPassFilter", kAudioLowPassFilterCalls);
 } // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
@@ -400,12 +402,17 @@ void AudioManager::RebuildComponentsKitState()
 {
     m_LoadedClips.ForEach([](AudioClipMember& clip) { clip.ResetSoundSystem(); });
     m_LoadedSources.ForEach([](AudioSourceMember& source) { source.RebuildAfterReset(); });
+    AudioCustomFilter::RestoreAllAfterReset();
     m_Listeners.ForEach([](AudioListenerMember& listener) { listener.ApplyFilters(); });
     m_ReverbZones.ForEach([](AudioReverbZoneMember& zone) { zone.RefreshZone(); });
 }
 
+// Script filters save their bypass before anything releases their units; filters on no source or
+// listener release theirs too.
 void AudioManager::ReleaseComponentsKitState()
 {
+    AudioCustomFilter::SaveAndReleaseAll();
+    AudioFilter::ReleaseAllDSPs();
     m_LoadedSources.ForEach([](AudioSourceMember& source) { source.ReleaseAudioResources(); });
     m_LoadedListeners.ForEach([](AudioListenerMember& listener) { listener.Cleanup(); });
     m_ReverbZones.ForEach([](AudioReverbZoneMember& zone) { zone.ReleaseReverb(); });

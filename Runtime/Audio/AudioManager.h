@@ -9,6 +9,7 @@
 #include "Shims/AudioKit/Types.h"
 
 class AudioScriptBuffers;
+class GameObject;
 class SoundManager;
 
 // The source path the manager's failed kit calls are reported under.
@@ -101,6 +102,9 @@ public:
     void AddListener(AudioListenerMember& listener) { m_Listeners.PushBack(listener.m_ListenerNode); }
     void AddLoadedListener(AudioListenerMember& listener) { m_LoadedListeners.PushBack(listener.m_LoadedNode); }
     AudioListenerMember* GetFirstListener() const { return m_Listeners.Back(); }
+    // How a source or listener on the game object measures its velocity: 1 in fixed steps when it or
+    // an ancestor has a rigid body (it moves in physics steps), else 2 per frame.
+    static int32_t GetAutomaticUpdateMode(const GameObject* gameObject);
     void AddMixer(AudioMixerMember& mixer) { m_Mixers.PushBack(mixer.m_MixerNode); }
     void AddLoadedClip(AudioClipMember& clip) { m_LoadedClips.PushBack(clip.m_LoadedNode); }
     void AddReverbZone(AudioReverbZoneMember& zone) { m_ReverbZones.PushBack(zone.m_ZoneNode); }

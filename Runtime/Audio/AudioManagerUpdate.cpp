@@ -9,6 +9,9 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PlayerPause.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -327,4 +330,16 @@ void AudioManager::AddScheduledSource(AudioSourceMember& source, double value)
 void AudioManager::RemoveScheduledSource(AudioSourceMember& source)
 {
     source.m_ScheduledNode.Unlink();
+}
+
+int32_t AudioManager::GetAutomaticUpdateMode(const GameObject* gameObject)
+{
+    for (const Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+         transform != nullptr; transform = transform->GetParent())
+    {
+        const GameObject* owner = transform->GetGameObjectPtr();
+        if (owner != nullptr && owner->QueryComponentByType(&TypeOf::Rigidbody) != nullptr)
+            return 1;
+    }
+    return 2;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -100,9 +101,30 @@ void AudioModule::Update()
         sounds->Update();
 }
 
+AudioCustomFilter* AudioModule::CreateAudioCustomFilter(NovaBehaviour* behaviour)
+{
+    return VANTO_NEW(AudioCustomFilter, kMemAudio)(behaviour);
+}
+
+void AudioModule::DestroyAudioCustomFilter(AudioCustomFilter* filter)
+{
+    if (filter != nullptr)
+        VantoDelete(filter, kMemAudio);
+}
+
+// The engine's opaque unit is the kit's.
+AudioDSP* AudioModule::GetOrCreateFilterDSP(AudioCustomFilter* filter)
+{
+    return reinterpret_cast<AudioDSP*>(filter->GetOrCreateDSP());
+}
+
+AudioDSP* AudioModule::GetFilterDSP(AudioCustomFilter* filter)
+{
+    return reinterpret_cast<AudioDSP*>(filter->GetDSP());
+}
+
 int32_t AudioModule::SetDSPBypass(AudioDSP* dsp, bool bypass)
 {
-    // The engine's opaque unit is the kit's.
     return reinterpret_cast<audiokit::DSP*>(dsp)->setBypass(bypass);
 }
 

@@ -12,6 +12,10 @@ public:
     void Quit() override;
     void FixedUpdate() override;
     void Update() override;
+    AudioCustomFilter* CreateAudioCustomFilter(NovaBehaviour* behaviour) override;
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override;
+    AudioDSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) override;
+    AudioDSP* GetFilterDSP(AudioCustomFilter* filter) override;
     int32_t SetDSPBypass(AudioDSP* dsp, bool bypass) override;
     void AwakeAudioManager(int32_t awakeMode) override;
     bool SetOutputDevice(const uint8_t* deviceGUID) override;

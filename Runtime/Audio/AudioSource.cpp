@@ -15,6 +15,9 @@
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageData.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -154,16 +157,6 @@ void AudioSource::AwakeFromLoad(int32_t awakeMode)
 void AudioSource::RebuildAfterReset()
 {
     AwakeFromLoad(kDefaultAwakeFromLoad);
-}
-
-void AudioSource::ReleaseAudioResources()
-{
-    // The source keeps no kit objects of its own: its channels mix into the manager's groups.
-}
-
-void AudioSource::UpdateEffectsActive(bool)
-{
-    // Without filters of its own there is nothing to switch on or off.
 }
 
 void AudioSource::AddToManager()
@@ -416,4 +409,18 @@ template <class TransferFunction> void AudioSource::Transfer(TransferFunction& t
 
 VANTO_IMPLEMENT_TRANSFERS(AudioSource);
 
-VANTO_REGISTER_CLASS(AudioSource, AudioSource);
+namespace
+{
+void AudioSourceOnDidAddComponent(Object* receiver, int, const MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->ApplyFilterChain();
+}
+} // namespace
+
+void AudioSource::InitializeClass()
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeOf::AudioSource, kOnDidAddComponent, &AudioSourceOnDidAddComponent,
+                                                nullptr);
+}
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(AudioSource, AudioSource, &AudioSource::InitializeClass, nullptr);

@@ -6,6 +6,7 @@
 #include "Runtime/Audio/sound/AudioList.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundChannelOwner.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -13,6 +14,10 @@
 
 class AudioClip;
 class AudioMixerGroup;
+namespace audiokit
+{
+class DSP;
+}
 
 namespace PPtrDetail
 {
@@ -45,6 +50,7 @@ public:
     ~AudioSource() override;
 
     static const char* GetClassStringStatic() { return "AudioSource"; }
+    static void InitializeClass();
     const TypeRecord* GetType() const override;
     void Reset() override;
     void CheckConsistency() override;
@@ -112,6 +118,28 @@ public:
     size_t GetOneShotCount() const;
     bool HasScheduledStart() const { return m_HasScheduledStart; }
 
+    // Routing: the channels mix into a dry group under a wet group that carries the filters of the
+    // game object, under the output target; bypassing effects puts the dry group under the target.
+    void SetupGroups();
+    void ApplyOutputRouting();
+    void ApplyFilterChain();
+    // The units of the game object's filters in component order; script filters' units are made only
+    // when `create` is set. True when there is any.
+    bool CollectFilterDSPs(dynamic_array<audiokit::DSP*>& units, bool create) const;
+    bool GetSpatialize() const { return m_Spatialize; }
+    void SetSpatialize(bool spatialize);
+    bool GetSpatializePostEffects() const { return m_SpatializePostEffects; }
+    void SetSpatializePostEffects(bool post) { m_SpatializePostEffects = post; }
+    bool GetBypassEffects() const { return m_BypassEffects; }
+    void SetBypassEffects(bool bypass);
+    bool GetBypassListenerEffects() const { return m_BypassListenerEffects; }
+    void SetBypassListenerEffects(bool bypass);
+    void RefreshConeOrientation();
+    audiokit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
+    audiokit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
+    // The script filter's unit the source plays in place of a clip, or null.
+    audiokit::DSP* GetPlayingDSP() const { return m_PlayingDSP; }
+
     // 3D.
     void Update() override;
     void FixedUpdate() override;
@@ -129,6 +157,7 @@ public:
     void UpdateChannels() override;
     void ApplyPauseState() override;
     void UpdateEffectsActive(bool force) override;
+    bool IsVirtual();
     SoundChannelInstance* GetScheduledChannel() override { return m_Channel.Get(); }
     void SetHasScheduledStart() override { m_HasScheduledStart = true; }
     void ReleaseAudioResources() override;
@@ -152,8 +181,11 @@ private:
 
     // Every live channel, one-shots first, then the main one.
     template <class F> void ForEachChannel(F&& f);
-    // The manager's group the source's channels mix into.
-    audiokit::ChannelGroup* GetOutputGroup() const;
+    // The group the source's wet group (or, bypassing effects, its dry group) mixes into.
+    audiokit::ChannelGroup* GetOutputTarget() const;
+    // Without a clip: plays the first script filter of the game object as the sound.
+    void PlayScriptFilter();
+    void RemoveFilterDSPs();
     void ApplyVolume(SoundChannelInstance& channel) const;
     // True, with the warning, when value is NaN (the setter then keeps its stored value).
     bool RefuseNaN(float value, const char* property, const char* setter) const;
@@ -194,6 +226,9 @@ private:
     PPtr<AudioClip> m_Clip;
     PPtr<AudioMixerGroup> m_OutputGroup;
     SoundChannel m_Channel;
+    audiokit::ChannelGroup* m_DryGroup = nullptr;
+    audiokit::ChannelGroup* m_WetGroup = nullptr;
+    audiokit::DSP* m_PlayingDSP = nullptr;
     bool m_IgnoreListenerVolume = false;
     bool m_PlayOnAwake = true;
     bool m_HasScheduledStart = false;

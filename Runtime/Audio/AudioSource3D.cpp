@@ -40,18 +40,6 @@ audiokit::Vector ToKit(const Vector3f& v)
     return {v.x, v.y, v.z};
 }
 
-// Fixed step when the game object or an ancestor has a rigid body (it moves in physics steps).
-int32_t AutomaticUpdateMode(const GameObject* gameObject)
-{
-    for (const Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-         transform != nullptr; transform = transform->GetParent())
-    {
-        const GameObject* owner = transform->GetGameObjectPtr();
-        if (owner != nullptr && owner->QueryComponentByType(&TypeOf::Rigidbody) != nullptr)
-            return kVelocityFixedStep;
-    }
-    return kVelocityPerFrame;
-}
 } // namespace
 
 Vector3f AudioSource::GetWorldPosition() const
@@ -79,7 +67,7 @@ Vector3f AudioSource::ComputeVelocity(const Vector3f& position) const
 void AudioSource::UpdateVelocityMode()
 {
     if (m_VelocityUpdateMode == kVelocityUndetermined)
-        m_VelocityUpdateMode = AutomaticUpdateMode(GetGameObjectPtr());
+        m_VelocityUpdateMode = AudioManager::GetAutomaticUpdateMode(GetGameObjectPtr());
 }
 
 void AudioSource::Update()

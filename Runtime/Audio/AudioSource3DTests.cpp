@@ -1,10 +1,10 @@
 #include <cmath>
 #include <vector>
 
-#include "Runtime/Audio/DistanceLowPassFilter.h"
+#include "Runtime/Audio/BuiltInAudioFilters.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
-#include "Runtime/Objects/ClassImplementation.h"
 #include "Shims/AudioKit/Channel.h"
+#include "Shims/AudioKit/DSP.h"
 
 namespace
 {
@@ -160,50 +160,28 @@ TEST_F(AudioSource3DTest, DistanceCurvesAreReadOverDistanceByMaxDistance)
     KitChannel(source.GetMainChannel()).get3DPanLevel(&level);
     EXPECT_NEAR(0.5f, level, 1e-6f);
 }
-// The low-pass filter component as the source sees it: a level curve, and the cut-off it is handed.
-class LevelCurveLowPass final : public Behaviour, public DistanceLowPassFilter
+float AudioSource3DCutoff(const AudioLowPassFilter& filter)
 {
-public:
-    explicit LevelCurveLowPass(MemLabelIdentifier label) : Behaviour(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::AudioLowPassFilter; }
-    const AnimationCurve& GetLowpassLevelCustomCurve() const override { return level; }
-    void SetDistanceCutoffFrequency(float hertz) override { cutoff = hertz; }
-
-    AnimationCurve level;
     float cutoff = 0.0f;
+    EXPECT_NE(nullptr, filter.GetDSP());
+    if (filter.GetDSP() != nullptr)
+        filter.GetDSP()->getParameter(0, &cutoff, nullptr, 0);
+    return cutoff;
+}
 
-protected:
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-};
-
-class AudioSourceLowPassTest : public AudioSource3DTest
-{
-protected:
-    void SetUp() override
-    {
-        AudioSource3DTest::SetUp();
-        ASSERT_EQ(nullptr, TypeOf::AudioLowPassFilter.factory);
-        TypeOf::AudioLowPassFilter.factory = &ProduceClass<LevelCurveLowPass>;
-    }
-    void TearDown() override
-    {
-        AudioSource3DTest::TearDown();
-        TypeOf::AudioLowPassFilter.factory = nullptr;
-    }
-};
+using AudioSourceLowPassTest = AudioSource3DTest;
 
 TEST_F(AudioSourceLowPassTest, AFilterOnTheSourceGetsItsCutOffFromItsLevelAtTheDistance)
 {
     AudioSource& source = PlayingSource(Vector3f(0.0f, 0.0f, 250.0f));
     EngineString error;
-    auto* filter = dynamic_cast<LevelCurveLowPass*>(
+    auto* filter = dynamic_cast<AudioLowPassFilter*>(
         AddComponentInternal(source.GetGameObject(), TypeOf::AudioLowPassFilter.persistentTypeID, &error));
     ASSERT_NE(nullptr, filter) << error.c_str();
     const Keyframe keys[] = {Keyframe(0.0f, 1.0f, -1.0f, -1.0f), Keyframe(1.0f, 0.0f, -1.0f, -1.0f)};
-    filter->level.Assign(keys, keys + 2);
+    filter->m_LowpassLevelCustomCurve.Assign(keys, keys + 2);
     source.UpdateChannels();
-    EXPECT_NEAR(11005.0f, filter->cutoff, 1e-2f);
+    EXPECT_NEAR(11005.0f, AudioSource3DCutoff(*filter), 1e-2f);
 
     // Below 0 the cut-off stays at its floor, above 1 at its ceiling; one key is read as it is.
     const std::pair<float, float> rows[] = {
@@ -211,8 +189,9 @@ TEST_F(AudioSourceLowPassTest, AFilterOnTheSourceGetsItsCutOffFromItsLevelAtTheD
     for (const auto& [level, cutoff] : rows)
     {
         const Keyframe key(0.0f, level);
-        filter->level.Assign(&key, &key + 1);
-        EXPECT_NEAR(cutoff, source.GetDistanceLowPassCutoff(filter->level, 250.0f), 1e-2f) << level;
+        filter->m_LowpassLevelCustomCurve.Assign(&key, &key + 1);
+        source.UpdateChannels();
+        EXPECT_NEAR(cutoff, AudioSource3DCutoff(*filter), 1e-2f) << level;
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -8,7 +9,11 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Shims/AudioKit/Channel.h"
+#include "Shims/AudioKit/DSP.h"
+#include "Shims/AudioKit/System.h"
 
 namespace
 {
@@ -28,18 +33,6 @@ void ShiftDelay(SoundChannelInstance& channel, int type, uint64_t ticks)
 }
 } // namespace
 
-audiokit::ChannelGroup* AudioSource::GetOutputGroup() const
-{
-    const AudioManager* manager = GetAudioManagerPtr();
-    if (manager == nullptr)
-        return nullptr;
-    if (m_BypassListenerEffects)
-        return m_IgnoreListenerVolume ? manager->GetChannelGroup_NoFX_IgnoreVolume()
-                                      : manager->GetChannelGroup_NoFX_UseVolume();
-    return m_IgnoreListenerVolume ? manager->GetChannelGroup_FX_IgnoreVolume()
-                                  : manager->GetChannelGroup_FX_UseVolume();
-}
-
 void AudioSource::Play(double delay)
 {
     AudioManager* manager = PlayingAudioManager();
@@ -50,12 +43,13 @@ void AudioSource::Play(double delay)
         WarningStringObject("Can not play a disabled audio source", GetInstanceID());
         return;
     }
+    SetupGroups();
     AudioClip* clip = GetAudioClip();
     if (clip != nullptr && clip->GetLoadState() == SoundHandle::kLoadNone)
         clip->LoadAudioData();
     if (SoundChannelInstance* channel = m_Channel.Get())
     {
-        AUDIOKIT_REPORT(kAudioSourceSourcePath, channel->setChannelGroup(GetOutputGroup()));
+        AUDIOKIT_REPORT(kAudioSourceSourcePath, channel->setChannelGroup(m_DryGroup));
         if (channel->IsPaused())
         {
             // A paused source resumes where it was; it is not scheduled again.
@@ -66,14 +60,19 @@ void AudioSource::Play(double delay)
         }
         Stop(false);
     }
-    if (clip == nullptr)
-        return;
-    m_Channel = clip->CreateChannel(true, 0);
+    if (clip != nullptr)
+    {
+        m_Channel = clip->CreateChannel(true, 0);
+        if (SoundChannelInstance* channel = m_Channel.Get())
+            channel->SetOwner(this);
+    }
+    else
+        PlayScriptFilter();
     SoundChannelInstance* channel = m_Channel.Get();
     if (channel == nullptr)
         return;
-    channel->SetOwner(this);
-    AUDIOKIT_REPORT(kAudioSourceSourcePath, channel->setChannelGroup(GetOutputGroup()));
+    AUDIOKIT_REPORT(kAudioSourceSourcePath, channel->setChannelGroup(m_DryGroup));
+    ApplyFilterChain();
     ApplyAllProperties();
     m_Paused = false;
     AUDIOKIT_REPORT(kAudioSourceSourcePath, channel->SetPositionPCM(m_StartSample));
@@ -90,6 +89,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
         WarningStringObject("Can not play a disabled audio source", GetInstanceID());
         return;
     }
+    SetupGroups();
     if (clip.GetLoadState() == SoundHandle::kLoadNone)
         clip.LoadAudioData();
     SoundChannel channel = clip.CreateChannel(true, 0);
@@ -101,7 +101,9 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     instance->SetOneShotVolumeScale(volumeScale);
     AUDIOKIT_REPORT(kAudioSourceSourcePath, instance->SetLoop(false));
     instance->SetOwner(this);
-    AUDIOKIT_REPORT(kAudioSourceSourcePath, instance->setChannelGroup(GetOutputGroup()));
+    ApplyFilterChain();
+    if (m_DryGroup != nullptr)
+        AUDIOKIT_REPORT(kAudioSourceSourcePath, instance->setChannelGroup(m_DryGroup));
     const Vector3f position = GetWorldPosition();
     const audiokit::Vector kitPosition{position.x, position.y, position.z};
     AUDIOKIT_REPORT(kAudioSourceSourcePath, instance->set3DAttributes(&kitPosition, nullptr));
@@ -143,10 +145,77 @@ void AudioSource::Stop(bool stopOneShots)
                 instance->Stop();
         }
     }
+    if (m_PlayingDSP != nullptr)
+    {
+        AUDIOKIT_REPORT(kAudioSourceSourcePath, m_PlayingDSP->remove());
+        AudioCustomFilter* filter = nullptr;
+        m_PlayingDSP->getUserData(reinterpret_cast<void**>(&filter));
+        if (filter != nullptr)
+            filter->m_PlayingSource = nullptr;
+        m_PlayingDSP = nullptr;
+    }
     if (m_OneShots.IsEmpty())
     {
+        RemoveFilterDSPs();
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->RemoveSource(*this);
+    }
+}
+
+// The unit plays on a channel of its own, looping, at the output's rate; an empty sound handle stands
+// for the clip.
+void AudioSource::PlayScriptFilter()
+{
+    dynamic_array<audiokit::DSP*> units(kMemTempAlloc);
+    if (!CollectFilterDSPs(units, true))
+        return;
+    audiokit::DSP* dsp = units[0];
+    AudioCustomFilter* filter = nullptr;
+    dsp->getUserData(reinterpret_cast<void**>(&filter));
+    if (filter == nullptr)
+    {
+        const GameObject* gameObject = GetGameObjectPtr();
+        WarningString(Format("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                             "audiosource (%s).",
+                             gameObject != nullptr ? gameObject->GetName() : "")
+                          .c_str());
+        return;
+    }
+    if (filter->m_Listener != nullptr)
+    {
+        WarningStringObject(
+            "GameObject has both an AudioSource and an AudioListener attached. While built-in filters like lowpass "
+            "are instantiated separately, the custom script DSP filter components may only be used by either the "
+            "AudioSource or AudioListener at a time. In this case it was attached to the AudioListener first, so "
+            "it remains connected to this.",
+            GetInstanceID());
+        return;
+    }
+    AudioManager* manager = GetAudioManagerPtr();
+    filter->m_PlayingSource = this;
+    m_PlayingDSP = dsp;
+    AUDIOKIT_REPORT(kAudioSourceSourcePath, m_PlayingDSP->remove());
+    audiokit::Channel* kitChannel = nullptr;
+    const audiokit::Result result = manager->GetFMODSystem()->playDSP(-1, m_PlayingDSP, true, &kitChannel);
+    if (result == audiokit::kErrChannelAlloc)
+    {
+        WarningString("Ran out of virtual channels. Sound will not be played.");
+        return;
+    }
+    if (result != audiokit::kOk)
+    {
+        ErrorStringObject(Format("Sound could not be played. FMOD Error: %s", audiokit::ErrorString(result)).c_str(),
+                          GetInstanceID());
+        return;
+    }
+    AUDIOKIT_REPORT(kAudioSourceSourcePath,
+                    kitChannel->setMode(audiokit::kSoftware | audiokit::k3D | audiokit::kLoopNormal));
+    AUDIOKIT_REPORT(kAudioSourceSourcePath, kitChannel->setFrequency(float(GetAudioHostState().sampleRate)));
+    m_Channel = SoundChannel::Create(SoundHandle(), true);
+    if (SoundChannelInstance* instance = m_Channel.Get())
+    {
+        instance->SetFMODChannel(kitChannel);
+        instance->SetOwner(this);
     }
 }
 

@@ -557,6 +557,11 @@ AudioDSP* NovaBehaviour::GetOrCreateAudioFilterDSP()
     return audio->GetOrCreateFilterDSP(m_AudioCustomFilter);
 }
 
+ScriptingMethod NovaBehaviour::GetAudioFilterReadMethod() const
+{
+    return Method(kScriptSlotAudioFilterRead);
+}
+
 AudioDSP* NovaBehaviour::GetAudioFilterDSP() const
 {
     IAudio* audio = GetIAudio();

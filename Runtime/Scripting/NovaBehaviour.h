@@ -68,6 +68,10 @@ public:
     // Never creates.
     AudioDSP* GetAudioFilterDSP() const;
     void SetAudioFilterBypass(bool bypass);
+    // The script filter the audio module made for the behaviour, or null.
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    // OnAudioFilterRead(float[] data, int channels) of the script, or a null method.
+    ScriptingMethod GetAudioFilterReadMethod() const;
 
     // ---- Script binding -----------------------------------------------------------------------
     // Assigns the script asset (by instance ID; 0 clears) and rebuilds the managed instance, binding

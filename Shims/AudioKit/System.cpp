@@ -699,6 +699,17 @@ Result System::createDSP(const DSPDescription* description, DSP** dsp)
     return kOk;
 }
 
+Result System::createDSPByType(DSPType type, DSP** dsp)
+{
+    AUDIOKIT_AFTER_INIT(system);
+    AUDIOKIT_OUT(dsp);
+    Unit* unit = nullptr;
+    const Result result = NewEffectUnit(system, type, &unit);
+    if (result == kOk)
+        *dsp = unit;
+    return result;
+}
+
 Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** channel)
 {
     SystemImpl& system = *Impl(this);

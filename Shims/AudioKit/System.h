@@ -78,6 +78,8 @@ public:
     Result createSound(const char* nameOrData, unsigned mode, CreateSoundExInfo* exInfo, Sound** sound);
     Result createStream(const char* nameOrData, unsigned mode, CreateSoundExInfo* exInfo, Sound** sound);
     Result createDSP(const DSPDescription* description, DSP** dsp);
+    // One of the kit's own effects, with its parameters at their defaults.
+    Result createDSPByType(DSPType type, DSP** dsp);
     // channelIndex -1 picks a free channel.
     Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel);
     Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel);

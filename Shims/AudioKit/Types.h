@@ -197,6 +197,45 @@ struct ReverbChannelProperties
     DSP* connectionPoint;
 };
 
+// The kit's own effect units (System::createDSPByType). Parameter indices, ranges and defaults:
+// low-pass: 0 cut-off 10..22000 Hz (5000), 1 resonance 1..10 (1); simple low-pass: 0 cut-off 10..22000 Hz
+// (5000); high-pass: as the low-pass; echo: 0 delay 10..5000 ms (500), 1 decay 0..1 (0.5), 2 channels
+// 0..16 (0, unused), 3 dry 0..1 (1), 4 wet 0..1 (1); distortion: 0 level 0..1 (0.5); chorus: 0 dry,
+// 1..3 the three taps' wet mixes (0..1, 0.5), 4 delay 0.1..100 ms (40), 5 rate 0..20 Hz (0.8), 6 depth
+// 0..1 (0.03), 7 feedback 0..1 (0); reverb: the 14 levels and times of EffectReverbParameter.
+enum DSPType : int
+{
+    kDSPTypeMixer = 1,
+    kDSPTypeLowPass = 3,
+    kDSPTypeHighPass = 5,
+    kDSPTypeEcho = 6,
+    kDSPTypeDistortion = 8,
+    kDSPTypeChorus = 12,
+    kDSPTypeReverb = 17,
+    kDSPTypeLowPassSimple = 18,
+};
+
+// The reverb's parameters: levels in millibels, times in seconds, references in Hz, diffusion and
+// density in percent.
+enum EffectReverbParameter : int
+{
+    kReverbDryLevel,         // -10000..0 (0)
+    kReverbRoom,             // -10000..0 (-10000)
+    kReverbRoomHF,           // -10000..0 (0)
+    kReverbDecayTime,        // 0.1..20 (1)
+    kReverbDecayHFRatio,     // 0.1..2 (0.5)
+    kReverbReflectionsLevel, // -10000..1000 (-10000)
+    kReverbReflectionsDelay, // 0..0.3 (0.02)
+    kReverbLevel,            // -10000..2000 (0)
+    kReverbDelay,            // 0..0.1 (0.04)
+    kReverbDiffusion,        // 0..100 (100)
+    kReverbDensity,          // 0..100 (100)
+    kReverbHFReference,      // 20..20000 (5000)
+    kReverbRoomLF,           // -10000..0 (0)
+    kReverbLFReference,      // 20..1000 (250)
+    kReverbParameterCount,
+};
+
 // A unit of the caller's own: its read callback gets the mixed inputs and fills the output.
 struct DSPState
 {

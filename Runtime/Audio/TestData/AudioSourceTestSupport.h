@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/TestData/SoundCoreTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
@@ -44,6 +45,8 @@ protected:
         if (TransformChangeDispatch::Get() == nullptr)
             TransformChangeDispatch::InitializeClass();
         GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
+        AudioSource::InitializeClass();
+        AudioListener::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         m_Manager->AddListener(m_Listener);
     }
@@ -83,6 +86,44 @@ protected:
         description.length = seconds;
         description.resource = WriteResource(name, bank);
         return MakeClip(description);
+    }
+
+    // A mono clip holding `value` in every sample.
+    AudioClip& MakeConstantClip(float value, float seconds = 1.0f, const char* name = "constant.snd")
+    {
+        const int frames = int(seconds * float(kClipRate));
+        std::vector<uint8_t> bytes(size_t(frames) * sizeof(float));
+        for (int i = 0; i < frames; ++i)
+            std::memcpy(bytes.data() + size_t(i) * sizeof(float), &value, sizeof(float));
+        const std::vector<uint8_t> bank = audiokit::WriteSoundBank(
+            {{audiokit::kFormatPCMFloat, 1, uint32_t(kClipRate), uint32_t(frames), std::move(bytes)}});
+        AudioClip::Description description;
+        description.frequency = kClipRate;
+        description.channels = 1;
+        description.bitsPerSample = 32;
+        description.length = seconds;
+        description.resource = WriteResource(name, bank);
+        return MakeClip(description);
+    }
+
+    // A component of `type` (a script of `scriptClass`) added at run time to the game object, as
+    // scripts add one: the other components hear of it.
+    template <class T>
+    T& AddComponent(GameObject& gameObject, const TypeRecord& type, ScriptingClass* scriptClass = nullptr)
+    {
+        EngineString error;
+        Vanto::Component* component = ::AddComponent(gameObject, type.persistentTypeID, scriptClass, &error);
+        EXPECT_NE(nullptr, component) << error.c_str();
+        return *static_cast<T*>(component);
+    }
+
+    // The same without the component rules, as loaded data may hold it (a filter with no owner).
+    template <class T> T& AddComponentUnchecked(GameObject& gameObject, const TypeRecord& type)
+    {
+        EngineString error;
+        Vanto::Component* component = AddComponentInternal(gameObject, type.persistentTypeID, &error);
+        EXPECT_NE(nullptr, component) << error.c_str();
+        return *static_cast<T*>(component);
     }
 
     AudioClip& MakeClip(const AudioClip::Description& description)

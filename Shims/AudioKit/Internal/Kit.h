@@ -245,6 +245,9 @@ void RenderBlock(SystemImpl& system, float* out, unsigned frames);
 const float* ProcessUnit(SystemImpl& system, Unit* unit, unsigned frames);
 void ComputeChannelGains(SystemImpl& system, ChannelSlot& slot);
 
+// The kit's own effect types (Effects.cpp): a unit at its default parameters.
+Result NewEffectUnit(SystemImpl& system, DSPType type, Unit** unit);
+
 // Channels (Channel.cpp).
 ChannelSlot* AcquireSlot(SystemImpl& system);
 void EndChannel(SystemImpl& system, ChannelSlot& slot); // marks it ended; the callback waits for update

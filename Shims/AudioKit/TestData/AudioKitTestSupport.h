@@ -19,18 +19,19 @@
 
 namespace audiokit::testing
 {
-// A manually rendered system on the null output: 48 kHz, the speaker mode asked, 256-frame blocks.
+// A manually rendered system on the null output: 48 kHz unless asked, the speaker mode asked, 256-frame
+// blocks.
 class ManualSystem
 {
 public:
-    explicit ManualSystem(int speakerMode = kSpeakerModeMono, int maxChannels = 64)
+    explicit ManualSystem(int speakerMode = kSpeakerModeMono, int maxChannels = 64, int rate = 48000)
     {
         EXPECT_EQ(System_Create(&system), kOk);
         EXPECT_EQ(system->setRenderMode(RenderMode::kManual), kOk);
         EXPECT_EQ(system->setOutput(kOutputNoSound), kOk);
         EXPECT_EQ(system->setSpeakerMode(speakerMode), kOk);
         EXPECT_EQ(system->setDSPBufferSize(256, 4), kOk);
-        EXPECT_EQ(system->setSoftwareFormat(48000, kFormatPCMFloat, 0, 8, 1), kOk);
+        EXPECT_EQ(system->setSoftwareFormat(rate, kFormatPCMFloat, 0, 8, 1), kOk);
         EXPECT_EQ(system->init(maxChannels, 0, nullptr), kOk);
         EXPECT_EQ(system->getMasterChannelGroup(&master), kOk);
         channels = SpeakerModeChannels(speakerMode);

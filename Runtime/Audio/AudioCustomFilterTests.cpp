@@ -1,0 +1,419 @@
+// Script filters (OnAudioFilterRead) in the chain of a source playing a constant clip, rendered
+// manually: the order of the chain, the blocks the script sees, a throwing script, bypass with the
+// behaviour's enabled state, a source playing a script filter as its sound, and the listener's claim.
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/BuiltInAudioFilters.h"
+#include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
+#include "Shims/AudioKit/ChannelGroup.h"
+#include "Shims/AudioKit/DSP.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/LogCapture.h"
+
+namespace audiocustomfiltertests
+{
+constexpr const char* kAssembly = "AudioCustomFilterTests.dll";
+
+// What the scripts saw, per call: the block's length and the channel count.
+struct FilterCall
+{
+    size_t length;
+    int32_t channels;
+};
+std::vector<FilterCall> s_FilterCalls;
+int s_ThrowsLeft = 0;
+// Calls made off the main thread, and how many of them ran attached to the runtime.
+std::atomic<int> s_WorkerCalls{0};
+std::atomic<int> s_AttachedWorkerCalls{0};
+
+class FilterEngineObject : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(FilterEngineObject)
+public:
+    void* cachedPtr = nullptr;
+};
+class FilterNovaBehaviour : public FilterEngineObject
+{
+    SCRIPTRT_MANAGED_CLASS(FilterNovaBehaviour)
+};
+SCRIPTRT_CLASS(FilterEngineObject, kAssembly, "VantoEngine", "Object", scriptrt::ManagedObject)
+{
+    c.AddField("m_CachedPtr", &FilterEngineObject::cachedPtr, scriptrt::kFieldPrivate);
+}
+SCRIPTRT_CLASS(FilterNovaBehaviour, kAssembly, "VantoEngine", "NovaBehaviour", FilterEngineObject) {}
+
+// Doubles every sample.
+class Doubler : public FilterNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Doubler)
+public:
+    void OnAudioFilterRead(scriptrt::TypedArray<float>* data, int32_t channels)
+    {
+        if (!CurrentThread::IsMainThread())
+        {
+            s_AttachedWorkerCalls += scriptrt::ThreadCurrent() != nullptr ? 1 : 0;
+            ++s_WorkerCalls;
+            for (size_t i = 0; i < data->Length(); ++i)
+                (*data)[i] *= 2.0f;
+            return;
+        }
+        s_FilterCalls.push_back({data->Length(), channels});
+        for (size_t i = 0; i < data->Length(); ++i)
+            (*data)[i] *= 2.0f;
+    }
+};
+SCRIPTRT_CLASS(Doubler, kAssembly, "Game", "Doubler", FilterNovaBehaviour)
+{
+    c.AddMethod<&Doubler::OnAudioFilterRead>("OnAudioFilterRead");
+}
+
+// Adds 1 to every sample, after throwing s_ThrowsLeft times having written 9 everywhere.
+class AddOne : public FilterNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(AddOne)
+public:
+    void OnAudioFilterRead(scriptrt::TypedArray<float>* data, int32_t)
+    {
+        if (s_ThrowsLeft > 0)
+        {
+            --s_ThrowsLeft;
+            for (size_t i = 0; i < data->Length(); ++i)
+                (*data)[i] = 9.0f;
+            auto* exception =
+                static_cast<scriptrt::Exception*>(scriptrt::ObjectNew(scriptrt::Exception::StaticClass()));
+            exception->message = scriptrt::StringNew("filter failed");
+            scriptrt::Raise(exception);
+        }
+        for (size_t i = 0; i < data->Length(); ++i)
+            (*data)[i] += 1.0f;
+    }
+};
+SCRIPTRT_CLASS(AddOne, kAssembly, "Game", "AddOne", FilterNovaBehaviour)
+{
+    c.AddMethod<&AddOne::OnAudioFilterRead>("OnAudioFilterRead");
+}
+
+// Writes 0.125 everywhere: a sound of its own when a source plays it.
+class Tone : public FilterNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Tone)
+public:
+    void OnAudioFilterRead(scriptrt::TypedArray<float>* data, int32_t)
+    {
+        for (size_t i = 0; i < data->Length(); ++i)
+            (*data)[i] = 0.125f;
+    }
+};
+SCRIPTRT_CLASS(Tone, kAssembly, "Game", "Tone", FilterNovaBehaviour)
+{
+    c.AddMethod<&Tone::OnAudioFilterRead>("OnAudioFilterRead");
+}
+
+// No OnAudioFilterRead.
+class Silent : public FilterNovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Silent)
+public:
+    void Update() {}
+};
+SCRIPTRT_CLASS(Silent, kAssembly, "Game", "Silent", FilterNovaBehaviour)
+{
+    c.AddMethod<&Silent::Update>("Update");
+}
+} // namespace audiocustomfiltertests
+
+namespace
+{
+using namespace audiocustomfiltertests;
+
+class AudioCustomFilterTest : public audiotests::AudioSourceTest, public scriptrt::ScannedTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        AudioSourceTest::SetUp();
+        scriptrt::Initialize();
+        ScriptingImage* image = scriptrt::OpenAssembly(kAssembly);
+        ASSERT_NE(nullptr, image);
+        SetLoadedScriptingImages(&image, 1);
+        m_PreviousAudio = GetIAudio();
+        SetIAudio(&m_Module);
+        s_FilterCalls.clear();
+        s_ThrowsLeft = 0;
+    }
+    void TearDown() override
+    {
+        AudioSourceTest::TearDown();
+        SetIAudio(m_PreviousAudio);
+        ClearLoadedScriptingAssemblies();
+    }
+
+    // An inactive game object holding a source of the clip, then behaviours of the scripts in order.
+    GameObject& MakeHolder(AudioClip* clip, std::initializer_list<ScriptingClass*> scripts, bool source = true)
+    {
+        GameObject& gameObject = CreateGameObjectWithHideFlags("Filtered", false, 0, {"Transform"});
+        m_Objects.insert(m_Objects.begin(), gameObject.GetInstanceID());
+        if (source)
+        {
+            auto& added = AddComponent<AudioSource>(gameObject, TypeOf::AudioSource);
+            added.SetAudioClip(clip);
+            added.SetSpatialBlend(0.0f);
+        }
+        for (ScriptingClass* script : scripts)
+            AddComponent<NovaBehaviour>(gameObject, TypeOf::NovaBehaviour, script);
+        return gameObject;
+    }
+
+    static AudioSource& SourceOf(GameObject& gameObject)
+    {
+        return *static_cast<AudioSource*>(gameObject.QueryComponentByType(&TypeOf::AudioSource));
+    }
+    static NovaBehaviour& ScriptAt(GameObject& gameObject, size_t index)
+    {
+        return static_cast<NovaBehaviour&>(gameObject.GetComponentAtIndex(index));
+    }
+
+    // Plays the source and lets the manager start it.
+    void Start(AudioSource& source)
+    {
+        source.Play(0);
+        AudioFrame();
+    }
+
+    IAudio* m_PreviousAudio = nullptr;
+};
+
+TEST_F(AudioCustomFilterTest, TheWetGroupRunsTheFiltersInComponentOrder)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {Doubler::StaticClass(), AddOne::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    const std::vector<float> out = Render(2048);
+    for (float sample : out)
+        ASSERT_FLOAT_EQ(2.0f * 0.25f + 1.0f, sample);
+
+    // The filters run on the wet group, whatever order the kit put the units in before.
+    dynamic_array<audiokit::DSP*> units(kMemTest);
+    ASSERT_TRUE(source.CollectFilterDSPs(units, false));
+    ASSERT_EQ(2u, units.size());
+    audiokit::DSP* head = nullptr;
+    ASSERT_EQ(audiokit::kOk, source.GetWetGroup()->getDSPHead(&head));
+    EXPECT_EQ(units[1], head);
+}
+
+TEST_F(AudioCustomFilterTest, AStereoBlockReachesTheScriptWhole)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {Doubler::StaticClass()});
+    holder.Activate();
+    Start(SourceOf(holder));
+    ASSERT_EQ(audiokit::kOk, System().renderFrames(1024, nullptr));
+    ASSERT_FALSE(s_FilterCalls.empty());
+    size_t frames = 0;
+    for (const FilterCall& call : s_FilterCalls)
+    {
+        EXPECT_EQ(2, call.channels);
+        EXPECT_EQ(0u, call.length % 2);
+        frames += call.length / 2;
+    }
+    EXPECT_EQ(1024u, frames);
+    // A block of the kit's buffer length arrives as one array of length x channels.
+    const uint32_t bufferLength = GetAudioHostState().dspBufferLength;
+    s_FilterCalls.clear();
+    ASSERT_EQ(audiokit::kOk, System().renderFrames(bufferLength, nullptr));
+    ASSERT_EQ(1u, s_FilterCalls.size());
+    EXPECT_EQ(size_t(bufferLength) * 2, s_FilterCalls[0].length);
+}
+
+// The block the script threw in is left as the unit found it: the chain before it passes through.
+TEST_F(AudioCustomFilterTest, AThrowingScriptLeavesItsBlockUnwrittenAndTheNextOneRuns)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {AddOne::StaticClass()});
+    holder.Activate();
+    Start(SourceOf(holder));
+    const uint32_t block = GetAudioHostState().dspBufferLength;
+    s_ThrowsLeft = 1;
+    LogCapture log;
+    const std::vector<float> thrown = Render(block);
+    const std::vector<float> next = Render(block);
+    // The unit's output then holds its mixed input: the script's 9s never reach the mix.
+    for (float sample : thrown)
+        ASSERT_FLOAT_EQ(0.25f, sample);
+    for (float sample : next)
+        ASSERT_FLOAT_EQ(1.25f, sample);
+    EXPECT_EQ(0, s_ThrowsLeft);
+    // Logged against the behaviour.
+    const int32_t behaviourID = ScriptAt(holder, 2).GetInstanceID();
+    bool logged = false;
+    for (const LogCapture::Message& message : log.Messages())
+        logged =
+            logged || (message.instanceID == behaviourID && message.text.find("filter failed") != std::string::npos);
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(AudioCustomFilterTest, DisablingTheBehaviourBypassesItsUnitAndEnablingResumesTheSameUnit)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {Doubler::StaticClass()});
+    holder.Activate();
+    Start(SourceOf(holder));
+    NovaBehaviour& doubler = ScriptAt(holder, 2);
+    AudioDSP* unit = doubler.GetAudioFilterDSP();
+    ASSERT_NE(nullptr, unit);
+    EXPECT_FLOAT_EQ(0.5f, Render(256).back());
+    doubler.SetEnabled(false);
+    EXPECT_FLOAT_EQ(0.25f, Render(256).back());
+    doubler.SetEnabled(true);
+    EXPECT_EQ(unit, doubler.GetAudioFilterDSP());
+    EXPECT_FLOAT_EQ(0.5f, Render(256).back());
+
+    // A script without OnAudioFilterRead gets no filter at all.
+    GameObject& plain = MakeHolder(nullptr, {Silent::StaticClass()});
+    plain.Activate();
+    EXPECT_EQ(nullptr, ScriptAt(plain, 2).GetAudioCustomFilter());
+}
+
+// Without a clip the source plays its first script filter; destroying that behaviour stops the
+// source before its unit goes.
+TEST_F(AudioCustomFilterTest, ASourceWithoutAClipPlaysItsScriptFilterUntilTheBehaviourIsDestroyed)
+{
+    GameObject& holder = MakeHolder(nullptr, {Tone::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    ASSERT_NE(nullptr, source.GetPlayingDSP());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(0.125f, Render(512).back());
+
+    DestroyObjectWithChecks(&ScriptAt(holder, 2));
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
+    EXPECT_FALSE(source.GetMainChannel().IsValid());
+    AudioFrame();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(0.0f, Render(256).back());
+}
+
+TEST_F(AudioCustomFilterTest, AListenerSkipsTheScriptFilterASourcePlaysWithAWarning)
+{
+    GameObject& holder = MakeHolder(nullptr, {Tone::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    Start(source);
+    LogCapture log;
+    auto& listener = AddComponent<AudioListener>(holder, TypeOf::AudioListener);
+    EXPECT_TRUE(
+        log.Contains("The script filter of Filtered is already used by an AudioSource; the listener skips it."));
+    EXPECT_EQ(nullptr, ScriptAt(holder, 2).GetAudioCustomFilter()->m_Listener);
+    EXPECT_FLOAT_EQ(0.125f, Render(512).back());
+    listener.SetEnabled(false);
+}
+
+// A clipless source plays only a script filter, and not one a listener took first.
+TEST_F(AudioCustomFilterTest, AClipLessSourceRefusesBuiltInFiltersAndAListenersScriptFilter)
+{
+    GameObject& builtIn = MakeHolder(nullptr, {});
+    builtIn.Activate();
+    AddComponent<AudioEchoFilter>(builtIn, TypeOf::AudioEchoFilter);
+    {
+        LogCapture log;
+        Start(SourceOf(builtIn));
+        EXPECT_EQ(1u, log.CountOf("Only custom filters can be played. Please add a custom filter or an audioclip to "
+                                  "the audiosource (Filtered)."));
+        EXPECT_EQ(nullptr, SourceOf(builtIn).GetPlayingDSP());
+    }
+
+    GameObject& heard = MakeHolder(nullptr, {}, false);
+    AddComponent<AudioListener>(heard, TypeOf::AudioListener);
+    AddComponent<NovaBehaviour>(heard, TypeOf::NovaBehaviour, Tone::StaticClass());
+    heard.Activate();
+    auto& source = AddComponent<AudioSource>(heard, TypeOf::AudioSource);
+    ASSERT_NE(nullptr, ScriptAt(heard, 2).GetAudioCustomFilter());
+    EXPECT_NE(nullptr, ScriptAt(heard, 2).GetAudioCustomFilter()->m_Listener);
+    LogCapture log;
+    Start(source);
+    EXPECT_EQ(1u, log.CountOf("GameObject has both an AudioSource and an AudioListener attached. While built-in "
+                              "filters like lowpass are instantiated separately, the custom script DSP filter "
+                              "components may only be used by either the AudioSource or AudioListener at a time. In "
+                              "this case it was attached to the AudioListener first, so it remains connected to "
+                              "this."));
+    EXPECT_EQ(nullptr, source.GetPlayingDSP());
+}
+
+// Before the kit closes the units are released with their bypass noted; afterwards they are made again
+// with it.
+TEST_F(AudioCustomFilterTest, AKitRestartRemakesEveryScriptUnitWithItsBypass)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f), {Doubler::StaticClass(), Doubler::StaticClass()});
+    holder.Activate();
+    ScriptAt(holder, 3).SetEnabled(false);
+    ASSERT_NE(nullptr, ScriptAt(holder, 3).GetAudioFilterDSP());
+    m_Manager->ResetSoundSystem();
+    bool bypass[2] = {true, false};
+    for (int i = 0; i < 2; ++i)
+    {
+        AudioDSP* unit = ScriptAt(holder, size_t(2 + i)).GetAudioFilterDSP();
+        ASSERT_NE(nullptr, unit);
+        reinterpret_cast<audiokit::DSP*>(unit)->getBypass(&bypass[i]);
+    }
+    EXPECT_FALSE(bypass[0]);
+    EXPECT_TRUE(bypass[1]);
+}
+
+// On the kit's own mixer thread (the null output paced in real time) the script runs attached to the
+// runtime, under the filter lock, while the main thread goes on.
+class AudioCustomFilterThreadedTest : public AudioCustomFilterTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioCustomFilterTest::SetUp();
+        m_Listener.m_ListenerNode.Unlink();
+        SetManagerByIndex(ManagerContext::kAudioManager, nullptr);
+        DestroyAndFreeObject(m_Manager);
+        audiokit::SetDefaultRenderMode(audiokit::RenderMode::kThreaded);
+        m_Manager = MakeManager();
+        SetManagerByIndex(ManagerContext::kAudioManager, m_Manager);
+        AudioManagerRecord record;
+        record.sampleRate = audiotests::kClipRate;
+        Load(record);
+        ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
+        m_Manager->AddListener(m_Listener);
+        s_WorkerCalls = 0;
+        s_AttachedWorkerCalls = 0;
+    }
+};
+
+TEST_F(AudioCustomFilterThreadedTest, TheMixerThreadRunsTheScriptAttachedToTheRuntime)
+{
+    GameObject& holder = MakeHolder(&MakeConstantClip(0.25f, 5.0f), {Doubler::StaticClass()});
+    holder.Activate();
+    AudioSource& source = SourceOf(holder);
+    source.SetLoop(true);
+    source.Play(0);
+    // However slow the machine, the mixer thread gets to a few blocks; the main thread keeps updating.
+    for (int i = 0; i < 2000 && s_WorkerCalls < 4; ++i)
+    {
+        m_Module.Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(s_WorkerCalls.load(), 4);
+    EXPECT_EQ(s_WorkerCalls.load(), s_AttachedWorkerCalls.load());
+    // Destroying the behaviour while the mixer runs releases its unit under the kit's lock.
+    DestroyObjectWithChecks(&ScriptAt(holder, 2));
+    const int calls = s_WorkerCalls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(calls, s_WorkerCalls.load());
+    source.Stop(true);
+}
+} // namespace
