@@ -1,0 +1,342 @@
+#include "Runtime/Graphics/BillboardRendering.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+namespace
+{
+constexpr float kBillboardPi = 3.14159265358979f;
+
+// Billboard draws as they reach the device: each batch's job items, and the last copied property sheet.
+class BillboardDevice final : public GeometryMemoryDevice
+{
+public:
+    struct Scheduled
+    {
+        std::vector<uint32_t> itemVertices;
+        std::vector<uint32_t> itemIndices;
+    };
+    void ScheduleDynamicVBOGeometryJobs(DynamicVBOGeometryJobFunc job, DynamicVBOCombineFunc combine, void* data,
+                                        int count, int topology, DynamicVBOChunkHandle* chunk) override
+    {
+        Scheduled scheduled;
+        const auto* header = static_cast<const DynamicVBOGeometryJobData*>(data);
+        for (int i = 0; i < count; ++i)
+        {
+            scheduled.itemVertices.push_back(header->items[i].vertexCount);
+            scheduled.itemIndices.push_back(header->items[i].indexCount);
+        }
+        batches.push_back(scheduled);
+        GeometryMemoryDevice::ScheduleDynamicVBOGeometryJobs(job, combine, data, count, topology, chunk);
+    }
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override
+    {
+        copiedSheets.push_back(std::make_unique<ShaderPropertySheet>(kMemTest, properties));
+        GeometryMemoryDevice::SetShaderPropertiesCopied(properties);
+    }
+
+    std::vector<Scheduled> batches;
+    std::vector<std::unique_ptr<ShaderPropertySheet>> copiedSheets;
+};
+
+// A cut-out of `vertexCount` outline vertices (a fan of triangles over them) and two views.
+BillboardRenderData* MakeGeometry(int vertexCount, float width = 2.0f, float height = 3.0f)
+{
+    auto* geometry = VANTO_NEW(BillboardRenderData, kMemTest)(kMemTest);
+    geometry->width = width;
+    geometry->height = height;
+    geometry->bottom = 0.5f;
+    for (int v = 0; v < vertexCount; ++v)
+        geometry->vertices.push_back(Vector2f(static_cast<float>(v), static_cast<float>(v % 2)));
+    for (int v = 1; v + 1 < vertexCount; ++v)
+        for (int i : {0, v, v + 1})
+            geometry->indices.push_back(static_cast<uint16_t>(i));
+    if (geometry->indices.size() % 2 != 0)
+        geometry->indices.push_back(0);
+    geometry->imageTexCoords.push_back(Vector4f(0, 0, 0.5f, 1));
+    geometry->imageTexCoords.push_back(Vector4f(0.5f, 0, 0.5f, 1));
+    return geometry;
+}
+
+BillboardVertex ReadVertex(const std::vector<uint8_t>& bytes)
+{
+    BillboardVertex vertex;
+    EXPECT_EQ(sizeof(vertex), bytes.size());
+    std::memcpy(&vertex, bytes.data(), sizeof(vertex));
+    return vertex;
+}
+
+class BillboardRenderingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_Swap.Install(device); }
+    void TearDown() override
+    {
+        for (BillboardNodeData& data : m_Data)
+            if (data.geometry != nullptr)
+                data.geometry->Release();
+        for (BillboardRenderData* geometry : m_Geometries)
+            geometry->Release();
+        m_Swap.Restore();
+    }
+
+    BillboardRenderData* Keep(BillboardRenderData* geometry)
+    {
+        m_Geometries.push_back(geometry);
+        return geometry;
+    }
+    // Nodes over `geometries` at x = index, each holding a reference as the terrain's do.
+    void MakeNodes(const std::vector<BillboardRenderData*>& geometries, const std::vector<float>& heights = {})
+    {
+        m_Data.assign(geometries.size(), BillboardNodeData());
+        m_Nodes.assign(geometries.size(), RenderNode());
+        for (size_t i = 0; i < geometries.size(); ++i)
+        {
+            geometries[i]->AddRef();
+            m_Data[i] = BillboardNodeData{geometries[i], 1.5f, i < heights.size() ? heights[i] : 2.5f, 0.25f, 7};
+            m_Nodes[i].worldMatrix.SetTranslate(Vector3f(static_cast<float>(i), 10.0f, 0.0f));
+            m_Nodes[i].customData = &m_Data[i];
+            m_Nodes[i].drawCallback = &BillboardRenderNodeDraw;
+            m_Nodes[i].batchedDrawCallback = &BillboardRenderNodeDrawList;
+            m_Nodes[i].cleanupCallback = &BillboardRenderNodeRelease;
+        }
+    }
+    void DrawList()
+    {
+        std::vector<RenderNodeReference> items;
+        for (size_t i = 0; i < m_Nodes.size(); ++i)
+            items.push_back({static_cast<uint32_t>(i), 0});
+        RenderNodeBatch batch;
+        batch.items = items.data();
+        batch.count = static_cast<int>(items.size());
+        const uint32_t channels = 0x19;
+        m_Nodes[0].batchedDrawCallback(m_Nodes.data(), batch, &channels);
+    }
+
+    BillboardDevice device;
+    std::vector<RenderNode> m_Nodes;
+    std::vector<BillboardNodeData> m_Data;
+
+private:
+    std::vector<BillboardRenderData*> m_Geometries;
+    GfxDeviceTestSwap m_Swap;
+};
+
+Vector4f BuiltinVector(GfxDevice& device, const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinVectorParam(name, &index)) << name;
+    return index >= 0 ? device.GetBuiltinVector(index) : Vector4f();
+}
+
+// A view matrix from the camera's right, up and back axes in world space.
+Matrix4x4f ViewFromAxes(const Vector3f& right, const Vector3f& up, const Vector3f& back)
+{
+    return Matrix4x4f(right.x, right.y, right.z, 0, up.x, up.y, up.z, 0, back.x, back.y, back.z, 0, 0, 0, 0, 1);
+}
+
+struct OrientationCase
+{
+    const char* name;
+    Vector3f right, up, back;
+    Vector3f tangent, normal;
+    float angle;
+};
+
+TEST_F(BillboardRenderingTest, CameraOrientationFromTheViewMatrix)
+{
+    const OrientationCase cases[] = {
+        {"level, looking down -z", Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(-1, 0, 0),
+         Vector3f(0, 0, 1), kBillboardPi / 2},
+        {"level, looking down -x", Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1),
+         Vector3f(1, 0, 0), 0.0f},
+        // Straight down: no horizontal direction of view, so the camera's right axis decides.
+        {"straight down, right +x", Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(1, 0, 0),
+         Vector3f(0, 0, -1), 3 * kBillboardPi / 2},
+        {"straight down, right +z", Vector3f(0, 0, 1), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1),
+         Vector3f(1, 0, 0), 0.0f},
+    };
+    for (const OrientationCase& c : cases)
+    {
+        ShaderKeywordSet keywords;
+        const float angle =
+            SetBillboardCameraParams(keywords, device, false, ViewFromAxes(c.right, c.up, c.back), Vector3f(1, 2, 3));
+        EXPECT_NEAR(c.angle, angle, 1e-5f) << c.name;
+        const Vector4f t = BuiltinVector(device, "vanto_BillboardTangent");
+        const Vector4f n = BuiltinVector(device, "vanto_BillboardNormal");
+        const Vector4f params = BuiltinVector(device, "vanto_BillboardCameraParams");
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(c.tangent[axis], (&t.x)[axis], 1e-5f) << c.name;
+            EXPECT_NEAR(c.normal[axis], (&n.x)[axis], 1e-5f) << c.name;
+        }
+        EXPECT_EQ(Vector4f(1, 2, 3, angle), params) << c.name;
+    }
+}
+
+TEST_F(BillboardRenderingTest, KeywordFollowsTheFlagAndTheScopePutsBackWhatItChanged)
+{
+    const int keyword = GetShaderKeywordMap().Create("BILLBOARD_FACE_CAMERA_POS");
+    const Matrix4x4f level = ViewFromAxes(Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1));
+    const Matrix4x4f side = ViewFromAxes(Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(1, 0, 0));
+    ShaderKeywordSet keywords;
+    SetBillboardCameraParams(keywords, device, true, level, Vector3f(5, 5, 5));
+    EXPECT_TRUE(keywords.IsEnabled(keyword));
+    {
+        BillboardCameraParamsScope scope(keywords, device);
+        scope.SetFromCamera(false, side, Vector3f(9, 9, 9));
+        EXPECT_FALSE(keywords.IsEnabled(keyword));
+        EXPECT_EQ(Vector4f(9, 9, 9, 0), BuiltinVector(device, "vanto_BillboardCameraParams"));
+    }
+    EXPECT_TRUE(keywords.IsEnabled(keyword));
+    EXPECT_EQ(Vector4f(5, 5, 5, kBillboardPi / 2), BuiltinVector(device, "vanto_BillboardCameraParams"));
+    EXPECT_NEAR(-1.0f, BuiltinVector(device, "vanto_BillboardTangent").x, 1e-6f);
+
+    // A scope that changed nothing restores nothing, even what was changed behind its back.
+    {
+        BillboardCameraParamsScope scope(keywords, device);
+        SetBillboardCameraParams(keywords, device, false, side, Vector3f(1, 1, 1));
+    }
+    EXPECT_FALSE(keywords.IsEnabled(keyword));
+    EXPECT_EQ(Vector4f(1, 1, 1, 0), BuiltinVector(device, "vanto_BillboardCameraParams"));
+}
+
+TEST_F(BillboardRenderingTest, ShaderPropertiesAndBoundsOfAGeometry)
+{
+    BillboardRenderData* geometry = Keep(MakeGeometry(4));
+    ShaderPropertySheet sheet(kMemTest);
+    SetBillboardShaderProperties(sheet, *geometry);
+    EXPECT_EQ(Vector4f(2, 2 / (2 * kBillboardPi), 0, 0),
+              sheet.GetVectorAt(sheet.FindPropertyIndex(FastPropertyName("vanto_BillboardInfo"), kShaderPropVector)));
+    EXPECT_EQ(Vector4f(2, 3, 0.5f, 0),
+              sheet.GetVectorAt(sheet.FindPropertyIndex(FastPropertyName("vanto_BillboardSize"), kShaderPropVector)));
+    const int array = sheet.FindPropertyIndex(FastPropertyName("vanto_BillboardImageTexCoords"), kShaderPropVector);
+    ASSERT_GE(array, 0);
+    EXPECT_EQ(Vector4f(0.5f, 0, 0.5f, 1), sheet.GetVectorArrayAt(array)[1]);
+    const AABB bounds = GetBillboardLocalBounds(*geometry);
+    EXPECT_EQ(Vector3f(0, 2.0f, 0), bounds.m_Center);
+    EXPECT_EQ(Vector3f(1, 1.5f, 1), bounds.m_Extent);
+}
+
+TEST_F(BillboardRenderingTest, OneNodeDrawsItsCutOutAtTheOriginOfItsMatrix)
+{
+    BillboardRenderData* geometry = Keep(MakeGeometry(4));
+    MakeNodes({geometry});
+    const uint32_t channels = 0x19;
+    m_Nodes[0].drawCallback(m_Nodes.data(), 0, &channels, 0);
+    ASSERT_EQ(1u, device.draws.size());
+    ASSERT_EQ(geometry->indices.size(), device.draws[0].vertices.size());
+    EXPECT_EQ(36u, device.draws[0].stride);
+    for (size_t i = 0; i < geometry->indices.size(); ++i)
+    {
+        const BillboardVertex v = ReadVertex(device.draws[0].vertices[i]);
+        EXPECT_EQ(0.0f, v.x + v.y + v.z);
+        EXPECT_EQ(geometry->vertices[geometry->indices[i]].x, v.outlineX);
+        EXPECT_EQ(1.0f, v.width);
+        EXPECT_EQ(1.0f, v.height);
+        EXPECT_EQ(0.25f, v.rotation);
+        EXPECT_EQ(7u, v.fourth);
+    }
+    ASSERT_EQ(1u, device.copiedSheets.size());
+    EXPECT_TRUE(device.copiedSheets[0]->HasProperty(FastPropertyName("vanto_BillboardSize")));
+}
+
+TEST_F(BillboardRenderingTest, GeometriesABAInTwoBatchesEachNodeOnce)
+{
+    BillboardRenderData* a = Keep(MakeGeometry(4));
+    BillboardRenderData* b = Keep(MakeGeometry(6));
+    MakeNodes({a, b, a});
+    DrawList();
+    ASSERT_EQ(2u, device.batches.size());
+    EXPECT_EQ(std::vector<uint32_t>{2 * 4}, device.batches[0].itemVertices);
+    EXPECT_EQ(std::vector<uint32_t>{6}, device.batches[1].itemVertices);
+    ASSERT_EQ(2u, device.draws.size());
+    ASSERT_EQ(2 * a->indices.size(), device.draws[0].vertices.size());
+    // The first batch holds the first and third nodes, in that order, at their world positions.
+    EXPECT_EQ(0.0f, ReadVertex(device.draws[0].vertices.front()).x);
+    EXPECT_EQ(2.0f, ReadVertex(device.draws[0].vertices.back()).x);
+    EXPECT_EQ(10.0f, ReadVertex(device.draws[0].vertices.back()).y);
+    EXPECT_EQ(1.5f, ReadVertex(device.draws[0].vertices.back()).width);
+    ASSERT_EQ(b->indices.size(), device.draws[1].vertices.size());
+    EXPECT_EQ(1.0f, ReadVertex(device.draws[1].vertices[0]).x);
+    // Every job gave back its references.
+    EXPECT_EQ(3, a->GetRefCount());
+    EXPECT_EQ(2, b->GetRefCount());
+}
+
+TEST_F(BillboardRenderingTest, BatchesStayAddressableBySixteenBitIndices)
+{
+    BillboardRenderData* big = Keep(MakeGeometry(300));
+    EXPECT_EQ(218, GetBillboardBatchLimit(*big));
+    MakeNodes(std::vector<BillboardRenderData*>(219, big));
+    DrawList();
+    ASSERT_EQ(2u, device.batches.size());
+    EXPECT_EQ(std::vector<uint32_t>{218 * 300}, device.batches[0].itemVertices);
+    EXPECT_EQ(std::vector<uint32_t>{300}, device.batches[1].itemVertices);
+}
+
+TEST_F(BillboardRenderingTest, FifteenHundredInstancesAreOneBatchInTwoJobs)
+{
+    BillboardRenderData* quad = Keep(MakeGeometry(4));
+    EXPECT_EQ(16383, GetBillboardBatchLimit(*quad));
+    MakeNodes(std::vector<BillboardRenderData*>(1500, quad));
+    DrawList();
+    ASSERT_EQ(1u, device.batches.size());
+    EXPECT_EQ((std::vector<uint32_t>{750 * 4, 750 * 4}), device.batches[0].itemVertices);
+    EXPECT_EQ((std::vector<uint32_t>{750 * 6, 750 * 6}), device.batches[0].itemIndices);
+    ASSERT_EQ(1u, device.draws.size());
+    ASSERT_EQ(1500u * 6, device.draws[0].vertices.size());
+    // The second job's indices point past the first job's vertices: instance k's first vertex is at 4k.
+    for (size_t k : {0u, 749u, 750u, 1499u})
+        EXPECT_EQ(static_cast<float>(k), ReadVertex(device.draws[0].vertices[6 * k]).x) << k;
+    EXPECT_EQ(1 + 1500, quad->GetRefCount());
+
+    const int jobCounts[][2] = {{1, 1}, {511, 1}, {512, 1}, {1023, 1}, {1024, 2}, {1536, 3}};
+    for (const auto& c : jobCounts)
+        EXPECT_EQ(c[1], GetBillboardJobCount(c[0])) << c[0];
+}
+
+TEST_F(BillboardRenderingTest, HeightZeroIsNeitherDrawnNorPlaced)
+{
+    BillboardRenderData* quad = Keep(MakeGeometry(4));
+    MakeNodes({quad, quad, quad}, {0.0f, 2.0f, 2.0f});
+    DrawList();
+    ASSERT_EQ(1u, device.batches.size());
+    EXPECT_EQ(std::vector<uint32_t>{2 * 4}, device.batches[0].itemVertices);
+    ASSERT_EQ(1u, device.draws.size());
+    EXPECT_EQ(1.0f, ReadVertex(device.draws[0].vertices.front()).x);
+
+    device.draws.clear();
+    const uint32_t channels = 0x19;
+    m_Nodes[0].drawCallback(m_Nodes.data(), 0, &channels, 0);
+    EXPECT_TRUE(device.draws.empty());
+    // A list of one zero-height node draws nothing either.
+    MakeNodes({quad}, {0.0f});
+    DrawList();
+    EXPECT_TRUE(device.draws.empty());
+}
+
+TEST_F(BillboardRenderingTest, ReleaseDropsTheNodesReference)
+{
+    BillboardRenderData* quad = Keep(MakeGeometry(4));
+    MakeNodes({quad});
+    EXPECT_EQ(2, quad->GetRefCount());
+    m_Nodes[0].cleanupCallback(m_Nodes.data(), 0);
+    EXPECT_EQ(1, quad->GetRefCount());
+    EXPECT_EQ(nullptr, m_Data[0].geometry);
+}
+} // namespace
