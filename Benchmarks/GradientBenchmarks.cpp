@@ -1,5 +1,6 @@
 // The engine's gradient, four times per call in integer lanes, beside the float gradient a user would
-// write (float keys, a search per time, a float blend per channel), over the same keys and times.
+// write (float colour and alpha keys, a search of each per time, a float blend per channel), over the same
+// keys and times.
 
 #include <benchmark/benchmark.h>
 
@@ -14,16 +15,16 @@ constexpr int kGradientBenchTimes = 1024;
 struct FloatKey
 {
     float time;
-    float rgba[4];
+    float value[3];
 };
 
-// Eight colour keys with their alpha in the same key: the plain form.
-struct FloatGradient
+// Keys of one kind in float, searched per time and blended per channel.
+template <int kChannels> struct FloatKeys
 {
     FloatKey keys[8];
     int count;
 
-    ColorRGBA32 Evaluate(float t) const
+    void Evaluate(float t, uint8_t* out) const
     {
         t = std::clamp(t, keys[0].time, keys[count - 1].time);
         int j = 1;
@@ -33,9 +34,22 @@ struct FloatGradient
         const FloatKey& b = keys[j];
         const float span = std::max(b.time - a.time, 1e-5f);
         const float f = std::min((t - a.time) / span, 1.0f);
+        for (int c = 0; c < kChannels; ++c)
+            out[c] = static_cast<uint8_t>((a.value[c] + (b.value[c] - a.value[c]) * f) * 255.0f + 0.5f);
+    }
+};
+
+// Eight colour keys and eight alpha keys with their own times, as the engine's gradient holds them: the plain form.
+struct FloatGradient
+{
+    FloatKeys<3> colors;
+    FloatKeys<1> alphas;
+
+    ColorRGBA32 Evaluate(float t) const
+    {
         uint8_t bytes[4];
-        for (int c = 0; c < 4; ++c)
-            bytes[c] = static_cast<uint8_t>((a.rgba[c] + (b.rgba[c] - a.rgba[c]) * f) * 255.0f + 0.5f);
+        colors.Evaluate(t, bytes);
+        alphas.Evaluate(t, bytes + 3);
         return ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
     }
 };
@@ -79,9 +93,13 @@ BENCHMARK(GradientEvaluateFourLanes);
 void GradientEvaluateFloatReference(benchmark::State& state)
 {
     FloatGradient gradient;
-    gradient.count = 8;
+    gradient.colors.count = 8;
+    gradient.alphas.count = 8;
     for (int i = 0; i < 8; ++i)
-        gradient.keys[i] = {i / 7.0f, {(i % 3) / 2.0f, (i % 2) * 1.0f, i / 7.0f, 1.0f - i / 7.0f}};
+    {
+        gradient.colors.keys[i] = {i / 7.0f, {(i % 3) / 2.0f, (i % 2) * 1.0f, i / 7.0f}};
+        gradient.alphas.keys[i] = {i / 7.0f, {1.0f - i / 7.0f, 0.0f, 0.0f}};
+    }
     float times[kGradientBenchTimes];
     FillTimes(times);
     ColorRGBA32 out[kGradientBenchTimes];
