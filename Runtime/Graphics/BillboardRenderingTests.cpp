@@ -99,9 +99,13 @@ protected:
         m_Geometries.push_back(geometry);
         return geometry;
     }
-    // Nodes over `geometries` at x = index, each holding a reference as the terrain's do.
+    // Nodes over `geometries` at x = index, each holding a reference as the terrain's do (the previous nodes'
+    // references are dropped).
     void MakeNodes(const std::vector<BillboardRenderData*>& geometries, const std::vector<float>& heights = {})
     {
+        for (BillboardNodeData& data : m_Data)
+            if (data.geometry != nullptr)
+                data.geometry->Release();
         m_Data.assign(geometries.size(), BillboardNodeData());
         m_Nodes.assign(geometries.size(), RenderNode());
         for (size_t i = 0; i < geometries.size(); ++i)
