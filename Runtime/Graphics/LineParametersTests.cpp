@@ -379,7 +379,7 @@ TEST(LineParametersBindingRegistration, RenderersHandTheTrailBindingToTheAnimati
     Renderer::CleanupClass();
     {
         RecordingAnimationModule animation;
-        Renderer::InitializeClass();
+        InitializeMeshRendererClassesForTests();
         LineParametersPropertyBinding* registered = GetLineParametersPropertyBinding();
         ASSERT_NE(nullptr, registered);
         EXPECT_EQ(registered, animation.Find(96, 30));
@@ -387,7 +387,8 @@ TEST(LineParametersBindingRegistration, RenderersHandTheTrailBindingToTheAnimati
         EXPECT_EQ(nullptr, GetLineParametersPropertyBinding());
     }
     // Without an animation module there is nothing to register with.
-    Renderer::InitializeClass();
+    InitializeMeshRendererClassesForTests();
     EXPECT_EQ(nullptr, GetLineParametersPropertyBinding());
+    ResetMessageHandlerForTests();
 }
 } // namespace
