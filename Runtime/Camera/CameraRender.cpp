@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/CameraCulling.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/GUILayer.h"
@@ -16,7 +17,6 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/BillboardRendering.h"
 #include "Runtime/Graphics/Blit.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/DeviceMatrices.h"

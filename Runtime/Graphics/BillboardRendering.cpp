@@ -7,7 +7,6 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -17,27 +16,17 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
-#include "Runtime/Shaders/ShaderKeywords.h"
 
 namespace
 {
-constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kBillboardTwoPi = 6.28318530717958647692f;
 constexpr uint32_t kBillboardStride = sizeof(BillboardVertex);
 constexpr int kBillboardJobInstances = 512;
 constexpr uint32_t kBillboardChannels =
     (1u << kVertexChannelPosition) | (1u << kVertexChannelTexCoord0) | (1u << kVertexChannelTexCoord1);
 
-enum BillboardVector
-{
-    kBillboardTangent,
-    kBillboardNormal,
-    kBillboardCameraParams,
-};
-
 struct BillboardNames
 {
-    int vectors[3];
-    int keyword;
     FastPropertyName info;
     FastPropertyName size;
     FastPropertyName imageTexCoords;
@@ -46,19 +35,11 @@ struct BillboardNames
 
 // Resolved once: the names never change, and the layout is the default one with the second texture
 // coordinate widened to four floats.
-const BillboardNames& Names()
+const BillboardNames& BillboardDrawNames()
 {
     static const BillboardNames names = []
     {
         BillboardNames n;
-        const char* const vectors[3] = {"vanto_BillboardTangent", "vanto_BillboardNormal",
-                                        "vanto_BillboardCameraParams"};
-        for (int i = 0; i < 3; ++i)
-        {
-            n.vectors[i] = -1;
-            static_cast<void>(FindBuiltinVectorParam(vectors[i], &n.vectors[i]));
-        }
-        n.keyword = GetShaderKeywordMap().Create("BILLBOARD_FACE_CAMERA_POS");
         n.info = FastPropertyName("vanto_BillboardInfo");
         n.size = FastPropertyName("vanto_BillboardSize");
         n.imageTexCoords = FastPropertyName("vanto_BillboardImageTexCoords");
@@ -69,19 +50,6 @@ const BillboardNames& Names()
         return n;
     }();
     return names;
-}
-
-void SetBillboardVector(GfxDevice& device, BillboardVector which, const Vector4f& value)
-{
-    const int slot = Names().vectors[which];
-    if (slot >= 0)
-        device.SetBuiltinVector(slot, value);
-}
-
-Vector4f GetBillboardVector(GfxDevice& device, BillboardVector which)
-{
-    const int slot = Names().vectors[which];
-    return slot >= 0 ? device.GetBuiltinVector(slot) : Vector4f();
 }
 
 const BillboardNodeData* NodeData(const RenderNode& node)
@@ -102,7 +70,7 @@ uint32_t RequestedChannels(const uint32_t* channels)
 
 VertexFormat& BillboardFormat()
 {
-    return GetVertexFormatCache().GetOrCreate(Names().layout);
+    return GetVertexFormatCache().GetOrCreate(BillboardDrawNames().layout);
 }
 
 void DrawBillboardNode(GfxDevice& device, const BillboardNodeData& data, const uint32_t* channels)
@@ -294,73 +262,13 @@ AABB GetBillboardLocalBounds(const BillboardRenderData& geometry)
                 Vector3f(geometry.width * 0.5f, geometry.height * 0.5f, geometry.width * 0.5f));
 }
 
-float SetBillboardCameraParams(ShaderKeywordSet& keywords, GfxDevice& device, bool facePosition, const Matrix4x4f& view,
-                               const Vector3f& cameraPosition)
-{
-    const int keyword = Names().keyword;
-    if (facePosition)
-        keywords.Enable(keyword);
-    else
-        keywords.Disable(keyword);
-
-    const Vector3f z(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
-    Vector3f t(-z.z, 0.0f, z.x);
-    const float lengthSquared = t.x * t.x + t.z * t.z;
-    if (lengthSquared <= 0.000001f)
-        // Looking straight up or down: the camera's right axis, as it is.
-        t = Vector3f(view.Get(0, 0), view.Get(0, 1), view.Get(0, 2));
-    else
-    {
-        const float inverse = 1.0f / std::sqrt(lengthSquared);
-        t = Vector3f(t.x * inverse, 0.0f, t.z * inverse);
-    }
-    Vector3f normal(t.z, 0.0f, -t.x);
-    const float normalLength = std::sqrt(normal.x * normal.x + normal.z * normal.z);
-    if (normalLength > 0.0f)
-        normal = Vector3f(normal.x / normalLength, 0.0f, normal.z / normalLength);
-    float angle = std::atan2(-t.x, t.z);
-    if (angle < 0.0f)
-        angle += kTwoPi;
-
-    SetBillboardVector(device, kBillboardTangent, Vector4f(t.x, t.y, t.z, 0.0f));
-    SetBillboardVector(device, kBillboardNormal, Vector4f(normal.x, normal.y, normal.z, 0.0f));
-    SetBillboardVector(device, kBillboardCameraParams,
-                       Vector4f(cameraPosition.x, cameraPosition.y, cameraPosition.z, angle));
-    return angle;
-}
-
-BillboardCameraParamsScope::BillboardCameraParamsScope(ShaderKeywordSet& keywords, GfxDevice& device)
-    : m_Keywords(keywords), m_Device(device), m_KeywordWasOn(keywords.IsEnabled(Names().keyword))
-{
-    for (int i = 0; i < 3; ++i)
-        m_Saved[i] = GetBillboardVector(device, static_cast<BillboardVector>(i));
-}
-
-BillboardCameraParamsScope::~BillboardCameraParamsScope()
-{
-    if (!m_Changed)
-        return;
-    if (m_KeywordWasOn)
-        m_Keywords.Enable(Names().keyword);
-    else
-        m_Keywords.Disable(Names().keyword);
-    for (int i = 0; i < 3; ++i)
-        SetBillboardVector(m_Device, static_cast<BillboardVector>(i), m_Saved[i]);
-}
-
-void BillboardCameraParamsScope::SetFromCamera(bool facePosition, const Matrix4x4f& view,
-                                               const Vector3f& cameraPosition)
-{
-    SetBillboardCameraParams(m_Keywords, m_Device, facePosition, view, cameraPosition);
-    m_Changed = true;
-}
-
 void SetBillboardShaderProperties(ShaderPropertySheet& sheet, const BillboardRenderData& geometry)
 {
-    const BillboardNames& names = Names();
+    const BillboardNames& names = BillboardDrawNames();
     const size_t views = geometry.imageTexCoords.size();
     sheet.Reserve(views + 2);
-    sheet.SetVector(names.info, Vector4f(static_cast<float>(views), static_cast<float>(views) / kTwoPi, 0.0f, 0.0f), 0);
+    sheet.SetVector(names.info,
+                    Vector4f(static_cast<float>(views), static_cast<float>(views) / kBillboardTwoPi, 0.0f, 0.0f), 0);
     sheet.SetVector(names.size, Vector4f(geometry.width, geometry.height, geometry.bottom, 0.0f), 0);
     if (views != 0)
         sheet.SetArrayProperty(names.imageTexCoords, kShaderPropVector, geometry.imageTexCoords.data(),

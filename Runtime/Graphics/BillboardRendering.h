@@ -9,12 +9,9 @@
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 
 struct AABB;
-class GfxDevice;
-class Matrix4x4f;
 class ShaderPropertySheet;
 struct RenderNode;
 struct RenderNodeBatch;
-struct ShaderKeywordSet;
 
 // The cut-out of one kind of billboard tree, made and owned by the terrain and held by each render node and
 // geometry job that draws it.
@@ -74,32 +71,6 @@ struct BillboardVertex
     uint32_t fourth;
 };
 static_assert(sizeof(BillboardVertex) == 36);
-
-// Sets or clears the keyword "BILLBOARD_FACE_CAMERA_POS" as `facePosition` says and writes the device's
-// built-in billboard vectors for a camera of view matrix `view` at `cameraPosition`; returns the camera's
-// angle around the vertical, in [0, 2π).
-float SetBillboardCameraParams(ShaderKeywordSet& keywords, GfxDevice& device, bool facePosition, const Matrix4x4f& view,
-                               const Vector3f& cameraPosition);
-
-// Keeps the keyword and the three billboard vectors as they were at construction, and puts them back at the
-// end when SetFromCamera changed them: for passes drawn from another viewpoint.
-class BillboardCameraParamsScope
-{
-public:
-    BillboardCameraParamsScope(ShaderKeywordSet& keywords, GfxDevice& device);
-    ~BillboardCameraParamsScope();
-    BillboardCameraParamsScope(const BillboardCameraParamsScope&) = delete;
-    BillboardCameraParamsScope& operator=(const BillboardCameraParamsScope&) = delete;
-
-    void SetFromCamera(bool facePosition, const Matrix4x4f& view, const Vector3f& cameraPosition);
-
-private:
-    ShaderKeywordSet& m_Keywords;
-    GfxDevice& m_Device;
-    bool m_KeywordWasOn;
-    bool m_Changed = false;
-    Vector4f m_Saved[3];
-};
 
 // "vanto_BillboardInfo" (views, views / 2π, 0, 0), "vanto_BillboardSize" (width, height, bottom, 0) and the
 // vector array "vanto_BillboardImageTexCoords", one rectangle per view.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
