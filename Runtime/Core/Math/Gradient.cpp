@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Math/Float4.h"
+
 namespace
 {
 constexpr int kLanes = 4;
@@ -37,35 +40,80 @@ template <typename Time, typename Swap> void SortByTime(Time* times, int n, Swap
     }
 }
 
-// The sample position of time on the key-time scale, clamped into [first, last] (NaN gives first).
-float SamplePosition(float time, float first, float last)
+typedef int32_t GradientLanes __attribute__((vector_size(16)));
+
+// The lanes' times on the key-time scale, clamped into the keys' range (NaN takes the first key's).
+float4 KeyScaleTimes(const float* times, const uint16_t* keyTimes, int n)
 {
-    const float s = time * kTimeScale + 0.5f;
-    return std::max(first, std::min(s, last));
+    const float4 u = Float4Load(times) * kTimeScale + 0.5f;
+    const float4 first = float4{} + static_cast<float>(keyTimes[0]);
+    const float4 last = float4{} + static_cast<float>(keyTimes[n - 1]);
+    const float4 below = last < u ? last : u;
+    return first < below ? below : first;
 }
 
-// The smallest index from `from` whose time is not before s; the last key when none is.
-int FindKey(const uint16_t* times, int count, int from, float s)
+uint32_t KeyWord(const ColorRGBA32* keys, int index)
 {
-    for (int j = from; j < count - 1; ++j)
+    return keys[index].GetUInt32();
+}
+
+// The channels [firstChannel, endChannel) of the key bytes for n keys (colour or alpha), each lane the
+// value of the first segment whose key time is at or above the lane's time (the last key's when none
+// is), as key words. The keys are in time order, so a lane's segment follows the last key before the
+// last one that lies below the lane: one compare and a few selects per key for all four lanes, without
+// a branch or a load per lane.
+template <bool kBlend>
+GradientLanes EvaluatePass(const ColorRGBA32* keys, const uint16_t* keyTimes, int n, const float* times,
+                           int firstChannel, int endChannel)
+{
+    VANTO_ASSERT(n >= 2 && n <= Gradient::kMaxKeys);
+    const float4 u = KeyScaleTimes(times, keyTimes, n);
+    const int first = kBlend ? 1 : 0;
+    GradientLanes to = GradientLanes{} + static_cast<int32_t>(KeyWord(keys, first));
+    GradientLanes from = GradientLanes{} + static_cast<int32_t>(KeyWord(keys, kBlend ? 0 : first));
+    float4 start = float4{} + static_cast<float>(keyTimes[kBlend ? 0 : first]);
+    float4 end = float4{} + static_cast<float>(keyTimes[first]);
+    for (int k = first; k < n - 1; ++k)
     {
-        if (times[j] >= s)
-            return j;
+        const GradientLanes below = end < u;
+        if constexpr (kBlend)
+        {
+            from = below ? to : from;
+            start = below ? end : start;
+        }
+        to = below ? GradientLanes{} + static_cast<int32_t>(KeyWord(keys, k + 1)) : to;
+        end = below ? float4{} + static_cast<float>(keyTimes[k + 1]) : end;
     }
-    return count - 1;
+    if constexpr (!kBlend)
+        return to;
+
+    float4 span = end - start;
+    span = span < 1e-5f ? float4{} + 1e-5f : span;
+    float4 fraction = (u - start) / span;
+    fraction = fraction < 1.0f ? fraction : float4{} + 1.0f;
+    const GradientLanes weight = __builtin_convertvector(fraction * 255.0f, GradientLanes);
+    GradientLanes words = GradientLanes{};
+    for (int c = firstChannel; c < endChannel; ++c)
+    {
+        const int shift = 8 * c;
+        const GradientLanes a = (from >> shift) & 0xff;
+        const GradientLanes b = (to >> shift) & 0xff;
+        // Arithmetic shift: floor division of the signed product.
+        const GradientLanes value = a + ((weight * (b - a) + 128) >> 8);
+        words |= (value & 0xff) << shift;
+    }
+    return words;
 }
 
-// Weight 0..255 of the key at j against the key before it.
-int BlendWeight(const uint16_t* times, int j, float s)
+template <bool kBlend>
+void EvaluateKeys4(const ColorRGBA32* keys, const uint16_t* colorTimes, int colorCount, const uint16_t* alphaTimes,
+                   int alphaCount, const float* times, ColorRGBA32* colors)
 {
-    const float span = std::max(static_cast<float>(times[j]) - times[j - 1], 1e-5f);
-    const float fraction = std::min(std::max((s - times[j - 1]) / span, 0.0f), 1.0f);
-    return static_cast<int>(fraction * 255.0f);
-}
-
-uint8_t BlendByte(uint8_t from, uint8_t to, int weight)
-{
-    return static_cast<uint8_t>(from + (((to - from) * weight + 128) >> 8));
+    const GradientLanes rgb = EvaluatePass<kBlend>(keys, colorTimes, colorCount, times, 0, 3);
+    const GradientLanes alpha = EvaluatePass<kBlend>(keys, alphaTimes, alphaCount, times, 3, 4);
+    const GradientLanes words = (rgb & 0x00ffffff) | (alpha & static_cast<int32_t>(0xff000000u));
+    for (int lane = 0; lane < kLanes; ++lane)
+        colors[lane] = ColorRGBA32::FromUInt32(static_cast<uint32_t>(words[lane]));
 }
 } // namespace
 
@@ -138,68 +186,30 @@ void Gradient::ValidateAlphaKeys()
     m_AlphaTimes[1] = 65535;
 }
 
-ColorRGBA32 Gradient::Evaluate(float time) const
+ColorRGBA32 Gradient::EvaluateSingle(float time) const
 {
     const float times[kLanes] = {time, time, time, time};
     ColorRGBA32 colors[kLanes];
-    EvaluateFour(times, colors);
+    Evaluate4(times, colors);
     return colors[0];
 }
 
-void Gradient::EvaluateFour(const float* times, ColorRGBA32* colors) const
+void Gradient::Evaluate4(const float* times, ColorRGBA32* colors) const
 {
     if (m_Mode == 0)
-        EvaluateBlend(times, colors);
+        EvaluateBlend4(times, colors);
     else
-        EvaluateFixed(times, colors);
+        EvaluateFixed4(times, colors);
 }
 
-void Gradient::EvaluateBlend(const float* times, ColorRGBA32* colors) const
+void Gradient::EvaluateBlend4(const float* times, ColorRGBA32* colors) const
 {
-    const int colorCount = m_NumColorKeys;
-    const int alphaCount = m_NumAlphaKeys;
-    for (int lane = 0; lane < kLanes; ++lane)
-    {
-        ColorRGBA32 color = kWhite;
-        if (colorCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_ColorTimes[0], m_ColorTimes[colorCount - 1]);
-            const int j = FindKey(m_ColorTimes, colorCount, 1, s);
-            const int weight = BlendWeight(m_ColorTimes, j, s);
-            const ColorRGBA32& from = m_Keys[j - 1];
-            const ColorRGBA32& to = m_Keys[j];
-            color = ColorRGBA32(BlendByte(from.r, to.r, weight), BlendByte(from.g, to.g, weight),
-                                BlendByte(from.b, to.b, weight), BlendByte(from.a, to.a, weight));
-        }
-        if (alphaCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_AlphaTimes[0], m_AlphaTimes[alphaCount - 1]);
-            const int j = FindKey(m_AlphaTimes, alphaCount, 1, s);
-            color.a = BlendByte(m_Keys[j - 1].a, m_Keys[j].a, BlendWeight(m_AlphaTimes, j, s));
-        }
-        colors[lane] = color;
-    }
+    EvaluateKeys4<true>(m_Keys, m_ColorTimes, m_NumColorKeys, m_AlphaTimes, m_NumAlphaKeys, times, colors);
 }
 
-void Gradient::EvaluateFixed(const float* times, ColorRGBA32* colors) const
+void Gradient::EvaluateFixed4(const float* times, ColorRGBA32* colors) const
 {
-    const int colorCount = m_NumColorKeys;
-    const int alphaCount = m_NumAlphaKeys;
-    for (int lane = 0; lane < kLanes; ++lane)
-    {
-        ColorRGBA32 color = kWhite;
-        if (colorCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_ColorTimes[0], m_ColorTimes[colorCount - 1]);
-            color = m_Keys[FindKey(m_ColorTimes, colorCount, 0, s)];
-        }
-        if (alphaCount >= 2)
-        {
-            const float s = SamplePosition(times[lane], m_AlphaTimes[0], m_AlphaTimes[alphaCount - 1]);
-            color.a = m_Keys[FindKey(m_AlphaTimes, alphaCount, 0, s)].a;
-        }
-        colors[lane] = color;
-    }
+    EvaluateKeys4<false>(m_Keys, m_ColorTimes, m_NumColorKeys, m_AlphaTimes, m_NumAlphaKeys, times, colors);
 }
 
 void Gradient::BuildOptimized(OptimizedGradient& optimized) const
@@ -243,7 +253,7 @@ void Gradient::BuildOptimized(OptimizedGradient& optimized) const
         times[i] = 1.0f;
 
     for (int i = 0; i < padded; i += kLanes)
-        EvaluateFour(times + i, optimized.colors + i);
+        Evaluate4(times + i, optimized.colors + i);
     optimized.count = count;
     for (int i = 1; i < padded; ++i)
         optimized.inverseDeltas[i] = 1.0f / (times[i] - times[i - 1]);
