@@ -70,6 +70,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
 #include "Runtime/Graphics/LightProbeTestSupport.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -292,16 +293,9 @@ void WriteSerializedFileSeeds(const std::vector<int32_t>& classes)
         Seed("serialized_file", "class_" + std::to_string(classID), SerializedFileOf({classID}, 17, false, true));
 }
 
-// Light probes over a tetrahedralised cube (inner and outer cells), in both byte orders, with and without trees.
-void WriteLightProbesSeeds()
+// The object alone in a serialized file, in both byte orders, with and without type trees.
+void SeedObjectFiles(const std::string& name, Object& object)
 {
-    ObjectPtr object = Produce(TypeOf::LightProbes.persistentTypeID);
-    LightProbes& probes = static_cast<LightProbes&>(*object);
-    ProbeSetGenerator::Build(probes.GetData(), 1, 2.0f, Vector3f(-1, -1, -1));
-    probes.m_BakedCoefficients.resize_initialized(static_cast<size_t>(probes.GetData().GetProbeCount()), {});
-    probes.m_BakedLightOcclusion.resize_initialized(static_cast<size_t>(probes.GetData().GetProbeCount()), {0, 0.5f});
-    probes.GetData().m_ProbeSets.push_back({Hash128{}, 0, 9});
-    probes.GetData().m_NonTetrahedralizedProbeSetIndexMap.push_back({Hash128{}, 0});
     for (bool bigEndian : {false, true})
     {
         for (bool typeTrees : {false, true})
@@ -311,20 +305,53 @@ void WriteLightProbesSeeds()
             writer.SetEngineVersion(kEngineVersionText);
             writer.SetHasTypeTrees(typeTrees);
             SerializedFileWriter::Type type;
-            type.classID = TypeOf::LightProbes.persistentTypeID;
+            type.classID = object.GetType()->persistentTypeID;
             if (typeTrees)
             {
-                GenerateTypeTree(probes, tree, 0);
+                GenerateTypeTree(object, tree, 0);
                 type.tree = &tree;
             }
-            writer.AddObject(1, writer.AddType(type), probes);
+            writer.AddObject(1, writer.AddType(type), object);
             dynamic_array<uint8_t> bytes(kMemDefault);
             writer.Write(bytes);
-            Seed("serialized_file",
-                 std::string("light_probes") + (bigEndian ? "_big" : "_little") + (typeTrees ? "_trees" : ""),
+            Seed("serialized_file", name + (bigEndian ? "_big" : "_little") + (typeTrees ? "_trees" : ""),
                  std::vector<uint8_t>(bytes.begin(), bytes.end()));
         }
     }
+}
+
+// Light probes over a tetrahedralised cube (inner and outer cells).
+void WriteLightProbesSeeds()
+{
+    ObjectPtr object = Produce(TypeOf::LightProbes.persistentTypeID);
+    LightProbes& probes = static_cast<LightProbes&>(*object);
+    ProbeSetGenerator::Build(probes.GetData(), 1, 2.0f, Vector3f(-1, -1, -1));
+    probes.m_BakedCoefficients.resize_initialized(static_cast<size_t>(probes.GetData().GetProbeCount()), {});
+    probes.m_BakedLightOcclusion.resize_initialized(static_cast<size_t>(probes.GetData().GetProbeCount()), {0, 0.5f});
+    probes.GetData().m_ProbeSets.push_back({Hash128{}, 0, 9});
+    probes.GetData().m_NonTetrahedralizedProbeSetIndexMap.push_back({Hash128{}, 0});
+    SeedObjectFiles("light_probes", probes);
+}
+
+// Lightmap settings whose GI mapping has two systems on two atlases, the second a 1 x 2 terrain.
+void WriteLightmapSettingsSeeds()
+{
+    ObjectPtr object = Produce(TypeOf::LightmapSettings.persistentTypeID);
+    GISceneMapping& mapping = static_cast<LightmapSettings&>(*object).GetGISceneMapping();
+    for (int32_t system = 0; system < 3; ++system)
+    {
+        mapping.m_Renderers.push_back({PPtr<Object>(), Vector4f(1, 1, 0, 0), system, Hash128{}});
+        GISystemInformation information;
+        information.rendererIndex = static_cast<uint32_t>(system);
+        information.rendererSize = 1;
+        information.atlasIndex = system == 0 ? 0 : 1;
+        information.inputSystemHash.bytes[0] = static_cast<uint8_t>(system + 1);
+        mapping.m_Systems.push_back(information);
+    }
+    mapping.m_SystemAtlases.push_back({64, Hash128{}, 0});
+    mapping.m_SystemAtlases.push_back({64, Hash128{}, 1});
+    mapping.m_TerrainChunks.push_back({1, 1, 2});
+    SeedObjectFiles("lightmap_settings", *object);
 }
 
 // Meshes at every compression level, raw and packed: as serialized files (with and without type trees,
@@ -2223,6 +2250,7 @@ int main(int argc, char** argv)
     WriteSerializedFileSeeds(classes);
     WriteMeshSeeds();
     WriteLightProbesSeeds();
+    WriteLightmapSettingsSeeds();
     WriteSceneSeeds(classes);
     WriteStreamSeeds(classes);
     WriteManagedFieldSeeds();

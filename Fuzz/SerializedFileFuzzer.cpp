@@ -2,7 +2,8 @@
 // produced into a fresh object (checked, swapped or plain stream reading, as the file's layout decides).
 // The same bytes are also read as one vertex-data block, as one mesh (plain or compressed) and as a compressed
 // clip's rotation curves in both byte orders, the way a mesh's and a clip's stored data are read, and as a ribbon
-// renderer's line parameters, whose ribbon is then built. Light probes read from the file are then searched.
+// renderer's line parameters, whose ribbon is then built. Light probes read from the file are then searched, and
+// a read lightmap settings' GI mapping is looked up, merged and cut.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/LightProbes.h"
+#include "Runtime/Graphics/LightmapSettings.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineRibbon.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -150,6 +152,48 @@ void WalkLightProbesForFuzzing(const LightProbes& probes)
         }
     }
 }
+// A read GI mapping is used the way scene loads and the GI runtime use it: every look-up by each stored renderer
+// and system, then merged behind a table of its own and both cut out again, as additive loads and unloads do.
+void WalkGISceneMappingForFuzzing(const GISceneMapping& read)
+{
+    for (const GIRendererInformation& renderer : read.m_Renderers)
+    {
+        const int32_t id = renderer.renderer.GetInstanceID();
+        static_cast<void>(read.GetInputSystemHash(id));
+        static_cast<void>(read.GetTerrainInstanceHash(id));
+        int32_t first = 0, x = 0, y = 0;
+        static_cast<void>(read.GetTerrainChunksInformation(first, id, &x, &y));
+        for (const GISystemInformation& system : read.m_Systems)
+        {
+            Vector4f st;
+            static_cast<void>(read.GetTerrainChunkST(st, id, system.inputSystemHash));
+        }
+    }
+    for (int32_t i = 0; i < static_cast<int32_t>(read.m_Systems.size()); ++i)
+    {
+        const GISystemInformation& system = read.m_Systems[i];
+        const GIRendererInformation* renderers = read.GetSystemRenderers(i);
+        for (uint32_t k = 0; k < read.GetSystemRendererCount(i); ++k)
+            static_cast<void>(ComputeDynamicLightmapSTInSystem(nullptr, renderers[k]));
+        static_cast<void>(read.GetAtlasInformation(system.inputSystemHash));
+        int32_t x = 0, y = 0;
+        static_cast<void>(read.GetTerrainChunkCounts(x, y, system.inputSystemHash));
+    }
+    dynamic_array<Hash128> hashes(kMemTempAlloc);
+    read.GetRadiositySystemHashes(hashes);
+    GISceneMapping loaded = read;
+    loaded.ResetSceneIndexRanges(2);
+    GISceneMapping merged = read;
+    merged.ResetSceneIndexRanges(1);
+    if (!loaded.m_Systems.empty())
+        merged.Append(2, loaded);
+    for (const int32_t scene : {1, 2})
+    {
+        const int32_t range = merged.FindSceneIndexRange(scene);
+        if (range >= 0)
+            static_cast<void>(merged.RemoveSceneIndexRange(range));
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -195,6 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             file->ReadObject(pathID, SerializedFile::kReadOnMainThread, false, &storedTree, &usedTypeTree, *object);
             if (object->GetType() == &TypeOf::LightProbes)
                 WalkLightProbesForFuzzing(static_cast<const LightProbes&>(*object));
+            if (object->GetType() == &TypeOf::LightmapSettings)
+                WalkGISceneMappingForFuzzing(static_cast<LightmapSettings&>(*object).GetGISceneMapping());
             DestroyAndFreeObject(object);
         }
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -57,7 +59,20 @@ template <class TransferFunction> void GISceneMapping::Transfer(TransferFunction
     transfer.TransferSTLStyleArray(m_SystemAtlases, "m_SystemAtlases");
     transfer.TransferSTLStyleArray(m_TerrainChunks, "m_TerrainChunks");
     if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        // Every look-up, merge and cut indexes by the stored indices: a damaged table would have them reach past
+        // its arrays, when its scene is unloaded at the latest. It is dropped whole; its renderers go without
+        // realtime GI.
+        const EngineString broken = FindBrokenInvariant();
+        if (!broken.empty())
+        {
+            ErrorString(
+                Format("The stored GI scene mapping is damaged (%s): its GI entries are dropped.", broken.c_str())
+                    .c_str());
+            *this = GISceneMapping();
+        }
         BuildRendererLookup();
+    }
 }
 
 template void GISceneMapping::Transfer(StreamWriter&);
@@ -344,6 +359,53 @@ IndexShift GISceneMapping::RemoveSceneIndexRange(int32_t rangeIndex)
     if (static_cast<size_t>(rangeIndex) == m_SceneRanges.size())
         return {};
     return {a1, a0 - a1};
+}
+
+EngineString GISceneMapping::FindBrokenInvariant() const
+{
+    const size_t systems = m_Systems.size();
+    const auto isSystem = [systems](int32_t index) { return index >= 0 && static_cast<size_t>(index) < systems; };
+    uint64_t runEnd = 0;
+    for (size_t i = 0; i < systems; ++i)
+    {
+        const GISystemInformation& system = m_Systems[i];
+        if (system.rendererIndex != runEnd)
+            return Format("system %zu's renderer entries start at %u, not at %llu", i, system.rendererIndex,
+                          static_cast<unsigned long long>(runEnd));
+        runEnd = uint64_t(system.rendererIndex) + system.rendererSize;
+        if (runEnd > m_Renderers.size())
+            return Format("system %zu's renderer entries end at %llu, past the %zu entries", i,
+                          static_cast<unsigned long long>(runEnd), m_Renderers.size());
+        for (size_t r = system.rendererIndex; r < runEnd; ++r)
+        {
+            if (m_Renderers[r].systemId != static_cast<int32_t>(i))
+                return Format("renderer entry %zu names system %d, not %zu", r, m_Renderers[r].systemId, i);
+        }
+        if (system.atlasIndex < 0 || static_cast<size_t>(system.atlasIndex) >= m_SystemAtlases.size())
+            return Format("system %zu uses atlas %d of %zu", i, system.atlasIndex, m_SystemAtlases.size());
+    }
+    if (runEnd != m_Renderers.size())
+        return Format("renderer entries from %llu on belong to no system", static_cast<unsigned long long>(runEnd));
+    for (size_t i = 0; i < m_SystemAtlases.size(); ++i)
+    {
+        if (!isSystem(m_SystemAtlases[i].firstSystemId))
+            return Format("atlas %zu starts at system %d of %zu", i, m_SystemAtlases[i].firstSystemId, systems);
+    }
+    for (size_t i = 0; i < m_TerrainChunks.size(); ++i)
+    {
+        const GITerrainChunksInformation& terrain = m_TerrainChunks[i];
+        if (!isSystem(terrain.firstSystemId))
+            return Format("terrain %zu starts at system %d of %zu", i, terrain.firstSystemId, systems);
+        if (m_Systems[terrain.firstSystemId].rendererSize == 0)
+            return Format("terrain %zu's first system %d has no renderer entry", i, terrain.firstSystemId);
+        // The chunk count as the look-ups take it: the 32-bit product, none below 1.
+        const int32_t chunks = static_cast<int32_t>(static_cast<uint32_t>(terrain.numChunksInX) *
+                                                    static_cast<uint32_t>(terrain.numChunksInY));
+        if (chunks >= 1 && static_cast<size_t>(terrain.firstSystemId) + static_cast<size_t>(chunks) > systems)
+            return Format("terrain %zu's %d chunks from system %d run past the %zu systems", i, chunks,
+                          terrain.firstSystemId, systems);
+    }
+    return EngineString();
 }
 
 int32_t FindSceneIndexRange(const dynamic_array<SceneIndexRange>& ranges, int32_t sceneHandle)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Core/Utilities/Hash128.h"
@@ -127,6 +128,10 @@ public:
     // Cuts range `rangeIndex` (from FindSceneIndexRange) out with its systems, renderer entries, atlases and
     // terrain entries; the shift of the atlas indices behind it, {-1, 0} when it was the last range.
     IndexShift RemoveSceneIndexRange(int32_t rangeIndex);
+    // What of the invariants above a table breaks, "" when none: every stored index (a system's renderer run and
+    // atlas, an entry's system, an atlas's and a terrain's first system and its chunks) lies inside the arrays it
+    // indexes, and the systems' renderer runs follow each other over all renderer entries.
+    EngineString FindBrokenInvariant() const;
 
     const dynamic_array<RendererLookupEntry>& GetRendererLookup() const { return m_RendererLookup; }
 

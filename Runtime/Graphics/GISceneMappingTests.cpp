@@ -12,6 +12,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Testing/LogCapture.h"
 #include "Tools/Serialize/LightmapSettingsWriter.h"
 
 namespace
@@ -139,7 +140,7 @@ TEST(GISceneMappingTest, RendererLookUpsFindTheLowestEntryAndSortNegativeIdentif
     // Without a file to resolve in, stored path identifiers read as the instance identifiers themselves.
     LightmapSettings stored(kMemTest);
     stored.GetGISceneMapping() =
-        TestMappingBuilder().System(1, {30, -5, 10}, 0).System(2, {-5, 30, INT_MIN}, 0).Build();
+        TestMappingBuilder().System(1, {30, -5, 10}, 0).System(2, {-5, 30, INT_MIN}, 0).Atlas(64, 0).Build();
     LightmapSettings read(kMemTest);
     ReadObjectBytes(read, WriteObjectBytes(stored));
     const GISceneMapping& mapping = read.GetGISceneMapping();
@@ -425,4 +426,105 @@ TEST(GISceneMappingTest, SceneRenderersLeaveOutPersistentOnes)
     assetRenderer->SetIsPersistent(false);
     DestroyGameObjectHierarchy(scene);
     DestroyGameObjectHierarchy(asset);
+}
+
+namespace
+{
+// A sound stored table: systems 0 and 1 over renderer entries [0, 2) and [2, 3) on atlases 0 and 1, a 1 x 1
+// terrain at system 1; and one lightmap.
+LightmapSettingsRecord SoundStoredMapping()
+{
+    LightmapSettingsRecord record;
+    record.renderers.push_back({{0, 7}, Vector4f(1, 1, 0, 0), 0, MappingHash(7)});
+    record.renderers.push_back({{0, 8}, Vector4f(1, 1, 0, 0), 0, MappingHash(8)});
+    record.renderers.push_back({{0, 9}, Vector4f(1, 1, 0, 0), 1, MappingHash(9)});
+    record.systems.push_back({0, 2, 0, 0, 0, MappingHash(1, 1), MappingHash(1, 2)});
+    record.systems.push_back({2, 1, 1, 0, 0, MappingHash(2, 1), MappingHash(2, 2)});
+    record.systemAtlases.push_back({64, MappingHash(64), 0});
+    record.systemAtlases.push_back({32, MappingHash(32), 1});
+    record.terrainChunks.push_back({1, 1, 1});
+    record.lightmaps.push_back({});
+    record.runtimeCPUUsage = 50;
+    return record;
+}
+} // namespace
+
+// Look-ups, merges and cuts index by the stored indices: a table read from a damaged file whose indices leave its
+// arrays is refused whole as it is read, with the first broken index named, so nothing later reaches past them.
+TEST(GISceneMappingTest, AStoredTableWhoseIndicesLeaveItsArraysIsDroppedAsItIsRead)
+{
+    EnsureAllTypesInitialized();
+    struct Case
+    {
+        void (*damage)(LightmapSettingsRecord&);
+        const char* problem; // null: the table is sound and read as stored
+    };
+    const Case cases[] = {
+        {[](LightmapSettingsRecord&) {}, nullptr},
+        {[](LightmapSettingsRecord& r) { r.systems[1].rendererIndex = 1000; },
+         "system 1's renderer entries start at 1000, not at 2"},
+        {[](LightmapSettingsRecord& r) { r.systems[1].rendererIndex = 0; },
+         "system 1's renderer entries start at 0, not at 2"},
+        {[](LightmapSettingsRecord& r) { r.systems[1].rendererSize = 0xFFFFFFFFu; },
+         "system 1's renderer entries end at 4294967297, past the 3 entries"},
+        {[](LightmapSettingsRecord& r) { r.renderers.push_back(r.renderers[2]); },
+         "renderer entries from 3 on belong to no system"},
+        {[](LightmapSettingsRecord& r) { r.renderers[2].systemId = 7; }, "renderer entry 2 names system 7, not 1"},
+        {[](LightmapSettingsRecord& r) { r.systems[1].atlasIndex = 2; }, "system 1 uses atlas 2 of 2"},
+        {[](LightmapSettingsRecord& r) { r.systems[0].atlasIndex = -1; }, "system 0 uses atlas -1 of 2"},
+        {[](LightmapSettingsRecord& r) { r.systemAtlases[1].firstSystemId = 2; }, "atlas 1 starts at system 2 of 2"},
+        {[](LightmapSettingsRecord& r) { r.terrainChunks[0].firstSystemId = -1; },
+         "terrain 0 starts at system -1 of 2"},
+        {[](LightmapSettingsRecord& r) {
+             r.terrainChunks[0] = {1, 2, 1};
+         },
+         "terrain 0's 2 chunks from system 1 run past the 2 systems"},
+        // 65536 x 65537 is 65536 in 32 bits: the look-ups would walk 65536 systems.
+        {[](LightmapSettingsRecord& r) {
+             r.terrainChunks[0] = {0, 65536, 65537};
+         },
+         "terrain 0's 65536 chunks from system 0 run past the 2 systems"},
+        {[](LightmapSettingsRecord& r)
+         {
+             r.renderers.pop_back();
+             r.systems[1].rendererSize = 0;
+         },
+         "terrain 0's first system 1 has no renderer entry"},
+    };
+    for (const Case& c : cases)
+    {
+        LightmapSettingsRecord record = SoundStoredMapping();
+        c.damage(record);
+        for (const bool bigEndian : {false, true})
+        {
+            SCOPED_TRACE(c.problem != nullptr ? c.problem : "sound");
+            dynamic_array<uint8_t> bytes(kMemTest);
+            WriteLightmapSettings(record, bigEndian, bytes);
+            LightmapSettings read(kMemTest);
+            LogCapture log;
+            if (bigEndian)
+                ReadSwappedObjectBytes(read, bytes);
+            else
+                ReadObjectBytes(read, bytes);
+            const GISceneMapping& mapping = read.GetGISceneMapping();
+            EXPECT_EQ(1u, read.GetLightmaps().size()) << "the rest of the settings read on";
+            EXPECT_EQ(50, read.GetRuntimeCPUUsage());
+            if (c.problem == nullptr)
+            {
+                EXPECT_EQ(0u, log.Count());
+                EXPECT_EQ(3u, mapping.m_Renderers.size());
+                EXPECT_EQ(2u, mapping.m_Systems.size());
+                EXPECT_EQ(2u, mapping.m_SystemAtlases.size());
+                EXPECT_EQ(1u, mapping.m_TerrainChunks.size());
+                continue;
+            }
+            EXPECT_EQ(1u, log.CountOf(std::string("The stored GI scene mapping is damaged (") + c.problem +
+                                      "): its GI entries are dropped."));
+            EXPECT_TRUE(mapping.m_Renderers.empty());
+            EXPECT_TRUE(mapping.m_Systems.empty());
+            EXPECT_TRUE(mapping.m_SystemAtlases.empty());
+            EXPECT_TRUE(mapping.m_TerrainChunks.empty());
+            EXPECT_TRUE(mapping.GetRendererLookup().empty());
+        }
+    }
 }

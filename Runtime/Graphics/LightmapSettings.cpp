@@ -7,6 +7,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
@@ -351,6 +352,8 @@ void LightmapSettings::MergeAdditiveScene(int32_t sceneHandle, const AwakeFromLo
                                        OffsetIndex(static_cast<uint16_t>(renderer.GetLightmapIndex(1)), atlasOffset));
                 }
             }
+            if (ITerrainManager* terrains = GetITerrainManager())
+                terrains->OffsetLoadedTerrainLightmapIndices(objects, lightmapOffset, atlasOffset);
         }
         // Refused past the limit: the renderers keep their offsets and point past the list, which the node
         // preparation draws with its default textures.
@@ -402,6 +405,8 @@ void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
         SetLightmapIndices(*renderer, ShiftIndex(static_cast<uint16_t>(renderer->GetLightmapIndex(0)), baked),
                            ShiftIndex(static_cast<uint16_t>(renderer->GetLightmapIndex(1)), realtime));
     }
+    if (ITerrainManager* terrains = GetITerrainManager())
+        terrains->ShiftTerrainLightmapIndices(baked.from, baked.delta, realtime.from, realtime.delta);
 }
 
 void LightmapSettings::TakeOverMergedLighting(const LightmapSettings& previous)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/LightProbes.h"
 #include "Runtime/Graphics/LightmapSettings.h"
@@ -31,6 +32,27 @@ struct SceneLoadIllumination final : IEnlighten
     std::vector<int32_t> loadedScenes;
     std::vector<std::string> resynchronised;
     IEnlighten* previous;
+};
+
+// The terrain module as far as the lightmap settings move its terrains' indices: every call, as
+// {lightmap offset, atlas offset} or {baked from, baked delta, realtime from, realtime delta}.
+struct SceneLoadTerrains final : ITerrainManager
+{
+    SceneLoadTerrains() : previous(GetITerrainManager()) { SetITerrainManager(this); }
+    ~SceneLoadTerrains() override { SetITerrainManager(previous); }
+    void OffsetLoadedTerrainLightmapIndices(const AwakeFromLoadQueue&, int32_t lightmapOffset,
+                                            int32_t atlasOffset) override
+    {
+        calls.push_back({lightmapOffset, atlasOffset});
+    }
+    void ShiftTerrainLightmapIndices(int32_t bakedFrom, int32_t bakedDelta, int32_t realtimeFrom,
+                                     int32_t realtimeDelta) override
+    {
+        calls.push_back({bakedFrom, bakedDelta, realtimeFrom, realtimeDelta});
+    }
+
+    std::vector<std::vector<int32_t>> calls;
+    ITerrainManager* previous;
 };
 
 // A scene's GI systems: one system per atlas, one renderer entry per system.
@@ -322,6 +344,30 @@ TEST_F(LightmapScenesTest, UnloadingTheMiddleSceneShiftsTheLaterScenesIndicesOve
     LightmapSettings::OnSceneUnloaded(42);
     EXPECT_EQ(2u, m_Current->GetLightmaps().size());
     EXPECT_EQ(2u, illumination.resynchronised.size());
+}
+
+// Terrains hold their indices outside the renderers: the terrain module is told of the same offsets and shifts,
+// and only when something moves.
+TEST_F(LightmapScenesTest, TheTerrainModuleMovesItsIndicesWithTheRenderers)
+{
+    SceneLoadTerrains terrains;
+    using Calls = std::vector<std::vector<int32_t>>;
+    LightmapSettings& first = MakeSettings(3, 0);
+    AddGISystems(first, 1, 100);
+    Load(1, &first, {}, true);
+    EXPECT_EQ(Calls{}, terrains.calls) << "into an empty manager nothing moves";
+    LightmapSettings& second = MakeSettings(2, 0);
+    AddGISystems(second, 2, 200);
+    Load(2, &second, {}, true);
+    EXPECT_EQ((Calls{{3, 1}}), terrains.calls);
+    Load(3, &MakeSettings(), {}, true);
+    EXPECT_EQ(1u, terrains.calls.size()) << "a scene that brings nothing moves nothing";
+
+    LightmapSettings::OnSceneUnloaded(1);
+    EXPECT_EQ((Calls{{3, 1}, {3, -3, 1, -1}}), terrains.calls);
+    LightmapSettings::OnSceneUnloaded(42);
+    LightmapSettings::OnSceneUnloaded(2);
+    EXPECT_EQ(2u, terrains.calls.size()) << "an unknown and the last scene shift nothing";
 }
 
 TEST_F(LightmapScenesTest, TheNewActiveScenesSettingsTakeOverTheMergedLighting)

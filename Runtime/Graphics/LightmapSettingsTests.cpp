@@ -142,6 +142,9 @@ TEST(LightmapSettingsTest, EveryReadingKindRoundTripsAndTheToolWritesTheSameByte
     LightmapSettingsRecord record;
     record.renderers.push_back({{0, 0}, Vector4f(0.5f, 0.5f, 0.25f, 0), 0, Hash128{}});
     record.systems.push_back({0, 1, 0, 8, 16, Hash128{{1}}, Hash128{{2}}});
+    // The terrain's other five chunk systems.
+    for (uint8_t chunk = 1; chunk < 6; ++chunk)
+        record.systems.push_back({1, 0, 0, 0, 0, Hash128{{static_cast<uint8_t>(10 + chunk)}}, Hash128{}});
     record.probesets.push_back(Hash128{{3}});
     record.systemAtlases.push_back({256, Hash128{{4}}, 0});
     record.terrainChunks.push_back({0, 2, 3});
@@ -165,7 +168,7 @@ TEST(LightmapSettingsTest, EveryReadingKindRoundTripsAndTheToolWritesTheSameByte
         EXPECT_EQ(50, read.GetRuntimeCPUUsage());
         EXPECT_EQ(1u, read.GetLightmaps().size());
         const GISceneMapping& mapping = read.GetGISceneMapping();
-        ASSERT_EQ(1u, mapping.m_Systems.size());
+        ASSERT_EQ(6u, mapping.m_Systems.size());
         EXPECT_EQ(16, mapping.m_Systems[0].atlasOffsetY);
         EXPECT_EQ(2, mapping.m_Systems[0].radiositySystemHash.bytes[0]);
         EXPECT_EQ(0, mapping.GetSystemIndex(Hash128{{1}}));

@@ -10,6 +10,7 @@
 #include "Runtime/Loading/SceneLoadTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Testing/LogCapture.h"
 #include "Tools/Serialize/LightmapSettingsWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 
@@ -27,6 +28,7 @@ struct SceneDescription
     std::vector<std::pair<uint16_t, uint16_t>> renderers;
     int lightmaps;
     int32_t lightmapsMode;
+    bool damagedMapping = false; // the GI system's renderer run lies past the stored renderer entries
 };
 
 void WriteLitScene(const std::string& path, const SceneDescription& scene)
@@ -66,6 +68,8 @@ void WriteLitScene(const std::string& path, const SceneDescription& scene)
     settings.renderers.push_back({{0, 12}, Vector4f(1, 1, 0, 0), 0, Hash128{}});
     settings.systems.push_back({0, 1, 0, 0, 0, Hash128{{static_cast<uint8_t>(scene.lightmaps)}}, Hash128{}});
     settings.systemAtlases.push_back({64, Hash128{}, 0});
+    if (scene.damagedMapping)
+        settings.systems[0].rendererIndex = 1000;
     dynamic_array<uint8_t> settingsBytes(kMemTest);
     WriteLightmapSettings(settings, false, settingsBytes);
     writer.AddObject(1, settingsType, settingsBytes.data(), settingsBytes.size());
@@ -239,5 +243,38 @@ TEST_F(LightmapSceneHooksTest, UnloadingTheActiveSceneHandsItsLightingOnBeforeIt
     EXPECT_EQ(third.GetHandle(), active.GetLightmapRanges()[1].sceneHandle);
     EXPECT_EQ(3, active.GetLightmapRanges()[1].firstIndex);
     EXPECT_EQ(2u, active.GetGISceneMapping().m_Systems.size());
+}
+// A scene file whose GI mapping names renderer entries it does not hold: its mapping is refused as it is read,
+// its lightmaps still join, and unloading it cuts only what it brought, leaving the other scenes' indices sound.
+TEST_F(LightmapSceneHooksTest, AScenesDamagedGIMappingIsRefusedAndItsUnloadCutsOnlyItsLightmaps)
+{
+    WriteLitScene(m_Folder.GetPath() + "/level0", {{{0, 0}, {1, 0}}, 2, kLightmapsModeDirectional});
+    WriteLitScene(m_Folder.GetPath() + "/level1", {{{0, 0}, {2, 0}}, 3, kLightmapsModeDirectional, true});
+    WriteLitScene(m_Folder.GetPath() + "/level2", {{{0, 0}}, 1, kLightmapsModeDirectional});
+    LogCapture log;
+    VantoScene& first = LoadAdditive(0);
+    VantoScene& damaged = LoadAdditive(1);
+    VantoScene& third = LoadAdditive(2);
+    EXPECT_EQ(1u, log.CountOf("The stored GI scene mapping is damaged (system 0's renderer entries start at 1000, "
+                              "not at 0): its GI entries are dropped."));
+    LightmapSettings& active = *GetLightmapSettings();
+    EXPECT_EQ(6u, active.GetLightmaps().size());
+    EXPECT_EQ(2u, active.GetGISceneMapping().m_Systems.size()) << "the first and the third scene's systems";
+    EXPECT_EQ((IndexList{{2, 1}, {4, 1}}), Indices(damaged));
+    EXPECT_EQ((IndexList{{5, 1}}), Indices(third));
+
+    ASSERT_TRUE(GetRuntimeSceneManager().UnloadSceneChecked(damaged));
+    EXPECT_EQ((IndexList{{0, 0}, {1, 0}}), Indices(first));
+    EXPECT_EQ((IndexList{{2, 1}}), Indices(third)) << "the third scene's system stays at atlas 1";
+    EXPECT_EQ(3u, active.GetLightmaps().size());
+    const GISceneMapping& mapping = active.GetGISceneMapping();
+    ASSERT_EQ(2u, mapping.m_Systems.size());
+    EXPECT_EQ(1, mapping.m_Systems[1].atlasIndex);
+    EXPECT_EQ(1u, mapping.m_Systems[1].rendererIndex);
+
+    ASSERT_TRUE(GetRuntimeSceneManager().UnloadSceneChecked(first));
+    EXPECT_EQ((IndexList{{0, 0}}), Indices(third));
+    ASSERT_EQ(1u, mapping.m_Systems.size());
+    EXPECT_EQ(0, mapping.m_Systems[0].atlasIndex);
 }
 } // namespace lightmapscenehookstests
