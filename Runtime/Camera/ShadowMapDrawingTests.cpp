@@ -15,6 +15,7 @@
 #include "Runtime/Camera/ShadowMapSetup.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -574,6 +575,62 @@ TEST_F(ShadowMapPixelTest, TheCascadeCountChangingBetweenFramesResizesTheMapAndD
         EXPECT_GT(EventLog()[1].second, EventLog()[0].second);
     }
 }
+// Casters enough for three device commands: the light's after-casters buffer runs once for the map, not once per
+// command, and a texture it binds as "current target" is the map.
+TEST_F(ShadowMapPixelTest, TheAfterCastersEventRunsOncePerMapWithTheMapAsItsCurrentTarget)
+{
+    GLESTestDevice device(3, 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    const bool ownJobs = !HasJobQueue();
+    if (ownJobs)
+        CreateWorkerJobQueue("Shadow Jobs", "Shadow Worker", 4);
+    struct JobsScope
+    {
+        bool own;
+        bool jobified;
+        ~JobsScope()
+        {
+            gShaderPassContext->jobifiedRendering = jobified;
+            if (own)
+                DestroyJobSystem();
+        }
+    } jobs{ownJobs, gShaderPassContext->jobifiedRendering};
+    if (GetJobQueueThreadCount() < 3)
+        GTEST_SKIP() << "three workers needed";
+    gShaderPassContext->jobifiedRendering = true;
+
+    Light& sun = AddCubeScene();
+    Material* shared = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), shared);
+    for (int i = 0; i < 299; ++i)
+        AddBox(Vector3f(float(i % 20) * 0.3f - 3.0f, 1.0f, float(i / 20) * 0.3f - 2.0f), Vector3f(0.1f, 0.1f, 0.1f), 1,
+               shared);
+    const FastPropertyName afterMap("_AfterMapTarget");
+    auto* after = VANTO_NEW(RenderingCommandBuffer, kMemTest)(kMemTest, "after");
+    CommandBufferRecorder recorder(*after);
+    recorder.PluginCallback(&LogLightEvent, 1);
+    recorder.SetGlobalTexture(afterMap.index, CommandBufferRecorder::Builtin(2));
+    ASSERT_TRUE(sun.GetLightData().m_CommandBuffers.Add(1, *after));
+    after->Release();
+
+    CullResults results;
+    ShadowMapJobHeader* header = CullAndPrepareShadowedLight(*m_View, results);
+    ASSERT_NE(nullptr, header);
+    SyncFence(header->setupFence);
+    ASSERT_EQ(300u, header->casters.size());
+    ASSERT_EQ(3, ComputeShadowSliceCount(false, GetJobQueueThreadCount(), 300));
+    RenderTexture* map = RenderShadowMap(*header, *gShaderPassContext);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(1u, EventLog().size()) << "once per map";
+    const int bound = gShaderPassContext->properties.FindTexture(afterMap);
+    ASSERT_GE(bound, 0);
+    EXPECT_EQ(map->GetTextureID(), gShaderPassContext->properties.GetTextureValueAt(bound).textureID);
+    GetRenderTexturePool().ReleaseTemporary(map);
+    ReleaseShadowMapJob(header);
+}
+
 // Small casters of one material, with the build's dynamic batching off and on: each is drawn without batching,
 // and the map holds the same depths either way.
 TEST_F(ShadowMapPixelTest, SmallCastersOfOneMaterialLeaveTheSameMapWithAndWithoutDynamicBatching)
