@@ -28,9 +28,6 @@ constexpr int kBuiltinVectorWorldSpaceLightPos0 = 34;
 constexpr int kBuiltinVectorLightPositionRange = 42;
 constexpr int kBuiltinVectorLightShadowBias = 50;
 
-// Built-in keyword bit of single-pass stereo instancing: a shadow map is drawn once, for no eye.
-constexpr int kKeywordStereoInstancingOn = 27;
-
 // Node batching-flag bit asking for instancing.
 constexpr uint32_t kShadowCasterDrawInstancing = 2;
 
@@ -382,7 +379,7 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& header, ShaderPassContext& co
         }
         scratch->passContext.CopyFrom(context);
         scratch->passContext.executingCommandBuffer = false;
-        scratch->passContext.keywords.Disable(kKeywordStereoInstancingOn);
+        scratch->passContext.keywords.Disable(kShaderKeywordStereoInstancingOn); // a map is drawn once, for no eye
         commands.push_back(scratch.get());
         scratches.push_back(std::move(scratch));
     }

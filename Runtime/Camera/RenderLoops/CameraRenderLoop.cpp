@@ -179,6 +179,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
                                  ? *results.renderingParams.cullingParameters
                                  : results.cullingParameters;
     context->shadowCache = &shadowMaps;
+    context->cullResults = &results;
 
     // A camera event may destroy the camera and its loop: the context stays alive until this render returns.
     ContextHold hold(context);

@@ -68,6 +68,7 @@ struct RenderLoopContext : public ThreadSharedObject
     CameraRenderingParams renderingParams;
     SceneCullingParameters cullingParams;
     ShadowMapCache* shadowCache = nullptr;
+    CullResults* cullResults = nullptr; // this render's cull, for the lights' shadow jobs
     Matrix4x4f worldToCamera = Matrix4x4f::identity;
     Rectf targetRect;
     Vector3f cameraPosition = Vector3f::zero;
