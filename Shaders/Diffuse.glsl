@@ -10,7 +10,8 @@
 // Position = MVP × vertex; normals go through vanto_WorldToObject's transpose.
 // Received shadows (SHADOWS_DEPTH, forward base): the light term is multiplied by s, 1 where the surface's depth in
 // the light's map, p = vanto_WorldToShadow0 × world position, is not beyond the map's stored depth at p.xy, else 0
-// (hard shadows): albedo × (ambient + light colour × max(0, N·L) × s).
+// (hard shadows): albedo × (ambient + light colour × max(0, N·L) × s). A device with shadow samplers compares in
+// the sampler (its depth maps are comparison textures); without them the stored depth is read and compared here.
 // Shadow caster (PASS_SHADOWCASTER): position = MVP × vertex; the depth buffer holds the map. A map without depth
 // textures keeps the window depth z in colour: rgba = fract((1, 255, 255², 255³) × z) − (g, b, a, 0) / 255, so
 // that z = dot(rgba, (1, 1/255, 1/255², 1/255³)).
@@ -40,6 +41,10 @@ void main()
 #endif
 #endif
 #ifdef FRAGMENT
+#if defined(SHADOWS_DEPTH) && defined(GL_EXT_shadow_samplers)
+#extension GL_EXT_shadow_samplers : require
+#define SHADOWS_COMPARED 1
+#endif
 #ifdef PASS_SHADOWCASTER
 void main()
 {
@@ -54,7 +59,11 @@ uniform mediump vec4 _LightColor0;
 uniform mediump vec4 glstate_lightmodel_ambient;
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_COMPARED
+uniform highp sampler2DShadow _ShadowMapTexture;
+#else
 uniform highp sampler2D _ShadowMapTexture;
+#endif
 #endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
@@ -70,8 +79,12 @@ void main()
     mediump vec3 light = _LightColor0.rgb * lambert;
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(vWorldPos, 1.0);
+#ifdef SHADOWS_COMPARED
+    light *= shadow2DEXT(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+#else
     highp float stored = texture2D(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r;
     light *= shadowCoord.z / shadowCoord.w <= stored ? 1.0 : 0.0;
+#endif
 #endif
 #ifdef PASS_ADD
     if (_WorldSpaceLightPos0.w != 0.0)
@@ -115,6 +128,9 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#if defined(SHADOWS_DEPTH) && defined(GL_EXT_shadow_samplers)
+#define SHADOWS_COMPARED 1
+#endif
 precision mediump float;
 uniform lowp sampler2D _MainTex;
 uniform lowp vec4 _Color;
@@ -123,7 +139,11 @@ uniform mediump vec4 _LightColor0;
 uniform mediump vec4 glstate_lightmodel_ambient;
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 vanto_WorldToShadow0;
+#ifdef SHADOWS_COMPARED
+uniform highp sampler2DShadow _ShadowMapTexture;
+#else
 uniform highp sampler2D _ShadowMapTexture;
+#endif
 #endif
 #ifdef PASS_ADD
 uniform highp mat4 vanto_WorldToLight;
@@ -140,8 +160,12 @@ void main()
     mediump vec3 light = _LightColor0.rgb * lambert;
 #ifdef SHADOWS_DEPTH
     highp vec4 shadowCoord = vanto_WorldToShadow0 * vec4(vWorldPos, 1.0);
+#ifdef SHADOWS_COMPARED
+    light *= texture(_ShadowMapTexture, shadowCoord.xyz / shadowCoord.w);
+#else
     highp float stored = texture(_ShadowMapTexture, shadowCoord.xy / shadowCoord.w).r;
     light *= shadowCoord.z / shadowCoord.w <= stored ? 1.0 : 0.0;
+#endif
 #endif
 #ifdef PASS_ADD
     if (_WorldSpaceLightPos0.w != 0.0)

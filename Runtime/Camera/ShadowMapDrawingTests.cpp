@@ -10,6 +10,8 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightTestSupport.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ShadowMapJobHeader.h"
 #include "Runtime/Camera/ShadowMapRendering.h"
 #include "Runtime/Camera/ShadowMapSetup.h"
@@ -109,7 +111,7 @@ protected:
         m_OwnsContext = gShaderPassContext == nullptr;
         if (m_OwnsContext)
             ShaderPassContext::CreateGlobal();
-        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Unlit"})
+        for (const char* file : {"BlitCopy", "BlitCopyDepth", "Diffuse", "Unlit"})
         {
             std::string error;
             Shader* shader = LoadAuthoredShader(file, error);
@@ -118,6 +120,8 @@ protected:
                 return false;
             m_Objects.push_back(shader);
             m_Mapper.GetShaders().Insert(shader->GetInstanceID(), shader->GetName());
+            if (std::string(file) == "Diffuse")
+                m_Diffuse = shader;
             m_Unlit = shader;
         }
         m_Mapper.GetShaders().RebuildNameIndex();
@@ -156,10 +160,13 @@ protected:
         Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
         m_Objects.insert(m_Objects.begin(), mesh);
         std::vector<Vector3f> positions;
+        std::vector<Vector3f> normals;
         std::vector<uint32_t> indices;
         for (int axis = 0; axis < 3; ++axis)
             for (float side : {-1.0f, 1.0f})
             {
+                Vector3f normal = Vector3f::zero;
+                normal[axis] = side;
                 const int u = (axis + 1) % 3;
                 const int v = (axis + 2) % 3;
                 const uint32_t base = static_cast<uint32_t>(positions.size());
@@ -171,12 +178,14 @@ protected:
                     p[u] = c[0] * half[u];
                     p[v] = c[1] * half[v];
                     positions.emplace_back(p[0], p[1], p[2]);
+                    normals.push_back(normal);
                 }
                 const uint32_t order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
                 for (uint32_t i : order[side > 0 ? 0 : 1])
                     indices.push_back(base + i);
             }
         mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+        mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
         EXPECT_TRUE(
             mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true));
         // Without its buffers on the device the mesh's node draws nothing.
@@ -290,6 +299,7 @@ protected:
     bool m_Started = false;
     bool m_OwnsContext = false;
     Shader* m_Unlit = nullptr;
+    Shader* m_Diffuse = nullptr;
     Camera* m_View = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
@@ -467,6 +477,97 @@ TEST_P(ShadowMapLevelPixelTest, TheSunsMapHoldsTheCubesDepthInsideItsSquareAndTh
     EXPECT_EQ(0, wrong);
     EXPECT_GT(inside, 0);
     EXPECT_GT(outside, 0);
+}
+
+// The cube over the ground under the sun, through the camera's whole render with a diffuse ground: ground pixels
+// well inside the square the cube shades are albedo × ambient, those well outside albedo × (ambient + colour), as
+// the diffuse shader's header computes them; with the quality level's shadows off every ground pixel is lit.
+// Mesa advertises no native shadow maps, so the record says it has them; without shadow samplers the map is not a
+// comparison texture and the ground compares depths itself.
+TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTheSun)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    ASSERT_NE(nullptr, m_Diffuse);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    struct CapsScope
+    {
+        GraphicsCaps& caps;
+        bool native;
+        bool format;
+        ~CapsScope()
+        {
+            caps.hasNativeShadowMap = native;
+            caps.supportsRenderTextureFormat[kRTFormatShadowMap] = format;
+        }
+    } capsScope{caps, caps.hasNativeShadowMap, caps.supportsRenderTextureFormat[kRTFormatShadowMap]};
+    caps.hasNativeShadowMap = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    BuildSettings ownBuild(kMemTest);
+    struct BuildScope
+    {
+        Object* saved;
+        ~BuildScope() { SetManagerByIndex(ManagerContext::kBuildSettings, saved); }
+    } buildScope{GetManagerByIndex(ManagerContext::kBuildSettings)};
+    SetManagerByIndex(ManagerContext::kBuildSettings, &ownBuild);
+    m_Quality.GetCurrent().shadowDistance = 10.0f;
+    ScopedLightColorSpace gamma(0);
+    RenderSettings settings(kMemTest);
+    settings.Reset();
+    settings.m_AmbientMode = kAmbientFlat;
+    settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
+    settings.PushAmbientVectors();
+    const Vector3f ambient(0.2f, 0.25f, 0.3f);
+    const Vector3f albedo(0.9f, 0.8f, 0.7f);
+    const Vector3f colour(0.5f, 0.45f, 0.35f);
+
+    Material* ground = Material::CreateMaterial(m_Diffuse, 0);
+    m_Objects.insert(m_Objects.begin(), ground);
+    ground->SetColor(FastPropertyName("_Color"), {albedo.x, albedo.y, albedo.z, 1.0f});
+    AddBox(Vector3f(0, 0, 0), Vector3f(6, 0.05f, 6), 0, ground).SetReceiveShadows(true);
+    AddBox(Vector3f(0, 1.5f, 0), Vector3f(0.5f, 0.5f, 0.5f), 1);
+    Light& sun = AddSun();
+    sun.SetColor(ColorRGBAf(colour.x, colour.y, colour.z, 1.0f));
+    Camera& camera = MakeCamera("view");
+    camera.SetFov(60.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+    TransformOf(camera).SetPosition(Vector3f(0, 6, -6));
+    TransformOf(camera).SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.7853982f));
+
+    const auto pixelOf = [&](float x, float z)
+    {
+        const Vector4f clip = camera.GetWorldToClipMatrix().MultiplyVector4(Vector4f(x, 0.05f, z, 1.0f));
+        const int px = int(std::floor((clip.x / clip.w * 0.5f + 0.5f) * 64.0f));
+        const int py = int(std::floor((clip.y / clip.w * 0.5f + 0.5f) * 64.0f));
+        return device.ReadPixel(px, py);
+    };
+    const auto expectColour = [](uint32_t pixel, const Vector3f& expected, const char* what, float x, float z)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, float((pixel >> (8 * c)) & 0xFFu), 2.0f)
+                << what << " at " << x << ", " << z << " channel " << c;
+    };
+    const Vector3f shaded(albedo.x * ambient.x, albedo.y * ambient.y, albedo.z * ambient.z);
+    const Vector3f lit(albedo.x * (ambient.x + colour.x), albedo.y * (ambient.y + colour.y),
+                       albedo.z * (ambient.z + colour.z));
+    // The square x, z in ±0.5 is the cube's shadow; the points keep at least two map texels from its edge, and
+    // outside it away from where the cube hides the ground from the camera.
+    const float inside[][2] = {{0, 0}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+    const float outside[][2] = {{1.5f, 0}, {-1.5f, 0}, {1.5f, -1.0f}, {-1.5f, 0.5f}, {0, -1.5f}};
+    for (const bool shadows : {true, false})
+    {
+        SCOPED_TRACE(shadows ? "shadows" : "no shadows");
+        m_Quality.GetCurrent().shadows = shadows ? 2 : 0;
+        CameraStandaloneRender(camera, kCameraRenderSetViewport, nullptr, "");
+        for (const auto& p : inside)
+            expectColour(pixelOf(p[0], p[1]), shadows ? shaded : lit, "inside", p[0], p[1]);
+        for (const auto& p : outside)
+            expectColour(pixelOf(p[0], p[1]), lit, "outside", p[0], p[1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShadowMapLevelPixelTest, ::testing::Values(2, 3),

@@ -13,7 +13,7 @@
 
 bool ShadowsSupported(const GraphicsCaps& caps)
 {
-    return caps.supportsDepthTextures && caps.hasShadowSamplers;
+    return caps.supportsDepthTextures && caps.hasNativeShadowMap;
 }
 
 bool ShadowsSupported()

@@ -7,7 +7,8 @@ struct GraphicsCaps;
 struct ShaderPassContext;
 struct Vector4f;
 
-// The device can draw and sample shadow maps: depth textures and shadow samplers.
+// The device can draw and sample shadow maps: depth textures and native shadow maps. Receivers compare depths
+// themselves where it has no shadow samplers.
 bool ShadowsSupported(const GraphicsCaps& caps);
 bool ShadowsSupported();
 // The build allows shadows, the device supports them and the quality level draws them; with `requireDistance`

@@ -44,7 +44,8 @@ private:
 };
 
 // Mesa's answers, pinned per context level: depth textures at both, but no shadow samplers (the extension is not
-// advertised), so neither level shows real-time shadows nor a screen-space mask unless the record says otherwise.
+// advertised, nor native shadow maps), so neither level shows real-time shadows nor a screen-space mask unless the
+// record says otherwise.
 TEST(ShadowSupportTest, MesaLevelsAnswerAsTheTableSays)
 {
     struct Row
@@ -63,9 +64,9 @@ TEST(ShadowSupportTest, MesaLevelsAnswerAsTheTableSays)
         EXPECT_EQ(row.screenSpaceUsable, ShadowsSupported() && ScreenSpaceShadowsUsable(true, true, 4, 50.0f))
             << row.level;
         EXPECT_FALSE(ShadowsEnabled(false)) << row.level;
-        // The record overridden: shadow samplers make shadows show; the mask follows its own flag.
+        // The record overridden: native shadow maps make shadows show; the mask follows its own flag.
         const GraphicsCaps saved = caps;
-        caps.hasShadowSamplers = true;
+        caps.hasNativeShadowMap = true;
         EXPECT_TRUE(ShadowsSupported()) << row.level;
         EXPECT_TRUE(ShadowsEnabled(true)) << row.level;
         EXPECT_TRUE(ScreenSpaceShadowsUsable(true, true, 4, 50.0f)) << row.level;
@@ -81,7 +82,7 @@ TEST(ShadowSupportTest, EnabledNeedsTheBuildTheQualityLevelAndADistanceWhenAsked
 {
     GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCaps saved = caps;
-    caps.supportsDepthTextures = caps.hasShadowSamplers = true;
+    caps.supportsDepthTextures = caps.hasNativeShadowMap = true;
     ShadowSettingsScope settings;
     EXPECT_TRUE(ShadowsEnabled(true));
     settings.m_Quality.GetCurrent().shadowDistance = 0.0f;
