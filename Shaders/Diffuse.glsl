@@ -41,9 +41,11 @@ void main()
 #endif
 #endif
 #ifdef FRAGMENT
-#if defined(SHADOWS_DEPTH) && defined(GL_EXT_shadow_samplers)
+#ifdef SHADOWS_DEPTH
+#ifdef GL_EXT_shadow_samplers
 #extension GL_EXT_shadow_samplers : require
 #define SHADOWS_COMPARED 1
+#endif
 #endif
 #ifdef PASS_SHADOWCASTER
 void main()
@@ -128,8 +130,10 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
-#if defined(SHADOWS_DEPTH) && defined(GL_EXT_shadow_samplers)
+#ifdef SHADOWS_DEPTH
+#ifdef GL_EXT_shadow_samplers
 #define SHADOWS_COMPARED 1
+#endif
 #endif
 precision mediump float;
 uniform lowp sampler2D _MainTex;

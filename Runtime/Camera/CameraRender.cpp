@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
@@ -42,6 +43,7 @@ struct CameraRenderData
 {
     RenderLoop* loop = nullptr;
     ShadowMapCache shadowMaps;
+    CameraDepthTextures depthTextures;
 };
 
 namespace
@@ -380,6 +382,14 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     CameraSetupRender(camera, passContext, used, flags | kCameraRenderPrepareImageFilters);
 
     CameraRenderData& data = CameraRenderDataOf(camera);
+    RenderCameraDepthTextures(camera, results, scene, passContext, data.depthTextures);
+    if (InstanceIDToObjectThreadSafe(instanceID, false) != &camera)
+    {
+        results.SyncFences();
+        return;
+    }
+    if (data.depthTextures.depth != nullptr)
+        CameraSetupRender(camera, passContext, used, flags);
     // Scripts run by the loop, the post-render messages and the filters may destroy the camera, and its loop and
     // shadow maps with it: then only the cull's jobs are left to join.
     const auto cameraDestroyed = [&]()
@@ -429,6 +439,7 @@ void CameraRender(Camera& camera, CullResults& results, ShaderPassContext& passC
     // The buffers' temporaries and material references live until the camera has finished.
     camera.GetCommandBuffers().ReleaseFrameResources();
     data.shadowMaps.ReleaseAll();
+    data.depthTextures.Release();
 }
 
 namespace
@@ -534,6 +545,7 @@ void InstallCameraRender()
         CameraRenderData& data = CameraRenderDataOf(camera);
         CameraRenderLoop::Cleanup(*data.loop);
         data.shadowMaps.ReleaseAll();
+        data.depthTextures.Release();
     };
     SetCameraRenderEntry(entry);
 }

@@ -30,6 +30,7 @@ enum BuiltinShaderKeyword : int
     kShaderKeywordFogLinear = 15,
     kShaderKeywordFogExp = 16,
     kShaderKeywordFogExp2 = 17,
+    kShaderKeywordSoftParticlesOn = 20,
     kShaderKeywordStereoInstancingOn = 27,
 };
 

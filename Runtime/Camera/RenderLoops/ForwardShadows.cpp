@@ -23,12 +23,12 @@
 
 namespace
 {
-constexpr int kBuiltinMatrixWorldToShadow0 = 6;
-constexpr int kBuiltinVectorLightPositionRange = 42;
-constexpr int kBuiltinVectorLightmapFade = 44;
-constexpr int kBuiltinVectorShadowOffsets0 = 45;
-constexpr int kBuiltinVectorLightShadowData = 49;
-constexpr int kBuiltinVectorShadowFadeCenterAndType = 59;
+constexpr int kForwardShadowWorldToShadow0 = 6;
+constexpr int kForwardShadowLightPositionRange = 42;
+constexpr int kForwardShadowLightmapFade = 44;
+constexpr int kForwardShadowOffsets0 = 45;
+constexpr int kForwardShadowLightShadowData = 49;
+constexpr int kForwardShadowFadeCenterAndType = 59;
 
 const FastPropertyName& ShadowMapTextureName()
 {
@@ -196,7 +196,7 @@ void ActivateForwardShadows(ForwardShadows& shadows, ShadowMapCache* cache, Shad
         float distance = 0.0f;
         float radius = 0.0f;
         GetShadowFadeCenterAndDistances(*camera, centre, distance, radius);
-        GetGfxDevice().SetBuiltinVector(kBuiltinVectorShadowFadeCenterAndType,
+        GetGfxDevice().SetBuiltinVector(kForwardShadowFadeCenterAndType,
                                         Vector4f(centre.x, centre.y, centre.z, float(shadows.shadowProjection)));
         shadows.shadowFade[0] = distance;
         shadows.shadowFade[1] = radius;
@@ -213,24 +213,24 @@ void SetForwardShadowConstants(GfxDevice& device, ShaderPassContext& context, co
                                const ForwardShadowLight& entry, bool screen)
 {
     const SharedLightData& light = *entry.light->lightData;
-    device.SetBuiltinMatrix(kBuiltinMatrixWorldToShadow0, entry.worldToShadow);
+    device.SetBuiltinMatrix(kForwardShadowWorldToShadow0, entry.worldToShadow);
     context.properties.SetTexture(ShadowMapTextureName(), entry.shadowTexture);
     if (light.m_Type == kLightPoint)
     {
         const Vector3f p = light.GetWorldPosition();
-        device.SetBuiltinVector(kBuiltinVectorLightPositionRange,
+        device.SetBuiltinVector(kForwardShadowLightPositionRange,
                                 Vector4f(p.x, p.y, p.z, light.m_Range != 0.0f ? 1.0f / light.m_Range : 0.0f));
     }
-    device.SetBuiltinVector(kBuiltinVectorLightmapFade,
+    device.SetBuiltinVector(kForwardShadowLightmapFade,
                             Vector4f(shadows.shadowFade[0], shadows.shadowFade[1], 0.0f, 0.0f));
-    device.SetBuiltinVector(kBuiltinVectorLightShadowData,
+    device.SetBuiltinVector(kForwardShadowLightShadowData,
                             CalculateShadowFadeParameters(shadows.cameraFar, light.m_Shadows.m_Strength,
                                                           shadows.shadowFade[0], shadows.shadowFade[1]));
     const float u = entry.shadowTexture != nullptr ? 0.5f / float(entry.shadowTexture->GetWidth()) : 0.0f;
     const float v = entry.shadowTexture != nullptr ? 0.5f / float(entry.shadowTexture->GetHeight()) : 0.0f;
     const Vector4f offsets[4] = {{-u, -v, 0, 0}, {u, -v, 0, 0}, {-u, v, 0, 0}, {u, v, 0, 0}};
     for (int i = 0; i < 4; ++i)
-        device.SetBuiltinVector(kBuiltinVectorShadowOffsets0 + i, offsets[i]);
+        device.SetBuiltinVector(kForwardShadowOffsets0 + i, offsets[i]);
     SetShadowKeywords(context, light.m_Type, light.m_Shadows.m_Type, shadows.shadowProjection, screen, shadows.soft);
 }
 
