@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Runtime/Camera/CameraCulling.h"
+#include "Runtime/Camera/CameraDepthTextures.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -45,6 +47,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -567,6 +570,82 @@ TEST_P(ShadowMapLevelPixelTest, TheGroundUnderTheCubeIsShadedWhereTheCubeHidesTh
             expectColour(pixelOf(p[0], p[1]), shadows ? shaded : lit, "inside", p[0], p[1]);
         for (const auto& p : outside)
             expectColour(pixelOf(p[0], p[1]), lit, "outside", p[0], p[1]);
+    }
+}
+
+// A camera asking for its depth: the depth texture holds the window depth of a wall at a known distance (within
+// the 8-bit step of the readback), computed from the camera's projection; a wall of queue 2501 is not drawn, one
+// of queue 2500 is. Soft particles follow the camera's projection.
+TEST_P(ShadowMapLevelPixelTest, TheCameraDepthTextureHoldsTheAnalyticDepthOfAWall)
+{
+    GLESTestDevice device(GetParam(), 64, 64);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    const FinishScope finish(*this);
+    ASSERT_TRUE(Start(device));
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatDepth])
+        GTEST_SKIP() << "no depth render textures";
+    m_Quality.GetCurrent().shadows = 0;
+    m_Quality.GetCurrent().softParticles = true;
+    Material* opaque = Material::CreateMaterial(m_Unlit, 0);
+    Material* beyond = Material::CreateMaterial(m_Unlit, 0);
+    m_Objects.insert(m_Objects.begin(), opaque);
+    m_Objects.insert(m_Objects.begin(), beyond);
+    opaque->SetCustomRenderQueue(2500);
+    beyond->SetCustomRenderQueue(2501);
+    // Two walls facing the camera, their front faces at z = 2 (left half of the view) and z = 1.5 (right half).
+    AddBox(Vector3f(-2.0f, 0, 2.05f), Vector3f(2.0f, 4.0f, 0.05f), 0, opaque);
+    AddBox(Vector3f(2.0f, 0, 1.55f), Vector3f(2.0f, 4.0f, 0.05f), 0, beyond);
+    Camera& camera = MakeCamera("depth");
+    camera.SetFov(90.0f);
+    camera.SetNear(0.5f);
+    camera.SetFar(50.0f);
+    camera.SetDepthTextureMode(Camera::kDepthTextureDepth);
+    GetRenderManager().SetCurrentCamera(&camera);
+
+    const auto windowDepth = [&](float z)
+    {
+        const Vector4f clip = camera.GetProjectionMatrix().MultiplyVector4(Vector4f(0, 0, -z, 1));
+        return clip.z / clip.w * 0.5f + 0.5f;
+    };
+    for (const bool orthographic : {false, true})
+    {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera.SetOrthographic(orthographic);
+        camera.SetOrthographicSize(4.0f);
+        CullResults results;
+        CameraCull(camera, results, 0);
+        CameraDepthTextures textures;
+        RenderCameraDepthTextures(camera, results, GetOrCreateSharedRendererScene(results), *gShaderPassContext,
+                                  textures);
+        EXPECT_EQ(!orthographic, gShaderPassContext->keywords.IsEnabled(kShaderKeywordSoftParticlesOn));
+        ASSERT_NE(nullptr, textures.depth);
+        EXPECT_EQ(std::string("Camera DepthTexture"), textures.depth->GetName());
+        const int bound = gShaderPassContext->properties.FindTexture(FastPropertyName("_CameraDepthTexture"));
+        ASSERT_GE(bound, 0);
+        EXPECT_EQ(textures.depth->GetTextureID(), gShaderPassContext->properties.GetTextureValueAt(bound).textureID);
+        const int width = textures.depth->GetWidth();
+        const std::vector<uint8_t> depths = ReadDepths(*textures.depth);
+        ASSERT_EQ(size_t(width) * size_t(textures.depth->GetHeight()), depths.size());
+        const int row = textures.depth->GetHeight() / 2;
+        EXPECT_NEAR(windowDepth(2.0f) * 255.0f, float(depths[size_t(row * width + width / 4)]), 1.5f) << "queue 2500";
+        EXPECT_NEAR(255.0f, float(depths[size_t(row * width + width * 3 / 4)]), 1.0f) << "queue 2501 is not drawn";
+        results.SyncFences();
+    }
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+TEST_F(ShadowMapPixelTest, MotionVectorsWithoutDepthAddTheDepthBitWithAWarning)
+{
+    Camera& camera = MakeCamera("modes");
+    for (const auto& [asked, stored, warned] :
+         {std::tuple{4, 5, true}, std::tuple{6, 7, true}, std::tuple{2, 2, false}, std::tuple{5, 5, false}})
+    {
+        LogCapture log;
+        camera.SetDepthTextureMode(asked);
+        EXPECT_EQ(stored, camera.GetDepthTextureMode()) << asked;
+        EXPECT_EQ(warned ? 1u : 0u,
+                  log.CountOf("Motion vectors require depth texture. Adding this flag to depthTexureMode"))
+            << asked;
     }
 }
 
