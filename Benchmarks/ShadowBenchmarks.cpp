@@ -1,5 +1,5 @@
 // Shadows: the caster culling of three shadowed lights over a random scene, as jobs against a plain loop over the
-// same nodes (same tests, same scene), one sun's shadow map over 1,000 unlit cube casters on llvmpipe (one
+// same nodes (same tests, same scene), and one sun's shadow map over 1,000 unlit cube casters on llvmpipe (one
 // cascade, so a map is a cascade), at one job worker and at all of them. The figures asked for are the ratios.
 
 #include <benchmark/benchmark.h>
