@@ -799,6 +799,8 @@ void ForwardShaderRenderLoop::ActivateShadows()
     static ShaderPassContext s_FallbackContext;
     ActivateForwardShadows(shadows, loopContext.shadowCache,
                            gShaderPassContext != nullptr ? *gShaderPassContext : s_FallbackContext, loopContext.camera);
+    // Drawn maps live on in the camera's cache; the jobs that made them go here, on the main thread.
+    ReleaseForwardShadows(shadows);
     if (RenderTexture::GetActive() != target)
         RenderTexture::SetActive(target);
     device.SetViewport(viewport);
